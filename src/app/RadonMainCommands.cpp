@@ -2,31 +2,186 @@
 // picture slots, Clear Screen, the preferences entry points, help and about.
 #include "RadonMainForm.h"
 
-void TRadonMainForm::Data1Click(TObject*) {}
+#include "DynamicHTMLHelp.h"
+#include "ErrorCodes.h"
+#include "Preferences.h"
+#include "QMCAbout.h"
+#include "Radon.h"
+#include "RadonError.h"
+#include "UiCheckBox.h"
+#include "UiEdit.h"
+#include "UiLabel.h"
+#include "UiPageControl.h"
+#include "UiRadioGroup.h"
+#include "UiStatusBar.h"
+#include "UiToolbar.h"
+#include "cl_dialogs.h"
+#include "cl_menus.h"
+#include "cl_number.h"
+
+namespace {
+
+constexpr uint16_t HelpFinder = 11;
+constexpr int ContentsHelpData = 1000;
+constexpr int MonitorSettingsPage = 0;
+constexpr int PrintPage = 1;
+
+// The hourglass while the monitor works; the previous cursor comes back when it goes.
+class THourglass {
+public:
+    THourglass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~THourglass() { Screen->SetCursor(saved_); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+
+private:
+    TCursor saved_;
+};
+
+}  // namespace
+
+void TRadonMainForm::Data1Click(TObject* sender) { ButtonRetriveClick(sender); }
+
+// Printing, the preview and the PDF file come with the report.
 void TRadonMainForm::TestResults1Click(TObject*) {}
 void TRadonMainForm::PrintPreview1Click(TObject*) {}
 void TRadonMainForm::PrinttoPDF1Click(TObject*) {}
-void TRadonMainForm::PrintSetup1Click(TObject*) {}
-void TRadonMainForm::ExitClick(TObject*) {}
+
+void TRadonMainForm::PrintSetup1Click(TObject*) { PrinterSetupDialog->Execute(); }
+
+void TRadonMainForm::ExitClick(TObject*) { Close(); }
+
+// Copying the chart comes with the chart.
 void TRadonMainForm::submnuCopyChartClick(TObject*) {}
-void TRadonMainForm::SubMenuViewToolbarClick(TObject*) {}
-void TRadonMainForm::SubMenuViewLabelClick(TObject*) {}
-void TRadonMainForm::SubMenuViewStatusBarClick(TObject*) {}
-void TRadonMainForm::SubMenuErrorCodesClick(TObject*) {}
-void TRadonMainForm::PreferencesClick(TObject*) {}
-void TRadonMainForm::submnuMonitorInformationClick(TObject*) {}
-void TRadonMainForm::submnuPrintingPreferencesClick(TObject*) {}
-void TRadonMainForm::subMenuPrintPreferencesClick(TObject*) {}
-void TRadonMainForm::SoftwareReset1Click(TObject*) {}
-void TRadonMainForm::Manual1Click(TObject*) {}
-void TRadonMainForm::AboutClick(TObject*) {}
-bool TRadonMainForm::ApplicationEvents1Help(uint16_t, int, bool&) { return false; }
-void TRadonMainForm::UiBitBtn2Click(TObject*) {}
-void TRadonMainForm::buttonClearScreenClick(TObject*) {}
-void TRadonMainForm::UiBtnImage1Click(TObject*) {}
-void TRadonMainForm::UiBtnImage2Click(TObject*) {}
-void TRadonMainForm::UiBtnImage3Click(TObject*) {}
-void TRadonMainForm::UiBtnImage4Click(TObject*) {}
-void TRadonMainForm::UiBtnImage5Click(TObject*) {}
-void TRadonMainForm::UiBtnImage6Click(TObject*) {}
-void TRadonMainForm::ApplyPrintPreferences() {}
+
+void TRadonMainForm::SubMenuViewToolbarClick(TObject*) {
+    const bool visible = !SubMenuViewToolbar->Checked();
+    Toolbar->SetVisible(visible);
+    SubMenuViewToolbar->SetChecked(visible);
+}
+
+void TRadonMainForm::SubMenuViewLabelClick(TObject*) {
+    const bool showLabels = !SubMenuViewLabel->Checked();
+    Toolbar->SetTextOptions(showLabels ? ttoShowTextLabels : ttoNoTextLabels);
+    SubMenuViewLabel->SetChecked(showLabels);
+}
+
+void TRadonMainForm::SubMenuViewStatusBarClick(TObject*) {
+    const bool visible = !SubMenuViewStatusBar->Checked();
+    StatusBar->SetVisible(visible);
+    SubMenuViewStatusBar->SetChecked(visible);
+}
+
+void TRadonMainForm::SubMenuErrorCodesClick(TObject*) { ErrorCodesForm->ShowModal(); }
+
+void TRadonMainForm::PreferencesClick(TObject*) {
+    frmPreferences->PageControl->SetActivePageIndex(MonitorSettingsPage);
+    if (frmPreferences->ShowMonitorSettings(TestFromMonitor)) ApplyPrintPreferences();
+}
+
+void TRadonMainForm::submnuMonitorInformationClick(TObject*) {
+    frmPreferences->PageControl->SetActivePageIndex(MonitorSettingsPage);
+    if (frmPreferences->ShowModal() == mrOk) ApplyPrintPreferences();
+}
+
+void TRadonMainForm::submnuPrintingPreferencesClick(TObject* sender) { PreferencesClick(sender); }
+
+void TRadonMainForm::subMenuPrintPreferencesClick(TObject*) {
+    frmPreferences->PageControl->SetActivePageIndex(PrintPage);
+    if (frmPreferences->ShowPrintPreferences()) ApplyPrintPreferences();
+}
+
+void TRadonMainForm::SoftwareReset1Click(TObject*) {
+    if (Application->MessageBox("Performing a software reset will corrupt monitor test",
+                                "Warning", MB_OKCANCEL) != IDOK)
+        return;
+    AnsiString failure;
+    {
+        THourglass hourglass;
+        try {
+            Monitor->SoftwareReset();
+        } catch (const QMCRadonDataError& e) {
+            failure = e.GetText();
+        }
+    }
+    if (!failure.IsEmpty()) Application->MessageBox(failure, "Monitor Error", MB_OK);
+}
+
+void TRadonMainForm::Manual1Click(TObject*) {
+    Application->HelpCommand(HelpFinder, ContentsHelpData);
+}
+
+void TRadonMainForm::AboutClick(TObject*) { QMCAboutComponent->OpenAbout(); }
+
+bool TRadonMainForm::ApplicationEvents1Help(uint16_t command, int data, bool& callHelp) {
+    callHelp = DynamicHTMLHelp->ProcessHTMLHelp(command, data);
+    return true;
+}
+
+void TRadonMainForm::UiBitBtn2Click(TObject*) { Close(); }
+
+void TRadonMainForm::buttonClearScreenClick(TObject*) {
+    ModelNumberLB->SetCaption("Model Number:");
+    CFLB->SetCaption("CF:");
+    CalibrationDateLB->SetCaption("Calibration Date:");
+    BatteryStatusLB->SetCaption("Battery:");
+    SerialNumberLB->SetCaption("Serial Number:");
+    for (TUiLabel* value : {StartDateVal, HoursDelayVal, TestDurationVal, MeasurementIntervalVal,
+                            NumMeasurementsVal, LabelOverallAverage, LabelEPAAverage})
+        value->SetCaption("");
+    for (TUiEdit* edit :
+         {CustomerNameEdit, CustomerAddress1Edit, CustomerAddress2Edit, CustomerCityEdit,
+          CustomerStateEdit, CustomerPhoneNumberEdit, CustomerZipEdit, SiteCustomerNameEdit,
+          SiteCustomerAddress1Edit, SiteCustomerAddress2Edit, SiteCustomerCityEdit,
+          SiteCustomerStateEdit, SiteCustomerPhoneNumberEdit, SiteCustomerZipEdit})
+        edit->SetText("");
+    InspectorInfo->SetCaption("");
+}
+
+void TRadonMainForm::SelectPicture(TImage* slot) {
+    OpenPictureDialog->SetTitle("Open Picture");
+    if (OpenPictureDialog->Execute()) slot->Picture()->LoadFromFile(OpenPictureDialog->FileName());
+}
+
+void TRadonMainForm::UiBtnImage1Click(TObject*) { SelectPicture(Image1); }
+void TRadonMainForm::UiBtnImage2Click(TObject*) { SelectPicture(Image2); }
+void TRadonMainForm::UiBtnImage3Click(TObject*) { SelectPicture(Image3); }
+void TRadonMainForm::UiBtnImage4Click(TObject*) { SelectPicture(Image4); }
+void TRadonMainForm::UiBtnImage5Click(TObject*) { SelectPicture(Image5); }
+void TRadonMainForm::UiBtnImage6Click(TObject*) { SelectPicture(Image6); }
+
+// Copies the print controls of the preferences window into its settings fields; a letter-head
+// space or action level that is no number stops the copy there with the conversion error.
+void TRadonMainForm::ApplyPrintPreferences() {
+    TfrmPreferences& p = *frmPreferences;
+    p.PrintAtomosphericConditions = p.PrintAtomosphericConditionschk->GetChecked();
+    p.PrintWind = p.PrintWindchk->GetChecked();
+    p.PrintMonitorLocation = p.PrintMonitorLocationchk->GetChecked();
+    p.PrintStructureType = p.PrintStructureTypechk->GetChecked();
+    p.PrintYearBuilt = p.PrintYearBuiltchk->GetChecked();
+    p.PrintSQFT = p.PrintSQFTchk->GetChecked();
+    p.PrintOverallAverage = p.PrintOverallAveragechk->GetChecked();
+    p.CreateCoverPage = p.CreateCoverPagechk->GetChecked();
+    p.PrintEPAAverage = p.PrintEPAAveragechk->GetChecked();
+    p.DigitalSignature = p.editDigitalSignaturePath->Text();
+    p.HeaderImage = p.editHeaderImagePath->Text();
+    p.InspectorName = p.InspectorNameEdit->Text();
+    p.LetterHeadSpace = static_cast<float>(StrToFloat(p.LetterHeadSpaceEdit->Text()));
+    p.ActionLevel = static_cast<double>(StrToFloat(p.ActionLevelEdit->Text()));
+    p.HeaderImageAlignment = p.radioHeaderImageAlignment->ItemIndex();
+    p.PrintRiskInformation = p.PrintRadonRiskchk->GetChecked();
+    p.PrintUnderstandingResults = p.PrintUnderstandingResultschk->GetChecked();
+    p.PrintSignatureOnFirstPage = p.PrintSignatureOnFirstPagechk->GetChecked();
+    p.DisplayDataOnChart = p.DisplayDataOnChartchk->GetChecked();
+}
+
+void TRadonMainForm::ToolButtonOpenClick(TObject* sender) { mnuLoadDataClick(sender); }
+void TRadonMainForm::ToolButtonSaveClick(TObject* sender) { mnuSaveDataClick(sender); }
+void TRadonMainForm::ToolButtonPrintClick(TObject* sender) { TestResults1Click(sender); }
+void TRadonMainForm::ToolButtonPrintPreviewClick(TObject* sender) { PrintPreview1Click(sender); }
+void TRadonMainForm::ToolButtonCopyClick(TObject* sender) { CopyDatamnuClick(sender); }
+void TRadonMainForm::ToolButtonCopyChartClick(TObject* sender) { submnuCopyChartClick(sender); }
+void TRadonMainForm::ToolButtonWriteClick(TObject* sender) { WriteRawDatasubmnuClick(sender); }
+void TRadonMainForm::ToolButtonPreferencesClick(TObject* sender) { PreferencesClick(sender); }
+void TRadonMainForm::ToolButtonSerialClick(TObject* sender) { SerialPort1Click(sender); }
+void TRadonMainForm::ToolButtonHelpClick(TObject* sender) { Manual1Click(sender); }
