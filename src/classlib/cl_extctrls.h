@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "cl_actions.h"
 #include "cl_controls.h"
 #include "cl_menus.h"
 
@@ -38,11 +39,6 @@ class TCustomPanel : public TCustomControl {
     void SetFullRepaint(bool value) { fullRepaint_ = value; }
     bool Locked() const { return locked_; }
     void SetLocked(bool value) { locked_ = value; }
-    // No panel is a dock site.
-    bool DockSite() const { return false; }
-    void SetDockSite(bool) {}
-    bool UseDockManager() const { return false; }
-    void SetUseDockManager(bool) {}
 
     void AdjustClientRect(TRect& rect) override;
     void Dispatch(TMessage& message) override;
@@ -184,213 +180,22 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Actions.
-class TActionLink;
-class TCustomActionList;
+class TSpeedButton;
 
-// A command that controls and menu items run; links tell their clients about changes.
-class TBasicAction : public TComponent {
-    CL_COMPONENT_CLASS(TBasicAction, TComponent)
+// The speed button's link: Checked follows the action as Down.
+class TSpeedButtonActionLink : public TControlActionLink {
+    CL_CLASS(TSpeedButtonActionLink, TControlActionLink)
 
-    explicit TBasicAction(TComponent* owner);
-    void BeforeDestruction() override;
-
-    // Runs OnExecute; false when there is none.
-    virtual bool Execute();
-    // Runs OnUpdate; false when there is none.
-    virtual bool Update();
-    TComponent* ActionComponent() const { return actionComponent_; }
-    void SetActionComponent(TComponent* component) { actionComponent_ = component; }
-    void RegisterChanges(TActionLink* link);
-    void UnRegisterChanges(TActionLink* link);
-
-    TNotifyEvent OnExecute;
-    TNotifyEvent OnUpdate;
+    explicit TSpeedButtonActionLink(TSpeedButton* client);
+    void AssignClient(TControl* client) override;
+    bool IsCheckedLinked() const override;
+    void SetChecked(bool checked) override;
 
 protected:
-    void Change();
-    // The links, for the property setters of descendants.
-    const std::vector<TActionLink*>& Clients() const { return clients_; }
+    TSpeedButton* Button() const { return button_; }
 
 private:
-    std::vector<TActionLink*> clients_;
-    TComponent* actionComponent_ = nullptr;
-
-protected:
-    ~TBasicAction() override = default;
-};
-
-// An action that belongs to an action list.
-class TContainedAction : public TBasicAction {
-    CL_COMPONENT_CLASS(TContainedAction, TBasicAction)
-
-    explicit TContainedAction(TComponent* owner) : TBasicAction(owner) {}
-    void BeforeDestruction() override;
-
-    TCustomActionList* ActionList() const { return actionList_; }
-    void SetActionList(TCustomActionList* list);
-    const AnsiString& Category() const { return category_; }
-    void SetCategory(const AnsiString& category) { category_ = category; }
-    int Index() const;
-
-private:
-    TCustomActionList* actionList_ = nullptr;
-    AnsiString category_;
-
-protected:
-    ~TContainedAction() override = default;
-};
-
-// An action with the properties its clients show.
-class TCustomAction : public TContainedAction {
-    CL_COMPONENT_CLASS(TCustomAction, TContainedAction)
-
-    explicit TCustomAction(TComponent* owner) : TContainedAction(owner) {}
-
-    const AnsiString& Caption() const { return caption_; }
-    void SetCaption(const AnsiString& caption);
-    bool Checked() const { return checked_; }
-    void SetChecked(bool checked);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
-    bool Visible() const { return visible_; }
-    void SetVisible(bool visible);
-    const AnsiString& Hint() const { return hint_; }
-    void SetHint(const AnsiString& hint);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int imageIndex);
-    TShortCut ShortCut() const { return shortCut_; }
-    void SetShortCut(TShortCut shortCut);
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int helpContext) { helpContext_ = helpContext; }
-    // The list's images, if any.
-    TCustomImageList* Images() const;
-
-    // Updates, then executes when enabled.
-    bool Execute() override;
-
-private:
-    AnsiString caption_;
-    bool checked_ = false;
-    bool enabled_ = true;
-    bool visible_ = true;
-    AnsiString hint_;
-    int imageIndex_ = -1;
-    TShortCut shortCut_ = scNone;
-    int helpContext_ = 0;
-
-protected:
-    ~TCustomAction() override = default;
-};
-
-class TAction : public TCustomAction {
-    CL_COMPONENT_CLASS(TAction, TCustomAction)
-
-    explicit TAction(TComponent* owner) : TCustomAction(owner) {}
-
-protected:
-    ~TAction() override = default;
-};
-
-// The application's hint, sent to the controls that show it.
-class THintAction : public TCustomAction {
-    CL_COMPONENT_CLASS(THintAction, TCustomAction)
-
-    explicit THintAction(TComponent* owner) : TCustomAction(owner) {}
-
-protected:
-    ~THintAction() override = default;
-};
-
-// A list of actions with the images they share.
-class TCustomActionList : public TComponent {
-    CL_COMPONENT_CLASS(TCustomActionList, TComponent)
-
-    explicit TCustomActionList(TComponent* owner) : TComponent(owner) {}
-    void BeforeDestruction() override;
-
-    int ActionCount() const { return static_cast<int>(actions_.size()); }
-    TContainedAction* Actions(int index) const { return actions_.at(index); }
-    TCustomImageList* Images() const { return images_; }
-    void SetImages(TCustomImageList* images);
-    void Notification(TComponent* component, TOperation operation) override;
-
-private:
-    friend class TContainedAction;
-    std::vector<TContainedAction*> actions_;
-    TCustomImageList* images_ = nullptr;
-
-protected:
-    ~TCustomActionList() override = default;
-};
-
-class TActionList : public TCustomActionList {
-    CL_COMPONENT_CLASS(TActionList, TCustomActionList)
-
-    explicit TActionList(TComponent* owner) : TCustomActionList(owner) {}
-
-protected:
-    ~TActionList() override = default;
-};
-
-// The connection from a client to its action: the action calls the Set* members when its
-// properties change; a descendant passes them on to its client where the Is*Linked test says so.
-class TActionLink : public TControlActionLinkBase {
-    CL_CLASS(TActionLink, TControlActionLinkBase)
-
-    ~TActionLink() override;
-    TBasicAction* Action() const { return action_; }
-    void SetAction(TBasicAction* action) override;
-    bool Execute(TComponent* target) override;
-    virtual bool Update();
-    virtual void Change();
-
-    virtual bool IsCaptionLinked() const;
-    virtual bool IsCheckedLinked() const;
-    virtual bool IsEnabledLinked() const;
-    virtual bool IsHintLinked() const;
-    virtual bool IsImageIndexLinked() const;
-    virtual bool IsShortCutLinked() const;
-    virtual bool IsVisibleLinked() const;
-    virtual void SetCaption(const AnsiString&) {}
-    virtual void SetChecked(bool) {}
-    virtual void SetEnabled(bool) {}
-    virtual void SetHint(const AnsiString&) {}
-    virtual void SetImageIndex(int) {}
-    virtual void SetShortCut(TShortCut) {}
-    virtual void SetVisible(bool) {}
-
-    TNotifyEvent OnChange;
-
-protected:
-    TCustomAction* CustomAction() const { return dynamic_cast<TCustomAction*>(action_); }
-    // Copies every linked property of the action to the client.
-    void ApplyAll();
-
-private:
-    friend class TBasicAction;
-    TBasicAction* action_ = nullptr;
-};
-
-// The link of a control: caption, enabled, hint and visible follow the action.
-class TControlActionLink : public TActionLink {
-    CL_CLASS(TControlActionLink, TActionLink)
-
-    explicit TControlActionLink(TControl* client) { AssignClient(client); }
-    virtual void AssignClient(TControl* client) { client_ = client; }
-    TControl* Client() const { return client_; }
-
-    bool IsCaptionLinked() const override;
-    bool IsEnabledLinked() const override;
-    bool IsHintLinked() const override;
-    bool IsVisibleLinked() const override;
-    void SetCaption(const AnsiString& caption) override;
-    void SetEnabled(bool enabled) override;
-    void SetHint(const AnsiString& hint) override;
-    void SetVisible(bool visible) override;
-
-private:
-    TControl* client_ = nullptr;
+    TSpeedButton* button_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
