@@ -7,6 +7,8 @@
 #include "UiPanel.h"
 
 class TCustomImageList;
+class TReader;
+class TWriter;
 class TUiRegIniFile;
 class TUiToolbar;
 class TUiToolbarPopupButton;
@@ -14,6 +16,35 @@ class TUiToolButton;
 
 enum TUiToolbarTextOptions {
     ttoNoTextLabels, ttoShowTextLabels, ttoSelectiveTextOnRight, ttoCustom
+};
+
+// The nine texts of the toolbar's customisation form, by index 1..9; stored with the form only
+// once one of them was set.
+class TUiCustomizeCaptions : public TPersistent {
+    CL_CLASS(TUiCustomizeCaptions, TPersistent)
+
+    TUiCustomizeCaptions();
+    static constexpr int Count = 9;
+
+    // Raises EListError for an index outside 1..9.
+    AnsiString GetCaption(int index) const;
+    void SetCaption(int index, const AnsiString& text);
+    bool Changed() const { return changed_; }
+    void Assign(TPersistent* source) override;
+
+    AnsiString Title() const { return GetCaption(1); }
+    AnsiString Hint() const { return GetCaption(2); }
+    AnsiString Close() const { return GetCaption(3); }
+    AnsiString MoveUp() const { return GetCaption(4); }
+    AnsiString MoveDown() const { return GetCaption(5); }
+    AnsiString TextOptions() const { return GetCaption(6); }
+    AnsiString NoTextLabels() const { return GetCaption(7); }
+    AnsiString ShowTextLabels() const { return GetCaption(8); }
+    AnsiString SelectiveTextOnRight() const { return GetCaption(9); }
+
+private:
+    AnsiString texts_[Count];
+    bool changed_ = false;
 };
 
 // One placed control of a toolbar and its component name.
@@ -48,14 +79,25 @@ public:
     // Moves the entry at `from` to `to`; raises EListError for an index out of range.
     void Move(int from, int to);
 
+    // The stored names, kept until ControlsAreLoaded matches them with the loaded controls.
+    void ReadControls(TReader* reader);
+    void WriteControls(TWriter* writer);
+    // Fills the list from the stored names (or with every child when none were stored).
+    void ControlsAreLoaded(TComponent* owner);
+
 protected:
+    virtual void ReadControl(TReader* reader);
+    virtual void WriteControl(TWriter* writer, TUiToolbarControl* entry);
     virtual TUiToolbarControl* CreateToolBarControl(TControl* control, const AnsiString& name);
 
 private:
     int RemoveAt(int index);
+    void AppendMissingChildren();
 
     TUiToolbar* toolbar_;
     std::vector<TUiToolbarControl*> entries_;
+    // The entries read from a form stream, freed once the controls are loaded.
+    std::vector<TUiToolbarControl*> stored_;
 };
 
 class TUiToolbar : public TUiCustomPanel {
@@ -64,6 +106,12 @@ class TUiToolbar : public TUiCustomPanel {
     explicit TUiToolbar(TComponent* owner);
     ~TUiToolbar() override;
 
+    // Applies the divider side of the alignment with AutoStyle, then sizes a fresh row.
+    virtual void SetAlign(TAlign align);
+    bool AutoStyle() const { return autoStyle_; }
+    void SetAutoStyle(bool value);
+    bool ShowDivider() const { return showDivider_; }
+    virtual void SetShowDivider(bool value);
     bool AutoResize() const { return autoResize_; }
     virtual void SetAutoResize(bool value);
     int ButtonWidth() const { return buttonWidth_; }
@@ -91,6 +139,9 @@ class TUiToolbar : public TUiCustomPanel {
     TBitmap* Background() const { return background_; }
     // Copies the bitmap, which is then tiled over the client area.
     virtual void SetBackground(TBitmap* bitmap);
+    TUiCustomizeCaptions* CustomizeCaptions() const { return customizeCaptions_; }
+    // Copies the texts.
+    virtual void SetCustomizeCaptions(TUiCustomizeCaptions* captions);
     TUiRegIniFile* RegIniFile() const { return regIniFile_; }
     virtual void SetRegIniFile(TUiRegIniFile* store);
     TUiToolbarControlList* ToolbarControls() const { return controlList_; }
@@ -98,14 +149,22 @@ class TUiToolbar : public TUiCustomPanel {
     TUiToolbarPopupButton* Chevron() const { return chevron_; }
     bool ChevronShown() const { return chevronShown_; }
 
+    void SetBorderInner(TFrameStyleEx value) override;
+    void SetBorderOuter(TFrameStyleEx value) override;
+    void SetBorderSides(TSides value) override;
     void SetVisualStyle(TUiVisualStyle style) override;
     void SetGradientColorStyle(TUiGradientColorStyle style) override;
     void SetParent(TWinControl* parent) override;
     void AlignControls(TControl* control, TRect& rect) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Dispatch(TMessage& message) override;
+    void DefineProperties(TFiler* filer) override;
+    void Loaded() override;
+    void ChangeScale(int multiplier, int divider) override;
     // Places every listed control again.
     virtual void PositionControls();
+    // Public so that the overflow toolbar's button copies can close its drop-down.
+    void Click() override { TUiCustomPanel::Click(); }
 
     // Writes the order, visibility and text option of the controls to RegIniFile.
     void SaveLayout();
@@ -120,13 +179,18 @@ protected:
     virtual void PositionControl(int index, int row, int& pos);
     virtual void UpdateButtonSize(int width, int height, bool captions);
     virtual void CheckAutoResize(bool& value);
+    // The groove (or none) on the side the alignment faces, set without realigning.
+    virtual void AdjustStyle(TAlign align);
     void Paint() override;
+    void DrawCaption(TRect) override {}
+    TPoint InvalidateMarginSize() override;
 
 private:
     void ChangeButtonSetting(UINT message);
     // The tool button does not yet answer the button-setting messages, so the toolbar hands it
     // its size, layout, caption mode and images itself.
     void NotifyChildren(UINT message);
+    void Adopt(TControl* control);
     void AppendNewChildren();
     void PlaceHorizontally();
     void PlaceVertically();
@@ -136,6 +200,8 @@ private:
     bool IsPlaceable(TControl* control) const;
     void TileBackground();
 
+    bool autoStyle_ = true;
+    bool showDivider_ = true;
     bool autoResize_ = true;
     int buttonWidth_ = 25;
     int buttonHeight_ = 25;
@@ -152,8 +218,11 @@ private:
     TUiRegIniFile* regIniFile_ = nullptr;
     TUiToolbarControlList* controlList_ = nullptr;
     TBitmap* background_ = nullptr;
+    TUiCustomizeCaptions* customizeCaptions_ = nullptr;
     TUiToolbarPopupButton* chevron_ = nullptr;
     bool chevronShown_ = false;
     bool applyingTextOptions_ = false;
+    // Set while the class library's loading completion realigns, before the list is rebuilt.
+    bool awaitingControls_ = false;
     bool positioning_ = false;
 };
