@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
 # Builds zlib and the Haru PDF library from Debian's source packages with the Windows cross
-# compiler, as static libraries under <third-party dir>/zlib and <third-party dir>/libharu.
-# Usage: build-libharu.sh <third-party dir> <toolchain file>
+# compiler, as static libraries under <prefix>/zlib and <prefix>/libharu (sources in <prefix>/src).
+# Usage: build-libharu.sh <prefix> <toolchain file>   (called through third-party.sh)
 set -euo pipefail
 
 zlib_version="1:1.2.13.dfsg-1"    # pinned: bookworm's zlib
 haru_version="2.3.0+dfsg-1"       # pinned: bookworm's libharu
-third_party=$(realpath -m "$1")
+prefix=$(realpath -m "$1")
 toolchain=$(realpath "$2")
-zlib_prefix="$third_party/zlib"
-haru_prefix="$third_party/libharu"
-work="$third_party/libharu-src"
-
-[ -f "$zlib_prefix/lib/libz.a" ] && [ -f "$haru_prefix/lib/libhpdf.a" ] && exit 0
-rm -rf "$work" && mkdir -p "$work"
-cd "$work"
+zlib_prefix="$prefix/zlib"
+haru_prefix="$prefix/libharu"
+mkdir -p "$prefix/src" && cd "$prefix/src"
 
 # Fetches a source package and unpacks its upstream tarball, checked against the .dsc's sums.
 # Only the upstream sources are needed, so a missing Debian tarball on the mirror is no harm.
@@ -51,4 +47,4 @@ cmake --build haru-build -j"$(nproc)" >build.log 2>&1 || { cat build.log; exit 1
 mkdir -p "$haru_prefix/lib" "$haru_prefix/include"
 cp "$(find haru-build -name 'libhpdf*.a' | head -1)" "$haru_prefix/lib/libhpdf.a"
 cp libharu/include/*.h haru-build/include/hpdf_config.h "$haru_prefix/include/"
-echo "zlib and libharu built into $third_party"
+echo "zlib and libharu built into $prefix"

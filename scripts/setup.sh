@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix cmake make socat
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix cmake make socat ccache
   wine wine64 wine32:i386 xvfb xauth x11-utils
   googletest imagemagick poppler-utils
   fonts-wine fonts-liberation fonts-dejavu-core
@@ -28,13 +28,62 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 # A deb-src entry for the main component lets the third-party libraries' source packages be
-# fetched (libjpeg-turbo, zlib, libharu).
-src_list=/etc/apt/sources.list.d/radonmonitor-src.sources
-if [ ! -f "$src_list" ]; then
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" \
-    | sudo_if_needed tee "$src_list" >/dev/null
+# fetched (libjpeg-turbo, zlib, libharu). It is derived from the machine's own binary source of
+# its release, so the same server and suite serve the sources.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+src_list=/etc/apt/sources.list.d/radonmonitor-src.list
+
+# Prints "deb-src [signed-by=...] <uri> <codename> main" for the first configured binary source
+# of the release's main component, from one-line lists and deb822 files alike.
+derive_source_entry() {
+  local lists=() files=()
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && [ "$f" != "$src_list" ] && lists+=("$f")
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && files+=("$f"); done
+  {
+    [ ${#lists[@]} -eq 0 ] || awk -v suite="$codename" '
+      $1 == "deb" {
+        opts = ""; i = 2
+        if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ }; opts = opts " " $i; i++ }
+        if ($(i + 1) != suite) next
+        for (c = i + 2; c <= NF; c++) if ($c == "main") { print "deb-src" opts, $i, suite, "main"; exit }
+      }' "${lists[@]}"
+    [ ${#files[@]} -eq 0 ] || awk -v suite="$codename" '
+      BEGIN { RS = ""; FS = "\n" }
+      {
+        types = uris = suites = comps = signed = enabled = ""
+        for (n = 1; n <= NF; n++) {
+          if ($n ~ /^#/ || $n !~ /:/) continue
+          key = tolower(substr($n, 1, index($n, ":") - 1)); value = substr($n, index($n, ":") + 1)
+          gsub(/^[ \t]+|[ \t]+$/, "", value)
+          if (key == "types") types = " " value " "
+          else if (key == "uris") uris = value
+          else if (key == "suites") suites = " " value " "
+          else if (key == "components") comps = " " value " "
+          else if (key == "signed-by") signed = value
+          else if (key == "enabled") enabled = tolower(value)
+        }
+        if (enabled == "no" || types !~ / deb / || suites !~ " " suite " " || comps !~ / main /) next
+        split(uris, u, " ")
+        print "deb-src" (signed != "" && signed !~ /\n/ ? " [signed-by=" signed "]" : ""), u[1], suite, "main"
+        exit
+      }' "${files[@]}"
+  } | head -1
+}
+
+entry=$(derive_source_entry)
+if [ -z "$entry" ]; then
+  echo "setup: no configured package source of $codename's main component to take sources from" >&2
+  exit 1
+fi
+if [ "$(cat "$src_list" 2>/dev/null)" != "$entry" ]; then
+  echo "$entry" | sudo_if_needed tee "$src_list" >/dev/null
+  need_update=1
+fi
+# An earlier setup wrote its entry here.
+if [ -f /etc/apt/sources.list.d/radonmonitor-src.sources ]; then
+  sudo_if_needed rm -f /etc/apt/sources.list.d/radonmonitor-src.sources
   need_update=1
 fi
 

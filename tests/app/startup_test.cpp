@@ -123,7 +123,9 @@ TEST(StartUpTest, TheWindowsReadBackFromAFormStream) {
             TComponent* parent = original->GetParentComponent();
             TComponent* twinParent = twin->GetParentComponent();
             ASSERT_EQ(parent == nullptr, twinParent == nullptr) << original->Name().c_str();
-            if (parent) EXPECT_EQ(parent->Name(), twinParent->Name()) << original->Name().c_str();
+            if (parent) {
+                EXPECT_EQ(parent->Name(), twinParent->Name()) << original->Name().c_str();
+            }
         }
         copy->Free();
     }

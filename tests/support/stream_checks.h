@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "cl_controls.h"
@@ -134,5 +136,123 @@ inline void ExpectPublished(const TMetaClass* metaClass, std::initializer_list<c
         const bool found = std::any_of(properties.begin(), properties.end(),
                                        [name](const TPropertyInfo* p) { return p->Name == name; });
         EXPECT_EQ(found, published) << metaClass->ClassName().c_str() << " " << name;
+    }
+}
+
+// One published property of a class as its library documents it, with a sample that differs
+// from its default, spelt as a form stream spells values: an identifier, a number, a set
+// "a,b", a text, a colour name; "True"/"False". A sub-object's property is named by its path
+// ("Font.Size"); a component reference's sample is the class of a component made to be referred
+// to. Events are not streamed and have no rows.
+struct TPublishedProperty {
+    const char* Name;
+    TPropertyKind Kind;
+    const char* Sample;
+};
+// A published class with the properties it adds; `Parent` names the class of the component it
+// is placed in when that is not the form (a series in a chart, say).
+struct TPublishedClass {
+    const char* ClassName;
+    std::vector<TPublishedProperty> Properties;
+    const char* Parent = nullptr;
+};
+
+// The object and property info a property path ("Font.Size") reaches from `instance`.
+inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersistent* instance,
+                                                                         AnsiString path) {
+    for (int dot = path.Pos("."); dot > 0 && instance; dot = path.Pos(".")) {
+        const TPropertyInfo* owner = FindProperty(instance, path.SubString(1, dot - 1));
+        instance = owner && owner->Kind == pkObject ? owner->GetSubObject(instance) : nullptr;
+        path = path.SubString(dot + 1, path.Length());
+    }
+    return {instance, instance ? FindProperty(instance, path) : nullptr};
+}
+
+inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* p) {
+    switch (p->Kind) {
+    case pkInteger:
+    case pkBool:
+    case pkColor:
+        return AnsiString(std::to_string(p->GetOrd(instance)).c_str());
+    case pkFloat:
+        return AnsiString(std::to_string(p->GetFloat(instance)).c_str());
+    case pkComponent: {
+        TComponent* c = p->GetComponent(instance);
+        return c ? c->Name() : AnsiString();
+    }
+    case pkObject:
+        return AnsiString();
+    default:
+        return p->GetText(instance);
+    }
+}
+
+inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyInfo* p,
+                           const TPublishedProperty& row) {
+    const AnsiString sample = row.Sample;
+    switch (p->Kind) {
+    case pkInteger:
+        return p->SetOrd(instance, std::atoi(row.Sample));
+    case pkBool:
+        return p->SetOrd(instance, SameText(sample, "True") ? 1 : 0);
+    case pkColor:
+        return p->SetOrd(instance, static_cast<int>(StringToColor(sample)));
+    case pkFloat:
+        return p->SetFloat(instance, std::strtod(row.Sample, nullptr));
+    case pkComponent: {
+        auto* target = static_cast<TComponent*>(FindClass(sample)->Create(form));
+        target->SetName(AnsiString(("Ref" + std::to_string(form->ComponentCount())).c_str()));
+        return p->SetComponent(instance, target);
+    }
+    case pkObject:
+        FAIL() << "a sub-object is streamed by its own properties: list them as \"" << row.Name
+               << ".Property\"";
+        return;
+    default:
+        return p->SetText(instance, sample);
+    }
+}
+
+// Walks a library's table of published classes: each class is registered; each listed property
+// is registered with its kind; set to its sample, it is written to a form stream and reads back
+// as set. A class the table lists and the library does not publish fails here.
+inline void ExpectPublishedClassesStream(const std::vector<TPublishedClass>& table) {
+    for (const TPublishedClass& entry : table) {
+        SCOPED_TRACE(entry.ClassName);
+        const TMetaClass* meta = GetClass(entry.ClassName);
+        ASSERT_NE(meta, nullptr) << "class not registered";
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        TComponent* parent = form.get();
+        if (entry.Parent) {
+            parent = static_cast<TComponent*>(FindClass(entry.Parent)->Create(form.get()));
+            parent->SetName("Host");
+            parent->SetParentComponent(form.get());
+        }
+        auto* instance = static_cast<TComponent*>(meta->Create(form.get()));
+        instance->SetName("Subject");
+        instance->SetParentComponent(parent);
+        for (const TPublishedProperty& row : entry.Properties) {
+            SCOPED_TRACE(row.Name);
+            const auto [object, p] = ResolvePropertyPath(instance, row.Name);
+            if (!p) {
+                ADD_FAILURE() << "property not registered";
+            } else if (p->Kind != row.Kind) {
+                ADD_FAILURE() << "property registered with another kind";
+            } else {
+                SetSampleValue(form.get(), object, p, row);
+            }
+        }
+        const AnsiString written = WrittenProperties(instance);
+        TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+        auto* read = copy->FindComponent("Subject");
+        ASSERT_NE(read, nullptr);
+        for (const TPublishedProperty& row : entry.Properties) {
+            SCOPED_TRACE(row.Name);
+            const auto [object, p] = ResolvePropertyPath(instance, row.Name);
+            const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
+            if (!p || p->Kind != row.Kind || !readP) continue;
+            EXPECT_TRUE(WritesProperty(written, row.Name)) << "the sample equals the default";
+            EXPECT_EQ(PropertyValueText(readObject, readP), PropertyValueText(object, p));
+        }
     }
 }
