@@ -191,8 +191,7 @@ void TReportPainter::PaintIdentity() {
 void TReportPainter::PaintCompanyColumn(int& line) {
     auto next = [&](const AnsiString& text, bool floatColumn = true) {
         ++line;
-        const int x = floatColumn ? XF(0.1f) : X(0.1);
-        Canvas()->TextOut(x, Y(line), text);
+        PlaceText(floatColumn ? XF(0.1f) : X(0.1), Y(line), text);
     };
     const AnsiString inspector = prefs_.InspectorName.Trim();
     if (!inspector.IsEmpty()) next(inspector);
@@ -211,8 +210,8 @@ void TReportPainter::PaintCustomerColumns(int& line) {
     auto row = [&](TUiEdit* present, const AnsiString& billingText, const AnsiString& siteText) {
         if (!Present(present)) return;
         ++line;
-        Canvas()->TextOut(X(0.45), Y(line), billingText);
-        Canvas()->TextOut(X(0.7), Y(line), siteText);
+        PlaceText(X(0.45), Y(line), billingText);
+        PlaceText(X(0.7), Y(line), siteText);
     };
     for (int field = 0; field < 3; ++field)
         row(billing[field], Trimmed(billing[field]), Trimmed(site[field]));
