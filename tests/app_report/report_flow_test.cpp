@@ -503,6 +503,12 @@ TEST_P(NoOverlap, NoTextOfALineRunsIntoTheNext) {
         ASSERT_TRUE(label && value);
         EXPECT_EQ(value->Text, "03/15/2026");
         EXPECT_EQ(value->X, std::max(label->Right, static_cast<int>(0.23f * W)));
+        // The lists of the preferences window, never shown here, give their chosen items.
+        const PlacedText* wind = ValueAfter(pages, "Wind: ");
+        const PlacedText* weather = ValueAfter(pages, "Atmospheric Condition: ");
+        ASSERT_TRUE(wind && weather);
+        EXPECT_EQ(wind->Text, "NE 10-15mph");
+        EXPECT_EQ(weather->Text, "Recent Snow Fall");
     }
 }
 

@@ -25,6 +25,13 @@ AnsiString Trimmed(TUiEdit* edit) { return edit->GetText().Trim(); }
 
 bool Present(TUiEdit* edit) { return !Trimmed(edit).IsEmpty(); }
 
+// The chosen item of a drop-down list; the list keeps it before it has a window, its text
+// does not.
+AnsiString ChosenItem(TUiComboBox* list) {
+    const int index = list->ItemIndex();
+    return index < 0 ? AnsiString() : list->Items()->Strings(index);
+}
+
 AnsiString Fixed(double value, int precision, int digits) {
     return FloatToStrF(value, ffFixed, precision, digits);
 }
@@ -231,11 +238,11 @@ void TReportPainter::PaintSiteConditions() {
     ++line_;
     if (prefs_.PrintWind) {
         Text(0.1, "Wind: ");
-        Text(0.2, prefs_.WindDirCB->Text() + " " + prefs_.WindSpeedCB->Text());
+        Text(0.2, ChosenItem(prefs_.WindDirCB) + " " + ChosenItem(prefs_.WindSpeedCB));
     }
     if (prefs_.PrintAtomosphericConditions) {
         Text(0.45, "Atmospheric Condition: ");
-        Text(0.62, prefs_.AtomosphericConditionsCB->Text());
+        Text(0.62, ChosenItem(prefs_.AtomosphericConditionsCB));
     }
     ++line_;
     if (prefs_.PrintYearBuilt) {
