@@ -78,6 +78,8 @@ class TRadonMainForm : public TForm {
     void DrawMotionLine(double x);
     // Shows the sensor series and the right axis for a 6916, hides them for any other model.
     void ShowSensorSeries(bool model6916);
+    // Draws the chart again at once, with the settings of the moment.
+    void RedrawChart();
     void RadonChartAfterDraw(TObject* sender);
     void RadonChartClickLegend(TCustomChart* sender, TMouseButton button, TShiftState shift,
                                int x, int y);

@@ -558,6 +558,70 @@ TEST_F(CommandsTest, PreferencesEntryPointsShowTheirSheetAndApplyTheControls) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The row of the chart's window with the most red pixels (the action level line) as the screen
+// shows it; -1 when no row is red over half its width.
+int RedRowOnScreen(HWND chart) {
+    RECT client;
+    GetClientRect(chart, &client);
+    HDC dc = GetDC(chart);
+    int best = -1, bestCount = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        int red = 0;
+        for (int x = 0; x < client.right; ++x) red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        if (red > bestCount) best = y, bestCount = red;
+    }
+    ReleaseDC(chart, dc);
+    return bestCount > client.right / 2 ? best : -1;
+}
+
+// Readings of 10 pCi/l: the left axis runs from 0 to 10.5 for both levels. The preferences
+// window covers the chart while it is open.
+TEST_F(CommandsTest, ANewActionLevelIsOnTheChartOnTheScreenAfterOK) {
+    TRadon& r = *Monitor;
+    static_cast<TDeviceRecord&>(r) = TDeviceRecord{};
+    r.ModelNumber = "6915";
+    r.CF1 = 1.0f;
+    r.UnitsIndex = 1;
+    r.NumMeasurements = 10;
+    r.StartTime = EncodeDate(2026, 3, 14);
+    for (int i = 0; i < 10; ++i) r.Measurements[i].Alpha0Counts = 10;
+    TfrmPreferences& p = *frmPreferences;
+    p.ActionLevel = 4.0;
+    p.ActionLevelEdit->SetText("4");
+    form.ShowLoadedTest();
+    form.UiPageControl1->SetActivePage(form.ChartSheet);
+    HWND chart = GetWindow(form.ChartSheet->Handle(), GW_CHILD);
+    auto shown = [chart] {
+        for (int i = 0; i < 5; ++i) {
+            Application->ProcessMessages();
+            Sleep(10);
+        }
+        UpdateWindow(chart);
+        return RedRowOnScreen(chart);
+    };
+    const int before = shown();
+    ASSERT_GT(before, 0);
+
+    ASSERT_TRUE(WhileModal(
+        &p,
+        [&] {
+            p.ActionLevelEdit->SetText("8");
+            p.btnOK->Click();
+        },
+        [&] { Choose(form.subMenuPrintPreferences); }));
+    EXPECT_EQ(p.ActionLevel, 8.0);
+    const int after = shown();
+    ASSERT_GT(after, 0) << "the chart is on the screen";
+    EXPECT_LT(after, before - 100) << "the line moved up to the new level";
+
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+    p.ActionLevel = 4.0;
+    p.ActionLevelEdit->SetText("4");
+    r.CF1 = 0;
+    r.NumMeasurements = 0;
+    form.TestShown = false;
+}
+
 TEST_F(CommandsTest, ApplyPrintPreferencesCopiesEveryPrintControl) {
     TfrmPreferences& p = *frmPreferences;
     static_cast<TPrintSettings&>(p) = TPrintSettings{};
