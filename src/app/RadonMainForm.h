@@ -21,6 +21,7 @@ class TUiProgressStatus;
 class TUiStatusPane;
 class TUiVersionInfo;
 class TUiBalloonHints;
+class TUiMenuController;
 class TUiLabel;
 class TUiEdit;
 class TUiBitBtn;
@@ -192,6 +193,8 @@ class TRadonMainForm : public TForm {
     TApplicationEvents* ApplicationEvents1;
     TImageList* ImageList1;
     TUiBalloonHints* UiBalloonHints1;
+    TUiMenuController* UiMenuController1;
+    TUiLabel* CoverPagePictureLabel;
 
     TUiToolbar* Toolbar;
     TUiPageControl* UiPageControl1;

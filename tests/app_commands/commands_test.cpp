@@ -20,7 +20,9 @@
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiEdit.h"
+#include "UiGroupBox.h"
 #include "UiLabel.h"
+#include "UiMenuController.h"
 #include "UiPageControl.h"
 #include "UiProgressStatus.h"
 #include "UiRadioGroup.h"
@@ -210,6 +212,7 @@ TEST_F(CommandsTest, MenuBarEntriesWithTheirCaptionsStatesAndGlyphList) {
         EXPECT_EQ(e.item->Visible(), e.visible);
         EXPECT_EQ(e.item->Enabled(), e.enabled);
         EXPECT_EQ(e.item->Checked(), e.checked);
+        EXPECT_TRUE(f.UiMenuController1->IsHooked(e.item)) << "drawn by the menu controller";
     }
     EXPECT_EQ(f.WriteRawDatasubmnu->Hint(), "Write Raw Data In A File");
     EXPECT_EQ(f.Menu(), f.MainMenu);
@@ -305,6 +308,13 @@ TEST_F(CommandsTest, PicturesSheetHasSixEmptySlotsInTwoRows) {
         }
     }
     EXPECT_GT(form.Image4->Parent()->Top(), form.txtImage1Comments->Top());
+    // Slot 1's caption reads upwards beside it, the label's text turned by its angle.
+    TUiLabel* cover = form.CoverPagePictureLabel;
+    EXPECT_EQ(cover->Caption(), "Cover Page Picture");
+    EXPECT_EQ(cover->Angle(), 90);
+    EXPECT_EQ(cover->Height(), 169);
+    EXPECT_EQ(cover->Top(), form.Image1->Parent()->Top());
+    EXPECT_LT(cover->Left() + cover->Width(), form.Image1->Parent()->Left());
     EXPECT_EQ(form.btnCopyAddress->Caption(), "Copy Billing Address to Site Address");
     EXPECT_EQ(form.btnCopyAddress->Parent(), form.CustomerNameEdit->Parent());
     EXPECT_EQ(form.OpenDialog1->Title(), "Load Measured Data");
@@ -312,6 +322,25 @@ TEST_F(CommandsTest, PicturesSheetHasSixEmptySlotsInTwoRows) {
     EXPECT_NE(form.PrintDialog, nullptr);
     EXPECT_NE(form.PrinterSetupDialog, nullptr);
     EXPECT_TRUE(static_cast<bool>(form.ApplicationEvents1->OnHelp));
+}
+
+// The Inspection sheet's groups are banner group boxes in the order of their captions.
+TEST_F(CommandsTest, InspectionSheetGroupsUnderGradientBanners) {
+    const char* const captions[] = {"Continuous Radon Monitor", "Test Parameters",
+                                    "Customer Information", "Inspection Company",
+                                    "Radon Risk Information",
+                                    "Understanding Time-Sensitive Testing Protocols",
+                                    "Documents Provided"};
+    std::vector<std::string> found;
+    for (int i = 0; i < form.InspectionSheet->ControlCount(); ++i)
+        if (auto* group = dynamic_cast<TUiGroupBox*>(form.InspectionSheet->Controls(i))) {
+            found.push_back(group->Caption().c_str());
+            EXPECT_EQ(group->GroupStyle(), gsBanner);
+            EXPECT_EQ(group->GradientColorStyle(), gcsMSOffice);
+        }
+    EXPECT_EQ(found, std::vector<std::string>(std::begin(captions), std::end(captions)));
+    EXPECT_EQ(form.ModelNumberLB->Parent()->Name(), "UiGroupBox1");
+    EXPECT_EQ(form.CustomerNameEdit->Parent()->Name(), "UiGroupBox3");
 }
 
 // Each menu entry and toolbar button does exactly what its handler does when called, and each
