@@ -191,4 +191,6 @@ void TRadonMainForm::ShowSensorSeries(bool model6916) {
     }
 }
 
+void TRadonMainForm::RedrawChart() { RadonChart->Draw(); }
+
 void TRadonMainForm::submnuCopyChartClick(TObject*) { RadonChart->CopyToClipboardBitmap(); }

@@ -125,8 +125,9 @@ void TRadonMainForm::UiBtnImage4Click(TObject*) { SelectPicture(Image4); }
 void TRadonMainForm::UiBtnImage5Click(TObject*) { SelectPicture(Image5); }
 void TRadonMainForm::UiBtnImage6Click(TObject*) { SelectPicture(Image6); }
 
-// Copies the print controls of the preferences window into its settings fields; a letter-head
-// space or action level that is no number stops the copy there with the conversion error.
+// Copies the print controls of the preferences window into its settings fields and redraws the
+// chart with them; a letter-head space or action level that is no number stops the copy there
+// with the conversion error.
 void TRadonMainForm::ApplyPrintPreferences() {
     TfrmPreferences& p = *frmPreferences;
     p.PrintAtomosphericConditions = p.PrintAtomosphericConditionschk->GetChecked();
@@ -148,6 +149,7 @@ void TRadonMainForm::ApplyPrintPreferences() {
     p.PrintUnderstandingResults = p.PrintUnderstandingResultschk->GetChecked();
     p.PrintSignatureOnFirstPage = p.PrintSignatureOnFirstPagechk->GetChecked();
     p.DisplayDataOnChart = p.DisplayDataOnChartchk->GetChecked();
+    RedrawChart();
 }
 
 void TRadonMainForm::ToolButtonOpenClick(TObject* sender) { mnuLoadDataClick(sender); }

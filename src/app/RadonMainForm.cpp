@@ -14,7 +14,9 @@
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiEdit.h"
+#include "UiGroupBox.h"
 #include "UiLabel.h"
+#include "UiMenuController.h"
 #include "UiPageControl.h"
 #include "UiPanel.h"
 #include "UiPollingStatus.h"
@@ -117,20 +119,6 @@ HIMAGELIST SystemToolbarImages() {
     return images ? ImageList_Duplicate(images) : nullptr;
 }
 
-// A caption turned a quarter anticlockwise, reading upwards, centred in a picture.
-void PaintVerticalCaption(TImage* image, const AnsiString& text) {
-    TBitmap* bitmap = image->Picture()->Bitmap();
-    bitmap->SetSize(image->Width(), image->Height());
-    TCanvas* canvas = bitmap->Canvas();
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(TRect{0, 0, image->Width(), image->Height()});
-    canvas->Font()->SetName("Tahoma");
-    canvas->Font()->SetSize(9);
-    canvas->Font()->SetStyle({fsBold});
-    canvas->Font()->SetOrientation(900);
-    canvas->TextOut(2, (image->Height() + canvas->TextWidth(text)) / 2, text);
-}
-
 const char* const IdentityCaptions[] = {"Model Number:", "Serial Number:", "Calibration Date:",
                                         "Battery:", "CF:"};
 const char* const TestCaptions[] = {"Start Time:", "Measurements:", "Measurement Interval:",
@@ -191,20 +179,15 @@ const char* const ChecklistCaptions[] = {
     "window air conditioners are not operated within 20 feet of the detector.",
 };
 
-// A framed group with a gradient banner carrying its title.
-TUiPanel* Group(TComponent* owner, TWinControl* parent, const char* title, int x, int y, int w,
-                int h) {
-    auto* group = PlaceControl<TUiPanel>(owner, parent, "", x, y, w, h);
-    group->SetBorderOuter(fsLowered);
-    group->SetCaption("");
-    auto* banner = PlaceControl<TUiPanel>(owner, group, "", 0, 0, w, 18);
-    banner->SetAlign(alTop);
-    banner->SetBorderOuter(fsNone);
-    banner->SetVisualStyle(vsGradient);
-    banner->SetGradientColorStyle(gcsMSOffice);
-    banner->SetAlignment(taLeftJustify);
-    banner->SetCaption(title);
-    banner->Font()->SetStyle({fsBold});
+// A group under a gradient banner carrying its title.
+TUiGroupBox* Group(TComponent* owner, TWinControl* parent, const AnsiString& name,
+                   const char* title, int x, int y, int w, int h) {
+    auto* group = PlaceControl<TUiGroupBox>(owner, parent, name, x, y, w, h);
+    group->SetGroupBoxStyle(gsBanner);
+    group->SetVisualStyle(vsGradient);
+    group->SetGradientColorStyle(gcsMSOffice);
+    group->SetCaption(title);
+    group->Font()->SetStyle({fsBold});
     return group;
 }
 
@@ -364,6 +347,9 @@ void TRadonMainForm::CreateMainMenu() {
     Manual1 = entry(Help1, "Manual1", "&Contents...", &F::Manual1Click, STD_HELP);
     About = entry(Help1, "About", "&About...", &F::AboutClick, NoGlyph);
     SetMenu(MainMenu);
+    // Draws every item of the form's menus once the form has loaded.
+    UiMenuController1 = new TUiMenuController(this);
+    UiMenuController1->SetName("UiMenuController1");
 }
 
 void TRadonMainForm::CreateToolbar() {
@@ -450,7 +436,7 @@ void TRadonMainForm::CreatePages() {
 
 void TRadonMainForm::CreateInspectionSheet() {
     TWinControl* sheet = InspectionSheet;
-    TUiPanel* monitor = Group(this, sheet, "Continuous Radon Monitor", 6, 6, 420, 122);
+    TUiGroupBox* monitor = Group(this, sheet, "UiGroupBox1", "Continuous Radon Monitor", 6, 6, 420, 122);
     TUiLabel** identity[] = {&ModelNumberLB, &SerialNumberLB, &CalibrationDateLB,
                              &BatteryStatusLB, &CFLB};
     const char* const identityNames[] = {"ModelNumberLB", "SerialNumberLB", "CalibrationDateLB",
@@ -458,7 +444,7 @@ void TRadonMainForm::CreateInspectionSheet() {
     for (int i = 0; i < 5; ++i)
         *identity[i] = MakeLabel(this, monitor, identityNames[i], IdentityCaptions[i], 10, 24 + 19 * i, 400);
 
-    TUiPanel* test = Group(this, sheet, "Test Parameters", 6, 134, 420, 160);
+    TUiGroupBox* test = Group(this, sheet, "UiGroupBox2", "Test Parameters", 6, 134, 420, 160);
     TUiLabel** values[] = {&StartDateVal, &NumMeasurementsVal, &MeasurementIntervalVal,
                            &HoursDelayVal, &TestDurationVal, &LabelOverallAverage,
                            &LabelEPAAverage};
@@ -480,7 +466,7 @@ void TRadonMainForm::CreateInspectionSheet() {
     UiBitBtn2->SetCaption("Close");
     UiBitBtn2->OnClick = Bind(this, &TRadonMainForm::UiBitBtn2Click);
 
-    TUiPanel* customer = Group(this, sheet, "Customer Information", 434, 6, 436, 236);
+    TUiGroupBox* customer = Group(this, sheet, "UiGroupBox3", "Customer Information", 434, 6, 436, 236);
     MakeLabel(this, customer, "", "Billing Address", 90, 22, 150);
     MakeLabel(this, customer, "", "Site Address", 262, 22, 150);
     for (int i = 0; i < CustomerFieldCount; ++i) {
@@ -495,20 +481,21 @@ void TRadonMainForm::CreateInspectionSheet() {
     btnCopyAddress = PlaceControl<TUiBitBtn>(this, customer, "btnCopyAddress", 200, 206, 227, 24);
     btnCopyAddress->SetCaption("Copy Billing Address to Site Address");
     btnCopyAddress->OnClick = Bind(this, &TRadonMainForm::btnCopyAddressClick);
-    TUiPanel* company = Group(this, sheet, "Inspection Company", 434, 248, 436, 130);
+    TUiGroupBox* company = Group(this, sheet, "UiGroupBox4", "Inspection Company", 434, 248, 436, 130);
     InspectorInfo = MakeLabel(this, company, "InspectorInfo", "", 10, 22, 416, 104);
 
-    TUiPanel* risk = Group(this, sheet, "Radon Risk Information", 6, 338, 420, 170);
-    MakeLabel(this, risk, "labelRadonRiskInfo", RadonRiskText, 10, 24, 400, 140);
+    TUiGroupBox* risk = Group(this, sheet, "UiGroupBox5", "Radon Risk Information", 6, 338, 420, 170);
+    MakeLabel(this, risk, "labelRadonRiskInfo", RadonRiskText, 10, 24, 400, 144);
 
-    TUiPanel* protocols =
-        Group(this, sheet, "Understanding Time-Sensitive Testing Protocols", 434, 384, 436, 214);
+    TUiGroupBox* protocols = Group(this, sheet, "UiGroupBox6",
+                                   "Understanding Time-Sensitive Testing Protocols", 434, 384,
+                                   436, 214);
     MakeLabel(this, protocols, "UiLabel21", "Continuous Monitor Results:", 10, 24, 400);
-    MakeLabel(this, protocols, "labelResult1", "Single test result average 4.0 pCi/l or more", 10, 44, 290);
-    MakeLabel(this, protocols, "UiLabel30", "Fix the home", 300, 44, 130);
+    MakeLabel(this, protocols, "labelResult1", "Single test result average 4.0 pCi/l or more", 10, 44, 280);
+    MakeLabel(this, protocols, "UiLabel30", "Fix the home", 292, 44, 140);
     MakeLabel(this, protocols, "labelResult2",
-         "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62, 290);
-    MakeLabel(this, protocols, "UiLabel31", "Consider fixing the home", 300, 62, 130);
+         "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62, 280);
+    MakeLabel(this, protocols, "UiLabel31", "Consider fixing the home", 292, 62, 140);
     MakeLabel(this, protocols, "labelResult3",
          "Less than 4.0 pCi/l: confirm the low result by testing again at least every two years "
          "and whenever significant changes to the home structure or mechanical systems occur.",
@@ -518,7 +505,7 @@ void TRadonMainForm::CreateInspectionSheet() {
          "exposure.",
          10, 148, 416, 44);
 
-    TUiPanel* documents = Group(this, sheet, "Documents Provided", 6, 514, 420, 84);
+    TUiGroupBox* documents = Group(this, sheet, "UiGroupBox7", "Documents Provided", 6, 514, 420, 84);
     const char* const documentNames[] = {"UiLabel23", "UiLabel24", "UiLabel26"};
     const char* const documentTexts[] = {"* Prior Notice of Inspection",
                                          "* Closed House Conditions Met",
@@ -529,8 +516,14 @@ void TRadonMainForm::CreateInspectionSheet() {
 
 void TRadonMainForm::CreatePicturesSheet() {
     RegisterGIFImage();  // the slots read GIF files too
-    auto* caption = PlaceControl<TImage>(this, ImagesSheet, "CoverPagePictureLabel", 24, 16, 24, 169);
-    PaintVerticalCaption(caption, "Cover Page Picture");
+    CoverPagePictureLabel = MakeLabel(this, ImagesSheet, "CoverPagePictureLabel",
+                                      "Cover Page Picture", 24, 16, 24, 169);
+    CoverPagePictureLabel->SetWordWrap(false);
+    CoverPagePictureLabel->SetAlignment(taCenter);
+    CoverPagePictureLabel->Font()->SetName("Tahoma");
+    CoverPagePictureLabel->Font()->SetSize(9);
+    CoverPagePictureLabel->Font()->SetStyle({fsBold});
+    CoverPagePictureLabel->SetAngle(90);
     for (int slot = 0; slot < 6; ++slot)
         CreatePictureSlot(slot, 56 + 280 * (slot % 3), 16 + 270 * (slot / 3));
 }

@@ -21,6 +21,7 @@ class TUiProgressStatus;
 class TUiStatusPane;
 class TUiVersionInfo;
 class TUiBalloonHints;
+class TUiMenuController;
 class TUiLabel;
 class TUiEdit;
 class TUiBitBtn;
@@ -78,6 +79,8 @@ class TRadonMainForm : public TForm {
     void DrawMotionLine(double x);
     // Shows the sensor series and the right axis for a 6916, hides them for any other model.
     void ShowSensorSeries(bool model6916);
+    // Draws the chart again at once, with the settings of the moment.
+    void RedrawChart();
     void RadonChartAfterDraw(TObject* sender);
     void RadonChartClickLegend(TCustomChart* sender, TMouseButton button, TShiftState shift,
                                int x, int y);
@@ -190,6 +193,8 @@ class TRadonMainForm : public TForm {
     TApplicationEvents* ApplicationEvents1;
     TImageList* ImageList1;
     TUiBalloonHints* UiBalloonHints1;
+    TUiMenuController* UiMenuController1;
+    TUiLabel* CoverPagePictureLabel;
 
     TUiToolbar* Toolbar;
     TUiPageControl* UiPageControl1;

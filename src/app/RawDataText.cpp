@@ -37,11 +37,13 @@ TConversion ConversionOf(const TDeviceRecord& record, bool convert, double hours
             perLitre / record.CF2 / hours};
 }
 
+// The converted pressure in Bq/m3 mode is in hectopascals, as the report heads it; the test
+// data file's counts keep the file's own heading.
 AnsiString DayHeader(bool model6916, const TConversion& c, TDateTime day) {
     AnsiString header = "\n\nDate:\t " + c.Date(day);
     if (model6916)
         return header + "\nTime\tCounts\tTemp\tPressure\tHumidity\tFlags\n\t" +
-               (c.bequerel ? "Bq/M3\tC\tPa" : "pCi/l\tF\tinHg");
+               (!c.bequerel ? "pCi/l\tF\tinHg" : c.convert ? "Bq/M3\tC\thPa" : "Bq/M3\tC\tPa");
     return header + "\nTime\tCounts\tFlags" + (c.bequerel ? "\n\tBq/m3" : "\n\tpCi/l");
 }
 

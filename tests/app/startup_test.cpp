@@ -11,6 +11,7 @@
 #include "SettingsFile.h"
 #include "UiBalloonHint.h"
 #include "UiPageControl.h"
+#include "UiPanel.h"
 #include "UiProgressStatus.h"
 #include "UiStatusBar.h"
 #include "UiToolbar.h"
@@ -48,6 +49,9 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     EXPECT_EQ(RadonMainForm->ExeDirectory, ExtractFilePath(Application->ExeName()));
     EXPECT_EQ(frmPreferences->ActionLevel, 4.0);
     EXPECT_EQ(frmPrintPreview->Caption(), "Print Preview");
+    EXPECT_EQ(frmPrintPreview->UiPanel1->Height(), 31);
+    EXPECT_EQ(frmPrintPreview->UiPanel1->BorderOuter(), fsFlat);
+    EXPECT_EQ(frmPrintPreview->UiPanel1->VisualStyle(), vsGradient);
     EXPECT_EQ(frmPreferences->Caption(), "Preferences");
     EXPECT_EQ(ErrorCodesForm->Caption(), "Notices From Monitor");
     EXPECT_EQ(GetFileAttributesA(SettingsFileName().c_str()), INVALID_FILE_ATTRIBUTES);

@@ -20,7 +20,9 @@
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiEdit.h"
+#include "UiGroupBox.h"
 #include "UiLabel.h"
+#include "UiMenuController.h"
 #include "UiPageControl.h"
 #include "UiProgressStatus.h"
 #include "UiRadioGroup.h"
@@ -210,6 +212,7 @@ TEST_F(CommandsTest, MenuBarEntriesWithTheirCaptionsStatesAndGlyphList) {
         EXPECT_EQ(e.item->Visible(), e.visible);
         EXPECT_EQ(e.item->Enabled(), e.enabled);
         EXPECT_EQ(e.item->Checked(), e.checked);
+        EXPECT_TRUE(f.UiMenuController1->IsHooked(e.item)) << "drawn by the menu controller";
     }
     EXPECT_EQ(f.WriteRawDatasubmnu->Hint(), "Write Raw Data In A File");
     EXPECT_EQ(f.Menu(), f.MainMenu);
@@ -305,6 +308,13 @@ TEST_F(CommandsTest, PicturesSheetHasSixEmptySlotsInTwoRows) {
         }
     }
     EXPECT_GT(form.Image4->Parent()->Top(), form.txtImage1Comments->Top());
+    // Slot 1's caption reads upwards beside it, the label's text turned by its angle.
+    TUiLabel* cover = form.CoverPagePictureLabel;
+    EXPECT_EQ(cover->Caption(), "Cover Page Picture");
+    EXPECT_EQ(cover->Angle(), 90);
+    EXPECT_EQ(cover->Height(), 169);
+    EXPECT_EQ(cover->Top(), form.Image1->Parent()->Top());
+    EXPECT_LT(cover->Left() + cover->Width(), form.Image1->Parent()->Left());
     EXPECT_EQ(form.btnCopyAddress->Caption(), "Copy Billing Address to Site Address");
     EXPECT_EQ(form.btnCopyAddress->Parent(), form.CustomerNameEdit->Parent());
     EXPECT_EQ(form.OpenDialog1->Title(), "Load Measured Data");
@@ -312,6 +322,25 @@ TEST_F(CommandsTest, PicturesSheetHasSixEmptySlotsInTwoRows) {
     EXPECT_NE(form.PrintDialog, nullptr);
     EXPECT_NE(form.PrinterSetupDialog, nullptr);
     EXPECT_TRUE(static_cast<bool>(form.ApplicationEvents1->OnHelp));
+}
+
+// The Inspection sheet's groups are banner group boxes in the order of their captions.
+TEST_F(CommandsTest, InspectionSheetGroupsUnderGradientBanners) {
+    const char* const captions[] = {"Continuous Radon Monitor", "Test Parameters",
+                                    "Customer Information", "Inspection Company",
+                                    "Radon Risk Information",
+                                    "Understanding Time-Sensitive Testing Protocols",
+                                    "Documents Provided"};
+    std::vector<std::string> found;
+    for (int i = 0; i < form.InspectionSheet->ControlCount(); ++i)
+        if (auto* group = dynamic_cast<TUiGroupBox*>(form.InspectionSheet->Controls(i))) {
+            found.push_back(group->Caption().c_str());
+            EXPECT_EQ(group->GroupStyle(), gsBanner);
+            EXPECT_EQ(group->GradientColorStyle(), gcsMSOffice);
+        }
+    EXPECT_EQ(found, std::vector<std::string>(std::begin(captions), std::end(captions)));
+    EXPECT_EQ(form.ModelNumberLB->Parent()->Name(), "UiGroupBox1");
+    EXPECT_EQ(form.CustomerNameEdit->Parent()->Name(), "UiGroupBox3");
 }
 
 // Each menu entry and toolbar button does exactly what its handler does when called, and each
@@ -556,6 +585,70 @@ TEST_F(CommandsTest, PreferencesEntryPointsShowTheirSheetAndApplyTheControls) {
         }
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The row of the chart's window with the most red pixels (the action level line) as the screen
+// shows it; -1 when no row is red over half its width.
+int RedRowOnScreen(HWND chart) {
+    RECT client;
+    GetClientRect(chart, &client);
+    HDC dc = GetDC(chart);
+    int best = -1, bestCount = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        int red = 0;
+        for (int x = 0; x < client.right; ++x) red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        if (red > bestCount) best = y, bestCount = red;
+    }
+    ReleaseDC(chart, dc);
+    return bestCount > client.right / 2 ? best : -1;
+}
+
+// Readings of 10 pCi/l: the left axis runs from 0 to 10.5 for both levels. The preferences
+// window covers the chart while it is open.
+TEST_F(CommandsTest, ANewActionLevelIsOnTheChartOnTheScreenAfterOK) {
+    TRadon& r = *Monitor;
+    static_cast<TDeviceRecord&>(r) = TDeviceRecord{};
+    r.ModelNumber = "6915";
+    r.CF1 = 1.0f;
+    r.UnitsIndex = 1;
+    r.NumMeasurements = 10;
+    r.StartTime = EncodeDate(2026, 3, 14);
+    for (int i = 0; i < 10; ++i) r.Measurements[i].Alpha0Counts = 10;
+    TfrmPreferences& p = *frmPreferences;
+    p.ActionLevel = 4.0;
+    p.ActionLevelEdit->SetText("4");
+    form.ShowLoadedTest();
+    form.UiPageControl1->SetActivePage(form.ChartSheet);
+    HWND chart = GetWindow(form.ChartSheet->Handle(), GW_CHILD);
+    auto shown = [chart] {
+        for (int i = 0; i < 5; ++i) {
+            Application->ProcessMessages();
+            Sleep(10);
+        }
+        UpdateWindow(chart);
+        return RedRowOnScreen(chart);
+    };
+    const int before = shown();
+    ASSERT_GT(before, 0);
+
+    ASSERT_TRUE(WhileModal(
+        &p,
+        [&] {
+            p.ActionLevelEdit->SetText("8");
+            p.btnOK->Click();
+        },
+        [&] { Choose(form.subMenuPrintPreferences); }));
+    EXPECT_EQ(p.ActionLevel, 8.0);
+    const int after = shown();
+    ASSERT_GT(after, 0) << "the chart is on the screen";
+    EXPECT_LT(after, before - 100) << "the line moved up to the new level";
+
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+    p.ActionLevel = 4.0;
+    p.ActionLevelEdit->SetText("4");
+    r.CF1 = 0;
+    r.NumMeasurements = 0;
+    form.TestShown = false;
 }
 
 TEST_F(CommandsTest, ApplyPrintPreferencesCopiesEveryPrintControl) {

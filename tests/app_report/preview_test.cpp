@@ -203,6 +203,37 @@ TEST_F(Preview, CommandsWithoutATestShowTheMessageAndOpenNoDialog) {
     EXPECT_EQ(dialogs_, 0);
 }
 
+// While a print job runs, each report command refuses with its message and paints nothing; Test
+// Results asks after its print dialog.
+TEST_F(Preview, CommandsRefuseWhileAPrintJobRuns) {
+    PaintPreview(10);
+    preview_->ClearPages();
+    Printer()->BeginDoc();
+    struct Refusal {
+        void (TRadonMainForm::*Command)(TObject*);
+        const char* Caption;
+        unsigned Icon;
+        int Dialogs;
+    };
+    const Refusal refusals[] = {
+        {&TRadonMainForm::TestResults1Click, "Warning", MB_ICONEXCLAMATION, 1},
+        {&TRadonMainForm::PrintPreview1Click, "Warning", MB_ICONEXCLAMATION, 0},
+        {&TRadonMainForm::PrinttoPDF1Click, "Message", 0, 0}};
+    for (const Refusal& refusal : refusals) {
+        Boxes().clear();
+        dialogs_ = 0;
+        (RadonMainForm->*refusal.Command)(nullptr);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "Cannot print now. Printing in process.");
+        EXPECT_EQ(Boxes()[0].caption, refusal.Caption);
+        EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, refusal.Icon);
+        EXPECT_EQ(dialogs_, refusal.Dialogs);
+        EXPECT_TRUE(preview_->Pages.empty());
+    }
+    Printer()->Abort();
+    EXPECT_FALSE(Printer()->Printing());
+}
+
 TEST_F(Preview, TestResultsWithTheDialogCancelledPaintsNothing) {
     PaintPreview(10);
     const size_t before = preview_->Pages.size();

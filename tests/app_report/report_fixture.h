@@ -118,15 +118,13 @@ struct PaintedPage {
     }
 };
 
-// The report painted on a page of `width` x `height` pixels at a report scale of 1.
-inline std::vector<PaintedPage> PaintPages(int width, int height) {
-    TRecordingCanvas canvas(width, height);
+// The report painted on `canvas`, a page of `width` x `height` pixels, at `scale`; the pages
+// split at every new-page call.
+inline std::vector<PaintedPage> PaintPagesOn(TRecordingCanvas& canvas, int width, int height,
+                                             double scale = 1.0) {
     TRadonMainForm& form = *RadonMainForm;
-    form.ReportTarget.PageWidth = width;
-    form.ReportTarget.PageHeight = height;
-    form.ReportTarget.Canvas = &canvas;
-    form.ReportTarget.NewPage = [&canvas] { canvas.Mark("NewPage"); };
-    form.ReportScale = 1.0;
+    form.ReportTarget = {width, height, [&canvas] { canvas.Mark("NewPage"); }, &canvas};
+    form.ReportScale = scale;
     form.PaintReport();
     std::vector<PaintedPage> pages(1);
     for (const TCanvasCall& call : canvas.Calls()) {
@@ -136,4 +134,9 @@ inline std::vector<PaintedPage> PaintPages(int width, int height) {
             pages.back().Calls.push_back(call);
     }
     return pages;
+}
+
+inline std::vector<PaintedPage> PaintPages(int width, int height) {
+    TRecordingCanvas canvas(width, height);
+    return PaintPagesOn(canvas, width, height);
 }

@@ -3,10 +3,14 @@
 // pages, the table's columns and the texts for a test opened from a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "cl_hooks.h"
 #include "cl_number.h"
+#include "UiComboBox.h"
+#include "UiRadioGroup.h"
 #include "main_window_environment.h"
 #include "report_fixture.h"
 #include "test_pump.h"
@@ -328,16 +332,7 @@ TEST_F(ReportFlow, HeaderAndSignaturePicturesTakeTheirSizeTimesTheReportScale) {
     for (const auto& [alignment, rect] : alignments) {
         frmPreferences->HeaderImageAlignment = alignment;
         TRecordingCanvas canvas(W, H);
-        RadonMainForm->ReportTarget = {W, H, [&canvas] { canvas.Mark("NewPage"); }, &canvas};
-        RadonMainForm->ReportScale = 2.0;
-        RadonMainForm->PaintReport();
-        std::vector<PaintedPage> pages(1);
-        for (const TCanvasCall& call : canvas.Calls()) {
-            if (call.Name == "Mark")
-                pages.emplace_back();
-            else
-                pages.back().Calls.push_back(call);
-        }
+        const std::vector<PaintedPage> pages = PaintPagesOn(canvas, W, H, 2.0);
         const auto first = pictures(pages[0]);
         ASSERT_EQ(first.size(), 2u);
         EXPECT_EQ(first[0], rect) << "header, alignment " << alignment;
@@ -381,6 +376,148 @@ TEST_F(ReportFlow, CoverPageLeavesOutAbsentTextsButKeepsTheirLines) {
     EXPECT_FALSE(first.TextStarting("Phone Number: "));
     EXPECT_FALSE(first.HasText("Jane Homeowner")) << "no billing name, no name row";
 }
+
+// Windows' font mapper weighs a fixed pitch above the face name, so the report's fixed-pitch
+// "Times New Roman" comes out in Courier New on Windows' pages, while Wine keeps the named face.
+// With `windowsFaces` this canvas resolves fixed-pitch fonts as Windows does. It keeps the
+// width of every text drawn, in drawing order.
+class TMeasuringCanvas : public TRecordingCanvas {
+public:
+    TMeasuringCanvas(int width, int height, bool windowsFaces)
+        : TRecordingCanvas(width, height), windowsFaces_(windowsFaces) {}
+
+    TSize TextExtent(const AnsiString& text) override {
+        const AnsiString asked = Font()->Name();
+        const bool fixedFace = windowsFaces_ && Font()->Pitch() == fpFixed;
+        if (fixedFace) Font()->SetName("Courier New");
+        const TSize size = TRecordingCanvas::TextExtent(text);
+        if (fixedFace) Font()->SetName(asked);
+        return size;
+    }
+    void TextOut(int x, int y, const AnsiString& text) override {
+        Widths.push_back(TextExtent(text).cx);
+        TRecordingCanvas::TextOut(x, y, text);
+    }
+
+    std::vector<int> Widths;
+
+private:
+    bool windowsFaces_;
+};
+
+struct PlacedText {
+    int X, Right;
+    std::string Text;
+};
+// Page by page, the texts of each line (same top) from left to right.
+using PageLines = std::map<int, std::vector<PlacedText>>;
+
+std::vector<PageLines> PaintLines(bool windowsFaces) {
+    TMeasuringCanvas canvas(W, H, windowsFaces);
+    const std::vector<PaintedPage> pages = PaintPagesOn(canvas, W, H);
+    std::vector<PageLines> lines;
+    size_t text = 0;
+    for (const PaintedPage& page : pages) {
+        PageLines& pageLines = lines.emplace_back();
+        for (const TCanvasCall* call : page.Named("TextOut")) {
+            const int x = call->Args[0];
+            pageLines[call->Args[1]].push_back({x, x + canvas.Widths.at(text++), call->Text});
+        }
+    }
+    EXPECT_EQ(text, canvas.Widths.size());
+    for (PageLines& page : lines)
+        for (auto& [y, texts] : page)
+            std::stable_sort(texts.begin(), texts.end(),
+                             [](const PlacedText& a, const PlacedText& b) { return a.X < b.X; });
+    return lines;
+}
+
+const PlacedText* FindText(const std::vector<PageLines>& pages, const std::string& text) {
+    for (const PageLines& page : pages)
+        for (const auto& [y, texts] : page)
+            for (const PlacedText& placed : texts)
+                if (placed.Text == text) return &placed;
+    return nullptr;
+}
+
+// The text drawn right after `label` on its line.
+const PlacedText* ValueAfter(const std::vector<PageLines>& pages, const std::string& label) {
+    for (const PageLines& page : pages)
+        for (const auto& [y, texts] : page)
+            for (size_t i = 0; i + 1 < texts.size(); ++i)
+                if (texts[i].Text == label) return &texts[i + 1];
+    return nullptr;
+}
+
+struct OverlapCase {
+    const char* Name;
+    const char* Model;
+    uint32_t Units;
+};
+
+class NoOverlap : public ReportFlow, public ::testing::WithParamInterface<OverlapCase> {
+protected:
+    // Every optional block on, the longest mitigation text, a comment under a picture.
+    void SetUp() override {
+        ReportFlow::SetUp();
+        TfrmPreferences& p = *frmPreferences;
+        p.CreateCoverPage = p.PrintRiskInformation = p.PrintUnderstandingResults = true;
+        p.PrintAtomosphericConditions = p.PrintWind = p.PrintMonitorLocation = true;
+        p.PrintStructureType = p.PrintYearBuilt = p.PrintSQFT = true;
+        p.PrintOverallAverage = p.PrintEPAAverage = true;
+        p.PrintMitigationSystemInstalledchk->SetChecked(true);
+        p.radioMitigationWorking->SetItemIndex(1);
+        p.AtomosphericConditionsCB->SetItemIndex(6);
+        p.WindDirCB->SetItemIndex(2);
+        p.WindSpeedCB->SetItemIndex(3);
+        RadonMainForm->cbPrintImage2->SetChecked(true);
+        RadonMainForm->txtImage2Comments->SetText("Monitor on the basement shelf");
+        const OverlapCase c = GetParam();
+        ShownTestSpec spec;
+        spec.Model = c.Model;
+        spec.Units = c.Units;
+        spec.Count = 30;
+        ShowTest(spec);
+        frmPreferences->ActionLevel = c.Units == 0 ? 148 : 4;
+    }
+    void TearDown() override {
+        frmPreferences->radioMitigationWorking->SetItemIndex(0);
+        RadonMainForm->txtImage2Comments->SetText("");
+    }
+};
+
+// Where a label runs past its value's column the value starts one space after it; a value
+// whose label fits keeps its column.
+TEST_P(NoOverlap, NoTextOfALineRunsIntoTheNext) {
+    for (bool windowsFaces : {true, false}) {
+        SCOPED_TRACE(windowsFaces ? "fixed pitch as on Windows" : "Wine's own faces");
+        const std::vector<PageLines> pages = PaintLines(windowsFaces);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (const auto& [y, texts] : pages[p])
+                for (size_t i = 0; i + 1 < texts.size(); ++i)
+                    EXPECT_LE(texts[i].Right, texts[i + 1].X)
+                        << "page " << p + 1 << ", line at " << y << ": \"" << texts[i].Text
+                        << "\" runs into \"" << texts[i + 1].Text << "\"";
+        const PlacedText* label = FindText(pages, "Calibration Date: ");
+        const PlacedText* value = ValueAfter(pages, "Calibration Date: ");
+        ASSERT_TRUE(label && value);
+        EXPECT_EQ(value->Text, "03/15/2026");
+        EXPECT_EQ(value->X, std::max(label->Right, static_cast<int>(0.23f * W)));
+        // The lists of the preferences window, never shown here, give their chosen items.
+        const PlacedText* wind = ValueAfter(pages, "Wind: ");
+        const PlacedText* weather = ValueAfter(pages, "Atmospheric Condition: ");
+        ASSERT_TRUE(wind && weather);
+        EXPECT_EQ(wind->Text, "NE 10-15mph");
+        EXPECT_EQ(weather->Text, "Recent Snow Fall");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoOverlap,
+                         ::testing::Values(OverlapCase{"Model6915pCi", "6915", 1},
+                                           OverlapCase{"Model6915Bq", "6915", 0},
+                                           OverlapCase{"Model6916pCi", "6916", 1},
+                                           OverlapCase{"Model6916Bq", "6916", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ReportFlow, AnIntervalOfUnknownLengthEndsThePaintingWithAConversionError) {
     ShownTestSpec spec;

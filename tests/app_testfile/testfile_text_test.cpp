@@ -463,10 +463,14 @@ TEST_P(RawDataTextTest, The6916ExamplesOfCountsAndSensors) {
     EXPECT_EQ(RawDataText(r, false, ""),
               std::string(header) + "pCi/l\tF\tinHg\n12:00\t110.0\t20.0\t30.0\t45.0\t \t" +
                   "\n14:00\t7.5\t-40.0\t29.5\t100.0\tM\t");
+    // In Bq/m3 the pressure is in hectopascals, headed as the report heads it; the test data
+    // file's counts keep the file's heading.
     r.UnitsIndex = 0;
     EXPECT_THAT(RawDataText(r, true, "").str(),
                 HasSubstr(Localized(
-                    "Bq/M3\tC\tPa\n12{:}00\t2035{.}0\t20{.}0\t1015{.}5\t45{.}0\t \t")));
+                    "Bq/M3\tC\thPa\n12{:}00\t2035{.}0\t20{.}0\t1015{.}5\t45{.}0\t \t")));
+    EXPECT_THAT(RawDataText(r, false, "").str(),
+                HasSubstr("Bq/M3\tC\tPa\n12:00\t110.0\t20.0\t30.0\t45.0\t \t"));
 }
 
 TEST_P(RawDataTextTest, ADayBlockStartsAtEachNewDate) {

@@ -205,6 +205,11 @@ TUiPageControl::TUiPageControl(TComponent* owner) : TUiCustomTabControl(owner) {
     SetBounds(Left(), Top(), Width(), 150);
 }
 
+void TUiPageControl::CreateParams(TCreateParams& params) {
+    TUiCustomTabControl::CreateParams(params);
+    params.Style |= WS_CLIPCHILDREN;
+}
+
 void TUiPageControl::BeforeDestruction() {
     for (TUiTabSheet* page : pages_) page->pageControl_ = nullptr;
     pages_.clear();

@@ -119,6 +119,8 @@ class TUiPageControl : public TUiCustomTabControl {
     void Loaded() override;
 
 protected:
+    // The sheets are child windows: painting the control must not cover them.
+    void CreateParams(TCreateParams& params) override;
     bool Changing(int newIndex) override;
     void DestroyActiveTab() override;
     void ActiveTabMoved(int target) override;

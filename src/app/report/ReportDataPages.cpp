@@ -237,6 +237,6 @@ void TReportPainter::PaintPictures() {
         const int bottom = static_cast<int>(top + 0.16 * height_);
         DrawPicture(slot.Image->Picture(), TRect(left, top, right, bottom));
         const AnsiString comment = slot.Comment->GetText();
-        if (!comment.IsEmpty()) Canvas()->TextOut(left, bottom + pitch_, comment);
+        if (!comment.IsEmpty()) PlaceText(left, bottom + pitch_, comment);
     }
 }

@@ -2,6 +2,8 @@
 // and the order of the pages.
 #include "ReportPainter.h"
 
+#include <algorithm>
+
 #include "Preferences.h"
 #include "Radon.h"
 #include "RadonMainForm.h"
@@ -64,7 +66,10 @@ void TReportPainter::Paint() {
 
 TCanvas* TReportPainter::Canvas() const { return form_.ReportTarget.Canvas; }
 
-void TReportPainter::NewPage() { form_.ReportTarget.NewPage(); }
+void TReportPainter::NewPage() {
+    form_.ReportTarget.NewPage();
+    placed_.clear();
+}
 
 int TReportPainter::X(double fraction) const { return static_cast<int>(fraction * width_); }
 
@@ -75,11 +80,21 @@ int TReportPainter::XF(float fraction) const {
 int TReportPainter::Y(int line) const { return line * pitch_ + letterHead_; }
 
 void TReportPainter::Text(double fraction, const AnsiString& text) {
-    Canvas()->TextOut(X(fraction), Y(line_), text);
+    PlaceText(X(fraction), Y(line_), text);
 }
 
 void TReportPainter::TextF(float fraction, const AnsiString& text) {
-    Canvas()->TextOut(XF(fraction), Y(line_), text);
+    PlaceText(XF(fraction), Y(line_), text);
+}
+
+// The page's font decides the widths: a fixed-pitch face may be wider than the columns allow.
+void TReportPainter::PlaceText(int x, int y, const AnsiString& text) {
+    const int column = x;
+    for (const TPlacedText& before : placed_)
+        if (before.Y == y && before.Left <= column) x = std::max(x, before.Next);
+    TCanvas* canvas = Canvas();
+    canvas->TextOut(x, y, text);
+    placed_.push_back({y, x, x + canvas->TextWidth(text.TrimRight() + " ")});
 }
 
 void TReportPainter::SetFont(int size, const TFontStyles& style) {

@@ -45,6 +45,8 @@ void TfrmPrintPreview::CreateToolbar() {
     UiPanel1 = PlaceControl<TUiPanel>(this, this, "UiPanel1", 0, 0, 938, ToolbarHeight);
     UiPanel1->SetAlign(alTop);
     UiPanel1->SetCaption("");
+    UiPanel1->SetBorderOuter(fsFlat);
+    UiPanel1->SetVisualStyle(vsGradient);
     ImageList1 = new TImageList(this);
     ImageList1->SetName("ImageList1");
     int x = 4;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "cl_graphics.h"
 
@@ -31,6 +32,9 @@ private:
     int LinesOfLetterHead() const { return letterHead_ / pitch_; }
     void Text(double fraction, const AnsiString& text);
     void TextF(float fraction, const AnsiString& text);
+    // Draws `text` at `x`, or one space after a text drawn before it on the line at `y` that
+    // reaches past `x`.
+    void PlaceText(int x, int y, const AnsiString& text);
     void SetFont(int size, const TFontStyles& style);
     void SetStyle(const TFontStyles& style);
     void RuleAt(int y);
@@ -65,6 +69,12 @@ private:
     void PaintProtocols();
     void PaintPictures();
 
+    // A text drawn on the current page: its line, its start and the end of its last word
+    // followed by a space, where the next text of the line may start.
+    struct TPlacedText {
+        int Y, Left, Next;
+    };
+
     TRadonMainForm& form_;
     TRadon& monitor_;
     TfrmPreferences& prefs_;
@@ -79,4 +89,5 @@ private:
     double totalHours_ = 0;
     double readingTime_ = 0;
     int lastHeaderDay_ = 0;
+    std::vector<TPlacedText> placed_;
 };

@@ -25,6 +25,13 @@ AnsiString Trimmed(TUiEdit* edit) { return edit->GetText().Trim(); }
 
 bool Present(TUiEdit* edit) { return !Trimmed(edit).IsEmpty(); }
 
+// The chosen item of a drop-down list; the list keeps it before it has a window, its text
+// does not.
+AnsiString ChosenItem(TUiComboBox* list) {
+    const int index = list->ItemIndex();
+    return index < 0 ? AnsiString() : list->Items()->Strings(index);
+}
+
 AnsiString Fixed(double value, int precision, int digits) {
     return FloatToStrF(value, ffFixed, precision, digits);
 }
@@ -191,8 +198,7 @@ void TReportPainter::PaintIdentity() {
 void TReportPainter::PaintCompanyColumn(int& line) {
     auto next = [&](const AnsiString& text, bool floatColumn = true) {
         ++line;
-        const int x = floatColumn ? XF(0.1f) : X(0.1);
-        Canvas()->TextOut(x, Y(line), text);
+        PlaceText(floatColumn ? XF(0.1f) : X(0.1), Y(line), text);
     };
     const AnsiString inspector = prefs_.InspectorName.Trim();
     if (!inspector.IsEmpty()) next(inspector);
@@ -211,8 +217,8 @@ void TReportPainter::PaintCustomerColumns(int& line) {
     auto row = [&](TUiEdit* present, const AnsiString& billingText, const AnsiString& siteText) {
         if (!Present(present)) return;
         ++line;
-        Canvas()->TextOut(X(0.45), Y(line), billingText);
-        Canvas()->TextOut(X(0.7), Y(line), siteText);
+        PlaceText(X(0.45), Y(line), billingText);
+        PlaceText(X(0.7), Y(line), siteText);
     };
     for (int field = 0; field < 3; ++field)
         row(billing[field], Trimmed(billing[field]), Trimmed(site[field]));
@@ -232,11 +238,11 @@ void TReportPainter::PaintSiteConditions() {
     ++line_;
     if (prefs_.PrintWind) {
         Text(0.1, "Wind: ");
-        Text(0.2, prefs_.WindDirCB->Text() + " " + prefs_.WindSpeedCB->Text());
+        Text(0.2, ChosenItem(prefs_.WindDirCB) + " " + ChosenItem(prefs_.WindSpeedCB));
     }
     if (prefs_.PrintAtomosphericConditions) {
         Text(0.45, "Atmospheric Condition: ");
-        Text(0.62, prefs_.AtomosphericConditionsCB->Text());
+        Text(0.62, ChosenItem(prefs_.AtomosphericConditionsCB));
     }
     ++line_;
     if (prefs_.PrintYearBuilt) {
