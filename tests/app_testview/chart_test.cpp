@@ -375,8 +375,16 @@ TEST_F(TestChart, CopyChartPutsABitmapOnTheClipboardAndTheReportGetsTheChart) {
     page.Canvas()->Brush()->SetColor(clWhite);
     page.Canvas()->FillRect(TRect(0, 0, 1000, 700));
     canvas->texts.clear();
-    form->PrintChart(page.Canvas(), TRect(100, 100, 900, 600));
+    TCanvas* pageCanvas = page.Canvas();
+    pageCanvas->Font()->SetName("Courier New");
+    pageCanvas->Font()->SetSize(10);
+    pageCanvas->Pen()->SetColor(clBlack);
+    form->PrintChart(pageCanvas, TRect(100, 100, 900, 600));
     EXPECT_TRUE(canvas->FindExactText("Action"));  // the overlays come along
+    // The page goes on with its own font and pen.
+    EXPECT_STREQ(pageCanvas->Font()->Name().c_str(), "Courier New");
+    EXPECT_EQ(pageCanvas->Font()->Size(), 10);
+    EXPECT_EQ(pageCanvas->Pen()->Color(), clBlack);
     int inked = 0, outside = 0;
     for (int y = 0; y < 700; y += 5)
         for (int x = 0; x < 1000; x += 5) {
