@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AreaSeries.h"
+#include "BarSeries.h"
 #include "ChartPalettes.h"
 #include "ChartRegistry.h"
 #include "FastLineSeries.h"
@@ -317,6 +318,25 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     EXPECT_DOUBLE_EQ(changed->YValues->GetValue(1), 2);
     changed->OnClick(changed, 0, mbLeft, {}, 0, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* chart = new TChart(owner.get());
+    auto* source = new TBarSeries(owner.get());
+    auto* follower = new TLineSeries(owner.get());
+    chart->AddSeries(source);
+    chart->AddSeries(follower);
+    std::vector<std::string> names;
+    const auto collect = [&](const AnsiString& name) { names.push_back(name.c_str()); };
+    chart->FillValueSourceItems(follower->YValues, collect);
+    EXPECT_TRUE(names.empty());  // no data source
+    follower->SetDataSource(source);
+    chart->FillValueSourceItems(follower->YValues, collect);
+    EXPECT_EQ(names, (std::vector<std::string>{"X", "Bar"}));
+    names.clear();
+    chart->FillSeriesSourceItems(follower, collect);
+    EXPECT_TRUE(names.empty());
 }
 
 TEST(SeriesOperations, LegendPaintedForAChartlessSeriesLeavesItChartless) {
