@@ -999,3 +999,62 @@ void THorizBarSeries::DrawTickLine(int position, TBarStyle style) {
     } else if (style == bsArrow)
         canvas->VertLine3D(position, top + (bottom - top) / 4, bottom - (bottom - top) / 4, MiddleZ);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+
+const bool barPropertiesRegistered = [] {
+    RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()});
+    using G = TBarSeriesGradient;
+    RegisterProperty(G::StaticClass(), OrdinalProperty<G>("Relative", pkBool, &G::Relative,
+                                                          &G::SetRelative, 0));
+    using B = TCustomBarSeries;
+    const TMetaClass* bar = B::StaticClass();
+    RegisterProperty(bar, OrdinalProperty<B>("AutoBarSize", pkBool, &B::AutoBarSize,
+                                             &B::SetAutoBarSize, 0));
+    RegisterProperty(bar, OrdinalProperty<B>("AutoMarkPosition", pkBool, &B::AutoMarkPosition,
+                                             &B::SetAutoMarkPosition, 1));
+    RegisterProperty(bar, SubObjectProperty<B>("BarBrush", &B::BarBrush));
+    RegisterProperty(bar, SubObjectProperty<B>("BarPen", &B::BarPen));
+    RegisterProperty(bar, EnumProperty<B>("BarStyle", &B::BarStyle, &B::SetBarStyle,
+                                          {"bsRectangle", "bsPyramid", "bsInvPyramid", "bsCilinder",
+                                           "bsEllipse", "bsArrow", "bsRectGradient", "bsCone",
+                                           "bsBevel", "bsSlantCube", "bsDiamond", "bsInvArrow",
+                                           "bsInvCone"},
+                                          bsRectangle));
+    RegisterProperty(bar, OrdinalProperty<B>("BarWidthPercent", pkInteger, &B::BarWidthPercent,
+                                             &B::SetBarWidthPercent, 70));
+    RegisterProperty(bar, OrdinalProperty<B>("BevelSize", pkInteger, &B::BevelSize,
+                                             &B::SetBevelSize, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("Dark3D", pkBool, &B::Dark3D, &B::SetDark3D, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("DepthPercent", pkInteger, &B::DepthPercent,
+                                             &B::SetDepthPercent, 100));
+    RegisterProperty(bar, SubObjectProperty<B>("Gradient", &B::Gradient));
+    RegisterProperty(bar, EnumProperty<B>("MultiBar", &B::MultiBar, &B::SetMultiBar,
+                                          {"mbNone", "mbSide", "mbStacked", "mbStacked100",
+                                           "mbSideAll", "mbSelfStack"},
+                                          mbSide));
+    RegisterProperty(bar, OrdinalProperty<B>("OffsetPercent", pkInteger, &B::OffsetPercent,
+                                             &B::SetOffsetPercent, 0));
+    RegisterProperty(bar, OrdinalProperty<B>("SideMargins", pkBool, &B::SideMargins,
+                                             &B::SetSideMargins, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("StackGroup", pkInteger, &B::StackGroup,
+                                             &B::SetStackGroup, 0));
+    RegisterProperty(bar, SubObjectProperty<B>("TickLines", &B::TickLines));
+    RegisterProperty(bar, OrdinalProperty<B>("UseYOrigin", pkBool, &B::UseYOrigin,
+                                             &B::SetUseYOrigin, 1));
+    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin));
+    RegisterProperty(TBarSeries::StaticClass(),
+                     OrdinalProperty<TBarSeries>("CustomBarWidth", pkInteger,
+                                                 &TBarSeries::CustomBarWidth,
+                                                 &TBarSeries::SetCustomBarWidth, 0));
+    RegisterProperty(THorizBarSeries::StaticClass(),
+                     OrdinalProperty<THorizBarSeries>("CustomBarHeight", pkInteger,
+                                                      &THorizBarSeries::CustomBarHeight,
+                                                      &THorizBarSeries::SetCustomBarHeight, 0));
+    return true;
+}();
+
+}  // namespace

@@ -757,6 +757,7 @@ namespace {
 
 // The chart's own published properties, for the component streams.
 const bool chartPropertiesRegistered = [] {
+    RegisterClass(TChart::StaticClass());
     using C = TCustomChart;
     const TMetaClass* chart = TChart::StaticClass();
     RegisterProperty(chart, SubObjectProperty<C>("BackWall", &C::BackWall));

@@ -841,6 +841,8 @@ TPropertyInfo SeriesSetting(const AnsiString& name) {
 }
 
 const bool lineSeriesPropertiesRegistered = [] {
+    RegisterClasses({TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+                     TPointSeries::StaticClass()});
     PublishSeriesSettings(TLineSeries::StaticClass(),
                           {"Brush", "ClickableLine", "ColorEachLine", "Dark3D", "InvertedStairs",
                            "LineBrush", "LineHeight", "LinePen", "OutLine", "Pointer", "Shadow",
