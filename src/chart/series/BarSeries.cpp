@@ -541,25 +541,22 @@ bool TCustomBarSeries::Rotated3D() const {
 }
 
 bool TCustomBarSeries::SideFaceVisible(int x, int top, int bottom, bool rightSide) {
-    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    const TPoint front = canvas->Calculate3DPosition(x, top, StartZ);
-    const TPoint back = canvas->Calculate3DPosition(x, top, EndZ);
-    const TPoint below = canvas->Calculate3DPosition(x, bottom, StartZ);
-    const long long turn =
-        static_cast<long long>(back.X - front.X) * (below.Y - front.Y) -
-        static_cast<long long>(below.X - front.X) * (back.Y - front.Y);
+    const long long turn = FaceTurn({x, top}, {x, bottom});
     return rightSide ? turn > 0 : turn < 0;
 }
 
 bool TCustomBarSeries::TopFaceVisible(int left, int right, int y, bool top) {
+    const long long turn = FaceTurn({left, y}, {right, y});
+    return top ? turn > 0 : turn < 0;
+}
+
+long long TCustomBarSeries::FaceTurn(TPoint front, TPoint second) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    const TPoint front = canvas->Calculate3DPosition(left, y, StartZ);
-    const TPoint along = canvas->Calculate3DPosition(right, y, StartZ);
-    const TPoint back = canvas->Calculate3DPosition(left, y, EndZ);
-    const long long turn =
-        static_cast<long long>(along.X - front.X) * (back.Y - front.Y) -
-        static_cast<long long>(back.X - front.X) * (along.Y - front.Y);
-    return top ? turn < 0 : turn > 0;
+    const TPoint origin = canvas->Calculate3DPosition(front.X, front.Y, StartZ);
+    const TPoint back = canvas->Calculate3DPosition(front.X, front.Y, EndZ);
+    const TPoint along = canvas->Calculate3DPosition(second.X, second.Y, StartZ);
+    return static_cast<long long>(back.X - origin.X) * (along.Y - origin.Y) -
+           static_cast<long long>(along.X - origin.X) * (back.Y - origin.Y);
 }
 
 void TCustomBarSeries::DrawTickLines(int startPos, int endPos, TBarStyle style) {

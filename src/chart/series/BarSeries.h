@@ -154,6 +154,9 @@ protected:
     bool SideFaceVisible(int x, int top, int bottom, bool rightSide);
     // Whether the top face at y turns towards the viewer (the bottom face with `top` false).
     bool TopFaceVisible(int left, int right, int y, bool top);
+    // The turn from the depth line at `front` (front to back) to the line from `front` to
+    // `second`, both projected: its sign tells which way a face turns.
+    long long FaceTurn(TPoint front, TPoint second);
     TColor barColor_ = clNone;
     TRect barBounds_;
 
