@@ -21,6 +21,7 @@ const char* const SInvalidDateTime = "'%s' is not a valid date and time";
 const char* const SAssignError = "Cannot assign a %s to a %s";
 const char* const SInvalidColor = "'%s' is not a valid colour";
 const char* const SUnknownExtension = "Unknown picture file extension (.%s)";
+const char* const SUnknownPictureClass = "Unknown picture class %s";
 const char* const SInvalidBitmap = "Bitmap image is not valid";
 const char* const SJpegError = "JPEG error #%d";
 const char* const SInvalidCast = "Invalid class typecast";

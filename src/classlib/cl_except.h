@@ -116,6 +116,7 @@ extern const char* const SInvalidDateTime;        // '%s' is not a valid date an
 extern const char* const SAssignError;            // Cannot assign a %s to a %s
 extern const char* const SInvalidColor;           // '%s' is not a valid colour
 extern const char* const SUnknownExtension;       // Unknown picture file extension (.%s)
+extern const char* const SUnknownPictureClass;    // Unknown picture class %s
 extern const char* const SInvalidBitmap;
 extern const char* const SJpegError;              // JPEG error #%d
 extern const char* const SInvalidCast;

@@ -1912,6 +1912,16 @@ TGraphic* NewGraphic(const TMetaClass* graphicClass) {
     return static_cast<TGraphic*>(graphicClass->Create());
 }
 
+// A graphic class by name: one of the picture formats, else one in the class registry.
+const TMetaClass* GraphicClassNamed(const AnsiString& name) {
+    for (const FileFormat& entry : FileFormats())
+        if (SameText(entry.graphicClass->ClassName(), name)) return entry.graphicClass;
+    for (const ClipboardFormat& entry : ClipboardFormats())
+        if (SameText(entry.graphicClass->ClassName(), name)) return entry.graphicClass;
+    const TMetaClass* found = GetClass(name);
+    return found && found->InheritsFrom(TGraphic::StaticClass()) ? found : nullptr;
+}
+
 }  // namespace
 
 TPicture::~TPicture() { delete graphic_; }
@@ -1959,6 +1969,33 @@ void TPicture::Assign(TPersistent* source) {
     } else {
         TPersistent::Assign(source);
     }
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+    auto* ancestor = dynamic_cast<TPicture*>(filer->Ancestor());
+    const bool stored = graphic_ && !graphic_->Empty() &&
+                        !(ancestor && ancestor->graphic_ && graphic_->Equals(ancestor->graphic_));
+    filer->DefineBinaryProperty(
+        "Data",
+        [this](TStream* stream) {
+            uint8_t length = 0;
+            stream->ReadBuffer(&length, 1);
+            std::string name(length, '\0');
+            if (length) stream->ReadBuffer(&name[0], length);
+            const TMetaClass* graphicClass = GraphicClassNamed(name.c_str());
+            if (!graphicClass) throw EReadError(Format(SUnknownPictureClass, AnsiString(name.c_str())));
+            TOwnedPtr<TGraphic> graphic(NewGraphic(graphicClass));
+            graphic->LoadFromStream(stream);
+            Replace(graphic.release());
+        },
+        [this](TStream* stream) {
+            const AnsiString name = graphic_->ClassName();
+            const uint8_t length = static_cast<uint8_t>(name.Length());
+            stream->WriteBuffer(&length, 1);
+            stream->WriteBuffer(name.c_str(), length);
+            graphic_->SaveToStream(stream);
+        },
+        stored);
 }
 
 void TPicture::AssignTo(TPersistent* dest) {

@@ -618,6 +618,9 @@ class TPicture : public TPersistent {
     void LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette);
     void SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette);
     static bool SupportsClipboardFormat(UINT format);
+    // Streams the picture as the binary property "Data": the graphic's class name (a length
+    // byte and its characters), then the graphic in its SaveToStream format.
+    void DefineProperties(TFiler* filer) override;
 
     // Extensions without the dot, compared case-insensitively.
     static void RegisterFileFormat(const AnsiString& extension, const AnsiString& description,

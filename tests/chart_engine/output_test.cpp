@@ -6,6 +6,9 @@
 #include "cl_hooks.h"
 #include "chart_test_support.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A printer page in memory: a 24-bit DIB section selected into a memory DC.
@@ -115,6 +118,58 @@ TEST_F(OutputTest, AFailingPrintEndsTheJob) {
     InstallPrinter(800, 1000, 100, 100);
     panel->Body = [](const TRect&) { throw Exception("no chart"); };
     EXPECT_THROW(panel->Print(), Exception);
+    EXPECT_FALSE(Printer()->Printing());
+}
+
+TEST_F(OutputTest, MetafileHoldsTheChartAtItsSize) {
+    std::unique_ptr<TMetafile> metafile(panel->PlotCreateMetafile(true, Rect(0, 0, 400, 250)));
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_TRUE(metafile->Enhanced());
+    EXPECT_EQ(metafile->Width(), 400);
+    EXPECT_EQ(metafile->Height(), 250);
+    auto played = FilledBitmap(400, 250, clBlue);
+    played->Canvas()->StretchDraw(Rect(0, 0, 400, 250), metafile.get());
+    EXPECT_EQ(PixelOf(played.get(), 200, 125), clRed);
+    EXPECT_EQ(PixelOf(played.get(), 5, 125), clWhite);  // the panel's background, not the blue
+    std::unique_ptr<TMetafile> tiny(panel->PlotCreateMetafile(true, Rect(10, 10, 10, 10)));
+    EXPECT_EQ(tiny->Width(), 1);
+    EXPECT_EQ(tiny->Height(), 1);
+}
+
+TEST_F(OutputTest, PrintPagesPrintsEachPageOfTheRangeAndKeepsTheCurrentOne) {
+    InstallPrinter(800, 1000, 100, 100);
+    AxisPanelPtr chart(new TestAxisPanel);
+    chart->SetName("Paged");
+    chart->SetBevelOuter(bvNone);
+    chart->PrintProportional = false;
+    auto* series = new TestLineSeries(chart.get());
+    chart->AddSeries(series);
+    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+    chart->SetMaxPointsPerPage(2);
+    ASSERT_EQ(chart->NumPages(), 3);
+    chart->SetPage(1);
+    std::vector<std::pair<int, int>> printed;  // (chart page, printer page)
+    chart->OnAfterDraw = [&](TObject*) {
+        printed.push_back({chart->Page(), Printer()->PageNumber()});
+    };
+    chart->PrintPages(2, 0);
+    EXPECT_EQ(printed, (std::vector<std::pair<int, int>>{{2, 1}, {3, 2}}));
+    EXPECT_EQ(chart->Page(), 1);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_STREQ(Printer()->Title().c_str(), "Paged");
+    ASSERT_NE(page, nullptr);
+    // The last page's series line lies inside the page margins.
+    const TRect margins = chart->ChartPrintRect();
+    int drawn = 0;
+    for (int y = margins.Top; y < margins.Bottom; y += 2)
+        for (int x = margins.Left; x < margins.Right; x += 2) drawn += page->At(x, y) != clWhite;
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(page->At(margins.Left / 2, margins.Top / 2), clWhite);
+
+    printed.clear();
+    chart->OnAfterDraw = [](TObject*) { throw Exception("no page"); };
+    EXPECT_THROW(chart->PrintPages(), Exception);
+    EXPECT_EQ(chart->Page(), 1);
     EXPECT_FALSE(Printer()->Printing());
 }
 

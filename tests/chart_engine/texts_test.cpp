@@ -25,6 +25,8 @@ TEST(ChartTexts, EngineTextsAreSetAtStartUp) {
         {PlotMsg_InvalidPlotFile, "Invalid Chart in *.plt file"},
         {PlotMsg_WrongPlotFileFormat, "Wrong *.plt file format"},
         {PlotMsg_EmptyPlotFile, "Empty *.plt file"},
+        {PlotMsg_MarksDrawEvery, "Marks DrawEvery must be greater than zero"},
+        {PlotMsg_InvalidSeriesData, "Invalid series data: %s"},
         {Plotconst::PlotMsg_PeriodRange, "Period range"},
         {Plotproco::PlotMsg_PeriodRange, "Period must be >= 0"},
         {Plotproco::PlotMsg_CursorTool, "Cursor"},

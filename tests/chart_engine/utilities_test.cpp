@@ -9,6 +9,7 @@
 #include "PlotBlend.h"
 #include "PlotProcs.h"
 #include "chart_test_support.h"
+#include "cl_forms.h"
 #include "cl_locale.h"
 
 namespace {
@@ -96,6 +97,19 @@ TEST(ChartRounding, PlotRoundAgreesWithRoundOnHalvesNeighboursAndExtremes) {
         const double value = step * 0.125 + 1e-3 * (step % 7);
         EXPECT_EQ(PlotRound(value), static_cast<int>(Round(value))) << value;
     }
+}
+
+TEST(ChartCursor, HandCursorIsTheLibrarysResource) {
+    HCURSOR own = LoadCursorA(GetModuleHandleA(nullptr), "PLOT_CURSOR_HAND");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Screen->Cursors(crPlotHand), own);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(own, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 5u);  // the fingertip
+    EXPECT_EQ(info.yHotspot, 0u);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
 }
 
 TEST(ChartPalette, DefaultColoursRepeatAndCanBeReplaced) {

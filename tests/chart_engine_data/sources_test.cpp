@@ -164,11 +164,16 @@ TEST_F(SourcesTest, FunctionOverAllPoints) {
     target->CheckDataSource();
     EXPECT_EQ(Values(target->XValues), (std::vector<double>{0, 4}));
     EXPECT_EQ(Values(target->YValues), (std::vector<double>{3, 3}));
-    // The function follows its source.
+    // A function is computed again on a refresh of its source, not on each added or deleted
+    // point.
     source->AddXY(5, 12);
+    EXPECT_EQ(Values(target->XValues), (std::vector<double>{0, 4}));
+    source->RefreshSeries();
     EXPECT_EQ(Values(target->XValues), (std::vector<double>{0, 5}));
     EXPECT_EQ(Values(target->YValues), (std::vector<double>{4.5, 4.5}));
     source->Delete(5);
+    EXPECT_EQ(Values(target->XValues), (std::vector<double>{0, 5}));
+    source->RefreshSeries();
     EXPECT_EQ(Values(target->XValues), (std::vector<double>{0, 4}));
 }
 

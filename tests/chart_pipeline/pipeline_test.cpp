@@ -122,6 +122,37 @@ TEST_F(PipelineTest, AFailingHandlerLeavesRepaintingOn) {
     EXPECT_TRUE(panel->RepaintEnabled);
 }
 
+// A series whose points cannot be drawn.
+class FailingSeries : public TestLineSeries {
+public:
+    explicit FailingSeries(TComponent* owner) : TestLineSeries(owner) {}
+    void DrawValue(int) override { throw Exception("point failed"); }
+};
+
+TEST_F(PipelineTest, ASeriesFailingToDrawLeavesNoClipBehind) {
+    auto* failing = new FailingSeries(panel.get());
+    failing->SetName("F");
+    panel->AddSeries(failing);
+    for (int i = 0; i < 3; ++i) failing->AddXY(i, i);
+    // Alone at its depth, then drawn value by value with the others at one depth.
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        panel->SetView3D(grouped);
+        for (TChartSeries* s : {static_cast<TChartSeries*>(a), static_cast<TChartSeries*>(b),
+                                static_cast<TChartSeries*>(failing)})
+            s->SetZOrder(grouped ? 0 : -1);
+        EXPECT_THROW(Render(), Exception);
+        const size_t clips = CallsStartingWith(log, "ClipCube").size() +
+                             CallsStartingWith(log, "ClipRectangle").size();
+        EXPECT_GT(clips, 0u);
+        EXPECT_EQ(CallsStartingWith(log, "UnClipRectangle").size(), clips);
+        TBitmap* target = canvas->Buffer() ? canvas->Buffer() : bitmap.get();
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetClipRgn(target->Canvas()->Handle(), region), 0);
+        DeleteObject(region);
+    }
+}
+
 TEST_F(PipelineTest, AxesInFrontAreDrawnAfterTheSeries) {
     panel->SetAxisBehind(false);
     Render();

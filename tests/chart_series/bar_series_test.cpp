@@ -2,6 +2,8 @@
 // click tests, and the line-point and bar-join series.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "BarSeries.h"
 #include "ChartRegistry.h"
 #include "MyPoint.h"
@@ -129,6 +131,42 @@ TEST_F(BarSeriesTest, HorizontalBarsRunFromTheOriginAlongX) {
         if (Pixel(x, y0) == RGB(255, 0, 0)) lastRed = x;
     EXPECT_EQ(lastRed, bars->CalcXPos(0) - 2);  // the outline takes the last column
     EXPECT_GT(bars->BarSize(), 0);
+}
+
+TEST_F(BarSeriesTest, HorizontalBarMarksStandBesideTheBarEnd) {
+    auto* bars = Add<THorizBarSeries>({});
+    bars->AddBar(4, "a rather long mark", clRed);
+    bars->AddBar(-3, "left", clRed);
+    bars->Marks()->SetStyle(smsLabel);
+    bars->Marks()->SetVisible(true);
+    int widest = 0, length = 0;
+    drawn.chart->OnAfterDraw = [&](TObject*) {
+        widest = bars->MaxMarkWidth();
+        length = bars->CalcMarkLength(-1);
+    };
+    drawn.Render();
+    TMarksCallout* callout = bars->Marks()->GetCallout();
+    const int gap = callout->Length() + callout->Distance();
+    // The margins make room for the widest mark, not for the font height.
+    ASSERT_GT(widest, 40);
+    EXPECT_EQ(length, widest + callout->Length() + 2 * bars->Marks()->Pen()->Width());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TSeriesMarkPosition* mark = bars->Marks()->Positions().Get(i);
+        ASSERT_NE(mark, nullptr);
+        const int end = bars->CalcXPos(i);
+        const int middle = bars->CalcYPos(i) + bars->BarSize() / 2;
+        const TRect box = mark->Bounds();
+        EXPECT_LE(std::abs((box.Top + box.Bottom) / 2 - middle), 1);
+        EXPECT_EQ(mark->MarkPoint.Y, middle);
+        if (i == 0) {
+            EXPECT_EQ(mark->MarkPoint.X, end + gap);
+            EXPECT_GE(box.Left, end + gap - 1);
+        } else {  // a bar growing leftwards has its mark on its left
+            EXPECT_EQ(mark->MarkPoint.X, end - gap - mark->BoxWidth);
+            EXPECT_LE(box.Right, end - gap + 1);
+        }
+    }
 }
 
 TEST_F(BarSeriesTest, ClicksHitTheBarShape) {

@@ -3,6 +3,8 @@
 // drawn elsewhere.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart_fixture.h"
 #include "chart_test_support.h"
 
@@ -62,7 +64,7 @@ TEST_F(ChartMouseTest, ANewFeedForgetsTheScalesOfTheLastOne) {
     EXPECT_TRUE(app.chart->SavedScales.empty());
 }
 
-TEST_F(ChartMouseTest, RightDragScrollsAndReportsOnlyRealMoves) {
+TEST_F(ChartMouseTest, RightDragScrollsAndReportsEveryMove) {
     int scrolls = 0;
     app.chart->OnScroll = [&](TObject*) { ++scrolls; };
     const TPoint c = Centre();
@@ -76,8 +78,27 @@ TEST_F(ChartMouseTest, RightDragScrollsAndReportsOnlyRealMoves) {
     app.chart->OnAllowScroll = [](TChartAxis*, double&, double&, bool& allow) { allow = false; };
     const double held = bottom->Minimum();
     app.Drag(mbRight, c, {c.X - 40, c.Y + 20});
-    EXPECT_EQ(scrolls, 0) << "refused moves are not reported";
+    EXPECT_EQ(scrolls, 4) << "refused moves are reported too";
     EXPECT_DOUBLE_EQ(bottom->Minimum(), held);
+}
+
+TEST_F(ChartMouseTest, ScrollingInStepsMovesAsFarAsOneMove) {
+    const TPoint c = Centre();
+    const double min = bottom->Minimum();
+    SendMessageA(app.Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.X, c.Y));
+    SendMessageA(app.Window(), WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(c.X - 40, c.Y));
+    SendMessageA(app.Window(), WM_RBUTTONUP, 0, MAKELPARAM(c.X - 40, c.Y));
+    const double oneMove = bottom->Minimum() - min;
+    app.chart->UndoZoom();
+    app.Paint();
+    ASSERT_DOUBLE_EQ(bottom->Minimum(), min);
+    SendMessageA(app.Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.X, c.Y));
+    for (int x : {c.X - 10, c.X - 20, c.X - 30, c.X - 40})
+        SendMessageA(app.Window(), WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(x, c.Y));
+    // The drag is kept start top-left of end: the earlier end became its start.
+    EXPECT_EQ(app.chart->Panning->X0, c.X - 30);
+    SendMessageA(app.Window(), WM_RBUTTONUP, 0, MAKELPARAM(c.X - 40, c.Y));
+    EXPECT_NEAR(bottom->Minimum() - min, oneMove, std::abs(oneMove) * 1e-9);
 }
 
 TEST_F(ChartMouseTest, ScrollingStopsWhenThePointerLeavesTheChartRectangle) {

@@ -2,6 +2,8 @@
 // clicks on lines and symbols, stacking, and the state the extra drawing passes leave.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chart_fixture.h"
 #include "chart_test_support.h"
 
@@ -125,6 +127,44 @@ TEST_F(LineSeriesTest, StackingSpreadsAndAddsTheSeriesBelow) {
     Render();
     EXPECT_EQ(upper->CalcYPos(0), upper->CalcYPosValue(100));
     EXPECT_DOUBLE_EQ(upper->MaxYValue(), 100);
+}
+
+TEST_F(LineSeriesTest, StackedSumsAboveAZoomedRangeRunPastTheTop) {
+    Add<TLineSeries>({2, 2});
+    TLineSeries* upper = Add<TLineSeries>({3, 3});
+    upper->SetStacked(cssStack);
+    drawn.chart->LeftAxis->SetMinMax(0, 4);
+    Render();
+    EXPECT_EQ(upper->CalcYPos(0), upper->CalcYPosValue(5));
+    EXPECT_LT(upper->CalcYPos(0), drawn.chart->LeftAxis->StartPixel);
+}
+
+// Records the canvas' pen and brush colours each point leaves.
+class ColourProbeSeries : public TLineSeries {
+public:
+    explicit ColourProbeSeries(TComponent* owner) : TLineSeries(owner) {}
+    void DrawValue(int index) override {
+        TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+        canvas->Pen()->SetColor(clYellow);
+        TLineSeries::DrawValue(index);
+        PenColors.push_back(canvas->Pen()->Color());
+        BrushColors.push_back(canvas->Brush()->Color());
+    }
+    std::vector<TColor> PenColors, BrushColors;
+};
+
+TEST_F(LineSeriesTest, EachPointSetsABlackPenAndItsColourAsTheBrush) {
+    auto* series = new ColourProbeSeries(drawn.owner);
+    for (int x = 0; x < 3; ++x) series->AddXY(x, x + 1);
+    series->SetNull(1);
+    series->SetSeriesColor(clRed);
+    drawn.chart->AddSeries(series);
+    Render();
+    ASSERT_EQ(series->PenColors.size(), 3u);
+    // The null point draws nothing: what the point itself set stays.
+    EXPECT_EQ(series->PenColors[1], clBlack);
+    EXPECT_EQ(series->BrushColors[1], clNone);
+    EXPECT_EQ(series->BrushColors[2], clRed);
 }
 
 TEST_F(LineSeriesTest, ShadowAndOutlinePassesRestoreTheSeries) {

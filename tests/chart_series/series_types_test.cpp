@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AreaSeries.h"
+#include "BarSeries.h"
 #include "ChartPalettes.h"
 #include "ChartRegistry.h"
 #include "FastLineSeries.h"
@@ -105,6 +106,58 @@ TEST_F(SeriesTypesTest, NullPointLeavesAGapInTheArea) {
     area->SetNull(2);
     Render();
     EXPECT_EQ(CallsStartingWith(log, "Polygon(").size(), 2u);
+}
+
+// An area series of four points drawn with distinct colours: blue line, green area lines.
+class AreaPixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drawn.chart->Legend()->SetVisible(false);
+        drawn.chart->LeftAxis->Grid()->SetVisible(false);
+        drawn.chart->BottomAxis->Grid()->SetVisible(false);
+        area = new TAreaSeries(drawn.owner);
+        for (double v : {4.0, 8.0, 2.0, 2.0}) area->AddXY(area->Count(), v);
+        area->SetSeriesColor(clRed);
+        area->LinePen()->SetColor(clBlue);
+        area->AreaLinesPen()->SetColor(clLime);
+        drawn.chart->AddSeries(area);
+    }
+    COLORREF Pixel(int x, int y) { return GetPixel(drawn.bitmap->Canvas()->Handle(), x, y); }
+    TPoint At(int index) { return {area->CalcXPos(index), area->CalcYPos(index)}; }
+
+    BitmapChart drawn{400, 300};
+    TAreaSeries* area;
+};
+
+TEST_F(AreaPixelsTest, StairTopEdgesUseTheLinePenOnlyWithoutAreaLines) {
+    area->SetStairs(true);
+    drawn.Render();
+    const TPoint a = At(0), b = At(1), c = At(2);
+    // The tread of the first step at its level; the riser down to the third point (the next
+    // strip lies below it and leaves it seen).
+    const TPoint tread((a.X + b.X) / 2, a.Y), riser(c.X, (b.Y + c.Y) / 2);
+    EXPECT_NE(Pixel(tread.X, tread.Y), RGB(0, 0, 255));
+    area->AreaLinesPen()->SetVisible(false);
+    drawn.Render();
+    EXPECT_EQ(Pixel(tread.X, tread.Y), RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(riser.X, riser.Y), RGB(0, 0, 255));
+}
+
+TEST_F(AreaPixelsTest, GradientSpansTheSeriesValuesAndKeepsThePreviousEdge) {
+    area->LinePen()->SetVisible(false);
+    area->Gradient()->SetVisible(true);
+    area->Gradient()->SetStartColor(clWhite);
+    area->Gradient()->SetEndColor(clBlue);
+    area->Clear();
+    for (double v : {2.0, 4.0, 8.0}) area->AddXY(area->Count(), v);
+    drawn.Render();
+    const TPoint a = At(0), b = At(1), c = At(2);
+    // One height in both strips has one colour: the fill does not restart per strip.
+    const int y = area->CalcYPosValue(2.5);
+    EXPECT_EQ(Pixel((a.X + b.X) / 2, y), Pixel((b.X + c.X) / 2, y));
+    // The edge at the strip's previous point runs from its value to the origin.
+    const int origin = area->GetOriginPos(1);
+    EXPECT_EQ(Pixel(b.X, (b.Y + origin) / 2), RGB(0, 255, 0));
 }
 
 TEST_F(SeriesTypesTest, FastLineSkipsPointsOnTheSamePixelColumnOnlyWhenAsked) {
@@ -265,6 +318,25 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     EXPECT_DOUBLE_EQ(changed->YValues->GetValue(1), 2);
     changed->OnClick(changed, 0, mbLeft, {}, 0, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* chart = new TChart(owner.get());
+    auto* source = new TBarSeries(owner.get());
+    auto* follower = new TLineSeries(owner.get());
+    chart->AddSeries(source);
+    chart->AddSeries(follower);
+    std::vector<std::string> names;
+    const auto collect = [&](const AnsiString& name) { names.push_back(name.c_str()); };
+    chart->FillValueSourceItems(follower->YValues, collect);
+    EXPECT_TRUE(names.empty());  // no data source
+    follower->SetDataSource(source);
+    chart->FillValueSourceItems(follower->YValues, collect);
+    EXPECT_EQ(names, (std::vector<std::string>{"X", "Bar"}));
+    names.clear();
+    chart->FillSeriesSourceItems(follower, collect);
+    EXPECT_TRUE(names.empty());
 }
 
 TEST(SeriesOperations, LegendPaintedForAChartlessSeriesLeavesItChartless) {

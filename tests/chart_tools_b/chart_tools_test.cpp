@@ -12,6 +12,7 @@
 #include "ColorLineTool.h"
 #include "DragMarksTool.h"
 #include "GridBandTool.h"
+#include "PlotPageNumTool.h"
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "PlotView3D.h"
@@ -314,6 +315,13 @@ TEST(ToolGallery, ToolsAreListedInGalleryOrderWithTheirNamesAndEditors) {
         EXPECT_STREQ(tool->GetEditorClass().c_str(), e.editor);
     }
     const int count = PlotToolTypes->Count();
+    RegisterChartTools();
+    EXPECT_EQ(PlotToolTypes->Count(), count);
+    // Shutdown takes the sixteen out of the gallery and leaves the page number tool.
+    UnRegisterChartTools();
+    EXPECT_EQ(PlotToolTypes->Count(), count - 16);
+    for (const Entry& e : entries) EXPECT_EQ(PlotToolTypes->IndexOf(e.tool), -1);
+    EXPECT_GE(PlotToolTypes->IndexOf(TPageNumTool::StaticClass()), 0);
     RegisterChartTools();
     EXPECT_EQ(PlotToolTypes->Count(), count);
 }

@@ -149,6 +149,9 @@ struct TPublishedProperty {
     TPropertyKind Kind;
     const char* Sample;
 };
+// A picture property's row has the kind pkObject and names a graphic class as its sample
+// ("TBitmap"): the picture gets a small graphic of that class and comes back by its bytes.
+
 // A published class with the properties it adds; `Parent` names the class of the component it
 // is placed in when that is not the form (a series in a chart, say).
 struct TPublishedClass {
@@ -168,6 +171,27 @@ inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersis
     return {instance, instance ? FindProperty(instance, path) : nullptr};
 }
 
+// The class and the saved bytes of a picture's graphic, as text.
+inline AnsiString PictureText(TPersistent* object) {
+    auto* picture = dynamic_cast<TPicture*>(object);
+    if (!picture || !picture->Graphic()) return AnsiString();
+    TMemoryStream bytes;
+    picture->Graphic()->SaveToStream(&bytes);
+    return picture->Graphic()->ClassName() + ":" + StreamText(bytes);
+}
+
+// A 3 x 2 bitmap of distinct pixels.
+inline void SetSamplePicture(TPicture* picture, const AnsiString& graphicClass) {
+    ASSERT_TRUE(graphicClass == "TBitmap") << "picture samples are bitmaps";
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            bitmap.Canvas()->SetPixels(x, y, static_cast<TColor>(0x102030 * (x + 3 * y + 1)));
+    picture->Assign(&bitmap);
+}
+
 inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* p) {
     switch (p->Kind) {
     case pkInteger:
@@ -181,7 +205,7 @@ inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* 
         return c ? c->Name() : AnsiString();
     }
     case pkObject:
-        return AnsiString();
+        return PictureText(p->GetSubObject(instance));
     default:
         return p->GetText(instance);
     }
@@ -205,6 +229,8 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
         return p->SetComponent(instance, target);
     }
     case pkObject:
+        if (auto* picture = dynamic_cast<TPicture*>(p->GetSubObject(instance)))
+            return SetSamplePicture(picture, sample);
         FAIL() << "a sub-object is streamed by its own properties: list them as \"" << row.Name
                << ".Property\"";
         return;
@@ -251,7 +277,9 @@ inline void ExpectPublishedClassesStream(const std::vector<TPublishedClass>& tab
             const auto [object, p] = ResolvePropertyPath(instance, row.Name);
             const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
             if (!p || p->Kind != row.Kind || !readP) continue;
-            EXPECT_TRUE(WritesProperty(written, row.Name)) << "the sample equals the default";
+            const AnsiString writtenName =
+                row.Kind == pkObject ? AnsiString(row.Name) + ".Data" : AnsiString(row.Name);
+            EXPECT_TRUE(WritesProperty(written, writtenName)) << "the sample equals the default";
             EXPECT_EQ(PropertyValueText(readObject, readP), PropertyValueText(object, p));
         }
     }

@@ -239,12 +239,37 @@ bool TCustomAxisPanel::ClipChart() {
     return true;
 }
 
+// Clips the canvas to the chart when asked and possible, and takes the clip away again
+// however the drawing in between ends.
+class TCustomAxisPanel::ChartClip {
+public:
+    ChartClip(TCustomAxisPanel* panel, bool wanted) : panel_(panel) {
+        if (wanted) Apply();
+    }
+    ~ChartClip() {
+        if (clipped_) panel_->InternalCanvas->UnClipRectangle();
+    }
+    ChartClip(const ChartClip&) = delete;
+    ChartClip& operator=(const ChartClip&) = delete;
+    void Apply() {
+        if (!clipped_) clipped_ = panel_->ClipChart();
+    }
+    // Takes the clip away now.
+    void Release() {
+        if (clipped_) panel_->InternalCanvas->UnClipRectangle();
+        clipped_ = false;
+    }
+
+private:
+    TCustomAxisPanel* panel_;
+    bool clipped_ = false;
+};
+
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* series) {
     TSeriesMarks* marks = series->Marks();
     if (series->Count() == 0 || !marks->Visible()) return;
-    const bool clipped = marks->Clip() && ClipChart();
+    const ChartClip clip(this, marks->Clip());
     series->DrawMarks();
-    if (clipped) InternalCanvas->UnClipRectangle();
 }
 
 void TCustomAxisPanel::DrawAllSeries() {
@@ -264,9 +289,10 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     series->CalcFirstLastVisibleIndex();
     if (series->FirstValueIndex == -1) return;
     series->DoBeforeDrawValues();
-    const bool clipped = series->UseAxis() && clipPoints_ && ClipChart();
-    series->DrawAllValues();
-    if (clipped) InternalCanvas->UnClipRectangle();
+    {
+        const ChartClip clip(this, series->UseAxis() && clipPoints_);
+        series->DrawAllValues();
+    }
     DrawSeriesMarks(series);
     series->DoAfterDrawValues();
 }
@@ -280,7 +306,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         return series->Active() && series->GetZOrder() == zOrder ? series : nullptr;
     };
     int first = -1, last = -1;
-    bool clipped = false;
+    ChartClip clip(this, false);
     for (int i = start; i < count; ++i) {
         TChartSeries* series = member(i);
         if (!series) continue;
@@ -294,7 +320,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
             last = Max(last, series->LastValueIndex);
         }
         series->DoBeforeDrawValues();
-        if (clipPoints_ && !clipped) clipped = ClipChart();
+        if (clipPoints_) clip.Apply();
     }
     auto drawValue = [&](int index) {
         const bool backwards = index < leader->Count() && !leader->DrawSeriesForward(index);
@@ -309,7 +335,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         else
             for (int index = last; index >= first; --index) drawValue(index);
     }
-    if (clipped) InternalCanvas->UnClipRectangle();
+    clip.Release();
     for (int i = start; i < count; ++i) {
         TChartSeries* series = member(i);
         if (!series || series->FirstValueIndex == -1) continue;

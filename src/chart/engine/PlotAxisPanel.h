@@ -179,6 +179,7 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
+    class ChartClip;
     void CalcAxisRects();
     void CalcSeriesMargins();
     void DrawAxes();

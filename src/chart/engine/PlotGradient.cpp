@@ -177,9 +177,9 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
     const int w = r.Width(), h = r.Height();
     const int m = Min(255, Max(w, h));
     if (m <= 0) return;
-    const bool mono = canvas->GetMonochrome();
-    const TColor start = ColorToRGB(mono ? Grey(startColor_) : startColor_);
-    const TColor end = ColorToRGB(mono ? Grey(endColor_) : endColor_);
+    // Monochrome output keeps a radial fill's colours.
+    const TColor start = ColorToRGB(startColor_);
+    const TColor end = ColorToRGB(endColor_);
     const double u = 1.0 / m, stepX = w * 0.5 * u, stepY = h * 0.5 * u;
     canvas->ClipRectangle(r);
     TPen* pen = canvas->Pen();

@@ -5,11 +5,10 @@
 #include "PlotAxisPanel.h"
 #include "PlotPointer.h"
 #include "PlotPublished.h"
+#include "Plotconst.h"
 #include "cl_filer.h"
 
 namespace {
-
-const char* const kDrawEveryError = "Marks DrawEvery must be greater than zero";
 
 // Grey, size 1, also as the values that are not stored.
 void InitMarksShadow(TPlotShadow* shadow) {
@@ -249,7 +248,7 @@ void TSeriesMarks::SetAngle(int value) { Series->SetIntegerProperty(angle_, valu
 void TSeriesMarks::SetClip(bool value) { Series->SetBooleanProperty(clip_, value); }
 
 void TSeriesMarks::SetDrawEvery(int value) {
-    if (value < 1) throw ChartException(kDrawEveryError);
+    if (value < 1) throw ChartException(Plotconst::PlotMsg_MarksDrawEvery);
     Series->SetIntegerProperty(drawEvery_, value);
 }
 

@@ -680,6 +680,9 @@ const bool panelPropertiesRegistered = [] {
     RegisterProperty(panel, SubObjectProperty<P>("Shadow", &P::Shadow));
     RegisterProperty(panel, OrdinalProperty<P>("View3D", pkBool, &P::View3D, &P::SetView3D, 1));
     RegisterProperty(panel, SubObjectProperty<P>("View3DOptions", &P::View3DOptions));
+    RegisterProperty(panel, OrdinalProperty<P>("Monochrome", pkBool, &P::GetMonochrome,
+                                               &P::SetMonochrome, 0));
+    RegisterProperty(panel, FieldProperty<P>("PrintProportional", pkBool, &P::PrintProportional, 1));
     return true;
 }();
 

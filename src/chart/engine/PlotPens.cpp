@@ -124,6 +124,9 @@ const bool penPropertiesRegistered = [] {
                                                     &TBrush::SetColor, clDefault));
     RegisterProperty(brush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
                                                  kBrushStyleNames, bsSolid));
+    RegisterProperty(brush, LazySubObjectProperty<TChartBrush>(
+                                "Image", [](TChartBrush* b) { return b->GetImage(); },
+                                [](TChartBrush* b) { return b->ImageIfAny() != nullptr; }));
     return true;
 }();
 

@@ -28,7 +28,10 @@ const TColor kDefaultPalette[] = {
 const char* const kOptionsKey = "Software\\QMC\\Radon Monitor\\Chart Options";
 
 struct PlotProcsUnit {
-    PlotProcsUnit() { SetDefaultColorPalette(); }
+    PlotProcsUnit() {
+        SetDefaultColorPalette();
+        PlotRegisterHandCursor();
+    }
     ~PlotProcsUnit() {
         ColorPalette.clear();
         if (Screen && registered) Screen->SetCursors(crPlotHand, nullptr);
@@ -63,10 +66,7 @@ double DistanceToSegment(const TPoint& p, int x0, int y0, int x1, int y1) {
 
 void PlotRegisterHandCursor() {
     if (plotProcsUnit.registered || !Screen) return;
-    HCURSOR cursor = LoadCursorA(static_cast<HINSTANCE>(HInstance), "PLOT_CURSOR_HAND");
-    // A program without the chart cursor resource gets the system's hand.
-    if (!cursor) cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
-    Screen->SetCursors(crPlotHand, cursor);
+    Screen->SetCursors(crPlotHand, LoadCursorA(GetModuleHandleA(nullptr), "PLOT_CURSOR_HAND"));
     plotProcsUnit.registered = true;
 }
 

@@ -14,7 +14,8 @@ class TControl;
 class TStream;
 class TCustomPlotPanel;
 
-// The hand cursor of charts, registered on the screen when the first chart panel is made.
+// The hand cursor of charts: the library's cursor resource, registered on the screen at start-up
+// (by the first chart panel when the screen object did not exist yet).
 constexpr int crPlotHand = 2020;
 void PlotRegisterHandCursor();
 

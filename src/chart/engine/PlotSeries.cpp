@@ -441,11 +441,14 @@ void TChartSeries::NotifyValue(TValueEvent event, int valueIndex) {
             case veClear:
                 if (triggers.count(rOnClear)) linked->Clear();
                 break;
+            // A function's points depend on all of the source's: it waits for a refresh.
             case veAdd:
-                if (triggers.count(rOnInsert)) linked->AddedValue(this, valueIndex);
+                if (triggers.count(rOnInsert) && !linked->SeriesFunction)
+                    linked->AddedValue(this, valueIndex);
                 break;
             case veDelete:
-                if (triggers.count(rOnDelete)) linked->DeletedValue(this, valueIndex);
+                if (triggers.count(rOnDelete) && !linked->SeriesFunction)
+                    linked->DeletedValue(this, valueIndex);
                 break;
             case veRefresh:
                 linked->AddValues(this);
@@ -482,11 +485,6 @@ void TChartSeries::AddValues(TChartSeries* source) {
 }
 
 void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
-    // A function's points depend on all of the source's: they are computed again.
-    if (SeriesFunction) {
-        AddValues(source);
-        return;
-    }
     const int index = AddChartValue(source, valueIndex);
     const TColor color = source->InternalColor(valueIndex);
     if (pointColors_)
@@ -514,7 +512,8 @@ int TChartSeries::AddChartValue(TChartSeries* source, int valueIndex) {
 }
 
 void TChartSeries::DeletedValue(TChartSeries* source, int valueIndex) {
-    if (valueIndex < 0 || SeriesFunction)
+    // A range deletion names no single point: the series is filled again from its source.
+    if (valueIndex < 0)
         AddValues(source);
     else
         Delete(valueIndex);

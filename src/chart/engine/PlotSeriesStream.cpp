@@ -7,15 +7,17 @@
 #include "PlotPublished.h"
 #include "PlotSeries.h"
 #include "PlotSources.h"
+#include "Plotconst.h"
 #include "cl_filer.h"
 
 namespace {
 
-const char* const kBadData = "Invalid series data: %s";
 const int kMarkPositionSize = 34;
 const int kMaxLabelLength = 255;
 
-[[noreturn]] void BadData(const char* what) { throw EReadError(kBadData, AnsiString(what)); }
+[[noreturn]] void BadData(const char* what) {
+    throw EReadError(Plotconst::PlotMsg_InvalidSeriesData, AnsiString(what));
+}
 
 template <class T>
 void Put(TStream* stream, T value) {

@@ -270,6 +270,8 @@ AnsiString PlotMsg_Options;
 AnsiString PlotMsg_DepthTopAxis;
 AnsiString PlotMsg_View2D;
 AnsiString PlotMsg_Outline;
+AnsiString PlotMsg_MarksDrawEvery;
+AnsiString PlotMsg_InvalidSeriesData;
 AnsiString PlotMsg_ChartWizard;
 
 void PlotSetConstants() {
@@ -531,6 +533,8 @@ void PlotSetConstants() {
     PlotMsg_DepthTopAxis = "Depth Top";
     PlotMsg_View2D = "2D";
     PlotMsg_Outline = "Outline";
+    PlotMsg_MarksDrawEvery = "Marks DrawEvery must be greater than zero";
+    PlotMsg_InvalidSeriesData = "Invalid series data: %s";
     PlotMsg_ChartWizard = "Chart Wizard";
 }
 
@@ -797,6 +801,8 @@ void ReleaseTexts() {
     PlotMsg_DepthTopAxis = AnsiString();
     PlotMsg_View2D = AnsiString();
     PlotMsg_Outline = AnsiString();
+    PlotMsg_MarksDrawEvery = AnsiString();
+    PlotMsg_InvalidSeriesData = AnsiString();
     PlotMsg_ChartWizard = AnsiString();
     PlotMsg_PlotExtension = AnsiString();
 }

@@ -280,6 +280,9 @@ extern AnsiString PlotMsg_Options;
 extern AnsiString PlotMsg_DepthTopAxis;
 extern AnsiString PlotMsg_View2D;
 extern AnsiString PlotMsg_Outline;
+// The engine's own checks of marks and of series data in a stream.
+extern AnsiString PlotMsg_MarksDrawEvery;
+extern AnsiString PlotMsg_InvalidSeriesData;
 extern AnsiString PlotMsg_ChartWizard;
 
 // Assigns the English text to every global of this unit.

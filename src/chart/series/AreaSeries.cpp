@@ -145,6 +145,7 @@ namespace {
 
 // The area series' published properties, for the component streams.
 const bool areaSeriesPropertiesRegistered = [] {
+    RegisterClasses({TAreaSeries::StaticClass(), THorizAreaSeries::StaticClass()});
     using A = TAreaSeries;
     const TMetaClass* area = A::StaticClass();
     PublishSeriesSettings(area, {"AreaBrush", "AreaChartBrush", "AreaColor", "AreaLinesPen",

@@ -16,6 +16,24 @@
 
 using namespace Plotconst;
 
+namespace {
+
+// A slant cube is a cylinder of four sides: the canvas' side count while one is drawn.
+class SlantCubeSides {
+public:
+    explicit SlantCubeSides(bool slant) : saved_(PlotNumCylinderSides) {
+        if (slant) PlotNumCylinderSides = 4;
+    }
+    ~SlantCubeSides() { PlotNumCylinderSides = saved_; }
+    SlantCubeSides(const SlantCubeSides&) = delete;
+    SlantCubeSides& operator=(const SlantCubeSides&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
 TBarSeriesGradient::TBarSeriesGradient(const TNotifyEvent& onChange)
     : TCustomPlotGradient(onChange) {}
 
@@ -488,21 +506,57 @@ void TCustomBarSeries::BarGradient(int index, const TRect& rect) {
     gradient_->SetEndColor(end);
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int penWidth = BarPen()->Visible() ? BarPen()->Width() : 0;
-    TRect r(rect.Left + 1, rect.Top + 1, rect.Right - penWidth, rect.Bottom - penWidth);
-    if (ParentChart()->View3D()) r = canvas->CalcRect3D(r, StartZ);
-    gradient_->Draw(canvas, r);
+    if (!ParentChart()->View3D()) {
+        gradient_->Draw(canvas, TRect(rect.Left + 1, rect.Top + 1, rect.Right - penWidth,
+                                      rect.Bottom - penWidth));
+    } else if (!Rotated3D()) {
+        const int inset = Max(penWidth - 1, 0);
+        const TRect r(rect.Left + 1, rect.Top + 1, rect.Right - inset, rect.Bottom - inset);
+        gradient_->Draw(canvas, canvas->CalcRect3D(r, StartZ));
+    } else {
+        const TFourPoints front = {TPoint(rect.Left + penWidth, rect.Top + penWidth),
+                                   TPoint(rect.Right - penWidth, rect.Top + penWidth),
+                                   TPoint(rect.Right - penWidth, rect.Bottom - penWidth),
+                                   TPoint(rect.Left + penWidth, rect.Bottom - penWidth)};
+        gradient_->Draw(canvas, front, StartZ);
+    }
 }
 
 void TCustomBarSeries::DrawBevel() {
+    if (Rotated3D()) return;
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     TRect r = barBounds_;
     if (BarPen()->Visible()) {
         const int w = BarPen()->Width();
         r = TRect(r.Left + w, r.Top + w, r.Right - w, r.Bottom - w);
+        if (ParentChart()->View3D()) r = TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
     }
     if (ParentChart()->View3D()) r = canvas->CalcRect3D(r, StartZ);
     canvas->Frame3D(r, ApplyBright(barColor_, DarkerColorQuantity),
                     ApplyDark(barColor_, DarkColorQuantity), bevelSize_);
+}
+
+bool TCustomBarSeries::Rotated3D() const {
+    return ParentChart()->View3D() && !ParentChart()->View3DOptions()->Orthogonal();
+}
+
+bool TCustomBarSeries::SideFaceVisible(int x, int top, int bottom, bool rightSide) {
+    const long long turn = FaceTurn({x, top}, {x, bottom});
+    return rightSide ? turn > 0 : turn < 0;
+}
+
+bool TCustomBarSeries::TopFaceVisible(int left, int right, int y, bool top) {
+    const long long turn = FaceTurn({left, y}, {right, y});
+    return top ? turn > 0 : turn < 0;
+}
+
+long long TCustomBarSeries::FaceTurn(TPoint front, TPoint second) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    const TPoint origin = canvas->Calculate3DPosition(front.X, front.Y, StartZ);
+    const TPoint back = canvas->Calculate3DPosition(front.X, front.Y, EndZ);
+    const TPoint along = canvas->Calculate3DPosition(second.X, second.Y, StartZ);
+    return static_cast<long long>(back.X - origin.X) * (along.Y - origin.Y) -
+           static_cast<long long>(along.X - origin.X) * (back.Y - origin.Y);
 }
 
 void TCustomBarSeries::DrawTickLines(int startPos, int endPos, TBarStyle style) {
@@ -513,13 +567,16 @@ void TCustomBarSeries::DrawTickLines(int startPos, int endPos, TBarStyle style) 
         if (position > startPos && position < endPos) DrawTickLine(position, style);
 }
 
-int TCustomBarSeries::CalcMarkLength(int) {
+int TCustomBarSeries::CalcMarkLength(int index) {
     if (Count() == 0 || !Marks()->Visible()) return 0;
-    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    canvas->AssignFont(Marks()->Font());
-    int length = canvas->FontHeight() + Marks()->GetCallout()->Length();
+    ParentChart()->InternalCanvas->AssignFont(Marks()->Font());
+    int length = InternalCalcMarkLength(index) + Marks()->GetCallout()->Length();
     if (Marks()->Pen()->Visible()) length += 2 * Marks()->Pen()->Width();
     return length;
+}
+
+int TCustomBarSeries::InternalCalcMarkLength(int) {
+    return ParentChart()->InternalCanvas->FontHeight();
 }
 
 void TCustomBarSeries::PrepareLegendCanvas(int, TColor& backColor, TBrushStyle& brushStyle) {
@@ -727,6 +784,7 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
             break;
         case bsSlantCube:
             if (is3D) {
+                const SlantCubeSides sides(true);
                 canvas->Cylinder(true, left, startPos, right, endPos, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(left, startPos, right, endPos);
@@ -745,9 +803,16 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
 void TBarSeries::DrawTickLine(int position, TBarStyle style) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int left = barBounds_.Left, right = barBounds_.Right;
-    if (style == bsRectangle || style == bsRectGradient || style == bsBevel)
+    const int top = Min(barBounds_.Top, barBounds_.Bottom);
+    const int bottom = Max(barBounds_.Top, barBounds_.Bottom);
+    if (style == bsRectangle || style == bsRectGradient || style == bsBevel) {
         canvas->HorizLine3D(left, right, position, StartZ);
-    else if (style == bsArrow)
+        if (!ParentChart()->View3D()) return;
+        if (SideFaceVisible(right, top, bottom, true))
+            canvas->ZLine3D(right, position, StartZ, EndZ);
+        else if (SideFaceVisible(left, top, bottom, false))
+            canvas->ZLine3D(left, position, StartZ, EndZ);
+    } else if (style == bsArrow)
         canvas->HorizLine3D(left + (right - left) / 4, right - (right - left) / 4, position, MiddleZ);
 }
 
@@ -782,7 +847,7 @@ void THorizBarSeries::CalcVerticalMargins(int& top, int& bottom) {
 
 void THorizBarSeries::CalcHorizMargins(int& left, int& right) {
     TCustomBarSeries::CalcHorizMargins(left, right);
-    int length = CalcMarkLength(0);
+    int length = CalcMarkLength(-1);
     if (length > 0) ++length;
     if (UseYOrigin() && XValues->GetMinValue() < YOrigin()) left += length;
     if (!UseYOrigin() || XValues->GetMaxValue() > YOrigin())
@@ -803,6 +868,27 @@ bool THorizBarSeries::DrawSeriesForward(int valueIndex) {
         default:
             return TCustomBarSeries::DrawSeriesForward(valueIndex);
     }
+}
+
+void THorizBarSeries::DrawMark(int valueIndex, const AnsiString& text,
+                               TSeriesMarkPosition* position) {
+    TMarksCallout* callout = Marks()->GetCallout();
+    const int distance = callout->Distance();
+    const bool leftwards = position->DataPoint.X < GetOriginPos(valueIndex);
+    int length = callout->Length() + distance;
+    if (leftwards) length = -length - position->BoxWidth;
+    const int half = BarSize() / 2;
+    position->BoxOrigin.X += length + position->BoxWidth / 2;
+    position->BoxOrigin.Y += half + position->BoxHeight / 2;
+    position->MarkPoint.X += length;
+    position->MarkPoint.Y += half;
+    position->DataPoint.X += leftwards ? -distance : distance;
+    position->DataPoint.Y += half;
+    TCustomBarSeries::DrawMark(valueIndex, text, position);
+}
+
+int THorizBarSeries::InternalCalcMarkLength(int index) {
+    return index < 0 ? MaxMarkWidth() : Marks()->TextWidth(index);
 }
 
 void THorizBarSeries::CalcBarBounds(int index) {
@@ -864,6 +950,7 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
         case bsCilinder:
         case bsSlantCube:
             if (is3D) {
+                const SlantCubeSides sides(style == bsSlantCube);
                 canvas->Cylinder(false, startPos, top, endPos, bottom, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(startPos, top, endPos, bottom);
@@ -897,8 +984,74 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
 void THorizBarSeries::DrawTickLine(int position, TBarStyle style) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int top = barBounds_.Top, bottom = barBounds_.Bottom;
-    if (style == bsRectangle || style == bsRectGradient || style == bsBevel)
+    const int left = Min(barBounds_.Left, barBounds_.Right);
+    const int right = Max(barBounds_.Left, barBounds_.Right);
+    if (style == bsRectangle || style == bsRectGradient || style == bsBevel) {
         canvas->VertLine3D(position, top, bottom, StartZ);
-    else if (style == bsArrow)
+        if (!ParentChart()->View3D()) return;
+        if (TopFaceVisible(left, right, top, true))
+            canvas->ZLine3D(position, top, StartZ, EndZ);
+        else if (TopFaceVisible(left, right, bottom, false))
+            canvas->ZLine3D(position, bottom, StartZ, EndZ);
+    } else if (style == bsArrow)
         canvas->VertLine3D(position, top + (bottom - top) / 4, bottom - (bottom - top) / 4, MiddleZ);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+
+const bool barPropertiesRegistered = [] {
+    RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()});
+    using G = TBarSeriesGradient;
+    RegisterProperty(G::StaticClass(), OrdinalProperty<G>("Relative", pkBool, &G::Relative,
+                                                          &G::SetRelative, 0));
+    using B = TCustomBarSeries;
+    const TMetaClass* bar = B::StaticClass();
+    RegisterProperty(bar, OrdinalProperty<B>("AutoBarSize", pkBool, &B::AutoBarSize,
+                                             &B::SetAutoBarSize, 0));
+    RegisterProperty(bar, OrdinalProperty<B>("AutoMarkPosition", pkBool, &B::AutoMarkPosition,
+                                             &B::SetAutoMarkPosition, 1));
+    RegisterProperty(bar, SubObjectProperty<B>("BarBrush", &B::BarBrush));
+    RegisterProperty(bar, SubObjectProperty<B>("BarPen", &B::BarPen));
+    RegisterProperty(bar, EnumProperty<B>("BarStyle", &B::BarStyle, &B::SetBarStyle,
+                                          {"bsRectangle", "bsPyramid", "bsInvPyramid", "bsCilinder",
+                                           "bsEllipse", "bsArrow", "bsRectGradient", "bsCone",
+                                           "bsBevel", "bsSlantCube", "bsDiamond", "bsInvArrow",
+                                           "bsInvCone"},
+                                          bsRectangle));
+    RegisterProperty(bar, OrdinalProperty<B>("BarWidthPercent", pkInteger, &B::BarWidthPercent,
+                                             &B::SetBarWidthPercent, 70));
+    RegisterProperty(bar, OrdinalProperty<B>("BevelSize", pkInteger, &B::BevelSize,
+                                             &B::SetBevelSize, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("Dark3D", pkBool, &B::Dark3D, &B::SetDark3D, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("DepthPercent", pkInteger, &B::DepthPercent,
+                                             &B::SetDepthPercent, 100));
+    RegisterProperty(bar, SubObjectProperty<B>("Gradient", &B::Gradient));
+    RegisterProperty(bar, EnumProperty<B>("MultiBar", &B::MultiBar, &B::SetMultiBar,
+                                          {"mbNone", "mbSide", "mbStacked", "mbStacked100",
+                                           "mbSideAll", "mbSelfStack"},
+                                          mbSide));
+    RegisterProperty(bar, OrdinalProperty<B>("OffsetPercent", pkInteger, &B::OffsetPercent,
+                                             &B::SetOffsetPercent, 0));
+    RegisterProperty(bar, OrdinalProperty<B>("SideMargins", pkBool, &B::SideMargins,
+                                             &B::SetSideMargins, 1));
+    RegisterProperty(bar, OrdinalProperty<B>("StackGroup", pkInteger, &B::StackGroup,
+                                             &B::SetStackGroup, 0));
+    RegisterProperty(bar, SubObjectProperty<B>("TickLines", &B::TickLines));
+    RegisterProperty(bar, OrdinalProperty<B>("UseYOrigin", pkBool, &B::UseYOrigin,
+                                             &B::SetUseYOrigin, 1));
+    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin));
+    RegisterProperty(TBarSeries::StaticClass(),
+                     OrdinalProperty<TBarSeries>("CustomBarWidth", pkInteger,
+                                                 &TBarSeries::CustomBarWidth,
+                                                 &TBarSeries::SetCustomBarWidth, 0));
+    RegisterProperty(THorizBarSeries::StaticClass(),
+                     OrdinalProperty<THorizBarSeries>("CustomBarHeight", pkInteger,
+                                                      &THorizBarSeries::CustomBarHeight,
+                                                      &THorizBarSeries::SetCustomBarHeight, 0));
+    return true;
+}();
+
+}  // namespace

@@ -123,7 +123,10 @@ class TCustomBarSeries : public TChartSeries {
     virtual void DrawBar(int, int, int) {}
     // Fills the bar rectangle of the point.
     virtual void CalcBarBounds(int) {}
-    virtual int CalcMarkLength(int index);
+    // The room a mark needs beside the bar: InternalCalcMarkLength, the callout and the frame.
+    int CalcMarkLength(int index);
+    // The mark's extent across the callout: the font height in the base.
+    virtual int InternalCalcMarkLength(int index);
 
     // ---- Clicks ----
     int Clicked(int x, int y) override;
@@ -144,6 +147,16 @@ protected:
     int IndexInChart() const;
     int PreviousCount() const { return previousCount_; }
     void SpreadSharedSettings();
+    // 3-D with a rotated (not orthogonal) view.
+    bool Rotated3D() const;
+    // Whether the side face at x (from the front to the back depth) turns towards the viewer;
+    // `rightSide` tells which side of the bar it is.
+    bool SideFaceVisible(int x, int top, int bottom, bool rightSide);
+    // Whether the top face at y turns towards the viewer (the bottom face with `top` false).
+    bool TopFaceVisible(int left, int right, int y, bool top);
+    // The turn from the depth line at `front` (front to back) to the line from `front` to
+    // `second`, both projected: its sign tells which way a face turns.
+    long long FaceTurn(TPoint front, TPoint second);
     TColor barColor_ = clNone;
     TRect barBounds_;
 
@@ -222,6 +235,10 @@ class THorizBarSeries : public TCustomBarSeries {
     void CalcHorizMargins(int& left, int& right) override;
     void CalcVerticalMargins(int& top, int& bottom) override;
     bool DrawSeriesForward(int valueIndex) override;
+    // Beside the bar's end, outwards from the origin; no anti-overlap.
+    void DrawMark(int valueIndex, const AnsiString& text, TSeriesMarkPosition* position) override;
+    // The widest mark, or the given mark's width.
+    int InternalCalcMarkLength(int index) override;
     void CalcBarBounds(int index) override;
     void DrawBar(int index, int startPos, int endPos) override;
     void DrawTickLine(int position, TBarStyle style) override;

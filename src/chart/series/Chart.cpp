@@ -595,15 +595,13 @@ void TCustomChart::DragZoom(int x, int y) {
     DrawZoomRectangle();
 }
 
-bool TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
+void TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
     const double delta = axis->CalcPosPoint(from) - axis->CalcPosPoint(to);
-    if (delta == 0) return false;
+    if (delta == 0) return;
     double min = axis->Minimum() + delta, max = axis->Maximum() + delta;
     bool allow = true;
     if (OnAllowScroll) OnAllowScroll(axis, min, max, allow);
-    if (!allow) return false;
-    axis->SetMinMax(min, max);
-    return true;
+    if (allow) axis->SetMinMax(min, max);
 }
 
 void TCustomChart::DragScroll(int x, int y) {
@@ -612,24 +610,27 @@ void TCustomChart::DragScroll(int x, int y) {
         return;
     }
     if (x == Panning->X1 && y == Panning->Y1) return;
+    // The move runs from the last pointer position, whatever the normalising does to the drag.
+    const int lastX = Panning->X1, lastY = Panning->Y1;
+    Panning->Check();
     if (!ScalesSaved) {
         SaveScales(SavedScales);
         ScalesSaved = true;
     }
     const bool horizontal = AllowPanning() == pmHorizontal || AllowPanning() == pmBoth;
     const bool vertical = AllowPanning() == pmVertical || AllowPanning() == pmBoth;
-    bool moved = false;
     for (int i = 0; i < Axes->Count(); ++i) {
         TChartAxis* axis = Axes->Get(i);
         if (axis->IsDepthAxis) continue;
-        if (axis->Horizontal() && horizontal && x != Panning->X1)
-            moved = ScrollAxis(axis, Panning->X1, x) || moved;
-        else if (!axis->Horizontal() && vertical && y != Panning->Y1)
-            moved = ScrollAxis(axis, Panning->Y1, y) || moved;
+        if (axis->Horizontal() && horizontal && x != lastX)
+            ScrollAxis(axis, lastX, x);
+        else if (!axis->Horizontal() && vertical && y != lastY)
+            ScrollAxis(axis, lastY, y);
     }
     Panning->X1 = x;
     Panning->Y1 = y;
-    if (!moved) return;
+    // Reported also when OnAllowScroll refused the move.
+    if (!(horizontal && x != lastX) && !(vertical && y != lastY)) return;
     if (OnScroll) OnScroll(this);
     Invalidate();
 }
@@ -736,6 +737,14 @@ void TCustomChart::RemoveAllSeries() {
     while (SeriesCount() > 0) RemoveSeries(0);
 }
 
+void TCustomChart::FillValueSourceItems(TChartValueList* valueList,
+                                        const std::function<void(const AnsiString&)>& proc) {
+    TChartSeries* series = valueList->OwnerSeries();
+    auto* source = series ? dynamic_cast<TChartSeries*>(series->GetDataSource()) : nullptr;
+    if (!source) return;
+    for (int i = 0; i < source->ValueLists->Count(); ++i) proc(source->ValueLists->Get(i)->Name());
+}
+
 void TCustomChart::GetChildren(const TGetChildProc& proc, TComponent* root) {
     TCustomAxisPanel::GetChildren(proc, root);
     for (int i = 0; i < Tools->Count(); ++i) proc(Tools->Get(i));
@@ -748,6 +757,7 @@ namespace {
 
 // The chart's own published properties, for the component streams.
 const bool chartPropertiesRegistered = [] {
+    RegisterClass(TChart::StaticClass());
     using C = TCustomChart;
     const TMetaClass* chart = TChart::StaticClass();
     RegisterProperty(chart, SubObjectProperty<C>("BackWall", &C::BackWall));

@@ -132,6 +132,13 @@ class TCustomChart : public TCustomAxisPanel {
     void PreviousPage();
     void RemoveAllSeries();
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    // The names of the value lists an editor offers as sources of `valueList`: those of its
+    // series' data source when that is a series.
+    virtual void FillValueSourceItems(TChartValueList* valueList,
+                                      const std::function<void(const AnsiString&)>& proc);
+    // The series an editor offers as sources of `series`: none.
+    virtual void FillSeriesSourceItems(TChartSeries*,
+                                       const std::function<void(const AnsiString&)>&) {}
     using TCustomAxisPanel::BroadcastMouseEvent;
     void BroadcastMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState shift, int x,
                              int y);
@@ -175,8 +182,8 @@ private:
     void StartZoomOrScroll(TMouseButton button, TShiftState shift, int x, int y);
     void DragZoom(int x, int y);
     void DragScroll(int x, int y);
-    // True when the axis range really moved.
-    bool ScrollAxis(TChartAxis* axis, int from, int to);
+    // Moves the axis range by the pixels from `from` to `to`, unless OnAllowScroll refuses.
+    void ScrollAxis(TChartAxis* axis, int from, int to);
     void EnsureScreenLayout();
 
     TChartTitle* title_;

@@ -58,6 +58,7 @@ namespace {
 
 const bool chartImagePropertiesRegistered = [] {
     using T = TChartImageTool;
+    RegisterProperty(T::StaticClass(), SubObjectProperty<T>("Picture", &T::Picture));
     RegisterProperty(T::StaticClass(), ComponentProperty<T, TChartSeries>("Series", &T::Series,
                                                                           &T::SetSeries));
     return true;

@@ -1,6 +1,8 @@
 // The annotation and rectangle tools.
 #include "ChartTools.h"
 
+#include <vector>
+
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -344,21 +346,39 @@ TBitmap* TRectangleTool::Bitmap(bool chartOnly) {
 // ---------------------------------------------------------------------------------------------
 // Registration
 
+namespace {
+
+// The tools of this library in gallery order.
+const std::vector<const TMetaClass*>& ChartToolClasses() {
+    static const std::vector<const TMetaClass*> tools = {
+        TCursorTool::StaticClass(),     TDragMarksTool::StaticClass(),
+        TAxisArrowTool::StaticClass(),  TDrawLineTool::StaticClass(),
+        TNearestTool::StaticClass(),    TColorBandTool::StaticClass(),
+        TColorLineTool::StaticClass(),  TRotateTool::StaticClass(),
+        TChartImageTool::StaticClass(), TMarksTipTool::StaticClass(),
+        TAnnotationTool::StaticClass(), TSeriesAnimationTool::StaticClass(),
+        TGridBandTool::StaticClass(),   TAxisScrollTool::StaticClass(),
+        TRectangleTool::StaticClass(),  TClipSeriesTool::StaticClass()};
+    return tools;
+}
+
+}  // namespace
+
 void RegisterChartTools() {
-    const TMetaClass* tools[] = {TCursorTool::StaticClass(),          TDragMarksTool::StaticClass(),
-                                 TAxisArrowTool::StaticClass(),       TDrawLineTool::StaticClass(),
-                                 TNearestTool::StaticClass(),         TColorBandTool::StaticClass(),
-                                 TColorLineTool::StaticClass(),       TRotateTool::StaticClass(),
-                                 TChartImageTool::StaticClass(),      TMarksTipTool::StaticClass(),
-                                 TAnnotationTool::StaticClass(),      TSeriesAnimationTool::StaticClass(),
-                                 TGridBandTool::StaticClass(),        TAxisScrollTool::StaticClass(),
-                                 TRectangleTool::StaticClass(),       TClipSeriesTool::StaticClass()};
-    RegisterPlotTools(tools, static_cast<int>(std::size(tools)) - 1);
+    const auto& tools = ChartToolClasses();
+    RegisterPlotTools(tools.data(), static_cast<int>(tools.size()) - 1);
+}
+
+void UnRegisterChartTools() {
+    if (!PlotToolTypes) return;
+    const auto& tools = ChartToolClasses();
+    UnRegisterPlotTools(tools.data(), static_cast<int>(tools.size()) - 1);
 }
 
 namespace {
 struct ToolsRegistration {
     ToolsRegistration() { RegisterChartTools(); }
+    ~ToolsRegistration() { UnRegisterChartTools(); }
 } toolsRegistration;
 }  // namespace
 

@@ -133,3 +133,5 @@ private:
 
 // The tool classes of the tool gallery that this library has, in gallery order.
 void RegisterChartTools();
+// Takes the same tools out of the gallery (those present).
+void UnRegisterChartTools();

@@ -159,3 +159,29 @@ void TColorLineTool::DoEndDragLine() {
     if (OnEndDragLineInternal) OnEndDragLineInternal(this);
     if (OnEndDragLine) OnEndDragLine(this);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+
+const bool colorLinePropertiesRegistered = [] {
+    using L = TColorLineTool;
+    const TMetaClass* line = L::StaticClass();
+    RegisterProperty(line, OrdinalProperty<L>("AllowDrag", pkBool, &L::AllowDrag, &L::SetAllowDrag, 1));
+    RegisterProperty(line, OrdinalProperty<L>("DragRepaint", pkBool, &L::DragRepaint,
+                                              &L::SetDragRepaint, 0));
+    RegisterProperty(line, OrdinalProperty<L>("Draw3D", pkBool, &L::Draw3D, &L::SetDraw3D, 1));
+    RegisterProperty(line, OrdinalProperty<L>("DrawBehind", pkBool, &L::DrawBehind,
+                                              &L::SetDrawBehind, 0));
+    RegisterProperty(line, OrdinalProperty<L>("NoLimitDrag", pkBool, &L::NoLimitDrag,
+                                              &L::SetNoLimitDrag, 0));
+    RegisterProperty(line, SubObjectProperty<L>("Pen", &L::Pen));
+    RegisterProperty(line, EnumProperty<L>("Style", &L::Style, &L::SetStyle,
+                                           {"clCustom", "clMaximum", "clCenter", "clMinimum"},
+                                           clCustom));
+    RegisterProperty(line, FloatProperty<L>("Value", &L::Value, &L::SetValue));
+    return true;
+}();
+
+}  // namespace

@@ -176,6 +176,7 @@ namespace {
 
 // The fast line series' published properties, for the component streams.
 const bool fastLinePropertiesRegistered = [] {
+    RegisterClass(TFastLineSeries::StaticClass());
     using F = TFastLineSeries;
     const TMetaClass* fast = F::StaticClass();
     RegisterProperty(fast, OrdinalProperty<F>("AutoRepaint", pkBool, &F::AutoRepaint,

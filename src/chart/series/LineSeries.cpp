@@ -140,8 +140,7 @@ int TCustomSeries::CalcStackedPos(int index, double value) {
     TChartAxis* axis = MandatoryAxis();
     const double origin = PointOrigin(index, false);
     if (stacked_ == cssStack) {
-        const int pixel = CalcPosValue(origin + value);
-        return YIsMandatory ? Max(pixel, axis->StartPixel) : Min(pixel, axis->EndPixel);
+        return Min(CalcPosValue(origin + value), axis->EndPixel);
     }
     const double total = PointOrigin(index, true);
     if (total == 0) return axis->EndPixel;
@@ -359,8 +358,8 @@ void TCustomSeries::DrawValue(int index) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const TColor color = GetValueColor(index);
     const int x = CalcXPos(index), y = CalcYPos(index);
-    // Plain 2-D lines leave the brush alone: symbols and areas prepare their own.
-    if (drawArea_ || ParentChart()->View3D()) canvas->Brush()->SetColor(color);
+    if (canvas->Pen()->Color() != clBlack) canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(color);
     if (previousColor_ == clNone) {
         previousX_ = x;
         previousY_ = y;
@@ -478,9 +477,11 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     // The strip is built with the values running vertically; a horizontal series' points are
     // turned into that frame and the strip turned back.
     const bool turned = !YIsMandatory;
-    const TPoint from = turned ? TPoint{previous.Y, previous.X} : previous;
-    const TPoint to = turned ? TPoint{point.Y, point.X} : point;
+    auto turn = [turned](TPoint p) { return turned ? TPoint{p.Y, p.X} : p; };
+    const TPoint from = turn(previous), to = turn(point);
     TPoint quad[4];
+    // The top edge: the line from the previous point, or a stair's tread and riser.
+    TPoint top[3] = {from, to, to};
     if (stairs_) {
         const int level = invertedStairs_ ? to.Y : from.Y;
         const int base = invertedStairs_ ? origin : previousOrigin;
@@ -488,32 +489,56 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
         quad[1] = {from.X, level};
         quad[2] = {to.X + 1, level};
         quad[3] = {to.X + 1, base};
+        top[1] = invertedStairs_ ? TPoint{from.X, to.Y} : TPoint{to.X, from.Y};
     } else {
         quad[0] = {from.X, previousOrigin};
         quad[1] = from;
         quad[2] = to;
         quad[3] = {to.X, origin};
     }
-    if (turned)
-        for (TPoint& p : quad) std::swap(p.X, p.Y);
+    for (TPoint& p : quad) p = turn(p);
+    for (TPoint& p : top) p = turn(p);
     TPlotBlend* blend = nullptr;
     if (transparency_ > 0) blend = canvas->BeginBlending(RectFromPolygon(quad, 4), transparency_);
-    if (chart->View3D()) {
-        DrawAreaStrip3D(quad, point, origin, last);
-    } else if (gradient_->Visible()) {
-        canvas->ClipPolygon(quad, 4);
-        gradient_->Draw(canvas, RectFromPolygon(quad, 4));
-        canvas->UnClipRectangle();
-    } else {
-        canvas->Polygon(quad, 4);
-    }
-    if (blend) canvas->EndBlending(blend);
-    if (!LinePen()->Visible()) return;
-    canvas->AssignVisiblePen(LinePen());
     if (chart->View3D())
-        canvas->LineWithZ(quad[1], quad[2], StartZ);
+        DrawAreaStrip3D(quad, point, origin, last);
+    else if (gradient_->Visible())
+        DrawAreaGradient2D(quad);
     else
-        canvas->Line(quad[1], quad[2]);
+        canvas->Polygon(quad, 4);
+    if (blend) canvas->EndBlending(blend);
+    if (!LinePen()->Visible() || (stairs_ && areaLinesPen_->Visible())) return;
+    canvas->AssignVisiblePen(LinePen());
+    for (int i = 0; i < (stairs_ ? 2 : 1); ++i) {
+        if (chart->View3D())
+            canvas->LineWithZ(top[i], top[i + 1], StartZ);
+        else
+            canvas->Line(top[i], top[i + 1]);
+    }
+}
+
+void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    const bool framed = canvas->Pen()->Style() != psClear;
+    if (stairs_) {
+        const TRect r = RectFromPolygon(quad, 4);
+        gradient_->Draw(canvas, r);
+        canvas->Brush()->SetStyle(bsClear);
+        if (framed) canvas->Rectangle(r);
+        return;
+    }
+    // The fill spans the series' values, so that one height has one colour in every strip.
+    const int highest = CalcPosValue(MandatoryList->GetMaxValue());
+    const int lowest = CalcPosValue(MandatoryList->GetMinValue());
+    const TRect strip = RectFromPolygon(quad, 4);
+    const TRect fill = YIsMandatory ? TRect(strip.Left, highest, strip.Right, lowest)
+                                    : TRect(lowest, strip.Top, highest, strip.Bottom);
+    TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
+    canvas->ClipPolygon(clip, 4);
+    gradient_->Draw(canvas, OrientRectangle(fill));
+    canvas->UnClipRectangle();
+    canvas->Brush()->SetStyle(bsClear);
+    if (framed) canvas->Line(quad[1], quad[0]);
 }
 
 void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last) {
@@ -816,6 +841,8 @@ TPropertyInfo SeriesSetting(const AnsiString& name) {
 }
 
 const bool lineSeriesPropertiesRegistered = [] {
+    RegisterClasses({TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+                     TPointSeries::StaticClass()});
     PublishSeriesSettings(TLineSeries::StaticClass(),
                           {"Brush", "ClickableLine", "ColorEachLine", "Dark3D", "InvertedStairs",
                            "LineBrush", "LineHeight", "LinePen", "OutLine", "Pointer", "Shadow",

@@ -119,6 +119,9 @@ protected:
     // The strip's plane at the front (or, seen from behind, the back) and the closing face at
     // the last point.
     void DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last);
+    // The strip filled with the gradient: a stair's rectangle framed, a sloped strip with only
+    // its edge at the previous point.
+    void DrawAreaGradient2D(const TPoint* quad);
 
 private:
     void DrawAllValuesOnce();

@@ -99,3 +99,13 @@ struct MyPointRegistration {
     }
 } myPointRegistration;
 }  // namespace
+
+namespace {
+const bool myPointPropertiesRegistered = [] {
+    RegisterProperty(TMyPointSeries::StaticClass(),
+                     SubObjectProperty<TMyPointSeries>("LinesPen", &TMyPointSeries::LinesPen));
+    RegisterProperty(TBarJoinSeries::StaticClass(),
+                     SubObjectProperty<TBarJoinSeries>("JoinPen", &TBarJoinSeries::JoinPen));
+    return true;
+}();
+}  // namespace

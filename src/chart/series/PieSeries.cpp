@@ -892,6 +892,7 @@ void TPieSeries::SetSubGallery(int index) {
 namespace {
 
 const bool piePropertiesRegistered = [] {
+    RegisterClass(TPieSeries::StaticClass());
     using C = TCircledSeries;
     const TMetaClass* circled = C::StaticClass();
     RegisterProperty(circled, OrdinalProperty<C>("Circled", pkBool, &C::Circled, &C::SetCircled, 0));

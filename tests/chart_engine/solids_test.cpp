@@ -1,0 +1,92 @@
+// The 3-D solids no chart type draws in the other tests: pie slices with sides, cylinders and
+// cones in an oblique view, and turned ellipses, checked by their pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart_test_support.h"
+
+namespace {
+
+const double kPi = 3.14159265358979;
+
+// A 100 x 100 bitmap under the default oblique 3-D view, filled in red without outline.
+struct ObliqueCanvas {
+    ObliqueCanvas() {
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), &options, clWhite, true, Rect(0, 0, 100, 100));
+        canvas.Projection(0, Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+        canvas.Pen()->SetStyle(psClear);
+        canvas.Brush()->SetColor(clRed);
+    }
+    TColor At(int x, int y) { return PixelOf(bitmap.get(), x, y); }
+    int Count(TColor color) { return CountPixels(bitmap.get(), Rect(0, 0, 100, 100), color); }
+
+    std::unique_ptr<TBitmap> bitmap = FilledBitmap(100, 100, clWhite);
+    TView3DOptions options{nullptr};
+    TPlotCanvas3D canvas;
+};
+
+TEST(ChartSolids, PieSliceFillsItsQuarterWithDarkerSides) {
+    ObliqueCanvas flat;
+    flat.canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, kPi / 2, false, true, 0, nullptr);
+    EXPECT_EQ(flat.At(60, 44), clRed);     // inside the top face's quarter (up and right)
+    EXPECT_EQ(flat.At(40, 58), clWhite);   // the opposite quarter
+    EXPECT_EQ(flat.At(90, 90), clWhite);
+    EXPECT_EQ(flat.Count(PlotRGB(223, 0, 0)), 0);
+
+    ObliqueCanvas shaded;
+    shaded.canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, 2 * kPi, true, false, 0, nullptr);
+    EXPECT_EQ(shaded.At(50, 50), clRed);                    // the top face
+    EXPECT_EQ(shaded.At(50, 68), PlotRGB(223, 0, 0));       // the wall below it, darker by 32
+    EXPECT_EQ(shaded.At(85, 45), clWhite);                  // no side plane without sides
+
+    ObliqueCanvas donut;
+    donut.canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, 2 * kPi, false, false, 50, nullptr);
+    EXPECT_EQ(donut.At(52, 43), clWhite);  // the hole, its inner wall seen below
+    EXPECT_EQ(donut.At(50, 50), clRed);
+    EXPECT_EQ(donut.At(50 + 22, 50), clRed);
+}
+
+TEST(ChartSolids, CylinderStandsInItsBoxAndAConeEndsInAPoint) {
+    ObliqueCanvas cylinder;
+    cylinder.canvas.Cylinder(true, 20, 20, 60, 80, 0, 20, true);
+    const TColor body = cylinder.At(40, 60);
+    EXPECT_GT(RedOf(body), 100);
+    EXPECT_EQ(GreenOf(body), 0);
+    EXPECT_NE(cylinder.At(30, 75), clWhite);  // as wide at the bottom as at the top
+    EXPECT_NE(cylinder.At(30, 25), clWhite);
+    EXPECT_EQ(cylinder.At(10, 60), clWhite);
+    EXPECT_EQ(cylinder.At(40, 95), clWhite);
+
+    ObliqueCanvas cone;
+    cone.canvas.Cone(true, 20, 20, 60, 80, 0, 20, false, 0);
+    EXPECT_EQ(cone.At(40, 75), clRed);  // near the base the cone is wide
+    EXPECT_EQ(cone.At(33, 75), clRed);
+    EXPECT_EQ(cone.At(33, 25), clWhite);  // near the tip it is narrow
+    EXPECT_LT(100 * 100 - cone.Count(clWhite), 100 * 100 - cylinder.Count(clWhite));
+}
+
+TEST(ChartSolids, RotatedEllipseTurnsByTheAngle) {
+    for (double angle : {0.0, 90.0}) {
+        SCOPED_TRACE(angle);
+        BitmapCanvas target(100, 100);
+        target.canvas->Brush()->SetColor(clRed);
+        target.canvas->Pen()->SetColor(clBlue);
+        target.canvas->RotatedEllipse(20, 40, 80, 60, 0, angle);
+        const bool upright = angle == 90;
+        EXPECT_EQ(target.At(50, 50), clRed);
+        EXPECT_EQ(target.At(25, 50), upright ? clWhite : clRed);
+        EXPECT_EQ(target.At(50, 25), upright ? clRed : clWhite);
+        EXPECT_GT(CountPixels(target.bitmap.get(), Rect(0, 0, 100, 100), clBlue), 0);
+    }
+    BitmapCanvas outline(100, 100);
+    outline.canvas->Brush()->SetStyle(bsClear);
+    outline.canvas->Pen()->SetColor(clBlue);
+    outline.canvas->RotatedEllipse(20, 40, 80, 60, 0, 45);
+    EXPECT_EQ(outline.At(50, 50), clWhite);
+    EXPECT_EQ(CountPixels(outline.bitmap.get(), Rect(0, 0, 100, 100), clRed), 0);
+    EXPECT_GT(CountPixels(outline.bitmap.get(), Rect(0, 0, 100, 100), clBlue), 40);
+}
+
+}  // namespace
