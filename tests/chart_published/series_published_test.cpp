@@ -63,6 +63,7 @@ TEST(ChartTypesPublished, EveryPublishedPropertyComesBack) {
           {"Legend.Gradient.Visible", pkBool, "True"},
           {"Legend.Shadow.Color", pkColor, "clTeal"},
           {"RightWall.Size", pkInteger, "3"},
+          {"RightWall.Visible", pkBool, "True"},
           {"ScrollMouseButton", pkEnum, "mbMiddle"},
           {"SubFoot.Visible", pkBool, "False"},
           {"SubTitle.Visible", pkBool, "False"},

@@ -336,6 +336,9 @@ void PublishWall(const TMetaClass* wall) {
 const bool titlePropertiesRegistered = [] {
     PublishTitle(TChartTitle::StaticClass());
     PublishWall(TChartWall::StaticClass());
+    TShapeDefaults hidden;
+    hidden.Visible = false;
+    PublishShape(TChartRightWall::StaticClass(), {"Visible"}, hidden);
     return true;
 }();
 
