@@ -325,7 +325,8 @@ TEST(ChartTypesPublished, EveryPublishedPropertyComesBack) {
           {"DrawBehind", pkBool, "True"},
           {"NoLimitDrag", pkBool, "True"},
           {"Pen.Visible", pkBool, "False"},
-          {"Value", pkFloat, "2.5"}},
+          {"Value", pkFloat, "2.5"},
+          {"Style", pkEnum, "clMaximum"}},  // after Value: setting a value makes it clCustom
          "TChart"},
         {"TRotateTool",
          {{"Active", pkBool, "False"},
