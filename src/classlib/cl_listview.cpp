@@ -494,7 +494,7 @@ void TCustomListView::CreateParams(TCreateParams& params) {
     CreateSubClass(params, WC_LISTVIEWA);
     params.Style |= kViewStyles[viewStyle_] | LVS_SHAREIMAGELISTS |
                     (multiSelect_ ? 0 : LVS_SINGLESEL) | (readOnly_ ? 0 : LVS_EDITLABELS) |
-                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) |
+                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) | (autoArrange_ ? LVS_AUTOARRANGE : 0) |
                     (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER) |
                     (columnClick_ ? 0 : LVS_NOSORTHEADER) | (ownerData_ ? LVS_OWNERDATA : 0);
     AddSingleBorder(params, borderStyle_, Ctl3D());

@@ -322,7 +322,14 @@ void TUiCustomShellCombo::DropDown() {
     TUiCustomImageComboBox::DropDown();
 }
 
+void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
+    TUiCustomImageComboBox::Dispatch(message);
+    const int x = static_cast<short>(LOWORD(message.LParam));
+    if (x >= ClientWidth() - GetSystemMetrics(SM_CXVSCROLL)) message.Result = 1;
+}
+
 void TUiCustomShellCombo::Dispatch(TMessage& message) {
+    if (message.Msg == CM_DESIGNHITTEST) return DesignHitTest(message);
     if (message.Msg != WM_PAINT) return TUiCustomImageComboBox::Dispatch(message);
     HIMAGELIST system = ShellGetSystemImageList(iszSmall);
     const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));

@@ -104,6 +104,7 @@ TUiCustomShellList::TUiCustomShellList(TComponent* owner)
     refreshTimer_->SetEnabled(false);
     refreshTimer_->SetOnTimer(Bind(this, &TUiCustomShellList::TimerElapsed));
     InitImageLists();
+    SetAutoArrange(true);
     SetAllocBy(kDefaultAllocBy);
     UiDeviceChangeHandler()->Add(DeviceChangeMethod<&TUiCustomShellList::DeviceChangeDetected>(this));
 }
@@ -547,10 +548,7 @@ void TUiCustomShellList::InitColumns(IShellDetails_NRC* details) {
         rememberWidths_ = true;
     }
     SetHeaderODStyle();
-    if (Columns()->Count() < std::abs(sortColumn_))
-        SetSortColumn(1);
-    else
-        SetHeaderSortColumn(std::abs(sortColumn_) - 1);
+    SetSortColumn(Columns()->Count() < std::abs(sortColumn_) ? 1 : sortColumn_);
 }
 
 void TUiCustomShellList::SetSortColumn(int column) {
