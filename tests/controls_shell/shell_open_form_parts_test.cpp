@@ -163,6 +163,26 @@ TEST_F(FileDialogTest, WithTheTreeShowingAndFoldersOnlyThereTheTreeMakesTheNewFo
     Run({ListFilled(2), newFolder, made, inTree, Press(mrCancel)});
 }
 
+TEST_F(FileDialogTest, ATreeThatFailsToShowPutsItsButtonUpAgain) {
+    dialog->SetOnAddTreeItem([](TObject*, IShellFolder_NRC*, LPCITEMIDLIST, LPCITEMIDLIST, ULONG,
+                                bool&) { throw Exception("tree refused"); });
+    bool thrown = false, down = true, linked = true;
+    auto show = [&] {
+        try {
+            form->ShowTree(true);
+        } catch (const Exception&) {
+            thrown = true;
+        }
+        down = form->btnShowTree->Down();
+        linked = form->Options().count(osoShowTree) != 0;
+        return true;
+    };
+    Run({ListFilled(3), show, Press(mrCancel)});
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(down);
+    EXPECT_FALSE(linked);
+}
+
 TEST_F(FileDialogTest, HelpButtonAsksTheApplicationForTheDialogsHelpContext) {
     dialog->SetOptions({osoShowHelp});
     dialog->SetHelpContext(77);
