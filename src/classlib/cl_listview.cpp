@@ -354,7 +354,9 @@ void TListColumn::SetCaption(const AnsiString& caption) {
 int TListColumn::Width() const {
     TCustomListView* list = ListView();
     auto* columns = static_cast<const TListColumns*>(Collection());
-    if (list && list->HandleAllocated() && Index() < columns->WindowColumnCount())
+    // Only a report view measures its columns: the other views answer 0.
+    if (list && list->HandleAllocated() && list->ViewStyle() == vsReport &&
+        Index() < columns->WindowColumnCount())
         return static_cast<int>(SendMessageA(list->WindowHandle(), LVM_GETCOLUMNWIDTH, Index(), 0));
     return width_;
 }

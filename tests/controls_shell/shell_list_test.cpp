@@ -116,6 +116,23 @@ TEST_F(ShellListTest, ColumnClicksSortByTheShellAndAHandlerCanTakeOver) {
     EXPECT_EQ(sdAscending, list->HeaderSortDirection());
 }
 
+TEST_F(ShellListTest, ListsShowingIconsLeaveTheSharedColumnWidthsAlone) {
+    TClickableShellList* report = MakeList();
+    const int width = report->Column(0)->Width();
+    ASSERT_GT(width, 0);
+    report->Free();
+    // Icons shown while the folder changes and when the list goes.
+    auto* icons = AddControl<TUiShellList>(240, 10, 500, 300);
+    for (const char* folder : {static_cast<const char*>(nullptr), "Sub"}) {
+        PidlHolder pidl(Parse(Path(folder)));
+        icons->Folder()->SetIdList(pidl);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(width, icons->Column(0)->Width());
+    icons->Free();
+    EXPECT_EQ(width, MakeList()->Column(0)->Width());
+}
+
 TEST_F(ShellListTest, IconsArrangeThemselves) {
     TClickableShellList* list = MakeList();
     EXPECT_TRUE(GetWindowLongA(list->Handle(), GWL_STYLE) & LVS_AUTOARRANGE);
