@@ -84,6 +84,19 @@ const bool shellListPropertiesRegistered = [] {
         "sloDynamicRefresh,sloOleDrag,sloOleDrop,sloFolderContextMenu,sloShowHidden,"
         "sloFilesCanBeFolders";
     RegisterProperty(meta, options);
+    RegisterFramedProperties<C>(fpubNotifications);
+    RegisterProperty(meta, EnumProperty<C>("ViewStyle", &C::ViewStyle, &C::SetViewStyle,
+                                           {"vsIcon", "vsSmallIcon", "vsList", "vsReport"},
+                                           vsIcon));
+    RegisterProperty(meta, OrdinalProperty<C>("MultiSelect", pkBool, &C::MultiSelect,
+                                              &C::SetMultiSelect, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::ReadOnly, &C::SetReadOnly,
+                                              0));
+    RegisterProperty(meta, EnumProperty<C>("HeaderSortDisplayMode", &C::HeaderSortDisplayMode,
+                                           &C::SetHeaderSortDisplayMode,
+                                           {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
+                                            "hsdmRightAlign"},
+                                           hsdmRightOfText));
     RegisterClasses({TUiShellList::StaticClass()});
     return true;
 }();
