@@ -9,30 +9,15 @@
 
 #include "UiShellDialogs.h"
 #include "UiShellOpenForm.h"
-#include "modal_script.h"
-#include "shell_fixture.h"
+#include "shell_dialog_fixture.h"
 
 // The open and save dialogs run the form modally over a folder holding Sub, a.txt and b.dat.
-class FileDialogTest : public ShellTreeTest {
+class FileDialogTest
+    : public ShellDialogTest<TUiFileDialog, TUiShellOpenSaveForm, TUiOpenDialog> {
 protected:
     void SetUp() override {
-        ShellTreeTest::SetUp();
-        dialog = new TUiOpenDialog(nullptr);
+        ShellDialogTest::SetUp();
         dialog->SetInitialDir(root);
-        dialog->OnFormShow = [this](TObject* sender) {
-            form = static_cast<TUiShellOpenSaveForm*>(sender);
-        };
-    }
-    void TearDown() override {
-        dialog->Free();
-        Application->ProcessMessages();
-        ShellTreeTest::TearDown();
-    }
-    bool Run(std::vector<std::function<bool()>> steps) {
-        ModalScript script(std::move(steps));
-        const bool confirmed = dialog->Execute();
-        EXPECT_TRUE(script.Finished());
-        return confirmed;
     }
     std::function<bool()> ListFilled(int count) {
         return [this, count] { return form && form->ShellList->Items()->Count() == count; };
@@ -43,13 +28,6 @@ protected:
             return true;
         };
     }
-    std::function<bool()> Press(TModalResult result) {
-        return [this, result] {
-            form->SetModalResult(result);
-            return true;
-        };
-    }
-
     // Answers the message box shown by the form with the button (IDOK, IDYES, IDNO) and keeps
     // its text.
     std::function<bool()> Answer(int button) {
@@ -78,7 +56,5 @@ protected:
     }
 
     std::vector<AnsiString> messages;
-    TUiFileDialog* dialog = nullptr;
-    TUiShellOpenSaveForm* form = nullptr;
 };
 
