@@ -354,7 +354,9 @@ void TListColumn::SetCaption(const AnsiString& caption) {
 int TListColumn::Width() const {
     TCustomListView* list = ListView();
     auto* columns = static_cast<const TListColumns*>(Collection());
-    if (list && list->HandleAllocated() && Index() < columns->WindowColumnCount())
+    // Only a report view measures its columns: the other views answer 0.
+    if (list && list->HandleAllocated() && list->ViewStyle() == vsReport &&
+        Index() < columns->WindowColumnCount())
         return static_cast<int>(SendMessageA(list->WindowHandle(), LVM_GETCOLUMNWIDTH, Index(), 0));
     return width_;
 }
@@ -494,7 +496,7 @@ void TCustomListView::CreateParams(TCreateParams& params) {
     CreateSubClass(params, WC_LISTVIEWA);
     params.Style |= kViewStyles[viewStyle_] | LVS_SHAREIMAGELISTS |
                     (multiSelect_ ? 0 : LVS_SINGLESEL) | (readOnly_ ? 0 : LVS_EDITLABELS) |
-                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) |
+                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) | (autoArrange_ ? LVS_AUTOARRANGE : 0) |
                     (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER) |
                     (columnClick_ ? 0 : LVS_NOSORTHEADER) | (ownerData_ ? LVS_OWNERDATA : 0);
     AddSingleBorder(params, borderStyle_, Ctl3D());

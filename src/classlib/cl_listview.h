@@ -277,6 +277,9 @@ class TCustomListView : public TWinControl {
     void SetReadOnly(bool value) { SetStyleFlag(readOnly_, value); }
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool value) { SetStyleFlag(hideSelection_, value); }
+    // The icon views arrange their icons again whenever items come, go or move.
+    bool AutoArrange() const { return autoArrange_; }
+    void SetAutoArrange(bool value) { SetStyleFlag(autoArrange_, value); }
     bool ShowColumnHeaders() const { return showColumnHeaders_; }
     void SetShowColumnHeaders(bool value) { SetStyleFlag(showColumnHeaders_, value); }
     // Column headers act as buttons (OnColumnClick).
@@ -412,6 +415,7 @@ private:
     bool multiSelect_ = false;
     bool readOnly_ = false;
     bool hideSelection_ = true;
+    bool autoArrange_ = false;
     bool showColumnHeaders_ = true;
     bool columnClick_ = true;
     bool ownerData_ = false;

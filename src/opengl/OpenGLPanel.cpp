@@ -68,6 +68,20 @@ const bool openGLPanelPropertiesRegistered = [] {
                                               &C::SetAllowResize, 0));
     RegisterProperty(meta, OrdinalProperty<C>("AllowMoving", pkBool, &C::AllowMoving,
                                               &C::SetAllowMoving, 0));
+    // The class library's panel properties the panel publishes besides its own.
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           {"taLeftJustify", "taRightJustify", "taCenter"},
+                                           taCenter));
+    RegisterProperty(meta, OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor,
+                                              &C::SetDragCursor, crDrag));
+    RegisterProperty(meta, EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode,
+                                           {"dmManual", "dmAutomatic"}, dmManual));
+    RegisterProperty(meta, OrdinalProperty<C>("ParentShowHint", pkBool, &C::ParentShowHint,
+                                              &C::SetParentShowHint, 1));
+    RegisterProperty(meta, OrdinalProperty<C>("TabOrder", pkInteger, &C::TabOrder,
+                                              &C::SetTabOrder));
+    // Known to form streams from the start; Register is the palette's registration.
+    RegisterClass(meta);
     return true;
 }();
 

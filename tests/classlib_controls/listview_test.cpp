@@ -130,6 +130,11 @@ TEST_F(ListViewTest, ItemsAndColumnsFilledBeforeAndAfterTheWindowSurviveItsRecre
     EXPECT_NE(list->Handle(), before);
     EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0), 4);
     EXPECT_EQ(list->Column(1)->Width(), 64);
+    // Views without a header keep the widths the report view had.
+    for (TViewStyle view : {vsIcon, vsList, vsReport}) {
+        list->SetViewStyle(view);
+        EXPECT_EQ(list->Column(1)->Width(), 64) << view;
+    }
     EXPECT_EQ(list->Selected(), list->Items()->Item(1));
     EXPECT_TRUE(list->Items()->Item(2)->Checked());
     EXPECT_EQ(WindowText(list, 0, 1), "13");

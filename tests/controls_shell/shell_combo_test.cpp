@@ -97,6 +97,18 @@ TEST_F(ShellComboTest, LinksExcludeEachOtherAndForgetFreedControls) {
     EXPECT_EQ(combo, tree->ShellCombo());
 }
 
+TEST_F(ShellComboTest, AtDesignTimeTheDropDownButtonTakesTheMouse) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    const int button = combo->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL);
+    auto hit = [this](int x) {
+        return combo->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(x, 5));
+    };
+    EXPECT_EQ(1, hit(button));
+    EXPECT_EQ(1, hit(combo->ClientWidth() - 1));
+    EXPECT_EQ(0, hit(button - 1));
+    EXPECT_EQ(0, hit(5));
+}
+
 // Shows the three linked controls for a while, for a look at them on the screen.
 TEST_F(ShellComboTest, DISABLED_ShowForAScreenshot) {
     MakeLinked();

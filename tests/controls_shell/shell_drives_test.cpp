@@ -2,6 +2,7 @@
 #include "shown_form.h"
 
 #include <dbt.h>
+#include <objidl.h>
 
 namespace {
 
@@ -22,6 +23,12 @@ private:
         lastMessage = message.Msg;
         lastEvent = message.WParam;
     }
+};
+
+// A handler whose refresh fails, as a list's does when the drives folder cannot be had.
+class TFailingWatcher {
+public:
+    void Refresh(TObject*, TMessage&) { throw EOleSysError("no drives folder", E_FAIL); }
 };
 
 void Broadcast(TUiDeviceChangeHandler* handler, WPARAM event) {
@@ -66,15 +73,86 @@ TEST(DeviceChangeHandler, PassesDeviceEventsOnAfterTheBroadcast) {
     EXPECT_EQ(0, handler->Count());
 }
 
+TEST(DeviceChangeHandler, AFailingHandlerIsReportedAndTheOthersStillHearOfTheDevice) {
+    TUiDeviceChangeHandler* handler = UiDeviceChangeHandler();
+    TFailingWatcher failing;
+    TDriveWatcher watcher;
+    const auto refresh = DeviceChangeMethod<&TFailingWatcher::Refresh>(&failing);
+    const auto first = DeviceChangeMethod<&TDriveWatcher::First>(&watcher);
+    handler->Add(refresh);
+    handler->Add(first);
+    std::vector<std::string> reported;
+    TObject* reporter = nullptr;
+    Application->OnException = [&](TObject* sender, Exception* e) {
+        reporter = sender;
+        reported.push_back(e->Message().c_str());
+    };
+    Broadcast(handler, DBT_DEVICEARRIVAL);
+    Application->ProcessMessages();
+    Application->OnException = nullptr;
+    handler->Remove(refresh);
+    handler->Remove(first);
+    EXPECT_EQ((std::vector<std::string>{"first"}), watcher.calls);
+    EXPECT_EQ((std::vector<std::string>{"no drives folder"}), reported);
+    EXPECT_EQ(handler, reporter);
+}
+
+// Counts the allocations of the COM task allocator while it is registered: a flush asks the
+// shell for the drives folder, whose identifier list comes from that allocator.
+class TCountingMallocSpy : public IMallocSpy {
+public:
+    int allocations = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override {
+        ++allocations;
+        return size;
+    }
+    void* STDMETHODCALLTYPE PostAlloc(void* actual) override { return actual; }
+    void* STDMETHODCALLTYPE PreFree(void* request, BOOL) override { return request; }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* request, SIZE_T size, void** newRequest,
+                                        BOOL) override {
+        ++allocations;
+        *newRequest = request;
+        return size;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* actual, BOOL) override { return actual; }
+    void* STDMETHODCALLTYPE PreGetSize(void* request, BOOL) override { return request; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T actual, BOOL) override { return actual; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* request, BOOL) override { return request; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+};
+
 TEST(FlushDriveInfoCache, FlushesUnlessLockedAndLocksNest) {
-    EXPECT_NO_THROW(FlushDriveInfoCache());
+    TCountingMallocSpy spy;
+    ASSERT_EQ(S_OK, CoRegisterMallocSpy(&spy));
+    auto flushAllocations = [&spy] {
+        const int before = spy.allocations;
+        FlushDriveInfoCache();
+        return spy.allocations - before;
+    };
+    EXPECT_GT(flushAllocations(), 0);
     LockFlushDriveInfoCache();
     LockFlushDriveInfoCache();
     UnlockFlushDriveInfoCache();
     EXPECT_EQ(1, gFlushDriveInfoSem);
-    EXPECT_NO_THROW(FlushDriveInfoCache());
+    EXPECT_EQ(0, flushAllocations());
     UnlockFlushDriveInfoCache();
     EXPECT_EQ(0, gFlushDriveInfoSem);
+    EXPECT_GT(flushAllocations(), 0);
+    CoRevokeMallocSpy();
 }
 
 TEST(IsNetworkDriveConnected, LocalDrivesAreNoNetworkConnections) {

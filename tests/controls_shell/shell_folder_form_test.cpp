@@ -12,8 +12,7 @@
 #include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_treeview.h"
-#include "modal_script.h"
-#include "shell_fixture.h"
+#include "shell_dialog_fixture.h"
 #include "shown_form.h"
 
 namespace {
@@ -52,40 +51,15 @@ TEST(ShellFolderFormPath, PathsWithoutDriveOrFoldersShortenAsFarAsTheyCan) {
         EXPECT_EQ(ShortenPathToWidth(c.path, c.limit, CharCount), c.shown) << c.path;
 }
 
-class SelectFolderDialogTest : public ShellTreeTest {
+class SelectFolderDialogTest
+    : public ShellDialogTest<TUiSelectFolderDialog, TUiSelectFolderForm> {
 protected:
-    void SetUp() override {
-        ShellTreeTest::SetUp();
-        dialog = new TUiSelectFolderDialog(nullptr);
-        dialog->OnFormShow = [this](TObject* sender) {
-            form = static_cast<TUiSelectFolderForm*>(sender);
-        };
-    }
-    void TearDown() override {
-        dialog->Free();
-        Application->ProcessMessages();
-        ShellTreeTest::TearDown();
-    }
-    bool Run(std::vector<std::function<bool()>> steps) {
-        ModalScript script(std::move(steps));
-        const bool confirmed = dialog->Execute();
-        EXPECT_TRUE(script.Finished());
-        return confirmed;
-    }
-    std::function<bool()> Press(TModalResult result) {
-        return [this, result] {
-            form->SetModalResult(result);
-            return true;
-        };
-    }
     std::function<bool()> Select(const AnsiString& path) {
         return [this, path] {
             form->SetSelectedPathname(path);
             return SameText(form->GetSelectedPathname(), path);
         };
     }
-    TUiSelectFolderDialog* dialog = nullptr;
-    TUiSelectFolderForm* form = nullptr;
 };
 
 TEST_F(SelectFolderDialogTest, ChosenFolderIsKeptAndCancelKeepsThePreviousOne) {

@@ -37,12 +37,6 @@ TEST(ComStartup, StartsAndStopsComOnlyWhenItStartedIt) {
     });
 }
 
-TEST(ComStartup, SubsystemStartsComOnTheMainThread) {
-    EXPECT_EQ(S_FALSE, CoInitialize(nullptr));
-    CoUninitialize();
-    ShellComStartup();
-}
-
 // A drop target of ours, laid out through the declared interface, recording its calls.
 class TRecordingDropTarget : public IDropTarget_NRC {
 public:

@@ -89,8 +89,12 @@ TEST_F(ShellListTest, TheFilterKeepsFoldersAndMatchingFiles) {
 
 TEST_F(ShellListTest, ColumnClicksSortByTheShellAndAHandlerCanTakeOver) {
     TClickableShellList* list = MakeList();
+    // An ascending shell sort shows the list view's down arrow.
+    EXPECT_EQ(0, list->HeaderSortColumn());
+    EXPECT_EQ(sdDescending, list->HeaderSortDirection());
     list->ClickColumn(0);
     EXPECT_EQ(-1, list->SortColumn());
+    EXPECT_EQ(sdAscending, list->HeaderSortDirection());
     EXPECT_EQ((std::vector<std::string>{"Sub.lnk", "b.dat", "a.txt", "Sub"}), Captions(list));
     list->ClickColumn(0);
     EXPECT_EQ(1, list->SortColumn());
@@ -101,6 +105,37 @@ TEST_F(ShellListTest, ColumnClicksSortByTheShellAndAHandlerCanTakeOver) {
     list->OnColumnClick = [list](TObject*, TListColumn*) { list->SetSortColumn(3); };
     list->ClickColumn(1);
     EXPECT_EQ(3, list->SortColumn());
+    list->OnColumnClick = nullptr;
+    list->ClickColumn(2);
+    EXPECT_EQ(-3, list->SortColumn());
+    // The columns rebuilt for another folder keep the column and its arrow.
+    PidlHolder sub(Parse(Path("Sub")));
+    list->Folder()->SetIdList(sub);
+    EXPECT_EQ(-3, list->SortColumn());
+    EXPECT_EQ(2, list->HeaderSortColumn());
+    EXPECT_EQ(sdAscending, list->HeaderSortDirection());
+}
+
+TEST_F(ShellListTest, ListsShowingIconsLeaveTheSharedColumnWidthsAlone) {
+    TClickableShellList* report = MakeList();
+    const int width = report->Column(0)->Width();
+    ASSERT_GT(width, 0);
+    report->Free();
+    // Icons shown while the folder changes and when the list goes.
+    auto* icons = AddControl<TUiShellList>(240, 10, 500, 300);
+    for (const char* folder : {static_cast<const char*>(nullptr), "Sub"}) {
+        PidlHolder pidl(Parse(Path(folder)));
+        icons->Folder()->SetIdList(pidl);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(width, icons->Column(0)->Width());
+    icons->Free();
+    EXPECT_EQ(width, MakeList()->Column(0)->Width());
+}
+
+TEST_F(ShellListTest, IconsArrangeThemselves) {
+    TClickableShellList* list = MakeList();
+    EXPECT_TRUE(GetWindowLongA(list->Handle(), GWL_STYLE) & LVS_AUTOARRANGE);
 }
 
 TEST_F(ShellListTest, OpeningFoldersAndShortcutsAndGoingUp) {

@@ -12,8 +12,7 @@
 #include "UiShellOpenForm.h"
 #include "UiShellTree.h"
 #include "UiUtils.h"
-#include "modal_script.h"
-#include "shell_fixture.h"
+#include "open_form_fixture.h"
 
 namespace {
 
@@ -149,48 +148,6 @@ TEST_F(ShellPlacesTest, PolicyValuesPresentBecomeThePlacesInOrder) {
     EXPECT_FALSE(withRoot[2].Caption.IsEmpty());
 }
 
-// The open and save dialogs run the form modally over a folder holding Sub, a.txt and b.dat.
-class FileDialogTest : public ShellTreeTest {
-protected:
-    void SetUp() override {
-        ShellTreeTest::SetUp();
-        dialog = new TUiOpenDialog(nullptr);
-        dialog->SetInitialDir(root);
-        dialog->OnFormShow = [this](TObject* sender) {
-            form = static_cast<TUiShellOpenSaveForm*>(sender);
-        };
-    }
-    void TearDown() override {
-        dialog->Free();
-        Application->ProcessMessages();
-        ShellTreeTest::TearDown();
-    }
-    bool Run(std::vector<std::function<bool()>> steps) {
-        ModalScript script(std::move(steps));
-        const bool confirmed = dialog->Execute();
-        EXPECT_TRUE(script.Finished());
-        return confirmed;
-    }
-    std::function<bool()> ListFilled(int count) {
-        return [this, count] { return form && form->ShellList->Items()->Count() == count; };
-    }
-    std::function<bool()> Type(const AnsiString& text) {
-        return [this, text] {
-            form->edtFileName->SetText(text);
-            return true;
-        };
-    }
-    std::function<bool()> Press(TModalResult result) {
-        return [this, result] {
-            form->SetModalResult(result);
-            return true;
-        };
-    }
-
-    TUiFileDialog* dialog = nullptr;
-    TUiShellOpenSaveForm* form = nullptr;
-};
-
 TEST_F(FileDialogTest, ATypedNameIsChosenWhenTheUserConfirms) {
     EXPECT_TRUE(Run({ListFilled(3), Type("a.txt"), Press(mrOk)}));
     ASSERT_EQ(dialog->Files()->Count(), 1);
@@ -253,7 +210,7 @@ TEST_F(FileDialogTest, CancellingStillTakesTheFilterIndexAndTheTreeSwitch) {
     dialog->SetFilterIndex(2);
     auto onlyText = [this] {
         form->cbxFileTypes->SetItemIndex(0);
-        form->cbxFileTypes->OnChange(form->cbxFileTypes);
+        form->cbxFileTypesSelEndOk(form->cbxFileTypes);
         form->ShowTree(true);
         return true;
     };
@@ -274,7 +231,7 @@ TEST_F(FileDialogTest, F12SwitchesTheTreeOnlyWhenTheTreeIsAllowed) {
     bool shownAfterF12 = false;
     auto pressF12 = [&] {
         uint16_t key = VK_F12;
-        form->OnKeyDown(form, key, {});
+        form->FormKeyDown(form, key, {});
         shownAfterF12 = form->Options().count(osoShowTree) != 0;
         return true;
     };

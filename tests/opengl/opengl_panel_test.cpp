@@ -524,6 +524,10 @@ TEST_F(OpenGLPanelTest, PropertiesStartAtTheirDefaultsAndRoundTripThroughAFormSt
     panel->SetToolWindow(true);
     panel->SetAllowResize(true);
     panel->SetAllowMoving(true);
+    panel->SetAlignment(taLeftJustify);
+    panel->SetDragCursor(crNoDrop);
+    panel->SetDragMode(dmAutomatic);
+    panel->SetParentShowHint(false);
     ExpectEveryOwnPropertyWritten(panel);
 
     TForm* copy = CopyOfForm(form);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -143,11 +144,14 @@ inline void ExpectPublished(const TMetaClass* metaClass, std::initializer_list<c
 // from its default, spelt as a form stream spells values: an identifier, a number, a set
 // "a,b", a text, a colour name; "True"/"False". A sub-object's property is named by its path
 // ("Font.Size"); a component reference's sample is the class of a component made to be referred
-// to. Events are not streamed and have no rows.
+// to. A sub-object that streams itself through defined properties (a string list, say) has a
+// row of its own: SetSample gives it its sample (Sample then only describes it), and it reads
+// back as it writes. Events are not streamed and have no rows.
 struct TPublishedProperty {
     const char* Name;
     TPropertyKind Kind;
     const char* Sample;
+    std::function<void(TPersistent*)> SetSample = nullptr;
 };
 // A picture property's row has the kind pkObject and names a graphic class as its sample
 // ("TBitmap"): the picture gets a small graphic of that class and comes back by its bytes.
@@ -169,15 +173,6 @@ inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersis
         path = path.SubString(dot + 1, path.Length());
     }
     return {instance, instance ? FindProperty(instance, path) : nullptr};
-}
-
-// The class and the saved bytes of a picture's graphic, as text.
-inline AnsiString PictureText(TPersistent* object) {
-    auto* picture = dynamic_cast<TPicture*>(object);
-    if (!picture || !picture->Graphic()) return AnsiString();
-    TMemoryStream bytes;
-    picture->Graphic()->SaveToStream(&bytes);
-    return picture->Graphic()->ClassName() + ":" + StreamText(bytes);
 }
 
 // A 3 x 2 bitmap of distinct pixels.
@@ -204,8 +199,10 @@ inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* 
         TComponent* c = p->GetComponent(instance);
         return c ? c->Name() : AnsiString();
     }
-    case pkObject:
-        return PictureText(p->GetSubObject(instance));
+    case pkObject: {
+        TPersistent* sub = p->GetSubObject(instance);
+        return sub ? WrittenProperties(sub) : AnsiString();
+    }
     default:
         return p->GetText(instance);
     }
@@ -226,11 +223,13 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
     case pkComponent: {
         auto* target = static_cast<TComponent*>(FindClass(sample)->Create(form));
         target->SetName(AnsiString(("Ref" + std::to_string(form->ComponentCount())).c_str()));
+        target->SetParentComponent(form);  // a control is written only as a child of the form
         return p->SetComponent(instance, target);
     }
     case pkObject:
         if (auto* picture = dynamic_cast<TPicture*>(p->GetSubObject(instance)))
             return SetSamplePicture(picture, sample);
+        if (row.SetSample) return row.SetSample(p->GetSubObject(instance));
         FAIL() << "a sub-object is streamed by its own properties: list them as \"" << row.Name
                << ".Property\"";
         return;
@@ -277,9 +276,9 @@ inline void ExpectPublishedClassesStream(const std::vector<TPublishedClass>& tab
             const auto [object, p] = ResolvePropertyPath(instance, row.Name);
             const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
             if (!p || p->Kind != row.Kind || !readP) continue;
-            const AnsiString writtenName =
-                row.Kind == pkObject ? AnsiString(row.Name) + ".Data" : AnsiString(row.Name);
-            EXPECT_TRUE(WritesProperty(written, writtenName)) << "the sample equals the default";
+            const bool stored = p->Kind == pkObject ? written.Pos(AnsiString(row.Name) + ".") > 0
+                                                    : WritesProperty(written, row.Name);
+            EXPECT_TRUE(stored) << "the sample equals the default";
             EXPECT_EQ(PropertyValueText(readObject, readP), PropertyValueText(object, p));
         }
     }

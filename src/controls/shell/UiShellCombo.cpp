@@ -46,6 +46,13 @@ const bool shellComboPropertiesRegistered = [] {
                                                                     &C::SetShellList));
     RegisterProperty(meta, ComponentProperty<C, TUiCustomShellTree>("ShellTree", &C::ShellTree,
                                                                     &C::SetShellTree));
+    RegisterProperty(meta, OrdinalProperty<C>("ItemIndent", pkInteger, &C::ItemIndent,
+                                              &C::SetItemIndent, 12));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownCount", pkInteger, &C::DropDownCount,
+                                              &C::SetDropDownCount, 8));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
+                                              &C::SetDropDownWidth, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("Sorted", pkBool, &C::Sorted, &C::SetSorted, 0));
     RegisterClasses({TUiShellCombo::StaticClass()});
     return true;
 }();
@@ -322,7 +329,14 @@ void TUiCustomShellCombo::DropDown() {
     TUiCustomImageComboBox::DropDown();
 }
 
+void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
+    TUiCustomImageComboBox::Dispatch(message);
+    const int x = static_cast<short>(LOWORD(message.LParam));
+    if (x >= ClientWidth() - GetSystemMetrics(SM_CXVSCROLL)) message.Result = 1;
+}
+
 void TUiCustomShellCombo::Dispatch(TMessage& message) {
+    if (message.Msg == CM_DESIGNHITTEST) return DesignHitTest(message);
     if (message.Msg != WM_PAINT) return TUiCustomImageComboBox::Dispatch(message);
     HIMAGELIST system = ShellGetSystemImageList(iszSmall);
     const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));

@@ -66,6 +66,8 @@ private:
     void AddChainBelow(IShellFolder_NRC* folder, LPCITEMIDLIST parentAbsIdList, int level,
                        TUiIdListArray& chain);
     TUiShellComboData* DataOf(TUiImageComboBoxItem* item);
+    // At design time the drop-down button takes the mouse.
+    void DesignHitTest(TMessage& message);
 
     TCustomImageList* images_;
     TUiShellLocator* selectedFolder_;

@@ -528,16 +528,17 @@ const bool selectFolderDialogPropertiesRegistered = [] {
 const bool fileDialogPropertiesRegistered = [] {
     using C = TUiFileDialog;
     const TMetaClass* meta = C::StaticClass();
-    RegisterProperty(meta, SetProperty<C, TUiOpenSaveOption>(
-                               "Options", &C::Options, &C::SetOptions,
-                               {"osoAllowMultiselect", "osoCreatePrompt", "osoExtensionDifferent",
-                                "osoFileMustExist", "osoHideReadOnly", "osoNoChangeDir",
-                                "osoNoDereferenceLinks", "osoNoReadOnlyReturn",
-                                "osoNoTestFileCreate", "osoNoValidate", "osoOverwritePrompt",
-                                "osoReadOnly", "osoPathMustExist", "osoShareAware", "osoShowHelp",
-                                "osoAllowTree", "osoShowTree", "osoShowHints",
-                                "osoHideFoldersInListWhenTreeVisible", "osoOleDrag", "osoOleDrop",
-                                "osoShowHidden", "osoFilesCanBeFolders"}));
+    TPropertyInfo options = SetProperty<C, TUiOpenSaveOption>(
+        "Options", &C::Options, &C::SetOptions,
+        {"osoAllowMultiselect", "osoCreatePrompt", "osoExtensionDifferent", "osoFileMustExist",
+         "osoHideReadOnly", "osoNoChangeDir", "osoNoDereferenceLinks", "osoNoReadOnlyReturn",
+         "osoNoTestFileCreate", "osoNoValidate", "osoOverwritePrompt", "osoReadOnly",
+         "osoPathMustExist", "osoShareAware", "osoShowHelp", "osoAllowTree", "osoShowTree",
+         "osoShowHints", "osoHideFoldersInListWhenTreeVisible", "osoOleDrag", "osoOleDrop",
+         "osoShowHidden", "osoFilesCanBeFolders"});
+    options.DefaultText =
+        "osoHideReadOnly,osoAllowTree,osoShowHints,osoOleDrag,osoOleDrop,osoShowHidden";
+    RegisterProperty(meta, options);
     RegisterProperty(meta, StringProperty<C>("Filter", &C::Filter, &C::SetFilter));
     RegisterProperty(meta, OrdinalProperty<C>("FilterIndex", pkInteger, &C::FilterIndex,
                                               &C::SetFilterIndex, 1));

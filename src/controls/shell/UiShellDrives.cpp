@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiShellUtils.h"
+#include "cl_forms.h"
 #include "cl_sys.h"
 
 int gFlushDriveInfoSem = 0;
@@ -61,6 +62,14 @@ THandlerHolder& DeviceChangeHolder() {
     return holder;
 }
 
+// Shows the failure as the application shows any other; nothing leaves the broadcast.
+void ReportHandlerFailure(TObject* sender) {
+    try {
+        if (Application) Application->HandleException(sender);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 void FlushDriveInfoCache() {
@@ -108,7 +117,14 @@ void TUiDeviceChangeHandler::DeleteItem(int index) {
 void TUiDeviceChangeHandler::BroadcastToList(TMessage& message) {
     if (!active_) return;
     const std::vector<TUiDeviceChangeEvent> handlers = handlers_;
-    for (const TUiDeviceChangeEvent& handler : handlers) handler(this, message);
+    for (const TUiDeviceChangeEvent& handler : handlers) {
+        // One control's failed refresh is reported; the others still hear of the device.
+        try {
+            handler(this, message);
+        } catch (...) {
+            ReportHandlerFailure(this);
+        }
+    }
 }
 
 void TUiDeviceChangeHandler::WndProc(TMessage& message) {

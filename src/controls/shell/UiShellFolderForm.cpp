@@ -1,9 +1,10 @@
 #include "UiShellFolderForm.h"
 
-#include <algorithm>
 #include <string>
 
 #include "UiBitBtn.h"
+#include "UiShellFormLook.h"
+#include "UiShellGlyphs.h"
 #include "UiShellTree.h"
 #include "UiStatusBar.h"
 #include "UiToolButton.h"
@@ -13,49 +14,8 @@
 
 namespace {
 
-constexpr TColor ImageBackground = clOlive;
 constexpr int MinTrackWidth = 366;
 constexpr int MinTrackHeight = 340;
-
-// A folder with a spark on its corner: the create image (greyed when disabled).
-void DrawNewFolderImage(TCanvas* canvas, bool enabled) {
-    canvas->Pen()->SetColor(enabled ? static_cast<TColor>(0x00307090) : clGray);
-    canvas->Brush()->SetColor(enabled ? static_cast<TColor>(0x0060D0F8) : clSilver);
-    canvas->Rectangle(TRect(1, 3, 7, 6));
-    canvas->Rectangle(TRect(1, 5, 13, 14));
-    canvas->Pen()->SetColor(enabled ? static_cast<TColor>(0x000080FF) : clGray);
-    canvas->MoveTo(12, 0);
-    canvas->LineTo(12, 6);
-    canvas->MoveTo(9, 3);
-    canvas->LineTo(16, 3);
-}
-
-// A cross: the delete image (greyed when disabled).
-void DrawDeleteImage(TCanvas* canvas, bool enabled) {
-    canvas->Pen()->SetColor(enabled ? static_cast<TColor>(0x000000C0) : clGray);
-    canvas->Pen()->SetWidth(2);
-    canvas->MoveTo(3, 3);
-    canvas->LineTo(13, 13);
-    canvas->MoveTo(13, 3);
-    canvas->LineTo(3, 13);
-}
-
-// Create, create disabled, delete, delete disabled.
-void FillButtonImages(TImageList* images) {
-    images->SetSize(16, 16);
-    for (int i = 0; i < 4; ++i) {
-        TBitmap image;
-        image.SetSize(16, 16);
-        TCanvas* canvas = image.Canvas();
-        canvas->Brush()->SetColor(ImageBackground);
-        canvas->FillRect(TRect(0, 0, 16, 16));
-        if (i < 2)
-            DrawNewFolderImage(canvas, i == 0);
-        else
-            DrawDeleteImage(canvas, i == 2);
-        images->AddMasked(&image, ImageBackground);
-    }
-}
 
 const std::string Ellipsis = "...\\";
 
@@ -120,7 +80,7 @@ void TUiSelectFolderForm::CreateControls() {
     UiStatusBar1->SetVisualStyle(vsWinXP);
     ImageList1 = new TImageList(this);
     ImageList1->SetName("ImageList1");
-    FillButtonImages(ImageList1);
+    AddShellGlyphs(ImageList1, {sgNewFolder, sgNewFolderDisabled, sgDelete, sgDeleteDisabled});
     CreateToolButtons();
 }
 
@@ -181,10 +141,7 @@ void TUiSelectFolderForm::SetOptions(const TUiSelectFolderDialogOptions& options
 
 void TUiSelectFolderForm::InitFraming(TColor frameColor, TFrameStyle frameStyle, bool frameVisible,
                                       TFramingPreference framingPreference) {
-    ShellTree->SetFrameColor(frameColor);
-    ShellTree->SetFrameStyle(frameStyle);
-    ShellTree->SetFrameVisible(frameVisible);
-    ShellTree->SetFramingPreference(framingPreference);
+    ApplyFraming(ShellTree, frameColor, frameStyle, frameVisible, framingPreference);
 }
 
 void TUiSelectFolderForm::InitHotTracking(TColor buttonColor, bool hotTrack, TColor highlightColor,
@@ -192,10 +149,7 @@ void TUiSelectFolderForm::InitHotTracking(TColor buttonColor, bool hotTrack, TCo
                                           TUiHotTrackColorType hotTrackColorType) {
     for (TUiBitBtn* button : {btnOk, btnCancel}) {
         button->SetColor(buttonColor);
-        button->SetHotTrack(hotTrack);
-        button->SetHighlightColor(highlightColor);
-        button->SetHotTrackColor(hotTrackColor);
-        button->SetHotTrackColorType(hotTrackColorType);
+        ApplyHotTracking(button, hotTrack, highlightColor, hotTrackColor, hotTrackColorType);
     }
 }
 
@@ -215,13 +169,9 @@ void TUiSelectFolderForm::InitShowButtonGlyphs(bool show) {
 void TUiSelectFolderForm::InitToolButtons(TUiGradientColorStyle gradientStyle,
                                           TColor selectionStart, TColor selectionStop,
                                           TColor selectionFrame, TUiVisualStyle visualStyle) {
-    for (TUiToolButton* button : {btnNewFolder, btnDeleteFolder}) {
-        button->SetGradientColorStyle(gradientStyle);
-        button->SetSelectionColorStart(selectionStart);
-        button->SetSelectionColorStop(selectionStop);
-        button->SetSelectionFrameColor(selectionFrame);
-        button->SetVisualStyle(visualStyle);
-    }
+    for (TUiToolButton* button : {btnNewFolder, btnDeleteFolder})
+        ApplyToolButtonLook(button, gradientStyle, selectionStart, selectionStop, selectionFrame,
+                            visualStyle);
     UiStatusBar1->SetVisualStyle(visualStyle);
 }
 
@@ -313,10 +263,7 @@ void TUiSelectFolderForm::DoTranslation() {
 
 void TUiSelectFolderForm::Dispatch(TMessage& message) {
     TForm::Dispatch(message);
-    if (message.Msg != WM_GETMINMAXINFO) return;
-    auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, MinTrackWidth);
-    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, MinTrackHeight);
+    LimitTrackSize(message, MinTrackWidth, MinTrackHeight);
 }
 
 AnsiString ShortenPathToWidth(const AnsiString& path, int limit,

@@ -84,6 +84,19 @@ const bool shellListPropertiesRegistered = [] {
         "sloDynamicRefresh,sloOleDrag,sloOleDrop,sloFolderContextMenu,sloShowHidden,"
         "sloFilesCanBeFolders";
     RegisterProperty(meta, options);
+    RegisterFramedProperties<C>(fpubNotifications);
+    RegisterProperty(meta, EnumProperty<C>("ViewStyle", &C::ViewStyle, &C::SetViewStyle,
+                                           {"vsIcon", "vsSmallIcon", "vsList", "vsReport"},
+                                           vsIcon));
+    RegisterProperty(meta, OrdinalProperty<C>("MultiSelect", pkBool, &C::MultiSelect,
+                                              &C::SetMultiSelect, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::ReadOnly, &C::SetReadOnly,
+                                              0));
+    RegisterProperty(meta, EnumProperty<C>("HeaderSortDisplayMode", &C::HeaderSortDisplayMode,
+                                           &C::SetHeaderSortDisplayMode,
+                                           {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
+                                            "hsdmRightAlign"},
+                                           hsdmRightOfText));
     RegisterClasses({TUiShellList::StaticClass()});
     return true;
 }();
@@ -104,6 +117,7 @@ TUiCustomShellList::TUiCustomShellList(TComponent* owner)
     refreshTimer_->SetEnabled(false);
     refreshTimer_->SetOnTimer(Bind(this, &TUiCustomShellList::TimerElapsed));
     InitImageLists();
+    SetAutoArrange(true);
     SetAllocBy(kDefaultAllocBy);
     UiDeviceChangeHandler()->Add(DeviceChangeMethod<&TUiCustomShellList::DeviceChangeDetected>(this));
 }
@@ -547,10 +561,7 @@ void TUiCustomShellList::InitColumns(IShellDetails_NRC* details) {
         rememberWidths_ = true;
     }
     SetHeaderODStyle();
-    if (Columns()->Count() < std::abs(sortColumn_))
-        SetSortColumn(1);
-    else
-        SetHeaderSortColumn(std::abs(sortColumn_) - 1);
+    SetSortColumn(Columns()->Count() < std::abs(sortColumn_) ? 1 : sortColumn_);
 }
 
 void TUiCustomShellList::SetSortColumn(int column) {

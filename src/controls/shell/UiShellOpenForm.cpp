@@ -10,8 +10,12 @@
 #include "UiComboBox.h"
 #include "UiEdit.h"
 #include "UiShellCombo.h"
+#include "UiShellFormLook.h"
+#include "UiShellGlyphs.h"
+#include "UiShellHelpers.h"
 #include "UiShellLinks.h"
 #include "UiShellList.h"
+#include "UiShellOpenFormTexts.h"
 #include "UiShellStrings.h"
 #include "UiShellTree.h"
 #include "UiSplitter.h"
@@ -20,6 +24,8 @@
 #include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_hourglass.h"
+#include "cl_imagelist.h"
+#include "cl_menus.h"
 #include "cl_settings.h"
 #include "cl_sys.h"
 
@@ -241,6 +247,9 @@ namespace {
 
 constexpr int MinTrackWidth = 463;
 constexpr int MinTrackHeight = 274;
+constexpr int SizeGripSize = 13;
+// A child scroll bar in size-grip style, clipping siblings and children.
+constexpr DWORD SizeGripStyle = 1442840592;
 
 AnsiString NamePart(const AnsiString& path) {
     const std::string s = path.str();
@@ -268,6 +277,49 @@ AnsiString ShortcutTarget(const AnsiString& name) {
     return link.PathName;
 }
 
+// An entry of the program's string table.
+AnsiString StringTableText(UINT id) {
+    char buffer[256];
+    const int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+    return AnsiString(buffer, length);
+}
+
+void Translate(TMenuItem* item, UINT captionId, UINT hintId) {
+    item->SetCaption(StringTableText(captionId));
+    item->SetHint(StringTableText(hintId));
+}
+
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const char* name, int tag = 0) {
+    auto* item = new TMenuItem(owner);
+    item->SetName(name);
+    item->SetTag(tag);
+    parent->Add(item);
+    return item;
+}
+
+void AddSeparator(TComponent* owner, TMenuItem* parent) {
+    auto* separator = new TMenuItem(owner);
+    separator->SetCaption("-");
+    parent->Add(separator);
+}
+
+// Whether the shell reports the absolute item as a folder (asked after the parse).
+bool ShellReportsFolder(LPCITEMIDLIST pidl) {
+    IShellFolder_NRC* parent = nullptr;
+    LPCITEMIDLIST last = nullptr;
+    if (FAILED(SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(&parent), &last)))
+        return false;
+    ULONG attributes = SFGAO_FOLDER;
+    const bool asked = SUCCEEDED(parent->GetAttributesOf(1, &last, &attributes));
+    parent->Release();
+    return asked && (attributes & SFGAO_FOLDER);
+}
+
+bool IsExistingFile(const AnsiString& name) {
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 TUiShellOpenSaveForm::TUiShellOpenSaveForm(TComponent* owner)
@@ -279,11 +331,14 @@ TUiShellOpenSaveForm::TUiShellOpenSaveForm(TComponent* owner)
     SetCaption("Open");
     SetPosition(poScreenCenter);
     SetBorderIcons({biSystemMenu, biMaximize});
+    Constraints()->SetMinWidth(560);
+    Constraints()->SetMinHeight(420);
     SetKeyPreview(true);
     SetShowHint(true);
     SetColor(clBtnFace);
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
+    OnCreate = Bind(this, &TUiShellOpenSaveForm::FormCreate);
     OnResize = Bind(this, &TUiShellOpenSaveForm::FormResize);
     OnCloseQuery = Bind(this, &TUiShellOpenSaveForm::FormCloseQuery);
     OnKeyDown = Bind(this, &TUiShellOpenSaveForm::FormKeyDown);
@@ -297,6 +352,13 @@ TUiShellOpenSaveForm::~TUiShellOpenSaveForm() {
 }
 
 void TUiShellOpenSaveForm::CreateControls() {
+    imlPlaces = new TImageList(this);
+    imlPlaces->SetName("imlPlaces");
+    imlPlaces->SetSize(32, 32);
+    imlPlaces->SetDrawingStyle(dsTransparent);
+    imlToolbar = new TImageList(this);
+    imlToolbar->SetName("imlToolbar");
+    AddShellGlyphs(imlToolbar, {sgUpOneLevel, sgDesktop, sgNewFolder, sgTree, sgList, sgDetails});
     PnlJumps = PlaceControl<TPanel>(this, this, "PnlJumps", 0, 0, 105, 386);
     PnlJumps->SetAlign(alLeft);
     PnlJumps->SetBevelOuter(bvNone);
@@ -304,23 +366,89 @@ void TUiShellOpenSaveForm::CreateControls() {
     PnlWork = PlaceControl<TPanel>(this, this, "PnlWork", 105, 0, 447, 386);
     PnlWork->SetAlign(alClient);
     PnlWork->SetBevelOuter(bvNone);
-    ShellCombo = PlaceControl<TUiShellCombo>(this, PnlWork, "ShellCombo", 0, 8, 290, 22);
+    ShellCombo = PlaceControl<TUiShellCombo>(this, PnlWork, "ShellCombo", 0, 8, 286, 22);
     ShellCombo->SetOptions({scoAutofill});
     ShellCombo->SetDropDownCount(16);
-    btnUpOneLevel = PlaceControl<TUiToolButton>(this, PnlWork, "btnUpOneLevel", 296, 6, 40, 24);
-    btnUpOneLevel->SetCaption("Up");
+    lblLookIn->SetFocusControl(ShellCombo);
+    CreateToolButtons();
+    CreateWorkArea();
+    CreateEdits();
+    CreatePopupMenu();
+}
+
+void TUiShellOpenSaveForm::CreatePlaces() {
+    lblLookIn = PlaceControl<TLabel>(this, PnlJumps, "lblLookIn", 8, 12, 89, 13);
+    lblLookIn->SetAutoSize(false);
+    lblLookIn->SetAlignment(taRightJustify);
+    lblLookIn->SetCaption("Look &in:");
+    const char* const captions[] = {"My Recent Documents", "Desktop", "My Documents",
+                                    "My Computer", "My Network Places"};
+    for (int k = 0; k < 5; ++k) {
+        TUiToolButton* button = PlaceControl<TUiToolButton>(
+            this, PnlJumps, AnsiString("btnPlace") + AnsiString(std::to_string(k)), 9,
+            39 + 65 * k, 87, 65);
+        button->SetTag(k);
+        button->SetGroupIndex(10);
+        button->SetAllowAllUp(true);
+        button->SetLayout(blGlyphTop);
+        button->SetShowCaption(true);
+        button->SetImages(imlPlaces);
+        button->SetCaption(captions[k]);
+        button->OnClick = Bind(this, &TUiShellOpenSaveForm::btnPlaceClick);
+        btnPlace[k] = button;
+    }
+}
+
+void TUiShellOpenSaveForm::CreateToolButtons() {
+    struct Button {
+        TUiToolButton*& field;
+        const char* name;
+        int image;
+        std::function<void(TObject*)> click;
+    } const buttons[] = {
+        {btnUpOneLevel, "btnUpOneLevel", 0, [this](TObject*) { ShellList->GoUp(1); }},
+        {btnShowDesktop, "btnShowDesktop", 1,
+         Bind(this, &TUiShellOpenSaveForm::btnShowDesktopClick)},
+        {btnCreateNewFolder, "btnCreateNewFolder", 2,
+         Bind(this, &TUiShellOpenSaveForm::btnCreateNewFolderClick)},
+        {btnShowTree, "btnShowTree", 3, [this](TObject*) { ShowTree(btnShowTree->Down()); }},
+        {btnList, "btnList", 4, Bind(this, &TUiShellOpenSaveForm::ViewBtnClick)},
+        {btnDetails, "btnDetails", 5, Bind(this, &TUiShellOpenSaveForm::ViewBtnClick)},
+    };
+    for (const Button& b : buttons) {
+        b.field = PlaceControl<TUiToolButton>(this, PnlWork, b.name, 0, 7, 23, 22);
+        b.field->SetImages(imlToolbar);
+        b.field->SetImageIndex(b.image);
+        b.field->SetFlat(true);
+        b.field->OnClick = b.click;
+    }
     btnUpOneLevel->SetHint("Up One Level");
-    btnUpOneLevel->OnClick = [this](TObject*) { ShellList->GoUp(1); };
-    btnShowTree = PlaceControl<TUiToolButton>(this, PnlWork, "btnShowTree", 340, 6, 40, 24);
-    btnShowTree->SetCaption("Tree");
+    btnShowDesktop->SetHint("Show Desktop");
+    btnCreateNewFolder->SetHint("Create New Folder");
     btnShowTree->SetHint("Show Tree (F12)");
     btnShowTree->SetGroupIndex(2);
     btnShowTree->SetAllowAllUp(true);
-    btnShowTree->OnClick = [this](TObject*) { ShowTree(btnShowTree->Down()); };
-    for (TUiToolButton* button : {btnUpOneLevel, btnShowTree}) {
-        button->SetShowCaption(true);
-        button->SetFlat(true);
+    btnList->SetHint("List|Displays items in a list.");
+    btnList->SetGroupIndex(1);
+    btnList->SetTag(vsList);
+    btnList->SetDown(true);
+    btnDetails->SetHint("Details|Displays information about each item in the window.");
+    btnDetails->SetGroupIndex(1);
+    btnDetails->SetTag(vsReport);
+    LayOutToolButtons();
+}
+
+// The tool buttons in a row after the look-in combo, the hidden ones left out.
+void TUiShellOpenSaveForm::LayOutToolButtons() {
+    int x = ShellCombo->Left() + ShellCombo->Width() + 6;
+    for (TUiToolButton* button : {btnUpOneLevel, btnShowDesktop, btnCreateNewFolder, btnShowTree,
+                                  btnList, btnDetails}) {
+        button->SetLeft(x);
+        if (button->Visible()) x += button->Width() + 1;
     }
+}
+
+void TUiShellOpenSaveForm::CreateWorkArea() {
     UiSplitter1 = PlaceControl<TUiSplitter>(this, PnlWork, "UiSplitter1", 0, 38, 439, 258);
     UiSplitter1->SetPosition(160);
     UiSplitter1->SetPercent(37);
@@ -342,27 +470,6 @@ void TUiShellOpenSaveForm::CreateControls() {
     };
     ShellCombo->SetShellList(ShellList);
     UiSplitter1->UpperLeft()->SetVisible(false);
-    CreateEdits();
-}
-
-void TUiShellOpenSaveForm::CreatePlaces() {
-    places_ = ReadPlaces();
-    lblLookIn = PlaceControl<TLabel>(this, PnlJumps, "lblLookIn", 8, 12, 89, 13);
-    lblLookIn->SetAlignment(taRightJustify);
-    lblLookIn->SetCaption("Look &in:");
-    for (int k = 0; k < 5; ++k) {
-        TUiToolButton* button = PlaceControl<TUiToolButton>(
-            this, PnlJumps, AnsiString("btnPlace") + AnsiString(std::to_string(k)), 9,
-            39 + 65 * k, 87, 65);
-        button->SetTag(k);
-        button->SetGroupIndex(10);
-        button->SetAllowAllUp(true);
-        button->SetShowCaption(true);
-        button->SetVisible(k < static_cast<int>(places_.size()));
-        if (k < static_cast<int>(places_.size())) button->SetCaption(places_[k].Caption);
-        button->OnClick = Bind(this, &TUiShellOpenSaveForm::btnPlaceClick);
-        btnPlace[k] = button;
-    }
 }
 
 void TUiShellOpenSaveForm::CreateEdits() {
@@ -376,9 +483,11 @@ void TUiShellOpenSaveForm::CreateEdits() {
     edtFileName = PlaceControl<TUiEdit>(this, PnlEdits, "edtFileName", 80, 8, 260, 21);
     edtFileName->OnChange = Bind(this, &TUiShellOpenSaveForm::edtFileNameChange);
     lblFileName->SetFocusControl(edtFileName);
+    cbxFileName = PlaceControl<TUiComboBox>(this, PnlEdits, "cbxFileName", 80, 8, 260, 21);
+    cbxFileName->SetVisible(false);
     cbxFileTypes = PlaceControl<TUiComboBox>(this, PnlEdits, "cbxFileTypes", 80, 36, 260, 21);
     cbxFileTypes->SetStyle(csDropDownList);
-    cbxFileTypes->OnChange = Bind(this, &TUiShellOpenSaveForm::cbxFileTypesChange);
+    cbxFileTypes->OnSelEndOk = Bind(this, &TUiShellOpenSaveForm::cbxFileTypesSelEndOk);
     lblFilesOfType->SetFocusControl(cbxFileTypes);
     chkReadOnly = PlaceControl<TUiCheckBox>(this, PnlEdits, "chkReadOnly", 80, 64, 200, 17);
     chkReadOnly->SetCaption("Open as &read-only");
@@ -399,6 +508,59 @@ void TUiShellOpenSaveForm::CreateEdits() {
     btnHelp = PlaceControl<TUiBitBtn>(this, PnlEdits, "btnHelp", 356, 62, 75, 23);
     btnHelp->SetCaption("&Help");
     btnHelp->SetVisible(false);
+    btnHelp->OnClick = Bind(this, &TUiShellOpenSaveForm::btnHelpClick);
+}
+
+void TUiShellOpenSaveForm::CreatePopupMenu() {
+    LvPopup = new TPopupMenu(this);
+    LvPopup->SetName("LvPopup");
+    TMenuItem* root = LvPopup->Items();
+    View1Mitm = AddMenuItem(this, root, "View1Mitm");
+    LargeIcons1Mitm = AddMenuItem(this, View1Mitm, "LargeIcons1Mitm", vsIcon);
+    Smallicons1MItm = AddMenuItem(this, View1Mitm, "Smallicons1MItm", vsSmallIcon);
+    List1Mitm = AddMenuItem(this, View1Mitm, "List1Mitm", vsList);
+    Details1Mitm = AddMenuItem(this, View1Mitm, "Details1Mitm", vsReport);
+    for (TMenuItem* item : {LargeIcons1Mitm, Smallicons1MItm, List1Mitm, Details1Mitm}) {
+        item->SetRadioItem(true);
+        item->OnClick = Bind(this, &TUiShellOpenSaveForm::ViewBtnClick);
+    }
+    LargeIcons1Mitm->SetEnabled(false);
+    Smallicons1MItm->SetEnabled(false);
+    List1Mitm->SetChecked(true);
+    AddSeparator(this, root);
+    Paste1Mitm = AddMenuItem(this, root, "Paste1Mitm");
+    Paste1Mitm->OnClick = Bind(this, &TUiShellOpenSaveForm::Paste1MitmClick);
+    AddSeparator(this, root);
+    New1Mitm = AddMenuItem(this, root, "New1Mitm");
+    Folder1Mitm = AddMenuItem(this, New1Mitm, "Folder1Mitm");
+    Folder1Mitm->OnClick = Bind(this, &TUiShellOpenSaveForm::btnCreateNewFolderClick);
+    AddSeparator(this, root);
+    Properties1Mitm = AddMenuItem(this, root, "Properties1Mitm");
+    Properties1Mitm->OnClick = Bind(this, &TUiShellOpenSaveForm::Properties1MitmClick);
+    ShellList->SetPopupMenu(LvPopup);
+}
+
+void TUiShellOpenSaveForm::FormCreate(TObject*) {
+    imlPlaces->SetShareImages(true);
+    imlPlaces->SetHandle(ShellGetSystemImageList(iszLarge));
+    places_ = ReadPlaces();
+    for (int k = 0; k < 5; ++k) {
+        const bool present = k < static_cast<int>(places_.size());
+        btnPlace[k]->SetVisible(present);
+        if (!present) continue;
+        btnPlace[k]->SetCaption(places_[k].Caption);
+        btnPlace[k]->SetImageIndex(places_[k].IconIndex);
+    }
+}
+
+void TUiShellOpenSaveForm::CreateWnd() {
+    TForm::CreateWnd();
+    const TRect client = ClientRect();
+    sizeGrip_ = CreateWindowExA(0, "SCROLLBAR", nullptr, SizeGripStyle,
+                                client.Right - SizeGripSize, client.Bottom - SizeGripSize,
+                                SizeGripSize, SizeGripSize, WindowHandle(), nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    SetWindowPos(sizeGrip_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 AnsiString TUiShellOpenSaveForm::GetFilename() {
@@ -413,6 +575,8 @@ TStrings* TUiShellOpenSaveForm::GetFiles() {
     return files_;
 }
 
+void TUiShellOpenSaveForm::GetSelectedFiles(TStrings* files) { files->Assign(selectedFiles_); }
+
 void TUiShellOpenSaveForm::SetFilter(const AnsiString& filter) {
     filter_ = filter;
     ShellList->SetFileFilter(filter);
@@ -426,7 +590,7 @@ void TUiShellOpenSaveForm::SetFilterIndex(int index) {
     const int count = cbxFileTypes->Items()->Count();
     if (index >= 1 && index <= count) {
         cbxFileTypes->SetItemIndex(index - 1);
-        cbxFileTypesChange(cbxFileTypes);
+        cbxFileTypesSelEndOk(cbxFileTypes);
     } else if (count > 0) {
         cbxFileTypes->SetItemIndex(0);
     }
@@ -488,25 +652,23 @@ void TUiShellOpenSaveForm::SetOnAddTreeItem(const TUiShAddItemEvent& event) {
 
 void TUiShellOpenSaveForm::InitFraming(TColor frameColor, TFrameStyle frameStyle,
                                        bool frameVisible, TFramingPreference framingPreference) {
-    ShellTree->SetFrameColor(frameColor);
-    ShellTree->SetFrameStyle(frameStyle);
-    ShellTree->SetFrameVisible(frameVisible);
-    ShellTree->SetFramingPreference(framingPreference);
-    ShellList->SetFrameColor(frameColor);
-    ShellList->SetFrameStyle(frameStyle);
-    ShellList->SetFrameVisible(frameVisible);
-    ShellList->SetFramingPreference(framingPreference);
+    ApplyFraming(ShellCombo, frameColor, frameStyle, frameVisible, framingPreference);
+    ApplyFraming(ShellTree, frameColor, frameStyle, frameVisible, framingPreference);
+    ApplyFraming(ShellList, frameColor, frameStyle, frameVisible, framingPreference);
+    ApplyFraming(edtFileName, frameColor, frameStyle, frameVisible, framingPreference);
+    for (TUiComboBox* combo : {cbxFileName, cbxFileTypes}) {
+        ApplyFraming(combo, frameColor, frameStyle, frameVisible, framingPreference);
+        combo->SetFlatButtons(frameVisible);
+    }
 }
 
 void TUiShellOpenSaveForm::InitHotTracking(TColor buttonColor, bool hotTrack,
                                            TColor highlightColor, TColor hotTrackColor,
                                            TUiHotTrackColorType hotTrackColorType) {
+    ApplyHotTracking(chkReadOnly, hotTrack, highlightColor, hotTrackColor, hotTrackColorType);
     for (TUiBitBtn* button : {btnOpen, btnCancel, btnHelp}) {
         button->SetColor(buttonColor);
-        button->SetHotTrack(hotTrack);
-        button->SetHighlightColor(highlightColor);
-        button->SetHotTrackColor(hotTrackColor);
-        button->SetHotTrackColorType(hotTrackColorType);
+        ApplyHotTracking(button, hotTrack, highlightColor, hotTrackColor, hotTrackColorType);
     }
 }
 
@@ -529,29 +691,31 @@ void TUiShellOpenSaveForm::InitToolButtons(TUiGradientColorStyle gradientStyle,
                                            TColor selectionStart, TColor selectionStop,
                                            TColor selectionFrame, TUiVisualStyle visualStyle) {
     std::vector<TUiToolButton*> buttons(btnPlace, btnPlace + 5);
-    buttons.push_back(btnUpOneLevel);
-    buttons.push_back(btnShowTree);
-    for (TUiToolButton* button : buttons) {
-        button->SetGradientColorStyle(gradientStyle);
-        button->SetSelectionColorStart(selectionStart);
-        button->SetSelectionColorStop(selectionStop);
-        button->SetSelectionFrameColor(selectionFrame);
-        button->SetVisualStyle(visualStyle);
-    }
+    buttons.insert(buttons.end(), {btnUpOneLevel, btnShowDesktop, btnCreateNewFolder,
+                                   btnShowTree, btnList, btnDetails});
+    for (TUiToolButton* button : buttons)
+        ApplyToolButtonLook(button, gradientStyle, selectionStart, selectionStop, selectionFrame,
+                            visualStyle);
 }
 
 void TUiShellOpenSaveForm::ShowTree(bool show) {
     if (show) {
+        if (ShellCombo->ShellTree() == ShellTree && UiSplitter1->UpperLeft()->Visible()) return;
         btnShowTree->SetDown(true);
-        if (ShellCombo->ShellTree() != ShellTree) {
-            THourglass hourglass;
-            ShellTree->SetSelectedFolder(ShellCombo->GetSelectedFolder());
-            ShellCombo->SetShellList(nullptr);
-            ShellCombo->SetShellTree(ShellTree);
+        try {
+            if (ShellCombo->ShellTree() != ShellTree) {
+                THourglass hourglass;
+                ShellTree->SetSelectedFolder(ShellCombo->GetSelectedFolder());
+                ShellCombo->SetShellList(nullptr);
+                ShellCombo->SetShellTree(ShellTree);
+            }
+            ShellTree->SetShellList(ShellList);
+            UiSplitter1->UpperLeft()->SetVisible(true);
+            UiSplitter1->SetPosition(UiSplitter1->Position() < 0 ? 200 : UiSplitter1->Position());
+        } catch (...) {
+            btnShowTree->SetDown(false);
+            throw;
         }
-        ShellTree->SetShellList(ShellList);
-        UiSplitter1->UpperLeft()->SetVisible(true);
-        UiSplitter1->SetPosition(UiSplitter1->Position() < 0 ? 200 : UiSplitter1->Position());
         options_.insert(osoShowTree);
         ShellTree->SetTabStop(true);
     } else {
@@ -574,11 +738,41 @@ void TUiShellOpenSaveForm::ApplyUserFilter(const AnsiString& pattern) {
     ShellList->FillItems();
 }
 
-void TUiShellOpenSaveForm::cbxFileTypesChange(TObject*) {
+void TUiShellOpenSaveForm::ViewBtnClick(TObject* sender) {
+    const int style = static_cast<TComponent*>(sender)->Tag();
+    ShellList->SetViewStyle(static_cast<TViewStyle>(style));
+    for (TUiToolButton* button : {btnList, btnDetails}) button->SetDown(button->Tag() == style);
+    for (TMenuItem* item : {LargeIcons1Mitm, Smallicons1MItm, List1Mitm, Details1Mitm})
+        item->SetChecked(item->Tag() == style);
+}
+
+void TUiShellOpenSaveForm::btnCreateNewFolderClick(TObject*) {
+    const bool treeShown = UiSplitter1->UpperLeft()->Visible();
+    if (ShellTree->Focused() || (treeShown && options_.count(osoHideFoldersInListWhenTreeVisible)))
+        ShellTree->CreateNewFolder(false);
+    else
+        ShellList->CreateNewFolder(true);
+}
+
+void TUiShellOpenSaveForm::btnShowDesktopClick(TObject*) {
+    ShellList->Folder()->SetCSIDL(csidlDesktop);
+}
+
+void TUiShellOpenSaveForm::btnHelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
+}
+
+void TUiShellOpenSaveForm::Paste1MitmClick(TObject*) { ShellList->DoCommandForFolder("paste"); }
+
+void TUiShellOpenSaveForm::Properties1MitmClick(TObject*) {
+    ShellList->DoCommandForFolder("properties");
+}
+
+void TUiShellOpenSaveForm::cbxFileTypesSelEndOk(TObject*) {
     if (!userFilter_.IsEmpty()) edtFileName->SetText("");
     userFilter_ = AnsiString();
     ShellList->SetFileFilter(SelectedPattern());
-    if (shown_ && OnTypeChanged) OnTypeChanged(this);
+    if (shown_) DoOnTypeChanged();
 }
 
 void TUiShellOpenSaveForm::edtFileNameChange(TObject*) {
@@ -604,12 +798,12 @@ void TUiShellOpenSaveForm::ShellListChange(TObject*, TListItem*, TItemChange cha
         edtFileName->SetText(chosen[0]->GetDisplayName());
     }
     lastInput_ = lisList;
-    if (OnSelectionChanged) OnSelectionChanged(this);
+    DoOnSelectionChanged();
 }
 
 void TUiShellOpenSaveForm::ShellListFolderChanged(TObject*) {
     if (!shown_) return;
-    if (OnFolderChanged) OnFolderChanged(this);
+    DoOnFolderChanged();
     UpdateCurrentPlace();
 }
 
@@ -660,8 +854,9 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
         return;
     }
     canClose = ParseInputstring(text);
-    if (canClose && !options_.count(osoNoChangeDir) && !ShellList->Folder()->GetPathName().IsEmpty())
-        SetCurrentDirectoryA(ShellList->Folder()->GetPathName().c_str());
+    const AnsiString folder = ShellList->Folder()->GetPathName();
+    if (canClose && !options_.count(osoNoChangeDir) && !folder.IsEmpty())
+        SetCurrentDirectoryA(folder.c_str());
 }
 
 bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
@@ -676,15 +871,12 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
     for (int i = 0; i < names.Count(); ++i) {
         accepted = false;
         if (!options_.count(osoNoValidate) && !IsValidFileNameText(text)) {
-            MessageDlg(text + "\nThe above file name is invalid.", mtWarning, {mbOK}, 0,
-                       Caption());
+            Warn(IDS_OSF_INVALID_NAME, text, mtWarning, {mbOK});
             break;
         }
         AnsiString name = CombineFolderAndName(folder, names.Strings(i));
         if (name.IsEmpty()) continue;
-        const DWORD attributes = GetFileAttributesA(name.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            SetCurrentFolder(name);
+        if (EnterTypedFolder(name)) {
             edtFileName->SelectAll();
             break;
         }
@@ -696,6 +888,20 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
     }
     if (!accepted) selectedFiles_->Clear();
     return accepted;
+}
+
+bool TUiShellOpenSaveForm::EnterTypedFolder(const AnsiString& name) {
+    TUiPidlGuard pidl;
+    if (FAILED(ShellGetIdListFromPath(name, pidl.Out())) || !pidl.Get()) return false;
+    if (!ShellReportsFolder(pidl.Get()) || IsExistingFile(name)) return false;
+    IShellFolder_NRC* folder = nullptr;
+    const HRESULT bound = ShellGetFolderFromIdList(pidl.Get(), folder);
+    if (FAILED(bound)) RaiseSysError(static_cast<DWORD>(bound));
+    folder->Release();
+    TUiShellLocator locator;
+    locator.SetIdList(pidl.Get());
+    ShellCombo->SetSelectedFolder(&locator);
+    return true;
 }
 
 bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
@@ -717,9 +923,7 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
         TListItem* item = ShellList->Items()->Item(i);
         if (!SameName(item->Caption(), fileName)) continue;
         if (match) {
-            MessageDlg("More than one file has the name '" + fileName +
-                           "'.\n\nChoose one from the list of files.",
-                       mtWarning, {mbOK}, 0, Caption());
+            Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
             ShellList->SetSelected(match);
             match->SetFocused(true);
             ShellList->SetFocus();
@@ -736,23 +940,23 @@ bool TUiShellOpenSaveForm::AcceptName(const AnsiString& name) {
     const DWORD attributes = GetFileAttributesA(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_READONLY) && options_.count(osoNoReadOnlyReturn)) {
-            MessageDlg(name + "\nThis file exists with Read Only attributes.\nPlease use a "
-                              "different file name.",
-                       mtWarning, {mbOK}, 0, Caption());
+            Warn(IDS_OSF_READ_ONLY_EXISTS, name, mtWarning, {mbOK});
             return false;
         }
         return !options_.count(osoOverwritePrompt) ||
-               MessageDlg(name + " already exists.\nDo you want to replace it?", mtWarning,
-                          {mbYes, mbNo}, 0, Caption()) == mrYes;
+               Warn(IDS_OSF_REPLACE, name, mtWarning, {mbYes, mbNo}) == mrYes;
     }
     if (options_.count(osoFileMustExist)) {
-        MessageDlg(name + "\nFile not found.\nPlease verify the correct file name was given.",
-                   mtWarning, {mbOK}, 0, Caption());
+        Warn(IDS_OSF_NOT_FOUND, name, mtWarning, {mbOK});
         return false;
     }
     return !options_.count(osoCreatePrompt) ||
-           MessageDlg(NamePart(name) + "\nThis file does not exist.\n\nCreate the file?",
-                      mtConfirmation, {mbYes, mbNo}, 0, Caption()) == mrYes;
+           Warn(IDS_OSF_CREATE, NamePart(name), mtConfirmation, {mbYes, mbNo}) == mrYes;
+}
+
+int TUiShellOpenSaveForm::Warn(UINT textId, const AnsiString& name, TMsgDlgType type,
+                               const TMsgDlgButtons& buttons) {
+    return MessageDlg(Format(StringTableText(textId), name), type, buttons, 0, Caption());
 }
 
 void TUiShellOpenSaveForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
@@ -762,6 +966,8 @@ void TUiShellOpenSaveForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shif
         if (ShellCombo->DroppedDown()) {
             ShellCombo->SetDroppedDown(false);
             ShellList->SetFocus();
+            ShellCombo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELENDOK),
+                                reinterpret_cast<LPARAM>(ShellCombo->Handle()));
         } else {
             ShellCombo->SetFocus();
             ShellCombo->SetDroppedDown(true);
@@ -770,6 +976,7 @@ void TUiShellOpenSaveForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shif
     case VK_F5:
         if (!ShellCombo->Focused()) ShellCombo->FillItems();
         if (!ShellList->Focused()) ShellList->FillItems();
+        if (ShellTree->ShellList() && !ShellTree->Focused()) ShellTree->RefreshNodes();
         break;
     case VK_F12:
         if (options_.count(osoAllowTree)) ShowTree(!btnShowTree->Down());
@@ -783,14 +990,25 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
     UiSplitter1->SetBounds(0, top, PnlWork->Width() - 8, PnlEdits->Top() - top);
     const int x = PnlWork->Width() - btnOpen->Width() - 16;
     for (TUiBitBtn* button : {btnOpen, btnCancel, btnHelp}) button->SetLeft(x);
-    for (TWinControl* edit : std::initializer_list<TWinControl*>{edtFileName, cbxFileTypes})
+    for (TWinControl* edit : std::initializer_list<TWinControl*>{edtFileName, cbxFileName, cbxFileTypes})
         edit->SetWidth(x - 8 - edit->Left());
+    if (!sizeGrip_) return;
+    const TRect client = ClientRect();
+    SetWindowPos(sizeGrip_, HWND_TOP, client.Right - SizeGripSize, client.Bottom - SizeGripSize,
+                 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TUiShellOpenSaveForm::DoShow() {
     THourglass hourglass;
     TForm::DoShow();
-    Font()->SetName("MS Sans Serif");
+    Font()->SetName(StringTableText(IDS_OSF_FONT_NAME));
+    SendMessageA(cbxFileTypes->Handle(), CB_SETEXTENDEDUI, TRUE, 0);
+    if (!options_.count(osoAllowTree)) {
+        btnShowTree->SetVisible(false);
+        LayOutToolButtons();
+    }
+    FitEditsPanel();
+    DoTranslation();
     ShowTree(options_.count(osoShowTree) != 0);
     if (!initialDir_.IsEmpty()) {
         SetCurrentFolder(initialDir_);
@@ -804,20 +1022,74 @@ void TUiShellOpenSaveForm::DoShow() {
     }
     lastInput_ = lisList;
     shown_ = true;
-    FormResize(this);
-    if (OnFormShow) OnFormShow(this);
+    DoOnFormShow();
+}
+
+// The edits panel just high enough for its visible controls, and 8 pixels below them.
+void TUiShellOpenSaveForm::FitEditsPanel() {
+    int bottom = 0;
+    for (int i = 0; i < PnlEdits->ControlCount(); ++i) {
+        TControl* control = PnlEdits->Controls(i);
+        if (control->Visible()) bottom = std::max(bottom, control->Top() + control->Height());
+    }
+    PnlEdits->SetHeight(bottom + 8);
+}
+
+void TUiShellOpenSaveForm::DoTranslation() {
+    btnCancel->SetCaption(StringTableText(IDS_OSF_CANCEL));
+    btnHelp->SetCaption(StringTableText(IDS_OSF_HELP));
+    btnUpOneLevel->SetHint(StringTableText(IDS_OSF_UP_ONE_LEVEL));
+    btnCreateNewFolder->SetHint(StringTableText(IDS_OSF_CREATE_NEW_FOLDER));
+    btnList->SetHint(StringTableText(IDS_OSF_LIST) + "|" + StringTableText(IDS_OSF_HINT_LIST));
+    btnDetails->SetHint(StringTableText(IDS_OSF_DETAILS) + "|" + StringTableText(IDS_OSF_HINT_DETAILS));
+    btnShowTree->SetHint(StringTableText(IDS_OSF_SHOW_TREE));
+    chkReadOnly->SetCaption(StringTableText(IDS_OSF_OPEN_READ_ONLY));
+    lblFileName->SetCaption(StringTableText(IDS_OSF_FILE_NAME));
+    Translate(View1Mitm, IDS_OSF_MENU_VIEW, IDS_OSF_HINT_VIEW);
+    Translate(LargeIcons1Mitm, IDS_OSF_MENU_LARGE_ICONS, IDS_OSF_HINT_LARGE_ICONS);
+    Translate(Smallicons1MItm, IDS_OSF_MENU_SMALL_ICONS, IDS_OSF_HINT_SMALL_ICONS);
+    Translate(List1Mitm, IDS_OSF_MENU_LIST, IDS_OSF_HINT_LIST);
+    Translate(Details1Mitm, IDS_OSF_MENU_DETAILS, IDS_OSF_HINT_DETAILS);
+    Translate(Paste1Mitm, IDS_OSF_MENU_PASTE, IDS_OSF_HINT_PASTE);
+    Translate(New1Mitm, IDS_OSF_MENU_NEW, IDS_OSF_HINT_NEW);
+    Translate(Folder1Mitm, IDS_OSF_MENU_FOLDER, IDS_OSF_HINT_FOLDER);
+    Translate(Properties1Mitm, IDS_OSF_MENU_PROPERTIES, IDS_OSF_HINT_PROPERTIES);
+    const int left = std::max(lblFileName->Left() + lblFileName->Width(),
+                              lblFilesOfType->Left() + lblFilesOfType->Width()) + 8;
+    for (TControl* control : std::initializer_list<TControl*>{cbxFileTypes, edtFileName, chkReadOnly}) {
+        const int right = control->Left() + control->Width();
+        control->SetBounds(left, control->Top(), right - left, control->Height());
+    }
 }
 
 void TUiShellOpenSaveForm::DoHide() {
     shown_ = false;
     TForm::DoHide();
+    DoOnFormClose();
+}
+
+void TUiShellOpenSaveForm::DoOnFormClose() {
     if (OnFormClose) OnFormClose(this);
+}
+
+void TUiShellOpenSaveForm::DoOnFolderChanged() {
+    if (OnFolderChanged) OnFolderChanged(this);
+}
+
+void TUiShellOpenSaveForm::DoOnSelectionChanged() {
+    if (OnSelectionChanged) OnSelectionChanged(this);
+}
+
+void TUiShellOpenSaveForm::DoOnFormShow() {
+    FormResize(this);
+    if (OnFormShow) OnFormShow(this);
+}
+
+void TUiShellOpenSaveForm::DoOnTypeChanged() {
+    if (OnTypeChanged) OnTypeChanged(this);
 }
 
 void TUiShellOpenSaveForm::Dispatch(TMessage& message) {
     TForm::Dispatch(message);
-    if (message.Msg != WM_GETMINMAXINFO) return;
-    auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, MinTrackWidth);
-    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, MinTrackHeight);
+    LimitTrackSize(message, MinTrackWidth, MinTrackHeight);
 }

@@ -49,10 +49,14 @@ struct TUiPlaceData {
 std::vector<TUiPlaceData> ReadPlaces();
 
 #include "UiShellDialogs.h"
+#include "cl_dialogs.h"
 #include "cl_listview.h"
 
+class TImageList;
 class TLabel;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
 class TUiBitBtn;
 class TUiCheckBox;
 class TUiComboBox;
@@ -66,8 +70,9 @@ class TUiToolButton;
 // Whether the last file name came from typing in the edit or from the list's selection.
 enum TUiShellOpenSaveForm_LIS { lisEdit, lisList };
 
-// The modal open/save window: places bar, look-in combo, tree and list in a splitter, the name
-// edit and the file types. OK closes only when what was typed names acceptable files.
+// The modal open/save window: places bar, look-in combo with its tool buttons, tree and list in
+// a splitter, the name edit and the file types. OK closes only when what was typed names
+// acceptable files.
 class TUiShellOpenSaveForm : public TForm {
     CL_COMPONENT_CLASS(TUiShellOpenSaveForm, TForm)
 
@@ -79,7 +84,11 @@ class TUiShellOpenSaveForm : public TForm {
     TPanel* PnlWork;
     TUiShellCombo* ShellCombo;
     TUiToolButton* btnUpOneLevel;
+    TUiToolButton* btnShowDesktop;
+    TUiToolButton* btnCreateNewFolder;
     TUiToolButton* btnShowTree;
+    TUiToolButton* btnList;
+    TUiToolButton* btnDetails;
     TUiSplitter* UiSplitter1;
     TUiShellTree* ShellTree;
     TUiShellList* ShellList;
@@ -87,17 +96,31 @@ class TUiShellOpenSaveForm : public TForm {
     TLabel* lblFileName;
     TLabel* lblFilesOfType;
     TUiEdit* edtFileName;
+    TUiComboBox* cbxFileName;
     TUiComboBox* cbxFileTypes;
     TUiBitBtn* btnOpen;
     TUiBitBtn* btnCancel;
     TUiCheckBox* chkReadOnly;
     TUiBitBtn* btnHelp;
+    TPopupMenu* LvPopup;
+    TMenuItem* View1Mitm;
+    TMenuItem* LargeIcons1Mitm;
+    TMenuItem* Smallicons1MItm;
+    TMenuItem* List1Mitm;
+    TMenuItem* Details1Mitm;
+    TMenuItem* Paste1Mitm;
+    TMenuItem* New1Mitm;
+    TMenuItem* Folder1Mitm;
+    TMenuItem* Properties1Mitm;
+    TImageList* imlPlaces;
+    TImageList* imlToolbar;
 
     // Before the form shows, the edit's text; afterwards the first accepted file.
     AnsiString GetFilename();
     void SetFilename(const AnsiString& name);
     // The files accepted when the form closed with OK.
     TStrings* GetFiles();
+    void GetSelectedFiles(TStrings* files);
     void SetFilter(const AnsiString& filter);
     // One-based; out of range selects the first entry without applying it.
     void SetFilterIndex(int index);
@@ -123,7 +146,10 @@ class TUiShellOpenSaveForm : public TForm {
     // form open (a folder was entered, or the user was told what is wrong).
     bool ParseInputstring(const AnsiString& text);
     void JumpToPlace(int index);
+    // Puts down the place button of the list's folder, and only that one.
     void UpdateCurrentPlace();
+    // The size grip in the bottom right corner, once the window exists.
+    HWND SizeGrip() const { return sizeGrip_; }
 
     AnsiString DefaultExt;
     TNotifyEvent OnTypeChanged;
@@ -132,32 +158,60 @@ class TUiShellOpenSaveForm : public TForm {
     TNotifyEvent OnFormShow;
     TNotifyEvent OnFormClose;
 
+    // The handlers of the form's controls.
+    // Sets the list's view style to the sender's tag, and the view buttons and items with it.
+    void ViewBtnClick(TObject* sender);
+    void btnCreateNewFolderClick(TObject* sender);
+    void btnShowDesktopClick(TObject* sender);
+    void btnHelpClick(TObject* sender);
+    void Paste1MitmClick(TObject* sender);
+    void Properties1MitmClick(TObject* sender);
+    void cbxFileTypesSelEndOk(TObject* sender);
+    // F4 drops the look-in combo down or closes it on its highlighted folder, F5 refreshes,
+    // F12 switches the tree.
+    void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+    void FormResize(TObject* sender);
+
     void Dispatch(TMessage& message) override;
 
 protected:
     ~TUiShellOpenSaveForm() override;
+    void CreateWnd() override;
     void DoShow() override;
     void DoHide() override;
+    virtual void DoOnFormClose();
+    virtual void DoOnFolderChanged();
+    virtual void DoOnSelectionChanged();
+    virtual void DoOnFormShow();
+    virtual void DoOnTypeChanged();
+    // The texts from the string table, then the edits lined up against their labels.
+    virtual void DoTranslation();
 
 private:
     void CreateControls();
     void CreatePlaces();
+    void CreateToolButtons();
+    void CreateWorkArea();
     void CreateEdits();
-    void FormResize(TObject* sender);
+    void CreatePopupMenu();
+    void FormCreate(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
-    // F4 drops the look-in combo down or closes it, F5 refreshes, F12 switches the tree.
-    void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
     void ShellListChange(TObject* sender, TListItem* item, TItemChange change);
     void ShellListFolderChanged(TObject* sender);
-    void cbxFileTypesChange(TObject* sender);
     void edtFileNameChange(TObject* sender);
     void btnPlaceClick(TObject* sender);
+    void LayOutToolButtons();
+    void FitEditsPanel();
     void SetCurrentFolder(const AnsiString& path);
     AnsiString CurrentFolderPath();
     AnsiString SelectedPattern() const;
+    // A name the shell parses to a folder (a directory or a virtual folder such as "::{...}")
+    // becomes the current folder; false when it names no folder.
+    bool EnterTypedFolder(const AnsiString& name);
     // The single typed name completed: default extension, its folder entered, the list's item.
     bool CompleteSingleName(AnsiString& name);
     bool AcceptName(const AnsiString& name);
+    int Warn(UINT textId, const AnsiString& name, TMsgDlgType type, const TMsgDlgButtons& buttons);
 
     std::vector<TUiPlaceData> places_;
     std::vector<AnsiString> patterns_;
@@ -169,4 +223,5 @@ private:
     AnsiString userFilter_;
     bool shown_ = false;
     TUiShellOpenSaveForm_LIS lastInput_ = lisList;
+    HWND sizeGrip_ = nullptr;
 };

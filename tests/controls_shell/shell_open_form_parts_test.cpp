@@ -1,0 +1,352 @@
+// The open/save form's parts: pictures, tool buttons and view switch, the list's menu, the
+// texts and layout, keys, places, typed virtual folders and the prompts when it closes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "UiBitBtn.h"
+#include "UiCheckBox.h"
+#include "UiComboBox.h"
+#include "UiEdit.h"
+#include "UiShellCombo.h"
+#include "UiShellList.h"
+#include "UiShellTree.h"
+#include "UiSplitter.h"
+#include "UiToolButton.h"
+#include "cl_imagelist.h"
+#include "cl_menus.h"
+#include "cl_stdctrls.h"
+#include "cl_treeview.h"
+#include "open_form_fixture.h"
+
+namespace {
+
+TEST(ShellOpenFormLook, TheDialogsLookReachesEveryFramedControlAndTheCheckBox) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    form->InitFraming(clRed, fsFlat, true, fpCustomFraming);
+    EXPECT_EQ(form->ShellCombo->FrameColor(), clRed);
+    EXPECT_EQ(form->ShellTree->FrameColor(), clRed);
+    EXPECT_EQ(form->ShellList->FrameColor(), clRed);
+    EXPECT_EQ(form->edtFileName->FrameColor(), clRed);
+    for (TUiComboBox* combo : {form->cbxFileName, form->cbxFileTypes}) {
+        EXPECT_EQ(combo->FrameColor(), clRed);
+        EXPECT_TRUE(combo->FrameVisible());
+        EXPECT_EQ(combo->FramingPreference(), fpCustomFraming);
+        EXPECT_TRUE(combo->FlatButtons());
+    }
+    form->InitHotTracking(clLime, true, clBlue, clYellow, htctComplement);
+    EXPECT_TRUE(form->chkReadOnly->HotTrack());
+    EXPECT_EQ(form->chkReadOnly->HighlightColor(), clBlue);
+    EXPECT_EQ(form->chkReadOnly->HotTrackColor(), clYellow);
+    EXPECT_EQ(form->chkReadOnly->HotTrackColorType(), htctComplement);
+    EXPECT_EQ(form->btnHelp->Color(), clLime);
+    form->InitToolButtons(gcsCustom, clRed, clBlue, clGreen, vsGradient);
+    for (TUiToolButton* button : {form->btnShowDesktop, form->btnCreateNewFolder, form->btnList,
+                                  form->btnDetails})
+        EXPECT_EQ(button->VisualStyle(), vsGradient);
+}
+
+TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
+    dialog->SetOptions({osoAllowTree, osoHideReadOnly});
+    auto look = [this] {
+        EXPECT_EQ(form->imlPlaces->Handle(), ShellGetSystemImageList(iszLarge));
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(form->btnPlace[k]->ImageIndex(),
+                      ShellGetSpecialFolderIconIndex(
+                          std::vector<TCSIDL>{csidlRecent, csidlDesktop, csidlPersonal,
+                                              csidlDrives, csidlNetwork}[k],
+                          0))
+                << k;
+        EXPECT_EQ(form->imlToolbar->Count(), 6);
+        EXPECT_EQ(form->btnDetails->ImageIndex(), 5);
+        EXPECT_EQ(form->btnShowTree->Hint(), "Show Tree (F12)");
+        EXPECT_EQ(form->btnList->Hint(), "List|Displays items in a list.");
+        EXPECT_EQ(form->Properties1Mitm->Caption(), "P&roperties");
+        EXPECT_EQ(form->Paste1Mitm->Hint(),
+                  "Inserts the items you have copied or cut into the selected location.");
+        EXPECT_EQ(form->Font()->Name(), "MS Sans Serif");
+        EXPECT_EQ(SendMessageA(form->cbxFileTypes->Handle(), CB_GETEXTENDEDUI, 0, 0), TRUE);
+        // Read-only box and Help button hidden: the panel ends 8 below Cancel.
+        EXPECT_EQ(form->PnlEdits->Height(), form->btnCancel->Top() + form->btnCancel->Height() + 8);
+        const int labels = std::max(form->lblFileName->Left() + form->lblFileName->Width(),
+                                    form->lblFilesOfType->Left() + form->lblFilesOfType->Width());
+        EXPECT_EQ(form->edtFileName->Left(), labels + 8);
+        EXPECT_EQ(form->cbxFileTypes->Left(), labels + 8);
+        HWND grip = form->SizeGrip();
+        EXPECT_TRUE(IsWindowVisible(grip));
+        RECT client{}, box{};
+        GetClientRect(form->WindowHandle(), &client);
+        GetWindowRect(grip, &box);
+        MapWindowPoints(nullptr, form->WindowHandle(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(box.right, client.right);
+        EXPECT_EQ(box.bottom, client.bottom);
+        MINMAXINFO limits{};
+        SendMessageA(form->WindowHandle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_GE(limits.ptMinTrackSize.x, 560);
+        EXPECT_GE(limits.ptMinTrackSize.y, 420);
+        EXPECT_TRUE(form->btnShowTree->Visible());
+        return true;
+    };
+    Run({ListFilled(3), look, Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, WithoutTheTreeAllowedItsButtonIsHiddenAndTheViewButtonsMoveUp) {
+    int treeLeft = 0, listLeft = 0, detailsLeft = 0;
+    bool treeVisible = true;
+    auto look = [&] {
+        treeVisible = form->btnShowTree->Visible();
+        treeLeft = form->btnShowTree->Left();
+        listLeft = form->btnList->Left();
+        detailsLeft = form->btnDetails->Left();
+        return true;
+    };
+    Run({ListFilled(3), look, Press(mrCancel)});
+    EXPECT_TRUE(treeVisible);
+    const int step = listLeft - treeLeft;
+    TUiOpenSaveOptions options = dialog->Options();
+    options.erase(osoAllowTree);
+    dialog->SetOptions(options);
+    form = nullptr;
+    Run({ListFilled(3), look, Press(mrCancel)});
+    EXPECT_FALSE(treeVisible);
+    EXPECT_EQ(listLeft, treeLeft);
+    EXPECT_EQ(detailsLeft - listLeft, step);
+}
+
+TEST_F(FileDialogTest, ViewButtonsAndMenuItemsSwitchTheListTogether) {
+    auto details = [this] {
+        form->btnDetails->Click();
+        EXPECT_EQ(form->ShellList->ViewStyle(), vsReport);
+        EXPECT_TRUE(form->btnDetails->Down());
+        EXPECT_FALSE(form->btnList->Down());
+        EXPECT_TRUE(form->Details1Mitm->Checked());
+        EXPECT_FALSE(form->List1Mitm->Checked());
+        return true;
+    };
+    auto list = [this] {
+        form->List1Mitm->Click();
+        EXPECT_EQ(form->ShellList->ViewStyle(), vsList);
+        EXPECT_TRUE(form->btnList->Down());
+        EXPECT_FALSE(form->btnDetails->Down());
+        EXPECT_TRUE(form->List1Mitm->Checked());
+        EXPECT_FALSE(form->LargeIcons1Mitm->Enabled());
+        EXPECT_EQ(form->ShellList->PopupMenu(), form->LvPopup);
+        return true;
+    };
+    Run({ListFilled(3), details, list, Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, DesktopAndNewFolderButtonsActOnTheList) {
+    auto newFolder = [this] {
+        form->btnCreateNewFolder->Click();
+        return true;
+    };
+    auto editing = [this] { return form->ShellList->IsEditing(); };
+    auto desktop = [this] {
+        SendMessageA(form->ShellList->EditHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        form->btnShowDesktop->Click();
+        return true;
+    };
+    auto onDesktop = [this] { return form->ShellList->Folder()->GetCSIDL() == csidlDesktop; };
+    Run({ListFilled(3), newFolder, editing, ListFilled(4), desktop, onDesktop, Press(mrCancel)});
+    EXPECT_TRUE(DirectoryExists(Path("New Folder")));
+}
+
+TEST_F(FileDialogTest, WithTheTreeShowingAndFoldersOnlyThereTheTreeMakesTheNewFolder) {
+    dialog->SetOptions({osoAllowTree, osoShowTree, osoHideFoldersInListWhenTreeVisible});
+    auto newFolder = [this] {
+        form->btnCreateNewFolder->Click();
+        return true;
+    };
+    auto made = [this] { return DirectoryExists(Path("New Folder")); };
+    auto inTree = [this] { return form->ShellTree->IsEditing(); };
+    Run({ListFilled(2), newFolder, made, inTree, Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, ATreeThatFailsToShowPutsItsButtonUpAgain) {
+    dialog->SetOnAddTreeItem([](TObject*, IShellFolder_NRC*, LPCITEMIDLIST, LPCITEMIDLIST, ULONG,
+                                bool&) { throw Exception("tree refused"); });
+    bool thrown = false, down = true, linked = true;
+    auto show = [&] {
+        try {
+            form->ShowTree(true);
+        } catch (const Exception&) {
+            thrown = true;
+        }
+        down = form->btnShowTree->Down();
+        linked = form->Options().count(osoShowTree) != 0;
+        return true;
+    };
+    Run({ListFilled(3), show, Press(mrCancel)});
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(down);
+    EXPECT_FALSE(linked);
+}
+
+TEST_F(FileDialogTest, HelpButtonAsksTheApplicationForTheDialogsHelpContext) {
+    dialog->SetOptions({osoShowHelp});
+    dialog->SetHelpContext(77);
+    int asked = 0;
+    dialog->OnHelp = [&](uint16_t command, int data, bool& callHelp) {
+        if (command == HELP_CONTEXT) asked = data;
+        callHelp = false;
+        return true;
+    };
+    auto help = [this] {
+        EXPECT_TRUE(form->btnHelp->Visible());
+        form->btnHelp->Click();
+        return true;
+    };
+    Run({ListFilled(3), help, Press(mrCancel)});
+    EXPECT_EQ(asked, 77);
+}
+
+TEST_F(FileDialogTest, F4ClosesTheDroppedComboOnItsHighlightedFolder) {
+    auto press = [this](uint16_t key) {
+        return [this, key] {
+            uint16_t k = key;
+            form->FormKeyDown(form, k, {});
+            return true;
+        };
+    };
+    auto dropped = [this] { return form->ShellCombo->DroppedDown(); };
+    auto highlightDesktop = [this] {
+        SendMessageA(form->ShellCombo->Handle(), CB_SETCURSEL, 0, 0);
+        return true;
+    };
+    auto onDesktop = [this] {
+        return !form->ShellCombo->DroppedDown() && form->ShellList->Focused() &&
+               IsDesktopIdList(form->ShellList->Folder()->GetIdList());
+    };
+    Run({ListFilled(3), press(VK_F4), dropped, highlightDesktop, press(VK_F4), onDesktop,
+         Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, F5RefreshesTheLinkedTreeToo) {
+    dialog->SetOptions({osoAllowTree, osoShowTree});
+    auto expandRoot = [this] {
+        TTreeNode* node = form->ShellTree->Selected();
+        if (!node) return false;
+        node->Expand(false);
+        ForceDirectories(Path("Fresh"));
+        form->ShellList->SetFocus();
+        uint16_t key = VK_F5;
+        form->FormKeyDown(form, key, {});
+        return true;
+    };
+    auto freshInTree = [this] {
+        TTreeNode* node = form->ShellTree->Selected();
+        for (int i = 0; node && i < node->Count(); ++i)
+            if (node->Item(i)->Text() == "Fresh") return true;
+        return false;
+    };
+    Run({ListFilled(3), expandRoot, freshInTree, Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, ATypedVirtualFolderIsEnteredThroughTheShell) {
+    auto inDrives = [this] {
+        return ShellCSIDLEqualsIdList(form->ShellList->Folder()->GetIdList(), csidlDrives);
+    };
+    EXPECT_FALSE(Run({ListFilled(3), Type("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
+                      Press(mrOk), inDrives, StillOpen(), Press(mrCancel)}));
+}
+
+TEST_F(FileDialogTest, PlaceButtonsJumpAndShowWhereTheListIs) {
+    auto jump = [this] {
+        form->btnPlace[1]->Click();
+        return true;
+    };
+    auto desktopDown = [this] {
+        if (!IsDesktopIdList(form->ShellList->Folder()->GetIdList())) return false;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(form->btnPlace[k]->Down(), k == 1) << k;
+        return true;
+    };
+    auto elsewhere = [this] {
+        form->ShellList->Folder()->SetPathName(Path("Sub"));
+        return true;
+    };
+    auto noneDown = [this] {
+        for (int k = 0; k < 5; ++k)
+            if (form->btnPlace[k]->Down()) return false;
+        return true;
+    };
+    Run({ListFilled(3), jump, desktopDown, elsewhere, ListFilled(1), noneDown, Press(mrCancel)});
+}
+
+TEST_F(FileDialogTest, AcceptedNamesMoveTheCurrentDirectoryUnlessTold) {
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, before);
+    EXPECT_TRUE(Run({ListFilled(3), Type("a.txt"), Press(mrOk)}));
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_TRUE(SameText(after, root)) << after;
+    SetCurrentDirectoryA(before);
+    dialog->SetOptions({osoNoChangeDir});
+    form = nullptr;
+    EXPECT_TRUE(Run({ListFilled(3), Type("b.dat"), Press(mrOk)}));
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, before);
+}
+
+// What the form asks or says when OK is pressed on a typed name, and whether it then closes.
+TEST_F(FileDialogTest, PromptsOnClosing) {
+    SetFileAttributesA(Path("b.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+    struct Case {
+        TUiOpenSaveOptions options;
+        const char* typed;
+        int answer;
+        AnsiString message;
+        bool closes;
+    } const cases[] = {
+        {{osoOverwritePrompt}, "a.txt", IDNO,
+         Path("a.txt") + " already exists.\nDo you want to replace it?", false},
+        {{osoOverwritePrompt}, "a.txt", IDYES,
+         Path("a.txt") + " already exists.\nDo you want to replace it?", true},
+        {{osoFileMustExist}, "none.txt", IDOK,
+         Path("none.txt") + "\nFile not found.\nPlease verify the correct file name was given.",
+         false},
+        {{osoCreatePrompt}, "new.txt", IDYES,
+         "new.txt\nThis file does not exist.\n\nCreate the file?", true},
+        {{osoCreatePrompt}, "new.txt", IDNO,
+         "new.txt\nThis file does not exist.\n\nCreate the file?", false},
+        {{osoNoReadOnlyReturn}, "b.dat", IDOK,
+         Path("b.dat") +
+             "\nThis file exists with Read Only attributes.\nPlease use a different file name.",
+         false},
+        {{}, "a|b", IDOK, "a|b\nThe above file name is invalid.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog->SetOptions(c.options);
+        form = nullptr;
+        messages.clear();
+        std::vector<std::function<bool()>> steps{ListFilled(3), Type(c.typed), Press(mrOk),
+                                                 Answer(c.answer)};
+        if (!c.closes) steps.insert(steps.end(), {StillOpen(), Press(mrCancel)});
+        EXPECT_EQ(Run(steps), c.closes);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_EQ(dialog->Files()->Count(), c.closes ? 1 : 0);
+    }
+    SetFileAttributesA(Path("b.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileDialogTest, TwoItemsOfTheTypedNameAskTheUserToChooseInTheList) {
+    auto addTwin = [this] {
+        form->ShellList->Items()->Add()->SetCaption("A.TXT");
+        return true;
+    };
+    AnsiString selected;
+    auto firstSelected = [&] {
+        if (TListItem* item = form->ShellList->Selected()) selected = item->Caption();
+        return form->ShellList->Focused();
+    };
+    EXPECT_FALSE(Run({ListFilled(3), addTwin, Type("a.txt"), Press(mrOk), Answer(IDOK),
+                      firstSelected, Press(mrCancel)}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "More than one file has the name 'a.txt'.\n\nChoose one from the list of "
+                           "files.");
+    EXPECT_EQ(selected, "a.txt");
+}
+
+}  // namespace
