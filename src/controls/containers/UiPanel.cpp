@@ -113,16 +113,38 @@ const bool panelPropertiesRegistered = [] {
 
 }  // namespace
 
-void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted,
-                            std::initializer_list<TPublishedDefault> defaults) {
+namespace {
+std::vector<TPropertyInfo> ListedPanelProperties(std::initializer_list<const char*> names,
+                                                 bool listedArePublished,
+                                                 std::initializer_list<TPublishedDefault> defaults) {
+    std::vector<TPropertyInfo> infos;
     for (TPanelProperty& property : PanelProperties()) {
         const AnsiString& name = property.Info.Name;
         auto named = [&name](const char* other) { return SameText(name, other); };
-        if (std::any_of(omitted.begin(), omitted.end(), named)) continue;
+        if (std::any_of(names.begin(), names.end(), named) != listedArePublished) continue;
         for (const TPublishedDefault& d : defaults)
             if (named(d.Name)) SetDefault(property, d.Value);
-        RegisterProperty(meta, property.Info);
+        infos.push_back(property.Info);
     }
+    return infos;
+}
+}  // namespace
+
+void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted,
+                            std::initializer_list<TPublishedDefault> defaults) {
+    for (const TPropertyInfo& info : ListedPanelProperties(omitted, false, defaults))
+        RegisterProperty(meta, info);
+}
+
+void PublishChosenPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> chosen,
+                                  std::initializer_list<TPublishedDefault> defaults) {
+    for (const TPropertyInfo& info : ChosenPanelProperties(chosen, defaults))
+        RegisterProperty(meta, info);
+}
+
+std::vector<TPropertyInfo> ChosenPanelProperties(std::initializer_list<const char*> chosen,
+                                                 std::initializer_list<TPublishedDefault> defaults) {
+    return ListedPanelProperties(chosen, true, defaults);
 }
 
 int FrameStyleWidth(TFrameStyleEx style, int bevelWidth) {
@@ -200,8 +222,23 @@ void TUiCustomPanel::DefineProperties(TFiler* filer) {
 }
 
 IDockManager* TUiCustomPanel::CreateDockManager() {
-    if (DockManager() || !DockSite() || !UseDockManager()) return DockManager();
-    return new TUiPanelDockManager(this);
+    IDockManager* manager = DockManager();
+    if (!manager && DockSite() && UseDockManager()) manager = new TUiPanelDockManager(this);
+    if (manager) SetDoubleBuffered(true);
+    return manager;
+}
+
+void TUiCustomPanel::PaintBuffered(TMessage& message) {
+    if (!DoubleBuffered() || message.WParam) return TCustomPanel::Dispatch(message);
+    PaintDC dc(WindowHandle());
+    const int width = Width(), height = Height();
+    OwnedGdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
+    MemoryDC memory(bitmap, dc);
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(memory)), 0);
+    PaintWindow(memory);
+    PaintControls(memory, nullptr);
+    if (UseDockManager() && DockManager()) DockManager()->PaintSite(memory);
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
 
 void TUiCustomPanel::AdjustClientRect(TRect& rect) {
