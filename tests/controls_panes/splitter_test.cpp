@@ -5,6 +5,7 @@
 #include "UiSplitter.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
+#include "cursor_image.h"
 #include "form_fixture.h"
 #include "stream_checks.h"
 
@@ -21,19 +22,6 @@ public:
 protected:
     void DrawHotSpot(bool, TPoint) override { TUiSplitter::DrawHotSpot(true, mouse); }
 };
-
-// The image of a cursor's masks, to tell cursors apart whatever their handles.
-std::vector<uint8_t> CursorImage(HCURSOR cursor) {
-    ICONINFO info = {};
-    if (!cursor || !GetIconInfo(cursor, &info)) return {};
-    BITMAP bitmap = {};
-    GetObjectA(info.hbmMask, sizeof bitmap, &bitmap);
-    std::vector<uint8_t> bits(bitmap.bmWidthBytes * bitmap.bmHeight);
-    GetBitmapBits(info.hbmMask, static_cast<LONG>(bits.size()), bits.data());
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    return bits;
-}
 
 class SplitterTest : public FormTest {
 protected:
@@ -300,7 +288,7 @@ TEST_F(SplitterTest, TheBarShowsTheLibrarysSizingCursors) {
                  {orHorizontal, true, false, nullptr}};
     std::vector<std::vector<uint8_t>> sizing;
     for (const char* name : {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "UISPLIT_VERT", "UISPLIT_VERTHOTSPOT"}) {
-        sizing.push_back(CursorImage(LoadCursorA(GetModuleHandleA(nullptr), name)));
+        sizing.push_back(ResourceCursorImage(name));
         ASSERT_FALSE(sizing.back().empty()) << name;
     }
     for (const auto& c : cases) {
@@ -311,16 +299,9 @@ TEST_F(SplitterTest, TheBarShowsTheLibrarysSizingCursors) {
         const TRect bar = s->BarRect(), spot = s->HotSpotRect();
         const TPoint point = c.onHotSpot ? TPoint((spot.Left + spot.Right) / 2, (spot.Top + spot.Bottom) / 2)
                                          : TPoint(bar.Left + 2, bar.Top + 2);
-        const TPoint screen = s->ClientToScreen(point);
-        SetCursorPos(screen.X, screen.Y);
-        SetCursor(LoadCursor(nullptr, IDC_ARROW));
-        SendMessageA(s->WindowHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(s->WindowHandle()),
-                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-        const std::vector<uint8_t> shown = CursorImage(GetCursor());
+        const std::vector<uint8_t> shown = CursorSetAt(s, point);
         if (c.cursor) {
-            const std::vector<uint8_t> expected =
-                CursorImage(LoadCursorA(GetModuleHandleA(nullptr), c.cursor));
-            EXPECT_EQ(shown, expected) << c.cursor;
+            EXPECT_EQ(shown, ResourceCursorImage(c.cursor)) << c.cursor;
         } else {
             for (const auto& image : sizing) EXPECT_NE(shown, image);
         }
