@@ -434,7 +434,8 @@ void TUiCustomPanel::Dispatch(TMessage& message) {
         InvalidateOldBorders(*reinterpret_cast<WINDOWPOS*>(message.LParam));
         break;
     case WM_ERASEBKGND:
-        // A transparent panel's background is its parent's image, never its own colour.
+        // A transparent panel's background is its parent's image: the class library's erase,
+        // which fills the client area with the panel's colour, would paint over it.
         if (transparent_ && paintClientArea_) {
             DrawParentImage(this, reinterpret_cast<HDC>(message.WParam), true);
             message.Result = 1;
