@@ -313,7 +313,10 @@ int TUiPageControl::ActivePageIndex() const {
 }
 
 void TUiPageControl::SetActivePageIndex(int index) {
-    SetActivePage(index >= 0 && index < PageCount() ? pages_[index] : nullptr);
+    if (index >= 0 && index < PageCount())
+        SetActivePage(pages_[index]);
+    else
+        SetTabIndex(-1);
 }
 
 TUiTabSheet* TUiPageControl::PageForTab(int tabIndex) const {

@@ -127,8 +127,6 @@ protected:
     void PageChange() override;
     void DoAddDockClient(TControl* client, const TRect& rect) override;
     void DoRemoveDockClient(TControl* client) override;
-    // The active page decides the selection: pages never switch from inside a paint.
-    void RepairSelection() override {}
 
 private:
     friend class TUiTabSheet;
