@@ -4,7 +4,9 @@
 #include "UiFrmCustomizeToolbar.h"
 #include "UiRegIniFile.h"
 #include "UiSpacer.h"
+#include "UiThemeSrv.h"
 #include "UiToolButton.h"
+#include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -183,9 +185,12 @@ TUiToolbar::TUiToolbar(TComponent* owner) : TUiCustomPanel(owner) {
     background_ = new TBitmap();
     background_->OnChange = [this](TObject*) { Invalidate(); };
     customizeCaptions_ = new TUiCustomizeCaptions();
+    imageChangeLink_ = new TChangeLink();
+    imageChangeLink_->OnChange = [this](TObject*) { Repaint(); };
 }
 
 TUiToolbar::~TUiToolbar() {
+    delete imageChangeLink_;
     delete customizeCaptions_;
     delete background_;
     delete controlList_;
@@ -381,8 +386,12 @@ void TUiToolbar::SetParent(TWinControl* parent) {
 
 void TUiToolbar::SetImages(TCustomImageList* images) {
     if (images == images_) return;
+    if (images_) images_->UnRegisterChanges(imageChangeLink_);
     images_ = images;
-    if (images_) images_->FreeNotification(this);
+    if (images_) {
+        images_->RegisterChanges(imageChangeLink_);
+        images_->FreeNotification(this);
+    }
     Invalidate();
 }
 
@@ -426,6 +435,14 @@ void TUiToolbar::UpdateButtonSize(int width, int height, bool captions) {
     SetShowButtonCaptions(captions);
     SetButtonWidth(width);
     SetButtonHeight(height);
+    // The older speed buttons do not answer the toolbar's messages: they are set here.
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* button = dynamic_cast<TUiToolbarButton*>(Controls(i));
+        if (!button) continue;
+        button->SetBounds(button->Left(), button->Top(), width, height);
+        button->SetShowCaption(captions);
+        button->SetLayout(captions && height > 30 ? blGlyphTop : blGlyphLeft);
+    }
     SetRowHeight(orientation_ == orHorizontal ? height : width);
 }
 
@@ -602,8 +619,13 @@ void TUiToolbar::TileBackground() {
 }
 
 void TUiToolbar::Paint() {
-    TUiCustomPanel::Paint();
-    TileBackground();
+    if (VisualStyle() == vsWinXP && ThemeServices()->GetThemesEnabled()) {
+        ThemeServices()->DrawElement(Canvas()->Handle(),
+                                     TThemeServices::GetElementDetails(trRebarRoot), ClientRect());
+    } else {
+        TUiCustomPanel::Paint();
+        TileBackground();
+    }
     if (chevron_ && chevronShown_) chevron_->Invalidate();
 }
 
@@ -631,10 +653,9 @@ void TUiToolbar::RestoreLayout() {
             if (name.IsEmpty()) continue;
             const bool hidden = name.Pos(HiddenPrefix) == 1;
             if (hidden) name = name.SubString(3, name.Length() - 2);
-            const int index = controlList_->IndexOfName(name);
-            // A control renamed or removed since the layout was saved keeps its place.
-            if (index < 0) continue;
-            controlList_->Move(index, i);
+            // A name no listed control has fails the move: the controls moved before it keep
+            // their new places.
+            controlList_->Move(controlList_->IndexOfName(name), i);
             if (TControl* control = controlList_->Get(i)->Control) control->SetVisible(!hidden);
         }
         PositionControls();
