@@ -320,6 +320,42 @@ TEST_F(SplitterTest, TheDesignerHandlesTheMouseOnTheBarUnlessShiftAndCtrlAreHeld
     EXPECT_EQ(hitTest(0, 50), 0);
 }
 
+// The pane data, the selected pane, the shared colour and transparency settings and the docking
+// events all reach the right pane; the events come with the splitter as sender.
+TEST_F(SplitterTest, PaneSettingsAndEventsReachTheirPanes) {
+    auto* s = MakeSplitter();
+    auto* other = MakeSplitter();
+    other->GetPaneData(1)->SetColor(clNavy);
+    other->GetPaneData(1)->SetBorderWidth(3);
+    other->GetPaneData(1)->SetShowDockClientCaptions(false);
+    s->SetPaneData(0, other->GetPaneData(1));
+    EXPECT_EQ(s->UpperLeft()->Color(), clNavy);
+    EXPECT_EQ(s->UpperLeft()->BorderWidth(), 3);
+    EXPECT_FALSE(s->UpperLeft()->ShowDockClientCaptions());
+    EXPECT_NE(s->LowerRight()->Color(), clNavy);
+    EXPECT_EQ(s->GetSelectedPaneControl(), s->UpperLeft());
+    s->SetSelectedPane(spLowerRight);
+    EXPECT_EQ(s->GetSelectedPaneControl(), s->LowerRight());
+    s->SetParentColor(true);
+    s->SetTransparent(true);
+    for (TUiSplitterPane* pane : {s->UpperLeft(), s->LowerRight()}) {
+        EXPECT_TRUE(pane->ParentColor());
+        EXPECT_TRUE(pane->Transparent());
+    }
+    std::vector<std::pair<TObject*, char>> calls;
+    s->OnULGetSiteInfo = [&](TObject* sender, TControl*, TRect&, TPoint, bool&) {
+        calls.emplace_back(sender, 'U');
+    };
+    s->OnLRGetSiteInfo = [&](TObject* sender, TControl*, TRect&, TPoint, bool&) {
+        calls.emplace_back(sender, 'L');
+    };
+    TRect influence;
+    bool canDock = true;
+    s->LowerRight()->GetSiteInfo(other, influence, TPoint(0, 0), canDock);
+    s->UpperLeft()->GetSiteInfo(other, influence, TPoint(0, 0), canDock);
+    EXPECT_EQ(calls, (std::vector<std::pair<TObject*, char>>{{s, 'L'}, {s, 'U'}}));
+}
+
 class SplitterStreamTest : public SplitterTest {
 protected:
     void SetUp() override {
