@@ -172,6 +172,13 @@ void TUiTabSheet::ReadState(TReader* reader) {
     TCustomControl::ReadState(reader);
 }
 
+void TUiTabSheet::SetParentComponent(TComponent* parent) {
+    if (auto* pageControl = dynamic_cast<TUiPageControl*>(parent))
+        SetPageControl(pageControl);
+    else
+        TCustomControl::SetParentComponent(parent);
+}
+
 void TUiTabSheet::AssignTo(TPersistent* dest) {
     auto* data = dynamic_cast<TUiTabData*>(dest);
     if (!data) {

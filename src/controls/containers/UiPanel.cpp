@@ -16,21 +16,6 @@ struct TPanelProperty {
     const std::vector<AnsiString>* Names;
 };
 
-template <class G, class S>
-TPanelProperty BitSetProperty(const char* name, G get, S set, const std::vector<AnsiString>& names,
-                              unsigned def) {
-    TPropertyInfo info;
-    info.Name = name;
-    info.Kind = pkSet;
-    info.GetText = [get, &names](TObject* o) { return BitSetText((static_cast<P*>(o)->*get)(), names); };
-    info.SetText = [get, set, &names](TObject* o, const AnsiString& text) {
-        using Value = std::decay_t<decltype((static_cast<P*>(o)->*get)())>;
-        (static_cast<P*>(o)->*set)(static_cast<Value>(BitSetFromText(text, names)));
-    };
-    info.DefaultText = BitSetText(def, names);
-    return {info, &names};
-}
-
 std::vector<TPanelProperty> PanelProperties() {
     std::vector<TPanelProperty> list;
     auto ordinal = [&list](const char* name, TPropertyKind kind, auto get, auto set, int def) {
@@ -53,8 +38,9 @@ std::vector<TPanelProperty> PanelProperties() {
     enumeration("BorderInner", &P::BorderInner, &P::SetBorderInner, FrameStyleExIdents(), fsNone);
     enumeration("BorderOuter", &P::BorderOuter, &P::SetBorderOuter, FrameStyleExIdents(),
                 fsRaised);
-    list.push_back(BitSetProperty("BorderSides", &P::BorderSides, &P::SetBorderSides, SideNames(),
-                                  AllSides));
+    list.push_back({BitSetProperty<P>("BorderSides", &P::BorderSides, &P::SetBorderSides,
+                                      SideNames(), AllSides),
+                    &SideNames()});
     ordinal("BorderColor", pkColor, &P::BorderColor, &P::SetBorderColor, clBtnFace);
     ordinal("BorderHighlight", pkColor, &P::BorderHighlight, &P::SetBorderHighlight,
             clBtnHighlight);
@@ -65,9 +51,12 @@ std::vector<TPanelProperty> PanelProperties() {
     list.push_back({ComponentProperty<P, TUiFrameController>("FrameController", &P::FrameController,
                                                              &P::SetFrameController),
                     nullptr});
-    list.push_back(BitSetProperty("FrameControllerNotifications", &P::FrameControllerNotifications,
-                                  &P::SetFrameControllerNotifications,
-                                  FrameControllerPropertyNames(), AllFrameControllerNotifications));
+    list.push_back({BitSetProperty<P>("FrameControllerNotifications",
+                                      &P::FrameControllerNotifications,
+                                      &P::SetFrameControllerNotifications,
+                                      FrameControllerPropertyNames(),
+                                      AllFrameControllerNotifications),
+                    &FrameControllerPropertyNames()});
     enumeration("GradientColorStyle", &P::GradientColorStyle, &P::SetGradientColorStyle,
                 GradientColorStyleIdents(), gcsSystem);
     ordinal("GradientColorStart", pkColor, &P::GradientColorStart, &P::SetGradientColorStart,
@@ -130,9 +119,14 @@ std::vector<TPropertyInfo> ListedPanelProperties(std::initializer_list<const cha
 }
 }  // namespace
 
+std::vector<TPropertyInfo> PanelPropertyInfos(std::initializer_list<const char*> omitted,
+                                              std::initializer_list<TPublishedDefault> defaults) {
+    return ListedPanelProperties(omitted, false, defaults);
+}
+
 void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted,
                             std::initializer_list<TPublishedDefault> defaults) {
-    for (const TPropertyInfo& info : ListedPanelProperties(omitted, false, defaults))
+    for (const TPropertyInfo& info : PanelPropertyInfos(omitted, defaults))
         RegisterProperty(meta, info);
 }
 
@@ -145,6 +139,11 @@ void PublishChosenPanelProperties(const TMetaClass* meta, std::initializer_list<
 std::vector<TPropertyInfo> ChosenPanelProperties(std::initializer_list<const char*> chosen,
                                                  std::initializer_list<TPublishedDefault> defaults) {
     return ListedPanelProperties(chosen, true, defaults);
+}
+
+const std::vector<AnsiString>& OrientationIdents() {
+    static const std::vector<AnsiString> idents = {"orHorizontal", "orVertical"};
+    return idents;
 }
 
 int FrameStyleWidth(TFrameStyleEx style, int bevelWidth) {

@@ -18,14 +18,36 @@ enum TUiGridStyle { gsDots, gsDottedLines, gsSolidLines };
 // The width one frame style takes from each side it is drawn on.
 int FrameStyleWidth(TFrameStyleEx style, int bevelWidth);
 
+// The identifiers of TOrientation, as form streams write them.
+const std::vector<AnsiString>& OrientationIdents();
+
 // A class's own default for a published property: an ordinal, an enumeration's value or the
 // bits of a set.
 struct TPublishedDefault {
     const char* Name;
     int Value;
 };
-// Publishes the framed panel's properties, its own and those of the class library's panel, on
-// `meta`: all but `omitted`, with the panel's defaults where `defaults` names none.
+// A published set kept as the bits of an integer, written with `names`; `def` is its default.
+template <class C, class G, class S>
+TPropertyInfo BitSetProperty(const char* name, G get, S set, const std::vector<AnsiString>& names,
+                             unsigned def) {
+    TPropertyInfo info;
+    info.Name = name;
+    info.Kind = pkSet;
+    info.GetText = [get, &names](TObject* o) { return BitSetText((static_cast<C*>(o)->*get)(), names); };
+    info.SetText = [get, set, &names](TObject* o, const AnsiString& text) {
+        using Value = std::decay_t<decltype((static_cast<C*>(o)->*get)())>;
+        (static_cast<C*>(o)->*set)(static_cast<Value>(BitSetFromText(text, names)));
+    };
+    info.DefaultText = BitSetText(def, names);
+    return info;
+}
+
+// The framed panel's published properties, its own and those of the class library's panel: all
+// but `omitted`, with the panel's defaults where `defaults` names none.
+std::vector<TPropertyInfo> PanelPropertyInfos(std::initializer_list<const char*> omitted = {},
+                                              std::initializer_list<TPublishedDefault> defaults = {});
+// Publishes those properties on `meta`.
 void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted = {},
                             std::initializer_list<TPublishedDefault> defaults = {});
 // Publishes only the `chosen` ones of those properties.

@@ -52,11 +52,6 @@ void DrawArrow(TCanvas* canvas, int along, int across, bool horizontalBar, bool 
     canvas->Polygon(points);
 }
 
-const std::vector<AnsiString>& OrientationIdents() {
-    static const std::vector<AnsiString> idents = {"orHorizontal", "orVertical"};
-    return idents;
-}
-
 // A property of the pane data that reads and writes the same property of its pane.
 TPropertyInfo PaneDataProperty(const TPropertyInfo& paneProperty) {
     TPropertyInfo info = paneProperty;

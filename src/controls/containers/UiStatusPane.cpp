@@ -78,6 +78,11 @@ const bool panePropertiesRegistered = [] {
                                            taLeftJustify));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
+    RegisterProperty(meta, BitSetProperty<C>("FrameControllerNotifications",
+                                             &C::FrameControllerNotifications,
+                                             &C::SetFrameControllerNotifications,
+                                             FrameControllerPropertyNames(),
+                                             AllFrameControllerNotifications));
     using G = TUiCustomGlyphStatus;
     const TMetaClass* glyph = G::StaticClass();
     RegisterProperty(glyph, SubObjectProperty<G>("Glyph", &G::Glyph));

@@ -23,6 +23,61 @@ constexpr const char* DefaultCaptions[TUiCustomizeCaptions::Count] = {
     "Customize Toolbar", "Uncheck to hide control", "Close", "Move Up", "Move Down",
     "Text Options", "No text labels", "Show text labels", "Selective text on right"};
 
+void PublishToolbar() {
+    using C = TUiToolbar;
+    const TMetaClass* meta = C::StaticClass();
+    for (TPropertyInfo info : PanelPropertyInfos({"Align"}, {{"BorderOuter", fsGroove},
+                                                             {"BorderSides", SideBit(sdTop)},
+                                                             {"FullRepaint", false},
+                                                             {"ShowDockClientCaptions", false}})) {
+        // With AutoStyle the borders follow the alignment and are not stored.
+        if (info.Name == "BorderInner" || info.Name == "BorderOuter" || info.Name == "BorderSides")
+            info.IsStored = [](TObject* o) { return !static_cast<C*>(o)->AutoStyle(); };
+        RegisterProperty(meta, info);
+    }
+    RegisterProperty(meta, EnumProperty<C>("Align", &C::Align, &C::SetAlign, AlignIdents(), alTop));
+    const struct {
+        const char* name;
+        bool (C::*get)() const;
+        void (C::*set)(bool);
+        bool def;
+    } flags[] = {{"AutoResize", &C::AutoResize, &C::SetAutoResize, true},
+                 {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
+                 {"ShowButtonCaptions", &C::ShowButtonCaptions, &C::SetShowButtonCaptions, false},
+                 {"ShowDivider", &C::ShowDivider, &C::SetShowDivider, true},
+                 {"WrapControls", &C::WrapControls, &C::SetWrapControls, true}};
+    for (const auto& p : flags)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    const struct {
+        const char* name;
+        int (C::*get)() const;
+        void (C::*set)(int);
+        int def;
+    } integers[] = {{"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 25},
+                    {"ButtonHeight", &C::ButtonHeight, &C::SetButtonHeight, 25},
+                    {"Margin", &C::Margin, &C::SetMargin, 4},
+                    {"TopMargin", &C::TopMargin, &C::SetTopMargin, 2},
+                    {"RowHeight", &C::RowHeight, &C::SetRowHeight, 25}};
+    for (const auto& p : integers)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("ButtonLayout", &C::ButtonLayout, &C::SetButtonLayout,
+                                           ButtonLayoutIdents(), blGlyphLeft));
+    RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,
+                                           OrientationIdents(), orHorizontal));
+    // After the button settings, which a stored preset sets again.
+    RegisterProperty(meta, EnumProperty<C>("TextOptions", &C::TextOptions, &C::SetTextOptions,
+                                           {"ttoNoTextLabels", "ttoShowTextLabels",
+                                            "ttoSelectiveTextOnRight", "ttoCustom"},
+                                           ttoNoTextLabels));
+    RegisterProperty(meta, SubObjectProperty<C>("Background", &C::Background));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("Images", &C::Images, &C::SetImages));
+    RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("RegIniFile", &C::RegIniFile,
+                                                               &C::SetRegIniFile));
+    TPropertyInfo captions = SubObjectProperty<C>("CustomizeCaptions", &C::CustomizeCaptions);
+    captions.IsStored = [](TObject* o) { return static_cast<C*>(o)->CustomizeCaptions()->Changed(); };
+    RegisterProperty(meta, captions);
+}
+
 const bool toolbarPropertiesRegistered = [] {
     for (int i = 0; i < TUiCustomizeCaptions::Count; ++i) {
         TPropertyInfo info;
@@ -35,12 +90,8 @@ const bool toolbarPropertiesRegistered = [] {
         info.IsStored = [](TObject* o) { return static_cast<TUiCustomizeCaptions*>(o)->Changed(); };
         RegisterProperty(TUiCustomizeCaptions::StaticClass(), info);
     }
-    TPropertyInfo captions =
-        SubObjectProperty<TUiToolbar>("CustomizeCaptions", &TUiToolbar::CustomizeCaptions);
-    captions.IsStored = [](TObject* o) {
-        return static_cast<TUiToolbar*>(o)->CustomizeCaptions()->Changed();
-    };
-    RegisterProperty(TUiToolbar::StaticClass(), captions);
+    PublishToolbar();
+    RegisterClass(TUiToolbar::StaticClass());
     return true;
 }();
 }  // namespace
