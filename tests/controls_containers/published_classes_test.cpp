@@ -8,6 +8,7 @@
 #include "UiPollingStatus.h"
 #include "UiProgressStatus.h"
 #include "UiRadioGroup.h"
+#include "UiRegIniFile.h"
 #include "UiSizePanel.h"
 #include "UiSpacer.h"
 #include "UiSplitter.h"
@@ -132,6 +133,15 @@ const Rows paneBlinkRows = {
     {"BlinkIntervalOn", pkInteger, "300"},
     {"BlinkIntervalOff", pkInteger, "200"},
 };
+// What the plain pane publishes, and with it the glyph and marquee panes.
+const Rows statusPaneRows = paneFrameRows + paneBlinkRows + Rows{
+    {"Alignment", pkEnum, "taCenter"},
+    {"AutoHint", pkBool, "True"},
+    {"AutoSize", pkBool, "True"},
+    {"Caption", pkString, "Ready"},
+    {"CaptionOffset", pkInteger, "4"},
+    {"DefaultWidth", pkInteger, "50"},
+};
 const Rows pollingRows = {
     {"Active", pkBool, "False"},
     {"Interval", pkInteger, "1000"},
@@ -226,11 +236,19 @@ const std::vector<TPublishedClass> containersTable = {
         {"ButtonWidth", pkInteger, "60"},
         {"ButtonHeight", pkInteger, "40"},
         {"CustomizeCaptions.Title", pkString, "Tools"},
+        {"CustomizeCaptions.Hint", pkString, "Untick to hide"},
+        {"CustomizeCaptions.Close", pkString, "Done"},
+        {"CustomizeCaptions.MoveUp", pkString, "Up"},
+        {"CustomizeCaptions.MoveDown", pkString, "Down"},
+        {"CustomizeCaptions.TextOptions", pkString, "Labels"},
+        {"CustomizeCaptions.NoTextLabels", pkString, "None"},
+        {"CustomizeCaptions.ShowTextLabels", pkString, "All"},
         {"CustomizeCaptions.SelectiveTextOnRight", pkString, "Text beside"},
         {"Images", pkComponent, "TImageList"},
         {"Margin", pkInteger, "6"},
         {"TopMargin", pkInteger, "3"},
         {"Orientation", pkEnum, "orVertical"},
+        {"RegIniFile", pkComponent, "TUiRegIniFile"},
         {"RowHeight", pkInteger, "40"},
         {"ShowButtonCaptions", pkBool, "True"},
         {"ShowDivider", pkBool, "False"},
@@ -241,16 +259,8 @@ const std::vector<TPublishedClass> containersTable = {
      "TUiToolbar"},
     {"TUiRadioGroup", groupBoxRows + itemGroupRows + Rows{{"ItemIndex", pkInteger, "1"}}},
     {"TUiCheckGroup", groupBoxRows + itemGroupRows + Rows{{"AllowGrayed", pkBool, "True"}}},
-    {"TUiStatusPane", paneFrameRows + paneBlinkRows + Rows{
-        {"Alignment", pkEnum, "taCenter"},
-        {"AutoHint", pkBool, "True"},
-        {"AutoSize", pkBool, "True"},
-        {"Caption", pkString, "Ready"},
-        {"CaptionOffset", pkInteger, "4"},
-        {"DefaultWidth", pkInteger, "50"},
-    }, "TUiStatusBar"},
-    {"TUiGlyphStatus", paneFrameRows + Rows{
-        {"Caption", pkString, "Saved"},
+    {"TUiStatusPane", statusPaneRows, "TUiStatusBar"},
+    {"TUiGlyphStatus", statusPaneRows + Rows{
         {"Glyph", pkObject, "48x16"},
         {"NumGlyphs", pkInteger, "2"},
         {"GlyphAlignment", pkEnum, "gaRight"},
@@ -286,6 +296,9 @@ const std::vector<TPublishedClass> containersTable = {
         {"Key", pkEnum, "tkNumLock"},
         {"KeyOffAppearance", pkEnum, "koaDimmed"},
         {"KeyStrings.CapsLock", pkString, "CAP"},
+        {"KeyStrings.NumLock", pkString, "NUM LK"},
+        {"KeyStrings.ScrollLock", pkString, "SCRL"},
+        {"KeyStrings.Insert", pkString, "INS"},
         {"KeyStrings.Overwrite", pkString, "OVR"},
         {"InsertState", pkEnum, "isOverwrite"},
         {"Alignment", pkEnum, "taLeftJustify"},
@@ -325,8 +338,7 @@ const std::vector<TPublishedClass> containersTable = {
         {"VersionInfo", pkComponent, "TUiVersionInfo"},
         {"Field", pkEnum, "vifFileVersion"},
     }, "TUiStatusBar"},
-    {"TUiMarqueeStatus", paneFrameRows + Rows{
-        {"Caption", pkString, "News"},
+    {"TUiMarqueeStatus", statusPaneRows + Rows{
         {"ScrollType", pkEnum, "stLeftToRight"},
         {"Scrolling", pkBool, "False"},
         {"ScrollSize", pkInteger, "2"},
@@ -397,8 +409,14 @@ const std::vector<TPublishedClass> containersTable = {
         {"SaveResources", pkBool, "True"},
         {"DblClickUndocks", pkBool, "False"},
         {"DockSite", pkBool, "True"},
+        {"ActivePage", pkComponent, "TUiTabSheet in Subject"},
+        {"TabIndex", pkInteger, "0"},
     }},
+    // A default page replaces the active page once the form is loaded, so it has a row of its
+    // own.
+    {"TUiPageControl", {{"ActivePageDefault", pkComponent, "TUiTabSheet in Subject"}}},
     {"TUiTabSheet", {
+        {"Caption", pkString, "Readings"},
         {"Color", pkColor, "clYellow"},
         {"DisabledIndex", pkInteger, "2"},
         {"ImageIndex", pkInteger, "1"},
@@ -408,7 +426,8 @@ const std::vector<TPublishedClass> containersTable = {
 };
 
 TEST(ContainersPublished, EveryPublishedPropertyOfEveryClassComesBackFromAFormStream) {
-    RegisterClasses({TUiFrameController::StaticClass(), TImageList::StaticClass()});
+    RegisterClasses({TUiFrameController::StaticClass(), TImageList::StaticClass(),
+                     TUiRegIniFile::StaticClass()});
     // Naming each class links its unit, and with it the unit's registration, from the library.
     for (const TMetaClass* meta :
          {TUiPanel::StaticClass(), TUiGroupBox::StaticClass(), TUiStatusBar::StaticClass(),

@@ -144,7 +144,8 @@ inline void ExpectPublished(const TMetaClass* metaClass, std::initializer_list<c
 // "a,b", a text, a colour name; "True"/"False". A sub-object's property is named by its path
 // ("Font.Size"); a string list's sample is its lines joined by "|", a graphic's its size "WxH"
 // and a collection's its item count; a component reference's sample is the class of a
-// component made to be referred to.
+// component made to be referred to, followed by " in Subject" when it must be placed in the
+// object that refers to it (a page control's page).
 // Events are not streamed and have no rows.
 struct TPublishedProperty {
     const char* Name;
@@ -239,8 +240,11 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
     case pkFloat:
         return p->SetFloat(instance, std::strtod(row.Sample, nullptr));
     case pkComponent: {
-        auto* target = static_cast<TComponent*>(FindClass(sample)->Create(form));
+        const int placed = sample.Pos(" in Subject");
+        const AnsiString className = placed > 0 ? sample.SubString(1, placed - 1) : sample;
+        auto* target = static_cast<TComponent*>(FindClass(className)->Create(form));
         target->SetName(AnsiString(("Ref" + std::to_string(form->ComponentCount())).c_str()));
+        if (placed > 0) target->SetParentComponent(dynamic_cast<TComponent*>(instance));
         return p->SetComponent(instance, target);
     }
     case pkObject:

@@ -51,12 +51,7 @@ std::vector<TPanelProperty> PanelProperties() {
     list.push_back({ComponentProperty<P, TUiFrameController>("FrameController", &P::FrameController,
                                                              &P::SetFrameController),
                     nullptr});
-    list.push_back({BitSetProperty<P>("FrameControllerNotifications",
-                                      &P::FrameControllerNotifications,
-                                      &P::SetFrameControllerNotifications,
-                                      FrameControllerPropertyNames(),
-                                      AllFrameControllerNotifications),
-                    &FrameControllerPropertyNames()});
+    list.push_back({FrameControllerNotificationsProperty<P>(), &FrameControllerPropertyNames()});
     enumeration("GradientColorStyle", &P::GradientColorStyle, &P::SetGradientColorStyle,
                 GradientColorStyleIdents(), gcsSystem);
     ordinal("GradientColorStart", pkColor, &P::GradientColorStart, &P::SetGradientColorStart,

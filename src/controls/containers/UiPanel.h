@@ -27,22 +27,6 @@ struct TPublishedDefault {
     const char* Name;
     int Value;
 };
-// A published set kept as the bits of an integer, written with `names`; `def` is its default.
-template <class C, class G, class S>
-TPropertyInfo BitSetProperty(const char* name, G get, S set, const std::vector<AnsiString>& names,
-                             unsigned def) {
-    TPropertyInfo info;
-    info.Name = name;
-    info.Kind = pkSet;
-    info.GetText = [get, &names](TObject* o) { return BitSetText((static_cast<C*>(o)->*get)(), names); };
-    info.SetText = [get, set, &names](TObject* o, const AnsiString& text) {
-        using Value = std::decay_t<decltype((static_cast<C*>(o)->*get)())>;
-        (static_cast<C*>(o)->*set)(static_cast<Value>(BitSetFromText(text, names)));
-    };
-    info.DefaultText = BitSetText(def, names);
-    return info;
-}
-
 // The framed panel's published properties, its own and those of the class library's panel: all
 // but `omitted`, with the panel's defaults where `defaults` names none.
 std::vector<TPropertyInfo> PanelPropertyInfos(std::initializer_list<const char*> omitted = {},
