@@ -278,8 +278,8 @@ TEST_F(PageControlTest, ActivePageByIndexAndOutOfRangeLeavesNoTabSelected) {
         pages->SetActivePageIndex(1);
         pages->SetActivePageIndex(index);
         EXPECT_EQ(pages->TabIndex(), -1) << index;
-        EXPECT_EQ(pages->ActivePageIndex(), -1) << index;
-        ExpectShown(nullptr);
+        EXPECT_EQ(pages->ActivePageIndex(), 1) << index << ": the page stays";
+        ExpectShown(sheets[1]);
     }
     pages->SetActivePage(sheets[0]);
     EXPECT_EQ(pages->TabIndex(), 0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../controls_buttons/form_fixture.h"
+#include "UiColors.h"
 #include "UiSpacer.h"
 #include "UiStatusBar.h"
 
@@ -91,14 +92,18 @@ TEST_F(StatusBarTest, SimpleStatusDrawsItsFrameAndCaption) {
     bar->SetVisualStyle(vsClassic);
     bar->SetColor(clWhite);
     bar->Font()->SetColor(clRed);
+    bar->SetFlatColor(clNavy);
+    bar->SetFlatColorAdjustment(40);
     bar->SetSimpleStatus(true);
     Snapshot empty(form);
+    const TColor frame = ColorToRGB(AdjustColor(clNavy, 40));
+    ASSERT_NE(frame, ColorToRGB(clNavy));
     TRect r = bar->GetClientRect();
     r.Bottom -= 1;
     const TRect inside(r.Left + 1, 100 + r.Top + 1, r.Right - 1, 100 + r.Bottom - 1);
-    // The flat frame leaves its corners open.
-    EXPECT_EQ(empty.At(r.Left, 100 + r.Top + 2), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(empty.At(r.Left + 5, 100 + r.Top), ColorToRGB(clBtnShadow));
+    // The flat frame, in the adjusted flat colour, leaves its corners open.
+    EXPECT_EQ(empty.At(r.Left, 100 + r.Top + 2), frame);
+    EXPECT_EQ(empty.At(r.Left + 5, 100 + r.Top), frame);
     EXPECT_EQ(empty.At(r.Left, 100 + r.Top), clWhite);
     EXPECT_EQ(empty.Count(inside, clRed), 0);
 

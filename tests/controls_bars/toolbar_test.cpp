@@ -12,8 +12,10 @@
 #include "UiSpacer.h"
 #include "UiToolbar.h"
 #include "UiToolButton.h"
+#include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
 #include "cl_filer.h"
+#include "cl_imagelist.h"
 #include "cl_streams.h"
 
 namespace {
@@ -200,6 +202,50 @@ TEST_F(ToolbarTest, ButtonSettingsReachEveryChildAndTurnTextOptionsCustom) {
     EXPECT_EQ(toolbar->ButtonWidth(), 60);
     EXPECT_EQ(toolbar->ButtonHeight(), 25);
     EXPECT_EQ(toolbar->RowHeight(), 25);
+}
+
+// The older speed buttons do not answer the toolbar's messages: the text options size them, show
+// their captions and put the glyph on top of a tall captioned button.
+TEST_F(ToolbarTest, TextOptionsSetTheOlderSpeedButtonsToo) {
+    AddToolbar(400, {});
+    auto* button = new TUiToolbarButton(form);
+    button->SetParent(toolbar);
+    button->SetCaption("Open");
+    const struct {
+        TUiToolbarTextOptions options;
+        int width, height;
+        bool caption;
+        TButtonLayout layout;
+    } cases[] = {{ttoShowTextLabels, 60, 40, true, blGlyphTop},
+                 {ttoSelectiveTextOnRight, 60, 25, true, blGlyphLeft},
+                 {ttoNoTextLabels, 25, 25, false, blGlyphLeft}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        toolbar->SetTextOptions(c.options);
+        EXPECT_EQ(button->Width(), c.width);
+        EXPECT_EQ(button->Height(), c.height);
+        EXPECT_EQ(button->ShowCaption(), c.caption);
+        EXPECT_EQ(button->Layout(), c.layout);
+    }
+}
+
+// A change of the toolbar's image list repaints the toolbar at once.
+TEST_F(ToolbarTest, AChangedImageListRepaintsAtOnce) {
+    AddToolbar(300, {60});
+    auto* images = new TImageList(form, 16, 16);
+    toolbar->SetImages(images);
+    int paints = 0;
+    toolbar->OnPaint = [&](TObject*) { ++paints; };
+    Application->ProcessMessages();
+    paints = 0;
+    TBitmap glyph;
+    glyph.SetWidth(16);
+    glyph.SetHeight(16);
+    images->Add(&glyph, nullptr);
+    EXPECT_EQ(paints, 1);
+    toolbar->SetImages(nullptr);
+    images->Add(&glyph, nullptr);
+    EXPECT_EQ(paints, 1) << "no longer linked";
 }
 
 TEST_F(ToolbarTest, BackgroundIsTiledOverTheClientArea) {
@@ -577,13 +623,12 @@ TEST_F(ToolbarLayoutTest, SavesOrderVisibilityAndTextOptions) {
     EXPECT_EQ(store->ReadString("Bar", "Control2", ""), "Item2");
 }
 
-TEST_F(ToolbarLayoutTest, RestoresOrderSkippingNamesThatMatchNothing) {
+TEST_F(ToolbarLayoutTest, RestoresOrderVisibilityAndTheTextOption) {
     AddToolbar(300, {60, 8, 60});
     toolbar->SetRegIniFile(store);
     store->WriteInteger("Bar", "TextOptions", 1);
     store->WriteInteger("Bar", "Count", 3);
     store->WriteString("Bar", "Control0", "item2");
-    store->WriteString("Bar", "Control1", "Renamed");
     store->WriteString("Bar", "Control2", "##Item0");
     toolbar->RestoreLayout();
     EXPECT_EQ(Order(), (std::vector<AnsiString>{"Item2", "Item1", "Item0"}));
@@ -592,6 +637,26 @@ TEST_F(ToolbarLayoutTest, RestoresOrderSkippingNamesThatMatchNothing) {
     EXPECT_EQ(items[2]->Left(), 4);
     EXPECT_EQ(items[1]->Left(), 64);
     EXPECT_EQ(toolbar->TextOptions(), ttoShowTextLabels);
+}
+
+// A stored name that no listed control has fails the move: what was moved before stays moved.
+TEST_F(ToolbarLayoutTest, ANameThatMatchesNothingRaisesTheListsIndexError) {
+    AddToolbar(300, {60, 8, 60});
+    toolbar->SetRegIniFile(store);
+    store->WriteInteger("Bar", "TextOptions", 1);
+    store->WriteInteger("Bar", "Count", 3);
+    store->WriteString("Bar", "Control0", "item2");
+    store->WriteString("Bar", "Control1", "Renamed");
+    store->WriteString("Bar", "Control2", "##Item0");
+    try {
+        toolbar->RestoreLayout();
+        ADD_FAILURE() << "no exception";
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
+    }
+    EXPECT_EQ(Order(), (std::vector<AnsiString>{"Item2", "Item0", "Item1"}));
+    EXPECT_TRUE(items[0]->Visible());
+    EXPECT_EQ(toolbar->TextOptions(), ttoNoTextLabels);
 }
 
 TEST_F(ToolbarLayoutTest, StaleCountRestoresOnlyTheTextOption) {

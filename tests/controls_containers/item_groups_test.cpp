@@ -178,15 +178,7 @@ TEST_F(ItemGroupsTest, PropertiesTravelInFormStreamsWithTheirDefaults) {
     auto* checkCopy = CheckedCast<TUiCheckGroup>(copy->FindComponent("Check"));
     for (auto [original, twin] : {std::pair<TObject*, TObject*>{radio, radioCopy},
                                   std::pair<TObject*, TObject*>{check, checkCopy}}) {
-        SCOPED_TRACE(original->ClassName().c_str());
-        for (const TPropertyInfo* p : OwnProperties(original)) {
-            SCOPED_TRACE(p->Name.c_str());
-            if (p->Kind == pkEnum) {
-                EXPECT_EQ(p->GetText(twin), p->GetText(original));
-            } else if (p->Kind != pkObject) {
-                EXPECT_EQ(p->GetOrd(twin), p->GetOrd(original));
-            }
-        }
+        ExpectSameProperties(static_cast<TPersistent*>(original), static_cast<TPersistent*>(twin));
         auto* group = static_cast<TUiCustomItemGroup*>(twin);
         EXPECT_EQ(group->Items()->Text(), static_cast<TUiCustomItemGroup*>(original)->Items()->Text());
         EXPECT_EQ(group->ItemFont()->Name(), "Arial");

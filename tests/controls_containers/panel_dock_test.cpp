@@ -39,6 +39,7 @@ TEST_F(PanelDockTest, GrabbersTakeFourteenPixelsOnTheAlignedSide) {
         TUiPanel* site = AddSite(c.align);
         ASSERT_NE(Manager(site), nullptr);
         EXPECT_EQ(Manager(site)->GrabberSize(), 14);
+        EXPECT_TRUE(site->DoubleBuffered());
         TPanel* client = AddClient("Notes");
         ASSERT_TRUE(client->ManualDock(site));
         EXPECT_EQ(client->Left(), c.bounds.Left);

@@ -1,6 +1,6 @@
 // The settings store over an INI file and over a registry key under Wine: default locations,
 // round trips of every kind of value, reopening after a change, and the registry's section
-// lines.
+// lines; its settings in a form stream.
 #include <gtest/gtest.h>
 
 #include "UiRegIniFile.h"
@@ -8,6 +8,7 @@
 #include "cl_lists.h"
 #include "cl_settings.h"
 #include "cl_sys.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -121,6 +122,25 @@ TEST_F(StoreTest, RegistrySectionValuesAreAppendedInNameOrder) {
     store->ReadSectionValues("Absent", &none);
     EXPECT_EQ(none.Count(), 0);
     store->EraseSection("Mixed");
+}
+
+// A form that holds a store is written and read with its path, root and access rights.
+TEST(StoreStream, SettingsComeBackFromAFormStream) {
+    RegisterClass(TUiRegIniFile::StaticClass());
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* written = new TUiRegIniFile(form.get());
+    written->SetName("Store");
+    written->SetPathType(ptRegistry);
+    written->SetRegKey(hkeyLocalMachine);
+    written->SetPath("Software\\Radon");
+    written->SetRegAccess((1u << keyRead) | (1u << keyWrite));
+    TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+    auto* read = dynamic_cast<TUiRegIniFile*>(copy->FindComponent("Store"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->PathType(), ptRegistry);
+    EXPECT_EQ(read->RegKey(), hkeyLocalMachine);
+    EXPECT_EQ(read->Path(), "Software\\Radon");
+    EXPECT_EQ(read->RegAccess(), (1u << keyRead) | (1u << keyWrite));
 }
 
 TEST(StoreMasks, AccessRightsCombine) {

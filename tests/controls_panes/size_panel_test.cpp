@@ -6,6 +6,7 @@
 #include "UiSizePanel.h"
 #include "cl_extctrls.h"
 #include "cl_stdctrls.h"
+#include "cursor_image.h"
 #include "form_fixture.h"
 #include "stream_checks.h"
 
@@ -235,6 +236,69 @@ TEST_F(SizePanelTest, DockedControlsStayClearOfTheBar) {
     Snapshot shot(form);
     const TPoint onBar(p->Left() + 2, p->Top() + p->Height() / 2);
     EXPECT_EQ(shot.At(onBar.X, onBar.Y), ColorToRGB(p->Color()));
+}
+
+// On the size bar the cursor is a sizing cursor of the bar's direction (the hot-spot one on the
+// hot spot) and the designer leaves the mouse to the panel.
+TEST_F(SizePanelTest, TheBarShowsTheSizingCursorsAndTakesTheDesignersMouse) {
+    const struct {
+        TAlign align;
+        bool onHotSpot;
+        const char* cursor;
+    } cases[] = {{alLeft, false, "UISPLIT_HORZ"},
+                 {alRight, true, "UISPLIT_HORZHOTSPOT"},
+                 {alTop, false, "UISPLIT_VERT"},
+                 {alBottom, true, "UISPLIT_VERTHOTSPOT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        auto* p = MakePanel(c.align, 100);
+        p->SetHotSpotVisible(true);
+        const TRect bar = p->GetSizeBarRect();
+        const TPoint point = c.onHotSpot ? Middle(p->HotSpotRect()) : TPoint(bar.Left + 1, bar.Top + 1);
+        EXPECT_EQ(CursorSetAt(p, point), ResourceCursorImage(c.cursor));
+        EXPECT_EQ(p->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(point.X, point.Y)), 1);
+        EXPECT_EQ(p->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(Middle(p->ClientRect()).X, Middle(p->ClientRect()).Y)), 0);
+        p->Free();
+    }
+}
+
+// A docked control's grabber is the panel dock manager's caption bar, on the side the panel's
+// alignment gives and clear of the size bar; without dock client captions it is not.
+TEST_F(SizePanelTest, DockedControlsGetCaptionBarGrabbers) {
+    const TColor bar = ColorToRGB(clInactiveCaption);
+    for (TAlign align : {alRight, alLeft, alTop, alBottom}) {
+        SCOPED_TRACE(align);
+        auto* p = MakePanel(align, 120);
+        p->SetDockSite(true);
+        ASSERT_NE(dynamic_cast<TUiPanelDockManager*>(p->DockManager()), nullptr);
+        auto* docked = new TPanel(form);
+        docked->SetParent(form);
+        docked->SetBounds(200, 150, 60, 40);
+        docked->SetCaption("Notes");
+        ASSERT_TRUE(docked->ManualDock(p));
+        Application->ProcessMessages();
+        const TRect c = docked->BoundsRect();
+        const bool onTop = align == alLeft || align == alRight;
+        const TRect strip = onTop ? TRect(c.Left, c.Top - 14, c.Right, c.Top)
+                                  : TRect(c.Left - 14, c.Top, c.Left, c.Bottom);
+        const TRect closeBox = onTop ? TRect(c.Right - 15, c.Top - 13, c.Right - 1, c.Top - 2)
+                                     : TRect(c.Left - 13, c.Top + 1, c.Left - 1, c.Top + 13);
+        const TPoint origin(p->Left(), p->Top());
+        auto onForm = [&](TRect r) {
+            return TRect(r.Left + origin.X, r.Top + origin.Y, r.Right + origin.X, r.Bottom + origin.Y);
+        };
+        const TRect sizeBar = onForm(p->GetSizeBarRect());
+        Snapshot shot(form);
+        EXPECT_GT(shot.Count(onForm(strip), bar), strip.Width() * strip.Height() * 2 / 3);
+        EXPECT_LT(shot.Count(onForm(closeBox), bar), closeBox.Width() * closeBox.Height());
+        EXPECT_EQ(shot.Count(sizeBar, bar), 0);
+        p->SetShowDockClientCaptions(false);
+        p->Invalidate();
+        Application->ProcessMessages();
+        EXPECT_LT(Snapshot(form).Count(onForm(strip), bar), strip.Width() * 2);
+        docked->Free();
+        p->Free();
+    }
 }
 
 // Every published property, the hot-spot colours and a collapsed state come back from a

@@ -3,11 +3,25 @@
 #include <climits>
 
 #include "UiSplitter.h"
+#include "cl_extctrls.h"
+#include "cl_filer.h"
+#include "cursor_image.h"
 #include "form_fixture.h"
+#include "stream_checks.h"
 
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// A splitter whose hot spot paints as under the mouse at `mouse`.
+class LitSplitter : public TUiSplitter {
+public:
+    explicit LitSplitter(TComponent* owner) : TUiSplitter(owner) {}
+    TPoint mouse;
+
+protected:
+    void DrawHotSpot(bool, TPoint) override { TUiSplitter::DrawHotSpot(true, mouse); }
+};
 
 class SplitterTest : public FormTest {
 protected:
@@ -58,26 +72,85 @@ TEST_F(SplitterTest, DragsMoveTheBarWithinTheMargins) {
     }
 }
 
-TEST_F(SplitterTest, PositionsAreClampedToPaneSizesAlsoWithAPaneHidden) {
+// The panes fill the client rectangle inside the border model; the bar stops short of the far
+// end by the margin, its own width and twice the border offset (left and top frame widths).
+TEST_F(SplitterTest, PanesAndLimitsFollowTheBorders) {
+    const struct {
+        const char* name;
+        TOrientation orientation;
+        TFrameStyleEx outer, inner;
+        TSides sides;
+        int bevelWidth, borderWidth;
+        TRect client;
+        int limit;
+    } cases[] = {
+        {"none", orHorizontal, fsNone, fsNone, AllSides, 1, 0, {0, 0, 300, 120}, 296},
+        {"raised", orHorizontal, fsRaised, fsNone, AllSides, 1, 0, {2, 2, 298, 118}, 288},
+        {"raised, vertical", orVertical, fsRaised, fsNone, AllSides, 1, 0, {2, 2, 298, 118}, 108},
+        {"flat", orHorizontal, fsFlat, fsNone, AllSides, 1, 0, {1, 1, 299, 119}, 292},
+        {"band", orHorizontal, fsNone, fsNone, AllSides, 1, 3, {3, 3, 297, 117}, 290},
+        {"top and bottom", orHorizontal, fsRaised, fsNone, SideBit(sdTop) | SideBit(sdBottom), 1,
+         0, {0, 2, 300, 118}, 292},
+        {"status and flat", orHorizontal, fsStatus, fsFlat, AllSides, 3, 0, {4, 4, 296, 116}, 280},
+        {"flat bold", orHorizontal, fsFlatBold, fsNone, AllSides, 1, 0, {2, 2, 298, 118}, 296},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = MakeSplitter();
+        s->SetBevelWidth(c.bevelWidth);
+        s->SetBorderWidth(c.borderWidth);
+        s->SetBorderSides(c.sides);
+        s->SetBorderOuter(c.outer);
+        s->SetBorderInner(c.inner);
+        s->SetOrientation(c.orientation);
+        s->SetPosition(60);
+        EXPECT_EQ(s->ClientRect(), c.client);
+        const TRect r = c.client;
+        if (c.orientation == orHorizontal) {
+            EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(r.Left, r.Top, r.Left + 60, r.Bottom));
+            EXPECT_EQ(s->BarRect(), TRect(r.Left + 60, r.Top, r.Left + 64, r.Bottom));
+            EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(r.Left + 64, r.Top, r.Right, r.Bottom));
+        } else {
+            EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(r.Left, r.Top, r.Right, r.Top + 60));
+            EXPECT_EQ(s->BarRect(), TRect(r.Left, r.Top + 60, r.Right, r.Top + 64));
+            EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(r.Left, r.Top + 64, r.Right, r.Bottom));
+        }
+        s->SetPosition(INT_MAX);
+        EXPECT_EQ(s->Position(), c.limit);
+        s->Free();
+    }
+}
+
+TEST_F(SplitterTest, NewSplittersAndPanesHaveNoBorder) {
+    auto* s = MakeSplitter();
+    EXPECT_EQ(s->BorderOuter(), fsNone);
+    for (TUiSplitterPane* pane : {s->UpperLeft(), s->LowerRight()}) {
+        EXPECT_EQ(pane->BorderOuter(), fsNone);
+        EXPECT_EQ(pane->ClientRect(), TRect(0, 0, pane->Width(), pane->Height()));
+    }
+    EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(0, 0, 100, 120));
+}
+
+// With one pane hidden the other fills the client area and the position is taken as it comes.
+TEST_F(SplitterTest, WithAPaneHiddenThePositionIsNotClamped) {
     auto* s = MakeSplitter();
     s->SetMarginMin(20);
     s->SetMarginMax(10);
-    s->SetPosition(INT_MAX);
-    EXPECT_EQ(s->Position(), 300 - 10 - 4);
-    s->SetPosition(-50);
-    EXPECT_EQ(s->Position(), 20);
     s->LowerRight()->Hide();
     EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(0, 0, 300, 120));
     EXPECT_EQ(s->BarRect().Width(), 0);
-    s->SetPosition(5);  // the margins do not hold with one pane
-    EXPECT_EQ(s->Position(), 5);
-    s->SetPosition(-50);
-    EXPECT_EQ(s->Position(), 0);
-    s->SetPosition(INT_MAX);
-    EXPECT_EQ(s->Position(), 296);
+    for (int position : {5, -50, INT_MAX}) {
+        s->SetPosition(position);
+        EXPECT_EQ(s->Position(), position);
+        EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(0, 0, 300, 120));
+    }
     s->LowerRight()->Show();
+    s->SetPosition(150);
+    EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(154, 0, 300, 120));
     s->UpperLeft()->Hide();
     EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(0, 0, 300, 120));
+    s->SetPosition(-7);
+    EXPECT_EQ(s->Position(), -7);
 }
 
 TEST_F(SplitterTest, HotSpotCollapsesIgnoringMarginsAndRestores) {
@@ -148,6 +221,233 @@ TEST_F(SplitterTest, PercentHoldsOnResizeAndFixedPaneKeepsItsSize) {
     s->SetSplitterWidth(4);
     s->SetSplitterStyle(ssGroove);
     EXPECT_EQ(s->SplitterWidth(), 6);
+}
+
+// A hot spot that collapses either pane: the half under the mouse lit, a divider across its
+// middle with no dots next to it, and arrows pointing away from the divider; collapsed, all of
+// it lit, no divider, and both arrows pointing back.
+TEST_F(SplitterTest, ADoubleHotSpotShowsItsHalvesAndItsState) {
+    auto* s = new LitSplitter(form);
+    s->SetParent(form);
+    s->SetBounds(0, 0, 300, 120);
+    s->SetHotSpotVisible(true);
+    s->SetHotSpotDirection(hsdBoth);
+    s->SetHotSpotColors({clAqua, clYellow, clRed, clBlue});
+    const struct {
+        const char* name;
+        bool collapse;
+        int mouseY;
+        bool firstLit, secondLit, divided, firstPointsLeft, secondPointsLeft;
+    } cases[] = {
+        {"open, upper half", false, 40, true, false, true, true, false},
+        {"open, lower half", false, 70, false, true, true, true, false},
+        {"collapsed to the start", true, 70, true, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.collapse) s->CloseHotSpot(true);
+        const TRect spot = s->HotSpotRect();
+        ASSERT_EQ(spot.Height(), 48);
+        s->mouse = TPoint(spot.Left + 2, c.mouseY);
+        Application->ProcessMessages();
+        Snapshot shot(form);
+        const int x = spot.Left + 2, centre = (spot.Left + spot.Right) / 2, top = spot.Top;
+        const int middle = top + 24;
+        EXPECT_EQ(shot.At(x, top + 4) == ColorToRGB(clYellow), c.firstLit);
+        EXPECT_EQ(shot.At(x, middle + 10) == ColorToRGB(clYellow), c.secondLit);
+        EXPECT_EQ(shot.Count(TRect(spot.Left + 1, middle, spot.Right - 1, middle + 1), clRed) ==
+                      spot.Width() - 2,
+                  c.divided);
+        // Dots every 3 pixels from 15 in: those within 3 pixels of the middle only undivided.
+        for (int along : {15, 18, 30})
+            EXPECT_EQ(shot.At(centre, top + along), ColorToRGB(clBlue)) << along;
+        for (int along : {21, 24, 27})
+            EXPECT_EQ(shot.At(centre, top + along) == ColorToRGB(clBlue), !c.divided) << along;
+        // An arrow pointing left has its 5-pixel base on the right of the centre line.
+        auto pointsLeft = [&](int along) {
+            const TRect right(centre + 1, top + along - 2, centre + 2, top + along + 3);
+            const TRect left(centre - 1, top + along - 2, centre, top + along + 3);
+            return shot.Count(right, clBlue) > shot.Count(left, clBlue);
+        };
+        EXPECT_EQ(pointsLeft(8), c.firstPointsLeft);
+        EXPECT_EQ(pointsLeft(48 - 9), c.secondPointsLeft);
+    }
+}
+
+// Over the bar the cursor is one of the library's four sizing cursors; with a locked bar, or
+// off the bar, the inherited one.
+TEST_F(SplitterTest, TheBarShowsTheLibrarysSizingCursors) {
+    const struct {
+        TOrientation orientation;
+        bool lockBar, onHotSpot;
+        const char* cursor;  // null: not a sizing cursor
+    } cases[] = {{orHorizontal, false, false, "UISPLIT_HORZ"},
+                 {orHorizontal, false, true, "UISPLIT_HORZHOTSPOT"},
+                 {orVertical, false, false, "UISPLIT_VERT"},
+                 {orVertical, false, true, "UISPLIT_VERTHOTSPOT"},
+                 {orHorizontal, true, false, nullptr}};
+    std::vector<std::vector<uint8_t>> sizing;
+    for (const char* name : {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "UISPLIT_VERT", "UISPLIT_VERTHOTSPOT"}) {
+        sizing.push_back(ResourceCursorImage(name));
+        ASSERT_FALSE(sizing.back().empty()) << name;
+    }
+    for (const auto& c : cases) {
+        auto* s = MakeSplitter();
+        s->SetOrientation(c.orientation);
+        s->SetHotSpotVisible(true);
+        s->SetLockBar(c.lockBar);
+        const TRect bar = s->BarRect(), spot = s->HotSpotRect();
+        const TPoint point = c.onHotSpot ? TPoint((spot.Left + spot.Right) / 2, (spot.Top + spot.Bottom) / 2)
+                                         : TPoint(bar.Left + 2, bar.Top + 2);
+        const std::vector<uint8_t> shown = CursorSetAt(s, point);
+        if (c.cursor) {
+            EXPECT_EQ(shown, ResourceCursorImage(c.cursor)) << c.cursor;
+        } else {
+            for (const auto& image : sizing) EXPECT_NE(shown, image);
+        }
+        s->Free();
+    }
+}
+
+TEST_F(SplitterTest, TheDesignerHandlesTheMouseOnTheBarUnlessShiftAndCtrlAreHeld) {
+    auto* s = MakeSplitter();
+    auto hitTest = [s](WPARAM keys, int x) {
+        return s->Perform(CM_DESIGNHITTEST, keys, MAKELPARAM(x, 30));
+    };
+    EXPECT_EQ(hitTest(0, 102), 1);
+    EXPECT_EQ(hitTest(MK_SHIFT, 102), 1);
+    EXPECT_EQ(hitTest(MK_SHIFT | MK_CONTROL, 102), 0);
+    EXPECT_EQ(hitTest(0, 50), 0);
+}
+
+// The pane data, the selected pane, the shared colour and transparency settings and the docking
+// events all reach the right pane; the events come with the splitter as sender.
+TEST_F(SplitterTest, PaneSettingsAndEventsReachTheirPanes) {
+    auto* s = MakeSplitter();
+    auto* other = MakeSplitter();
+    other->GetPaneData(1)->SetColor(clNavy);
+    other->GetPaneData(1)->SetBorderWidth(3);
+    other->GetPaneData(1)->SetShowDockClientCaptions(false);
+    s->SetPaneData(0, other->GetPaneData(1));
+    EXPECT_EQ(s->UpperLeft()->Color(), clNavy);
+    EXPECT_EQ(s->UpperLeft()->BorderWidth(), 3);
+    EXPECT_FALSE(s->UpperLeft()->ShowDockClientCaptions());
+    EXPECT_NE(s->LowerRight()->Color(), clNavy);
+    EXPECT_EQ(s->GetSelectedPaneControl(), s->UpperLeft());
+    s->SetSelectedPane(spLowerRight);
+    EXPECT_EQ(s->GetSelectedPaneControl(), s->LowerRight());
+    s->SetParentColor(true);
+    s->SetTransparent(true);
+    for (TUiSplitterPane* pane : {s->UpperLeft(), s->LowerRight()}) {
+        EXPECT_TRUE(pane->ParentColor());
+        EXPECT_TRUE(pane->Transparent());
+    }
+    std::vector<std::pair<TObject*, char>> calls;
+    s->OnULGetSiteInfo = [&](TObject* sender, TControl*, TRect&, TPoint, bool&) {
+        calls.emplace_back(sender, 'U');
+    };
+    s->OnLRGetSiteInfo = [&](TObject* sender, TControl*, TRect&, TPoint, bool&) {
+        calls.emplace_back(sender, 'L');
+    };
+    TRect influence;
+    bool canDock = true;
+    s->LowerRight()->GetSiteInfo(other, influence, TPoint(0, 0), canDock);
+    s->UpperLeft()->GetSiteInfo(other, influence, TPoint(0, 0), canDock);
+    EXPECT_EQ(calls, (std::vector<std::pair<TObject*, char>>{{s, 'L'}, {s, 'U'}}));
+}
+
+class SplitterStreamTest : public SplitterTest {
+protected:
+    void SetUp() override {
+        SplitterTest::SetUp();
+        RegisterClasses({TPanel::StaticClass()});
+        form->SetName("Host");
+    }
+    TPanel* AddPanel(TWinControl* parent, const char* name, TRect bounds) {
+        auto* panel = new TPanel(form);
+        panel->SetName(name);
+        panel->SetParent(parent);
+        panel->SetBoundsRect(bounds);
+        return panel;
+    }
+};
+
+// A form stream brings the splitter back with its settings, its pane settings, its collapsed
+// hot spot and the controls of each pane in their places.
+TEST_F(SplitterStreamTest, AFormStreamRestoresSettingsPanesAndTheirControls) {
+    auto* s = MakeSplitter();
+    s->SetName("Split");
+    s->SetOrientation(orVertical);
+    s->SetSplitterWidth(9);
+    s->SetHotSpotVisible(true);
+    s->SetHotSpotDirection(hsdMax);
+    s->SetBorderOuter(fsFlat);
+    s->SetPosition(50);
+    s->GetPaneData(0)->SetColor(clYellow);
+    s->GetPaneData(1)->SetBorderOuter(fsLowered);
+    AddPanel(s->UpperLeft(), "Top1", TRect(5, 6, 45, 26));
+    AddPanel(s->LowerRight(), "Bottom1", TRect(1, 2, 31, 12));
+    AddPanel(s->LowerRight(), "Bottom2", TRect(40, 2, 60, 12));
+    s->CloseHotSpot();
+    ASSERT_EQ(s->Position(), 120 - 9 - 2 * 2);
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    auto* twin = dynamic_cast<TUiSplitter*>(copy->FindComponent("Split"));
+    ASSERT_NE(twin, nullptr);
+    ExpectSameProperties(s, twin);
+    EXPECT_TRUE(twin->HotSpotClosed());
+    EXPECT_TRUE(twin->HotSpotClosedToMax());
+    EXPECT_EQ(twin->HotSpotPosition(), 50);
+    EXPECT_EQ(twin->Position(), s->Position());
+    EXPECT_EQ(twin->BarRect(), s->BarRect());
+    EXPECT_EQ(twin->HotSpotRect(), s->HotSpotRect());
+    EXPECT_EQ(twin->GetPaneData(0)->Color(), clYellow);
+    EXPECT_EQ(twin->LowerRight()->BorderOuter(), fsLowered);
+    for (const char* name : {"Top1", "Bottom1", "Bottom2"}) {
+        auto* original = static_cast<TControl*>(form->FindComponent(name));
+        auto* read = static_cast<TControl*>(copy->FindComponent(name));
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(read->Parent(), original->Parent() == s->UpperLeft()
+                                      ? static_cast<TWinControl*>(twin->UpperLeft())
+                                      : twin->LowerRight())
+            << name;
+        EXPECT_EQ(read->BoundsRect(), original->BoundsRect()) << name;
+    }
+    twin->RestoreHotSpot();
+    EXPECT_EQ(twin->Position(), 50);
+}
+
+// The pane-name lists skip names nothing has; the legacy position limits are read and dropped.
+TEST_F(SplitterStreamTest, UnknownNamesAndLegacyLimitsAreSkipped) {
+    auto* s = MakeSplitter();
+    auto* loose = AddPanel(form, "Loose", TRect(0, 0, 20, 20));
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("PositionMin");
+        writer.WriteInteger(10);
+        writer.WritePropName("PositionMax");
+        writer.WriteInteger(200);
+        writer.WritePropName("UpperLeftControls");
+        writer.WriteListBegin();
+        writer.WriteIdent("Ghost");
+        writer.WriteIdent("Loose");
+        writer.WriteListEnd();
+        writer.WriteInteger(4711);
+    }
+    stream.SetPosition(0);
+    {
+        TReader reader(&stream);
+        for (int i = 0; i < 3; ++i) reader.ReadProperty(s);
+        EXPECT_EQ(reader.ReadInteger(), 4711);
+    }
+    s->Loaded();
+    EXPECT_EQ(loose->Parent(), s->UpperLeft());
+    EXPECT_EQ(s->Position(), 100);
+    const AnsiString written = WrittenProperties(s);
+    for (const char* name : {"PositionMin", "PositionMax"}) EXPECT_FALSE(WritesProperty(written, name));
+    for (const char* name : {"Position", "BarSize", "UpperLeftControls", "LowerRightControls"})
+        EXPECT_TRUE(WritesProperty(written, name)) << name;
+    EXPECT_FALSE(WritesProperty(written, "HotSpotClosed"));
 }
 
 }  // namespace

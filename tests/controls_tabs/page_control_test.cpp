@@ -1,5 +1,5 @@
 // The page control on the tab control: clicks and code switching pages through OnChanging,
-// a refused switch, sheets with hidden tabs, a paint that never switches pages, the next-page
+// a refused switch, sheets with hidden tabs, selection repair that moves the page, the next-page
 // search, moving, colouring, closing and unloading pages.
 #include "UiPageControl.h"
 #include "UiTabButtons.h"
@@ -84,16 +84,29 @@ TEST_F(PageControlTabsTest, ASheetWithAHiddenTabStillBecomesActive) {
     EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[2]});
 }
 
-TEST_F(PageControlTabsTest, APaintNeverSwitchesPages) {
+// When the active page's tab can no longer be selected, the next recalculation moves the
+// selection on, asking for it, and the page follows; refused everywhere, both stay.
+TEST_F(PageControlTabsTest, SelectionRepairMovesThePageWithTheSelection) {
     pages->SetActivePage(sheets[1]);
     asked.clear();
+    events.clear();
     sheets[1]->SetTabEnabled(false);
     pages->Repaint();
     Application->ProcessMessages();
-    EXPECT_EQ(pages->ActivePage(), sheets[1]);
-    EXPECT_EQ(pages->TabIndex(), 1);
-    EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]});
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked, std::vector<int>{2});
+    EXPECT_EQ(pages->TabIndex(), 2);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]);
+    EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[2]});
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "page"}));
+
+    allowChange = false;
+    asked.clear();
+    sheets[2]->SetTabEnabled(false);
+    pages->Repaint();
+    Application->ProcessMessages();
+    EXPECT_EQ(asked, (std::vector<int>{3, 0}));
+    EXPECT_EQ(pages->TabIndex(), 2);
+    EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[2]});
 }
 
 TEST_F(PageControlTabsTest, TheNextPageSkipsSheetsWithoutTabsAndWraps) {
@@ -154,11 +167,16 @@ TEST_F(PageControlTabsTest, SavedResourcesDropTheWindowsOfPagesLeft) {
     EXPECT_TRUE(sheets[1]->HandleAllocated()) << "shown again with a new window";
 }
 
+// An index outside the pages only clears the tab selection: the page stays shown.
 TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
     for (int index : {-1, 4}) {
         pages->SetActivePageIndex(1);
+        events.clear();
         pages->SetActivePageIndex(index);
         EXPECT_EQ(pages->TabIndex(), -1) << index;
+        EXPECT_EQ(pages->ActivePage(), sheets[1]) << index;
+        EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]}) << index;
+        EXPECT_EQ(events, (std::vector<std::string>{"change", "page"})) << index;
     }
 }
 

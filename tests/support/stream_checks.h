@@ -143,10 +143,12 @@ inline void ExpectPublished(const TMetaClass* metaClass, std::initializer_list<c
 // One published property of a class as its library documents it, with a sample that differs
 // from its default, spelt as a form stream spells values: an identifier, a number, a set
 // "a,b", a text, a colour name; "True"/"False". A sub-object's property is named by its path
-// ("Font.Size"); a component reference's sample is the class of a component made to be referred
-// to. A sub-object that streams itself through defined properties (a string list, say) has a
-// row of its own: SetSample gives it its sample (Sample then only describes it), and it reads
-// back as it writes. Events are not streamed and have no rows.
+// ("Font.Size"); a string list's sample is its lines joined by "|", a graphic's its size "WxH"
+// and a collection's its item count; a component reference's sample is the class of a
+// component made to be referred to, followed by " in Subject" when it must be placed in the
+// object that refers to it (a page control's page). Another sub-object that streams itself
+// through defined properties has a row of its own: SetSample gives it its sample (Sample then
+// only describes it), and it reads back as it writes. Events are not streamed and have no rows.
 struct TPublishedProperty {
     const char* Name;
     TPropertyKind Kind;
@@ -201,11 +203,46 @@ inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* 
     }
     case pkObject: {
         TPersistent* sub = p->GetSubObject(instance);
+        if (auto* strings = dynamic_cast<TStrings*>(sub)) return strings->Text();
+        if (auto* collection = dynamic_cast<TCollection*>(sub))
+            return AnsiString(std::to_string(collection->Count()).c_str());
+        if (auto* graphic = dynamic_cast<TGraphic*>(sub)) {
+            TMemoryStream bytes;
+            graphic->SaveToStream(&bytes);
+            return StreamText(bytes);
+        }
         return sub ? WrittenProperties(sub) : AnsiString();
     }
     default:
         return p->GetText(instance);
     }
+}
+
+// A string list's, a graphic's or a collection's sample (see TPublishedProperty); false for
+// other sub-objects.
+inline bool SetSubObjectSample(TPersistent* sub, const AnsiString& sample) {
+    if (auto* collection = dynamic_cast<TCollection*>(sub)) {
+        collection->Clear();
+        for (int i = std::atoi(sample.c_str()); i > 0; --i) collection->Add();
+        return true;
+    }
+    if (auto* strings = dynamic_cast<TStrings*>(sub)) {
+        AnsiString text = sample;
+        for (int bar = text.Pos("|"); bar > 0; bar = text.Pos("|"))
+            text = text.SubString(1, bar - 1) + "\r\n" + text.SubString(bar + 1, text.Length());
+        strings->SetText(text);
+        return true;
+    }
+    if (auto* graphic = dynamic_cast<TGraphic*>(sub)) {
+        const int x = sample.Pos("x");
+        const int width = std::atoi(sample.SubString(1, x - 1).c_str());
+        const int height = std::atoi(sample.SubString(x + 1, sample.Length()).c_str());
+        if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) return bitmap->SetSize(width, height), true;
+        graphic->SetWidth(width);
+        graphic->SetHeight(height);
+        return true;
+    }
+    return false;
 }
 
 inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyInfo* p,
@@ -221,15 +258,19 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
     case pkFloat:
         return p->SetFloat(instance, std::strtod(row.Sample, nullptr));
     case pkComponent: {
-        auto* target = static_cast<TComponent*>(FindClass(sample)->Create(form));
+        const int placed = sample.Pos(" in Subject");
+        const AnsiString className = placed > 0 ? sample.SubString(1, placed - 1) : sample;
+        auto* target = static_cast<TComponent*>(FindClass(className)->Create(form));
         target->SetName(AnsiString(("Ref" + std::to_string(form->ComponentCount())).c_str()));
-        target->SetParentComponent(form);  // a control is written only as a child of the form
+        // A control is written only as a child of the form or of the object placing it.
+        target->SetParentComponent(placed > 0 ? dynamic_cast<TComponent*>(instance) : form);
         return p->SetComponent(instance, target);
     }
     case pkObject:
         if (auto* picture = dynamic_cast<TPicture*>(p->GetSubObject(instance)))
             return SetSamplePicture(picture, sample);
         if (row.SetSample) return row.SetSample(p->GetSubObject(instance));
+        if (SetSubObjectSample(p->GetSubObject(instance), sample)) return;
         FAIL() << "a sub-object is streamed by its own properties: list them as \"" << row.Name
                << ".Property\"";
         return;
@@ -276,9 +317,10 @@ inline void ExpectPublishedClassesStream(const std::vector<TPublishedClass>& tab
             const auto [object, p] = ResolvePropertyPath(instance, row.Name);
             const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
             if (!p || p->Kind != row.Kind || !readP) continue;
-            const bool stored = p->Kind == pkObject ? written.Pos(AnsiString(row.Name) + ".") > 0
-                                                    : WritesProperty(written, row.Name);
-            EXPECT_TRUE(stored) << "the sample equals the default";
+            // A string list or a graphic is written under its own defined property's path.
+            const bool isWritten = WritesProperty(written, row.Name) ||
+                                   (p->Kind == pkObject && written.Pos(AnsiString(row.Name) + ".") > 0);
+            EXPECT_TRUE(isWritten) << "the sample equals the default";
             EXPECT_EQ(PropertyValueText(readObject, readP), PropertyValueText(object, p));
         }
     }

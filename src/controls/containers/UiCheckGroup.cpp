@@ -7,6 +7,8 @@ const bool checkGroupPropertiesRegistered = [] {
     using C = TUiCustomCheckGroup;
     RegisterProperty(C::StaticClass(), OrdinalProperty<C>("AllowGrayed", pkBool, &C::AllowGrayed,
                                                           &C::SetAllowGrayed, 0));
+    PublishGroupBoxProperties(TUiCheckGroup::StaticClass());
+    RegisterClass(TUiCheckGroup::StaticClass());
     return true;
 }();
 }  // namespace

@@ -7,8 +7,15 @@
 namespace {
 
 const bool groupBoxPropertiesRegistered = [] {
-    using C = TUiGroupBox;
-    const TMetaClass* meta = C::StaticClass();
+    PublishGroupBoxProperties(TUiGroupBox::StaticClass());
+    RegisterClass(TUiGroupBox::StaticClass());
+    return true;
+}();
+
+}  // namespace
+
+void PublishGroupBoxProperties(const TMetaClass* meta) {
+    using C = TUiCustomGroupBox;
     PublishPanelProperties(meta,
                            {"AlignmentVertical", "BorderHighlight", "BorderShadow", "FullRepaint",
                             "GridColor", "GridStyle", "GridXSize", "GridYSize", "Locked",
@@ -19,11 +26,7 @@ const bool groupBoxPropertiesRegistered = [] {
                                            {"gsStandard", "gsCustom", "gsTopLine", "gsFlat",
                                             "gsBanner", "gsUnderline"},
                                            gsFlat));
-    RegisterClass(meta);
-    return true;
-}();
-
-}  // namespace
+}
 
 TUiCustomGroupBox::TUiCustomGroupBox(TComponent* owner) : TUiCustomPanel(owner) {
     ControlStyle.insert(csSetCaption);

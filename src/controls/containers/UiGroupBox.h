@@ -6,6 +6,9 @@
 
 enum TUiGroupBoxStyle { gsStandard, gsCustom, gsTopLine, gsFlat, gsBanner, gsUnderline };
 
+// Publishes a group box's properties on `meta` (a class derived from TUiCustomGroupBox).
+void PublishGroupBoxProperties(const TMetaClass* meta);
+
 class TUiCustomGroupBox : public TUiCustomPanel {
     CL_COMPONENT_CLASS(TUiCustomGroupBox, TUiCustomPanel)
 

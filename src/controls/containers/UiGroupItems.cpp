@@ -215,24 +215,6 @@ void TUiCustomItemGroup::ApplyLook(TUiCustomGlyphButton* item) {
     item->SetHotTrackColorType(look_.HotTrackColorType);
 }
 
-void TUiCustomItemGroup::DefineProperties(TFiler* filer) {
-    TUiCustomGroupBox::DefineProperties(filer);
-    filer->DefineProperty(
-        "Items.Strings",
-        [this](TReader* reader) {
-            items_->Clear();
-            reader->ReadListBegin();
-            while (!reader->EndOfList()) items_->Add(reader->ReadString());
-            reader->ReadListEnd();
-        },
-        [this](TWriter* writer) {
-            writer->WriteListBegin();
-            for (int i = 0; i < items_->Count(); ++i) writer->WriteString(items_->Get(i));
-            writer->WriteListEnd();
-        },
-        items_->Count() > 0);
-}
-
 void TUiCustomItemGroup::ReadState(TReader* reader) {
     {
         TFlagGuard guard(reading_);
@@ -363,6 +345,7 @@ const bool itemGroupPropertiesRegistered = [] {
     itemFont.IsStored = [](TObject* o) { return static_cast<C*>(o)->ItemFontSetOnItsOwn(); };
     RegisterProperty(meta, itemFont);
     RegisterProperty(meta, SubObjectProperty<C>("CustomGlyphs", &C::CustomGlyphs));
+    RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
     return true;
 }();
 

@@ -101,8 +101,6 @@ class TUiCustomItemGroup : public TUiCustomGroupBox {
 
     void SetTransparent(bool value) override;
     void SetGroupBoxStyle(TUiGroupBoxStyle style) override;
-    // Items travel as "Items.Strings".
-    void DefineProperties(TFiler* filer) override;
     void ReadState(TReader* reader) override;
     void FlipChildren(bool) override {}
     // Scales the item height, row gap and first-row offset (not StartXPos), and an item font

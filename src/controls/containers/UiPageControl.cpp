@@ -172,6 +172,13 @@ void TUiTabSheet::ReadState(TReader* reader) {
     TCustomControl::ReadState(reader);
 }
 
+void TUiTabSheet::SetParentComponent(TComponent* parent) {
+    if (auto* pageControl = dynamic_cast<TUiPageControl*>(parent))
+        SetPageControl(pageControl);
+    else
+        TCustomControl::SetParentComponent(parent);
+}
+
 void TUiTabSheet::AssignTo(TPersistent* dest) {
     auto* data = dynamic_cast<TUiTabData*>(dest);
     if (!data) {
@@ -318,7 +325,10 @@ int TUiPageControl::ActivePageIndex() const {
 }
 
 void TUiPageControl::SetActivePageIndex(int index) {
-    SetActivePage(index >= 0 && index < PageCount() ? pages_[index] : nullptr);
+    if (index >= 0 && index < PageCount())
+        SetActivePage(pages_[index]);
+    else
+        SetTabIndex(-1);
 }
 
 TUiTabSheet* TUiPageControl::PageForTab(int tabIndex) const {

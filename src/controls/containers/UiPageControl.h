@@ -40,6 +40,8 @@ class TUiTabSheet : public TCustomControl {
     void Dispatch(TMessage& message) override;
     // A sheet read from a form joins the page control it is placed on.
     void ReadState(TReader* reader) override;
+    // So does a sheet given a page control as its parent in a stream's sense.
+    void SetParentComponent(TComponent* parent) override;
     // Fills a tab record with the sheet's caption, colour, hint, images and tab state.
     void AssignTo(TPersistent* dest) override;
 
@@ -129,8 +131,6 @@ protected:
     void PageChange() override;
     void DoAddDockClient(TControl* client, const TRect& rect) override;
     void DoRemoveDockClient(TControl* client) override;
-    // The active page decides the selection: pages never switch from inside a paint.
-    void RepairSelection() override {}
 
 private:
     friend class TUiTabSheet;

@@ -16,21 +16,6 @@ struct TPanelProperty {
     const std::vector<AnsiString>* Names;
 };
 
-template <class G, class S>
-TPanelProperty BitSetProperty(const char* name, G get, S set, const std::vector<AnsiString>& names,
-                              unsigned def) {
-    TPropertyInfo info;
-    info.Name = name;
-    info.Kind = pkSet;
-    info.GetText = [get, &names](TObject* o) { return BitSetText((static_cast<P*>(o)->*get)(), names); };
-    info.SetText = [get, set, &names](TObject* o, const AnsiString& text) {
-        using Value = std::decay_t<decltype((static_cast<P*>(o)->*get)())>;
-        (static_cast<P*>(o)->*set)(static_cast<Value>(BitSetFromText(text, names)));
-    };
-    info.DefaultText = BitSetText(def, names);
-    return {info, &names};
-}
-
 std::vector<TPanelProperty> PanelProperties() {
     std::vector<TPanelProperty> list;
     auto ordinal = [&list](const char* name, TPropertyKind kind, auto get, auto set, int def) {
@@ -53,8 +38,9 @@ std::vector<TPanelProperty> PanelProperties() {
     enumeration("BorderInner", &P::BorderInner, &P::SetBorderInner, FrameStyleExIdents(), fsNone);
     enumeration("BorderOuter", &P::BorderOuter, &P::SetBorderOuter, FrameStyleExIdents(),
                 fsRaised);
-    list.push_back(BitSetProperty("BorderSides", &P::BorderSides, &P::SetBorderSides, SideNames(),
-                                  AllSides));
+    list.push_back({BitSetProperty<P>("BorderSides", &P::BorderSides, &P::SetBorderSides,
+                                      SideNames(), AllSides),
+                    &SideNames()});
     ordinal("BorderColor", pkColor, &P::BorderColor, &P::SetBorderColor, clBtnFace);
     ordinal("BorderHighlight", pkColor, &P::BorderHighlight, &P::SetBorderHighlight,
             clBtnHighlight);
@@ -65,9 +51,7 @@ std::vector<TPanelProperty> PanelProperties() {
     list.push_back({ComponentProperty<P, TUiFrameController>("FrameController", &P::FrameController,
                                                              &P::SetFrameController),
                     nullptr});
-    list.push_back(BitSetProperty("FrameControllerNotifications", &P::FrameControllerNotifications,
-                                  &P::SetFrameControllerNotifications,
-                                  FrameControllerPropertyNames(), AllFrameControllerNotifications));
+    list.push_back({FrameControllerNotificationsProperty<P>(), &FrameControllerPropertyNames()});
     enumeration("GradientColorStyle", &P::GradientColorStyle, &P::SetGradientColorStyle,
                 GradientColorStyleIdents(), gcsSystem);
     ordinal("GradientColorStart", pkColor, &P::GradientColorStart, &P::SetGradientColorStart,
@@ -113,16 +97,48 @@ const bool panelPropertiesRegistered = [] {
 
 }  // namespace
 
-void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted,
-                            std::initializer_list<TPublishedDefault> defaults) {
+namespace {
+std::vector<TPropertyInfo> ListedPanelProperties(std::initializer_list<const char*> names,
+                                                 bool listedArePublished,
+                                                 std::initializer_list<TPublishedDefault> defaults) {
+    std::vector<TPropertyInfo> infos;
     for (TPanelProperty& property : PanelProperties()) {
         const AnsiString& name = property.Info.Name;
         auto named = [&name](const char* other) { return SameText(name, other); };
-        if (std::any_of(omitted.begin(), omitted.end(), named)) continue;
+        if (std::any_of(names.begin(), names.end(), named) != listedArePublished) continue;
         for (const TPublishedDefault& d : defaults)
             if (named(d.Name)) SetDefault(property, d.Value);
-        RegisterProperty(meta, property.Info);
+        infos.push_back(property.Info);
     }
+    return infos;
+}
+}  // namespace
+
+std::vector<TPropertyInfo> PanelPropertyInfos(std::initializer_list<const char*> omitted,
+                                              std::initializer_list<TPublishedDefault> defaults) {
+    return ListedPanelProperties(omitted, false, defaults);
+}
+
+void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted,
+                            std::initializer_list<TPublishedDefault> defaults) {
+    for (const TPropertyInfo& info : PanelPropertyInfos(omitted, defaults))
+        RegisterProperty(meta, info);
+}
+
+void PublishChosenPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> chosen,
+                                  std::initializer_list<TPublishedDefault> defaults) {
+    for (const TPropertyInfo& info : ChosenPanelProperties(chosen, defaults))
+        RegisterProperty(meta, info);
+}
+
+std::vector<TPropertyInfo> ChosenPanelProperties(std::initializer_list<const char*> chosen,
+                                                 std::initializer_list<TPublishedDefault> defaults) {
+    return ListedPanelProperties(chosen, true, defaults);
+}
+
+const std::vector<AnsiString>& OrientationIdents() {
+    static const std::vector<AnsiString> idents = {"orHorizontal", "orVertical"};
+    return idents;
 }
 
 int FrameStyleWidth(TFrameStyleEx style, int bevelWidth) {
@@ -200,8 +216,23 @@ void TUiCustomPanel::DefineProperties(TFiler* filer) {
 }
 
 IDockManager* TUiCustomPanel::CreateDockManager() {
-    if (DockManager() || !DockSite() || !UseDockManager()) return DockManager();
-    return new TUiPanelDockManager(this);
+    IDockManager* manager = DockManager();
+    if (!manager && DockSite() && UseDockManager()) manager = new TUiPanelDockManager(this);
+    if (manager) SetDoubleBuffered(true);
+    return manager;
+}
+
+void TUiCustomPanel::PaintBuffered(TMessage& message) {
+    if (!DoubleBuffered() || message.WParam) return TCustomPanel::Dispatch(message);
+    PaintDC dc(WindowHandle());
+    const int width = Width(), height = Height();
+    OwnedGdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
+    MemoryDC memory(bitmap, dc);
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(memory)), 0);
+    PaintWindow(memory);
+    PaintControls(memory, nullptr);
+    if (UseDockManager() && DockManager()) DockManager()->PaintSite(memory);
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
 
 void TUiCustomPanel::AdjustClientRect(TRect& rect) {
@@ -397,7 +428,8 @@ void TUiCustomPanel::Dispatch(TMessage& message) {
         InvalidateOldBorders(*reinterpret_cast<WINDOWPOS*>(message.LParam));
         break;
     case WM_ERASEBKGND:
-        // A transparent panel's background is its parent's image, never its own colour.
+        // A transparent panel's background is its parent's image: the class library's erase,
+        // which fills the client area with the panel's colour, would paint over it.
         if (transparent_ && paintClientArea_) {
             DrawParentImage(this, reinterpret_cast<HDC>(message.WParam), true);
             message.Result = 1;

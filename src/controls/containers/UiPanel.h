@@ -18,16 +18,28 @@ enum TUiGridStyle { gsDots, gsDottedLines, gsSolidLines };
 // The width one frame style takes from each side it is drawn on.
 int FrameStyleWidth(TFrameStyleEx style, int bevelWidth);
 
+// The identifiers of TOrientation, as form streams write them.
+const std::vector<AnsiString>& OrientationIdents();
+
 // A class's own default for a published property: an ordinal, an enumeration's value or the
 // bits of a set.
 struct TPublishedDefault {
     const char* Name;
     int Value;
 };
-// Publishes the framed panel's properties, its own and those of the class library's panel, on
-// `meta`: all but `omitted`, with the panel's defaults where `defaults` names none.
+// The framed panel's published properties, its own and those of the class library's panel: all
+// but `omitted`, with the panel's defaults where `defaults` names none.
+std::vector<TPropertyInfo> PanelPropertyInfos(std::initializer_list<const char*> omitted = {},
+                                              std::initializer_list<TPublishedDefault> defaults = {});
+// Publishes those properties on `meta`.
 void PublishPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> omitted = {},
                             std::initializer_list<TPublishedDefault> defaults = {});
+// Publishes only the `chosen` ones of those properties.
+void PublishChosenPanelProperties(const TMetaClass* meta, std::initializer_list<const char*> chosen,
+                                  std::initializer_list<TPublishedDefault> defaults = {});
+// The `chosen` ones of those properties, for a class that forwards them to a panel.
+std::vector<TPropertyInfo> ChosenPanelProperties(std::initializer_list<const char*> chosen,
+                                                 std::initializer_list<TPublishedDefault> defaults = {});
 
 class TUiCustomPanel : public TCustomPanel, public IUiCustomFramingNotification {
     CL_COMPONENT_CLASS(TUiCustomPanel, TCustomPanel)
@@ -126,6 +138,10 @@ protected:
     virtual void DrawCaption(TRect rect);
     virtual void DrawGrid(const TRect& rect);
     void Paint() override;
+    // WM_PAINT through an off-screen bitmap of the whole control when DoubleBuffered is set (the
+    // class library's buffer takes the client rectangle's size, which an inset client
+    // rectangle cuts short); the class library's painting otherwise.
+    void PaintBuffered(TMessage& message);
     // Sets the border fields without realigning or repainting.
     void StoreBorders(TFrameStyleEx inner, TFrameStyleEx outer, TSides sides) {
         borderInner_ = inner;

@@ -64,28 +64,36 @@ void TUiPanelDockManager::DrawVertTitle(TCanvas* canvas, const AnsiString& text,
     SetTextAlign(dc, savedAlign);
 }
 
+void TUiPanelDockManager::DrawGrabber(TCanvas* canvas, TControl* control, const TRect& strip,
+                                      bool vertical, const TRect& closeBox) {
+    canvas->Font()->Assign(captionFont_);
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    const bool active = !windowed || windowed->Focused();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
+    canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
+    const AnsiString caption = control->Caption();
+    if (vertical) {
+        canvas->FillRect(strip);
+        DrawVertTitle(canvas, caption, strip);
+    } else {
+        canvas->TextRect(strip, strip.Left + 2, strip.Top, caption);
+    }
+    canvas->Font()->SetName(closeFont_->Name());
+    canvas->TextRect(closeBox, closeBox.Left, closeBox.Top, "r");
+}
+
 void TUiPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) {
     if (!panel_->ShowDockClientCaptions()) {
         TDockTree::PaintDockFrame(canvas, control, rect);
         return;
     }
-    canvas->Font()->Assign(captionFont_);
-    auto* windowed = dynamic_cast<TWinControl*>(control);
-    const bool active = !windowed || windowed->Focused();
-    canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
-    canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
-    const AnsiString caption = control->Caption();
-    TRect closeBox;
-    if (SiteAlignedHorizontally()) {
-        const TRect r(rect.Left, rect.Top, rect.Left + PanelGrabberSize, rect.Bottom);
-        canvas->FillRect(r);
-        DrawVertTitle(canvas, caption, r);
-        closeBox = TRect(rect.Left + 1, rect.Top + 1, rect.Left + 12, rect.Top + 12);
-    } else {
-        const TRect r(rect.Left, rect.Top, rect.Right, rect.Top + PanelGrabberSize);
-        canvas->TextRect(r, r.Left + 2, r.Top, caption);
-        closeBox = TRect(rect.Right - 15, rect.Top + 1, rect.Right - 2, rect.Top + 12);
-    }
-    canvas->Font()->SetName(closeFont_->Name());
-    canvas->TextRect(closeBox, closeBox.Left, closeBox.Top, "r");
+    if (SiteAlignedHorizontally())
+        DrawGrabber(canvas, control,
+                    TRect(rect.Left, rect.Top, rect.Left + PanelGrabberSize, rect.Bottom), true,
+                    TRect(rect.Left + 1, rect.Top + 1, rect.Left + 12, rect.Top + 12));
+    else
+        DrawGrabber(canvas, control,
+                    TRect(rect.Left, rect.Top, rect.Right, rect.Top + PanelGrabberSize), false,
+                    TRect(rect.Right - 15, rect.Top + 1, rect.Right - 2, rect.Top + 12));
 }

@@ -25,6 +25,10 @@ protected:
     // colours follow the focus.
     void WindowProcHook(TMessage& message);
     void DrawVertTitle(TCanvas* canvas, const AnsiString& text, const TRect& rect);
+    // A caption-bar grabber: `strip` in the caption colours of the control's focus with the
+    // control's caption (running upward when `vertical`), and the close glyph in `closeBox`.
+    void DrawGrabber(TCanvas* canvas, TControl* control, const TRect& strip, bool vertical,
+                     const TRect& closeBox);
 
 private:
     bool SiteAlignedHorizontally() const;

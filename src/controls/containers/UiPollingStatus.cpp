@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UiPanel.h"
 #include "UiSysRes.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
@@ -68,6 +69,8 @@ const bool pollingPropertiesRegistered = [] {
     RegisterProperty(K::StaticClass(),
                      EnumProperty<K>("InsertState", &K::InsertState, &K::SetInitInsertState,
                                      {"isInsert", "isOverwrite"}, isInsert));
+    RegisterProperty(K::StaticClass(), EnumProperty<K>("Alignment", &K::Alignment, &K::SetAlignment,
+                                                       AlignmentIdents(), taCenter));
     TPropertyInfo keyStrings = SubObjectProperty<K>("KeyStrings", &K::KeyStrings);
     keyStrings.IsStored = [](TObject* o) { return static_cast<K*>(o)->KeyStringsChanged(); };
     RegisterProperty(K::StaticClass(), keyStrings);
@@ -93,7 +96,10 @@ const bool pollingPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<R>("DisplayStyle", &R::DisplayStyle, &R::SetDisplayStyle,
                                            {"dsBar", "dsText"}, dsBar));
     RegisterProperty(meta, EnumProperty<R>("Orientation", &R::Orientation, &R::SetOrientation,
-                                           {"orHorizontal", "orVertical"}, orHorizontal));
+                                           OrientationIdents(), orHorizontal));
+    RegisterProperty(meta, EnumProperty<R>("GradientDirection", &R::GradientDirection,
+                                           &R::SetGradientDirection, GradientDirectionIdents(),
+                                           gdHorizontalCenter));
     RegisterProperty(meta, OrdinalProperty<R>("NumSegments", pkInteger, &R::NumSegments,
                                               &R::SetNumSegments, 15));
     RegisterProperty(meta, OrdinalProperty<R>("ShowPercent", pkBool, &R::ShowPercent,

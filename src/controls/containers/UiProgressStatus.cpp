@@ -7,11 +7,6 @@
 
 namespace {
 
-const std::vector<AnsiString> GradientDirectionIdents = {
-    "gdDiagonalUp",    "gdDiagonalDown", "gdHorizontalEnd", "gdHorizontalCenter",
-    "gdHorizontalBox", "gdVerticalEnd",  "gdVerticalCenter", "gdVerticalBox",
-    "gdSquareBox",     "gdBigSquareBox"};
-
 const bool progressPropertiesRegistered = [] {
     using C = TUiProgressStatus;
     const TMetaClass* meta = C::StaticClass();
@@ -22,6 +17,10 @@ const bool progressPropertiesRegistered = [] {
                                               &C::SetPartsComplete, 0));
     RegisterProperty(meta, OrdinalProperty<C>("NumSegments", pkInteger, &C::NumSegments,
                                               &C::SetNumSegments, 15));
+    // Before ShowPercent, which a change of style turns off.
+    RegisterProperty(meta, EnumProperty<C>("BarStyle", &C::BarStyle, &C::SetBarStyle,
+                                           {"bsTraditional", "bsLED", "bsGradient"},
+                                           bsTraditional));
     RegisterProperty(meta, OrdinalProperty<C>("ShowPercent", pkBool, &C::ShowPercent,
                                               &C::SetShowPercent, false));
     const struct {
@@ -35,11 +34,8 @@ const bool progressPropertiesRegistered = [] {
                   {"BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace}};
     for (const auto& p : colors)
         RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
-    RegisterProperty(meta, EnumProperty<C>("BarStyle", &C::BarStyle, &C::SetBarStyle,
-                                           {"bsTraditional", "bsLED", "bsGradient"},
-                                           bsTraditional));
     RegisterProperty(meta, EnumProperty<C>("GradientDirection", &C::GradientDirection,
-                                           &C::SetGradientDirection, GradientDirectionIdents,
+                                           &C::SetGradientDirection, GradientDirectionIdents(),
                                            gdHorizontalCenter));
     RegisterClass(meta);
     return true;

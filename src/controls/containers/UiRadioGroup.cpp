@@ -7,6 +7,8 @@ const bool radioGroupPropertiesRegistered = [] {
     using C = TUiCustomRadioGroup;
     RegisterProperty(C::StaticClass(), OrdinalProperty<C>("ItemIndex", pkInteger, &C::ItemIndex,
                                                           &C::SetItemIndex, -1));
+    PublishGroupBoxProperties(TUiRadioGroup::StaticClass());
+    RegisterClass(TUiRadioGroup::StaticClass());
     return true;
 }();
 }  // namespace

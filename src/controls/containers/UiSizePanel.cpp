@@ -10,30 +10,6 @@
 
 namespace {
 
-bool Inside(const TRect& r, TPoint p) {
-    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
-// A colour of the hot spot's look.
-TPropertyInfo HotSpotColorProperty(const char* name, TColor THotSpotLook::*field, TColor def) {
-    using C = TUiCustomSizePanel;
-    TPropertyInfo info;
-    info.Name = name;
-    info.Kind = pkColor;
-    info.GetOrd = [field](TObject* o) {
-        return static_cast<int>(static_cast<C*>(o)->HotSpotLook().*field);
-    };
-    info.SetOrd = [field](TObject* o, int value) {
-        auto* panel = static_cast<C*>(o);
-        THotSpotLook look = panel->HotSpotLook();
-        look.*field = static_cast<TColor>(value);
-        panel->SetHotSpotColors(look);
-    };
-    info.HasDefault = true;
-    info.DefaultOrd = def;
-    return info;
-}
-
 const bool sizePanelPropertiesRegistered = [] {
     using C = TUiCustomSizePanel;
     const TMetaClass* meta = C::StaticClass();
@@ -43,10 +19,9 @@ const bool sizePanelPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("Side", &C::Side, &C::SetSide,
                                            {"sdLeft", "sdTop", "sdRight", "sdBottom"}, sdLeft));
     RegisterProperty(meta, EnumProperty<C>("SizeBarStyle", &C::SizeBarStyle, &C::SetSizeBarStyle,
-                                           {"ssStandard", "ssGroove", "ssBump", "ssGroupBar"},
-                                           ssStandard));
+                                           SplitterStyleIdents(), ssStandard));
     RegisterProperty(meta, EnumProperty<C>("GradientPath", &C::GradientPath, &C::SetGradientPath,
-                                           {"gpTopToBottom", "gpBottomToTop"}, gpTopToBottom));
+                                           GroupBarGradientPathIdents(), gpTopToBottom));
     const struct {
         const char* name;
         int (C::*get)() const;
@@ -70,13 +45,7 @@ const bool sizePanelPropertiesRegistered = [] {
                  {"HotSpotIgnoreMargins", &C::HotSpotIgnoreMargins, &C::SetHotSpotIgnoreMargins}};
     for (const auto& p : flags)
         RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, false));
-    RegisterProperty(meta, HotSpotColorProperty("HotSpotColor", &THotSpotLook::color, clBtnFace));
-    RegisterProperty(meta,
-                     HotSpotColorProperty("HotSpotHighlight", &THotSpotLook::highlight, clWindow));
-    RegisterProperty(meta, HotSpotColorProperty("HotSpotFrameColor", &THotSpotLook::frameColor,
-                                                clBtnShadow));
-    RegisterProperty(meta,
-                     HotSpotColorProperty("HotSpotDotColor", &THotSpotLook::dotColor, clHighlight));
+    PublishHotSpotColors<C>(meta);
     RegisterClass(TUiSizePanel::StaticClass());
     return true;
 }();
@@ -364,8 +333,8 @@ void TUiCustomSizePanel::DrawHotSpot(bool highlight) {
 
 void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
     const bool towardStart = FarEdge() != hotSpotClosed_;
-    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), look_, highlight, towardStart,
-                   towardStart);
+    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), look_,
+                   {highlight ? hhWhole : hhNone, towardStart, towardStart, false});
 }
 
 void TUiCustomSizePanel::DrawSizeBar() { PaintSizeBar(Canvas()); }
@@ -410,8 +379,8 @@ int TUiCustomSizePanel::ScreenAlong(int x, int y) {
 void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
     const TPoint point(x, y);
-    if (button != mbLeft || !Inside(GetSizeBarRect(), point)) return;
-    const bool onHotSpot = hotSpotVisible_ && Inside(hotSpotRect_, point);
+    if (button != mbLeft || !PointInRect(GetSizeBarRect(), point)) return;
+    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
     if (!onHotSpot && lockBar_) return;
     if (!InState(csDesigning) && !realTimeDrag_ && CanFocus()) SetFocus();
     SetMouseCapture(true);
@@ -468,7 +437,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
     if (!hotSpotPressed_) return;
     hotSpotPressed_ = false;
     GetSizeBarRect();
-    if (!Inside(hotSpotRect_, TPoint(x, y))) return;
+    if (!PointInRect(hotSpotRect_, TPoint(x, y))) return;
     ToggleHotSpot();
     HotSpotClick();
 }
@@ -484,7 +453,7 @@ void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
 void TUiCustomSizePanel::TrackHotSpot(TPoint point) {
     if (!hotSpotVisible_) return;
     GetSizeBarRect();
-    if (Inside(hotSpotRect_, point)) {
+    if (PointInRect(hotSpotRect_, point)) {
         if (outsideHotSpot_) DrawHotSpot(true);
         outsideHotSpot_ = false;
     } else if (!outsideHotSpot_) {
@@ -493,17 +462,31 @@ void TUiCustomSizePanel::TrackHotSpot(TPoint point) {
     }
 }
 
+// The sizing cursor over the bar; false where the inherited cursor applies.
+bool TUiCustomSizePanel::SetBarCursor() {
+    const TPoint point = CursorPosition();
+    TrackHotSpot(point);
+    if (!PointInRect(GetSizeBarRect(), point) || lockBar_) return false;
+    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
+    ::SetCursor(cursors_.Get(HotSpotTopBottom(), onHotSpot));
+    return true;
+}
+
 void TUiCustomSizePanel::Dispatch(TMessage& message) {
-    if (message.Msg == WM_SETCURSOR && !InState(csDestroying) && HasBar()) {
-        POINT cursor = {};
-        GetCursorPos(&cursor);
-        const TPoint point = ScreenToClient(TPoint(cursor.x, cursor.y));
-        TrackHotSpot(point);
-        if (Inside(GetSizeBarRect(), point) && !lockBar_) {
-            ::SetCursor(LoadCursor(nullptr, HotSpotTopBottom() ? IDC_SIZENS : IDC_SIZEWE));
+    switch (message.Msg) {
+    case WM_SETCURSOR:
+        if (!InState(csDestroying) && HasBar() && SetBarCursor()) {
             message.Result = 1;
             return;
         }
+        break;
+    case CM_DESIGNHITTEST:
+        message.Result = dragging_ || PointInRect(GetSizeBarRect(), message.Pos()) ? 1 : 0;
+        return;
+    case WM_PAINT:
+        return PaintBuffered(message);
+    default:
+        break;
     }
     TUiCustomPanel::Dispatch(message);
     if (message.Msg == CM_MOUSELEAVE && !(hotSpotPressed_ && lockBar_) && HandleAllocated()) {
@@ -520,19 +503,21 @@ IDockManager* TUiCustomSizePanel::CreateDockManager() {
 }
 
 TUiSizePanelDockManager::TUiSizePanelDockManager(TUiCustomSizePanel* panel)
-    : TDockTree(panel), panel_(panel) {}
+    : TUiPanelDockManager(panel), panel_(panel) {}
 
 void TUiSizePanelDockManager::PositionDockRect(TControl* client, TControl* dropControl,
                                                TAlign dropAlign, TRect& dockRect) {
-    TDockTree::PositionDockRect(client, dropControl, dropAlign, dockRect);
+    TUiPanelDockManager::PositionDockRect(client, dropControl, dropAlign, dockRect);
     if (panel_->Align() == alRight) dockRect.Left += panel_->SizeBarWidth();
     if (panel_->Align() == alBottom) dockRect.Top += panel_->SizeBarWidth();
 }
 
-void TUiSizePanelDockManager::PaintSite(HDC) {
+// Paints on the device context it is handed, so that the grabbers reach an off-screen buffer.
+void TUiSizePanelDockManager::PaintSite(HDC dc) {
     if (panel_->HotSpotClosed()) return;
     TControlCanvas canvas;
     canvas.SetControl(panel_);
+    canvas.BindDC(dc);
     canvas.Lock();
     panel_->PaintSizeBar(&canvas);
     const int bar = panel_->SizeBarWidth();
@@ -544,35 +529,28 @@ void TUiSizePanelDockManager::PaintSite(HDC) {
         PaintDockFrame(&canvas, control, frame);
     }
     canvas.Unlock();
+    canvas.BindDC(nullptr);
 }
 
 void TUiSizePanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& r) {
-    HDC dc = canvas->Handle();
+    if (!panel_->ShowDockClientCaptions()) return TUiPanelDockManager::PaintDockFrame(canvas, control, r);
     const int bar = panel_->SizeBarWidth();
     const int grabber = GrabberSize();
-    RECT close, line;
     switch (panel_->Align()) {
     case alTop:
     case alBottom: {
         const int inset = panel_->Align() == alBottom ? bar : 0;
         const int top = r.Top + inset;
-        close = {r.Left + 1, top + 1, r.Left + grabber - 1, top + 13};
-        const int x = r.Left + grabber / 2 - 2;
-        line = {x, close.bottom + 2, x + 3, r.Bottom - inset - 2};
-        DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
-        DrawEdge(dc, &line, BDR_RAISEDINNER, BF_RECT);
-        OffsetRect(&line, 3, 0);
-        DrawEdge(dc, &line, BDR_RAISEDINNER, BF_RECT);
+        DrawGrabber(canvas, control, TRect(r.Left, top, r.Left + grabber, r.Bottom - inset), true,
+                    TRect(r.Left + 1, top + 1, r.Left + grabber - 1, top + 13));
         break;
     }
     case alLeft:
     case alRight: {
         const int inset = panel_->Align() == alRight ? bar : 0;
         const int right = r.Right - inset;
-        close = {right - grabber - 1, r.Top + 1, right - 1, r.Top + 12};
-        canvas->Brush()->SetStyle(bsClear);
-        canvas->TextOut(r.Left + inset + 2, r.Top, control->Caption());
-        DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+        DrawGrabber(canvas, control, TRect(r.Left + inset, r.Top, right, r.Top + grabber), false,
+                    TRect(right - grabber - 1, r.Top + 1, right - 1, r.Top + 12));
         break;
     }
     default: break;

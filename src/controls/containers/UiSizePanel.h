@@ -2,8 +2,8 @@
 // bar's hot spot collapses and restores it. As a dock site it keeps docked controls off the bar.
 #pragma once
 
+#include "UiPanelDockManager.h"
 #include "UiSplitter.h"
-#include "cl_docking.h"
 
 class TUiCustomSizePanel : public TUiCustomPanel {
     CL_COMPONENT_CLASS(TUiCustomSizePanel, TUiCustomPanel)
@@ -95,6 +95,7 @@ private:
     void PaintSizeBar(TCanvas* canvas);
     void PaintHotSpot(TCanvas* canvas, bool highlight);
     void TrackHotSpot(TPoint point);
+    bool SetBarCursor();
     void EndDrag();
     // A resized aligned panel tells the form designer, if any.
     void TellDesigner();
@@ -115,6 +116,7 @@ private:
     bool dragging_ = false, hotSpotPressed_ = false;
     int dragStart_ = 0, mouseStart_ = 0, sizeAtDown_ = 0, lastDrag_ = 0;
     bool outsideHotSpot_ = true;
+    TSplitCursors cursors_;
     HBITMAP mask_;
 };
 
@@ -124,10 +126,10 @@ class TUiSizePanel : public TUiCustomSizePanel {
     explicit TUiSizePanel(TComponent* owner) : TUiCustomSizePanel(owner) {}
 };
 
-// The dock layout of a size panel: the class library's dock tree with the size bar kept free
-// of docked controls and their grabbers.
-class TUiSizePanelDockManager : public TDockTree {
-    CL_CLASS(TUiSizePanelDockManager, TDockTree)
+// The dock layout of a size panel: the panel dock manager's caption-bar grabbers, with the size
+// bar kept free of docked controls and their grabbers.
+class TUiSizePanelDockManager : public TUiPanelDockManager {
+    CL_CLASS(TUiSizePanelDockManager, TUiPanelDockManager)
 
     explicit TUiSizePanelDockManager(TUiCustomSizePanel* panel);
 

@@ -1,6 +1,19 @@
 #include "UiSpacer.h"
 
+#include "UiPanel.h"
 #include "UiThemeSrv.h"
+
+namespace {
+const bool spacerPropertiesRegistered = [] {
+    using C = TUiSpacer;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<C>("Grooved", pkBool, &C::Grooved, &C::SetGrooved, false));
+    RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,
+                                           OrientationIdents(), orHorizontal));
+    RegisterClass(meta);
+    return true;
+}();
+}  // namespace
 
 TUiSpacer::TUiSpacer(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 8, 25); }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "UiDrawing.h"
+#include "UiUtils.h"
+#include "cl_filer.h"
+#include "cl_forms.h"
 
 HBITMAP CreateMaskBitmap() {
     WORD rows[8];
@@ -23,7 +26,11 @@ void InvertMaskRect(HBITMAP mask, const TRect& rect) {
 
 namespace {
 
-bool Inside(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+constexpr const char* CursorNames[4] = {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "UISPLIT_VERT",
+                                        "UISPLIT_VERTHOTSPOT"};
+
+// Splitters running Loaded: alignment and the designer's notices wait meanwhile.
+int loadingDepth = 0;
 
 // Half of the hot spot's length: HotSpotSizePercent of the bar's length, rounded, halved.
 int HotSpotHalf(int percent, int barLength) {
@@ -45,24 +52,178 @@ void DrawArrow(TCanvas* canvas, int along, int across, bool horizontalBar, bool 
     canvas->Polygon(points);
 }
 
+// A property of the pane data that reads and writes the same property of its pane.
+TPropertyInfo PaneDataProperty(const TPropertyInfo& paneProperty) {
+    TPropertyInfo info = paneProperty;
+    auto pane = [](TObject* o) { return static_cast<TUiPaneData*>(o)->Pane(); };
+    if (paneProperty.GetOrd) info.GetOrd = [get = paneProperty.GetOrd, pane](TObject* o) { return get(pane(o)); };
+    if (paneProperty.SetOrd)
+        info.SetOrd = [set = paneProperty.SetOrd, pane](TObject* o, int v) { set(pane(o), v); };
+    if (paneProperty.GetText)
+        info.GetText = [get = paneProperty.GetText, pane](TObject* o) { return get(pane(o)); };
+    if (paneProperty.SetText)
+        info.SetText = [set = paneProperty.SetText, pane](TObject* o, const AnsiString& v) { set(pane(o), v); };
+    if (paneProperty.IsStored)
+        info.IsStored = [stored = paneProperty.IsStored, pane](TObject* o) { return stored(pane(o)); };
+    return info;
+}
+
+void PublishPanes() {
+    PublishChosenPanelProperties(TUiSplitterPane::StaticClass(),
+                                 {"BorderColor", "BorderOuter", "BorderInner", "BorderWidth",
+                                  "FlatColor", "FlatColorAdjustment", "ShowDockClientCaptions"},
+                                 {{"BorderOuter", fsNone}});
+    std::vector<TPropertyInfo> data = ChosenPanelProperties(
+        {"BorderColor", "BorderInner", "BorderOuter", "BorderWidth", "FlatColor",
+         "FlatColorAdjustment", "DockSite", "ShowDockClientCaptions"},
+        {{"BorderOuter", fsNone}});
+    TPropertyInfo color =
+        OrdinalProperty<TControl>("Color", pkColor, &TControl::Color, &TControl::SetColor);
+    color.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentColor(); };
+    data.push_back(color);
+    data.push_back(
+        OrdinalProperty<TControl>("Visible", pkBool, &TControl::Visible, &TControl::SetVisible, 1));
+    for (const TPropertyInfo& info : data)
+        RegisterProperty(TUiPaneData::StaticClass(), PaneDataProperty(info));
+}
+
+void PublishSplitter() {
+    using S = TUiSplitter;
+    const TMetaClass* meta = S::StaticClass();
+    PublishPanelProperties(meta, {"Alignment", "AlignmentVertical", "GridColor", "GridStyle",
+                                  "GridXSize", "GridYSize", "ShowGrid", "TextMargin",
+                                  "TextMarginVertical", "WordWrap"},
+                           {{"BorderOuter", fsNone}});
+    RegisterProperty(meta, EnumProperty<S>("Orientation", &S::Orientation, &S::SetOrientation,
+                                           OrientationIdents(), orHorizontal));
+    // Always stored: the position is what a form restores first.
+    RegisterProperty(meta, OrdinalProperty<S>("Position", pkInteger, &S::Position, &S::SetPosition));
+    const struct {
+        const char* name;
+        int (S::*get)() const;
+        void (S::*set)(int);
+        int def;
+    } integers[] = {{"Percent", &S::Percent, &S::SetPercent, 50},
+                    {"PercentMin", &S::PercentMin, &S::SetPercentMin, 0},
+                    {"PercentMax", &S::PercentMax, &S::SetPercentMax, 100},
+                    {"MarginMin", &S::MarginMin, &S::SetMarginMin, 0},
+                    {"MarginMax", &S::MarginMax, &S::SetMarginMax, 0},
+                    {"SplitterWidth", &S::SplitterWidth, &S::SetSplitterWidth, 4},
+                    {"GradientColorAdjustment", &S::GradientColorAdjustment,
+                     &S::SetGradientColorAdjustment, 30},
+                    {"HotSpotSizePercent", &S::HotSpotSizePercent, &S::SetHotSpotSizePercent, 40}};
+    for (const auto& p : integers)
+        RegisterProperty(meta, OrdinalProperty<S>(p.name, pkInteger, p.get, p.set, p.def));
+    const struct {
+        const char* name;
+        bool (S::*get)() const;
+        void (S::*set)(bool);
+        bool def;
+    } flags[] = {{"UsePercent", &S::UsePercent, &S::SetUsePercent, false},
+                 {"LockBar", &S::LockBar, &S::SetLockBar, false},
+                 {"RealTimeDrag", &S::RealTimeDrag, &S::SetRealTimeDrag, false},
+                 {"ParentColor", &S::GetParentColor, &S::SetParentColor, false},
+                 {"HotSpotVisible", &S::HotSpotVisible, &S::SetHotSpotVisible, false},
+                 {"HotSpotIgnoreMargins", &S::HotSpotIgnoreMargins, &S::SetHotSpotIgnoreMargins,
+                  true}};
+    for (const auto& p : flags)
+        RegisterProperty(meta, OrdinalProperty<S>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<S>("FixedPane", &S::FixedPane, &S::SetFixedPane,
+                                           {"fpUpperLeft", "fpLowerRight"}, fpUpperLeft));
+    RegisterProperty(meta, EnumProperty<S>("SplitterStyle", &S::SplitterStyle, &S::SetSplitterStyle,
+                                           SplitterStyleIdents(), ssStandard));
+    RegisterProperty(meta, EnumProperty<S>("GradientPath", &S::GradientPath, &S::SetGradientPath,
+                                           GroupBarGradientPathIdents(), gpTopToBottom));
+    TPropertyInfo selected = EnumProperty<S>("SelectedPane", &S::SelectedPane, &S::SetSelectedPane,
+                                             {"spUpperLeft", "spLowerRight"}, spUpperLeft);
+    selected.IsStored = [](TObject*) { return false; };
+    RegisterProperty(meta, selected);
+    for (int index : {0, 1}) {
+        TPropertyInfo data;
+        data.Name = index == 0 ? "UpperLeft" : "LowerRight";
+        data.Kind = pkObject;
+        data.GetSubObject = [index](TObject* o) -> TPersistent* {
+            return static_cast<S*>(o)->GetPaneData(index);
+        };
+        RegisterProperty(meta, data);
+    }
+    RegisterProperty(meta, EnumProperty<S>("HotSpotDirection", &S::HotSpotDirection,
+                                           &S::SetHotSpotDirection,
+                                           {"hsdMin", "hsdMax", "hsdBoth"}, hsdMin));
+    PublishHotSpotColors<S>(meta);
+}
+
+const bool splitterPropertiesRegistered = [] {
+    PublishPanes();
+    PublishSplitter();
+    RegisterClasses({TUiSplitter::StaticClass(), TUiSplitterPane::StaticClass()});
+    return true;
+}();
+
 }  // namespace
 
+const std::vector<AnsiString>& SplitterStyleIdents() {
+    static const std::vector<AnsiString> idents = {"ssStandard", "ssGroove", "ssBump", "ssGroupBar"};
+    return idents;
+}
+
+const std::vector<AnsiString>& GroupBarGradientPathIdents() {
+    static const std::vector<AnsiString> idents = {"gpTopToBottom", "gpBottomToTop"};
+    return idents;
+}
+
+TSplitCursors::TSplitCursors() {
+    for (int i = 0; i < 4; ++i)
+        cursors_[i] = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), CursorNames[i],
+                                                      IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+}
+
+TSplitCursors::~TSplitCursors() {
+    for (HCURSOR cursor : cursors_)
+        if (cursor) DestroyCursor(cursor);
+}
+
+HCURSOR TSplitCursors::Get(bool sizesVertically, bool onHotSpot) const {
+    return cursors_[(sizesVertically ? 2 : 0) + (onHotSpot ? 1 : 0)];
+}
+
 void DrawBarHotSpot(TCanvas* canvas, const TRect& rect, bool horizontalBar, const THotSpotLook& look,
-                    bool highlight, bool towardStart, bool secondTowardStart) {
-    TRect inner = DrawSides(canvas, rect, look.frameColor, look.frameColor, AllSides);
-    canvas->Brush()->SetColor(highlight ? look.highlight : look.color);
-    canvas->FillRect(inner);
-    canvas->Pen()->SetColor(look.dotColor);
-    canvas->Brush()->SetColor(look.dotColor);
+                    const THotSpotState& state) {
+    const TRect inner = DrawSides(canvas, rect, look.frameColor, look.frameColor, AllSides);
     const int start = horizontalBar ? rect.Left : rect.Top;
     const int length = horizontalBar ? rect.Right - rect.Left : rect.Bottom - rect.Top;
     const int centre = horizontalBar ? (rect.Top + rect.Bottom) / 2 : (rect.Left + rect.Right) / 2;
-    DrawArrow(canvas, start + 8, centre, horizontalBar, towardStart);
-    DrawArrow(canvas, start + length - 9, centre, horizontalBar, secondTowardStart);
-    const int quotient = (length - 32) / 3;
+    const int middle = start + length / 2;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(look.color);
+    canvas->FillRect(inner);
+    if (state.highlight != hhNone) {
+        TRect lit = inner;
+        int& low = horizontalBar ? lit.Left : lit.Top;
+        int& high = horizontalBar ? lit.Right : lit.Bottom;
+        if (state.highlight == hhFirstHalf) high = middle;
+        if (state.highlight == hhSecondHalf) low = middle;
+        canvas->Brush()->SetColor(look.highlight);
+        canvas->FillRect(lit);
+    }
+    if (state.divided) {
+        canvas->Pen()->SetColor(look.frameColor);
+        if (horizontalBar) {
+            canvas->MoveTo(middle, rect.Top);
+            canvas->LineTo(middle, rect.Bottom);
+        } else {
+            canvas->MoveTo(rect.Left, middle);
+            canvas->LineTo(rect.Right, middle);
+        }
+    }
+    canvas->Pen()->SetColor(look.dotColor);
+    canvas->Brush()->SetColor(look.dotColor);
+    DrawArrow(canvas, start + 8, centre, horizontalBar, state.firstTowardStart);
+    DrawArrow(canvas, start + length - 9, centre, horizontalBar, state.secondTowardStart);
     if (length - 32 < 0) return;
-    for (int i = 0; i <= quotient; ++i) {
+    for (int i = 0; i <= (length - 32) / 3; ++i) {
         const int along = start + 15 + 3 * i;
+        if (state.divided && std::abs(along - middle) <= 3) continue;
         canvas->SetPixels(horizontalBar ? along : centre, horizontalBar ? centre : along, look.dotColor);
     }
 }
@@ -83,15 +244,18 @@ void DrawBarGrooves(TCanvas* canvas, const TRect& rect, TSplitterStyle style, bo
     DrawBorder(canvas, second, frame);
 }
 
+// ---------------------------------------------------------------------------------------------
+// TUiSplitterPane
+
 TUiSplitterPane::TUiSplitterPane(TComponent* owner)
     : TUiCustomPanel(owner), splitter_(dynamic_cast<TUiSplitter*>(owner)) {
-    SetBevelOuter(bvNone);
+    SetBorderOuter(fsNone);
     SetTabStop(false);
-    ControlStyle.insert(csAcceptsControls);
+    ControlStyle.insert({csAcceptsControls, csDisplayDragImage});
 }
 
 void TUiSplitterPane::Dispatch(TMessage& message) {
-    if (message.Msg == WM_NCHITTEST && !ComponentState().count(csDesigning)) {
+    if (message.Msg == WM_NCHITTEST && !InState(csDesigning) && !DockSite()) {
         message.Result = HTTRANSPARENT;
         return;
     }
@@ -100,38 +264,193 @@ void TUiSplitterPane::Dispatch(TMessage& message) {
     if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS) Invalidate();
 }
 
-TUiSplitter::TUiSplitter(TComponent* owner) : TUiCustomPanel(owner), mask_(CreateMaskBitmap()) {
+void TUiSplitterPane::ReadState(TReader* reader) {
+    if (!dynamic_cast<TUiSplitter*>(reader->Parent())) return TUiCustomPanel::ReadState(reader);
+    TComponent* owner = reader->Owner();
+    reader->SetOwner(reader->Root());
+    try {
+        TUiCustomPanel::ReadState(reader);
+    } catch (...) {
+        reader->SetOwner(owner);
+        throw;
+    }
+    reader->SetOwner(owner);
+}
+
+// At design time a pane without borders shows where it is: a grey hatch, and a dotted
+// outline on the selected pane.
+void TUiSplitterPane::Paint() {
+    TUiCustomPanel::Paint();
+    if (!InState(csDesigning) || BorderOuter() != fsNone || BorderInner() != fsNone) return;
+    TCanvas* canvas = Canvas();
+    const bool horizontal = !splitter_ || splitter_->Orientation() == orHorizontal;
+    canvas->Brush()->SetColor(clGray);
+    canvas->Brush()->SetStyle(horizontal ? bsBDiagonal : bsFDiagonal);
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    canvas->FillRect(ClientRect());
+    canvas->Brush()->SetStyle(bsSolid);
+    if (splitter_ && splitter_->ControlCount() > 0 && splitter_->Controls(0) == this)
+        canvas->DrawFocusRect(ClientRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUiPaneData
+
+void TUiPaneData::Assign(TPersistent* source) {
+    auto* data = dynamic_cast<TUiPaneData*>(source);
+    if (!data) return TPersistent::Assign(source);
+    SetBorderColor(data->BorderColor());
+    SetBorderInner(data->BorderInner());
+    SetBorderOuter(data->BorderOuter());
+    SetBorderWidth(data->BorderWidth());
+    SetColor(data->Color());
+    SetFlatColor(data->FlatColor());
+    SetFlatColorAdjustment(data->FlatColorAdjustment());
+    SetDockSite(data->DockSite());
+    SetShowDockClientCaptions(data->ShowDockClientCaptions());
+    SetVisible(data->Visible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUiSplitter
+
+TUiSplitter::TUiSplitter(TComponent* owner)
+    : TUiCustomPanel(owner), upperLeftNames_(new TStringList), lowerRightNames_(new TStringList),
+      mask_(CreateMaskBitmap()) {
     ControlStyle.erase(csAcceptsControls);
-    ControlStyle.insert({csCaptureMouse, csOpaque});
-    SetBevelOuter(bvNone);
+    ControlStyle.insert({csCaptureMouse, csOpaque, csDisplayDragImage});
+    SetBorderOuter(fsNone);
     SetBounds(Left(), Top(), 200, 100);
-    upperLeft_ = new TUiSplitterPane(this);
-    upperLeft_->SetParent(this);
-    lowerRight_ = new TUiSplitterPane(this);
-    lowerRight_->SetParent(this);
+    upperLeft_ = MakePane();
+    lowerRight_ = MakePane();
+    WireDockEvents(upperLeft_, &TUiSplitter::OnULGetSiteInfo, &TUiSplitter::OnULDockOver,
+                   &TUiSplitter::OnULDockDrop, &TUiSplitter::OnULUnDock);
+    WireDockEvents(lowerRight_, &TUiSplitter::OnLRGetSiteInfo, &TUiSplitter::OnLRDockOver,
+                   &TUiSplitter::OnLRDockDrop, &TUiSplitter::OnLRUnDock);
+    paneData_[0] = new TUiPaneData(upperLeft_);
+    paneData_[1] = new TUiPaneData(lowerRight_);
     ResizePanes();
 }
 
-TUiSplitter::~TUiSplitter() { DeleteObject(mask_); }
+TUiSplitter::~TUiSplitter() {
+    DeleteObject(mask_);
+    for (TUiPaneData* data : paneData_) delete data;
+    delete upperLeftNames_;
+    delete lowerRightNames_;
+}
+
+TUiSplitterPane* TUiSplitter::MakePane() {
+    auto* pane = new TUiSplitterPane(this);
+    pane->SetParent(this);
+    return pane;
+}
+
+void TUiSplitter::WireDockEvents(TUiSplitterPane* pane, TGetSiteInfoEvent TUiSplitter::*siteInfo,
+                                 TDockOverEvent TUiSplitter::*over, TDockDropEvent TUiSplitter::*drop,
+                                 TUnDockEvent TUiSplitter::*undock) {
+    pane->OnGetSiteInfo = [this, siteInfo](TObject*, TControl* client, TRect& influence,
+                                           TPoint mouse, bool& canDock) {
+        if (this->*siteInfo) (this->*siteInfo)(this, client, influence, mouse, canDock);
+    };
+    pane->OnDockOver = [this, over](TObject*, TDragDockObject* source, int x, int y,
+                                    TDragState state, bool& accept) {
+        if (this->*over) (this->*over)(this, source, x, y, state, accept);
+    };
+    pane->OnDockDrop = [this, drop](TObject*, TDragDockObject* source, int x, int y) {
+        if (this->*drop) (this->*drop)(this, source, x, y);
+    };
+    pane->OnUnDock = [this, undock](TObject*, TControl* client, TWinControl* target, bool& allow) {
+        if (this->*undock) (this->*undock)(this, client, target, allow);
+    };
+}
+
+TUiPaneData* TUiSplitter::GetPaneData(int index) const { return paneData_[index == 0 ? 0 : 1]; }
+
+void TUiSplitter::SetPaneData(int index, TUiPaneData* value) { GetPaneData(index)->Assign(value); }
+
+bool TUiSplitter::Loading() const { return InState(csLoading); }
 
 void TUiSplitter::CreateParams(TCreateParams& params) {
     TUiCustomPanel::CreateParams(params);
     params.Style |= WS_CLIPCHILDREN;
 }
 
+void TUiSplitter::CreateWnd() {
+    TUiCustomPanel::CreateWnd();
+    ResizePanes();
+}
+
+TRect TUiSplitter::GetClientRect() {
+    TRect rect = TUiCustomPanel::GetClientRect();
+    if (!DockSite()) FixClientRect(rect, true);
+    return rect;
+}
+
+void TUiSplitter::AlignControls(TControl* control, TRect& rect) {
+    if (loadingDepth > 0 || Loading()) return;
+    TUiCustomPanel::AlignControls(control, rect);
+}
+
 int TUiSplitter::GetBorderOffset() {
-    auto width = [this](TBevelCut bevel) { return bevel == bvNone ? 0 : BevelWidth(); };
-    return BorderWidth() + width(BevelOuter()) + width(BevelInner());
+    auto width = [this](TFrameStyleEx style) {
+        switch (style) {
+        case fsFlat: return 1;
+        case fsStatus:
+        case fsPopup: return BevelWidth();
+        case fsGroove:
+        case fsBump:
+        case fsLowered:
+        case fsButtonDown:
+        case fsRaised:
+        case fsButtonUp: return 2;
+        default: return 0;
+        }
+    };
+    int offset = BorderWidth();
+    for (TFrameStyleEx style : {BorderOuter(), BorderInner()}) {
+        if (HasSide(BorderSides(), sdLeft)) offset += width(style);
+        if (HasSide(BorderSides(), sdTop)) offset += width(style);
+    }
+    return offset;
+}
+
+void TUiSplitter::SetBorderInner(TFrameStyleEx value) {
+    if (value == BorderInner()) return;
+    TUiCustomPanel::SetBorderInner(value);
+    ResizePanes();
+}
+
+void TUiSplitter::SetBorderOuter(TFrameStyleEx value) {
+    if (value == BorderOuter()) return;
+    TUiCustomPanel::SetBorderOuter(value);
+    ResizePanes();
+}
+
+void TUiSplitter::SetBorderSides(TSides value) {
+    if (value == BorderSides()) return;
+    TUiCustomPanel::SetBorderSides(value);
+    ResizePanes();
+}
+
+void TUiSplitter::SetParentColor(bool value) {
+    TUiCustomPanel::SetParentColor(value);
+    upperLeft_->SetParentColor(value);
+    lowerRight_->SetParentColor(value);
+}
+
+void TUiSplitter::SetTransparent(bool value) {
+    TUiCustomPanel::SetTransparent(value);
+    upperLeft_->SetTransparent(value);
+    lowerRight_->SetTransparent(value);
 }
 
 void TUiSplitter::CheckPosition(int& position) {
-    // With a pane hidden the margins do not apply, but the position still names a pane size.
-    const bool ignore = (hotSpotClosed_ && hotSpotIgnoreMargins_) || !BothPanesVisible();
+    if (!BothPanesVisible()) return;
+    const bool ignore = hotSpotClosed_ && hotSpotIgnoreMargins_;
     const int low = ignore ? 0 : marginMin_;
     const int high = ignore ? 0 : marginMax_;
-    const int limit = Extent() - high - splitterWidth_ - 2 * GetBorderOffset();
     position = std::max(position, low);
-    if (position > limit) position = std::max(limit, 0);
+    position = std::min(position, Extent() - high - splitterWidth_ - 2 * GetBorderOffset());
 }
 
 bool TUiSplitter::CanChange(int newPos) {
@@ -152,12 +471,15 @@ void TUiSplitter::SetPosition(int value) {
     if (value == position_ && !resizing_) return;
     CheckPosition(value);
     if (!CanChange(value)) return;
+    const bool changed = value != position_;
     position_ = value;
     const int e = EffectiveExtent();
     percent_ = e == 0 ? 0 : static_cast<int>(std::nearbyint(static_cast<double>(value) / e * 100));
     ResizePanes();
     UpdateFixedSize();
     Change();
+    if (changed && InState(csDesigning) && !Loading() && loadingDepth == 0)
+        UpdateObjectInspector(this);
 }
 
 void TUiSplitter::SetLockedPosition(int value) {
@@ -177,7 +499,7 @@ void TUiSplitter::UpdateFixedSize() {
 void TUiSplitter::SetPercent(int value) {
     if (value == percent_) return;
     percent_ = value;
-    if (ComponentState().count(csLoading)) return;
+    if (Loading()) return;
     SetUsePercent(true);
     SetPosition(RoundPercentOf(value, EffectiveExtent()));
 }
@@ -195,13 +517,12 @@ void TUiSplitter::SetUsePercent(bool value) {
 
 void TUiSplitter::SetPercentMin(int value) {
     percentMin_ = std::max(value, 0);
-    if (usePercent_ && !ComponentState().count(csLoading))
-        SetMarginMin(RoundPercentOf(percentMin_, EffectiveExtent()));
+    if (usePercent_ && !Loading()) SetMarginMin(RoundPercentOf(percentMin_, EffectiveExtent()));
 }
 
 void TUiSplitter::SetPercentMax(int value) {
     percentMax_ = std::min(value, 100);
-    if (usePercent_ && !ComponentState().count(csLoading))
+    if (usePercent_ && !Loading())
         SetMarginMax(EffectiveExtent() - RoundPercentOf(percentMax_, EffectiveExtent()));
 }
 
@@ -238,12 +559,48 @@ void TUiSplitter::SetOrientation(TOrientation value) {
     } else {
         ResizePanes();
     }
-    Invalidate();
+    DrawSplitterBar();
+}
+
+void TUiSplitter::SetSelectedPane(TSelectedPane value) {
+    if (!InState(csDesigning) || Loading()) {
+        selectedPane_ = value;
+        return;
+    }
+    if (value == selectedPane_) return;
+    ActivateSplitterIfFocusInside();
+    selectedPane_ = value;
+    (value == spUpperLeft ? lowerRight_ : upperLeft_)->BringToFront();
+    upperLeft_->Invalidate();
+    lowerRight_->Invalidate();
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->ActiveControl() == this) SelectFirst();
+    ResizePanes();
+}
+
+TUiSplitterPane* TUiSplitter::GetSelectedPaneControl() const {
+    return selectedPane_ == spUpperLeft ? upperLeft_ : lowerRight_;
+}
+
+void TUiSplitter::ActivateSplitterIfFocusInside() {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->ActiveControl() && ContainsControl(form->ActiveControl()))
+        form->SetActiveControl(this);
+}
+
+void TUiSplitter::ShowControl(TControl* control) {
+    auto* pane = dynamic_cast<TUiSplitterPane*>(control);
+    if (pane != upperLeft_ && pane != lowerRight_) return TUiCustomPanel::ShowControl(control);
+    if (Loading() || pane->Visible()) return;
+    ActivateSplitterIfFocusInside();
+    pane->SetVisible(true);
 }
 
 void TUiSplitter::SetSplitterWidth(int value) {
     if (value == splitterWidth_) return;
     splitterWidth_ = value;
+    (orientation_ == orHorizontal ? barRect_.Right : barRect_.Bottom) =
+        (orientation_ == orHorizontal ? barRect_.Left : barRect_.Top) + value;
     ResizePanes();
     Invalidate();
 }
@@ -280,6 +637,17 @@ void TUiSplitter::SetHotSpotSizePercent(int value) {
     Invalidate();
 }
 
+void TUiSplitter::SetHotSpotHighlight(TColor value) {
+    if (value == look_.highlight) return;
+    look_.highlight = value;
+    Invalidate();
+}
+
+void TUiSplitter::SetHotSpotColors(const THotSpotLook& look) {
+    look_ = look;
+    Invalidate();
+}
+
 void TUiSplitter::CloseHotSpot(bool toMin) {
     if (hotSpotClosed_) return;
     hotSpotClosed_ = true;
@@ -298,34 +666,30 @@ void TUiSplitter::RestoreHotSpot() {
 void TUiSplitter::ResetHotSpot() { hotSpotClosed_ = closedToMin_ = closedToMax_ = false; }
 
 void TUiSplitter::ResizePanes() {
-    if (ComponentState().count(csLoading) || !upperLeft_ || !lowerRight_) return;
+    if (Loading() || !upperLeft_ || !lowerRight_) return;
     const TRect r = GetClientRect();
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
     const bool horizontal = orientation_ == orHorizontal;
+    const int extent = std::max(horizontal ? w : h, 0);
     const bool both = BothPanesVisible();
+    // A position set while a pane was hidden is not clamped: the panes stay inside the client.
+    const int upperSize = both ? std::clamp(position_, 0, extent) : upperLeft_->Visible() ? extent : 0;
+    const int barSize = both ? splitterWidth_ : 0;
+    const int lowerStart = both ? std::min(upperSize + barSize, extent) : 0;
+    const int lowerSize = !lowerRight_->Visible() ? 0 : both ? extent - lowerStart : extent;
     DisableAlign();
-    if (!both && upperLeft_->Visible())
-        upperLeft_->SetBounds(r.Left, r.Top, w, h);
-    else if (both)
-        upperLeft_->SetBounds(r.Left, r.Top, horizontal ? position_ : w, horizontal ? h : position_);
-    else
-        upperLeft_->SetBounds(r.Left, r.Top, horizontal ? 0 : w, horizontal ? h : 0);
-    const int thickness = both ? splitterWidth_ : 0;
-    const int at = both ? position_ : 0;
-    barRect_ = horizontal ? TRect(r.Left + at, r.Top, r.Left + at + thickness, r.Bottom)
-                          : TRect(r.Left, r.Top + at, r.Right, r.Top + at + thickness);
-    UpdateHotSpotRect();
-    if (!both && lowerRight_->Visible()) {
-        lowerRight_->SetBounds(r.Left, r.Top, w, h);
-    } else if (both) {
-        const int start = position_ + splitterWidth_;
-        if (horizontal)
-            lowerRight_->SetBounds(r.Left + start, r.Top, std::max(w - start, 0), h);
-        else
-            lowerRight_->SetBounds(r.Left, r.Top + start, w, std::max(h - start, 0));
+    if (horizontal) {
+        upperLeft_->SetBounds(r.Left, r.Top, upperSize, h);
+        barRect_ = TRect(r.Left + upperSize, r.Top, r.Left + upperSize + barSize, r.Bottom);
     } else {
-        lowerRight_->SetBounds(r.Left, r.Top, horizontal ? 0 : w, horizontal ? h : 0);
+        upperLeft_->SetBounds(r.Left, r.Top, w, upperSize);
+        barRect_ = TRect(r.Left, r.Top + upperSize, r.Right, r.Top + upperSize + barSize);
     }
+    UpdateHotSpotRect();
+    if (horizontal)
+        lowerRight_->SetBounds(r.Left + lowerStart, r.Top, lowerSize, h);
+    else
+        lowerRight_->SetBounds(r.Left, r.Top + lowerStart, w, lowerSize);
     for (TUiSplitterPane* pane : {upperLeft_, lowerRight_})
         for (int i = 0; i < pane->ControlCount(); ++i)
             if (auto* inner = dynamic_cast<TUiSplitter*>(pane->Controls(i))) inner->ResizePanes();
@@ -334,7 +698,7 @@ void TUiSplitter::ResizePanes() {
         upperLeft_->Update();
         lowerRight_->Update();
     }
-    Invalidate();
+    DrawSplitterBar();
 }
 
 void TUiSplitter::UpdateHotSpotRect() {
@@ -351,8 +715,7 @@ void TUiSplitter::UpdateHotSpotRect() {
 
 void TUiSplitter::Resize() {
     TUiCustomPanel::Resize();
-    if (!upperLeft_ || ComponentState().count(csWriting) || ComponentState().count(csDestroying))
-        return;
+    if (!upperLeft_ || InState(csWriting) || InState(csDestroying)) return;
     resizing_ = true;
     const int e = EffectiveExtent();
     if (fixedPane_ == fpUpperLeft && usePercent_) {
@@ -362,6 +725,7 @@ void TUiSplitter::Resize() {
         SetPosition(closedToMin_ ? 0 : closedToMax_ ? INT_MAX : position_);
         if (!hotSpotClosed_ && manualPosition_ > position_) SetPosition(manualPosition_);
     } else if (!usePercent_) {
+        // A lower-right pane squeezed by the margins regains its chosen size.
         SetPosition(Extent() - fixedSize_);
         if (!hotSpotClosed_ && Extent() - manualPosition_ < position_)
             SetPosition(Extent() - manualPosition_);
@@ -380,20 +744,31 @@ void TUiSplitter::DrawMask(int position) {
                                 screen.Y + barRect_.Bottom - barRect_.Top));
 }
 
-void TUiSplitter::DrawHotSpot(bool highlight, TPoint) {
+void TUiSplitter::DrawHotSpot(bool highlight, TPoint point) {
     if (!HandleAllocated()) return;
     const bool open = !hotSpotClosed_;
-    bool first = true, second = true;  // toward the start
-    if (hotSpotDirection_ == hsdBoth)
-        first = open || closedToMax_, second = !open && closedToMax_;
-    else
-        first = second = (hotSpotDirection_ == hsdMin) == open;
-    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, look_, highlight, first, second);
+    THotSpotState state{highlight ? hhWhole : hhNone, true, true, false};
+    if (hotSpotDirection_ == hsdBoth) {
+        const int middle = orientation_ == orVertical ? (hotSpotRect_.Left + hotSpotRect_.Right) / 2
+                                                      : (hotSpotRect_.Top + hotSpotRect_.Bottom) / 2;
+        if (highlight && open)
+            state.highlight = (orientation_ == orVertical ? point.X : point.Y) < middle
+                                  ? hhFirstHalf
+                                  : hhSecondHalf;
+        state.firstTowardStart = open || closedToMax_;
+        state.secondTowardStart = !open && closedToMax_;
+        state.divided = open;
+    } else {
+        state.firstTowardStart = state.secondTowardStart = (hotSpotDirection_ == hsdMin) == open;
+    }
+    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, look_, state);
 }
 
 void TUiSplitter::DrawSplitterBar() {
+    if (!HandleAllocated()) return;
     TCanvas* canvas = Canvas();
     if (splitterStyle_ == ssGroove || splitterStyle_ == ssBump) {
+        canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());
         canvas->FillRect(barRect_);
         DrawBarGrooves(canvas, barRect_, splitterStyle_, orientation_ == orVertical);
@@ -412,10 +787,10 @@ void TUiSplitter::Paint() {
 void TUiSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
     const TPoint point(x, y);
-    if (button != mbLeft || !Inside(barRect_, point)) return;
-    const bool onHotSpot = hotSpotVisible_ && Inside(hotSpotRect_, point);
+    if (button != mbLeft || !PointInRect(barRect_, point)) return;
+    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
     if (!onHotSpot && lockBar_) return;
-    if (!realTimeDrag_ && CanFocus()) SetFocus();
+    if (!InState(csDesigning) && !realTimeDrag_ && CanFocus()) SetFocus();
     SetMouseCapture(true);
     dragging_ = true;
     hotSpotPressed_ = onHotSpot;
@@ -458,7 +833,7 @@ void TUiSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
     }
     if (!hotSpotPressed_) return;
     hotSpotPressed_ = false;
-    if (Inside(hotSpotRect_, TPoint(x, y))) ToggleHotSpot(TPoint(x, y));
+    if (PointInRect(hotSpotRect_, TPoint(x, y))) ToggleHotSpot(TPoint(x, y));
 }
 
 void TUiSplitter::ToggleHotSpot(TPoint point) {
@@ -485,7 +860,7 @@ void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TUiSplitter::TrackHotSpot(TPoint point) {
     if (!hotSpotVisible_) return;
-    if (Inside(hotSpotRect_, point)) {
+    if (PointInRect(hotSpotRect_, point)) {
         if (outsideHotSpot_ || hotSpotDirection_ == hsdBoth) DrawHotSpot(true, point);
         outsideHotSpot_ = false;
     } else if (!outsideHotSpot_) {
@@ -494,21 +869,141 @@ void TUiSplitter::TrackHotSpot(TPoint point) {
     }
 }
 
+// The sizing cursor over the bar; false where the inherited cursor applies.
+bool TUiSplitter::SetBarCursor() {
+    const TPoint point = CursorPosition();
+    TrackHotSpot(point);
+    if (!PointInRect(barRect_, point) || lockBar_) return false;
+    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
+    ::SetCursor(cursors_.Get(orientation_ == orVertical, onHotSpot));
+    return true;
+}
+
+bool TUiSplitter::DesignHitTest(const TMessage& message) {
+    const bool shiftAndCtrl = (message.WParam & MK_SHIFT) && (message.WParam & MK_CONTROL);
+    return dragging_ || (PointInRect(barRect_, message.Pos()) && !shiftAndCtrl);
+}
+
 void TUiSplitter::Dispatch(TMessage& message) {
-    if (message.Msg == WM_SETCURSOR && !ComponentState().count(csDestroying)) {
-        POINT cursor = {};
-        GetCursorPos(&cursor);
-        const TPoint point = ScreenToClient(TPoint(cursor.x, cursor.y));
-        TrackHotSpot(point);
-        if (Inside(barRect_, point) && !lockBar_) {
-            ::SetCursor(LoadCursor(nullptr, orientation_ == orHorizontal ? IDC_SIZEWE : IDC_SIZENS));
+    switch (message.Msg) {
+    case WM_SETCURSOR:
+        if (!InState(csDestroying) && SetBarCursor()) {
             message.Result = 1;
             return;
         }
+        break;
+    case CM_DESIGNHITTEST:
+        message.Result = DesignHitTest(message) ? 1 : 0;
+        return;
+    case WM_SHOWWINDOW:
+        if (!InState(csDestroying)) {
+            upperLeft_->Invalidate();
+            lowerRight_->Invalidate();
+        }
+        break;
+    case WM_PAINT:
+        return PaintBuffered(message);
+    default:
+        break;
     }
     TUiCustomPanel::Dispatch(message);
-    if (message.Msg == CM_MOUSELEAVE && HandleAllocated()) {
-        POINT cursor;
-        if (GetCursorPos(&cursor)) TrackHotSpot(ScreenToClient(TPoint(cursor.x, cursor.y)));
+    if (message.Msg == CM_MOUSELEAVE && HandleAllocated()) TrackHotSpot(CursorPosition());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form streaming
+
+void TUiSplitter::ReadBarSize(TReader* reader) {
+    reader->ReadListBegin();
+    barRect_.Left = reader->ReadInteger();
+    barRect_.Top = reader->ReadInteger();
+    barRect_.Right = reader->ReadInteger();
+    barRect_.Bottom = reader->ReadInteger();
+    reader->ReadListEnd();
+    UpdateHotSpotRect();
+}
+
+void TUiSplitter::WriteBarSize(TWriter* writer) {
+    writer->WriteListBegin();
+    for (int value : {barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom})
+        writer->WriteInteger(value);
+    writer->WriteListEnd();
+}
+
+void TUiSplitter::ReadNames(TReader* reader, TStringList* names) {
+    names->Clear();
+    reader->ReadListBegin();
+    while (!reader->EndOfList()) names->Add(reader->ReadIdent());
+    reader->ReadListEnd();
+}
+
+void TUiSplitter::WritePaneNames(TWriter* writer, TUiSplitterPane* pane) {
+    writer->WriteListBegin();
+    for (int i = 0; i < pane->ControlCount(); ++i)
+        if (!pane->Controls(i)->Name().IsEmpty()) writer->WriteIdent(pane->Controls(i)->Name());
+    writer->WriteListEnd();
+}
+
+void TUiSplitter::DefineProperties(TFiler* filer) {
+    TUiCustomPanel::DefineProperties(filer);
+    filer->DefineProperty(
+        "BarSize", [this](TReader* reader) { ReadBarSize(reader); },
+        [this](TWriter* writer) { WriteBarSize(writer); }, filer->Ancestor() == nullptr);
+    const struct {
+        const char* name;
+        bool* field;
+    } collapse[] = {{"HotSpotClosed", &hotSpotClosed_},
+                    {"HotSpotClosedToMin", &closedToMin_},
+                    {"HotSpotClosedToMax", &closedToMax_}};
+    for (const auto& flag : collapse)
+        filer->DefineProperty(
+            flag.name, [field = flag.field](TReader* reader) { *field = reader->ReadBoolean(); },
+            [field = flag.field](TWriter* writer) { writer->WriteBoolean(*field); },
+            hotSpotClosed_);
+    filer->DefineProperty(
+        "HotSpotPosition", [this](TReader* reader) { hotSpotPosition_ = reader->ReadInteger(); },
+        [this](TWriter* writer) { writer->WriteInteger(hotSpotPosition_); }, hotSpotClosed_);
+    filer->DefineProperty(
+        "UpperLeftControls", [this](TReader* reader) { ReadNames(reader, upperLeftNames_); },
+        [this](TWriter* writer) { WritePaneNames(writer, upperLeft_); }, true);
+    filer->DefineProperty(
+        "LowerRightControls", [this](TReader* reader) { ReadNames(reader, lowerRightNames_); },
+        [this](TWriter* writer) { WritePaneNames(writer, lowerRight_); }, true);
+    filer->DefineProperty("PositionMin", &TUiOldPropReader::ReadOldIntegerProp, nullptr, false);
+    filer->DefineProperty("PositionMax", &TUiOldPropReader::ReadOldIntegerProp, nullptr, false);
+}
+
+void TUiSplitter::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    TUiCustomPanel::GetChildren(proc, root);
+    for (TUiSplitterPane* pane : {upperLeft_, lowerRight_})
+        for (int i = 0; i < pane->ControlCount(); ++i)
+            if (pane->Controls(i)->Owner() == Owner()) proc(pane->Controls(i));
+}
+
+void TUiSplitter::AdoptNamedControls(TUiSplitterPane* pane, const TStringList* names) {
+    for (int i = 0; i < names->Count(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Owner()->FindComponent(names->Get(i))))
+            control->SetParent(pane);
+}
+
+void TUiSplitter::Loaded() {
+    ++loadingDepth;
+    try {
+        TUiCustomPanel::Loaded();
+        auto* form = dynamic_cast<TCustomForm*>(Owner());
+        TWinControl* active = form ? form->ActiveControl() : nullptr;
+        UpdateManualPosition(position_);
+        ResizePanes();
+        if (Owner()) {
+            DisableAlign();
+            AdoptNamedControls(upperLeft_, upperLeftNames_);
+            AdoptNamedControls(lowerRight_, lowerRightNames_);
+            EnableAlign();
+        }
+        if (form) form->SetActiveControl(active);
+    } catch (...) {
+        --loadingDepth;
+        throw;
     }
+    --loadingDepth;
 }

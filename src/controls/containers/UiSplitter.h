@@ -11,38 +11,142 @@ enum TFixedPane { fpUpperLeft, fpLowerRight };
 enum TSelectedPane { spUpperLeft, spLowerRight };
 enum THotSpotDirection { hsdMin, hsdMax, hsdBoth };
 
+const std::vector<AnsiString>& SplitterStyleIdents();
+const std::vector<AnsiString>& GroupBarGradientPathIdents();
+
 using TPositionChangingEvent = std::function<void(TObject* sender, int newPos, bool& allowChange)>;
+using TGetSiteInfoEvent = decltype(TWinControl::OnGetSiteInfo);
+using TDockOverEvent = decltype(TWinControl::OnDockOver);
+using TDockDropEvent = decltype(TWinControl::OnDockDrop);
+using TUnDockEvent = decltype(TWinControl::OnUnDock);
+
+// Whether `p` lies in `r` (right and bottom edges excluded).
+inline bool PointInRect(const TRect& r, TPoint p) {
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
 
 // The 8 x 8 pattern of the drag feedback: white, black where x + y is odd.
 HBITMAP CreateMaskBitmap();
 // Inverts `rect` (screen coordinates) with the mask pattern; drawing it twice restores the screen.
 void InvertMaskRect(HBITMAP mask, const TRect& rect);
 
+// The library's four sizing cursors ("UISPLIT_*" resources), loaded for one bar and destroyed
+// with it.
+class TSplitCursors {
+public:
+    TSplitCursors();
+    ~TSplitCursors();
+    TSplitCursors(const TSplitCursors&) = delete;
+    TSplitCursors& operator=(const TSplitCursors&) = delete;
+    // The cursor over a bar that sizes vertically (a horizontal bar) or horizontally.
+    HCURSOR Get(bool sizesVertically, bool onHotSpot) const;
+
+private:
+    HCURSOR cursors_[4];
+};
+
 // The colours and arrows of a bar's hot spot, shared by the splitter and the size panel.
 struct THotSpotLook {
     TColor color = clBtnFace, highlight = clWindow, frameColor = clBtnShadow, dotColor = clHighlight;
 };
-// Draws the hot spot: frame, fill, an arrow near each end (pointing to the start when
-// `towardStart`, `secondTowardStart` for the second arrow) and the dots between them.
+// The part of a hot spot's inside filled with the highlight colour.
+enum THotSpotHighlight { hhNone, hhWhole, hhFirstHalf, hhSecondHalf };
+// What a hot spot shows: the highlighted part, whether each arrow points toward the start of
+// the bar's length, and the middle divider of a hot spot that collapses either pane.
+struct THotSpotState {
+    THotSpotHighlight highlight;
+    bool firstTowardStart, secondTowardStart;
+    bool divided;
+};
+// Draws the hot spot: frame, fill, an arrow near each end and the dots between them; a divided
+// hot spot is crossed by a line at its middle and has no dots next to it.
 void DrawBarHotSpot(TCanvas* canvas, const TRect& rect, bool horizontalBar, const THotSpotLook& look,
-                    bool highlight, bool towardStart, bool secondTowardStart);
+                    const THotSpotState& state);
+
+// Publishes the four hot-spot colours of a class with HotSpotLook and SetHotSpotColors.
+template <class C> void PublishHotSpotColors(const TMetaClass* meta) {
+    const struct {
+        const char* name;
+        TColor THotSpotLook::*field;
+        TColor def;
+    } colors[] = {{"HotSpotColor", &THotSpotLook::color, clBtnFace},
+                  {"HotSpotHighlight", &THotSpotLook::highlight, clWindow},
+                  {"HotSpotFrameColor", &THotSpotLook::frameColor, clBtnShadow},
+                  {"HotSpotDotColor", &THotSpotLook::dotColor, clHighlight}};
+    for (const auto& c : colors) {
+        TPropertyInfo info;
+        info.Name = c.name;
+        info.Kind = pkColor;
+        info.GetOrd = [field = c.field](TObject* o) {
+            return static_cast<int>(static_cast<C*>(o)->HotSpotLook().*field);
+        };
+        info.SetOrd = [field = c.field](TObject* o, int value) {
+            THotSpotLook look = static_cast<C*>(o)->HotSpotLook();
+            look.*field = static_cast<TColor>(value);
+            static_cast<C*>(o)->SetHotSpotColors(look);
+        };
+        info.HasDefault = true;
+        info.DefaultOrd = c.def;
+        RegisterProperty(meta, info);
+    }
+}
 
 // Draws the two 3-pixel strips of a groove or bump bar along the middle of `rect`.
 void DrawBarGrooves(TCanvas* canvas, const TRect& rect, TSplitterStyle style, bool horizontalBar);
 
 class TUiSplitter;
 
+// One of the splitter's two panes; controls are placed into it.
 class TUiSplitterPane : public TUiCustomPanel {
     CL_COMPONENT_CLASS(TUiSplitterPane, TUiCustomPanel)
 
     explicit TUiSplitterPane(TComponent* owner);
     TUiSplitter* Splitter() const { return splitter_; }
 
-protected:
     void Dispatch(TMessage& message) override;
+    // Read from a splitter's stream, the pane's contents belong to the form.
+    void ReadState(TReader* reader) override;
+
+protected:
+    void Paint() override;
 
 private:
     TUiSplitter* splitter_;
+};
+
+// The published settings of one pane, read from and written to the pane itself.
+class TUiPaneData : public TPersistent {
+    CL_CLASS(TUiPaneData, TPersistent)
+
+    explicit TUiPaneData(TUiSplitterPane* pane) : pane_(pane) {}
+    TUiSplitterPane* Pane() const { return pane_; }
+
+    TColor BorderColor() const { return pane_->BorderColor(); }
+    void SetBorderColor(TColor value) { pane_->SetBorderColor(value); }
+    TFrameStyleEx BorderInner() const { return pane_->BorderInner(); }
+    void SetBorderInner(TFrameStyleEx value) { pane_->SetBorderInner(value); }
+    TFrameStyleEx BorderOuter() const { return pane_->BorderOuter(); }
+    void SetBorderOuter(TFrameStyleEx value) { pane_->SetBorderOuter(value); }
+    int BorderWidth() const { return pane_->BorderWidth(); }
+    void SetBorderWidth(int value) { pane_->SetBorderWidth(value); }
+    TColor Color() const { return pane_->Color(); }
+    void SetColor(TColor value) { pane_->SetColor(value); }
+    TColor FlatColor() const { return pane_->FlatColor(); }
+    void SetFlatColor(TColor value) { pane_->SetFlatColor(value); }
+    int FlatColorAdjustment() const { return pane_->FlatColorAdjustment(); }
+    void SetFlatColorAdjustment(int value) { pane_->SetFlatColorAdjustment(value); }
+    bool DockSite() const { return pane_->DockSite(); }
+    void SetDockSite(bool value) { pane_->SetDockSite(value); }
+    bool ShowDockClientCaptions() const { return pane_->ShowDockClientCaptions(); }
+    void SetShowDockClientCaptions(bool value) { pane_->SetShowDockClientCaptions(value); }
+    bool Visible() const { return pane_->Visible(); }
+    void SetVisible(bool value) { pane_->SetVisible(value); }
+
+    // Copies the settings of another pane's data.
+    void Assign(TPersistent* source) override;
+
+private:
+    TUiSplitterPane* pane_;
 };
 
 class TUiSplitter : public TUiCustomPanel {
@@ -51,50 +155,72 @@ class TUiSplitter : public TUiCustomPanel {
     explicit TUiSplitter(TComponent* owner);
     ~TUiSplitter() override;
 
+    // The panes themselves, for placing controls in code.
     TUiSplitterPane* UpperLeft() const { return upperLeft_; }
     TUiSplitterPane* LowerRight() const { return lowerRight_; }
+    // The published settings of pane 0 (upper-left) or 1 (lower-right); setting copies them.
+    virtual TUiPaneData* GetPaneData(int index) const;
+    virtual void SetPaneData(int index, TUiPaneData* value);
 
     TOrientation Orientation() const { return orientation_; }
-    void SetOrientation(TOrientation value);
+    virtual void SetOrientation(TOrientation value);
+    TSelectedPane SelectedPane() const { return selectedPane_; }
+    virtual void SetSelectedPane(TSelectedPane value);
+    // The pane that SelectedPane names.
+    virtual TUiSplitterPane* GetSelectedPaneControl() const;
     int Position() const { return position_; }
-    void SetPosition(int value);
-    void SetLockedPosition(int value);
+    virtual void SetPosition(int value);
+    virtual void SetLockedPosition(int value);
     int Percent() const { return percent_; }
-    void SetPercent(int value);
+    virtual void SetPercent(int value);
     bool UsePercent() const { return usePercent_; }
-    void SetUsePercent(bool value);
+    virtual void SetUsePercent(bool value);
     int PercentMin() const { return percentMin_; }
-    void SetPercentMin(int value);
+    virtual void SetPercentMin(int value);
     int PercentMax() const { return percentMax_; }
-    void SetPercentMax(int value);
+    virtual void SetPercentMax(int value);
     int MarginMin() const { return marginMin_; }
-    void SetMarginMin(int value);
+    virtual void SetMarginMin(int value);
     int MarginMax() const { return marginMax_; }
-    void SetMarginMax(int value);
+    virtual void SetMarginMax(int value);
     TFixedPane FixedPane() const { return fixedPane_; }
-    void SetFixedPane(TFixedPane value);
+    virtual void SetFixedPane(TFixedPane value);
     int SplitterWidth() const { return splitterWidth_; }
-    void SetSplitterWidth(int value);
+    virtual void SetSplitterWidth(int value);
     TSplitterStyle SplitterStyle() const { return splitterStyle_; }
-    void SetSplitterStyle(TSplitterStyle value);
+    virtual void SetSplitterStyle(TSplitterStyle value);
     bool LockBar() const { return lockBar_; }
     void SetLockBar(bool value) { lockBar_ = value; }
     bool RealTimeDrag() const { return realTimeDrag_; }
     void SetRealTimeDrag(bool value) { realTimeDrag_ = value; }
     TUiGroupBarGradientPath GradientPath() const { return gradientPath_; }
-    void SetGradientPath(TUiGroupBarGradientPath value);
+    virtual void SetGradientPath(TUiGroupBarGradientPath value);
+    // Stored with the form; the bar's drawing does not use it.
+    int GradientColorAdjustment() const { return gradientColorAdjustment_; }
+    virtual void SetGradientColorAdjustment(int value) { gradientColorAdjustment_ = value; }
+    virtual bool GetParentColor() const { return ParentColor(); }
+    // Also sets both panes' ParentColor.
+    virtual void SetParentColor(bool value);
+    // Also sets both panes'.
+    void SetTransparent(bool value) override;
+    void SetBorderInner(TFrameStyleEx value) override;
+    void SetBorderOuter(TFrameStyleEx value) override;
+    void SetBorderSides(TSides value) override;
     bool HotSpotVisible() const { return hotSpotVisible_; }
-    void SetHotSpotVisible(bool value);
+    virtual void SetHotSpotVisible(bool value);
     THotSpotDirection HotSpotDirection() const { return hotSpotDirection_; }
-    void SetHotSpotDirection(THotSpotDirection value);
+    virtual void SetHotSpotDirection(THotSpotDirection value);
     int HotSpotSizePercent() const { return hotSpotSizePercent_; }
-    void SetHotSpotSizePercent(int value);
+    virtual void SetHotSpotSizePercent(int value);
     bool HotSpotIgnoreMargins() const { return hotSpotIgnoreMargins_; }
     void SetHotSpotIgnoreMargins(bool value) { hotSpotIgnoreMargins_ = value; }
-    THotSpotLook& HotSpotLook() { return look_; }
+    const THotSpotLook& HotSpotLook() const { return look_; }
+    virtual void SetHotSpotHighlight(TColor value);
+    void SetHotSpotColors(const THotSpotLook& look);
     bool HotSpotClosed() const { return hotSpotClosed_; }
     bool HotSpotClosedToMin() const { return closedToMin_; }
     bool HotSpotClosedToMax() const { return closedToMax_; }
+    int HotSpotPosition() const { return hotSpotPosition_; }
 
     void CloseHotSpot(bool toMin);
     void CloseHotSpot() { CloseHotSpot(hotSpotDirection_ == hsdMin); }
@@ -105,20 +231,36 @@ class TUiSplitter : public TUiCustomPanel {
     TRect BarRect() const { return barRect_; }
     TRect HotSpotRect() const { return hotSpotRect_; }
     bool Dragging() const { return dragging_; }
+    // The client rectangle inside the border model (unchanged for a docking site).
+    TRect GetClientRect() override;
+    void ShowControl(TControl* control) override;
+    void AlignControls(TControl* control, TRect& rect) override;
+    void Dispatch(TMessage& message) override;
+    // The bar, the collapse state and the names of each pane's controls.
+    void DefineProperties(TFiler* filer) override;
+    // The panes' controls are written as the splitter's children.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    // Places the controls read as the splitter's children into their panes.
+    void Loaded() override;
 
     TNotifyEvent OnChange;
     TPositionChangingEvent OnChanging;
     TNotifyEvent OnHotSpotClick;
+    // The panes' docking events, passed on with the splitter as sender.
+    TGetSiteInfoEvent OnULGetSiteInfo, OnLRGetSiteInfo;
+    TDockOverEvent OnULDockOver, OnLRDockOver;
+    TDockDropEvent OnULDockDrop, OnLRDockDrop;
+    TUnDockEvent OnULUnDock, OnLRUnDock;
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
     void Paint() override;
     void Resize() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
-    void Dispatch(TMessage& message) override;
 
     virtual void UpdateFixedSize();
     virtual int GetBorderOffset();
@@ -137,14 +279,32 @@ private:
     int EffectiveExtent() { return Extent() - (splitterWidth_ >> 1); }
     int Along(int x, int y) const { return orientation_ == orHorizontal ? x : y; }
     bool BothPanesVisible() const { return upperLeft_->Visible() && lowerRight_->Visible(); }
+    bool Loading() const;
+    TUiSplitterPane* MakePane();
+    void WireDockEvents(TUiSplitterPane* pane, TGetSiteInfoEvent TUiSplitter::*siteInfo,
+                        TDockOverEvent TUiSplitter::*over, TDockDropEvent TUiSplitter::*drop,
+                        TUnDockEvent TUiSplitter::*undock);
     void ApplyPercentMargins();
     void ToggleHotSpot(TPoint point);
     void TrackHotSpot(TPoint point);
     void EndDrag();
+    bool SetBarCursor();
+    bool DesignHitTest(const TMessage& message);
+    void ActivateSplitterIfFocusInside();
+    void AdoptNamedControls(TUiSplitterPane* pane, const TStringList* names);
+    void ReadBarSize(TReader* reader);
+    void WriteBarSize(TWriter* writer);
+    static void ReadNames(TReader* reader, TStringList* names);
+    static void WritePaneNames(TWriter* writer, TUiSplitterPane* pane);
 
     TUiSplitterPane* upperLeft_ = nullptr;
     TUiSplitterPane* lowerRight_ = nullptr;
+    TUiPaneData* paneData_[2] = {};
+    // The names of each pane's controls as a form stream lists them.
+    TStringList* upperLeftNames_;
+    TStringList* lowerRightNames_;
     TOrientation orientation_ = orHorizontal;
+    TSelectedPane selectedPane_ = spUpperLeft;
     int position_ = 100;
     int percent_ = 50;
     bool usePercent_ = false;
@@ -154,6 +314,7 @@ private:
     int splitterWidth_ = 4;
     TSplitterStyle splitterStyle_ = ssStandard;
     TUiGroupBarGradientPath gradientPath_ = gpTopToBottom;
+    int gradientColorAdjustment_ = 30;
     bool lockBar_ = false, realTimeDrag_ = false;
     bool hotSpotVisible_ = false;
     THotSpotDirection hotSpotDirection_ = hsdMin;
@@ -170,5 +331,6 @@ private:
     int dragStartPosition_ = 0, dragStartMouse_ = 0, lastDragPosition_ = 0;
     bool outsideHotSpot_ = true;
     bool resizing_ = false;
+    TSplitCursors cursors_;
     HBITMAP mask_;
 };

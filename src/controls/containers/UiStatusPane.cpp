@@ -78,6 +78,7 @@ const bool panePropertiesRegistered = [] {
                                            taLeftJustify));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
+    RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
     using G = TUiCustomGlyphStatus;
     const TMetaClass* glyph = G::StaticClass();
     RegisterProperty(glyph, SubObjectProperty<G>("Glyph", &G::Glyph));

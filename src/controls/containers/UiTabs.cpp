@@ -923,14 +923,15 @@ void TUiCustomTabControl::CheckCalcNeeded(bool realign) {
     if (realign) DoRealign();
 }
 
-// When no tab can be selected the selection stays as it is.
+// Each candidate is asked for through CanSelectTab, so a page control switches pages with the
+// selection. When no tab can be selected the selection stays as it is.
 void TUiCustomTabControl::RepairSelection() {
     const int count = tabs_->GetCount();
     int t = GetFirstVisible() < 0 ? -1 : std::max(tabIndex_, -1);
-    while (t >= 0 && t < count && !TabSelectable(t)) ++t;
+    while (t >= 0 && t < count && !CanSelectTab(t)) ++t;
     if (t >= count) {
         t = tabIndex_ == count ? tabIndex_ - 1 : std::min(tabIndex_, count - 1);
-        while (t >= 0 && !TabSelectable(t)) --t;
+        while (t >= 0 && !CanSelectTab(t)) --t;
         if (t < 0) return;
     }
     if (t == tabIndex_) return;

@@ -4,7 +4,9 @@
 #include "UiFrmCustomizeToolbar.h"
 #include "UiRegIniFile.h"
 #include "UiSpacer.h"
+#include "UiThemeSrv.h"
 #include "UiToolButton.h"
+#include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -21,6 +23,61 @@ constexpr const char* DefaultCaptions[TUiCustomizeCaptions::Count] = {
     "Customize Toolbar", "Uncheck to hide control", "Close", "Move Up", "Move Down",
     "Text Options", "No text labels", "Show text labels", "Selective text on right"};
 
+void PublishToolbar() {
+    using C = TUiToolbar;
+    const TMetaClass* meta = C::StaticClass();
+    for (TPropertyInfo info : PanelPropertyInfos({"Align"}, {{"BorderOuter", fsGroove},
+                                                             {"BorderSides", SideBit(sdTop)},
+                                                             {"FullRepaint", false},
+                                                             {"ShowDockClientCaptions", false}})) {
+        // With AutoStyle the borders follow the alignment and are not stored.
+        if (info.Name == "BorderInner" || info.Name == "BorderOuter" || info.Name == "BorderSides")
+            info.IsStored = [](TObject* o) { return !static_cast<C*>(o)->AutoStyle(); };
+        RegisterProperty(meta, info);
+    }
+    RegisterProperty(meta, EnumProperty<C>("Align", &C::Align, &C::SetAlign, AlignIdents(), alTop));
+    const struct {
+        const char* name;
+        bool (C::*get)() const;
+        void (C::*set)(bool);
+        bool def;
+    } flags[] = {{"AutoResize", &C::AutoResize, &C::SetAutoResize, true},
+                 {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
+                 {"ShowButtonCaptions", &C::ShowButtonCaptions, &C::SetShowButtonCaptions, false},
+                 {"ShowDivider", &C::ShowDivider, &C::SetShowDivider, true},
+                 {"WrapControls", &C::WrapControls, &C::SetWrapControls, true}};
+    for (const auto& p : flags)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    const struct {
+        const char* name;
+        int (C::*get)() const;
+        void (C::*set)(int);
+        int def;
+    } integers[] = {{"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 25},
+                    {"ButtonHeight", &C::ButtonHeight, &C::SetButtonHeight, 25},
+                    {"Margin", &C::Margin, &C::SetMargin, 4},
+                    {"TopMargin", &C::TopMargin, &C::SetTopMargin, 2},
+                    {"RowHeight", &C::RowHeight, &C::SetRowHeight, 25}};
+    for (const auto& p : integers)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("ButtonLayout", &C::ButtonLayout, &C::SetButtonLayout,
+                                           ButtonLayoutIdents(), blGlyphLeft));
+    RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,
+                                           OrientationIdents(), orHorizontal));
+    // After the button settings, which a stored preset sets again.
+    RegisterProperty(meta, EnumProperty<C>("TextOptions", &C::TextOptions, &C::SetTextOptions,
+                                           {"ttoNoTextLabels", "ttoShowTextLabels",
+                                            "ttoSelectiveTextOnRight", "ttoCustom"},
+                                           ttoNoTextLabels));
+    RegisterProperty(meta, SubObjectProperty<C>("Background", &C::Background));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("Images", &C::Images, &C::SetImages));
+    RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("RegIniFile", &C::RegIniFile,
+                                                               &C::SetRegIniFile));
+    TPropertyInfo captions = SubObjectProperty<C>("CustomizeCaptions", &C::CustomizeCaptions);
+    captions.IsStored = [](TObject* o) { return static_cast<C*>(o)->CustomizeCaptions()->Changed(); };
+    RegisterProperty(meta, captions);
+}
+
 const bool toolbarPropertiesRegistered = [] {
     for (int i = 0; i < TUiCustomizeCaptions::Count; ++i) {
         TPropertyInfo info;
@@ -33,12 +90,8 @@ const bool toolbarPropertiesRegistered = [] {
         info.IsStored = [](TObject* o) { return static_cast<TUiCustomizeCaptions*>(o)->Changed(); };
         RegisterProperty(TUiCustomizeCaptions::StaticClass(), info);
     }
-    TPropertyInfo captions =
-        SubObjectProperty<TUiToolbar>("CustomizeCaptions", &TUiToolbar::CustomizeCaptions);
-    captions.IsStored = [](TObject* o) {
-        return static_cast<TUiToolbar*>(o)->CustomizeCaptions()->Changed();
-    };
-    RegisterProperty(TUiToolbar::StaticClass(), captions);
+    PublishToolbar();
+    RegisterClass(TUiToolbar::StaticClass());
     return true;
 }();
 }  // namespace
@@ -183,9 +236,12 @@ TUiToolbar::TUiToolbar(TComponent* owner) : TUiCustomPanel(owner) {
     background_ = new TBitmap();
     background_->OnChange = [this](TObject*) { Invalidate(); };
     customizeCaptions_ = new TUiCustomizeCaptions();
+    imageChangeLink_ = new TChangeLink();
+    imageChangeLink_->OnChange = [this](TObject*) { Repaint(); };
 }
 
 TUiToolbar::~TUiToolbar() {
+    delete imageChangeLink_;
     delete customizeCaptions_;
     delete background_;
     delete controlList_;
@@ -381,8 +437,12 @@ void TUiToolbar::SetParent(TWinControl* parent) {
 
 void TUiToolbar::SetImages(TCustomImageList* images) {
     if (images == images_) return;
+    if (images_) images_->UnRegisterChanges(imageChangeLink_);
     images_ = images;
-    if (images_) images_->FreeNotification(this);
+    if (images_) {
+        images_->RegisterChanges(imageChangeLink_);
+        images_->FreeNotification(this);
+    }
     Invalidate();
 }
 
@@ -426,6 +486,14 @@ void TUiToolbar::UpdateButtonSize(int width, int height, bool captions) {
     SetShowButtonCaptions(captions);
     SetButtonWidth(width);
     SetButtonHeight(height);
+    // The older speed buttons do not answer the toolbar's messages: they are set here.
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* button = dynamic_cast<TUiToolbarButton*>(Controls(i));
+        if (!button) continue;
+        button->SetBounds(button->Left(), button->Top(), width, height);
+        button->SetShowCaption(captions);
+        button->SetLayout(captions && height > 30 ? blGlyphTop : blGlyphLeft);
+    }
     SetRowHeight(orientation_ == orHorizontal ? height : width);
 }
 
@@ -602,8 +670,13 @@ void TUiToolbar::TileBackground() {
 }
 
 void TUiToolbar::Paint() {
-    TUiCustomPanel::Paint();
-    TileBackground();
+    if (VisualStyle() == vsWinXP && ThemeServices()->GetThemesEnabled()) {
+        ThemeServices()->DrawElement(Canvas()->Handle(),
+                                     TThemeServices::GetElementDetails(trRebarRoot), ClientRect());
+    } else {
+        TUiCustomPanel::Paint();
+        TileBackground();
+    }
     if (chevron_ && chevronShown_) chevron_->Invalidate();
 }
 
@@ -631,10 +704,9 @@ void TUiToolbar::RestoreLayout() {
             if (name.IsEmpty()) continue;
             const bool hidden = name.Pos(HiddenPrefix) == 1;
             if (hidden) name = name.SubString(3, name.Length() - 2);
-            const int index = controlList_->IndexOfName(name);
-            // A control renamed or removed since the layout was saved keeps its place.
-            if (index < 0) continue;
-            controlList_->Move(index, i);
+            // A name no listed control has fails the move: the controls moved before it keep
+            // their new places.
+            controlList_->Move(controlList_->IndexOfName(name), i);
             if (TControl* control = controlList_->Get(i)->Control) control->SetVisible(!hidden);
         }
         PositionControls();

@@ -6,6 +6,7 @@
 
 #include "UiPanel.h"
 
+class TChangeLink;
 class TCustomImageList;
 class TReader;
 class TWriter;
@@ -170,7 +171,7 @@ class TUiToolbar : public TUiCustomPanel {
 
     // Writes the order, visibility and text option of the controls to RegIniFile.
     void SaveLayout();
-    // Reads them back; names that match no listed control are skipped.
+    // Reads them back; a name that matches no listed control raises EListError.
     void RestoreLayout();
     // Opens the customisation form modally; every change applies at once.
     void Customize(bool showTextOptions);
@@ -219,6 +220,8 @@ private:
     TUiToolbarTextOptions textOptions_ = ttoNoTextLabels;
     bool wrapControls_ = true;
     TCustomImageList* images_ = nullptr;
+    // Repaints the toolbar when its image list changes.
+    TChangeLink* imageChangeLink_ = nullptr;
     TUiRegIniFile* regIniFile_ = nullptr;
     TUiToolbarControlList* controlList_ = nullptr;
     TBitmap* background_ = nullptr;

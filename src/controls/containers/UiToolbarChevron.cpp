@@ -155,18 +155,40 @@ void TUiToolbarPopupButton::DrawBackground(const TRect& rect, bool isDown) {
     PaintGradient(canvas, inside, toolbar_->GradientDirection(), start, stop);
 }
 
+namespace {
+// The glyph colour of visual styles: the arrow's colour in the combo box's drop-down button, or a
+// dark shadow when that is too close to the window colour to be seen.
+TColor ThemedGlyphColor() {
+    TBitmap sample;
+    sample.SetWidth(17);
+    sample.SetHeight(21);
+    ThemeServices()->DrawElement(sample.Canvas()->Handle(),
+                                 TThemeServices::GetElementDetails(tcDropDownButtonNormal),
+                                 TRect(0, 0, 16, 20));
+    const TColor color = sample.Canvas()->Pixels(8, 10);
+    return ColorsTooClose(color, clWindow) ? cl3DDkShadow : color;
+}
+}  // namespace
+
 void TUiToolbarPopupButton::DrawChevron(const TRect& rect) {
     TCanvas* canvas = Canvas();
     const TColor saved = canvas->Brush()->Color();
+    const bool themed = ThemeServices()->GetThemesEnabled();
     canvas->Pen()->SetStyle(psClear);
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBlack);
+    canvas->Brush()->SetColor(themed ? ThemedGlyphColor() : clBlack);
     const int x = rect.Left + (rect.Right - rect.Left) / 2;
     const int y = down_ ? rect.Bottom - 3 : rect.Bottom - 4;
-    canvas->FillRect(TRect(x - 3, y - 5, x + 4, y - 4));
-    for (int row = 0; row < 4; ++row) {
-        const int half = 3 - row;
-        canvas->FillRect(TRect(x - half, y - 3 + row, x + half + 1, y - 2 + row));
+    if (themed) {
+        canvas->FillRect(TRect(x - 3, y - 6, x + 4, y - 5));
+        canvas->Polygon(std::vector<TPoint>{
+            {x, y}, {x - 3, y - 4}, {x, y - 4}, {x, y - 3}, {x + 1, y - 4}, {x + 4, y - 4}});
+    } else {
+        canvas->FillRect(TRect(x - 3, y - 5, x + 4, y - 4));
+        for (int row = 0; row < 4; ++row) {
+            const int half = 3 - row;
+            canvas->FillRect(TRect(x - half, y - 3 + row, x + half + 1, y - 2 + row));
+        }
     }
     canvas->Pen()->SetStyle(psSolid);
     canvas->Brush()->SetColor(saved);

@@ -217,6 +217,14 @@ void TUiRegIniFile::ReadRegistrySectionValues(const AnsiString& section, TString
 
 namespace {
 
+// The identifiers of TUiRegAccessKey, as form streams write them.
+const std::vector<AnsiString>& RegAccessKeyNames() {
+    static const std::vector<AnsiString> names = {
+        "keyQueryValue", "keySetValue", "keyCreateSubKey", "keyEnumerateSubKeys", "keyNotify",
+        "keyCreateLink", "keyRead", "keyWrite", "keyExecute", "keyAllAccess"};
+    return names;
+}
+
 // The store's published properties, for the component streams.
 const bool regIniFilePropertiesRegistered = [] {
     using C = TUiRegIniFile;
@@ -230,8 +238,8 @@ const bool regIniFilePropertiesRegistered = [] {
                                             "hkeyPerformanceData", "hkeyCurrentConfig",
                                             "hkeyDynData"},
                                            hkeyCurrentUser));
-    RegisterProperty(meta, OrdinalProperty<C>("RegAccess", pkSet, &C::RegAccess,
-                                              &C::SetRegAccess, DefaultRegAccess));
+    RegisterProperty(meta, BitSetProperty<C>("RegAccess", &C::RegAccess, &C::SetRegAccess,
+                                             RegAccessKeyNames(), DefaultRegAccess));
     return true;
 }();
 
