@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cl_cursorfile.h"
 #include "cl_types.h"
 
 inline std::vector<uint8_t> CursorImage(HCURSOR cursor) {
@@ -32,5 +33,8 @@ template <class Control> std::vector<uint8_t> CursorSetAt(Control* control, TPoi
 
 // The image of one of the library's cursor resources.
 inline std::vector<uint8_t> ResourceCursorImage(const char* name) {
-    return CursorImage(LoadCursorA(GetModuleHandleA(nullptr), name));
+    HCURSOR cursor = LoadCursorFile(GetModuleHandleA(nullptr), name);
+    std::vector<uint8_t> image = CursorImage(cursor);
+    if (cursor) DestroyCursor(cursor);
+    return image;
 }

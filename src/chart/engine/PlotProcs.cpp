@@ -5,6 +5,7 @@
 #include "PlotPanel.h"
 #include "cl_clipboard.h"
 #include "cl_controls.h"
+#include "cl_cursorfile.h"
 #include "cl_forms.h"
 #include "cl_locale.h"
 #include "cl_settings.h"
@@ -66,7 +67,7 @@ double DistanceToSegment(const TPoint& p, int x0, int y0, int x1, int y1) {
 
 void PlotRegisterHandCursor() {
     if (plotProcsUnit.registered || !Screen) return;
-    Screen->SetCursors(crPlotHand, LoadCursorA(GetModuleHandleA(nullptr), "PLOT_CURSOR_HAND"));
+    Screen->SetCursors(crPlotHand, LoadCursorFile(GetModuleHandleA(nullptr), "PLOT_CURSOR_HAND"));
     plotProcsUnit.registered = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "UiDrawing.h"
 #include "UiUtils.h"
+#include "cl_cursorfile.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
 
@@ -174,8 +175,7 @@ const std::vector<AnsiString>& GroupBarGradientPathIdents() {
 
 TSplitCursors::TSplitCursors() {
     for (int i = 0; i < 4; ++i)
-        cursors_[i] = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), CursorNames[i],
-                                                      IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+        cursors_[i] = LoadCursorFile(GetModuleHandleA(nullptr), CursorNames[i]);
 }
 
 TSplitCursors::~TSplitCursors() {
