@@ -359,17 +359,16 @@ void TPeCustomPDFExport::HandOverProperties() {
 }
 
 void TPeCustomPDFExport::BeginDoc() {
+    // A healthy open document stays as it is, its open page included (also its resolution);
+    // one left behind by a failure is given up below.
+    if (printing_ && !documentFailed_) return;
     inputPageCount_ = 0;
     xRes_ = DefaultXRes;
     yRes_ = DefaultYRes;
     if (filename_.IsEmpty() && !InMemoryMode && PDFReadMode == pepdfStandard) {
         throw Exception(SPeNoFilename);
     }
-    if (printing_) {
-        // A healthy open document stays; one left behind by a failure is given up.
-        if (!documentFailed_ && !pageOpen_) return;
-        AbandonDocument();
-    }
+    AbandonDocument();
     LoadDLL(SharedDLLName());
     FinalizeEnvironment();
     {
