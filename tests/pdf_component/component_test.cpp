@@ -13,6 +13,7 @@
 #include "cl_datetime.h"
 #include "cl_fpu.h"
 #include "cl_sys.h"
+#include "raised_by.h"
 #include "recording_engine.h"
 
 namespace {
@@ -71,14 +72,6 @@ protected:
         std::vector<std::string> taken;
         taken.swap(lines);
         return taken;
-    }
-    std::string RaisedBy(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Exception& e) {
-            return e.Message().c_str();
-        }
-        return "(nothing raised)";
     }
     bool Logged(const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
