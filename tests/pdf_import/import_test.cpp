@@ -335,11 +335,11 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     TOwnedPtr<TPePDFPrinter> pdf(new TPePDFPrinter(nullptr));
     pdf->SetFilename(file.c_str());
     pdf->BeginDoc();
-    pdf->StartPage(400, 200, 72, 72, 0);
-    EXPECT_EQ(pdf->DrawCCITT(0, 0, 128, 64, 64, 32, peCCITT_42D, g4.data(), 0), -1);
-    EXPECT_EQ(pdf->DrawCCITT(0, 0, 128, 64, 64, 32, peCCITT_42D, g4.data(),
+    pdf->StartPage(1800, 100, 72, 72, 0);
+    EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(), 0), -1);
+    EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(),
                              static_cast<int>(g4.size())), 1);
-    EXPECT_EQ(pdf->DrawCCITT(200, 0, 128, 64, 64, 32, peCCITT_31D, g3.data(),
+    EXPECT_EQ(pdf->DrawCCITT(0, 50, 1728, 32, 1728, 32, peCCITT_31D, g3.data(),
                              static_cast<int>(g3.size())), 2);
     pdf->EndPage();
     pdf->EndDoc();
@@ -347,15 +347,16 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     import->BitmapResolution = 72;
     Read(file, pepdfReadBitmap);
     HDC dc = BitmapOf(0)->Canvas()->Handle();
-    // Squares of 8 pixels drawn twice as large: black where column and row add up even.
-    for (int left : {0, 200}) {
+    // Squares of 8 pixels, one pixel a dot: black where column and row add up even.
+    for (int top : {0, 50}) {
+        int wrong = 0;
         for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 8; ++column) {
+            for (int column = 0; column < 1728 / 8; ++column) {
                 const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                EXPECT_EQ(GetPixel(dc, left + column * 16 + 8, row * 16 + 8), expected)
-                    << "image at " << left << ", square " << column << "," << row;
+                wrong += GetPixel(dc, column * 8 + 4, top + row * 8 + 4) != expected;
             }
         }
+        EXPECT_EQ(wrong, 0) << "image at " << top;
     }
 }
 

@@ -25,15 +25,16 @@ gs -q -dSAFER --permit-file-read=picture.jpg -dNOPAUSE -dBATCH -sDEVICE=pdfwrite
   -dDEVICEWIDTHPOINTS=300 -dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o photo.pdf \
   viewjpeg.ps -c "(picture.jpg) viewJPEG"
 
-# 64 by 32 pixels of 8-pixel squares, black where the square's column and row add up even.
-{
-  echo P1; echo 64 32
-  for y in $(seq 0 31); do
-    row=""
-    for x in $(seq 0 63); do row+="$(( (x / 8 + y / 8 + 1) % 2 )) "; done
-    echo "$row"
-  done
-} >pattern.pbm
+# 1728 by 32 pixels of 8-pixel squares, black where the square's column and row add up even:
+# a fax line's full width, which is the only width the group 3 coder writes.
+awk 'BEGIN {
+  print "P1"; print "1728 32"
+  for (y = 0; y < 32; y++) {
+    row = ""
+    for (x = 0; x < 1728; x++) row = row ((int(x / 8) + int(y / 8) + 1) % 2)
+    print row
+  }
+}' >pattern.pbm
 convert pattern.pbm group4:pattern.g4
 convert pattern.pbm g3:pattern.g3
 echo "inputs made in $out"
