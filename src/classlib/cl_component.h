@@ -178,16 +178,25 @@ const TPropertyInfo* FindProperty(const TObject* object, const AnsiString& name)
 // descendant's entry.
 std::vector<const TPropertyInfo*> PublishedProperties(const TMetaClass* metaClass);
 
-// Builders for RegisterProperty over a class's getter and setter members.
+// Builders for RegisterProperty over a class's getter and setter members, or over a data
+// member given as both.
+template <class C, class M> decltype(auto) ReadMember(TObject* o, M member) {
+    if constexpr (std::is_member_function_pointer_v<M>) return (static_cast<C*>(o)->*member)();
+    else return (static_cast<C*>(o)->*member);
+}
+template <class C, class M, class V> void WriteMember(TObject* o, M member, const V& value) {
+    if constexpr (std::is_member_function_pointer_v<M>) (static_cast<C*>(o)->*member)(value);
+    else static_cast<C*>(o)->*member = value;
+}
 template <class C, class G, class S>
 TPropertyInfo OrdinalProperty(const char* name, TPropertyKind kind, G get, S set) {
     TPropertyInfo info;
     info.Name = name;
     info.Kind = kind;
-    info.GetOrd = [get](TObject* o) { return static_cast<int>((static_cast<C*>(o)->*get)()); };
+    info.GetOrd = [get](TObject* o) { return static_cast<int>(ReadMember<C>(o, get)); };
     info.SetOrd = [get, set](TObject* o, int v) {
-        using Value = std::decay_t<decltype((static_cast<C*>(o)->*get)())>;
-        (static_cast<C*>(o)->*set)(static_cast<Value>(v));
+        using Value = std::decay_t<decltype(ReadMember<C>(o, get))>;
+        WriteMember<C>(o, set, static_cast<Value>(v));
     };
     return info;
 }
@@ -206,13 +215,13 @@ TPropertyInfo EnumProperty(const char* name, G get, S set, std::vector<AnsiStrin
     info.Name = name;
     info.Kind = pkEnum;
     info.GetText = [get, names](TObject* o) {
-        const int value = static_cast<int>((static_cast<C*>(o)->*get)());
+        const int value = static_cast<int>(ReadMember<C>(o, get));
         return value >= 0 && value < static_cast<int>(names.size()) ? names[value] : AnsiString();
     };
     info.SetText = [get, set, names](TObject* o, const AnsiString& text) {
-        using Value = std::decay_t<decltype((static_cast<C*>(o)->*get)())>;
+        using Value = std::decay_t<decltype(ReadMember<C>(o, get))>;
         for (size_t i = 0; i < names.size(); ++i)
-            if (SameText(names[i], text)) return (static_cast<C*>(o)->*set)(static_cast<Value>(i));
+            if (SameText(names[i], text)) return WriteMember<C>(o, set, static_cast<Value>(i));
         throw EConvertError("Invalid property value " + text);
     };
     info.DefaultText = def >= 0 && def < static_cast<int>(names.size()) ? names[def] : AnsiString();
@@ -226,7 +235,7 @@ TPropertyInfo SetProperty(const char* name, G get, S set, std::vector<AnsiString
     info.Kind = pkSet;
     info.GetText = [get, names](TObject* o) {
         AnsiString text;
-        for (E element : (static_cast<C*>(o)->*get)()) {
+        for (E element : ReadMember<C>(o, get)) {
             const int i = static_cast<int>(element);
             if (i < 0 || i >= static_cast<int>(names.size())) continue;
             text += (text.IsEmpty() ? "" : ",") + names[i];
@@ -246,7 +255,7 @@ TPropertyInfo SetProperty(const char* name, G get, S set, std::vector<AnsiString
             if (i == names.size()) throw EConvertError("Invalid property value " + item);
             elements.insert(static_cast<E>(i));
         }
-        (static_cast<C*>(o)->*set)(elements);
+        WriteMember<C>(o, set, elements);
     };
     return info;
 }
@@ -255,8 +264,8 @@ TPropertyInfo StringProperty(const char* name, G get, S set) {
     TPropertyInfo info;
     info.Name = name;
     info.Kind = pkString;
-    info.GetText = [get](TObject* o) { return AnsiString((static_cast<C*>(o)->*get)()); };
-    info.SetText = [set](TObject* o, const AnsiString& v) { (static_cast<C*>(o)->*set)(v); };
+    info.GetText = [get](TObject* o) { return AnsiString(ReadMember<C>(o, get)); };
+    info.SetText = [set](TObject* o, const AnsiString& v) { WriteMember<C>(o, set, v); };
     return info;
 }
 template <class C, class G, class S>
@@ -264,8 +273,8 @@ TPropertyInfo FloatProperty(const char* name, G get, S set) {
     TPropertyInfo info;
     info.Name = name;
     info.Kind = pkFloat;
-    info.GetFloat = [get](TObject* o) { return static_cast<double>((static_cast<C*>(o)->*get)()); };
-    info.SetFloat = [set](TObject* o, double v) { (static_cast<C*>(o)->*set)(v); };
+    info.GetFloat = [get](TObject* o) { return static_cast<double>(ReadMember<C>(o, get)); };
+    info.SetFloat = [set](TObject* o, double v) { WriteMember<C>(o, set, v); };
     return info;
 }
 template <class C, class G, class S>
@@ -280,7 +289,7 @@ TPropertyInfo SubObjectProperty(const char* name, G get) {
     info.Name = name;
     info.Kind = pkObject;
     info.GetSubObject = [get](TObject* o) -> TPersistent* {
-        return (static_cast<C*>(o)->*get)();
+        return ReadMember<C>(o, get);
     };
     return info;
 }
@@ -290,10 +299,10 @@ TPropertyInfo ComponentProperty(const char* name, G get, S set) {
     info.Name = name;
     info.Kind = pkComponent;
     info.GetComponent = [get](TObject* o) -> TComponent* {
-        return (static_cast<C*>(o)->*get)();
+        return ReadMember<C>(o, get);
     };
     info.SetComponent = [set](TObject* o, TComponent* c) {
-        (static_cast<C*>(o)->*set)(CheckedCast<T>(c));
+        WriteMember<C>(o, set, CheckedCast<T>(c));
     };
     return info;
 }

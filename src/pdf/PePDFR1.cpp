@@ -359,17 +359,16 @@ void TPeCustomPDFExport::HandOverProperties() {
 }
 
 void TPeCustomPDFExport::BeginDoc() {
+    // A healthy open document stays as it is, its open page included (also its resolution);
+    // one left behind by a failure is given up below.
+    if (printing_ && !documentFailed_) return;
     inputPageCount_ = 0;
     xRes_ = DefaultXRes;
     yRes_ = DefaultYRes;
     if (filename_.IsEmpty() && !InMemoryMode && PDFReadMode == pepdfStandard) {
         throw Exception(SPeNoFilename);
     }
-    if (printing_) {
-        // A healthy open document stays; one left behind by a failure is given up.
-        if (!documentFailed_ && !pageOpen_) return;
-        AbandonDocument();
-    }
+    AbandonDocument();
     LoadDLL(SharedDLLName());
     FinalizeEnvironment();
     {
@@ -564,3 +563,116 @@ void TPeCustomPDFExport::SetPrinting(bool value) {
         EndDoc();
     }
 }
+
+// ---- published properties ----
+
+namespace {
+
+void PublishInfo() {
+    using I = TPePDFExportInfo;
+    const TMetaClass* meta = I::StaticClass();
+    for (auto [name, field] : {std::pair{"Author", &I::Author}, {"Producer", &I::Producer},
+                               {"Title", &I::Title}, {"Subject", &I::Subject},
+                               {"Keywords", &I::Keywords}}) {
+        RegisterProperty(meta, StringProperty<I>(name, field, field));
+    }
+    RegisterProperty(meta, SubObjectProperty<I>("Strings", &I::GetAdditionalStrings));
+}
+
+void PublishExportProperties(const TMetaClass* meta) {
+    using C = TPeCustomPDFExport;
+    RegisterProperty(meta, StringProperty<C>("Filename", &C::Filename, &C::SetFilename));
+    RegisterProperty(meta, OrdinalProperty<C>("InMemoryMode", pkBool, &C::InMemoryMode,
+                                              &C::InMemoryMode, 0));
+    RegisterProperty(meta, EnumProperty<C>("PDFReadMode", &C::PDFReadMode, &C::PDFReadMode,
+                                           {"pepdfStandard", "pepdfRetrieveASCII",
+                                            "pepdfRetrieveEMF", "pepdfRetrieveBMP"},
+                                           pepdfStandard));
+    RegisterProperty(meta, EnumProperty<C>("CanvasReference", &C::CanvasReference,
+                                           &C::CanvasReference, {"perefScreen", "perefPrinter"},
+                                           perefScreen));
+    RegisterProperty(meta, OrdinalProperty<C>("AutoLaunch", pkBool, &C::AutoLaunch,
+                                              &C::AutoLaunch, 0));
+    RegisterProperty(meta, EnumProperty<C>("EncodeStreamMethod", &C::EncodeStreamMethod,
+                                           &C::EncodeStreamMethod,
+                                           {"peEncodeNone", "peASCII85Encode", "peASCIIHexEncode"},
+                                           peEncodeNone));
+    RegisterProperty(meta, EnumProperty<C>("CompressStreamMethod", &C::CompressStreamMethod,
+                                           &C::CompressStreamMethod,
+                                           {"peCompressNone", "peCompressFlate",
+                                            "peCompressRunlength", "peCompressFastFlate"},
+                                           peCompressNone));
+    RegisterProperty(meta, SubObjectProperty<C>("Info", &C::Info));
+    RegisterProperty(meta, OrdinalProperty<C>("CreateThumbnails", pkBool, &C::CreateThumbnails,
+                                              &C::CreateThumbnails, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("CreateOutlines", pkBool, &C::CreateOutlines,
+                                              &C::CreateOutlines, 0));
+    TPropertyInfo modes = SetProperty<C, TPeDevMode>(
+        "Modes", &C::Modes, &C::SetModes,
+        {"peNoBITBLTFillRect", "peNeverFill", "peWhiteBrushIsTransparent",
+         "peExactTextPositioning", "peNoTextRectClipping", "peClipRectSupport",
+         "peDontStackWorldModifications", "peDontAdjustTextSpacing", "peDontCropBitmaps",
+         "peAllowTransparentBit", "peAlwaysHighResPDF", "peNeverHighResPDF",
+         "peUseFontWidthArgument", "peNoTextScaling"});
+    modes.DefaultText = "peClipRectSupport";
+    RegisterProperty(meta, modes);
+    RegisterProperty(meta, SetProperty<C, TPePDFOption>("Options", &C::Options, &C::SetOptions,
+                                                        {"peCreateAutoLinks"}));
+    RegisterProperty(meta, SubObjectProperty<C>("ExcludedFonts", &C::ExcludedFonts));
+    RegisterProperty(meta, EnumProperty<C>("PageMode", &C::PageMode, &C::PageMode,
+                                           {"pwUseNone", "peUseOutlines", "peUseThumbs",
+                                            "peFullScreen"},
+                                           pwUseNone));
+    RegisterProperty(meta, EnumProperty<C>("ZoomMode", &C::ZoomMode, &C::ZoomMode,
+                                           {"pwZoomDefault", "pwZoomFitPage", "pwZoomFitVertical",
+                                            "pwZoomFitHorizontal"},
+                                           pwZoomDefault));
+    RegisterProperty(meta, EnumProperty<C>("FontMode", &C::FontMode, &C::FontMode,
+                                           {"peUseTrueTypeFonts", "peEmbedTrueTypeFonts",
+                                            "peEmbedSymbolTrueTypeFonts", "peUseBase14Type1Fonts",
+                                            "peEmbedSubsetTrueType_Charsets",
+                                            "peEmbedSubsetTrueType_UsedChar"},
+                                           peUseTrueTypeFonts));
+    RegisterProperty(meta, SetProperty<C, TPePDFEncryptionOption>(
+                               "Encryption", &C::Encryption, &C::Encryption,
+                               {"peEncryptFile", "peEnablePrinting", "peEnableChanging",
+                                "peEnableCopying", "peEnableForms", "peLowQualityPrintOnly"}));
+    RegisterProperty(meta, EnumProperty<C>("Security", &C::Security, &C::Security,
+                                           {"pep40bit", "pep128bit"}, pep40bit));
+    RegisterProperty(meta, StringProperty<C>("UserPassword", &C::UserPassword, &C::UserPassword));
+    RegisterProperty(meta,
+                     StringProperty<C>("OwnerPassword", &C::OwnerPassword, &C::OwnerPassword));
+    RegisterProperty(meta, StringProperty<C>("MergeStart", &C::MergeStart, &C::SetMergeStart));
+    RegisterProperty(meta, EnumProperty<C>("JPEGQuality", &C::JPEGQuality, &C::SetJPEGQuality,
+                                           {"peNoJPEG", "peJPEG_10", "peJPEG_25", "peJPEG_50",
+                                            "peJPEG_75", "peJPEG_100"},
+                                           peNoJPEG));
+    RegisterProperty(meta, SetProperty<C, TPeExtraMessage>("ExtraMessages", &C::ExtraMessages,
+                                                           &C::ExtraMessages, {"peOnEmbedFonts"}));
+    RegisterProperty(meta, EnumProperty<C>("InputfileMode", &C::InputfileMode, &C::InputfileMode,
+                                           {"pwIgnoreInput", "pwAppendToInput",
+                                            "peConvertInputToWatermark", "peUseInputAsWatermark"},
+                                           pwIgnoreInput));
+    RegisterProperty(meta, StringProperty<C>("InputFile", &C::InputFile, &C::InputFile));
+}
+
+// The printer publishes three more that the custom component keeps public.
+void PublishPrinterProperties(const TMetaClass* meta) {
+    using C = TPeCustomPDFExport;
+    RegisterProperty(meta, OrdinalProperty<C>("ConvertJPEGData", pkBool, &C::ConvertJPEGData,
+                                              &C::ConvertJPEGData, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("DebugMode", pkBool, &C::DebugMode,
+                                              &C::DebugMode, 0));
+    RegisterProperty(meta, StringProperty<C>("DebugMetafilePath", &C::DebugMetafilePath,
+                                             &C::DebugMetafilePath));
+}
+
+const bool exportPropertiesRegistered = [] {
+    PublishInfo();
+    PublishExportProperties(TPeCustomPDFExport::StaticClass());
+    PublishPrinterProperties(TPePDFPrinter::StaticClass());
+    RegisterClass(TPePDFPrinter::StaticClass());
+    return true;
+}();
+
+}  // namespace

@@ -594,3 +594,24 @@ void TPePDFPagesImport::SetDLLName(const AnsiString& name) {
     }
     TPeCustomPDFExport::StoreDLLName(name);
 }
+
+namespace {
+
+const bool importPropertiesRegistered = [] {
+    using C = TPePDFPagesImport;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("Mode", &C::Mode, &C::Mode,
+                                           {"pepdfReadASCII", "pepdfReadBitmap",
+                                            "pepdfReadMetafile"},
+                                           pepdfReadASCII));
+    RegisterProperty(meta, OrdinalProperty<C>("BitmapResolution", pkInteger, &C::BitmapResolution,
+                                              &C::BitmapResolution, 200));
+    RegisterProperty(meta, StringProperty<C>("PDFFile", &C::PDFFile, &C::PDFFile));
+    RegisterProperty(meta,
+                     OrdinalProperty<C>("FromPage", pkInteger, &C::FromPage, &C::FromPage, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("ToPage", pkInteger, &C::ToPage, &C::ToPage, 0));
+    RegisterClass(meta);
+    return true;
+}();
+
+}  // namespace

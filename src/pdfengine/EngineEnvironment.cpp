@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EmfTranslator.h"
+#include "InputPages.h"
 
 namespace pdfengine {
 
@@ -98,10 +99,19 @@ int32_t EngineEnvironment::Action(int32_t code, INT_PTR param, void* data) {
 // ---- the document ----
 
 int32_t EngineEnvironment::BeginDoc(const char*) {
-    if (Integer(pepdf::ipReadMode) != 0 ||
-        (Integer(pepdf::ipInputFileMode) != 0 && !String(pepdf::spInputFile).empty())) {
-        Message("This engine cannot read PDF files.");
+    const int32_t readMode = Integer(pepdf::ipReadMode);
+    if (readMode == 0 && Integer(pepdf::ipInputFileMode) != 0 &&
+        !String(pepdf::spInputFile).empty()) {
+        Message("This engine neither appends to an input PDF nor makes backgrounds of it.");
         return 1;
+    }
+    if (readMode != 0) {
+        const std::string problem =
+            DeliverInputPages(String(pepdf::spInputFile), readMode == 1, callback_, sender_);
+        if (!problem.empty()) {
+            Message(problem);
+            return 1;
+        }
     }
     ClearForms();
     doc_ = std::make_unique<PdfDocument>([this](const std::string& text) { Message(text); });
@@ -255,8 +265,12 @@ int32_t EngineEnvironment::DrawGraphic(pepdf::GraphicDef* graphic) {
         if (format == pepdf::gfJpegRGB || format == pepdf::gfJpegGray ||
             format == pepdf::gfJpegCMYK) {
             image = doc_->Jpeg(graphic->Data, static_cast<size_t>(graphic->DataLength));
-        } else {
-            Message("This engine cannot place CCITT image data.");
+        } else if (format >= pepdf::gfCCITT31D && format <= pepdf::gfCCITT42D) {
+            // The fax decoder's K for group 3 one- and two-dimensional and for group 4 data.
+            static const int faxK[] = {0, 1, -1};
+            image = doc_->Ccitt(graphic->Data, static_cast<size_t>(graphic->DataLength),
+                                faxK[format - pepdf::gfCCITT31D], graphic->ImageWidth,
+                                graphic->ImageHeight);
         }
     } else if (graphic->Id > 0) {
         image = doc_->Graphic(graphic->Id);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "EngineEnvironment.h"
+#include "InputPages.h"
 #include "PePDFEngine.h"
 
 namespace {
@@ -43,10 +44,13 @@ void __stdcall PEPDF_Finalize(pepdf::Environment env) {
     }
 }
 
-// Reading PDF files is not offered: no text, no drawing.
-int32_t __stdcall PEPDF_ProcessPDF(void*, char* buffer, int32_t length, HDC, int32_t) {
-    if (buffer && length > 0) buffer[0] = '\0';
-    return 0;
+int32_t __stdcall PEPDF_ProcessPDF(void* inputPage, char* buffer, int32_t length, HDC dc,
+                                   int32_t resolution) {
+    try {
+        return pdfengine::ProcessInputPage(inputPage, buffer, length, dc, resolution);
+    } catch (...) {
+        return 0;
+    }
 }
 
 void __stdcall PEPDF_SetSProp(pepdf::Environment env, int32_t id, const char* text) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hpdf_doc.h"
+
 namespace pdfengine {
 
 namespace {
@@ -129,6 +131,31 @@ HPDF_Image PdfDocument::Image(const RgbImage& image) {
 HPDF_Image PdfDocument::Jpeg(const void* data, size_t length) {
     return HPDF_LoadJpegImageFromMem(doc_, static_cast<const HPDF_BYTE*>(data),
                                      static_cast<HPDF_UINT>(length));
+}
+
+HPDF_Image PdfDocument::Ccitt(const void* data, size_t length, int k, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    HPDF_Dict image = HPDF_DictStream_New(doc_->mmgr, doc_->xref);
+    HPDF_Dict params = image ? HPDF_Dict_New(doc_->mmgr) : nullptr;
+    HPDF_Array paramList = params ? HPDF_Array_New(doc_->mmgr) : nullptr;
+    if (!paramList) return nullptr;
+    image->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+    // One filter, so its parameters go in a one-element list, written once with the image.
+    image->filter = HPDF_STREAM_FILTER_CCITT_DECODE;
+    HPDF_STATUS status = HPDF_Dict_AddName(image, "Type", "XObject");
+    status += HPDF_Dict_AddName(image, "Subtype", "Image");
+    status += HPDF_Dict_AddName(image, "ColorSpace", "DeviceGray");
+    status += HPDF_Dict_AddNumber(image, "Width", static_cast<HPDF_UINT>(width));
+    status += HPDF_Dict_AddNumber(image, "Height", static_cast<HPDF_UINT>(height));
+    status += HPDF_Dict_AddNumber(image, "BitsPerComponent", 1);
+    status += HPDF_Dict_AddNumber(params, "K", k);
+    status += HPDF_Dict_AddNumber(params, "Columns", width);
+    status += HPDF_Dict_AddNumber(params, "Rows", height);
+    status += HPDF_Array_Add(paramList, params);
+    status += HPDF_Dict_Add(image, "DecodeParms", paramList);
+    status += HPDF_Stream_Write(image->stream, static_cast<const HPDF_BYTE*>(data),
+                                static_cast<HPDF_UINT>(length));
+    return status == HPDF_OK ? image : nullptr;
 }
 
 int PdfDocument::AddGraphic(HPDF_Image image) {

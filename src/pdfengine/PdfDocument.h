@@ -43,6 +43,9 @@ public:
     HPDF_Font Font(const FontChoice& choice);
     HPDF_Image Image(const RgbImage& image);
     HPDF_Image Jpeg(const void* data, size_t length);
+    // Fax-coded black-and-white data placed as it is: K as the decoder takes it (0 group 3
+    // one-dimensional, 1 group 3 two-dimensional, -1 group 4).
+    HPDF_Image Ccitt(const void* data, size_t length, int k, int width, int height);
     // Graphic identifiers handed to the caller: 1, 2, ...
     int AddGraphic(HPDF_Image image);
     HPDF_Image Graphic(int id) const;

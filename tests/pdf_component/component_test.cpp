@@ -13,6 +13,7 @@
 #include "cl_datetime.h"
 #include "cl_fpu.h"
 #include "cl_sys.h"
+#include "raised_by.h"
 #include "recording_engine.h"
 
 namespace {
@@ -71,14 +72,6 @@ protected:
         std::vector<std::string> taken;
         taken.swap(lines);
         return taken;
-    }
-    std::string RaisedBy(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Exception& e) {
-            return e.Message().c_str();
-        }
-        return "(nothing raised)";
     }
     bool Logged(const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -239,20 +232,38 @@ TEST_F(PdfComponentTest, FailedSaveIsRaisedAfterTheEngineSideIsClosed) {
     EXPECT_EQ(pdf->UseCount(), 0);
 }
 
-TEST_F(PdfComponentTest, DocumentLeftBehindByAFailureIsGivenUpAtTheNextBeginDoc) {
+TEST_F(PdfComponentTest, SecondBeginDocWithAPageOpenDoesNothingAndThePageIsKept) {
     pdf->BeginDoc();
     pdf->StartPage(612, 792, 72, 72, 0);
-    pdf->GetCanvas()->TextOut(10, 10, "stale page");
-    // The painter failed here: neither EndPage nor EndDoc came.
+    pdf->GetCanvas()->TextOut(10, 10, "page in progress");
+    Take();
+    pdf->BeginDoc();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(pdf->Printing());
+    EXPECT_EQ(pdf->PageCount(), 1);
+    pdf->EndPage();
+    pdf->EndDoc();
+    const std::vector<std::string> calls = Take();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& l) { return l.rfind("A 4544", 0) == 0; }),
+              1);
+    EXPECT_THAT(calls, ::testing::Contains("A 4538 C:\\out\\report.pdf"));
+}
+
+TEST_F(PdfComponentTest, DocumentLeftBehindByAFailureIsGivenUpAtTheNextBeginDoc) {
+    // The engine's message during the page's hand-over reaches a handler that raises.
+    recorder.Script(rkMessageOnDraw, 1);
+    pdf->OnError = [](TObject*, int, const AnsiString&) { throw Exception("handler failed"); };
+    pdf->BeginDoc();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    pdf->GetCanvas()->TextOut(10, 10, "failed page");
+    EXPECT_EQ(RaisedBy([&] { pdf->EndPage(); }), "handler failed");
     Take();
     pdf->BeginDoc();
     const std::vector<std::string> calls = Take();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
                 ElementsAre("A 4539", "Finalize 7", "Initialize 0 0 0 1"));
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& l) { return l.rfind("A 4544", 0) == 0; }),
-              0);
     EXPECT_EQ(pdf->PageCount(), 0);
     EXPECT_EQ(pdf->UseCount(), 1);
 }

@@ -16,6 +16,7 @@
 #include "cl_datetime.h"
 #include "cl_printer.h"
 #include "cl_sys.h"
+#include "stripes_picture.h"
 
 namespace {
 
@@ -149,17 +150,10 @@ void DrawReportPage(TCanvas* c) {
     c->Brush()->SetStyle(bsClear);
     c->Rectangle(600, 3200, 4300, 3400);
 
-    TBitmap stripes;
-    stripes.SetPixelFormat(pf24bit);
-    stripes.SetSize(40, 20);
-    const TColor colours[] = {clRed, clLime, clBlue, clBlack};
-    for (int i = 0; i < 4; ++i) {
-        stripes.Canvas()->Brush()->SetColor(colours[i]);
-        stripes.Canvas()->FillRect(TRect(i * 10, 0, i * 10 + 10, 20));
-    }
-    c->StretchDraw(TRect(600, 3600, 2200, 4400), &stripes);
+    const auto stripes = StripesPicture();
+    c->StretchDraw(TRect(600, 3600, 2200, 4400), stripes.get());
     // The footer logo's way: a part of another canvas copied onto the page.
-    c->CopyRect(TRect(3000, 3600, 4200, 4000), stripes.Canvas(), TRect(10, 0, 30, 20));
+    c->CopyRect(TRect(3000, 3600, 4200, 4000), stripes->Canvas(), TRect(10, 0, 30, 20));
 }
 
 void DrawTransformedPage(TPeCustomPDFExport* pdf, TCanvas* c) {

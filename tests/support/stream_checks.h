@@ -166,6 +166,22 @@ struct TPublishedClass {
     const char* Parent = nullptr;
 };
 
+// A string list streams its lines itself, as "Strings"; a row names them by that path
+// ("Items.Strings") with the kind pkString and the lines as comma text.
+inline const TPropertyInfo* StringListLines() {
+    static const TPropertyInfo lines = [] {
+        TPropertyInfo info;
+        info.Name = "Strings";
+        info.Kind = pkString;
+        info.GetText = [](TObject* o) { return static_cast<TStrings*>(o)->CommaText(); };
+        info.SetText = [](TObject* o, const AnsiString& text) {
+            static_cast<TStrings*>(o)->SetCommaText(text);
+        };
+        return info;
+    }();
+    return &lines;
+}
+
 // The object and property info a property path ("Font.Size") reaches from `instance`.
 inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersistent* instance,
                                                                          AnsiString path) {
@@ -174,6 +190,8 @@ inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersis
         instance = owner && owner->Kind == pkObject ? owner->GetSubObject(instance) : nullptr;
         path = path.SubString(dot + 1, path.Length());
     }
+    if (dynamic_cast<TStrings*>(instance) && SameText(path, "Strings"))
+        return {instance, StringListLines()};
     return {instance, instance ? FindProperty(instance, path) : nullptr};
 }
 

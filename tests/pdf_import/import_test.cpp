@@ -1,0 +1,363 @@
+// The page import through our PDF engine: documents made by Ghostscript (texts, shapes, a JPEG
+// picture) and by our own export (a report page, fax-coded images) read back as text,
+// metafiles and monochrome bitmaps, and compared with the texts written and with renderings
+// of the same pages made elsewhere (Ghostscript's, the picture itself, the page's metafile).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PePDFR2.h"
+#include "cl_sys.h"
+#include "raised_by.h"
+#include "stripes_picture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string Inputs = PDF_IMPORT_INPUTS;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Colour = std::array<double, 3>;  // red, green, blue from 0 to 1
+
+// The mean colour of each cell of a grid laid over the picture, row by row.
+std::vector<Colour> CellColours(HBITMAP picture, int columns, int rows) {
+    BITMAP size{};
+    GetObject(picture, sizeof(size), &size);
+    const int width = size.bmWidth, height = std::abs(size.bmHeight);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    std::vector<Colour> cells(static_cast<size_t>(columns) * rows, Colour{});
+    std::vector<int> counts(cells.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t cell = static_cast<size_t>(y * rows / height) * columns + x * columns / width;
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c) cells[cell][c] += p[2 - c] / 255.0;
+            ++counts[cell];
+        }
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        for (double& c : cells[i]) c /= std::max(counts[i], 1);
+    }
+    return cells;
+}
+
+double Luminance(const Colour& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
+
+// How far a picture's brightness is from its reference's on a 40 by 40 grid, beside how far
+// the reference is from white paper: each the mean over the cells.
+struct Likeness {
+    double difference = 0;
+    double ink = 0;
+    bool Close() const { return ink > 0.005 && difference < 0.1 * ink; }
+};
+
+Likeness Compare(HBITMAP picture, HBITMAP reference) {
+    const std::vector<Colour> a = CellColours(picture, 40, 40);
+    const std::vector<Colour> b = CellColours(reference, 40, 40);
+    Likeness likeness;
+    for (size_t i = 0; i < a.size(); ++i) {
+        likeness.difference += std::fabs(Luminance(a[i]) - Luminance(b[i])) / a.size();
+        likeness.ink += (1 - Luminance(b[i])) / a.size();
+    }
+    return likeness;
+}
+
+::testing::AssertionResult LooksLike(HBITMAP picture, HBITMAP reference) {
+    const Likeness l = Compare(picture, reference);
+    if (l.Close()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "difference " << l.difference << ", ink " << l.ink;
+}
+
+// A metafile played on white paper at its own size in pixels.
+std::unique_ptr<TBitmap> Played(TMetafile* metafile) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(metafile->Width(), metafile->Height());
+    HDC dc = picture->Canvas()->Handle();
+    RECT all{0, 0, metafile->Width(), metafile->Height()};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayEnhMetaFile(dc, metafile->Handle(), &all);
+    GdiFlush();
+    return picture;
+}
+
+std::unique_ptr<TBitmap> Loaded(const std::string& file) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromFile(file.c_str());
+    return picture;
+}
+
+class PdfImportTest : public ::testing::Test {
+protected:
+    void SetUp() override { import = new TPePDFPagesImport(nullptr); }
+    void TearDown() override { TObject::Free(import); }
+
+    // Reads the whole file in the mode; the pages are then in `import`.
+    void Read(const std::string& file, TPePDFPagesImportMode mode) {
+        import->PDFFile = file.c_str();
+        import->Mode = mode;
+        ASSERT_TRUE(import->Execute()) << file;
+    }
+    TMetafile* MetafileOf(int index) {
+        return dynamic_cast<TMetafile*>(import->GetPage(index)->Graphic());
+    }
+    TBitmap* BitmapOf(int index) {
+        return dynamic_cast<TBitmap*>(import->GetPage(index)->Graphic());
+    }
+
+    TPePDFPagesImport* import = nullptr;
+};
+
+// Lines end with CR LF; an empty line ends each block of text.
+TEST_F(PdfImportTest, ReadsTheTextOfAGhostscriptDocumentLineByLine) {
+    Read(Inputs + "\\ghostscript.pdf", pepdfReadASCII);
+    ASSERT_EQ(import->GetPageCount(), 2);
+    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()),
+              "Ghostscript Test Page\r\nRadon concentration 4.2 pCi/l\r\n"
+              "Measured from 12/10/2026 to 12/12/2026\r\n\r\n");
+    EXPECT_EQ(std::string(import->GetPage(1)->Text.c_str()), "Second page from Ghostscript\r\n\r\n");
+    EXPECT_EQ(import->GetPage(1)->PageNumber, 2);
+    EXPECT_EQ(import->GetPage(0)->Graphic(), nullptr);
+    EXPECT_EQ(import->GetPage(0)->Width(), 0);
+}
+
+TEST_F(PdfImportTest, GhostscriptPagesAsMetafilesLookAsGhostscriptDrawsThem) {
+    Read(Inputs + "\\ghostscript.pdf", pepdfReadMetafile);
+    ASSERT_EQ(import->GetPageCount(), 2);
+    EXPECT_EQ(import->GetPage(0)->Width(), 595 * 20);
+    EXPECT_EQ(import->GetPage(0)->Height(), 842 * 20);
+    EXPECT_EQ(import->MaxHeight(), 842 * 20);
+    for (int page = 0; page < 2; ++page) {
+        TMetafile* metafile = MetafileOf(page);
+        ASSERT_NE(metafile, nullptr);
+        EXPECT_EQ(metafile->Width(), static_cast<int>(std::lround(96 * 595 / 72.0)));
+        const auto reference =
+            Loaded(Inputs + "\\ghostscript-96-" + std::to_string(page + 1) + ".bmp");
+        EXPECT_TRUE(LooksLike(Played(metafile)->Handle(), reference->Handle())) << page;
+    }
+}
+
+TEST_F(PdfImportTest, GhostscriptPagesAsMonochromeBitmapsAtTheAskedResolution) {
+    import->BitmapResolution = 100;
+    Read(Inputs + "\\ghostscript.pdf", pepdfReadBitmap);
+    ASSERT_EQ(import->GetPageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        TBitmap* bitmap = BitmapOf(page);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->PixelFormat(), pf1bit);
+        EXPECT_EQ(bitmap->Width(), 826);
+        EXPECT_EQ(bitmap->Height(), 1169);
+        const auto reference =
+            Loaded(Inputs + "\\ghostscript-100-" + std::to_string(page + 1) + ".bmp");
+        EXPECT_TRUE(LooksLike(bitmap->Handle(), reference->Handle())) << page;
+    }
+    // Black title text on page 1, the black bar's middle, white paper beside it.
+    HDC dc = BitmapOf(0)->Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 400, 1169 - 430 * 100 / 72), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 400, 100), RGB(255, 255, 255));
+}
+
+TEST_F(PdfImportTest, JpegPictureOfAGhostscriptDocumentKeepsItsColours) {
+    Read(Inputs + "\\photo.pdf", pepdfReadMetafile);
+    ASSERT_EQ(import->GetPageCount(), 1);
+    EXPECT_EQ(import->GetPage(0)->Width(), 300 * 20);
+    const auto picture = Played(MetafileOf(0));
+    const auto reference = Loaded(Inputs + "\\picture.bmp");
+    EXPECT_TRUE(LooksLike(picture->Handle(), reference->Handle()));
+    // The red square's and the blue circle's middles, in the metafile's 96 dots per inch.
+    HDC dc = picture->Canvas()->Handle();
+    const COLORREF red = GetPixel(dc, 70 * 96 / 72, 60 * 96 / 72);
+    const COLORREF blue = GetPixel(dc, 200 * 96 / 72, 100 * 96 / 72);
+    EXPECT_GT(GetRValue(red), 220);
+    EXPECT_LT(GetGValue(red) + GetBValue(red), 60);
+    EXPECT_GT(GetBValue(blue), 220);
+    EXPECT_LT(GetRValue(blue) + GetGValue(blue), 60);
+}
+
+// The engine's record of each input page, as the export component hands it to its handler.
+TEST_F(PdfImportTest, InputPageRecordsCarryIndexSizeAndTextCapacityAndStopTheReading) {
+    TOwnedPtr<TPeCustomPDFExport> pdf(new TPeCustomPDFExport(nullptr));
+    pdf->PDFReadMode = pepdfRetrieveASCII;
+    pdf->InputFile = (Inputs + "\\ghostscript.pdf").c_str();
+    std::vector<pepdf::InputPageRec> records;
+    bool stopAtFirst = false;
+    pdf->OnInternalPage = [&](TObject*, void* p) {
+        auto* record = static_cast<pepdf::InputPageRec*>(p);
+        records.push_back(*record);
+        if (stopAtFirst) record->Stop = 1;
+    };
+    pdf->BeginDoc();
+    pdf->EndDoc();
+    EXPECT_EQ(pdf->InputPageCount(), 2);
+    ASSERT_EQ(records.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(records[i].PageIndex, i);
+        EXPECT_FLOAT_EQ(records[i].Width, 595);
+        EXPECT_FLOAT_EQ(records[i].Height, 842);
+        EXPECT_EQ(records[i].Stop, 0);
+    }
+    EXPECT_EQ(records[1].TextCapacity, static_cast<int>(strlen("Second page from Ghostscript\r\n\r\n")) + 1);
+
+    records.clear();
+    stopAtFirst = true;
+    pdf->BeginDoc();
+    pdf->EndDoc();
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocument) {
+    const std::string notPdf = Inputs + "\\not-a-pdf.pdf";
+    std::ofstream(notPdf, std::ios::binary) << "This is a text file, no PDF document.\n";
+    const std::string empty = Inputs + "\\empty.pdf";
+    std::ofstream(empty, std::ios::binary).flush();
+    for (const std::string& file : {Inputs + "\\no such file.pdf", notPdf, empty}) {
+        import->PDFFile = file.c_str();
+        EXPECT_EQ(RaisedBy([&] { import->Execute(); }), "Error in BeginDoc!") << file;
+        EXPECT_EQ(import->GetPageCount(), 0);
+    }
+    // The engine says why through the error event.
+    TOwnedPtr<TPeCustomPDFExport> pdf(new TPeCustomPDFExport(nullptr));
+    pdf->PDFReadMode = pepdfRetrieveASCII;
+    pdf->InputFile = notPdf.c_str();
+    std::vector<std::string> messages;
+    pdf->OnError = [&](TObject*, int, const AnsiString& text) { messages.push_back(text.c_str()); };
+    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
+    EXPECT_THAT(messages, ::testing::ElementsAre(HasSubstr("no PDF document")));
+    // A readable file afterwards reads as usual.
+    Read(Inputs + "\\photo.pdf", pepdfReadASCII);
+    EXPECT_EQ(import->GetPageCount(), 1);
+}
+
+// ---- documents of our own export ----
+
+constexpr int Dpi = 300;
+constexpr int PageWidth = 2480;  // A4 at 300 dots per inch
+constexpr int PageHeight = 3508;
+
+void DrawReportPage(TCanvas* c) {
+    c->Font()->SetName("Times New Roman");
+    c->Font()->SetSize(16);
+    c->Font()->SetStyle({fsBold});
+    c->TextOut(300, 200, "Continuous Radon Monitor Report");
+    c->Font()->SetSize(11);
+    c->Font()->SetStyle({});
+    c->TextOut(300, 400, "Average Radon Concentration: 4.2 pCi/l");
+    c->TextOut(300, 480, "Temperature 21.5 \xB0" "C");
+    c->Font()->SetName("Arial");
+    c->TextOut(300, 560, "Inspector: Jane Smith");
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(300, 800, 1200, 1400);
+    c->Brush()->SetColor(clBlue);
+    c->Ellipse(1400, 800, 2100, 1400);
+    c->Pen()->SetWidth(12);
+    c->MoveTo(300, 1600);
+    c->LineTo(2100, 1600);
+    c->StretchDraw(TRect(300, 1800, 2100, 2400), StripesPicture().get());
+}
+
+class OwnExportImportTest : public PdfImportTest {
+protected:
+    // Writes the report page with our export and keeps the page's metafile.
+    void SetUp() override {
+        PdfImportTest::SetUp();
+        TOwnedPtr<TPePDFPrinter> pdf(new TPePDFPrinter(nullptr));
+        pdf->SetFilename(file_.c_str());
+        pdf->DebugMode = true;
+        pdf->DebugMetafilePath = (Inputs + "\\report").c_str();
+        pdf->BeginDoc();
+        pdf->StartPage(PageWidth, PageHeight, Dpi, Dpi, 0);
+        DrawReportPage(pdf->GetCanvas());
+        pdf->EndPage();
+        pdf->EndDoc();
+        reference.SetHandle(GetEnhMetaFileA((Inputs + "\\report\\Page1.EMF").c_str()));
+    }
+
+    const std::string file_ = Inputs + "\\report.pdf";
+    TMetafile reference;
+};
+
+TEST_F(OwnExportImportTest, ReportTextReadsBackInTheAnsiCodePage) {
+    Read(file_, pepdfReadASCII);
+    ASSERT_EQ(import->GetPageCount(), 1);
+    const std::string text = import->GetPage(0)->Text.c_str();
+    for (const char* line : {"Continuous Radon Monitor Report\r\n",
+                             "Average Radon Concentration: 4.2 pCi/l\r\n",
+                             "Temperature 21.5 \xB0" "C\r\n", "Inspector: Jane Smith\r\n"}) {
+        EXPECT_THAT(text, HasSubstr(line));
+    }
+}
+
+TEST_F(OwnExportImportTest, ReportPageLooksLikeItsOwnMetafileAsMetafileAndAsBitmap) {
+    ASSERT_NE(reference.Handle(), nullptr);
+    const auto drawn = Played(&reference);
+    Read(file_, pepdfReadMetafile);
+    ASSERT_EQ(import->GetPageCount(), 1);
+    EXPECT_EQ(import->GetPage(0)->Width(), std::lround(PageWidth * 72.0 / Dpi * 20));
+    EXPECT_TRUE(LooksLike(Played(MetafileOf(0))->Handle(), drawn->Handle()));
+
+    import->BitmapResolution = 150;
+    Read(file_, pepdfReadBitmap);
+    TBitmap* bitmap = BitmapOf(0);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), PageWidth / 2);
+    EXPECT_EQ(bitmap->Height(), PageHeight / 2);
+    EXPECT_TRUE(LooksLike(bitmap->Handle(), drawn->Handle()));
+}
+
+TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
+    const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
+    const std::string g3 = ReadFile(Inputs + "\\pattern.g3");
+    ASSERT_FALSE(g4.empty());
+    ASSERT_FALSE(g3.empty());
+    const std::string file = Inputs + "\\fax.pdf";
+    TOwnedPtr<TPePDFPrinter> pdf(new TPePDFPrinter(nullptr));
+    pdf->SetFilename(file.c_str());
+    pdf->BeginDoc();
+    pdf->StartPage(1800, 100, 72, 72, 0);
+    EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(), 0), -1);
+    EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(),
+                             static_cast<int>(g4.size())), 1);
+    EXPECT_EQ(pdf->DrawCCITT(0, 50, 1728, 32, 1728, 32, peCCITT_31D, g3.data(),
+                             static_cast<int>(g3.size())), 2);
+    pdf->EndPage();
+    pdf->EndDoc();
+
+    import->BitmapResolution = 72;
+    Read(file, pepdfReadBitmap);
+    HDC dc = BitmapOf(0)->Canvas()->Handle();
+    // Squares of 8 pixels, one pixel a dot: black where column and row add up even.
+    for (int top : {0, 50}) {
+        int wrong = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 1728 / 8; ++column) {
+                const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+                wrong += GetPixel(dc, column * 8 + 4, top + row * 8 + 4) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "image at " << top;
+    }
+}
+
+}  // namespace
