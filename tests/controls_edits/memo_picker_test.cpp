@@ -179,6 +179,18 @@ TEST_F(PickerTest, CalendarColoursReachTheWindowWhenItIsMade) {
               static_cast<LRESULT>(ColorToRGB(clBlue)));
 }
 
+TEST_F(PickerTest, CalendarColourIndexesOutsideTheSixAreIgnored) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    TUiMonthCalColors* colors = picker->CalColors();
+    for (int index : {-1, 6, 1000}) {
+        colors->SetColor(index, clRed);
+        EXPECT_EQ(colors->GetColor(index), clNone) << index;
+    }
+    const TColor defaults[] = {clWindow, clWindowText, clActiveCaption,
+                               clCaptionText, clWindow, clGray};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(colors->GetColor(i), defaults[i]) << i;
+}
+
 TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
     auto* other = Add<TUiMemo>(10, 60, 150, 40);

@@ -35,7 +35,10 @@ void TUiMeter::SetMax(int value) {
     Change(max_, value);
 }
 
-void TUiMeter::SetValue(int value) { Change(value_, std::clamp(value, min_, max_)); }
+// The setters let Min pass Max: the value keeps between the two bounds either way round.
+void TUiMeter::SetValue(int value) {
+    Change(value_, std::clamp(value, std::min(min_, max_), std::max(min_, max_)));
+}
 
 int TUiMeter::GetPercent() const { return (value_ - min_) * 100 / (max_ - min_); }
 

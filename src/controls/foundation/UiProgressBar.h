@@ -2,6 +2,7 @@
 // two-colour gradient bar, framed by the library's borders, set directly or from parts done.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -55,7 +56,8 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     uint8_t InteriorOffset() const { return interiorOffset_; }
     virtual void SetInteriorOffset(uint8_t value) { Change(interiorOffset_, value); }
     int NumSegments() const { return numSegments_; }
-    virtual void SetNumSegments(int value) { Change(numSegments_, value); }
+    // A count outside 1..100 takes the nearer bound.
+    virtual void SetNumSegments(int value) { Change(numSegments_, std::clamp(value, 1, 100)); }
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value) { Change(orientation_, value); }
     unsigned PartsComplete() const { return partsComplete_; }
