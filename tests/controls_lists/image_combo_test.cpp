@@ -99,6 +99,7 @@ TEST_F(ImageComboTest, DeleteFreesTheItemRecreationKeepsIt) {
     EXPECT_EQ((std::vector<TUiImageComboBoxItem*>{music}), deleted);
     EXPECT_EQ(1, combo->Items()->Count());
     EXPECT_EQ(-1, combo->IndexOfItem(music));
+    combo->OnDeleteItem = nullptr;  // the form's end deletes the rest: `deleted` is gone then
 }
 
 TEST_F(ImageComboTest, RowHeightFollowsFontAndImages) {

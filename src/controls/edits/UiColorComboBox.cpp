@@ -260,12 +260,6 @@ void TUiColorComboBox::SetShowSysColors(bool value) {
     RecreateWnd();
 }
 
-void TUiColorComboBox::SetFrameVisible(bool value) {
-    const TColor selected = GetSelectedColor();
-    TUiCustomComboBox::SetFrameVisible(value);
-    SetSelectedColor(selected);
-}
-
 void TUiColorComboBox::FixupCustomColors() {
     for (int i = 0; i < customColors_->Count(); ++i) {
         const AnsiString name = customColors_->Names(i);

@@ -108,8 +108,7 @@ public:
     virtual void SetFrameVisible(bool value) {
         if (value == frameVisible_) return;
         frameVisible_ = value;
-        if (value && FrameVisibleSetsCtl3D()) this->SetCtl3D(true);
-        this->RecreateWnd();
+        FrameVisibleChanged();
     }
     bool FrameHotTrack() const { return frameHotTrack_; }
     virtual void SetFrameHotTrack(bool value) {
@@ -175,6 +174,11 @@ protected:
     virtual bool ReadOnlyValue() { return false; }
     // Whether showing the frame switches the 3-D border on.
     virtual bool FrameVisibleSetsCtl3D() const { return true; }
+    // The frame is painted in the non-client area over the 3-D border: a new window.
+    virtual void FrameVisibleChanged() {
+        if (frameVisible_ && FrameVisibleSetsCtl3D()) this->SetCtl3D(true);
+        this->RecreateWnd();
+    }
     // Besides FrameHotTrack, what makes the frame hot.
     virtual bool HotCondition() { return inControl_ || overControl_; }
     virtual void UpdateFrame(bool byMouse, bool value) {

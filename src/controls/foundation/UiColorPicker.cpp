@@ -406,6 +406,20 @@ void TUiColorPicker::DrawCaptionButton(TCanvas* canvas, const TRect& part,
     ExcludeFromClip(canvas, button);
 }
 
+void TUiColorPicker::DrawRowCaption(TCanvas* canvas, const TRect& row, const TRect& part,
+                                    const AnsiString& caption, bool hot) {
+    if (hot && ThemeServices()->GetThemesEnabled()) {
+        ThemeServices()->DrawElement(canvas->Handle(),
+                                     TThemeServices::GetElementDetails(ttbButtonHot), row);
+        const TRect button = Shrunk(part, 3);
+        DrawCaptionText(canvas, button, caption);
+        ExcludeFromClip(canvas, button);
+        return;
+    }
+    if (hot) DrawHotEdge(canvas, row, BF_RECT | BF_SOFT | BF_FLAT);
+    DrawCaptionButton(canvas, part, caption, false, false);
+}
+
 void TUiColorPicker::Paint() {
     TUiBorder::Paint();
     TCanvas* canvas = Canvas();
@@ -421,9 +435,8 @@ void TUiColorPicker::Paint() {
                           selIndex_ == cpiNone, highlightIndex_ == cpiNone);
     if (showDefaultColor_) {
         const bool hot = highlightIndex_ == cpiDefault;
-        if (hot) DrawHotEdge(canvas, layout.Default, BF_RECT | BF_SOFT | BF_FLAT);
-        DrawCaptionButton(canvas, layout.Caption(layout.Default, margin),
-                          CaptionOr(defaultColorCaption_, SDefaultCaption), false, false);
+        DrawRowCaption(canvas, layout.Default, layout.Caption(layout.Default, margin),
+                       CaptionOr(defaultColorCaption_, SDefaultCaption), hot);
         DrawCell(canvas, layout.Swatch(layout.Default, margin), defaultColor_,
                  selIndex_ == cpiDefault, false);
         if (hot) ExcludeFromClip(canvas, layout.Default);
@@ -431,9 +444,8 @@ void TUiColorPicker::Paint() {
     if (showCustomColor_) {
         const TRect captionPart = layout.Caption(layout.Custom, margin);
         const bool hot = highlightIndex_ == cpiMoreColors;
-        if (hot) DrawHotEdge(canvas, captionPart, BF_RECT | BF_SOFT | BF_FLAT);
-        DrawCaptionButton(canvas, captionPart,
-                          CaptionOr(customColorCaption_, SMoreColorsCaption), false, false);
+        DrawRowCaption(canvas, captionPart, captionPart,
+                       CaptionOr(customColorCaption_, SMoreColorsCaption), hot);
         if (hot) ExcludeFromClip(canvas, captionPart);
         DrawCell(canvas, layout.Swatch(layout.Custom, margin), customColor_,
                  selIndex_ == cpiCustomSwatch || selIndex_ == cpiMoreColors,

@@ -93,8 +93,7 @@ void TUiLabel::SetFrameController(TUiFrameController* value) {
 void TUiLabel::SetFlyByEnabled(bool value) {
     if (value == flyByEnabled_) return;
     flyByEnabled_ = value;
-    // A label the mouse never entered has no fly-by colour to take back.
-    if (!flyByEnabled_ && flyByEntered_) Font()->SetColor(savedFlyByColor_);
+    if (!flyByEnabled_) Font()->SetColor(savedFlyByColor_);
     Invalidate();
 }
 
@@ -140,15 +139,9 @@ void TUiLabel::FollowFontColor() {
 }
 
 void TUiLabel::MouseEntered(bool entered) {
-    if (flyByEnabled_) {
-        if (entered) {
-            savedFlyByColor_ = Font()->Color();
-            flyByEntered_ = true;
-            Font()->SetColor(flyByColor_);
-        } else if (flyByEntered_) {
-            Font()->SetColor(savedFlyByColor_);
-        }
-    }
+    if (!flyByEnabled_) return;
+    if (entered) savedFlyByColor_ = Font()->Color();
+    Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_);
 }
 
 void TUiLabel::Dispatch(TMessage& message) {
@@ -234,8 +227,12 @@ void TUiLabel::AdjustBounds() {
     }
     canvas->BindDC(nullptr);
     AdjustForBorders(rect);
+    // A label whose text stands at the right keeps its right edge.
+    const TAlignment alignment = Alignment();
+    const bool right = UseRightToLeftAlignment() ? alignment == taLeftJustify
+                                                 : alignment == taRightJustify;
     int left = Left();
-    if (Alignment() == taRightJustify) left += Width() - rect.Right;
+    if (right) left += Width() - rect.Right;
     SetBounds(left, Top(), rect.Right, rect.Bottom);
 }
 
