@@ -246,6 +246,20 @@ TEST_F(SpinEditTest, FlatButtonParentColorOfOlderReleasesIsReadAndDropped) {
     EXPECT_EQ(WrittenProperties(edit).Pos("FlatButtonParentColor"), 0);
 }
 
+// Raised spin buttons take the button face inside a spin edit, the pair's colour elsewhere.
+TEST_F(SpinEditTest, RaisedButtonsAreFilledWithTheButtonFace) {
+    edit->SetColor(clYellow);
+    auto* pair = Add<TUiSpinButtons>(150, 20, 16, 24);
+    pair->SetColor(clYellow);
+    for (TWinControl* buttons : {static_cast<TWinControl*>(edit->SpinButtons()),
+                                 static_cast<TWinControl*>(pair)}) {
+        ASSERT_EQ(buttons->Controls(0)->Color(), clYellow);
+        WindowShot shot(buttons);
+        const TColor expected = buttons == pair ? clYellow : clBtnFace;
+        EXPECT_EQ(shot.At(3, 3), ColorToRGB(expected));
+    }
+}
+
 class SpinButtonsTest : public EditFormTest {};
 
 TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {

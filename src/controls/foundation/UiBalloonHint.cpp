@@ -259,6 +259,13 @@ void TUiCustomHintWindow::FitToScreen(int& x, int& y, int x0, int y0, int w, int
     }
 }
 
+// A window made before the application had its own is given to it now.
+void TUiCustomHintWindow::BelongToApplication() {
+    HWND application = Application ? Application->Handle() : nullptr;
+    if (application && GetWindow(WindowHandle(), GW_OWNER) != application)
+        SetWindowLongPtrA(WindowHandle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(application));
+}
+
 void TUiCustomHintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
     cornerInUse_ = Corner;
     SetCaption(hint);
@@ -283,6 +290,7 @@ void TUiCustomHintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
     int y = UpperCorner(cornerInUse_) ? y0 - h : y0;
     FitToScreen(x, y, x0, y0, w, h);
     HandleNeeded();
+    BelongToApplication();
     SetBounds(x, y, w, h);
     SetWindowPos(WindowHandle(), HWND_TOPMOST, x, y, w, h,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -190,6 +190,15 @@ void TUiControlButton::DrawBtnFace(TRect& rect) {
     canvas->FillRect(rect);
 }
 
+// The spin edit's buttons sit in a pair owned by the edit; the edit lives in the edits library.
+bool TUiControlButton::InSpinEdit() const {
+    const TComponent* pair = Owner();
+    const TComponent* edit = pair ? pair->Owner() : nullptr;
+    for (const TMetaClass* c = edit ? edit->ClassType() : nullptr; c; c = c->ClassParent())
+        if (c->ClassName() == "TUiSpinEdit") return true;
+    return false;
+}
+
 void TUiControlButton::DrawSpinButton(TRect& rect) {
     static const TDirection directions[] = {dirLeft, dirLeft, dirUp, dirRight, dirDown};
     static const TThemedSpin bases[] = {tsDownHorzNormal, tsDownHorzNormal, tsUpNormal,
@@ -217,7 +226,7 @@ void TUiControlButton::DrawSpinButton(TRect& rect) {
     } else {
         rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
                         : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(Color());
+        canvas->Brush()->SetColor(InSpinEdit() ? clBtnFace : Color());
     }
     canvas->FillRect(rect);
     DrawSpinArrow(canvas, rect, uiWindows95, direction, pressed_, Enabled());

@@ -209,6 +209,7 @@ void TUiMenuToolbarButton::DoDropDown() {
     if (!dropDownMenu_) return;
     if (OnDropDown) OnDropDown(dropDownMenu_);
     PopupMenuBelow(this, dropDownMenu_);
+    if (GroupIndex() > 0 && !Down()) Click();
 }
 
 void TUiMenuToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
