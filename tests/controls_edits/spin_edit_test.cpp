@@ -316,6 +316,7 @@ TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {
     glyph.Canvas()->FillRect(TRect(0, 0, 16, 8));
     spin->SetDownLeftGlyph(&glyph);
     spin->SetDownLeftNumGlyphs(1);
+    spin->SetAllEnabled(false);
     const AnsiString written = WrittenProperties(spin);
     EXPECT_EQ(written.Pos("GlyphUpRight"), 0) << "the drawn arrow is no custom glyph";
     EXPECT_EQ(written.Pos("NumGlyphsUpRight"), 0);
@@ -338,6 +339,9 @@ TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {
     EXPECT_EQ(read->DownLeftButton()->Style(), cbsNone);
     EXPECT_EQ(read->UpRightButton()->Style(), cbsRight);
     EXPECT_TRUE(read->ParentColor());
+    EXPECT_FALSE(read->Enabled());
+    EXPECT_FALSE(read->UpRightButton()->Enabled()) << "Enabled reaches both buttons";
+    EXPECT_FALSE(read->DownLeftButton()->Enabled());
 }
 
 }  // namespace

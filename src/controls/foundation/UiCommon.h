@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "cl_except.h"
@@ -174,6 +175,30 @@ TPropertyInfo StringField(const char* name, AnsiString C::*field) {
         static_cast<C*>(o)->*field = value;
     };
     return info;
+}
+
+// A published bit set (bit n for the element named names[n]) read and written through `get`
+// and `set`, written when it differs from `def`; its bits also read as an ordinal. `names`
+// lives for the whole program.
+template <class C, class G, class S>
+TPropertyInfo BitSetProperty(const char* name, G get, S set, const std::vector<AnsiString>& names,
+                             unsigned def) {
+    TPropertyInfo info = OrdinalProperty<C>(name, pkSet, get, set);
+    info.GetText = [get, &names](TObject* o) {
+        return BitSetText(static_cast<unsigned>((static_cast<C*>(o)->*get)()), names);
+    };
+    info.SetText = [get, set, &names](TObject* o, const AnsiString& text) {
+        using Value = std::decay_t<decltype((static_cast<C*>(o)->*get)())>;
+        (static_cast<C*>(o)->*set)(static_cast<Value>(BitSetFromText(text, names)));
+    };
+    info.DefaultText = BitSetText(def, names);
+    return info;
+}
+// The FrameControllerNotifications of a control, all sixteen by default.
+template <class C> TPropertyInfo FrameControllerNotificationsProperty() {
+    return BitSetProperty<C>("FrameControllerNotifications", &C::FrameControllerNotifications,
+                             &C::SetFrameControllerNotifications, FrameControllerPropertyNames(),
+                             AllFrameControllerNotifications);
 }
 
 // A published colour of an object that keeps its colours by index (GetColor, SetColor).
