@@ -202,6 +202,7 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
     case pkComponent: {
         auto* target = static_cast<TComponent*>(FindClass(sample)->Create(form));
         target->SetName(AnsiString(("Ref" + std::to_string(form->ComponentCount())).c_str()));
+        target->SetParentComponent(form);  // a control is streamed only as a child
         return p->SetComponent(instance, target);
     }
     case pkObject:

@@ -76,6 +76,7 @@ const bool colorPropertiesRegistered = [] {
     flag("ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor);
     flag("ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor);
     flag("ShowSysColors", &C::ShowSysColors, &C::SetShowSysColors);
+    RegisterClass(TUiColorComboBox::StaticClass());
     return true;
 }();
 

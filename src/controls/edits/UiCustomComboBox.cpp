@@ -29,6 +29,8 @@ const bool comboPropertiesRegistered = [] {
     flag("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false);
     RegisterProperty(meta, OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
                                               &C::SetFlatButtonColor, clBtnFace));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
+                                              &C::SetDropDownWidth, 0));
     return true;
 }();
 

@@ -42,6 +42,7 @@ const bool pickerPropertiesRegistered = [] {
         RegisterProperty(TUiMonthCalColors::StaticClass(),
                          IndexedColorProperty<TUiMonthCalColors>(CalColorNames[i], i,
                                                                  CalColorDefaults[i]));
+    RegisterClass(TUiDateTimePicker::StaticClass());
     return true;
 }();
 

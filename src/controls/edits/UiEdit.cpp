@@ -33,6 +33,7 @@ const bool editPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
                                               &C::SetReadOnly, 0));
     RegisterProperty(meta, StringProperty<C>("Text", &C::GetText, &C::SetText));
+    RegisterClass(TUiEdit::StaticClass());
     return true;
 }();
 

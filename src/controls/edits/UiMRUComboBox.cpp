@@ -27,6 +27,9 @@ const bool mruPropertiesRegistered = [] {
     RegisterProperty(meta, StringProperty<C>("MruID", &C::MruID, &C::SetMruID));
     RegisterProperty(meta, StringProperty<C>("RemoveItemCaption", &C::RemoveItemCaption,
                                              &C::SetRemoveItemCaption));
+    RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("MruRegIniFile", &C::MruRegIniFile,
+                                                               &C::SetMruRegIniFile));
+    RegisterClass(TUiMRUComboBox::StaticClass());
     return true;
 }();
 

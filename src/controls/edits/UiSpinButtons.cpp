@@ -44,6 +44,7 @@ const bool spinButtonsPropertiesRegistered = [] {
         RegisterProperty(meta, *info);
     RegisterProperty(meta, ComponentProperty<C, TWinControl>("FocusControl", &C::FocusControl,
                                                              &C::SetFocusControl));
+    RegisterClass(TUiSpinButtons::StaticClass());
     return true;
 }();
 

@@ -71,6 +71,7 @@ const bool spinnerPropertiesRegistered = [] {
         glyph.IsStored = [](TObject*) { return false; };
         RegisterProperty(meta, glyph);
     }
+    RegisterClass(TUiSpinner::StaticClass());
     return true;
 }();
 

@@ -40,6 +40,7 @@ const bool tabbedPropertiesRegistered = [] {
     RegisterProperty(meta, stops);
     RegisterProperty(meta, EnumProperty<C>("TabStopsMode", &C::TabStopsMode, &C::SetTabStopsMode,
                                            {"tsmManual", "tsmAutomatic"}, tsmManual));
+    RegisterClass(TUiTabbedListBox::StaticClass());
     return true;
 }();
 

@@ -80,6 +80,7 @@ const bool glyphButtonPropertiesRegistered = [] {
     RegisterProperty(B::StaticClass(), EnumProperty<B>("State", &B::State, &B::SetState,
                                                        {"cbUnchecked", "cbChecked", "cbGrayed"},
                                                        cbUnchecked));
+    RegisterClasses({TUiRadioButton::StaticClass(), TUiCheckBox::StaticClass()});
     return true;
 }();
 

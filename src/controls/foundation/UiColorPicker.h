@@ -142,3 +142,13 @@ private:
     TColor themeBorderColor_ = clBtnShadow;
     THintWindow* hintWindow_ = nullptr;
 };
+
+// The options of the colour dialog that the picker and the colour edit publish, [cdFullOpen]
+// by default.
+template <class C> TPropertyInfo ColorDlgOptionsProperty() {
+    TPropertyInfo options = SetProperty<C, TColorDialogOption>(
+        "ColorDlgOptions", &C::ColorDlgOptions, &C::SetColorDlgOptions,
+        {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"});
+    options.DefaultText = "cdFullOpen";
+    return options;
+}

@@ -41,6 +41,7 @@ const bool controlButtonPropertiesRegistered = [] {
                                "InitialDelay", &C::InitialDelay, &C::SetInitialDelay, 400));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<0, 65535>, C>("Delay", &C::Delay,
                                                                        &C::SetDelay, 100));
+    RegisterClass(TUiControlButton::StaticClass());
     return true;
 }();
 

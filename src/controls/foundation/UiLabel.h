@@ -98,6 +98,7 @@ class TUiLabel : public TLabel, public IUiCustomFramingNotification {
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
+    void DefineProperties(TFiler* filer) override;
     void BeforeDestruction() override;
 
 protected:

@@ -230,8 +230,12 @@ const bool regIniFilePropertiesRegistered = [] {
                                             "hkeyPerformanceData", "hkeyCurrentConfig",
                                             "hkeyDynData"},
                                            hkeyCurrentUser));
-    RegisterProperty(meta, OrdinalProperty<C>("RegAccess", pkSet, &C::RegAccess,
-                                              &C::SetRegAccess, DefaultRegAccess));
+    static const std::vector<AnsiString> accessNames = {
+        "keyQueryValue", "keySetValue", "keyCreateSubKey", "keyEnumerateSubKeys", "keyNotify",
+        "keyCreateLink", "keyRead",     "keyWrite",        "keyExecute",          "keyAllAccess"};
+    RegisterProperty(meta, BitSetProperty<C>("RegAccess", &C::RegAccess, &C::SetRegAccess,
+                                             accessNames, DefaultRegAccess));
+    RegisterClass(TUiRegIniFile::StaticClass());
     return true;
 }();
 

@@ -123,6 +123,7 @@ const bool toolButtonPropertiesRegistered = [] {
     RegisterProperty(meta, down);
     RegisterProperty(meta, ComponentProperty<C, TPopupMenu>("DropDownMenu", &C::DropDownMenu,
                                                             &C::SetDropDownMenu));
+    RegisterClass(TUiToolButton::StaticClass());
     return true;
 }();
 

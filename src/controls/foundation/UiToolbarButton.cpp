@@ -30,6 +30,7 @@ const bool toolbarButtonPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<M>("ShowArrow", pkBool, &M::ShowArrow,
                                               &M::SetShowArrow, 1));
     RegisterProperty(meta, OrdinalProperty<M>("Margin", pkInteger, &M::Margin, &M::SetMargin, 2));
+    RegisterClasses({TUiToolbarButton::StaticClass(), TUiMenuToolbarButton::StaticClass()});
     return true;
 }();
 
