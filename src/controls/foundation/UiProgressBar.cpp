@@ -21,37 +21,11 @@ const bool progressBarPropertiesRegistered = [] {
     using C = TUiCustomProgressBar;
     const TMetaClass* meta = TUiProgressBar::StaticClass();
     PublishBorderProperties<C, false>(meta, fsLowered);
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"BackColor", &C::BackColor, &C::SetBackColor, clWhite},
-                  {"BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace},
-                  {"BarColor", &C::BarColor, &C::SetBarColor, clHighlight},
-                  {"BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
-    RegisterProperty(meta, EnumProperty<C>("BarStyle", &C::BarStyle, &C::SetBarStyle,
-                                           {"bsTraditional", "bsLED", "bsGradient"},
-                                           bsTraditional));
-    RegisterProperty(meta, EnumProperty<C>("GradientDirection", &C::GradientDirection,
-                                           &C::SetGradientDirection, GradientDirectionIdents(),
-                                           gdHorizontalCenter));
+    PublishProgressLook<C>(meta, clWhite, 20, true);
     RegisterProperty(meta, OrdinalProperty<C>("InteriorOffset", pkInteger, &C::InteriorOffset,
                                               &C::SetInteriorOffset, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("NumSegments", pkInteger, &C::NumSegments,
-                                              &C::SetNumSegments, 20));
     RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,
                                            {"orHorizontal", "orVertical"}, orHorizontal));
-    RegisterProperty(meta, OrdinalProperty<C>("TotalParts", pkInteger, &C::TotalParts,
-                                              &C::SetTotalParts, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("PartsComplete", pkInteger, &C::PartsComplete,
-                                              &C::SetPartsComplete, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("Percent", pkInteger, &C::Percent, &C::SetPercent,
-                                              0));
-    RegisterProperty(meta, OrdinalProperty<C>("ShowPercent", pkBool, &C::ShowPercent,
-                                              &C::SetShowPercent, true));
     RegisterProperty(meta, OrdinalProperty<C>("ThemeAware", pkBool, &C::ThemeAware,
                                               &C::SetThemeAware, true));
     RegisterClass(meta);
