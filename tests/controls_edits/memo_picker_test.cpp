@@ -116,7 +116,18 @@ TEST_F(MemoTest, RichEditCaretAndDisabledState) {
     EXPECT_NE(GetWindowLongPtrA(rich->Handle(), GWL_STYLE) & WS_DISABLED, 0);
 }
 
-class PickerTest : public EditFormTest {};
+class PickerTest : public EditFormTest {
+protected:
+    // A picker with its own hot-tracked frame, red, blue when hot.
+    TUiDateTimePicker* AddHotFramedPicker() {
+        auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+        picker->SetFramingPreference(fpCustomFraming);
+        picker->SetFrameHotTrack(true);
+        picker->SetFrameColor(clRed);
+        picker->SetFrameHotColor(clBlue);
+        return picker;
+    }
+};
 
 AnsiString WindowText(TWinControl* control) {
     char text[64] = {};
@@ -258,13 +269,9 @@ TEST_F(PickerTest, DropDownCalendarTakesTheOptions) {
 
 // A framed picker paints a copy of itself with its normal frame, its face two pixels in.
 TEST_F(PickerTest, PaintToDrawsTheFrameAndTheFace) {
-    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    auto* picker = AddHotFramedPicker();
     auto* other = Add<TUiMemo>(10, 60, 150, 40);
-    picker->SetFramingPreference(fpCustomFraming);
     picker->SetFrameVisible(true);
-    picker->SetFrameHotTrack(true);
-    picker->SetFrameColor(clRed);
-    picker->SetFrameHotColor(clBlue);
     picker->SetColor(clYellow);
     Focus(picker);
     ASSERT_TRUE(picker->IsHot());
@@ -282,13 +289,9 @@ TEST_F(PickerTest, PaintToDrawsTheFrameAndTheFace) {
 }
 
 TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
-    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    auto* picker = AddHotFramedPicker();
     auto* other = Add<TUiMemo>(10, 60, 150, 40);
-    picker->SetFramingPreference(fpCustomFraming);
-    picker->SetFrameHotTrack(true);
     picker->SetFrameHotStyle(fsFlat);
-    picker->SetFrameColor(clRed);
-    picker->SetFrameHotColor(clBlue);
     picker->SetFocusColor(clYellow);
     Focus(other);
     EXPECT_EQ(WindowShot(picker).At(0, 10), clRed);
