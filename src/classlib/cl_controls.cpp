@@ -155,6 +155,15 @@ const bool controlPropertiesRegistered = [] {
                                                        &TControl::SetHint));
     RegisterProperty(control, OrdinalProperty<TControl>("ShowHint", pkBool, &TControl::ShowHint,
                                                         &TControl::SetShowHint, 0));
+    TPropertyInfo biDiMode = EnumProperty<TControl>(
+        "BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode,
+        {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"},
+        bdLeftToRight);
+    biDiMode.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentBiDiMode(); };
+    RegisterProperty(control, biDiMode);
+    RegisterProperty(control, OrdinalProperty<TControl>("ParentBiDiMode", pkBool,
+                                                        &TControl::ParentBiDiMode,
+                                                        &TControl::SetParentBiDiMode, 1));
     RegisterProperty(control, OrdinalProperty<TControl>("Cursor", pkInteger, &TControl::Cursor,
                                                         &TControl::SetCursor, crDefault));
     RegisterProperty(control, ComponentProperty<TControl, TPopupMenu>(
@@ -562,6 +571,29 @@ void TControl::SetParentColor(bool value) {
     if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
 }
 
+void TControl::SetBiDiMode(TBiDiMode value) {
+    parentBiDiMode_ = false;
+    if (biDiMode_ == value) return;
+    biDiMode_ = value;
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool value) {
+    if (parentBiDiMode_ == value) return;
+    parentBiDiMode_ = value;
+    if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+    if (UseRightToLeftAlignment()) {
+        if (flags & DT_RIGHT)
+            flags &= ~static_cast<UINT>(DT_RIGHT);
+        else if (!(flags & DT_CENTER))
+            flags |= DT_RIGHT;
+    }
+    return flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
 void TControl::SetParentFont(bool value) {
     if (parentFont_ == value) return;
     parentFont_ = value;
@@ -742,6 +774,15 @@ void TControl::Dispatch(TMessage& message) {
         if (parentShowHint_ && parent_) {
             SetShowHint(parent_->ShowHint());
             parentShowHint_ = true;
+        }
+        return;
+    case CM_BIDIMODECHANGED:
+        Invalidate();
+        return;
+    case CM_PARENTBIDIMODECHANGED:
+        if (parentBiDiMode_ && parent_) {
+            SetBiDiMode(parent_->BiDiMode());
+            parentBiDiMode_ = true;
         }
         return;
     default:
@@ -1041,6 +1082,10 @@ void TWinControl::CreateParams(TCreateParams& params) {
     params.Width = width_;
     params.Height = height_;
     params.WndParent = parent_ ? parent_->WindowHandle() : parentWindow_;
+    if (UseRightToLeftReading()) params.ExStyle |= WS_EX_RTLREADING;
+    if (UseRightToLeftScrollBar()) params.ExStyle |= WS_EX_LEFTSCROLLBAR;
+    if (UseRightToLeftAlignment() && GetControlsAlignment() != taCenter)
+        params.ExStyle |= GetControlsAlignment() == taLeftJustify ? WS_EX_RIGHT : WS_EX_LEFT;
     params.WindowClass.style = CS_HREDRAW | CS_VREDRAW;
     if (ControlStyle.count(csDoubleClicks)) params.WindowClass.style |= CS_DBLCLKS;
     params.WindowClass.lpfnWndProc = DefWindowProcA;
@@ -1203,6 +1248,7 @@ void TWinControl::InsertControl(TControl* control) {
     if (control->parentFont_) control->Perform(CM_PARENTFONTCHANGED);
     if (control->parentColor_) control->Perform(CM_PARENTCOLORCHANGED);
     if (control->parentShowHint_) control->Perform(CM_PARENTSHOWHINTCHANGED);
+    if (control->parentBiDiMode_) control->Perform(CM_PARENTBIDIMODECHANGED);
     control->RememberAnchorBase();
     Realign();
     control->Invalidate();
@@ -1557,7 +1603,6 @@ void TWinControl::SetCtl3D(bool value) {
     if (ctl3D_ == value) return;
     ctl3D_ = value;
     Perform(CM_CTL3DCHANGED);
-    RecreateWnd();
 }
 
 void TWinControl::SetParentCtl3D(bool value) {
@@ -1747,6 +1792,11 @@ void TWinControl::Dispatch(TMessage& message) {
     case CM_SHOWHINTCHANGED:
         NotifyControls(CM_PARENTSHOWHINTCHANGED);
         return;
+    case CM_BIDIMODECHANGED:
+        if (handle_) RecreateWnd();
+        NotifyControls(CM_PARENTBIDIMODECHANGED);
+        Invalidate();
+        return;
     case CM_PARENTCTL3DCHANGED:
         if (parentCtl3D_ && parent_) {
             SetCtl3D(parent_->Ctl3D());
@@ -1754,6 +1804,7 @@ void TWinControl::Dispatch(TMessage& message) {
         }
         return;
     case CM_CTL3DCHANGED:
+        RecreateWnd();
         NotifyControls(CM_PARENTCTL3DCHANGED);
         return;
     case CM_ENABLEDCHANGED:

@@ -351,15 +351,23 @@ class TControl : public TComponent {
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int value) { helpContext_ = value; }
 
-    // Reading order: left to right only.
-    TBiDiMode BiDiMode() const { return bdLeftToRight; }
-    void SetBiDiMode(TBiDiMode) {}
-    bool ParentBiDiMode() const { return true; }
-    void SetParentBiDiMode(bool) {}
-    bool UseRightToLeftAlignment() const { return false; }
-    bool UseRightToLeftReading() const { return false; }
-    UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
-    UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+    // Reading order and layout: bdRightToLeft mirrors alignments and puts scroll bars and
+    // drop buttons on the left; the other right-to-left modes only read right to left.
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    bool UseRightToLeftScrollBar() const {
+        return biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign;
+    }
+    // DT_LEFT and DT_RIGHT exchanged for right-to-left alignment, DT_RTLREADING added for
+    // right-to-left reading.
+    UINT DrawTextBiDiModeFlags(UINT flags) const;
+    UINT DrawTextBiDiModeFlagsReadingOnly() const {
+        return UseRightToLeftReading() ? DT_RTLREADING : 0;
+    }
     virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
 
     TControlStyle ControlStyle;
@@ -505,6 +513,8 @@ private:
     AnsiString hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     TAlign align_ = alNone;

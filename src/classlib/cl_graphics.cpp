@@ -132,7 +132,7 @@ void TGraphicsObject::ReleaseHandle() {
 
 namespace {
 
-// The font's published properties, for the component streams.
+// The font's and the pen's published properties, for the component streams.
 const bool fontPropertiesRegistered = [] {
     const TMetaClass* font = TFont::StaticClass();
     RegisterProperty(font, StringProperty<TFont>("Name", &TFont::Name, &TFont::SetName));
@@ -145,6 +145,26 @@ const bool fontPropertiesRegistered = [] {
                                {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
     RegisterProperty(font, OrdinalProperty<TFont>("Charset", pkInteger, &TFont::Charset,
                                                   &TFont::SetCharset, DEFAULT_CHARSET));
+    return true;
+}();
+
+const bool penPropertiesRegistered = [] {
+    const TMetaClass* pen = TPen::StaticClass();
+    RegisterProperty(pen, OrdinalProperty<TPen>("Color", pkColor, &TPen::Color, &TPen::SetColor,
+                                                clBlack));
+    RegisterProperty(pen, EnumProperty<TPen>("Mode", &TPen::Mode, &TPen::SetMode,
+                                             {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy",
+                                              "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+                                              "pmMergeNotPen", "pmMaskNotPen", "pmMerge",
+                                              "pmNotMerge", "pmMask", "pmNotMask", "pmXor",
+                                              "pmNotXor"},
+                                             pmCopy));
+    RegisterProperty(pen, EnumProperty<TPen>("Style", &TPen::Style, &TPen::SetStyle,
+                                             {"psSolid", "psDash", "psDot", "psDashDot",
+                                              "psDashDotDot", "psClear", "psInsideFrame"},
+                                             psSolid));
+    RegisterProperty(pen, OrdinalProperty<TPen>("Width", pkInteger, &TPen::Width, &TPen::SetWidth,
+                                                1));
     return true;
 }();
 
@@ -1217,7 +1237,9 @@ void TBitmap::Changed(TObject* sender) {
     TGraphic::Changed(sender);
 }
 
-void TBitmap::Replace(HBITMAP dib, int width, int height, TPixelFormat format) {
+// The change is reported once the new picture is whole: its header and its pixels in place.
+void TBitmap::Replace(HBITMAP dib, int width, int height, TPixelFormat format,
+                      std::vector<uint8_t> info, void* bits) {
     ReleaseCanvasDC();
     FreeMask();
     if (dib_) DeleteObject(dib_);
@@ -1227,10 +1249,8 @@ void TBitmap::Replace(HBITMAP dib, int width, int height, TPixelFormat format) {
     width_ = dib ? width : 0;
     height_ = dib ? height : 0;
     pixelFormat_ = format;
-    if (!dib) {
-        info_.clear();
-        bits_ = nullptr;
-    }
+    info_ = dib ? std::move(info) : std::vector<uint8_t>();
+    bits_ = dib ? bits : nullptr;
     Changed(this);
 }
 
@@ -1254,9 +1274,7 @@ void TBitmap::SetSize(int width, int height) {
         MemoryDC from(dib_), to(dib);
         BitBlt(to, 0, 0, std::min(width, width_), std::min(height, height_), from, 0, 0, SRCCOPY);
     }
-    Replace(dib, width, height, pixelFormat_);
-    info_ = std::move(info);
-    bits_ = bits;
+    Replace(dib, width, height, pixelFormat_, std::move(info), bits);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
@@ -1278,9 +1296,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
         SetDIBitsToDevice(to, 0, 0, width_, height_, 0, 0, 0, height_, bits_, Info(),
                           DIB_RGB_COLORS);
     }
-    Replace(dib, width_, height_, format);
-    info_ = std::move(info);
-    bits_ = bits;
+    Replace(dib, width_, height_, format, std::move(info), bits);
 }
 
 void TBitmap::SetMonochrome(bool monochrome) {
@@ -1385,9 +1401,7 @@ void TBitmap::SetHandle(HBITMAP handle) {
             BitBlt(to, 0, 0, ddb.bmWidth, ddb.bmHeight, from, 0, 0, SRCCOPY);
         }
         DeleteObject(handle);
-        Replace(dib, ddb.bmWidth, ddb.bmHeight, pfDevice);
-        info_ = std::move(converted);
-        bits_ = newBits;
+        Replace(dib, ddb.bmWidth, ddb.bmHeight, pfDevice, std::move(converted), newBits);
         return;
     }
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
@@ -1409,9 +1423,7 @@ void TBitmap::SetHandle(HBITMAP handle) {
                   DIB_RGB_COLORS);
     }
     DeleteObject(handle);
-    Replace(upright, width, height, format);
-    info_ = std::move(info);
-    bits_ = rows;
+    Replace(upright, width, height, format, std::move(info), rows);
 }
 
 HBITMAP TBitmap::ReleaseHandle() {
@@ -1442,9 +1454,8 @@ void TBitmap::Assign(TPersistent* source) {
         HBITMAP dib = CreateDIB(info, &bits);
         std::memcpy(bits, bitmap->bits_,
                     static_cast<size_t>(bitmap->BytesPerScanLine()) * bitmap->height_);
-        Replace(dib, bitmap->width_, bitmap->height_, bitmap->pixelFormat_);
-        info_ = std::move(info);
-        bits_ = bits;
+        Replace(dib, bitmap->width_, bitmap->height_, bitmap->pixelFormat_, std::move(info),
+                bits);
         return;
     }
     if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
@@ -1515,9 +1526,7 @@ void TBitmap::LoadParsedDIB(const void* parsedDIB) {
         DeleteObject(dib);
         throw EInvalidGraphic(SInvalidBitmap);
     }
-    Replace(dib, width, height, format);
-    info_ = std::move(info);
-    bits_ = bits;
+    Replace(dib, width, height, format, std::move(info), bits);
 }
 
 void TBitmap::LoadFromStream(TStream* stream) {
@@ -1621,9 +1630,7 @@ void TBitmap::LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE) {
         MemoryDC from(data), to(dib);
         BitBlt(to, 0, 0, ddb.bmWidth, ddb.bmHeight, from, 0, 0, SRCCOPY);
     }
-    Replace(dib, ddb.bmWidth, ddb.bmHeight, pfDevice);
-    info_ = std::move(info);
-    bits_ = bits;
+    Replace(dib, ddb.bmWidth, ddb.bmHeight, pfDevice, std::move(info), bits);
 }
 
 // ---- icon ----

@@ -491,7 +491,9 @@ protected:
 
 private:
     friend class TBitmapCanvas;
-    void Replace(HBITMAP dib, int width, int height, TPixelFormat format);
+    // Takes the new section with its header and pixels; null clears the picture.
+    void Replace(HBITMAP dib, int width, int height, TPixelFormat format,
+                 std::vector<uint8_t> info = {}, void* bits = nullptr);
     void LoadParsedDIB(const void* parsedDIB);
     void LoadFromResource(HINSTANCE instance, const char* name, const AnsiString& shownName);
     void ReleaseCanvasDC();

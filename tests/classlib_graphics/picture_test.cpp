@@ -141,6 +141,36 @@ TEST(Bitmap, AssignMakesAnIndependentCopy) {
     EXPECT_TRUE(copy.Empty());
 }
 
+// A change handler that copies the picture sees it whole: new size, header and pixels together.
+TEST(Bitmap, ChangeIsReportedOnceThePictureIsWhole) {
+    TBitmap source;
+    source.SetPixelFormat(pf24bit);
+    source.SetSize(3, 2);
+    source.Canvas()->SetPixels(2, 1, clRed);
+    TMemoryStream bmp;
+    source.SaveToStream(&bmp);
+
+    TBitmap target;
+    std::vector<TColor> seen;
+    target.OnChange = [&](TObject*) {
+        if (target.Width() != 3) return;
+        TBitmap copy;
+        copy.Assign(&target);
+        seen.push_back(copy.Canvas()->Pixels(2, 1));
+    };
+    target.Assign(&source);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.back(), clRed) << "after Assign";
+    target.Assign(nullptr);
+    bmp.SetPosition(0);
+    target.LoadFromStream(&bmp);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), clRed) << "after LoadFromStream";
+    target.SetSize(3, 3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), clRed) << "after SetSize";
+}
+
 TEST(Bitmap, BmpStreamsRoundTripEveryFormat) {
     for (TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit}) {
         auto bitmap = FilledBitmap(13, 7, clWhite);

@@ -396,6 +396,29 @@ TEST_F(FormTest, ParentFontAndColourFollowTheForm) {
     EXPECT_EQ(form->Second->Font()->Name(), "Courier New");
 }
 
+TEST_F(FormTest, RightToLeftModeFollowsTheFormUntilSetByHand) {
+    ShowAndSettle();
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(form->ParentBiDiMode());
+    TTestEdit* edit = form->First;
+    EXPECT_EQ(edit->BiDiMode(), bdRightToLeft);
+    EXPECT_TRUE(edit->ParentBiDiMode());
+    EXPECT_TRUE(edit->UseRightToLeftAlignment());
+    EXPECT_NE(GetWindowLongPtrA(edit->WindowHandle(), GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR, 0)
+        << "the window is made again with the mode's styles";
+    EXPECT_EQ(edit->DrawTextBiDiModeFlags(DT_LEFT), static_cast<UINT>(DT_RIGHT | DT_RTLREADING));
+    EXPECT_EQ(edit->DrawTextBiDiModeFlags(DT_RIGHT), static_cast<UINT>(DT_RTLREADING));
+    EXPECT_EQ(edit->DrawTextBiDiModeFlags(DT_CENTER), static_cast<UINT>(DT_CENTER | DT_RTLREADING));
+    form->Second->SetBiDiMode(bdRightToLeftReadingOnly);
+    form->SetBiDiMode(bdLeftToRight);
+    EXPECT_EQ(edit->BiDiMode(), bdLeftToRight);
+    EXPECT_EQ(form->Second->BiDiMode(), bdRightToLeftReadingOnly);
+    EXPECT_FALSE(form->Second->UseRightToLeftAlignment());
+    EXPECT_TRUE(form->Second->UseRightToLeftReading());
+    form->Second->SetParentBiDiMode(true);
+    EXPECT_EQ(form->Second->BiDiMode(), bdLeftToRight);
+}
+
 TEST_F(FormTest, ChildNotificationsAreReflectedAndTheChildAnswers) {
     ShowAndSettle();
     TTestEdit* edit = form->First;

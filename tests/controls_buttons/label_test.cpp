@@ -86,6 +86,30 @@ TEST_F(LabelTest, AutoSizeAddsBordersAndTurnsTheBox) {
     EXPECT_FALSE(turned->AutoSize());
 }
 
+// A label whose text stands at the right (right-aligned, or left-aligned and mirrored by
+// right-to-left layout) keeps its right edge when it sizes itself.
+TEST_F(LabelTest, AutoSizeKeepsTheEdgeTheTextStandsAt) {
+    const struct {
+        TBiDiMode mode;
+        TAlignment alignment;
+        bool keepsRight;
+    } cases[] = {{bdLeftToRight, taLeftJustify, false}, {bdLeftToRight, taRightJustify, true},
+                 {bdRightToLeft, taLeftJustify, true}, {bdRightToLeft, taRightJustify, false},
+                 {bdRightToLeftReadingOnly, taLeftJustify, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << "/" << c.alignment);
+        TUiLabel* label = AddLabel("Short");
+        label->SetBiDiMode(c.mode);
+        label->SetAlignment(c.alignment);
+        label->SetBounds(100, 10, 200, 30);
+        const int right = label->Left() + label->Width();
+        label->SetCaption("A longer caption");
+        EXPECT_EQ(label->Left() + label->Width() == right, c.keepsRight);
+        EXPECT_EQ(label->Left() == 100, !c.keepsRight);
+        label->Free();
+    }
+}
+
 TEST_F(LabelTest, TextLayersAreDrawnInTheirColours) {
     TUiLabel* label = AddLabel("WWWW");
     label->Font()->SetColor(clBlue);
@@ -168,11 +192,14 @@ TEST_F(LabelTest, FlyByColourFollowsTheMouse) {
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(left, 1);
 
+    label->SetFlyByEnabled(false);
+    EXPECT_EQ(label->Font()->Color(), clGreen) << "the colour saved at the last entry";
+
     TUiLabel* untouched = AddLabel("Never entered");
     untouched->Font()->SetColor(clGreen);
     untouched->SetFlyByEnabled(true);
     untouched->SetFlyByEnabled(false);
-    EXPECT_EQ(untouched->Font()->Color(), clGreen) << "no fly-by colour to take back";
+    EXPECT_EQ(untouched->Font()->Color(), clBlack) << "nothing saved yet: black";
 }
 
 TEST_F(LabelTest, UrlLabelColoursAndBlankTargets) {

@@ -63,6 +63,22 @@ TEST_P(MenuButtonTest, ArrowIsTextColouredAndGreyWhileDisabled) {
     }
 }
 
+// A grouped speed button that is not down is clicked once its menu has closed.
+TEST(MenuToolbarButtonTest, GroupedButtonIsClickedAfterItsMenuCloses) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        std::vector<AnsiString> events;
+        auto* button =
+            static_cast<TUiMenuToolbarButton*>(AddMenuButton<TUiMenuToolbarButton>(
+                form.get(), new TPopupMenu(form.get()), events));
+        button->SetGroupIndex(group);
+        button->DoDropDown();
+        EXPECT_EQ(events, group ? (std::vector<AnsiString>{"drop-down", "click"})
+                                : (std::vector<AnsiString>{"drop-down"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MenuButtonTest, ::testing::ValuesIn(MenuButtonKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

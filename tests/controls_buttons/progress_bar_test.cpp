@@ -46,6 +46,22 @@ TEST_F(ProgressBarTest, ShapeAndStyleSettings) {
     EXPECT_EQ(bar->Font()->Color(), clRed);
 }
 
+// A segment count outside 1..100 is brought to the nearer bound: no LED bar without segments.
+TEST_F(ProgressBarTest, SegmentCountStaysInItsRange) {
+    auto* bar = Add<TUiProgressBar>(10, 10, 200, 24);
+    bar->SetThemeAware(false);
+    bar->SetBarStyle(bsLED);
+    bar->SetPercent(50);
+    const struct {
+        int count, stored;
+    } cases[] = {{0, 1}, {-5, 1}, {101, 100}, {100, 100}, {1, 1}};
+    for (const auto& c : cases) {
+        bar->SetNumSegments(c.count);
+        EXPECT_EQ(bar->NumSegments(), c.stored) << c.count;
+        Snapshot shot(form);
+    }
+}
+
 TEST_F(ProgressBarTest, HalfABarIsDrawnInBarColour) {
     auto* bar = Add<TUiProgressBar>(10, 10, 200, 24);
     bar->SetThemeAware(false);

@@ -2,6 +2,7 @@
 // enter and leave, the toolbar's settings, the drop-down part and the drawn faces.
 #include "UiToolButton.h"
 #include "UiToolbar.h"
+#include "cl_actions.h"
 #include "cl_menus.h"
 #include "form_fixture.h"
 
@@ -172,6 +173,43 @@ TEST_F(ToolButtonTest, DropDownStyleWidensAndSplitsThePress) {
         << "the first press after a drop-down inside the button is swallowed";
     button->SetToolStyle(tsButton);
     EXPECT_EQ(button->Width(), 40);
+}
+
+TEST_F(ToolButtonTest, ActionTakesTheDownStateAndImageIndex) {
+    auto* button = Add<TUiToolButton>(10, 10, 25, 25);
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    button->SetImageIndex(3);
+    TOwnedPtr<TAction> action(new TAction(nullptr));
+    action->Assign(button);
+    EXPECT_TRUE(action->Checked());
+    EXPECT_EQ(action->ImageIndex(), 3);
+    TOwnedPtr<TPopupMenu> other(new TPopupMenu(nullptr));
+    EXPECT_THROW(other->Assign(button), EConvertError);
+}
+
+// A split button whose menu is open shows its main part pressed only in the themed flat look:
+// the classic hot-tracking face counts the dropped state as not hot.
+TEST_F(ToolButtonTest, OpenMenuLeavesTheClassicMainPartFlat) {
+    auto* button = Add<TUiToolButton>(10, 10, 40, 25);
+    button->SetVisualStyle(vsClassic);
+    button->SetToolStyle(tsDropDown);
+    button->SetDropDownMenu(new TPopupMenu(form));
+    button->OnClick = [](TObject*) {};
+    std::vector<TColor> edge;
+    button->OnDropDown = [&](TObject*) {
+        EXPECT_EQ(button->State(), bsDropped);
+        EXPECT_FALSE(button->MouseInControl());
+        const Snapshot shot(form);
+        edge = {shot.At(button->Left(), button->Top() + 10),
+                shot.At(button->Left() + 20, button->Top())};
+    };
+    Mouse->SetCursorPos(TPoint(600, 500));
+    Settle();
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 10));
+    Settle();
+    const TColor face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(edge, (std::vector<TColor>{face, face})) << "no raised border on the main part";
 }
 
 }  // namespace

@@ -142,29 +142,50 @@ TEST_F(EditTest, AltDownDropsDownOnlyWithAButton) {
     EXPECT_EQ(edit->ButtonState(), bsUp);
 }
 
-TEST_F(EditTest, DropButtonTakesTheRightOfTheWindowAndAClickThere) {
-    auto* edit = AddEdit();
-    auto* other = AddEdit(50);
-    edit->SetDropButtonVisible(true);
-    Focus(other);
+// The drop button takes the right of the window, the left under right-to-left layout: its face
+// is painted there, the client area gives way to it, and a click there drops down.
+TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
     const int button = GetSystemMetrics(SM_CXVSCROLL);
-    EXPECT_LE(edit->ClientWidth(), 120 - 4 - button + 1);
-    int drops = 0;
-    edit->OnDropDown = [&](TObject*) { ++drops; };
-    edit->OnCloseUp = [&](TObject*) { ReleaseCapture(); };
-    // The button lies in the non-client area: the hit test decides where a click lands.
-    RECT window;
-    GetWindowRect(edit->Handle(), &window);
-    const POINT screen{window.right - 2 - button / 2, window.top + 10};
-    const LRESULT hit = SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-    EXPECT_EQ(hit, HTCLIENT);
-    POINT client = screen;
-    ScreenToClient(edit->Handle(), &client);
-    PostMessageA(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    PostMessageA(edit->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    Pump();
-    EXPECT_EQ(drops, 1);
-    EXPECT_TRUE(edit->Focused()) << "a click on the button of an unfocused edit focuses it";
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(mode);
+        auto* edit = AddEdit();
+        auto* other = AddEdit(50);
+        edit->SetBiDiMode(mode);
+        edit->SetColor(clYellow);
+        edit->SetDropButtonVisible(true);
+        Focus(other);
+        const bool rtl = mode == bdRightToLeft;
+        EXPECT_LE(edit->ClientWidth(), 120 - 4 - button + 1);
+        RECT window;
+        GetWindowRect(edit->Handle(), &window);
+        const int buttonX = rtl ? 2 + button / 2 : 120 - 2 - button / 2;
+        const int textX = rtl ? 110 : 10;
+        const TPoint origin = edit->ClientToScreen(TPoint(0, 0));
+        EXPECT_EQ(origin.X - window.left, rtl ? 2 + button : 2) << "the client's left edge";
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(buttonX, 4), ColorToRGB(clBtnFace)) << "the button's face";
+        EXPECT_EQ(shot.At(textX, 10), ColorToRGB(clYellow)) << "the text area";
+
+        int drops = 0;
+        edit->OnDropDown = [&](TObject*) { ++drops; };
+        edit->OnCloseUp = [&](TObject*) { ReleaseCapture(); };
+        // The button lies in the non-client area: the hit test decides where a click lands.
+        for (const int x : {textX, buttonX}) {
+            const POINT screen{window.left + x, window.top + 10};
+            const LRESULT hit =
+                SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+            EXPECT_EQ(hit, HTCLIENT);
+            POINT client = screen;
+            ScreenToClient(edit->Handle(), &client);
+            PostMessageA(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+            PostMessageA(edit->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+            Pump();
+            EXPECT_EQ(drops, x == buttonX ? 1 : 0) << x;
+        }
+        EXPECT_TRUE(edit->Focused());
+        edit->Free();
+        other->Free();
+    }
 }
 
 TEST_F(EditTest, ReadOnlyEditRefusesTypingAndShowsItsColour) {

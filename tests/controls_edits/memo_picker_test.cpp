@@ -116,7 +116,18 @@ TEST_F(MemoTest, RichEditCaretAndDisabledState) {
     EXPECT_NE(GetWindowLongPtrA(rich->Handle(), GWL_STYLE) & WS_DISABLED, 0);
 }
 
-class PickerTest : public EditFormTest {};
+class PickerTest : public EditFormTest {
+protected:
+    // A picker with its own hot-tracked frame, red, blue when hot.
+    TUiDateTimePicker* AddHotFramedPicker() {
+        auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+        picker->SetFramingPreference(fpCustomFraming);
+        picker->SetFrameHotTrack(true);
+        picker->SetFrameColor(clRed);
+        picker->SetFrameHotColor(clBlue);
+        return picker;
+    }
+};
 
 AnsiString WindowText(TWinControl* control) {
     char text[64] = {};
@@ -179,14 +190,108 @@ TEST_F(PickerTest, CalendarColoursReachTheWindowWhenItIsMade) {
               static_cast<LRESULT>(ColorToRGB(clBlue)));
 }
 
-TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
+TEST_F(PickerTest, CalendarColourIndexesOutsideTheSixAreIgnored) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    TUiMonthCalColors* colors = picker->CalColors();
+    for (int index : {-1, 6, 1000}) {
+        colors->SetColor(index, clRed);
+        EXPECT_EQ(colors->GetColor(index), clNone) << index;
+    }
+    const TColor defaults[] = {clWindow, clWindowText, clActiveCaption,
+                               clCaptionText, clWindow, clGray};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(colors->GetColor(i), defaults[i]) << i;
+}
+
+// Drops the picker's calendar with a click on its button and gives back what it then was;
+// closes it again.
+struct DroppedCalendar {
+    LONG_PTR style = 0;
+    int width = 0, height = 0, firstDay = -1;
+};
+DroppedCalendar DropCalendar(TUiDateTimePicker* picker) {
+    DroppedCalendar seen;
+    picker->OnDropDown = [&](TObject*) {
+        HWND calendar = picker->MonthCalHandle();
+        ASSERT_NE(calendar, nullptr);
+        seen.style = GetWindowLongPtrA(calendar, GWL_STYLE);
+        RECT r;
+        GetWindowRect(calendar, &r);
+        seen.width = r.right - r.left;
+        seen.height = r.bottom - r.top;
+        seen.firstDay = LOWORD(SendMessageA(calendar, MCM_GETFIRSTDAYOFWEEK, 0, 0));
+    };
+    const LPARAM button = MAKELPARAM(picker->ClientWidth() - 6, picker->ClientHeight() / 2);
+    SendMessageA(picker->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, button);
+    SendMessageA(picker->Handle(), WM_LBUTTONUP, 0, button);
+    Application->ProcessMessages();
+    SendMessageA(picker->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, button);  // a second click
+    SendMessageA(picker->Handle(), WM_LBUTTONUP, 0, button);
+    Application->ProcessMessages();
+    EXPECT_FALSE(picker->CalendarShown());
+    picker->OnDropDown = nullptr;
+    return seen;
+}
+
+// The drop-down calendar takes the options at each drop-down: the today line and circle, week
+// numbers (with room for them), the first day of the week and several months at once.
+TEST_F(PickerTest, DropDownCalendarTakesTheOptions) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    Focus(picker);
+    const DroppedCalendar plain = DropCalendar(picker);
+    ASSERT_GT(plain.width, 4);
+    EXPECT_NE(plain.style & MCS_NOTODAY, 0);
+    EXPECT_NE(plain.style & MCS_NOTODAYCIRCLE, 0);
+    EXPECT_EQ(plain.style & MCS_WEEKNUMBERS, 0);
+    const int month = plain.width - 4;  // the calendar's own width of one month
+
+    picker->SetShowToday(true);
+    picker->SetShowTodayCircle(true);
+    picker->SetFirstDayOfWeek(dowSunday);
+    picker->SetDropColumns(2);
+    picker->SetDropRows(2);
+    const DroppedCalendar wide = DropCalendar(picker);
+    EXPECT_EQ(wide.style & (MCS_NOTODAY | MCS_NOTODAYCIRCLE), 0);
+    EXPECT_EQ(wide.firstDay, 6) << "Sunday";
+    EXPECT_EQ(wide.width, 2 * (month + 4));
+    EXPECT_EQ(wide.height, 2 * plain.height);
+
+    picker->SetShowWeekNumbers(true);
+    picker->SetDropColumns(1);
+    picker->SetDropRows(1);
+    picker->SetFirstDayOfWeek(dowLocaleDefault);
+    const DroppedCalendar numbered = DropCalendar(picker);
+    EXPECT_NE(numbered.style & MCS_WEEKNUMBERS, 0);
+    EXPECT_GT(numbered.width, month + 4) << "room for the week numbers";
+    char first[4] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, first, sizeof first);
+    EXPECT_EQ(numbered.firstDay, first[0] - '0') << "the locale's first day";
+}
+
+// A framed picker paints a copy of itself with its normal frame, its face two pixels in.
+TEST_F(PickerTest, PaintToDrawsTheFrameAndTheFace) {
+    auto* picker = AddHotFramedPicker();
     auto* other = Add<TUiMemo>(10, 60, 150, 40);
-    picker->SetFramingPreference(fpCustomFraming);
-    picker->SetFrameHotTrack(true);
+    picker->SetFrameVisible(true);
+    picker->SetColor(clYellow);
+    Focus(picker);
+    ASSERT_TRUE(picker->IsHot());
+    TBitmap copy;
+    copy.SetSize(170, 41);
+    copy.Canvas()->Brush()->SetColor(clLime);
+    copy.Canvas()->FillRect(TRect(0, 0, 170, 41));
+    picker->PaintTo(copy.Canvas()->Handle(), 10, 10);
+    TCanvas* c = copy.Canvas();
+    EXPECT_EQ(c->Pixels(10, 20), ColorToRGB(clRed)) << "the normal frame, not the hot one";
+    EXPECT_EQ(c->Pixels(5, 20), ColorToRGB(clLime)) << "nothing left of the origin";
+    EXPECT_EQ(c->Pixels(13, 12), ColorToRGB(clYellow)) << "the face two pixels in";
+    EXPECT_EQ(c->Pixels(10 + 150 + 2, 20), ColorToRGB(clLime)) << "clipped to the picker's width";
+    Focus(other);
+}
+
+TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
+    auto* picker = AddHotFramedPicker();
+    auto* other = Add<TUiMemo>(10, 60, 150, 40);
     picker->SetFrameHotStyle(fsFlat);
-    picker->SetFrameColor(clRed);
-    picker->SetFrameHotColor(clBlue);
     picker->SetFocusColor(clYellow);
     Focus(other);
     EXPECT_EQ(WindowShot(picker).At(0, 10), clRed);

@@ -246,6 +246,20 @@ TEST_F(SpinEditTest, FlatButtonParentColorOfOlderReleasesIsReadAndDropped) {
     EXPECT_EQ(WrittenProperties(edit).Pos("FlatButtonParentColor"), 0);
 }
 
+// Raised spin buttons take the button face inside a spin edit, the pair's colour elsewhere.
+TEST_F(SpinEditTest, RaisedButtonsAreFilledWithTheButtonFace) {
+    edit->SetColor(clYellow);
+    auto* pair = Add<TUiSpinButtons>(150, 20, 16, 24);
+    pair->SetColor(clYellow);
+    for (TWinControl* buttons : {static_cast<TWinControl*>(edit->SpinButtons()),
+                                 static_cast<TWinControl*>(pair)}) {
+        ASSERT_EQ(buttons->Controls(0)->Color(), clYellow);
+        WindowShot shot(buttons);
+        const TColor expected = buttons == pair ? clYellow : clBtnFace;
+        EXPECT_EQ(shot.At(3, 3), ColorToRGB(expected));
+    }
+}
+
 class SpinButtonsTest : public EditFormTest {};
 
 TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {
@@ -302,6 +316,7 @@ TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {
     glyph.Canvas()->FillRect(TRect(0, 0, 16, 8));
     spin->SetDownLeftGlyph(&glyph);
     spin->SetDownLeftNumGlyphs(1);
+    spin->SetAllEnabled(false);
     const AnsiString written = WrittenProperties(spin);
     EXPECT_EQ(written.Pos("GlyphUpRight"), 0) << "the drawn arrow is no custom glyph";
     EXPECT_EQ(written.Pos("NumGlyphsUpRight"), 0);
@@ -324,6 +339,9 @@ TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {
     EXPECT_EQ(read->DownLeftButton()->Style(), cbsNone);
     EXPECT_EQ(read->UpRightButton()->Style(), cbsRight);
     EXPECT_TRUE(read->ParentColor());
+    EXPECT_FALSE(read->Enabled());
+    EXPECT_FALSE(read->UpRightButton()->Enabled()) << "Enabled reaches both buttons";
+    EXPECT_FALSE(read->DownLeftButton()->Enabled());
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "UiThemeSrv.h"
+#include "cl_forms.h"
 #include "cl_graphics.h"
 
 namespace {
@@ -196,6 +200,51 @@ TEST(ThemeServicesWindow, ThemeChangesReachTheHandlerUntilTheWindowGoes) {
     services->UpdateThemes();
     services->UnloadThemeData();  // a destroyed window leaves the handles alone
     delete services;
+}
+
+// The program's own exit releases the services object (the application window gets its window
+// procedure back) and the visual-style library. A child run of this test program makes the
+// services and checks both in an exit handler registered before them, so it runs after them.
+constexpr char ChildVariable[] = "UI_THEMES_EXIT_CHILD";
+WNDPROC applicationProc = nullptr;
+
+void CheckReleasedAtExit() {
+    const bool libraryFreed = UxTheme::EntryPoints[UxTheme::eOpenThemeData] == nullptr;
+    const bool procRestored = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(
+                                  Application->Handle(), GWLP_WNDPROC)) == applicationProc;
+    if (!libraryFreed || !procRestored) _exit(libraryFreed ? 4 : 3);
+}
+
+TEST(ThemeServicesAtExit, ChildProcessMakesTheServices) {
+    if (!GetEnvironmentVariableA(ChildVariable, nullptr, 0)) GTEST_SKIP() << "the child's part";
+    Application->Initialize();
+    applicationProc =
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC));
+    FreeThemeServices();
+    atexit(CheckReleasedAtExit);
+    ASSERT_TRUE(ThemeServices()->ThemesAvailable());
+}
+
+TEST(ThemeServicesAtExit, ServicesAndLibraryAreReleased) {
+    if (GetEnvironmentVariableA(ChildVariable, nullptr, 0)) GTEST_SKIP() << "the parent's part";
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string command = std::string("\"") + program +
+                          "\" --gtest_filter=ThemeServicesAtExit.ChildProcessMakesTheServices";
+    SetEnvironmentVariableA(ChildVariable, "1");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableA(ChildVariable, nullptr);
+    ASSERT_TRUE(started);
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u) << "3: the window procedure was not given back; 4: the library stays";
 }
 
 }  // namespace

@@ -196,6 +196,12 @@ TEST_F(BalloonHintTest, OnePictureIsMirroredForTheOtherCorners) {
     }
 }
 
+TEST_F(BalloonHintTest, BalloonBelongsToTheApplicationWindow) {
+    TUiCustomHintWindow* window = ShowAt(300, 200);
+    ASSERT_NE(Application->Handle(), nullptr);
+    EXPECT_EQ(GetWindow(window->WindowHandle(), GW_OWNER), Application->Handle());
+}
+
 TEST_F(BalloonHintTest, MouseOnTheBalloonReachesTheHintControl) {
     TUiCustomHintWindow* window = ShowAt(300, 200);
     HWND handle = window->WindowHandle();

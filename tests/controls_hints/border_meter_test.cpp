@@ -149,6 +149,21 @@ TEST_F(MeterTest, BoundsValueAndPercent) {
     EXPECT_EQ(meter->Min(), 99) << "Min equal to Max becomes Max - 1";
 }
 
+// The setters let Min pass Max; a value then stays between the two bounds whichever is larger.
+TEST_F(MeterTest, ValueKeepsBetweenBoundsSetTheWrongWayRound) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 30);
+    meter->SetMin(200);
+    ASSERT_EQ(meter->Min(), 200);
+    ASSERT_EQ(meter->Max(), 100);
+    const struct {
+        int value, stored;
+    } cases[] = {{150, 150}, {50, 100}, {250, 200}};
+    for (const auto& c : cases) {
+        meter->SetValue(c.value);
+        EXPECT_EQ(meter->Value(), c.stored) << c.value;
+    }
+}
+
 // Colours of the runs of one pixel row, background pixels skipped.
 std::vector<TColor> Runs(const Snapshot& shot, int y, int left, int right, TColor background) {
     std::vector<TColor> runs;

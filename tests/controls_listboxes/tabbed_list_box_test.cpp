@@ -97,19 +97,32 @@ TEST_F(TabbedListTest, CellsBetweenTabs) {
     EXPECT_STREQ("", list->Items()->Get(1).c_str());
 }
 
-TEST_F(TabbedListTest, StopsFromAHeaderControl) {
+// Stops from a header's sections: the header control takes every section, the negative last
+// stop running to the list's right edge; the older header stops before its last section.
+TEST_F(TabbedListTest, StopsFromAHeaderControlAndAnOlderHeader) {
     auto* list = MakeTabbed({"a\tb\tc"});
-    auto* header = Add<THeaderControl>(10, 200, 300, 20);
-    header->Sections()->Add("one", 60);
-    header->Sections()->Add("two", 90);
-    header->Sections()->Add("three", 40);
     const int unit = list->CharUnit();
-    list->TabStops()->Add(1);
-    list->TabStops()->Add(-2);
-    list->TabStops()->Add(-3);
-    list->UpdateFromHeader(header);
-    EXPECT_EQ(std::vector<int>({60 / unit + 1, 1 - (150 + 40) / unit, 1 - list->Width() / unit}),
-              Stops(list));
+    const struct {
+        bool older;
+        std::vector<int> stops;
+    } cases[] = {
+        {false, {60 / unit + 1, 1 - (150 + 40) / unit, 1 - list->Width() / unit}},
+        {true, {60 / unit + 1, 1 - (150 + 40) / unit, -3}},
+    };
+    THeaderControl* header = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.older);
+        header = c.older ? Add<THeader>(10, 200, 300, 20) : Add<THeaderControl>(10, 200, 300, 20);
+        header->Sections()->Add("one", 60);
+        header->Sections()->Add("two", 90);
+        header->Sections()->Add("three", 40);
+        list->TabStops()->Clear();
+        list->TabStops()->Add(1);
+        list->TabStops()->Add(-2);
+        list->TabStops()->Add(-3);
+        list->UpdateFromHeader(header);
+        EXPECT_EQ(c.stops, Stops(list));
+    }
     try {
         list->UpdateFromHeader(list);
         ADD_FAILURE();

@@ -220,25 +220,53 @@ TEST_F(ComboTest, OwnerDrawnRowsGetTheSelectionColours) {
     EXPECT_EQ(height, plain->ItemHeight());
 }
 
-TEST_F(ComboTest, HotFlatButtonIsRaised) {
-    auto* combo = MakeCombo(csDropDownList, {"a"});
-    combo->SetFlatButtons(true);
-    const int buttonLeft = combo->Width() - GetSystemMetrics(SM_CXVSCROLL) - 2;
-    combo->SetFlatButtonColor(clBtnFace);
-    WindowShot hot(combo);  // focused: hot
-    const int middle = combo->Height() / 2;
-    EXPECT_EQ(ColorToRGB(clBtnHighlight), hot.At(buttonLeft, middle));
-    EXPECT_EQ(ColorToRGB(clBtnShadow), hot.At(combo->Width() - 3, middle));
-    EXPECT_EQ(ColorToRGB(clBtnFace), hot.At(buttonLeft + 2, 5));
-    combo->SetFlatButtonColor(clYellow);
-    WindowShot colored(combo);
-    EXPECT_EQ(clYellow, colored.At(buttonLeft + 4, 5));
-    auto* other = MakeCombo(csDropDownList, {"b"});  // takes the focus: the first is cold
-    ASSERT_NE(nullptr, other);
-    combo->SetColor(clWhite);
-    WindowShot cold(combo);
-    EXPECT_EQ(clWhite, cold.At(buttonLeft, middle));
-    EXPECT_EQ(clWhite, cold.At(buttonLeft + 4, 5));
+// The flat button sits at the right, at the left under right-to-left layout: raised while the
+// control is hot, in the control's colour while cold; a click there opens the list.
+TEST_F(ComboTest, HotFlatButtonIsRaisedOnItsSide) {
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(mode);
+        auto* combo = MakeCombo(csDropDownList, {"a"});
+        combo->SetBiDiMode(mode);
+        Focus(combo);
+        combo->SetFlatButtons(true);
+        const int buttonLeft = mode == bdRightToLeft ? 2 : combo->Width() - width - 2;
+        combo->SetFlatButtonColor(clBtnFace);
+        WindowShot hot(combo);  // focused: hot
+        const int middle = combo->Height() / 2;
+        EXPECT_EQ(ColorToRGB(clBtnHighlight), hot.At(buttonLeft, middle));
+        EXPECT_EQ(ColorToRGB(clBtnShadow), hot.At(buttonLeft + width - 1, middle));
+        EXPECT_EQ(ColorToRGB(clBtnFace), hot.At(buttonLeft + 2, 5));
+        combo->SetFlatButtonColor(clYellow);
+        WindowShot colored(combo);
+        EXPECT_EQ(clYellow, colored.At(buttonLeft + 4, 5));
+        auto* other = MakeCombo(csDropDownList, {"b"});  // takes the focus: the first is cold
+        combo->SetColor(clWhite);
+        WindowShot cold(combo);
+        EXPECT_EQ(clWhite, cold.At(buttonLeft, middle));
+        EXPECT_EQ(clWhite, cold.At(buttonLeft + 4, 5));
+        PostClick(combo->Handle(), buttonLeft + width / 2, middle);
+        Pump();
+        EXPECT_TRUE(combo->DroppedDown());
+        SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        other->Free();
+        combo->Free();
+    }
+}
+
+// The frame is painted in the client area: showing it drops the 3-D look, not the window.
+TEST_F(ComboTest, FrameVisibleKeepsTheWindowAndItsChoice) {
+    auto* combo = MakeCombo(csDropDownList, {"a", "b"});
+    combo->SetItemIndex(1);
+    HWND window = combo->Handle();
+    combo->SetFrameVisible(true);
+    EXPECT_EQ(combo->Handle(), window);
+    EXPECT_FALSE(combo->Ctl3D());
+    EXPECT_FALSE(combo->ParentCtl3D());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetFrameVisible(false);
+    EXPECT_EQ(combo->Handle(), window);
+    EXPECT_TRUE(combo->Ctl3D());
 }
 
 TEST_F(ComboTest, ReadOnlyEditStyleKeepsItsListClosedAndCopies) {

@@ -52,20 +52,42 @@ TEST_F(MRUComboTest, AcceptedTextsAreSavedMostRecentFirst) {
     EXPECT_EQ((std::vector<AnsiString>{"gamma", "alpha", "beta"}), ItemTexts(combo));
 }
 
-TEST_F(MRUComboTest, LoadingPutsTheSavedHistoryFirst) {
-    TUiRegIniFile* store = IniStore("mru_combo_load_test.ini");
-    store->WriteInteger("History", "Recent_Count", 3);
-    store->WriteString("History", "Recent_Item0", "b");
-    store->WriteString("History", "Recent_Item1", "");
-    store->WriteString("History", "Recent_Item2", "A");
-    BeginLoading(form);
-    auto* combo = MakeCombo(store, {"a", "c"});
-    combo->SetSelectFirstItemOnLoad(true);
-    EndLoading(form);
-    EXPECT_EQ((std::vector<AnsiString>{"b", "a", "c"}), ItemTexts(combo));
-    EXPECT_EQ(0, combo->ItemIndex());
+// Loading moves each saved entry i to place i (the last place when the list is shorter): an
+// empty saved entry leaves its place to what follows; entries match items whatever the case.
+TEST_F(MRUComboTest, LoadingPutsEachSavedEntryAtItsPlace) {
+    const struct {
+        std::vector<const char*> saved, items;
+        std::vector<AnsiString> loaded;
+    } cases[] = {
+        {{"b", "", "A"}, {"a", "c"}, {"b", "c", "a"}},
+        {{"b", "a"}, {"a", "c"}, {"b", "a", "c"}},
+        {{"c", "b", "a"}, {"a", "b", "c"}, {"c", "b", "a"}},
+        {{"", "", "", "", "x"}, {"a"}, {"a", "x"}},
+        {{"new"}, {}, {"new"}},
+        {{}, {"a", "b"}, {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.loaded));
+        TUiRegIniFile* store = IniStore("mru_combo_load_test.ini");
+        store->WriteInteger("History", "Recent_Count", static_cast<int>(c.saved.size()));
+        for (size_t i = 0; i < c.saved.size(); ++i)
+            store->WriteString("History", "Recent_Item" + IntToStr(static_cast<int>(i)), c.saved[i]);
+        BeginLoading(form);
+        auto* combo = MakeCombo(store, {});
+        for (const char* item : c.items) combo->Items()->Add(item);
+        combo->SetSelectFirstItemOnLoad(true);
+        EndLoading(form);
+        EXPECT_EQ(c.loaded, ItemTexts(combo));
+        EXPECT_EQ(0, combo->ItemIndex());
+        combo->Free();
+        store->Free();
+    }
+}
 
-    // Without a section, an identifier or a store nothing is read.
+TEST_F(MRUComboTest, WithoutSectionIdentifierOrStoreNothingIsRead) {
+    TUiRegIniFile* store = IniStore("mru_combo_load_test.ini");
+    store->WriteInteger("History", "Recent_Count", 1);
+    store->WriteString("History", "Recent_Item0", "b");
     auto* unnamed = MakeCombo(store, {"x"});
     unnamed->SetMruSection("");
     unnamed->RecreateWnd();

@@ -256,6 +256,14 @@ TEST_F(CheckListTest, BoxesAreDrawnInTheFrameAndCheckColours) {
     EXPECT_GT(count(1, clRed), 20);
     EXPECT_GT(count(0, clBlue), 5) << "a check mark";
     EXPECT_EQ(count(1, clBlue), 0);
+    EXPECT_EQ(count(1, clYellow), 0);
+
+    list->SetDisabledColor(clYellow);
+    list->SetItemEnabled(1, false);
+    WindowShot disabled(list);
+    shot = disabled;
+    EXPECT_GT(count(1, clYellow), 20) << "a disabled item's box in the control's disabled colour";
+    EXPECT_EQ(count(0, clYellow), 0);
 }
 
 // Group rows "First" (0) and "Second" (3), each followed by two items.

@@ -438,7 +438,7 @@ void TUiCheckList::SelectGlyph(int index, TBitmap* bitmap) {
         return;
     }
     const TUiGlyphColors colors{itemFrameColor_, highlightColor_, itemFillColor_, itemFocusColor_,
-                                clBtnFace, clLime, clRed, clWindow};
+                                DisabledColor(), clLime, clRed, clWindow};
     DrawCheckBox(bitmap->Canvas(), whole, packet.State, packet.Enabled ? bdsNormal : bdsDisabled,
                  Focused(), htsInterior, colors, false, false);
 }

@@ -59,6 +59,7 @@ const bool checkTreePropertiesRegistered = [] {
                                               &C::SetCascadeChecks, 1));
     RegisterProperty(meta, OrdinalProperty<C>("HighlightColor", pkColor, &C::HighlightColor,
                                               &C::SetHighlightColor, clHighlight));
+    RegisterClass(TUiCheckTree::StaticClass());
     return true;
 }();
 

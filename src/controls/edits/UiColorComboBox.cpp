@@ -76,6 +76,7 @@ const bool colorPropertiesRegistered = [] {
     flag("ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor);
     flag("ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor);
     flag("ShowSysColors", &C::ShowSysColors, &C::SetShowSysColors);
+    RegisterClass(TUiColorComboBox::StaticClass());
     return true;
 }();
 
@@ -258,12 +259,6 @@ void TUiColorComboBox::SetShowSysColors(bool value) {
     if (value == showSysColors_) return;
     showSysColors_ = colorNames_->showSysColors_ = value;
     RecreateWnd();
-}
-
-void TUiColorComboBox::SetFrameVisible(bool value) {
-    const TColor selected = GetSelectedColor();
-    TUiCustomComboBox::SetFrameVisible(value);
-    SetSelectedColor(selected);
 }
 
 void TUiColorComboBox::FixupCustomColors() {

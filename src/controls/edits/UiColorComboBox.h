@@ -69,7 +69,6 @@ class TUiColorComboBox : public TUiCustomComboBox {
     bool ShowSysColors() const { return showSysColors_; }
     virtual void SetShowSysColors(bool value);
     bool ColorNamesChanged() const { return namesChanged_; }
-    void SetFrameVisible(bool value) override;
 
     virtual TColor GetColorFromItem(int index);
     void LoadCustomColors(const AnsiString& section);

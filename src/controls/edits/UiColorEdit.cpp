@@ -16,11 +16,7 @@ const bool colorEditPropertiesRegistered = [] {
                                               &C::SetCustomColor, clWhite));
     RegisterProperty(meta, ComponentProperty<C, TUiCustomColors>("CustomColors", &C::CustomColors,
                                                                  &C::SetCustomColors));
-    TPropertyInfo options = SetProperty<C, TColorDialogOption>(
-        "ColorDlgOptions", &C::ColorDlgOptions, &C::SetColorDlgOptions,
-        {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"});
-    options.DefaultText = "cdFullOpen";
-    RegisterProperty(meta, options);
+    RegisterProperty(meta, ColorDlgOptionsProperty<C>());
     RegisterProperty(meta, OrdinalField("DefaultColor", pkColor, &C::DefaultColor, clHighlight));
     RegisterProperty(meta, StringField("CustomColorCaption", &C::CustomColorCaption));
     RegisterProperty(meta, StringField("DefaultColorCaption", &C::DefaultColorCaption));

@@ -1,5 +1,16 @@
 #include "UiComboBox.h"
 
+namespace {
+
+const bool comboBoxPropertiesRegistered = [] {
+    RegisterProperty(TUiComboBox::StaticClass(),
+                     SubObjectProperty<TUiComboBox>("Values", &TUiComboBox::Values));
+    RegisterClass(TUiComboBox::StaticClass());
+    return true;
+}();
+
+}  // namespace
+
 TUiComboBox::TUiComboBox(TComponent* owner) : TUiCustomComboBox(owner), values_(new TStringList) {
     SetBounds(0, 0, 145, 21);
     values_->OnChange = [this](TObject* sender) { ValuesChangedHandler(sender); };

@@ -29,6 +29,8 @@ const bool comboPropertiesRegistered = [] {
     flag("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false);
     RegisterProperty(meta, OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
                                               &C::SetFlatButtonColor, clBtnFace));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
+                                              &C::SetDropDownWidth, 0));
     return true;
 }();
 
@@ -70,9 +72,11 @@ void TUiCustomComboBox::SetReadOnly(bool value) {
     Invalidate();
 }
 
-void TUiCustomComboBox::SetFrameVisible(bool value) {
-    if (value == FrameVisible()) return;
-    TUiFramedControl<TCustomComboBox>::SetFrameVisible(value);
+// The frame is painted in the client area: the 3-D look goes while it shows, the window stays.
+void TUiCustomComboBox::FrameVisibleChanged() {
+    SetParentCtl3D(!FrameVisible());
+    SetCtl3D(!FrameVisible());
+    Invalidate();
 }
 
 void TUiCustomComboBox::SetItemHeight(int height) {
@@ -119,7 +123,11 @@ void TUiCustomComboBox::UpdateFrame(bool byMouse, bool value) {
     if ((flatButtons_ || FrameHotTrack()) && HandleAllocated() && !DroppedDown()) {
         RECT r;
         ::GetClientRect(WindowHandle(), &r);
-        if (!FrameHotTrack()) r.left = r.right - GetSystemMetrics(SM_CXVSCROLL) - 2;
+        // Only the button's strip, on the side the button is.
+        if (!FrameHotTrack() && UseRightToLeftAlignment())
+            r.right = r.left + GetSystemMetrics(SM_CXVSCROLL) + 2;
+        else if (!FrameHotTrack())
+            r.left = r.right - GetSystemMetrics(SM_CXVSCROLL) - 2;
         RedrawWindow(WindowHandle(), &r, nullptr, RDW_INVALIDATE | RDW_NOERASE);
     }
     UpdateColors();
@@ -289,6 +297,8 @@ bool TUiCustomComboBox::ListChar(TMessage& message) {
 void TUiCustomComboBox::Dispatch(TMessage& message) {
     using Base = TUiFramedControl<TCustomComboBox>;
     switch (message.Msg) {
+    case CM_CTL3DCHANGED:
+        return;  // the combo box's window has no 3-D border to make again
     case CM_ENTER:
         TCustomComboBox::Dispatch(message);
         hasFocus_ = true;
@@ -559,12 +569,16 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
 
 TRect TUiCustomComboBox::ButtonRect(int inset) {
     const int button = GetSystemMetrics(SM_CXVSCROLL);
+    if (UseRightToLeftAlignment()) return TRect(inset, inset, inset + button, Height() - inset);
     return TRect(Width() - button - inset, inset, Width() - inset, Height() - inset);
 }
 
 void TUiCustomComboBox::PaintTextBand(const TRect& button) {
     TRect band(0, 0, ClientWidth(), ClientHeight());
-    band.Right = button.Left;
+    if (UseRightToLeftAlignment())
+        band.Left = button.Right;
+    else
+        band.Right = button.Left;
     band.Left += 1;
     band.Top += 1;
     band.Right -= 1;
@@ -611,7 +625,9 @@ void TUiCustomComboBox::PaintClient() {
     if (themed) {
         PaintTextBand(button);
         canvas_->Brush()->SetColor(Color());
-        canvas_->FillRect(TRect(button.Left - 2, button.Top, button.Left, button.Bottom));
+        canvas_->FillRect(UseRightToLeftAlignment()
+                              ? TRect(button.Right, button.Top, button.Right + 2, button.Bottom)
+                              : TRect(button.Left - 2, button.Top, button.Left, button.Bottom));
     }
     if (flatButtons_ && !readOnly_) PaintFlatButton(button, themed);
     if (readOnly_) {

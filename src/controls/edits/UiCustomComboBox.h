@@ -31,7 +31,6 @@ class TUiCustomComboBox : public TUiFramedControl<TCustomComboBox> {
     virtual void SetFlatButtonColor(TColor value);
     bool ReadOnly() const { return readOnly_; }
     virtual void SetReadOnly(bool value);
-    void SetFrameVisible(bool value) override;
     void RepaintFrame() override { this->Invalidate(); }
     // Takes effect for the owner-draw styles only.
     void SetItemHeight(int height);
@@ -71,6 +70,7 @@ protected:
     bool ReadOnlyValue() override { return readOnly_; }
     void UpdateFrame(bool byMouse, bool value) override;
     bool PaintFrame() override { return false; }
+    void FrameVisibleChanged() override;
     void TrackUserColor() override;
     virtual void UpdateIndex(const AnsiString& s, TMessage& message);
     virtual bool FindListItem(const AnsiString& s, TMessage& message);

@@ -38,25 +38,18 @@ const bool pickerPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("ShowWeekNumbers", pkBool, &C::ShowWeekNumbers,
                                               &C::SetShowWeekNumbers, 0));
     RegisterProperty(meta, SubObjectProperty<C>("CalColors", &C::CalColors));
-    const TMetaClass* colors = TUiMonthCalColors::StaticClass();
-    for (int i = 0; i < 6; ++i) {
-        TPropertyInfo info;
-        info.Name = CalColorNames[i];
-        info.Kind = pkColor;
-        info.GetOrd = [i](TObject* o) { return static_cast<TUiMonthCalColors*>(o)->GetColor(i); };
-        info.SetOrd = [i](TObject* o, int v) {
-            static_cast<TUiMonthCalColors*>(o)->SetColor(i, static_cast<TColor>(v));
-        };
-        info.HasDefault = true;
-        info.DefaultOrd = CalColorDefaults[i];
-        RegisterProperty(colors, info);
-    }
+    for (int i = 0; i < 6; ++i)
+        RegisterProperty(TUiMonthCalColors::StaticClass(),
+                         IndexedColorProperty<TUiMonthCalColors>(CalColorNames[i], i,
+                                                                 CalColorDefaults[i]));
+    RegisterClass(TUiDateTimePicker::StaticClass());
     return true;
 }();
 
 }  // namespace
 
 void TUiMonthCalColors::SetColor(int index, TColor value) {
+    if (index < 0 || index >= 6) return;
     colors_[index] = value;
     if (owner_->HandleAllocated()) owner_->UpdateCalColors(index, ColorToRGB(value));
 }

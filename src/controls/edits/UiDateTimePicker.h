@@ -13,8 +13,9 @@ class TUiMonthCalColors : public TPersistent {
 
     explicit TUiMonthCalColors(TUiDateTimePicker* owner) : owner_(owner) {}
 
-    // By calendar colour index (MCSC_BACKGROUND .. MCSC_TRAILINGTEXT).
-    TColor GetColor(int index) const { return colors_[index]; }
+    // By calendar colour index (MCSC_BACKGROUND .. MCSC_TRAILINGTEXT); another index reads
+    // clNone and is not written.
+    TColor GetColor(int index) const { return index >= 0 && index < 6 ? colors_[index] : clNone; }
     void SetColor(int index, TColor value);
     // Sends all six in index order.
     void SetAllColors();

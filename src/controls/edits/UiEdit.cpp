@@ -33,6 +33,7 @@ const bool editPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
                                               &C::SetReadOnly, 0));
     RegisterProperty(meta, StringProperty<C>("Text", &C::GetText, &C::SetText));
+    RegisterClass(TUiEdit::StaticClass());
     return true;
 }();
 
@@ -114,7 +115,10 @@ void TUiCustomEdit::UpdateFrame(bool byMouse, bool value) {
         if ((flatButtons_ || FrameHotTrack() || VisualStylesEnabled()) && buttonState_ != bsDown &&
             HandleAllocated()) {
             TRect r = ClientRect();
-            if (!FrameHotTrack()) r = TRect(r.Right - 2, r.Top, r.Right + ButtonWidth(), r.Bottom);
+            if (!FrameHotTrack())
+                r = UseRightToLeftAlignment()
+                        ? TRect(r.Left - ButtonWidth(), r.Top, r.Left + 2, r.Bottom)
+                        : TRect(r.Right - 2, r.Top, r.Right + ButtonWidth(), r.Bottom);
             const RECT update = ToRECT(r);
             RedrawWindow(WindowHandle(), &update, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME);
         }
@@ -125,6 +129,8 @@ void TUiCustomEdit::UpdateFrame(bool byMouse, bool value) {
 }
 
 TRect TUiCustomEdit::ButtonRect(const TRect& window) const {
+    if (UseRightToLeftAlignment())
+        return TRect(window.Left, window.Top, window.Left + ButtonWidth(), window.Bottom);
     return TRect(window.Right - ButtonWidth(), window.Top, window.Right, window.Bottom);
 }
 
@@ -236,7 +242,11 @@ void TUiCustomEdit::Dispatch(TMessage& message) {
     case WM_NCCALCSIZE:
         if (dropButtonVisible_) {
             auto* proposed = reinterpret_cast<RECT*>(message.LParam);
-            proposed->right -= ButtonWidth() - (VisualStylesEnabled() ? 1 : 0);
+            const int width = ButtonWidth() - (VisualStylesEnabled() ? 1 : 0);
+            if (UseRightToLeftAlignment())
+                proposed->left += width;
+            else
+                proposed->right -= width;
         }
         return TFramedEdit::Dispatch(message);
     case WM_NCHITTEST:

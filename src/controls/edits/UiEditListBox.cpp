@@ -9,6 +9,7 @@ const bool editListPropertiesRegistered = [] {
                                               &C::SetAllowEdit, true));
     RegisterProperty(meta, OrdinalProperty<C>("AllowDeleteByKbd", pkBool, &C::AllowDeleteByKbd,
                                               &C::SetAllowDeleteByKbd, false));
+    RegisterClass(TUiEditListBox::StaticClass());
     return true;
 }();
 

@@ -9,6 +9,7 @@ const bool expandEditPropertiesRegistered = [] {
                                               &C::SetExpandedWidth, 0));
     RegisterProperty(meta, EnumProperty<C>("ExpandOn", &C::ExpandOn, &C::SetExpandOn,
                                            {"etMouseButton2Click", "etFocus", "etNone"}, etNone));
+    RegisterClass(TUiExpandEdit::StaticClass());
     return true;
 }();
 

@@ -21,6 +21,7 @@ const bool fontComboPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("FontSize", pkInteger, &C::FontSize,
                                               &C::SetFontSize, 8));
     RegisterProperty(meta, StringProperty<C>("PreviewText", &C::PreviewText, &C::SetPreviewText));
+    RegisterClass(TUiFontComboBox::StaticClass());
     return true;
 }();
 

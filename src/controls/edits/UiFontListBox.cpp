@@ -33,6 +33,7 @@ const bool fontListPropertiesRegistered = [] {
                                               &C::SetPreviewHeight, 65));
     RegisterProperty(meta, OrdinalProperty<C>("PreviewWidth", pkInteger, &C::GetPreviewWidth,
                                               &C::SetPreviewWidth, 260));
+    RegisterClass(TUiFontListBox::StaticClass());
     return true;
 }();
 

@@ -58,10 +58,6 @@ void PaintWindowFrame(TWinControl* control, TControlCanvas* canvas, TFrameStyle 
 // The frame-style and framing-preference identifiers, in their enumerations' order.
 const std::vector<AnsiString>& FrameStyleIdents();
 const std::vector<AnsiString>& FramingPreferenceIdents();
-// A bit set as its element names joined by commas ("sdLeft,sdTop") and back; an unknown name
-// raises EConvertError.
-AnsiString BitsToText(unsigned bits, const std::vector<AnsiString>& names);
-unsigned TextToBits(const AnsiString& text, const std::vector<AnsiString>& names);
 
 template <class Base>
 class TUiFramedControl : public Base {
@@ -108,8 +104,7 @@ public:
     virtual void SetFrameVisible(bool value) {
         if (value == frameVisible_) return;
         frameVisible_ = value;
-        if (value && FrameVisibleSetsCtl3D()) this->SetCtl3D(true);
-        this->RecreateWnd();
+        FrameVisibleChanged();
     }
     bool FrameHotTrack() const { return frameHotTrack_; }
     virtual void SetFrameHotTrack(bool value) {
@@ -175,6 +170,11 @@ protected:
     virtual bool ReadOnlyValue() { return false; }
     // Whether showing the frame switches the 3-D border on.
     virtual bool FrameVisibleSetsCtl3D() const { return true; }
+    // The frame is painted in the non-client area over the 3-D border: a new window.
+    virtual void FrameVisibleChanged() {
+        if (frameVisible_ && FrameVisibleSetsCtl3D()) this->SetCtl3D(true);
+        this->RecreateWnd();
+    }
     // Besides FrameHotTrack, what makes the frame hot.
     virtual bool HotCondition() { return inControl_ || overControl_; }
     virtual void UpdateFrame(bool byMouse, bool value) {
@@ -368,16 +368,8 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
           fcpFrameHotStyle);
     style("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat, fcpFrameStyle);
     flag("FrameVisible", &C::FrameVisible, &C::SetFrameVisible, false, fcpFrameVisible);
-    TPropertyInfo sides;
-    sides.Name = "FrameSides";
-    sides.Kind = pkSet;
-    sides.GetText = [](TObject* o) {
-        return BitsToText(static_cast<C*>(o)->FrameSides(), SideNames());
-    };
-    sides.SetText = [](TObject* o, const AnsiString& text) {
-        static_cast<C*>(o)->SetFrameSides(static_cast<TSides>(TextToBits(text, SideNames())));
-    };
-    sides.DefaultText = BitsToText(AllSides, SideNames());
+    TPropertyInfo sides =
+        BitSetProperty<C>("FrameSides", &C::FrameSides, &C::SetFrameSides, SideNames(), AllSides);
     sides.IsStored = stored(fcpFrameSides);
     RegisterProperty(meta, sides);
     RegisterProperty(meta, EnumProperty<C>("FramingPreference", &C::FramingPreference,
@@ -385,21 +377,6 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
                                            fpXPThemes));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
-    if (!(publish & fpubNotifications)) return;
-    TPropertyInfo notifications = OrdinalProperty<C>("FrameControllerNotifications", pkSet,
-                                                     &C::FrameControllerNotifications,
-                                                     &C::SetFrameControllerNotifications);
-    notifications.HasDefault = false;
-    notifications.GetText = [](TObject* o) {
-        return BitsToText(static_cast<C*>(o)->FrameControllerNotifications(),
-                          FrameControllerPropertyNames());
-    };
-    notifications.SetText = [](TObject* o, const AnsiString& text) {
-        static_cast<C*>(o)->SetFrameControllerNotifications(
-            static_cast<TUiFrameControllerNotifications>(
-                TextToBits(text, FrameControllerPropertyNames())));
-    };
-    notifications.DefaultText =
-        BitsToText(AllFrameControllerNotifications, FrameControllerPropertyNames());
-    RegisterProperty(meta, notifications);
+    if (publish & fpubNotifications)
+        RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
 }

@@ -4,6 +4,7 @@ namespace {
 
 const bool hotKeyEditPropertiesRegistered = [] {
     RegisterFramedProperties<TUiHotKeyEdit>(fpubNotifications);
+    RegisterClass(TUiHotKeyEdit::StaticClass());
     return true;
 }();
 

@@ -5,6 +5,23 @@
 #include "UiUtils.h"
 #include "cl_forms.h"
 
+namespace {
+
+const bool imageComboPropertiesRegistered = [] {
+    using C = TUiCustomImageComboBox;
+    const TMetaClass* meta = TUiImageComboBox::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<C>("AutoSizeHeight", pkBool, &C::AutoSizeHeight,
+                                              &C::SetAutoSizeHeight, true));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("Images", &C::Images,
+                                                                  &C::SetImages));
+    RegisterProperty(meta, OrdinalProperty<C>("ItemIndent", pkInteger, &C::ItemIndent,
+                                              &C::SetItemIndent, 12));
+    RegisterClass(meta);
+    return true;
+}();
+
+}  // namespace
+
 void TUiImageComboBoxItem::Changed() {
     if (owner_) owner_->Invalidate();
 }

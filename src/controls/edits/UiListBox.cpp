@@ -51,6 +51,7 @@ const bool listPropertiesRegistered = [] {
                                               &C::SetHorzExtent, 0));
     RegisterProperty(meta, OrdinalProperty<C>("OwnerDrawIndent", pkInteger, &C::OwnerDrawIndent,
                                               &C::SetOwnerDrawIndent, 0));
+    RegisterClass(TUiListBox::StaticClass());
     return true;
 }();
 

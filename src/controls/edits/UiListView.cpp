@@ -89,6 +89,7 @@ const bool listViewPropertiesRegistered = [] {
                                            {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
                                             "hsdmRightAlign"},
                                            hsdmRightOfText));
+    RegisterClass(TUiListView::StaticClass());
     return true;
 }();
 

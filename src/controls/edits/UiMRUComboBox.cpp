@@ -27,6 +27,9 @@ const bool mruPropertiesRegistered = [] {
     RegisterProperty(meta, StringProperty<C>("MruID", &C::MruID, &C::SetMruID));
     RegisterProperty(meta, StringProperty<C>("RemoveItemCaption", &C::RemoveItemCaption,
                                              &C::SetRemoveItemCaption));
+    RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("MruRegIniFile", &C::MruRegIniFile,
+                                                               &C::SetMruRegIniFile));
+    RegisterClass(TUiMRUComboBox::StaticClass());
     return true;
 }();
 
@@ -120,14 +123,14 @@ void TUiMRUComboBox::LoadMRUData(bool reorder) {
     if (!CanUseStore() || InState(csDesigning)) return;
     WithStore([&](TUiRegIniFile* store) {
         const int count = store->ReadInteger(mruSection_, mruID_ + "_Count", 0);
-        // Entries go to consecutive places: an empty saved entry leaves no gap.
-        int place = 0;
+        // Each saved entry goes to its own number's place (the last place when the list is
+        // shorter), so an empty saved entry leaves its place to what follows.
         for (int i = 0; i < count; ++i) {
             const AnsiString text = store->ReadString(mruSection_, ItemKey(i), "");
             if (text.IsEmpty()) continue;
             int index = Items()->IndexOf(text);
             if (index < 0) index = Items()->Add(text);
-            if (reorder) Items()->Move(index, Min(place++, Items()->Count() - 1));
+            if (reorder) Items()->Move(index, Min(i, Items()->Count() - 1));
         }
     });
     if (selectFirstItemOnLoad_ && Items()->Count() > 0) SetItemIndex(0);

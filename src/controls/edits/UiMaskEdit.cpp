@@ -12,7 +12,10 @@ const bool maskEditPropertiesRegistered = [] {
                                               &C::SetTabOnEnter, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
                                               &C::SetReadOnly, 0));
+    RegisterClass(TUiMaskEdit::StaticClass());
     return true;
 }();
 
 }  // namespace
+
+TUiMaskEdit::TUiMaskEdit(TComponent* owner) : TUiCustomEdit(owner) {}

@@ -7,7 +7,7 @@
 class TUiMaskEdit : public TUiCustomEdit {
     CL_COMPONENT_CLASS(TUiMaskEdit, TUiCustomEdit)
 
-    explicit TUiMaskEdit(TComponent* owner) : TUiCustomEdit(owner) {}
+    explicit TUiMaskEdit(TComponent* owner);
 
     AnsiString GetText() { return TCustomMaskEdit::Text(); }
     void SetText(const AnsiString& text) { TCustomMaskEdit::SetText(text); }

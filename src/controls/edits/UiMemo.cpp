@@ -4,6 +4,7 @@ namespace {
 
 const bool memoPropertiesRegistered = [] {
     RegisterFramedMemoProperties<TUiMemo>();
+    RegisterClass(TUiMemo::StaticClass());
     return true;
 }();
 

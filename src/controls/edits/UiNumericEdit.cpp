@@ -46,6 +46,7 @@ const bool numericEditPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            {"taLeftJustify", "taRightJustify", "taCenter"},
                                            taRightJustify));
+    RegisterClass(TUiNumericEdit::StaticClass());
     return true;
 }();
 

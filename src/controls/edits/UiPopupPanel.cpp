@@ -72,6 +72,46 @@ TRect AnchorRect(TControl* control) {
     return bounds;
 }
 
+// The popup panel publishes the panel's border settings with the popup's own defaults, and the
+// drop alignment and auto-size.
+const bool popupPanelPropertiesRegistered = [] {
+    using C = TUiCustomPanel;
+    const TMetaClass* meta = TUiPopupPanel::StaticClass();
+    const struct {
+        const char* name;
+        TPropertyKind kind;
+        int (C::*get)() const;
+        void (C::*set)(int);
+        int def;
+    } integers[] = {{"BevelWidth", pkInteger, &C::BevelWidth, &C::SetBevelWidth, 1},
+                    {"BorderWidth", pkInteger, &C::BorderWidth, &C::SetBorderWidth, 0},
+                    {"FlatColorAdjustment", pkInteger, &C::FlatColorAdjustment,
+                     &C::SetFlatColorAdjustment, 0}};
+    for (const auto& p : integers)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, p.kind, p.get, p.set, p.def));
+    const struct {
+        const char* name;
+        TColor (C::*get)() const;
+        void (C::*set)(TColor);
+        TColor def;
+    } colors[] = {{"BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace},
+                  {"BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight},
+                  {"BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow},
+                  {"FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow}};
+    for (const auto& p : colors)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("BorderInner", &C::BorderInner, &C::SetBorderInner,
+                                           FrameStyleExIdents(), fsNone));
+    RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
+                                           FrameStyleExIdents(), fsRaised));
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           AlignmentIdents(), taRightJustify));
+    RegisterProperty(meta, OrdinalProperty<C>("AutoSize", pkBool, &C::AutoSize, &C::SetAutoSize,
+                                              true));
+    RegisterClass(meta);
+    return true;
+}();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ const bool rankListPropertiesRegistered = [] {
     fixed("ExtendedSelect", pkBool, [](C* c) { return c->ExtendedSelect() ? 1 : 0; });
     fixed("MultiSelect", pkBool, [](C* c) { return c->MultiSelect() ? 1 : 0; });
     fixed("Sorted", pkBool, [](C* c) { return c->Sorted() ? 1 : 0; });
+    RegisterClass(TUiRankListBox::StaticClass());
     return true;
 }();
 

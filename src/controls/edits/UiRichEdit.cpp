@@ -7,6 +7,7 @@ namespace {
 
 const bool richEditPropertiesRegistered = [] {
     RegisterFramedMemoProperties<TUiRichEdit>();
+    RegisterClass(TUiRichEdit::StaticClass());
     return true;
 }();
 

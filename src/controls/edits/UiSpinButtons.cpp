@@ -20,6 +20,8 @@ const bool spinButtonsPropertiesRegistered = [] {
     TPropertyInfo color = OrdinalProperty<C>("Color", pkColor, &C::GetColor, &C::SetColor);
     color.IsStored = [](TObject* o) { return !static_cast<C*>(o)->ParentColor(); };
     RegisterProperty(meta, color);
+    RegisterProperty(meta, OrdinalProperty<C>("Enabled", pkBool, &C::GetAllEnabled,
+                                              &C::SetAllEnabled, 1));
     // The direction first: a new one drops custom glyphs.
     RegisterProperty(meta, EnumProperty<C>("Direction", &C::Direction, &C::SetDirection,
                                            {"sdUpDown", "sdLeftRight"}, sdUpDown));
@@ -42,6 +44,7 @@ const bool spinButtonsPropertiesRegistered = [] {
         RegisterProperty(meta, *info);
     RegisterProperty(meta, ComponentProperty<C, TWinControl>("FocusControl", &C::FocusControl,
                                                              &C::SetFocusControl));
+    RegisterClass(TUiSpinButtons::StaticClass());
     return true;
 }();
 

@@ -85,6 +85,7 @@ const bool spinEditPropertiesRegistered = [] {
     for (const auto& p : numbers)
         RegisterProperty(meta, FloatProperty<C>(p.name, p.get, p.set, p.def));
     RegisterProperty(meta, FloatProperty<C>("Value", &C::GetValue, &C::SetValue, 0));
+    RegisterClass(TUiSpinEdit::StaticClass());
     return true;
 }();
 

@@ -65,12 +65,20 @@ const bool spinnerPropertiesRegistered = [] {
                                                                   &C::SetImages));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
+    RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+    for (TPropertyInfo glyph : {SubObjectProperty<C>("GlyphMinus", &C::GlyphMinus),
+                                SubObjectProperty<C>("GlyphPlus", &C::GlyphPlus)}) {
+        glyph.IsStored = [](TObject*) { return false; };
+        RegisterProperty(meta, glyph);
+    }
+    RegisterClass(TUiSpinner::StaticClass());
     return true;
 }();
 
 }  // namespace
 
-TUiSpinner::TUiSpinner(TComponent* owner) : TCustomControl(owner), imageLink_(new TChangeLink) {
+TUiSpinner::TUiSpinner(TComponent* owner)
+    : TCustomControl(owner), imageLink_(new TChangeLink), glyph_(new TBitmap) {
     imageLink_->OnChange = [this](TObject*) {
         EnforceImageSize();
         Invalidate();
@@ -86,6 +94,8 @@ void TUiSpinner::BeforeDestruction() {
     TCustomControl::BeforeDestruction();
     delete imageLink_;
     imageLink_ = nullptr;
+    delete glyph_;
+    glyph_ = nullptr;
 }
 
 int TUiSpinner::CheckValue(int value) const {

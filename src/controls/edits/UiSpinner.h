@@ -61,6 +61,9 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
     void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
         notifications_ = value;
     }
+    // Published for older forms only: both are one empty bitmap, read-only and never stored.
+    TBitmap* GlyphMinus() const { return glyph_; }
+    TBitmap* GlyphPlus() const { return glyph_; }
     // The text the value area shows.
     AnsiString ValueText() const;
     TUiSpinnerArea HitTest(int x, int y) const;
@@ -122,6 +125,7 @@ private:
     TCustomImageList* images_ = nullptr;
     int imageIndex_[2] = {-1, -1};
     TChangeLink* imageLink_;
+    TBitmap* glyph_;
     TUiFrameController* controller_ = nullptr;
     TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
     bool minusPressed_ = false;

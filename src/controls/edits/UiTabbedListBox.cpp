@@ -40,6 +40,7 @@ const bool tabbedPropertiesRegistered = [] {
     RegisterProperty(meta, stops);
     RegisterProperty(meta, EnumProperty<C>("TabStopsMode", &C::TabStopsMode, &C::SetTabStopsMode,
                                            {"tsmManual", "tsmAutomatic"}, tsmManual));
+    RegisterClass(TUiTabbedListBox::StaticClass());
     return true;
 }();
 
@@ -199,7 +200,9 @@ void TUiCustomTabbedListBox::UpdateFromHeader(TControl* control) {
     auto* header = dynamic_cast<THeaderControl*>(control);
     if (!header) throw EHeaderError(HeaderErrorText);
     THeaderSections* sections = header->Sections();
-    const int last = Min(sections->Count() - 1, tabStops_->GetCount() - 1);
+    // The older header leaves out its last section; a negative stop then always has a next one.
+    const bool older = dynamic_cast<THeader*>(control) != nullptr;
+    const int last = Min(sections->Count() - (older ? 2 : 1), tabStops_->GetCount() - 1);
     int total = 0;
     for (int i = 0; i <= last; ++i) {
         total += sections->Items(i)->Width();

@@ -81,6 +81,7 @@ const bool timePickerPropertiesRegistered = [] {
     for (int i = 0; i < 5; ++i)
         RegisterProperty(K::StaticClass(),
                          IndexedColorProperty<K>(colorNames[i], i, defaults.GetColor(i)));
+    RegisterClass(TUiTimePicker::StaticClass());
     return true;
 }();
 

@@ -28,6 +28,8 @@ const bool treeViewPropertiesRegistered = [] {
                                               &C::SetAutoSelect, 0));
     RegisterProperty(meta, OrdinalProperty<C>("AutoExpand", pkBool, &C::GetAutoExpand,
                                               &C::SetAutoExpand, 0));
+    RegisterProperty(meta, SubObjectProperty<C>("SelectionPen", &C::SelectionPen));
+    RegisterClass(TUiTreeView::StaticClass());
     return true;
 }();
 

@@ -28,6 +28,41 @@ struct TShowHintRelay {
 
 THintWindow* NewBalloonWindow(TComponent* owner) { return new TUiCustomHintWindow(owner); }
 
+const bool balloonHintsPropertiesRegistered = [] {
+    using B = TUiBalloonBitmaps;
+    const TMetaClass* bitmaps = B::StaticClass();
+    RegisterProperty(bitmaps, SubObjectProperty<B>("LowerRight", &B::LowerRight));
+    RegisterProperty(bitmaps, SubObjectProperty<B>("LowerLeft", &B::LowerLeft));
+    RegisterProperty(bitmaps, SubObjectProperty<B>("UpperLeft", &B::UpperLeft));
+    RegisterProperty(bitmaps, SubObjectProperty<B>("UpperRight", &B::UpperRight));
+    RegisterProperty(bitmaps, OrdinalProperty<B>("TransparentColor", pkColor, &B::TransparentColor,
+                                                 &B::SetTransparentColor, clOlive));
+    using C = TUiBalloonHints;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           AlignmentIdents(), taLeftJustify));
+    RegisterProperty(meta, SubObjectProperty<C>("Bitmaps", &C::Bitmaps));
+    RegisterProperty(meta, OrdinalProperty<C>("CaptionWidth", pkInteger, &C::CaptionWidth,
+                                              &C::SetCaptionWidth, 100));
+    RegisterProperty(meta, OrdinalProperty<C>("Color", pkColor, &C::Color, &C::SetColor,
+                                              clInfoBk));
+    RegisterProperty(meta, OrdinalProperty<C>("FrameColor", pkColor, &C::FrameColor,
+                                              &C::SetFrameColor, clInfoText));
+    RegisterProperty(meta, EnumProperty<C>("Corner", &C::Corner, &C::SetCorner,
+                                           {"hcLowerRight", "hcLowerLeft", "hcUpperLeft",
+                                            "hcUpperRight", "hcNone"},
+                                           hcUpperRight));
+    RegisterProperty(meta, SubObjectProperty<C>("Font", &C::Font));
+    RegisterProperty(meta, OrdinalProperty<C>("HintPause", pkInteger, &C::GetHintPause,
+                                              &C::SetHintPause, 500));
+    RegisterProperty(meta, OrdinalProperty<C>("HintShortPause", pkInteger, &C::GetHintShortPause,
+                                              &C::SetHintShortPause));
+    RegisterProperty(meta, OrdinalProperty<C>("ShowBalloon", pkBool, &C::ShowBalloon,
+                                              &C::SetShowBalloon, true));
+    RegisterClass(meta);
+    return true;
+}();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -259,6 +294,13 @@ void TUiCustomHintWindow::FitToScreen(int& x, int& y, int x0, int y0, int w, int
     }
 }
 
+// A window made before the application had its own is given to it now.
+void TUiCustomHintWindow::BelongToApplication() {
+    HWND application = Application ? Application->Handle() : nullptr;
+    if (application && GetWindow(WindowHandle(), GW_OWNER) != application)
+        SetWindowLongPtrA(WindowHandle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(application));
+}
+
 void TUiCustomHintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
     cornerInUse_ = Corner;
     SetCaption(hint);
@@ -283,6 +325,7 @@ void TUiCustomHintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
     int y = UpperCorner(cornerInUse_) ? y0 - h : y0;
     FitToScreen(x, y, x0, y0, w, h);
     HandleNeeded();
+    BelongToApplication();
     SetBounds(x, y, w, h);
     SetWindowPos(WindowHandle(), HWND_TOPMOST, x, y, w, h,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_FRAMECHANGED);

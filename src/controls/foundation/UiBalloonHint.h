@@ -157,6 +157,7 @@ private:
     // The anchor's screen point: the mouse in the hint control, or the window's top-left.
     TPoint AnchorPoint();
     void FitToScreen(int& x, int& y, int x0, int y0, int w, int h);
+    void BelongToApplication();
     void ForwardToHintControl(TMessage& message);
 
     TUiHintCorner cornerInUse_ = hcUpperRight;

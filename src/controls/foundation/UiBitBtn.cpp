@@ -86,6 +86,7 @@ const bool bitBtnPropertiesRegistered = [] {
                                            "DropDownMenu", &M::DropDownMenu, &M::SetDropDownMenu));
     RegisterProperty(M::StaticClass(), OrdinalProperty<M>("ShowArrow", pkBool, &M::ShowArrow,
                                                           &M::SetShowArrow, 1));
+    RegisterClasses({TUiBitBtn::StaticClass(), TUiMenuButton::StaticClass()});
     return true;
 }();
 

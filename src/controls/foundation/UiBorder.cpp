@@ -5,6 +5,16 @@
 #include "UiFrameController.h"
 #include "UiLabel.h"
 
+namespace {
+
+const bool borderPropertiesRegistered = [] {
+    PublishBorderProperties<TUiBorder>(TUiBorder::StaticClass(), fsGroove);
+    RegisterClass(TUiBorder::StaticClass());
+    return true;
+}();
+
+}  // namespace
+
 TUiBorder::TUiBorder(TComponent* owner) : TGraphicControl(owner) {
     SetCaption("");
     SetBounds(Left(), Top(), 50, 50);

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "UiCommon.h"
+#include "UiFrameController.h"
 #include "cl_controls.h"
-
-class TUiFrameController;
 
 class TUiBorder : public TGraphicControl, public IUiCustomFramingNotification {
     CL_COMPONENT_CLASS(TUiBorder, TGraphicControl)
@@ -77,3 +76,37 @@ private:
     TUiFrameController* frameController_ = nullptr;
     TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
 };
+
+// Publishes the border properties that the border, the label and the progress bar share: the
+// bevel and border widths, the styles of the two borders, their colours, the flat colour and
+// its adjustment, the frame controller and its notifications. `Shades` adds the sides, the
+// highlight and the shadow colours, which the progress bar lacks.
+template <class C, bool Shades = true>
+void PublishBorderProperties(const TMetaClass* meta, TFrameStyleEx outer) {
+    RegisterProperty(meta, OrdinalProperty<C>("BevelWidth", pkInteger, &C::BevelWidth,
+                                              &C::SetBevelWidth, 1));
+    RegisterProperty(meta, OrdinalProperty<C>("BorderWidth", pkInteger, &C::BorderWidth,
+                                              &C::SetBorderWidth, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("BorderColor", pkColor, &C::BorderColor,
+                                              &C::SetBorderColor, clBtnFace));
+    RegisterProperty(meta, EnumProperty<C>("BorderInner", &C::BorderInner, &C::SetBorderInner,
+                                           FrameStyleExIdents(), fsNone));
+    RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
+                                           FrameStyleExIdents(), outer));
+    if constexpr (Shades) {
+        RegisterProperty(meta, OrdinalProperty<C>("BorderHighlight", pkColor, &C::BorderHighlight,
+                                                  &C::SetBorderHighlight, clBtnHighlight));
+        RegisterProperty(meta, OrdinalProperty<C>("BorderShadow", pkColor, &C::BorderShadow,
+                                                  &C::SetBorderShadow, clBtnShadow));
+        RegisterProperty(meta, BitSetProperty<C>("BorderSides", &C::BorderSides,
+                                                 &C::SetBorderSides, SideNames(), AllSides));
+    }
+    RegisterProperty(meta, OrdinalProperty<C>("FlatColor", pkColor, &C::FlatColor,
+                                              &C::SetFlatColor, clBtnShadow));
+    RegisterProperty(meta, OrdinalProperty<C>("FlatColorAdjustment", pkInteger,
+                                              &C::FlatColorAdjustment, &C::SetFlatColorAdjustment,
+                                              30));
+    RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
+                               "FrameController", &C::FrameController, &C::SetFrameController));
+    RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+}

@@ -89,6 +89,7 @@ const bool buttonPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("Down", pkBool, &C::Down, &C::SetDown, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ModalResult", pkInteger, &C::ModalResult,
                                               &C::SetModalResult, mrNone));
+    RegisterClass(TUiButton::StaticClass());
     return true;
 }();
 

@@ -73,27 +73,14 @@ const bool glyphButtonPropertiesRegistered = [] {
                                            htsInterior));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
-    TPropertyInfo notifications;
-    notifications.Name = "FrameControllerNotifications";
-    notifications.Kind = pkSet;
-    notifications.GetText = [](TObject* o) {
-        return BitSetText(static_cast<C*>(o)->FrameControllerNotifications(),
-                          FrameControllerPropertyNames());
-    };
-    notifications.SetText = [](TObject* o, const AnsiString& text) {
-        static_cast<C*>(o)->SetFrameControllerNotifications(
-            static_cast<TUiFrameControllerNotifications>(
-                BitSetFromText(text, FrameControllerPropertyNames())));
-    };
-    notifications.DefaultText =
-        BitSetText(AllFrameControllerNotifications, FrameControllerPropertyNames());
-    RegisterProperty(meta, notifications);
+    RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
     using B = TUiCustomCheckBox;
     RegisterProperty(B::StaticClass(), OrdinalProperty<B>("AllowGrayed", pkBool, &B::AllowGrayed,
                                                           &B::SetAllowGrayed, 0));
     RegisterProperty(B::StaticClass(), EnumProperty<B>("State", &B::State, &B::SetState,
                                                        {"cbUnchecked", "cbChecked", "cbGrayed"},
                                                        cbUnchecked));
+    RegisterClasses({TUiRadioButton::StaticClass(), TUiCheckBox::StaticClass()});
     return true;
 }();
 

@@ -67,6 +67,54 @@ void ExcludeFromClip(TCanvas* canvas, const TRect& rect) {
     ExcludeClipRect(canvas->Handle(), rect.Left, rect.Top, rect.Right, rect.Bottom);
 }
 
+const bool colorPickerPropertiesRegistered = [] {
+    using C = TUiColorPicker;
+    const TMetaClass* meta = C::StaticClass();
+    const struct {
+        const char* name;
+        TColor (C::*get)() const;
+        void (C::*set)(TColor);
+        TColor def;
+    } colors[] = {{"ButtonColor", &C::ButtonColor, &C::SetButtonColor, clBtnFace},
+                  {"CustomColor", &C::CustomColor, &C::SetCustomColor, clWhite},
+                  {"DefaultColor", &C::DefaultColor, &C::SetDefaultColor, clHighlight},
+                  {"SelectedColor", &C::SelectedColor, &C::SetSelectedColor, clNone}};
+    for (const auto& p : colors)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    const struct {
+        const char* name;
+        const AnsiString& (C::*get)() const;
+        void (C::*set)(const AnsiString&);
+    } captions[] = {{"CustomColorCaption", &C::CustomColorCaption, &C::SetCustomColorCaption},
+                    {"DefaultColorCaption", &C::DefaultColorCaption, &C::SetDefaultColorCaption},
+                    {"NoColorCaption", &C::NoColorCaption, &C::SetNoColorCaption}};
+    for (const auto& p : captions) RegisterProperty(meta, StringProperty<C>(p.name, p.get, p.set));
+    RegisterProperty(meta, ComponentProperty<C, TUiCustomColors>("CustomColors", &C::CustomColors,
+                                                                 &C::SetCustomColors));
+    RegisterProperty(meta, ColorDlgOptionsProperty<C>());
+    const struct {
+        const char* name;
+        bool (C::*get)() const;
+        void (C::*set)(bool);
+        bool def;
+    } flags[] = {{"ShowColorHints", &C::ShowColorHints, &C::SetShowColorHints, true},
+                 {"ShowNoColor", &C::ShowNoColor, &C::SetShowNoColor, false},
+                 {"ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor, false},
+                 {"ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor, false},
+                 {"ShowSystemColors", &C::ShowSystemColors, &C::SetShowSystemColors, false}};
+    for (const auto& p : flags)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterProperty(meta, OrdinalProperty<C>("BorderWidth", pkInteger, &C::BorderWidth,
+                                              &C::SetBorderWidth, 2));
+    RegisterProperty(meta, OrdinalProperty<C>("BorderColor", pkColor, &C::BorderColor,
+                                              &C::SetBorderColor, clWindow));
+    RegisterProperty(meta, OrdinalProperty<C>("FlatColorAdjustment", pkInteger,
+                                              &C::FlatColorAdjustment, &C::SetFlatColorAdjustment,
+                                              0));
+    RegisterClass(meta);
+    return true;
+}();
+
 }  // namespace
 
 TColor PickerColor(int index) { return PickerColors[index].Color; }
@@ -406,6 +454,20 @@ void TUiColorPicker::DrawCaptionButton(TCanvas* canvas, const TRect& part,
     ExcludeFromClip(canvas, button);
 }
 
+void TUiColorPicker::DrawRowCaption(TCanvas* canvas, const TRect& row, const TRect& part,
+                                    const AnsiString& caption, bool hot) {
+    if (hot && ThemeServices()->GetThemesEnabled()) {
+        ThemeServices()->DrawElement(canvas->Handle(),
+                                     TThemeServices::GetElementDetails(ttbButtonHot), row);
+        const TRect button = Shrunk(part, 3);
+        DrawCaptionText(canvas, button, caption);
+        ExcludeFromClip(canvas, button);
+        return;
+    }
+    if (hot) DrawHotEdge(canvas, row, BF_RECT | BF_SOFT | BF_FLAT);
+    DrawCaptionButton(canvas, part, caption, false, false);
+}
+
 void TUiColorPicker::Paint() {
     TUiBorder::Paint();
     TCanvas* canvas = Canvas();
@@ -421,9 +483,8 @@ void TUiColorPicker::Paint() {
                           selIndex_ == cpiNone, highlightIndex_ == cpiNone);
     if (showDefaultColor_) {
         const bool hot = highlightIndex_ == cpiDefault;
-        if (hot) DrawHotEdge(canvas, layout.Default, BF_RECT | BF_SOFT | BF_FLAT);
-        DrawCaptionButton(canvas, layout.Caption(layout.Default, margin),
-                          CaptionOr(defaultColorCaption_, SDefaultCaption), false, false);
+        DrawRowCaption(canvas, layout.Default, layout.Caption(layout.Default, margin),
+                       CaptionOr(defaultColorCaption_, SDefaultCaption), hot);
         DrawCell(canvas, layout.Swatch(layout.Default, margin), defaultColor_,
                  selIndex_ == cpiDefault, false);
         if (hot) ExcludeFromClip(canvas, layout.Default);
@@ -431,9 +492,8 @@ void TUiColorPicker::Paint() {
     if (showCustomColor_) {
         const TRect captionPart = layout.Caption(layout.Custom, margin);
         const bool hot = highlightIndex_ == cpiMoreColors;
-        if (hot) DrawHotEdge(canvas, captionPart, BF_RECT | BF_SOFT | BF_FLAT);
-        DrawCaptionButton(canvas, captionPart,
-                          CaptionOr(customColorCaption_, SMoreColorsCaption), false, false);
+        DrawRowCaption(canvas, captionPart, captionPart,
+                       CaptionOr(customColorCaption_, SMoreColorsCaption), hot);
         if (hot) ExcludeFromClip(canvas, captionPart);
         DrawCell(canvas, layout.Swatch(layout.Custom, margin), customColor_,
                  selIndex_ == cpiCustomSwatch || selIndex_ == cpiMoreColors,

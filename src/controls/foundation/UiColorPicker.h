@@ -117,6 +117,10 @@ private:
     void DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected, bool hot);
     void DrawCaptionButton(TCanvas* canvas, const TRect& part, const AnsiString& caption,
                            bool selected, bool hot);
+    // The caption button of the "Default" or "More Colors..." row; under the mouse the row part
+    // is marked hot, themed with the caption drawn on the element.
+    void DrawRowCaption(TCanvas* canvas, const TRect& row, const TRect& part,
+                        const AnsiString& caption, bool hot);
     void DrawHotEdge(TCanvas* canvas, const TRect& rect, UINT flags);
     void DrawCaptionText(TCanvas* canvas, const TRect& rect, const AnsiString& caption);
 
@@ -138,3 +142,13 @@ private:
     TColor themeBorderColor_ = clBtnShadow;
     THintWindow* hintWindow_ = nullptr;
 };
+
+// The options of the colour dialog that the picker and the colour edit publish, [cdFullOpen]
+// by default.
+template <class C> TPropertyInfo ColorDlgOptionsProperty() {
+    TPropertyInfo options = SetProperty<C, TColorDialogOption>(
+        "ColorDlgOptions", &C::ColorDlgOptions, &C::SetColorDlgOptions,
+        {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"});
+    options.DefaultText = "cdFullOpen";
+    return options;
+}

@@ -366,6 +366,7 @@ const bool customColorsPropertiesRegistered = [] {
     RegisterProperty(C::StaticClass(), SubObjectProperty<C>("Colors", &C::Colors));
     RegisterProperty(C::StaticClass(), ComponentProperty<C, TUiRegIniFile>(
                                            "RegIniFile", &C::RegIniFile, &C::SetRegIniFile));
+    RegisterClass(TUiCustomColors::StaticClass());
     return true;
 }();
 

@@ -41,6 +41,7 @@ const bool controlButtonPropertiesRegistered = [] {
                                "InitialDelay", &C::InitialDelay, &C::SetInitialDelay, 400));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<0, 65535>, C>("Delay", &C::Delay,
                                                                        &C::SetDelay, 100));
+    RegisterClass(TUiControlButton::StaticClass());
     return true;
 }();
 
@@ -190,6 +191,15 @@ void TUiControlButton::DrawBtnFace(TRect& rect) {
     canvas->FillRect(rect);
 }
 
+// The spin edit's buttons sit in a pair owned by the edit; the edit lives in the edits library.
+bool TUiControlButton::InSpinEdit() const {
+    const TComponent* pair = Owner();
+    const TComponent* edit = pair ? pair->Owner() : nullptr;
+    for (const TMetaClass* c = edit ? edit->ClassType() : nullptr; c; c = c->ClassParent())
+        if (c->ClassName() == "TUiSpinEdit") return true;
+    return false;
+}
+
 void TUiControlButton::DrawSpinButton(TRect& rect) {
     static const TDirection directions[] = {dirLeft, dirLeft, dirUp, dirRight, dirDown};
     static const TThemedSpin bases[] = {tsDownHorzNormal, tsDownHorzNormal, tsUpNormal,
@@ -217,7 +227,7 @@ void TUiControlButton::DrawSpinButton(TRect& rect) {
     } else {
         rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
                         : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(Color());
+        canvas->Brush()->SetColor(InSpinEdit() ? clBtnFace : Color());
     }
     canvas->FillRect(rect);
     DrawSpinArrow(canvas, rect, uiWindows95, direction, pressed_, Enabled());

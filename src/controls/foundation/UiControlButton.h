@@ -50,6 +50,7 @@ protected:
     virtual void DrawGlyph(const TRect& rect);
 
 private:
+    bool InSpinEdit() const;
     bool Active() const;
     bool ThemesEnabled() const;
     void RepeatTimerFired(TObject* sender);

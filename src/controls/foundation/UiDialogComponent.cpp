@@ -42,6 +42,7 @@ const bool dialogComponentPropertiesRegistered = [] {
                                             "poDesktopCenter", "poMainFormCenter",
                                             "poOwnerFormCenter"},
                                            poScreenCenter));
+    RegisterClass(TUiDialogComponent::StaticClass());
     return true;
 }();
 

@@ -381,6 +381,7 @@ const bool frameControllerPropertiesRegistered = [] {
                                            {"fpCustomFraming", "fpXPThemes"}, fpXPThemes));
     RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("RegIniFile", &C::RegIniFile,
                                                                 &C::SetRegIniFile));
+    RegisterClass(TUiFrameController::StaticClass());
     return true;
 }();
 

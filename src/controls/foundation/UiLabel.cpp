@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "UiBorder.h"
 #include "UiColors.h"
 #include "UiDrawing.h"
 #include "UiFrameController.h"
 #include "UiUtils.h"
+#include "cl_filer.h"
 #include "cl_forms.h"
 #include "cl_sys.h"
 
@@ -15,6 +17,75 @@ namespace {
 
 
 int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+const bool labelPropertiesRegistered = [] {
+    using C = TUiLabel;
+    const TMetaClass* meta = C::StaticClass();
+    PublishBorderProperties<C>(meta, fsNone);
+    const struct {
+        const char* name;
+        int (C::*get)() const;
+        void (C::*set)(int);
+        int def;
+    } integers[] = {{"Angle", &C::Angle, &C::SetAngle, 0},
+                    {"ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth, 2},
+                    {"TextMargin", &C::TextMargin, &C::SetTextMargin, 0}};
+    for (const auto& p : integers)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterProperty(meta, OrdinalProperty<C>("BlinkIntervalOff", pkInteger,
+                                              &C::GetBlinkIntervalOff, &C::SetBlinkIntervalOff,
+                                              500));
+    RegisterProperty(meta, OrdinalProperty<C>("BlinkIntervalOn", pkInteger,
+                                              &C::GetBlinkIntervalOn, &C::SetBlinkIntervalOn, 500));
+    const struct {
+        const char* name;
+        bool (C::*get)() const;
+        void (C::*set)(bool);
+    } flags[] = {{"Blinking", &C::Blinking, &C::SetBlinking},
+                 {"FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled},
+                 {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle}};
+    for (const auto& p : flags)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, false));
+    const struct {
+        const char* name;
+        TColor (C::*get)() const;
+        void (C::*set)(TColor);
+        TColor def;
+    } colors[] = {{"BlinkColor", &C::BlinkColor, &C::SetBlinkColor, clHighlight},
+                  {"FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight},
+                  {"HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight},
+                  {"ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow}};
+    for (const auto& p : colors)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("CondenseCaption", &C::CondenseCaption,
+                                           &C::SetCondenseCaption,
+                                           {"ccNone", "ccAtEnd", "ccWithinPath"}, ccNone));
+    RegisterProperty(meta, EnumProperty<C>("CenterPoint", &C::CenterPoint, &C::SetCenterPoint,
+                                           {"cpUpperLeft", "cpUpperCenter", "cpUpperRight",
+                                            "cpLeftCenter", "cpCenter", "cpRightCenter",
+                                            "cpLowerLeft", "cpLowerCenter", "cpLowerRight"},
+                                           cpCenter));
+    RegisterProperty(meta, EnumProperty<C>("Layout", &C::Layout, &C::SetLayout,
+                                           {"tlTop", "tlCenter", "tlBottom"}, tlTop));
+    RegisterProperty(meta, EnumProperty<C>("Rotation", &C::Rotation, &C::SetRotation,
+                                           {"roNone", "roFlat", "roCurve"}, roNone));
+    RegisterProperty(meta, EnumProperty<C>("TextStyle", &C::TextStyle, &C::SetTextStyle,
+                                           TextStyleIdents(), tsNormal));
+    using U = TUiURLLabel;
+    RegisterProperty(U::StaticClass(), StringProperty<U>("URL", &U::URL, &U::SetURL));
+    RegisterProperty(U::StaticClass(), OrdinalProperty<U>("Visited", pkBool, &U::Visited,
+                                                          &U::SetVisited, false));
+    RegisterProperty(U::StaticClass(), OrdinalProperty<U>("UnvisitedColor", pkColor,
+                                                          &U::UnvisitedColor,
+                                                          &U::SetUnvisitedColor, clHighlight));
+    RegisterProperty(U::StaticClass(), OrdinalProperty<U>("VisitedColor", pkColor,
+                                                          &U::VisitedColor, &U::SetVisitedColor,
+                                                          clPurple));
+    RegisterProperty(U::StaticClass(), OrdinalProperty<U>("Cursor", pkInteger, &U::Cursor,
+                                                          &U::SetCursor, crUiHandPoint));
+    RegisterClasses({meta, U::StaticClass()});
+    return true;
+}();
 
 }  // namespace
 
@@ -93,14 +164,19 @@ void TUiLabel::SetFrameController(TUiFrameController* value) {
 void TUiLabel::SetFlyByEnabled(bool value) {
     if (value == flyByEnabled_) return;
     flyByEnabled_ = value;
-    // A label the mouse never entered has no fly-by colour to take back.
-    if (!flyByEnabled_ && flyByEntered_) Font()->SetColor(savedFlyByColor_);
+    if (!flyByEnabled_) Font()->SetColor(savedFlyByColor_);
     Invalidate();
 }
 
 void TUiLabel::Notification(TComponent* component, TOperation operation) {
     TLabel::Notification(component, operation);
     if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+}
+
+// Older form files stored the sides of a frame the label no longer has.
+void TUiLabel::DefineProperties(TFiler* filer) {
+    TLabel::DefineProperties(filer);
+    filer->DefineProperty("FrameSides", &TUiOldPropReader::ReadOldSetProp, nullptr, false);
 }
 
 void TUiLabel::Loaded() {
@@ -140,15 +216,9 @@ void TUiLabel::FollowFontColor() {
 }
 
 void TUiLabel::MouseEntered(bool entered) {
-    if (flyByEnabled_) {
-        if (entered) {
-            savedFlyByColor_ = Font()->Color();
-            flyByEntered_ = true;
-            Font()->SetColor(flyByColor_);
-        } else if (flyByEntered_) {
-            Font()->SetColor(savedFlyByColor_);
-        }
-    }
+    if (!flyByEnabled_) return;
+    if (entered) savedFlyByColor_ = Font()->Color();
+    Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_);
 }
 
 void TUiLabel::Dispatch(TMessage& message) {
@@ -234,8 +304,12 @@ void TUiLabel::AdjustBounds() {
     }
     canvas->BindDC(nullptr);
     AdjustForBorders(rect);
+    // A label whose text stands at the right keeps its right edge.
+    const TAlignment alignment = Alignment();
+    const bool right = UseRightToLeftAlignment() ? alignment == taLeftJustify
+                                                 : alignment == taRightJustify;
     int left = Left();
-    if (Alignment() == taRightJustify) left += Width() - rect.Right;
+    if (right) left += Width() - rect.Right;
     SetBounds(left, Top(), rect.Right, rect.Bottom);
 }
 

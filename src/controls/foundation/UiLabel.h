@@ -98,6 +98,7 @@ class TUiLabel : public TLabel, public IUiCustomFramingNotification {
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
+    void DefineProperties(TFiler* filer) override;
     void BeforeDestruction() override;
 
 protected:
@@ -165,9 +166,8 @@ private:
     int shadowDepth_ = 2;
     TColor normalTextColor_;
     TColor currentTextColor_;
-    // The font colour at the last mouse entry; an unentered label keeps its own colour.
+    // The font colour at the last mouse entry; black until the mouse first enters.
     TColor savedFlyByColor_ = clBlack;
-    bool flyByEntered_ = false;
 };
 
 // A label that opens its URL (or, when that is blank, its caption) with the shell when clicked.

@@ -42,6 +42,35 @@ const char* const CharacterSet[] = {
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 
+const bool ledDisplayPropertiesRegistered = [] {
+    using C = TUiLEDDisplay;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           AlignmentIdents(), taLeftJustify));
+    const struct {
+        const char* name;
+        TColor (C::*get)() const;
+        void (C::*set)(TColor);
+        TColor def;
+    } colors[] = {
+        {"BackColor", &C::BackColor, &C::SetBackColor, clBlack},
+        {"SegOnColor", &C::SegOnColor, &C::SetSegOnColor, static_cast<TColor>(0x00FF00)},
+        {"SegOffColor", &C::SegOffColor, &C::SetSegOffColor, static_cast<TColor>(0x003300)}};
+    for (const auto& p : colors)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("ScrollType", &C::ScrollType, &C::SetScrollType,
+                                           {"stNone", "stRightToLeft", "stLeftToRight"},
+                                           static_cast<int>(TUiScrollType::stRightToLeft)));
+    RegisterProperty(meta, OrdinalProperty<C>("Scrolling", pkBool, &C::Scrolling,
+                                              &C::SetScrolling, false));
+    RegisterProperty(meta, OrdinalProperty<C>("ScrollDelay", pkInteger, &C::ScrollDelay,
+                                              &C::SetScrollDelay, 100));
+    RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
+                                           FrameStyleExIdents(), fsStatus));
+    RegisterClass(meta);
+    return true;
+}();
+
 }  // namespace
 
 uint8_t LEDColumnByte(uint8_t code, int column) {

@@ -294,6 +294,7 @@ const bool menuControllerPropertiesRegistered = [] {
                   {"MenuFontColor", &C::MenuFontColor, &C::SetMenuFontColor, clWindowText}};
     for (const auto& c : colors)
         RegisterProperty(meta, OrdinalProperty<C>(c.name, pkColor, c.get, c.set, c.def));
+    RegisterClass(TUiMenuController::StaticClass());
     return true;
 }();
 

@@ -1,6 +1,8 @@
 #include "UiMeter.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "UiDrawing.h"
 
@@ -9,6 +11,75 @@ namespace {
 void Shrink(TRect& rect, int by) { InflateRect(reinterpret_cast<RECT*>(&rect), -by, -by); }
 
 bool Horizontal(TDirection direction) { return direction == dirLeft || direction == dirRight; }
+
+// One of the meter's three segment counts or colours.
+TPropertyInfo SegmentProperty(const AnsiString& name, TPropertyKind kind, int def,
+                              std::function<int(TUiMeter*)> get,
+                              std::function<void(TUiMeter*, int)> set) {
+    TPropertyInfo info;
+    info.Name = name;
+    info.Kind = kind;
+    info.GetOrd = [get](TObject* o) { return get(static_cast<TUiMeter*>(o)); };
+    info.SetOrd = [set](TObject* o, int v) { set(static_cast<TUiMeter*>(o), v); };
+    info.HasDefault = true;
+    info.DefaultOrd = def;
+    return info;
+}
+
+const bool meterPropertiesRegistered = [] {
+    using C = TUiMeter;
+    const TMetaClass* meta = C::StaticClass();
+    for (const auto& [name, get, set, def] :
+         {std::tuple{"Min", &C::Min, &C::SetMin, 0}, std::tuple{"Max", &C::Max, &C::SetMax, 100},
+          std::tuple{"Value", &C::Value, &C::SetValue, 0},
+          std::tuple{"TrapezoidMin", &C::TrapezoidMin, &C::SetTrapMin, 6}})
+        RegisterProperty(meta, OrdinalProperty<C>(name, pkInteger, get, set, def));
+    RegisterProperty(meta, EnumProperty<C>("Direction", &C::Direction, &C::SetDirection,
+                                           {"dirUp", "dirDown", "dirLeft", "dirRight"}, dirRight));
+    RegisterProperty(meta, EnumProperty<C>("MeterType", &C::MeterType, &C::SetMeterType,
+                                           {"mtNormal", "mtBar3D", "mtLED"}, mtLED));
+    RegisterProperty(meta, EnumProperty<C>("MeterShape", &C::MeterShape, &C::SetMeterShape,
+                                           {"msRectangular", "msTrapezoidal"}, msRectangular));
+    for (const auto& [name, get, set, def] :
+         {std::tuple{"BarColor", &C::BarColor, &C::SetBarColor, clRed},
+          std::tuple{"BackColor", &C::BackColor, &C::SetBackColor, clBlack},
+          std::tuple{"SegOffColor", &C::SegOffColor, &C::SetSegOffColor, clBlack}})
+        RegisterProperty(meta, OrdinalProperty<C>(name, pkColor, get, set, def));
+    RegisterProperty(meta, SubObjectProperty<C>("Bitmap", &C::Bitmap));
+    RegisterProperty(meta, EnumProperty<C>("BrushStyle", &C::BrushStyle, &C::SetBrush,
+                                           {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                            "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"},
+                                           bsSolid));
+    RegisterProperty(meta, OrdinalProperty<C>("ShowPercent", pkBool, &C::ShowPercent,
+                                              &C::SetShowPercent, true));
+    RegisterProperty(meta, OrdinalProperty<C>("SegSpacing", pkInteger, &C::SegSpacing,
+                                              &C::SetSegSpacing, 2));
+    const int counts[] = {5, 3, 2};
+    const TColor colors[] = {static_cast<TColor>(0x008000), static_cast<TColor>(0x00FFFF),
+                             static_cast<TColor>(0x0000FF)};
+    for (int index = 1; index <= 3; ++index) {
+        const AnsiString prefix = "Seg" + IntToStr(index);
+        RegisterProperty(meta, SegmentProperty(prefix + "Count", pkInteger, counts[index - 1],
+                                               [index](C* m) { return m->GetSegCount(index); },
+                                               [index](C* m, int v) {
+                                                   m->SetSegCount(index, static_cast<uint8_t>(v));
+                                               }));
+        RegisterProperty(meta, SegmentProperty(prefix + "Color", pkColor, colors[index - 1],
+                                               [index](C* m) { return m->GetSegColor(index); },
+                                               [index](C* m, int v) {
+                                                   m->SetSegColor(index, static_cast<TColor>(v));
+                                               }));
+    }
+    RegisterProperty(meta, EnumProperty<C>("TrapezoidDir", &C::TrapezoidDir, &C::SetTrapDirect,
+                                           {"tdLargeToSmall", "tdSmallToLarge"}, tdLargeToSmall));
+    RegisterProperty(meta, EnumProperty<C>("TrapezoidShape", &C::TrapezoidShape,
+                                           &C::SetTrapShape, {"tsLeft", "tsCenter", "tsRight"},
+                                           tsCenter));
+    RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
+                                           FrameStyleExIdents(), fsStatus));
+    RegisterClass(meta);
+    return true;
+}();
 
 }  // namespace
 
@@ -35,7 +106,10 @@ void TUiMeter::SetMax(int value) {
     Change(max_, value);
 }
 
-void TUiMeter::SetValue(int value) { Change(value_, std::clamp(value, min_, max_)); }
+// The setters let Min pass Max: the value keeps between the two bounds either way round.
+void TUiMeter::SetValue(int value) {
+    Change(value_, std::clamp(value, std::min(min_, max_), std::max(min_, max_)));
+}
 
 int TUiMeter::GetPercent() const { return (value_ - min_) * 100 / (max_ - min_); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UiBorder.h"
 #include "UiDrawing.h"
 #include "UiFrameController.h"
 #include "UiStatusBar.h"
@@ -15,6 +16,21 @@ namespace {
 constexpr int GripWidth = 12;
 
 void Shrink(TRect& rect, int dx, int dy) { InflateRect(reinterpret_cast<RECT*>(&rect), -dx, -dy); }
+
+const bool progressBarPropertiesRegistered = [] {
+    using C = TUiCustomProgressBar;
+    const TMetaClass* meta = TUiProgressBar::StaticClass();
+    PublishBorderProperties<C, false>(meta, fsLowered);
+    PublishProgressLook<C>(meta, clWhite, 20, true);
+    RegisterProperty(meta, OrdinalProperty<C>("InteriorOffset", pkInteger, &C::InteriorOffset,
+                                              &C::SetInteriorOffset, 0));
+    RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,
+                                           {"orHorizontal", "orVertical"}, orHorizontal));
+    RegisterProperty(meta, OrdinalProperty<C>("ThemeAware", pkBool, &C::ThemeAware,
+                                              &C::SetThemeAware, true));
+    RegisterClass(meta);
+    return true;
+}();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // two-colour gradient bar, framed by the library's borders, set directly or from parts done.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -55,7 +56,8 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     uint8_t InteriorOffset() const { return interiorOffset_; }
     virtual void SetInteriorOffset(uint8_t value) { Change(interiorOffset_, value); }
     int NumSegments() const { return numSegments_; }
-    virtual void SetNumSegments(int value) { Change(numSegments_, value); }
+    // A count outside 1..100 takes the nearer bound.
+    virtual void SetNumSegments(int value) { Change(numSegments_, std::clamp(value, 1, 100)); }
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value) { Change(orientation_, value); }
     unsigned PartsComplete() const { return partsComplete_; }
@@ -136,3 +138,38 @@ class TUiProgressBar : public TUiCustomProgressBar {
 protected:
     ~TUiProgressBar() override = default;
 };
+
+// Publishes the look and the progress that the progress bar and the status bar's progress pane
+// share, with the defaults each gives.
+template <class C>
+void PublishProgressLook(const TMetaClass* meta, TColor backColor, int numSegments,
+                         bool showPercent) {
+    const struct {
+        const char* name;
+        TColor (C::*get)() const;
+        void (C::*set)(TColor);
+        TColor def;
+    } colors[] = {{"BarColor", &C::BarColor, &C::SetBarColor, clHighlight},
+                  {"BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight},
+                  {"BackColor", &C::BackColor, &C::SetBackColor, backColor},
+                  {"BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace}};
+    for (const auto& p : colors)
+        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterProperty(meta, EnumProperty<C>("BarStyle", &C::BarStyle, &C::SetBarStyle,
+                                           {"bsTraditional", "bsLED", "bsGradient"},
+                                           bsTraditional));
+    RegisterProperty(meta, EnumProperty<C>("GradientDirection", &C::GradientDirection,
+                                           &C::SetGradientDirection, GradientDirectionIdents(),
+                                           gdHorizontalCenter));
+    RegisterProperty(meta, OrdinalProperty<C>("Percent", pkInteger, &C::Percent, &C::SetPercent,
+                                              0));
+    RegisterProperty(meta, OrdinalProperty<C>("TotalParts", pkInteger, &C::TotalParts,
+                                              &C::SetTotalParts, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("PartsComplete", pkInteger, &C::PartsComplete,
+                                              &C::SetPartsComplete, 0));
+    RegisterProperty(meta, OrdinalProperty<C>("NumSegments", pkInteger, &C::NumSegments,
+                                              &C::SetNumSegments, numSegments));
+    // After the bar style, which sets it.
+    RegisterProperty(meta, OrdinalProperty<C>("ShowPercent", pkBool, &C::ShowPercent,
+                                              &C::SetShowPercent, showPercent));
+}

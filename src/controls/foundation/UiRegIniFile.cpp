@@ -240,6 +240,7 @@ const bool regIniFilePropertiesRegistered = [] {
                                            hkeyCurrentUser));
     RegisterProperty(meta, BitSetProperty<C>("RegAccess", &C::RegAccess, &C::SetRegAccess,
                                              RegAccessKeyNames(), DefaultRegAccess));
+    RegisterClass(TUiRegIniFile::StaticClass());
     return true;
 }();
 

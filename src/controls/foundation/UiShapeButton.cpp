@@ -66,6 +66,7 @@ const bool shapeButtonPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("CaptionPosition", &C::CaptionPosition,
                                            &C::SetCaptionPosition, {"cpCentered", "cpXY"},
                                            cpCentered));
+    RegisterClass(TUiShapeButton::StaticClass());
     return true;
 }();
 

@@ -299,8 +299,21 @@ void TThemeServices::PaintBorder(TWinControl* control, bool eraseCorner) {
     DrawElement(dc, GetElementDetails(teEditTextNormal), r);
 }
 
+namespace {
+
+// At the program's exit the services go: the application window gets its procedure back.
+struct TReleaseAtExit {
+    ~TReleaseAtExit() { FreeThemeServices(); }
+};
+
+}  // namespace
+
 TThemeServices* ThemeServices() {
-    if (!instance) instance = new TThemeServices(Application ? Application->Handle() : nullptr);
+    if (!instance) {
+        instance = new TThemeServices(Application ? Application->Handle() : nullptr);
+        // Made after the library's own release (the constructor loads it), so undone before it.
+        static const TReleaseAtExit release;
+    }
     return instance;
 }
 

@@ -123,6 +123,7 @@ const bool toolButtonPropertiesRegistered = [] {
     RegisterProperty(meta, down);
     RegisterProperty(meta, ComponentProperty<C, TPopupMenu>("DropDownMenu", &C::DropDownMenu,
                                                             &C::SetDropDownMenu));
+    RegisterClass(TUiToolButton::StaticClass());
     return true;
 }();
 
@@ -603,15 +604,15 @@ void TUiToolButton::DoDropDown() {
     if (!dropDownMenu_) return;
     TFlagGuard guard(inDropDown_);
     DropDown();
-    TPoint p = ClientToScreen(TPoint{UseRightToLeftAlignment() ? Width() : 0, Height()});
-    HMONITOR monitor = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONULL);
-    const int right = monitor ? GetMonitorWorkArea(monitor).Right
-                              : GetActiveWorkAreaWidth(Parent() ? Parent()->Handle() : nullptr);
-    const int menuWidth = MenuWidth(this, dropDownMenu_);
-    if (right < p.X + menuWidth) p.X -= menuWidth - Width();
-    dropDownMenu_->SetPopupComponent(this);
-    dropDownMenu_->Popup(p.X, p.Y);
+    PopupMenuBelow(this, dropDownMenu_);
     if (groupIndex_ > 0 && !down_) Click();
+}
+
+void TUiToolButton::AssignTo(TPersistent* dest) {
+    auto* action = dynamic_cast<TCustomAction*>(dest);
+    if (!action) return TGraphicControl::AssignTo(dest);
+    action->SetChecked(down_);
+    action->SetImageIndex(imageIndex_);
 }
 
 void TUiToolButton::ActionChange(TObject* sender, bool checkDefaults) {
@@ -629,8 +630,8 @@ TControlActionLinkClass TUiToolButton::GetActionLinkClass() {
 }
 
 // ---------------------------------------------------------------------------------------------
-bool TUiToolButton::Hot() const {
-    return state_ == bsDown || state_ == bsExclusive || state_ == bsDropped ||
+bool TUiToolButton::Hot(bool countDropped) const {
+    return state_ == bsDown || state_ == bsExclusive || (countDropped && state_ == bsDropped) ||
            (mouseInControl_ && state_ != bsDisabled) || InState(csDesigning);
 }
 
@@ -695,14 +696,13 @@ void TUiToolButton::DrawGradientFace(TRect& rect, bool hot) {
 
 void TUiToolButton::DrawBtnBorder(TRect& rect) {
     if (ThemedStyle()) {
-        const bool hot = flat_ ? Hot() : PressedState(state_) || (mouseInControl_ && Enabled());
-        return DrawThemedFace(rect, hot);
+        return DrawThemedFace(rect, Hot(flat_));
     }
     if (!HotTracking()) {
         rect = DrawBorder(Canvas(), rect, PressedState(state_) ? fsLowered : fsButtonUp);
         return;
     }
-    if (!Hot()) return;
+    if (!Hot(false)) return;
     if (visualStyle_ == vsGradient) return DrawGradientFace(rect, true);
     rect = DrawBorder(Canvas(), rect, PressedState(state_) ? fsStatus : fsPopup);
 }
@@ -718,7 +718,7 @@ void TUiToolButton::DrawArrow() {
         int element = ttbSplitButtonDropDownNormal;
         if (!Enabled()) element = ttbSplitButtonDropDownDisabled;
         else if (pressed) element = ttbSplitButtonDropDownPressed;
-        else if (Hot()) element = ttbSplitButtonDropDownHot;
+        else if (Hot(flat_)) element = ttbSplitButtonDropDownHot;
         const TRect part = rtl ? TRect(0, 0, ArrowPartWidth, Height())
                                : TRect(Width() - ArrowPartWidth, 0, Width(), Height());
         ThemeServices()->DrawElement(

@@ -112,6 +112,8 @@ class TUiToolButton : public TGraphicControl {
     void DefineProperties(TFiler* filer) override;
     void ActionChange(TObject* sender, bool checkDefaults) override;
     TControlActionLinkClass GetActionLinkClass() override;
+    // An action takes the button's down state as its Checked and its image index.
+    void AssignTo(TPersistent* dest) override;
 
 protected:
     ~TUiToolButton() override;
@@ -132,7 +134,8 @@ private:
     bool WholeDropDown() const;
     bool InArrowPart(int x) const;
     bool InClient(int x, int y) const;
-    bool Hot() const;
+    // Pressed, latched, under the mouse or designed; the dropped state counts where asked.
+    bool Hot(bool countDropped) const;
     bool ThemedStyle() const;
     void SelectionColors(TColor& frame, TColor& start, TColor& stop) const;
     void UpdateExclusive();

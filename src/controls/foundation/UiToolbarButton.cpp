@@ -30,6 +30,7 @@ const bool toolbarButtonPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<M>("ShowArrow", pkBool, &M::ShowArrow,
                                               &M::SetShowArrow, 1));
     RegisterProperty(meta, OrdinalProperty<M>("Margin", pkInteger, &M::Margin, &M::SetMargin, 2));
+    RegisterClasses({TUiToolbarButton::StaticClass(), TUiMenuToolbarButton::StaticClass()});
     return true;
 }();
 
@@ -209,6 +210,7 @@ void TUiMenuToolbarButton::DoDropDown() {
     if (!dropDownMenu_) return;
     if (OnDropDown) OnDropDown(dropDownMenu_);
     PopupMenuBelow(this, dropDownMenu_);
+    if (GroupIndex() > 0 && !Down()) Click();
 }
 
 void TUiMenuToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -41,9 +41,18 @@ struct Locked {
     ~Locked() { LeaveCriticalSection(&Lock()); }
 };
 
+// At the program's exit the library goes, whatever references are left.
+struct TReleaseAtExit {
+    ~TReleaseAtExit() {
+        while (referenceCount > 0) FreeThemeLibrary();
+    }
+};
+
 }  // namespace
 
 bool InitThemeLibrary() {
+    // Made at the first use, so it is undone after everything made later (the services).
+    static const TReleaseAtExit release;
     Locked locked;
     ++referenceCount;
     if (!themeLibrary) {
