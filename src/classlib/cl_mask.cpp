@@ -120,6 +120,19 @@ AnsiString TMaskRules::EditTextFor(const AnsiString& text) const {
     return editText;
 }
 
+AnsiString TMaskRules::ConformEditText(const AnsiString& editText) const {
+    if (editText.Length() != Count()) return EditTextFor(editText);
+    AnsiString conformed = editText;
+    for (int place = 0; place < Count(); ++place) {
+        char& c = conformed[place + 1];
+        if (IsLiteral(place))
+            c = places_[place].Literal;
+        else if (c != blank_)
+            c = Accept(place, c) ? Accept(place, c) : blank_;
+    }
+    return conformed;
+}
+
 AnsiString TMaskRules::TextFor(const AnsiString& editText) const {
     AnsiString text;
     for (int place = 0; place < Count() && place < editText.Length(); ++place) {

@@ -314,7 +314,8 @@ void TChartAxis::LogarithmicLabels() {
     if (logarithmicBase_ > 1) {
         bool emitted = false;
         int i = 0;
-        for (double v = first; v <= ScaleMaximum && i < kMaxLabelSteps; v *= logarithmicBase_, ++i)
+        for (double v = first; v <= ScaleMaximum && std::isfinite(v) && i < kMaxLabelSteps;
+             v *= logarithmicBase_, ++i)
             if (v >= ScaleMinimum) {
                 EmitLabel(v);
                 emitted = true;
