@@ -143,6 +143,26 @@ TEST_F(HtmlTest, SizeTagsHaveNoClosingTagsOfTheirOwn) {
     EXPECT_EQ(pieces[1].size, 48);
 }
 
+// Sizes are held to 400 points either way before anything is added to them.
+TEST_F(HtmlTest, FontSizesStayInASaneRange) {
+    const struct {
+        const char* text;
+        int size;
+    } cases[] = {{"<FONT size=+2147483647>a", 400},
+                 {"<FONT size=2147483647><FONT size=+2147483647>a", 400},
+                 {"<FONT size=99999><BIG>a", 400},
+                 {"<FONT size=-2147483648><FONT size=-2147483648>a", -400},
+                 {"<FONT size=-2147483648><FONT size=-9><SMALL>a", -400},
+                 {"<FONT size=+390>a", 400}};
+    for (const auto& c : cases) {
+        canvas->Font()->SetSize(10);
+        canvas->pieces.clear();
+        const auto& pieces = Draw(c.text);
+        ASSERT_EQ(pieces.size(), 1u) << c.text;
+        EXPECT_EQ(pieces[0].size, c.size) << c.text;
+    }
+}
+
 TEST_F(HtmlTest, UnknownTagsAreDrawnAsText) {
     const auto& pieces = Draw("<blink>a<FONT>< B>");
     ASSERT_EQ(pieces.size(), 4u);
