@@ -21,6 +21,15 @@ const char* const SPropertyError = "Error reading %s.%s: %s";
 const char* const SClassNotFound = "Class %s not found";
 const char* const SNameTooLong = "Name too long for stream: %s";
 
+// A name the component refuses makes the stream malformed.
+void NameComponent(TComponent* component, const AnsiString& name) {
+    try {
+        component->SetName(name);
+    } catch (const EComponentError& e) {
+        throw EReadError(e.Message());
+    }
+}
+
 void StoreLittleEndian(uint8_t* bytes, uint64_t value, int count) {
     for (int i = 0; i < count; ++i, value >>= 8) bytes[i] = static_cast<uint8_t>(value);
 }
@@ -374,7 +383,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     try {
         component->IncludeState(csLoading);
         component->IncludeState(csReading);
-        if (!name.IsEmpty()) component->SetName(name);
+        if (!name.IsEmpty()) NameComponent(component, name);
         loaded_.push_back(component);
         component->ReadState(this);
     } catch (...) {
@@ -422,7 +431,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     owner_ = root;
     loaded_.clear();
     try {
-        if (root->Name().IsEmpty() && !name.IsEmpty()) root->SetName(name);
+        if (root->Name().IsEmpty() && !name.IsEmpty()) NameComponent(root, name);
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
         root->ReadState(this);

@@ -491,6 +491,31 @@ TEST_F(FilerComponentTest, AnUnregisteredClassCannotBeReadAndAFailedReadLeavesNo
     EXPECT_FALSE(target->InState(csLoading));
 }
 
+// A stream naming a component with a text that is no identifier is malformed like any other:
+// EReadError, and nothing is left of the read.
+TEST_F(FilerComponentTest, InvalidComponentNamesAreReadErrors) {
+    original = new TSample(nullptr);
+    original->SetName("Root");
+    (new TSample(original))->SetName("Child");
+    WriteComponentToStream(&stream, original);
+    const std::string written = Bytes(stream);
+    const struct {
+        const char *name, *replacement;
+    } cases[] = {{"Child", "Chi d"}, {"Child", "1hild"}, {"Child", "\xFFhild"}, {"Root", "R ot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        std::string bytes = written;
+        bytes.replace(bytes.find(c.name), strlen(c.name), c.replacement);
+        TMemoryStream damaged;
+        damaged.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        damaged.SetPosition(0);
+        TOwnedPtr<TSample> target(new TSample(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, target.get()), EReadError);
+        EXPECT_EQ(target->ComponentCount(), 0);
+        EXPECT_FALSE(target->InState(csLoading));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Object model
 
