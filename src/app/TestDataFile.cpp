@@ -228,6 +228,8 @@ TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
 }
 
 void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
+    // A test without readings is saved without its raw-data section (and its start time).
+    if (record.NumMeasurements < 2) return;
     lines.Skip(1);
     const TDateTime date = ReadStartDate(lines);
     lines.Skip(2);

@@ -239,10 +239,27 @@ TEST(DamagedFileLayoutTest, The6916LayoutChecksEveryField) {
               "Line 58: '-3.4028E+380' is longer than its field of 11 characters");
 }
 
-TEST(DamagedFileLayoutTest, AFileWithoutReadingsCannotBeOpened) {
-    SampleTest test = Sample6915();
-    test.Record->NumMeasurements = 1;
-    EXPECT_EQ(ReadFailure(FileOf(test)), "Line 51: the file ends before this line");
+// A test of no reading (a count of 0 or 1) is saved without a raw-data section; it opens again
+// with everything else it holds, and saves the same file again.
+TEST(TestFileRecordTest, ATestWithoutReadingsOpensAgain) {
+    for (const bool model6916 : {false, true}) {
+        for (const uint16_t count : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << model6916 << " " << count);
+            SampleTest test = model6916 ? Sample6916() : Sample6915();
+            test.Record->NumMeasurements = count;
+            test.Window.InspectorName = "Pat Inspector";
+            const std::string file = FileOf(test);
+            EXPECT_EQ(ReadFailure(file), "");
+            const auto loaded = Read(file);
+            EXPECT_EQ(loaded->Record.NumMeasurements, count);
+            EXPECT_EQ(loaded->Record.SerialNumber, test.Record->SerialNumber);
+            EXPECT_EQ(loaded->Window.Site[1], Trim(test.Window.Site[1]));
+            SampleTest reopened;
+            CopyTestFileFields(loaded->Record, *reopened.Record);
+            reopened.Window = loaded->Window;
+            EXPECT_EQ(FileOf(reopened), file);
+        }
+    }
 }
 
 struct RoundTrip {
