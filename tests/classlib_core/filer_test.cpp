@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cl_extctrls.h"
 #include "cl_lists.h"
+#include "cl_stdctrls.h"
 
 using namespace std::string_literals;
 
@@ -513,6 +515,37 @@ TEST_F(FilerComponentTest, InvalidComponentNamesAreReadErrors) {
         EXPECT_THROW(ReadComponentFromStream(&damaged, target.get()), EReadError);
         EXPECT_EQ(target->ComponentCount(), 0);
         EXPECT_FALSE(target->InState(csLoading));
+    }
+}
+
+// Controls read onto a control whose read then fails go with it; the reader forgets them and
+// raises EReadError without touching them again.
+TEST(FilerControls, AFailedControlTakesTheControlsReadOntoIt) {
+    RegisterClasses({TPanel::StaticClass(), TEdit::StaticClass()});
+    TOwnedPtr<TPanel> original(new TPanel(nullptr));
+    original->SetName("Root");
+    auto* inner = new TPanel(original.get());
+    inner->SetName("Inner");
+    inner->SetParent(original.get());
+    for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+        auto* edit = new TEdit(original.get());
+        edit->SetName(name);
+        edit->SetParent(inner);
+    }
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, original.get());
+    std::string bytes = Bytes(stream);
+    // The last edit's class is one nobody registered.
+    bytes.replace(bytes.rfind("TEdit"), 5, "TEdiX");
+    TMemoryStream damaged;
+    damaged.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    for (bool intoInstance : {false, true}) {
+        damaged.SetPosition(0);
+        TOwnedPtr<TPanel> target(new TPanel(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, intoInstance ? target.get() : nullptr),
+                     EReadError);
+        EXPECT_EQ(target->ComponentCount(), 0);
+        EXPECT_EQ(target->ControlCount(), 0);
     }
 }
 
