@@ -1,5 +1,7 @@
 #include "cl_mask.h"
 
+#include <algorithm>
+
 #include "cl_locale.h"
 
 namespace {
@@ -162,7 +164,7 @@ int TMaskRules::NextDataPlace(int index) const {
 }
 
 int TMaskRules::PreviousDataPlace(int index) const {
-    for (--index; index >= 0 && IsLiteral(index); --index) {}
+    for (index = std::min(index, Count()) - 1; index >= 0 && IsLiteral(index); --index) {}
     return index;
 }
 
