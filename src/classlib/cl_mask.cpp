@@ -160,7 +160,7 @@ int TMaskRules::FirstInvalidPlace(const AnsiString& editText) const {
 
 int TMaskRules::NextDataPlace(int index) const {
     while (index < Count() && (index < 0 || IsLiteral(index))) ++index;
-    return index;
+    return std::min(index, Count());
 }
 
 int TMaskRules::PreviousDataPlace(int index) const {

@@ -125,6 +125,7 @@ TEST_F(MaskTest, SeparatorsFollowTheLocaleAndPlacesTakeTheirCharacters) {
     EXPECT_EQ(literals.NextDataPlace(3), 3);
     // Places past the end (a caret after a longer text) look back from the end.
     EXPECT_EQ(literals.PreviousDataPlace(9), 2);
+    EXPECT_EQ(literals.NextDataPlace(9), 3);
     EXPECT_EQ(TMaskRules("").PreviousDataPlace(1), -1);
 }
 
