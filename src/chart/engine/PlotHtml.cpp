@@ -20,6 +20,13 @@ constexpr int kMaxFontSize = 400;
 
 int SaneFontSize(int size) { return std::clamp(size, -kMaxFontSize, kMaxFontSize); }
 
+// The largest image size a text may ask for, in pixels either way.
+constexpr int kMaxImageSize = 10000;
+
+int SaneImageSize(const AnsiString& value) {
+    return std::clamp(StrToInt(value), -kMaxImageSize, kMaxImageSize);
+}
+
 // Sets the size that `change` gives the font's present size, both held to the sane range.
 template <class Change> void ChangeFontSize(TFont* font, Change change) {
     font->SetSize(SaneFontSize(change(SaneFontSize(font->Size()))));
@@ -350,8 +357,8 @@ private:
         AnsiString source;
         bool hasSource = false;
         for (const HtmlAttribute& attribute : ParseAttributes(body.str())) {
-            if (attribute.name == "WIDTH") width = StrToInt(attribute.value);
-            if (attribute.name == "HEIGHT") height = StrToInt(attribute.value);
+            if (attribute.name == "WIDTH") width = SaneImageSize(attribute.value);
+            if (attribute.name == "HEIGHT") height = SaneImageSize(attribute.value);
             if (attribute.name == "SRC") {
                 source = Trim(Unquoted(attribute.value));
                 hasSource = true;
