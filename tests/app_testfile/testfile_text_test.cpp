@@ -198,6 +198,11 @@ const Damage Damages6915[] = {
      "Line 64: the file ends before this line"},
     {"ImpossibleDate", 52, "Date:\t 02/30/2026", 0, "Line 52: "},
     {"EmptyDate", 52, "Date:\t ", 0, "Line 52: '' is not a valid integer value"},
+    // Reading times count days from 12/30/1899; earlier ones would not save as they read.
+    {"DateBeforeTheFirstDay", 52, "Date:\t 12/29/1899", 0,
+     "Line 52: the date 12/29/1899 lies before 12/30/1899"},
+    {"DateOfTheFirstCentury", 52, "Date:\t 06/01/20", 0,
+     "Line 52: the date 06/01/20 lies before 12/30/1899"},
     {"ImpossibleTime", 55, "25:30\t247.0\t \t", 0, "Line 55: "},
     {"TimeLongerThanItsField", 55, "0000022:30\t247.0\t \t", 0,
      "Line 55: '0000022:30' is longer than its field of 9 characters"},
