@@ -549,6 +549,38 @@ TEST(FilerControls, AFailedControlTakesTheControlsReadOntoIt) {
     }
 }
 
+// A stream may name a control read before as a child of one of its own children: a control
+// cannot be its own ancestor, and the read fails like any other.
+TEST(FilerControls, AControlReadAgainBelowItselfIsAReadError) {
+    RegisterClasses({TPanel::StaticClass(), TComboBox::StaticClass()});
+    TOwnedPtr<TPanel> original(new TPanel(nullptr));
+    original->SetName("Root");
+    auto* outer = new TPanel(original.get());
+    outer->SetName("Outer");
+    outer->SetParent(original.get());
+    auto* inner = new TPanel(original.get());
+    inner->SetName("Inner");
+    inner->SetParent(outer);
+    auto* innermost = new TPanel(original.get());
+    innermost->SetName("Other");
+    innermost->SetParent(inner);
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, original.get());
+    std::string bytes = Bytes(stream);
+    bytes.replace(bytes.find("Other"), 5, "Outer");
+    for (bool cut : {false, true}) {
+        std::string damagedBytes = bytes;
+        // The stream may end right after the name.
+        if (cut) damagedBytes.resize(bytes.rfind("Outer") + 5);
+        TMemoryStream damaged;
+        damaged.WriteBuffer(damagedBytes.data(), static_cast<int>(damagedBytes.size()));
+        damaged.SetPosition(0);
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, nullptr, owner.get()), EReadError);
+        EXPECT_EQ(owner->ComponentCount(), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Object model
 
