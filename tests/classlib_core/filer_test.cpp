@@ -518,27 +518,29 @@ TEST_F(FilerComponentTest, InvalidComponentNamesAreReadErrors) {
     }
 }
 
+// A control of the root, named and placed on `parent`.
+template <class T> T* Placed(TPanel* root, const char* name, TWinControl* parent) {
+    T* control = new T(root);
+    control->SetName(name);
+    control->SetParent(parent);
+    return control;
+}
+
 // Controls read onto a control whose read then fails go with it; the reader forgets them and
 // raises EReadError without touching them again.
 TEST(FilerControls, AFailedControlTakesTheControlsReadOntoIt) {
     RegisterClasses({TPanel::StaticClass(), TEdit::StaticClass()});
     TOwnedPtr<TPanel> original(new TPanel(nullptr));
     original->SetName("Root");
-    auto* inner = new TPanel(original.get());
-    inner->SetName("Inner");
-    inner->SetParent(original.get());
-    for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
-        auto* edit = new TEdit(original.get());
-        edit->SetName(name);
-        edit->SetParent(inner);
-    }
+    auto* inner = Placed<TPanel>(original.get(), "Inner", original.get());
+    for (const char* name : {"Edit1", "Edit2", "Edit3"}) Placed<TEdit>(original.get(), name, inner);
     TMemoryStream stream;
     WriteComponentToStream(&stream, original.get());
     std::string bytes = Bytes(stream);
     // The last edit's class is one nobody registered.
     bytes.replace(bytes.rfind("TEdit"), 5, "TEdiX");
     TMemoryStream damaged;
-    damaged.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    Fill(damaged, bytes);
     for (bool intoInstance : {false, true}) {
         damaged.SetPosition(0);
         TOwnedPtr<TPanel> target(new TPanel(nullptr));
@@ -552,29 +554,19 @@ TEST(FilerControls, AFailedControlTakesTheControlsReadOntoIt) {
 // A stream may name a control read before as a child of one of its own children: a control
 // cannot be its own ancestor, and the read fails like any other.
 TEST(FilerControls, AControlReadAgainBelowItselfIsAReadError) {
-    RegisterClasses({TPanel::StaticClass(), TComboBox::StaticClass()});
+    RegisterClasses({TPanel::StaticClass()});
     TOwnedPtr<TPanel> original(new TPanel(nullptr));
     original->SetName("Root");
-    auto* outer = new TPanel(original.get());
-    outer->SetName("Outer");
-    outer->SetParent(original.get());
-    auto* inner = new TPanel(original.get());
-    inner->SetName("Inner");
-    inner->SetParent(outer);
-    auto* innermost = new TPanel(original.get());
-    innermost->SetName("Other");
-    innermost->SetParent(inner);
+    auto* outer = Placed<TPanel>(original.get(), "Outer", original.get());
+    Placed<TPanel>(original.get(), "Other", Placed<TPanel>(original.get(), "Inner", outer));
     TMemoryStream stream;
     WriteComponentToStream(&stream, original.get());
     std::string bytes = Bytes(stream);
     bytes.replace(bytes.find("Other"), 5, "Outer");
     for (bool cut : {false, true}) {
-        std::string damagedBytes = bytes;
         // The stream may end right after the name.
-        if (cut) damagedBytes.resize(bytes.rfind("Outer") + 5);
         TMemoryStream damaged;
-        damaged.WriteBuffer(damagedBytes.data(), static_cast<int>(damagedBytes.size()));
-        damaged.SetPosition(0);
+        Fill(damaged, cut ? bytes.substr(0, bytes.rfind("Outer") + 5) : bytes);
         TOwnedPtr<TComponent> owner(new TComponent(nullptr));
         EXPECT_THROW(ReadComponentFromStream(&damaged, nullptr, owner.get()), EReadError);
         EXPECT_EQ(owner->ComponentCount(), 0);
