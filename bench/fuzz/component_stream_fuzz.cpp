@@ -4,6 +4,7 @@
 #include "FuzzDriver.h"
 #include "UiMaskEdit.h"
 #include "UiNumericEdit.h"
+#include "WrittenStream.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -41,10 +42,7 @@ std::string PanelStream() {
     number->SetMax(100);
     number->SetValue(12.5);
     Child<TUiMaskEdit>(panel, "UiMaskEdit1")->SetEditMask("!99/99/0000;1;_");
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, panel);
-    TObject::Free(panel);
-    return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    return WrittenStream(panel, panel);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "FuzzDriver.h"
 #include "LineSeries.h"
 #include "PieSeries.h"
+#include "WrittenStream.h"
 #include "cl_datetime.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -45,10 +46,7 @@ std::string ChartStream() {
     AddSeries<THorizBarSeries>(chart, "HorizBars")->Add(5);
     AddSeries<TFastLineSeries>(chart, "Fast")->AddXY(1, 2);
     AddSeries<TPointSeries>(chart, "Points")->AddXY(0, 4.9e-324);
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, chart);
-    TObject::Free(owner);
-    return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    return WrittenStream(chart, owner);
 }
 
 std::string PieStream() {
@@ -57,10 +55,7 @@ std::string PieStream() {
     chart->SetName("Chart1");
     auto* pie = AddSeries<TPieSeries>(chart, "Pie");
     for (double v : {1.0, 2.0, 0.0, 5.0}) pie->Add(v, "slice");
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, chart);
-    TObject::Free(owner);
-    return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    return WrittenStream(chart, owner);
 }
 
 }  // namespace
