@@ -38,6 +38,18 @@ const BoolKey WriteOrder[] = {
     ReadOrder[10], ReadOrder[12], ReadOrder[11],
 };
 
+// The sane ranges of the numbers that the report and the chart turn into pixels.
+constexpr double MaxPrintFactor = 100;
+constexpr double MaxLetterHeadSpace = 2;  // inches, as the preferences window allows
+constexpr double MaxActionLevel = 1e6;
+
+// A stored number outside [0, most], or no number, reads as the default.
+double ReadFloatUpTo(TCustomIniFile& ini, const char* section, const char* key, double fallback,
+                     double most) {
+    const double value = ini.ReadFloat(section, key, fallback);
+    return value >= 0 && value <= most ? value : fallback;
+}
+
 }  // namespace
 
 AnsiString SettingsFileName() { return ChangeFileExt(Application->ExeName(), ".INI"); }
@@ -53,10 +65,11 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini) {
         s.*key.field = ini.ReadBool(PrintSection, key.name, s.*key.field);
     s.DigitalSignature = ini.ReadString(PrintSection, "DigitalSignature", "");
     s.HeaderImage = ini.ReadString(PrintSection, "HeaderImage", "");
-    s.LetterHeadSpace = static_cast<float>(ini.ReadFloat("LetterHeadSpace", "Space", 0.0));
-    s.ActionLevel = ini.ReadFloat("ActionLevel", "Level", 4.0);
+    s.LetterHeadSpace = static_cast<float>(
+        ReadFloatUpTo(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, MaxLetterHeadSpace));
+    s.ActionLevel = ReadFloatUpTo(ini, "ActionLevel", "Level", s.ActionLevel, MaxActionLevel);
     s.HeaderImageAlignment = ini.ReadInteger(PrintSection, "HeaderImageAlignment", 1);
-    s.PrintFactor = ini.ReadFloat(PrintSection, "PrintFactor", 6.5);
+    s.PrintFactor = ReadFloatUpTo(ini, PrintSection, "PrintFactor", s.PrintFactor, MaxPrintFactor);
     return s;
 }
 

@@ -208,13 +208,16 @@ AnsiString NextRow(TFileLines& lines) {
     return row;
 }
 
+// Reading times count days from 12/30/1899: an earlier date would not save as it reads.
 TDateTime ReadStartDate(TFileLines& lines) {
     const AnsiString text = lines.Value();
-    return lines.OnLine([&] {
+    const TDateTime date = lines.OnLine([&] {
         TDateTimeFields fields;
         String2Date(&fields, text);
         return EncodeDate(fields.Year, fields.Month, fields.Day);
     });
+    if (date < 0) lines.Fail("the date " + Trim(text) + " lies before 12/30/1899");
+    return date;
 }
 
 TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
@@ -228,6 +231,8 @@ TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
 }
 
 void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
+    // A test without readings is saved without its raw-data section (and its start time).
+    if (record.NumMeasurements < 2) return;
     lines.Skip(1);
     const TDateTime date = ReadStartDate(lines);
     lines.Skip(2);

@@ -51,7 +51,10 @@ AnsiString ReadFieldValue(TStream& stream);
 bool HasSensorColumns(const TDeviceRecord& record);
 
 // Reads a whole file into `test`; raises ETestFileError for a missing line, a value that is
-// not a number or a date, a token longer than its field, or more readings than a test holds.
+// not a number or a date (or a date before 12/30/1899), a token longer than its field, or more
+// readings than a test holds.
+// A file of fewer than two measurements ends after their number, leaving the start time as it
+// was.
 void ReadTestDataFile(TStream& stream, TLoadedTest& test);
 
 // Reads the named file into `test`. Raises ETestFileError naming the file when it is larger

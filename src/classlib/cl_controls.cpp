@@ -453,9 +453,15 @@ void TControl::SendToBack() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) return;
-    if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
+    CheckParent(parent);
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
+}
+
+void TControl::CheckParent(TWinControl* parent) const {
+    if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
+    for (const TWinControl* above = parent; above; above = above->parent_)
+        if (above == this) throw EInvalidOperation("A control cannot be placed inside itself");
 }
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
@@ -1026,10 +1032,15 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
 void TWinControl::ReadState(TReader* reader) {
     DisableAlign();
     TComponent* savedParent = reader->Parent();
-    auto* parent = dynamic_cast<TWinControl*>(savedParent);
-    if (parent && parent != this) SetParent(parent);
-    reader->SetParent(this);
     try {
+        auto* parent = dynamic_cast<TWinControl*>(savedParent);
+        // A stream that places a control inside itself is malformed.
+        try {
+            if (parent && parent != this) SetParent(parent);
+        } catch (const EInvalidOperation& e) {
+            throw EReadError(e.Message());
+        }
+        reader->SetParent(this);
         TControl::ReadState(reader);
     } catch (...) {
         reader->SetParent(savedParent);
@@ -1183,7 +1194,7 @@ void TWinControl::VisibleChanged() { UpdateShowing(); }
 
 void TWinControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) return;
-    if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
+    CheckParent(parent);
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
     UpdateControlState();

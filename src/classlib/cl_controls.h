@@ -297,6 +297,8 @@ class TControl : public TComponent {
     // Hierarchy.
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
+    // Raises EInvalidOperation for a parent that is the control itself or lies inside it.
+    void CheckParent(TWinControl* parent) const;
     // True while the control and every parent up to a form or parent window are visible.
     virtual bool Showing() const;
 

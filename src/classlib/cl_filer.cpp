@@ -21,6 +21,15 @@ const char* const SPropertyError = "Error reading %s.%s: %s";
 const char* const SClassNotFound = "Class %s not found";
 const char* const SNameTooLong = "Name too long for stream: %s";
 
+// A name the component refuses makes the stream malformed.
+void NameComponent(TComponent* component, const AnsiString& name) {
+    try {
+        component->SetName(name);
+    } catch (const EComponentError& e) {
+        throw EReadError(e.Message());
+    }
+}
+
 void StoreLittleEndian(uint8_t* bytes, uint64_t value, int count) {
     for (int i = 0; i < count; ++i, value >>= 8) bytes[i] = static_cast<uint8_t>(value);
 }
@@ -66,7 +75,46 @@ AnsiString ReferenceName(TComponent* component, TComponent* root) {
 // ---------------------------------------------------------------------------------------------
 // TReader
 
-TReader::TReader(TStream* stream, int) : TFiler(stream) {}
+// The components read, in reading order. One freed while the read goes on (a control freed
+// with the control it was read onto, say) leaves the list.
+class TReader::TLoadedList : public TComponent {
+    CL_CLASS(TLoadedList, TComponent)
+
+    TLoadedList() : TComponent(nullptr) {}
+    const std::vector<TComponent*>& Items() const { return items_; }
+    bool Contains(TComponent* component) const {
+        return std::find(items_.begin(), items_.end(), component) != items_.end();
+    }
+    void Add(TComponent* component) {
+        items_.push_back(component);
+        component->FreeNotification(this);
+    }
+    void Remove(TComponent* component) {
+        items_.erase(std::remove(items_.begin(), items_.end(), component), items_.end());
+        component->RemoveFreeNotification(this);
+    }
+    void Clear() {
+        while (!items_.empty()) Remove(items_.back());
+    }
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove)
+            items_.erase(std::remove(items_.begin(), items_.end(), component), items_.end());
+    }
+
+protected:
+    ~TLoadedList() override = default;
+
+private:
+    std::vector<TComponent*> items_;
+};
+
+TReader::TReader(TStream* stream, int) : TFiler(stream), loaded_(new TLoadedList) {}
+
+TReader::~TReader() {
+    loaded_->Clear();
+    TObject::Free(loaded_);
+}
 
 void TReader::ReadBytes(void* buffer, int64_t count) {
     if (count <= 0) return;
@@ -374,12 +422,12 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     try {
         component->IncludeState(csLoading);
         component->IncludeState(csReading);
-        if (!name.IsEmpty()) component->SetName(name);
-        loaded_.push_back(component);
+        if (!name.IsEmpty()) NameComponent(component, name);
+        loaded_->Add(component);
         component->ReadState(this);
     } catch (...) {
         if (created) {
-            loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), component), loaded_.end());
+            loaded_->Remove(component);
             component->Free();
         }
         throw;
@@ -420,28 +468,31 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     }
     root_ = root;
     owner_ = root;
-    loaded_.clear();
+    loaded_->Clear();
     try {
-        if (root->Name().IsEmpty() && !name.IsEmpty()) root->SetName(name);
+        if (root->Name().IsEmpty() && !name.IsEmpty()) NameComponent(root, name);
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
         root->ReadState(this);
         ResolveFixups();
     } catch (...) {
-        for (TComponent* component : loaded_) {
+        for (TComponent* component : loaded_->Items()) {
             component->ExcludeState(csReading);
             component->ExcludeState(csLoading);
         }
+        loaded_->Clear();
         root->ExcludeState(csReading);
         root->ExcludeState(csLoading);
         if (created) root->Free();
         throw;
     }
-    loaded_.push_back(root);
-    for (TComponent* component : loaded_) component->ExcludeState(csReading);
-    for (TComponent* component : loaded_)
-        if (component->InState(csLoading)) component->Loaded();
-    loaded_.clear();
+    loaded_->Add(root);
+    for (TComponent* component : loaded_->Items()) component->ExcludeState(csReading);
+    // A component's Loaded may free another one.
+    const std::vector<TComponent*> loaded = loaded_->Items();
+    for (TComponent* component : loaded)
+        if (loaded_->Contains(component) && component->InState(csLoading)) component->Loaded();
+    loaded_->Clear();
     return root;
 }
 

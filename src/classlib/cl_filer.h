@@ -70,6 +70,7 @@ class TReader : public TFiler {
     // The buffer size is accepted for the callers' sake; values are read straight from the
     // stream, which is left just after the last value read.
     explicit TReader(TStream* stream, int bufferSize = 1024);
+    ~TReader() override;
 
     TValueType NextValue();
     TValueType ReadValue();
@@ -122,6 +123,7 @@ class TReader : public TFiler {
                               const TStreamProc& write, bool hasData) override;
 
 private:
+    class TLoadedList;
     struct Fixup {
         TObject* instance;
         const TPropertyInfo* property;
@@ -141,7 +143,7 @@ private:
     AnsiString propName_;
     bool propertyRead_ = false;
     std::vector<Fixup> fixups_;
-    std::vector<TComponent*> loaded_;
+    TLoadedList* loaded_;
 };
 
 // Writes values and components in the reader's format.

@@ -1,5 +1,7 @@
 #include "cl_mask.h"
 
+#include <algorithm>
+
 #include "cl_locale.h"
 
 namespace {
@@ -120,6 +122,19 @@ AnsiString TMaskRules::EditTextFor(const AnsiString& text) const {
     return editText;
 }
 
+AnsiString TMaskRules::ConformEditText(const AnsiString& editText) const {
+    if (editText.Length() != Count()) return EditTextFor(editText);
+    AnsiString conformed = editText;
+    for (int place = 0; place < Count(); ++place) {
+        char& c = conformed[place + 1];
+        if (IsLiteral(place))
+            c = places_[place].Literal;
+        else if (c != blank_)
+            c = Accept(place, c) ? Accept(place, c) : blank_;
+    }
+    return conformed;
+}
+
 AnsiString TMaskRules::TextFor(const AnsiString& editText) const {
     AnsiString text;
     for (int place = 0; place < Count() && place < editText.Length(); ++place) {
@@ -145,11 +160,11 @@ int TMaskRules::FirstInvalidPlace(const AnsiString& editText) const {
 
 int TMaskRules::NextDataPlace(int index) const {
     while (index < Count() && (index < 0 || IsLiteral(index))) ++index;
-    return index;
+    return std::min(index, Count());
 }
 
 int TMaskRules::PreviousDataPlace(int index) const {
-    for (--index; index >= 0 && IsLiteral(index); --index) {}
+    for (index = std::min(index, Count()) - 1; index >= 0 && IsLiteral(index); --index) {}
     return index;
 }
 

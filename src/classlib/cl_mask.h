@@ -50,6 +50,10 @@ public:
     // their places, the text's characters in the data places, blanks where it has none or
     // has a character that the place refuses.
     AnsiString EditTextFor(const AnsiString& text) const;
+    // The edit text itself when it has a character for every place, each literal in its place
+    // and each data place blank or holding a character it takes (as it takes it; others become
+    // blanks); an edit text of another length is made again from it as from a text.
+    AnsiString ConformEditText(const AnsiString& editText) const;
     // The text of an edit text: the data places (empty ones as blanks ' '), with the literals
     // only when SaveLiterals.
     AnsiString TextFor(const AnsiString& editText) const;

@@ -357,6 +357,8 @@ public:
 
 private:
     void WriteIntegerPlace() {
+        // Placeholders past the counted ones (after an exponent) have no digits left.
+        if (intIndex_ >= layout_.intPlaces) return;
         const int size = static_cast<int>(intDigits_.size());
         const int end = size - (layout_.intPlaces - 1 - intIndex_);
         const int begin = intIndex_ == 0 ? 0 : end - 1;

@@ -494,7 +494,7 @@ void TCustomMaskEdit::ValidateError() {
 
 bool TCustomMaskEdit::TypeText(const AnsiString& text) {
     const TMaskRules rules(editMask_);
-    AnsiString editText = EditText();
+    AnsiString editText = rules.ConformEditText(EditText());
     int place = SelStart();
     bool typed = false;
     for (int i = 1; i <= text.Length(); ++i) {
@@ -527,9 +527,22 @@ void TCustomMaskEdit::ClearPlaces(int first, int last) {
     SendMessageA(WindowHandle(), EM_SETSEL, first, first);
 }
 
+void TCustomMaskEdit::KeepToMask() {
+    const AnsiString editText = EditText();
+    const AnsiString conformed = TMaskRules(editMask_).ConformEditText(editText);
+    if (conformed != editText) SetEditText(conformed);
+}
+
 void TCustomMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomEdit::KeyDown(key, shift);
-    if (key != VK_DELETE || !IsMasked() || ReadOnly()) return;
+    if (!IsMasked() || ReadOnly()) return;
+    // The system edit would paste and cut these itself, past the mask.
+    if ((key == VK_INSERT || key == VK_DELETE) && shift == TShiftState{ssShift}) {
+        Perform(key == VK_INSERT ? WM_PASTE : WM_CUT, 0, 0);
+        key = 0;
+        return;
+    }
+    if (key != VK_DELETE) return;
     const int start = SelStart(), length = SelLength();
     ClearPlaces(start, start + (length > 0 ? length : 1));
     key = 0;
@@ -556,8 +569,26 @@ void TCustomMaskEdit::KeyPress(char& key) {
 void TCustomMaskEdit::Dispatch(TMessage& message) {
     if (!IsMasked()) return TCustomEdit::Dispatch(message);
     switch (message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(message.LParam);
+        const AnsiString conformed = TMaskRules(editMask_).ConformEditText(text ? text : "");
+        message.LParam = reinterpret_cast<LPARAM>(conformed.c_str());
+        TCustomEdit::Dispatch(message);
+        return;
+    }
     case WM_PASTE:
         if (!ReadOnly()) TypeText(Clipboard()->AsText());
+        return;
+    case EM_REPLACESEL: {
+        const char* text = reinterpret_cast<const char*>(message.LParam);
+        ClearPlaces(SelStart(), SelStart() + SelLength());
+        TypeText(text ? text : "");
+        return;
+    }
+    case WM_UNDO:
+    case EM_UNDO:
+        TCustomEdit::Dispatch(message);
+        KeepToMask();
         return;
     case WM_CUT:
     case WM_CLEAR:

@@ -171,6 +171,7 @@ class TCustomMaskEdit : public TCustomEdit {
     bool IsMasked() const { return !editMask_.IsEmpty(); }
     // The window text, literals and blanks included.
     AnsiString EditText() { return TControl::GetText(); }
+    // With a mask the window text keeps to it, however it is set (ConformEditText).
     void SetEditText(const AnsiString& text) { TControl::SetText(text); }
     // The masked text: with a mask, the data characters (and the literals when the mask saves
     // them); the setter shows the text through the mask, MaxLength notwithstanding.
@@ -193,6 +194,8 @@ private:
     bool TypeText(const AnsiString& text);
     // Empties the data places from `first` to before `last` and puts the caret at `first`.
     void ClearPlaces(int first, int last);
+    // Brings the window text back to the mask after the system edit changed it by itself.
+    void KeepToMask();
 
     TEditMask editMask_;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "OpenGLContext.h"
 #include "cl_bitmaps.h"
@@ -501,12 +502,17 @@ int TOpenGLPanel::LoadTGA(const AnsiString& fileName, std::vector<uint8_t>& pixe
     std::vector<uint8_t> file;
     try {
         file = ReadWholeFile(fileName);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         bitsPerPixel = 0;
         return tgaCannotOpen;
     }
     TargaImage image;
-    const int status = ParseTGA(file.data(), file.size(), image);
+    int status;
+    try {
+        status = ParseTGA(file.data(), file.size(), image);
+    } catch (const std::bad_alloc&) {
+        status = tgaNotTrueColor;  // pixels the process cannot hold
+    }
     bitsPerPixel = image.BitsPerPixel;
     if (status != tgaLoaded) return status;
     pixels = std::move(image.Pixels);

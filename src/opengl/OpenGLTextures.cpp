@@ -1,5 +1,6 @@
 #include "OpenGLTextures.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,12 @@ private:
     bool firstOfRun_ = false;
 };
 
+// The fewest bytes that hold the pixels: each stored as it is, or run-length packets of at
+// most 128 pixels, each a header byte and one pixel at the least.
+uint64_t LeastTargaDataSize(uint64_t pixelCount, int bytesPerPixel, bool packed) {
+    return packed ? (pixelCount + 127) / 128 * (1 + bytesPerPixel) : pixelCount * bytesPerPixel;
+}
+
 }  // namespace
 
 std::unique_ptr<BMPTexture> TextureFromBitmap(TBitmap* bitmap, bool alpha) {
@@ -120,10 +127,15 @@ int ParseTGA(const uint8_t* data, size_t size, TargaImage& image) {
         return tgaUnsupportedDepth;
     const size_t start = TargaHeaderSize + idLength;
     if (start > size) return tgaNotTrueColor;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    TargaPixelReader reader(data + start, size - start, image.BitsPerPixel / 8, imageType == 10);
+    const int bytesPerPixel = image.BitsPerPixel / 8;
+    const uint64_t pixelCount = static_cast<uint64_t>(width) * height;
+    if (pixelCount * 4 > PTRDIFF_MAX ||
+        size - start < LeastTargaDataSize(pixelCount, bytesPerPixel, imageType == 10))
+        return tgaNotTrueColor;
+    std::vector<uint8_t> pixels(static_cast<size_t>(pixelCount) * 4);
+    TargaPixelReader reader(data + start, size - start, bytesPerPixel, imageType == 10);
     for (int row = height - 1; row >= 0; --row) {
-        uint8_t* out = pixels.data() + static_cast<size_t>(row) * width * 4;
+        uint8_t* out = pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4;
         for (int column = 0; column < width; ++column, out += 4)
             if (!reader.Next(out)) return tgaNotTrueColor;
     }

@@ -87,6 +87,27 @@ TEST_F(SettingsFileTest, BadValuesReadAsDefaultsAndBoolsAsAnyNonZero) {
     EXPECT_EQ(s.InspectorName, "Ann Smith");
 }
 
+// Numbers that the report and the chart turn into pixels fall back to their defaults outside
+// their sane ranges: scale 0 to 100, letter-head space 0 to 2 inches, action level 0 to 10^6.
+TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
+    const struct {
+        const char* text;
+        double printFactor, letterHeadSpace, actionLevel;
+    } cases[] = {{"1e308", 6.5, 0, 4},     {"-1e308", 6.5, 0, 4}, {"NAN", 6.5, 0, 4},
+                 {"INF", 6.5, 0, 4},       {"-0.5", 6.5, 0, 4},   {"0", 0, 0, 0},
+                 {"2", 2, 2, 2},           {"2.5", 2.5, 0, 2.5},  {"100", 100, 0, 100},
+                 {"1000", 6.5, 0, 1000},   {"1e7", 6.5, 0, 4}};
+    for (const auto& c : cases) {
+        Write(std::string("[Print]\r\nPrintFactor=") + c.text + "\r\n[LetterHeadSpace]\r\nSpace=" +
+              c.text + "\r\n[ActionLevel]\r\nLevel=" + c.text + "\r\n");
+        TIniFile ini(path.c_str());
+        const TPrintSettings s = ReadPrintSettings(ini);
+        EXPECT_EQ(s.PrintFactor, c.printFactor) << c.text;
+        EXPECT_EQ(s.LetterHeadSpace, c.letterHeadSpace) << c.text;
+        EXPECT_EQ(s.ActionLevel, c.actionLevel) << c.text;
+    }
+}
+
 TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndKeepsAHandEnteredPrintFactor) {
     Write("[Print]\r\nPrintFactor=7.5\r\nPrintWind=2\r\n[Other]\r\nKeep=me\r\n");
     TIniFile ini(path.c_str());

@@ -200,6 +200,25 @@ TEST_F(FileCommandsTest, OpenShowsTheFileAndSaveIsThenRefused) {
     EXPECT_THAT(Boxes()[0].text.str(), StartsWith("Only data from the device"));
 }
 
+// A retrieved test without readings is saved, and the file opens again with its customer.
+TEST_F(FileCommandsTest, ATestWithoutReadingsIsSavedAndOpensAgain) {
+    for (const uint16_t count : {0, 1}) {
+        SCOPED_TRACE(count);
+        SampleTest test = Sample6916();
+        test.Record->NumMeasurements = count;
+        Show(test);
+        answer_ = folder_ + "saved.txt";
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        Show(Sample6915());
+        RadonMainForm->mnuLoadDataClick(nullptr);
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        EXPECT_EQ(Monitor->ModelNumber, "6916");
+        EXPECT_EQ(Monitor->NumMeasurements, count);
+        EXPECT_EQ(RadonMainForm->SiteCustomerAddress1Edit->Text(), "99 Lake Dr");
+        EXPECT_FALSE(RadonMainForm->TestFromMonitor);
+    }
+}
+
 // Any model text but "6915" reads the rows with their sensor columns, and averages them.
 TEST_F(FileCommandsTest, AFileOfAnotherModelGetsTheAveragesOfItsSensorColumns) {
     std::string text = Fixture("test6916.txt");

@@ -198,6 +198,11 @@ const Damage Damages6915[] = {
      "Line 64: the file ends before this line"},
     {"ImpossibleDate", 52, "Date:\t 02/30/2026", 0, "Line 52: "},
     {"EmptyDate", 52, "Date:\t ", 0, "Line 52: '' is not a valid integer value"},
+    // Reading times count days from 12/30/1899; earlier ones would not save as they read.
+    {"DateBeforeTheFirstDay", 52, "Date:\t 12/29/1899", 0,
+     "Line 52: the date 12/29/1899 lies before 12/30/1899"},
+    {"DateOfTheFirstCentury", 52, "Date:\t 06/01/20", 0,
+     "Line 52: the date 06/01/20 lies before 12/30/1899"},
     {"ImpossibleTime", 55, "25:30\t247.0\t \t", 0, "Line 55: "},
     {"TimeLongerThanItsField", 55, "0000022:30\t247.0\t \t", 0,
      "Line 55: '0000022:30' is longer than its field of 9 characters"},
@@ -239,10 +244,27 @@ TEST(DamagedFileLayoutTest, The6916LayoutChecksEveryField) {
               "Line 58: '-3.4028E+380' is longer than its field of 11 characters");
 }
 
-TEST(DamagedFileLayoutTest, AFileWithoutReadingsCannotBeOpened) {
-    SampleTest test = Sample6915();
-    test.Record->NumMeasurements = 1;
-    EXPECT_EQ(ReadFailure(FileOf(test)), "Line 51: the file ends before this line");
+// A test of no reading (a count of 0 or 1) is saved without a raw-data section; it opens again
+// with everything else it holds, and saves the same file again.
+TEST(TestFileRecordTest, ATestWithoutReadingsOpensAgain) {
+    for (const bool model6916 : {false, true}) {
+        for (const uint16_t count : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << model6916 << " " << count);
+            SampleTest test = model6916 ? Sample6916() : Sample6915();
+            test.Record->NumMeasurements = count;
+            test.Window.InspectorName = "Pat Inspector";
+            const std::string file = FileOf(test);
+            EXPECT_EQ(ReadFailure(file), "");
+            const auto loaded = Read(file);
+            EXPECT_EQ(loaded->Record.NumMeasurements, count);
+            EXPECT_EQ(loaded->Record.SerialNumber, test.Record->SerialNumber);
+            EXPECT_EQ(loaded->Window.Site[1], Trim(test.Window.Site[1]));
+            SampleTest reopened;
+            CopyTestFileFields(loaded->Record, *reopened.Record);
+            reopened.Window = loaded->Window;
+            EXPECT_EQ(FileOf(reopened), file);
+        }
+    }
 }
 
 struct RoundTrip {

@@ -68,8 +68,21 @@ protected:
         }
         return "no error";
     }
+    // The image hooks give "pic.bmp" an 8 x 6 bitmap, and no other source.
+    void ServePicture() {
+        FilledBitmap(8, 6, clRed)->SaveToStream(&picture);
+        GraphicFileExtension = [](const AnsiString& extension) -> TGraphic* {
+            return extension == ".BMP" ? new TBitmap : nullptr;
+        };
+        GraphicDownload = [this](const AnsiString& source, TMemoryStream* stream) {
+            if (source != "pic.bmp") return 1;
+            stream->LoadFromStream(&picture);
+            return 0;
+        };
+    }
     std::unique_ptr<TBitmap> bitmap = FilledBitmap(400, 200, clWhite);
     TOwnedPtr<HtmlCanvas> canvas{new HtmlCanvas};
+    TMemoryStream picture;
 };
 
 TEST_F(HtmlTest, EntitiesAreReplacedOnceAndInOrder) {
@@ -141,6 +154,26 @@ TEST_F(HtmlTest, SizeTagsHaveNoClosingTagsOfTheirOwn) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[1].text, "</H1>");
     EXPECT_EQ(pieces[1].size, 48);
+}
+
+// Sizes are held to 400 points either way before anything is added to them.
+TEST_F(HtmlTest, FontSizesStayInASaneRange) {
+    const struct {
+        const char* text;
+        int size;
+    } cases[] = {{"<FONT size=+2147483647>a", 400},
+                 {"<FONT size=2147483647><FONT size=+2147483647>a", 400},
+                 {"<FONT size=99999><BIG>a", 400},
+                 {"<FONT size=-2147483648><FONT size=-2147483648>a", -400},
+                 {"<FONT size=-2147483648><FONT size=-9><SMALL>a", -400},
+                 {"<FONT size=+390>a", 400}};
+    for (const auto& c : cases) {
+        canvas->Font()->SetSize(10);
+        canvas->pieces.clear();
+        const auto& pieces = Draw(c.text);
+        ASSERT_EQ(pieces.size(), 1u) << c.text;
+        EXPECT_EQ(pieces[0].size, c.size) << c.text;
+    }
 }
 
 TEST_F(HtmlTest, UnknownTagsAreDrawnAsText) {
@@ -264,21 +297,25 @@ TEST_F(HtmlTest, ImagesWithoutAGraphicDrawABrokenImageMark) {
 }
 
 TEST_F(HtmlTest, ImagesAreDrawnAndMoveThePen) {
-    TMemoryStream image;
-    FilledBitmap(8, 6, clRed)->SaveToStream(&image);
-    GraphicFileExtension = [](const AnsiString& extension) -> TGraphic* {
-        return extension == ".BMP" ? new TBitmap : nullptr;
-    };
-    GraphicDownload = [&](const AnsiString& source, TMemoryStream* stream) {
-        if (source != "pic.bmp") return 1;
-        stream->LoadFromStream(&image);
-        return 0;
-    };
+    ServePicture();
     const auto& pieces = Draw("<IMG src=\" pic.bmp \">x<IMG src=pic.bmp width=16>y");
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].x, 13);
     EXPECT_EQ(pieces[1].x, 13 + canvas->TextWidth("x") + 16);
     EXPECT_TRUE(canvas->rectangles.empty());
+}
+
+// Image sizes are held to 10000 pixels either way before they are drawn or added to the pen.
+TEST_F(HtmlTest, ImageSizesStayInASaneRange) {
+    ServePicture();
+    const auto& pieces = Draw("<IMG src=pic.bmp width=20 height=-2147483648>x"
+                              "<IMG src=pic.bmp width=2147483647 height=1>y");
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].x, 25);
+    EXPECT_EQ(pieces[1].x, 25 + canvas->TextWidth("x") + 10000);
+    Draw("<IMG src=a.gif width=-2147483648 height=2147483647>");
+    ASSERT_EQ(canvas->rectangles.size(), 1u);
+    EXPECT_EQ(canvas->rectangles[0], Rect(5, 7, 5 - 10000, 7 + 10000));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PlotAxes.h"
 #include "chart_test_support.h"
@@ -66,6 +67,52 @@ TEST(AxisIncrementSteps, NextIncrementStepFollowsOneTwoFive) {
     } cases[] = {{1, 2}, {1.5, 2}, {2, 5}, {5, 10}, {0.3, 0.5}, {70, 100}, {10, 20}, {0.07, 0.1}};
     for (const auto& c : cases)
         EXPECT_NEAR(TChartAxis::NextIncrementStep(c.from), c.to, 1e-12) << c.from;
+}
+
+// Below the normal numbers the 1-2-5 values are not representable; the step still grows.
+TEST(AxisIncrementSteps, NextIncrementStepGrowsEveryPositiveFiniteStep) {
+    for (double x : {4.9e-324, 1e-310, 2.2250738585072014e-308, 1e-300, 3e-17, 1e300, 1.7e308})
+        EXPECT_GT(TChartAxis::NextIncrementStep(x), x) << x;
+}
+
+// Ranges and steps that are denormal, zero, infinite or no number: every increment search ends.
+TEST_F(AxisLabelsTest, IncrementSearchEndsWhateverTheRangeAndStep) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double low, high, increment, logBase;
+    } cases[] = {{0, 4.9e-324, 0, 10},   {0, 1e-310, 0, 10},       {-1.7e308, 1.7e308, 0, 10},
+                 {0, inf, 0, 10},        {nan, nan, 0, 10},        {0, 100, 4.9e-324, 10},
+                 {0, 100, inf, 10},      {0, 100, nan, 10},        {4.9e-324, 1, 0, 1000},
+                 {1, 100, 0, 1.0000000000000002}, {1, 100, 0, 0.5}};
+    bottom->InternalCalcPositions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " step " << c.increment
+                                        << " base " << c.logBase);
+        bottom->SetDesiredIncrement(c.increment);
+        bottom->SetLogarithmicBase(c.logBase);
+        for (bool logarithmic : {false, true}) {
+            bottom->SetLogarithmic(logarithmic);
+            for (bool dateTime : {false, true}) {
+                bottom->ScaleMinimum = c.low;
+                bottom->ScaleMaximum = c.high;
+                bottom->InternalCalcRange();
+                bottom->IsDateTimeScale = dateTime;
+                bottom->CalcLabelsIncrement(12);
+            }
+        }
+    }
+}
+
+// Points 0 and the smallest denormal, as a series' data block may hold them.
+TEST_F(AxisLabelsTest, AnAxisOverADenormalRangeIsLabelled) {
+    series->Clear();
+    series->AddXY(0, 0);
+    series->AddXY(4.9e-324, 4.9e-324);
+    EXPECT_FALSE(DrawLabels(bottom).empty());
+    // Logarithmic, the range lies below the 0.1 that stands for its minimum: no labels.
+    left->SetLogarithmic(true);
+    EXPECT_TRUE(DrawLabels(left).empty());
 }
 
 TEST_F(AxisLabelsTest, IncrementSearch) {

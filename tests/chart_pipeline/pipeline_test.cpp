@@ -114,6 +114,16 @@ TEST_F(PipelineTest, ChartIsDrawnInItsFixedOrder) {
     EXPECT_TRUE(panel->RepaintEnabled);
 }
 
+// Points 0 and the smallest denormal, as a series' data block may hold them.
+TEST_F(PipelineTest, AChartOverADenormalRangeDraws) {
+    a->Clear();
+    a->AddXY(0, 0);
+    a->AddXY(4.9e-324, 4.9e-324);
+    b->SetActive(false);
+    Render();
+    ExpectOrder({"OnBeforeDrawAxes", "OnAfterDraw"});
+}
+
 TEST_F(PipelineTest, AFailingHandlerLeavesRepaintingOn) {
     panel->OnBeforeDrawSeries = [](TObject*) { throw Exception("handler failed"); };
     EXPECT_THROW(panel->InternalDraw(Rect(0, 0, 400, 250)), Exception);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cl_clipboard.h"
 #include "cl_stdctrls.h"
 #include "test_pump.h"
 
@@ -185,6 +186,69 @@ TEST_F(StdControlsTest, MaskEditTypesIntoTheMaskPlaces) {
     maskEdit->SetEditMask("000-000-0000;1;*");
     EXPECT_EQ(maskEdit->EditText(), "555-123-4567");
     EXPECT_EQ(maskEdit->Text(), "555-123-4567");
+}
+
+// A key pressed with Shift held, as the edit reads the shift state.
+void PostShiftedKey(HWND window, UINT key) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PostKey(window, key);
+    Application->ProcessMessages();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Pasting by either key, undo, cut, the clipboard messages and the text setters all keep the
+// text to the mask: one character for each place, the literals in their places.
+TEST_F(StdControlsTest, EveryChangeOfAMaskedTextKeepsToTheMask) {
+    const AnsiString mask = std::string(31, '9') + ";1;_";
+    const TMaskRules rules(mask);
+    maskEdit->SetEditMask(mask);
+    ShowAndSettle();
+    maskEdit->SetFocus();
+    const HWND window = maskEdit->WindowHandle();
+    auto keepsToTheMask = [&] {
+        const AnsiString text = maskEdit->EditText();
+        return text.Length() == rules.Count() && rules.ConformEditText(text) == text;
+    };
+    Clipboard()->SetAsText("9");
+    maskEdit->SelectAll();
+    PostShiftedKey(window, VK_INSERT);
+    ASSERT_TRUE(PumpUntil([&] { return maskEdit->EditText() != rules.EditTextFor(""); }));
+    EXPECT_EQ(maskEdit->EditText().str(), "9" + std::string(30, '_'));
+    PostChars(window, "\x16");  // Ctrl+V
+    ASSERT_TRUE(PumpUntil([&] { return maskEdit->Text().Pos("99") == 1; }));
+    EXPECT_TRUE(keepsToTheMask());
+    PostChars(window, "\x1a");  // Ctrl+Z
+    Application->ProcessMessages();
+    EXPECT_TRUE(keepsToTheMask()) << maskEdit->EditText().str();
+    maskEdit->SelectAll();
+    PostShiftedKey(window, VK_DELETE);
+    EXPECT_TRUE(keepsToTheMask()) << maskEdit->EditText().str();
+    EXPECT_EQ(maskEdit->EditText(), rules.EditTextFor(""));
+    Clipboard()->SetAsText("x");
+    for (UINT message : {WM_PASTE, WM_UNDO, EM_UNDO, WM_CUT, WM_CLEAR}) {
+        SendMessageA(window, message, 0, 0);
+        EXPECT_TRUE(keepsToTheMask()) << message << ": " << maskEdit->EditText().str();
+    }
+    maskEdit->SetSelStart(3);
+    maskEdit->SetSelLength(2);
+    maskEdit->SetSelText("12x");
+    EXPECT_EQ(maskEdit->EditText().str(), "___12" + std::string(26, '_'));
+    for (const char* text : {"9", "", "abc", "1234567890123456789012345678901234567890"}) {
+        maskEdit->SetEditText(text);
+        EXPECT_TRUE(keepsToTheMask()) << text << ": " << maskEdit->EditText().str();
+        SetWindowTextA(window, text);
+        EXPECT_TRUE(keepsToTheMask()) << text << ": " << maskEdit->EditText().str();
+    }
+    // Typing after a paste stays inside the text.
+    maskEdit->SetEditText("9");
+    maskEdit->SetSelStart(30);
+    PostChars(window, "12");
+    Application->ProcessMessages();
+    EXPECT_TRUE(keepsToTheMask()) << maskEdit->EditText().str();
 }
 
 TEST_F(StdControlsTest, ListBoxAutoCompleteSelectsByTheTypedBeginning) {

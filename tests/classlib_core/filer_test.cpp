@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cl_extctrls.h"
 #include "cl_lists.h"
+#include "cl_stdctrls.h"
 
 using namespace std::string_literals;
 
@@ -489,6 +491,86 @@ TEST_F(FilerComponentTest, AnUnregisteredClassCannotBeReadAndAFailedReadLeavesNo
     RegisterClasses({TSample::StaticClass()});
     EXPECT_EQ(target->ComponentCount(), 0);
     EXPECT_FALSE(target->InState(csLoading));
+}
+
+// A stream naming a component with a text that is no identifier is malformed like any other:
+// EReadError, and nothing is left of the read.
+TEST_F(FilerComponentTest, InvalidComponentNamesAreReadErrors) {
+    original = new TSample(nullptr);
+    original->SetName("Root");
+    (new TSample(original))->SetName("Child");
+    WriteComponentToStream(&stream, original);
+    const std::string written = Bytes(stream);
+    const struct {
+        const char *name, *replacement;
+    } cases[] = {{"Child", "Chi d"}, {"Child", "1hild"}, {"Child", "\xFFhild"}, {"Root", "R ot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        std::string bytes = written;
+        bytes.replace(bytes.find(c.name), strlen(c.name), c.replacement);
+        TMemoryStream damaged;
+        damaged.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        damaged.SetPosition(0);
+        TOwnedPtr<TSample> target(new TSample(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, target.get()), EReadError);
+        EXPECT_EQ(target->ComponentCount(), 0);
+        EXPECT_FALSE(target->InState(csLoading));
+    }
+}
+
+// A control of the root, named and placed on `parent`.
+template <class T> T* Placed(TPanel* root, const char* name, TWinControl* parent) {
+    T* control = new T(root);
+    control->SetName(name);
+    control->SetParent(parent);
+    return control;
+}
+
+// Controls read onto a control whose read then fails go with it; the reader forgets them and
+// raises EReadError without touching them again.
+TEST(FilerControls, AFailedControlTakesTheControlsReadOntoIt) {
+    RegisterClasses({TPanel::StaticClass(), TEdit::StaticClass()});
+    TOwnedPtr<TPanel> original(new TPanel(nullptr));
+    original->SetName("Root");
+    auto* inner = Placed<TPanel>(original.get(), "Inner", original.get());
+    for (const char* name : {"Edit1", "Edit2", "Edit3"}) Placed<TEdit>(original.get(), name, inner);
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, original.get());
+    std::string bytes = Bytes(stream);
+    // The last edit's class is one nobody registered.
+    bytes.replace(bytes.rfind("TEdit"), 5, "TEdiX");
+    TMemoryStream damaged;
+    Fill(damaged, bytes);
+    for (bool intoInstance : {false, true}) {
+        damaged.SetPosition(0);
+        TOwnedPtr<TPanel> target(new TPanel(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, intoInstance ? target.get() : nullptr),
+                     EReadError);
+        EXPECT_EQ(target->ComponentCount(), 0);
+        EXPECT_EQ(target->ControlCount(), 0);
+    }
+}
+
+// A stream may name a control read before as a child of one of its own children: a control
+// cannot be its own ancestor, and the read fails like any other.
+TEST(FilerControls, AControlReadAgainBelowItselfIsAReadError) {
+    RegisterClasses({TPanel::StaticClass()});
+    TOwnedPtr<TPanel> original(new TPanel(nullptr));
+    original->SetName("Root");
+    auto* outer = Placed<TPanel>(original.get(), "Outer", original.get());
+    Placed<TPanel>(original.get(), "Other", Placed<TPanel>(original.get(), "Inner", outer));
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, original.get());
+    std::string bytes = Bytes(stream);
+    bytes.replace(bytes.find("Other"), 5, "Outer");
+    for (bool cut : {false, true}) {
+        // The stream may end right after the name.
+        TMemoryStream damaged;
+        Fill(damaged, cut ? bytes.substr(0, bytes.rfind("Outer") + 5) : bytes);
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&damaged, nullptr, owner.get()), EReadError);
+        EXPECT_EQ(owner->ComponentCount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,18 @@ TEST_F(MaskTest, TextsGoThroughTheMaskAndBack) {
     }
 }
 
+// A window text changed around the mask comes back to it: the same length keeps the places
+// that still fit, another length is read as a text.
+TEST_F(MaskTest, EditTextsAreConformedToTheMask) {
+    const TMaskRules rules("00-00;1;_");
+    EXPECT_EQ(rules.ConformEditText("12-34").str(), "12-34");
+    EXPECT_EQ(rules.ConformEditText("1x+4y").str(), "1_-4_");
+    EXPECT_EQ(rules.ConformEditText("").str(), "__-__");
+    EXPECT_EQ(rules.ConformEditText("9").str(), "9_-__");
+    EXPECT_EQ(rules.ConformEditText("12345678").str(), "12-34");
+    EXPECT_EQ(TMaskRules(">LL;1;*").ConformEditText("*b").str(), "*B");
+}
+
 TEST_F(MaskTest, FieldsGiveTheSaveFlagAndTheBlank) {
     struct Case {
         const char* mask;
@@ -111,6 +123,10 @@ TEST_F(MaskTest, SeparatorsFollowTheLocaleAndPlacesTakeTheirCharacters) {
     EXPECT_EQ(literals.NextDataPlace(1), 2);
     EXPECT_EQ(literals.PreviousDataPlace(2), 0);
     EXPECT_EQ(literals.NextDataPlace(3), 3);
+    // Places past the end (a caret after a longer text) look back from the end.
+    EXPECT_EQ(literals.PreviousDataPlace(9), 2);
+    EXPECT_EQ(literals.NextDataPlace(9), 3);
+    EXPECT_EQ(TMaskRules("").PreviousDataPlace(1), -1);
 }
 
 }  // namespace

@@ -155,6 +155,12 @@ TEST_F(NumberGermanTest, FormatFloatTable) {
     }
 }
 
+// Digit placeholders after the exponent have no digits left to show.
+TEST_F(NumberTest, FormatFloatPlacesAfterTheExponentShowNothing) {
+    EXPECT_EQ(FormatFloat("0E+0#", 5).str(), "5E+0");
+    EXPECT_EQ(FormatFloat("#,##0.0E-00##,###x", 12345).str(), "1234.5E01x");
+}
+
 TEST_F(NumberTest, FormatFloatWithoutThousandSeparator) {
     ThousandSeparator = '\0';
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5), "1234567.50");

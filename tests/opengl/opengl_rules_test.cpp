@@ -3,6 +3,10 @@
 // and the Targa and texture package readers.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <vector>
 
 #include "OpenGLFonts.h"
@@ -227,6 +231,34 @@ TEST(TargaReader, RefusesOtherFilesWithTheirStatus) {
         EXPECT_EQ(ParseTGA(c.file.data(), c.file.size(), image), c.status);
         EXPECT_TRUE(image.Pixels.empty());
     }
+}
+
+// The most memory the process has held so far.
+size_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakWorkingSetSize;
+}
+
+// Headers asking for more pixels than the file holds are refused before the pixels are
+// allocated, whatever the size (in the 32-bit program the largest ones overflow the size).
+TEST(TargaReader, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
+    const std::vector<uint8_t> shortRun = {0xFF, 1, 2, 3, 4};  // 128 pixels of a 32-bit file
+    const std::vector<uint8_t> files[] = {
+        Targa(2, 8192, 8192, 24, {}),
+        Targa(10, 8192, 8192, 32, shortRun),
+        Targa(2, 65535, 65535, 32, {}),
+        Targa(2, 32768, 32769, 32, shortRun),
+        Targa(10, 65535, 65535, 24, shortRun),
+    };
+    const size_t before = PeakMemory();
+    for (const std::vector<uint8_t>& file : files) {
+        TargaImage image;
+        EXPECT_EQ(ParseTGA(file.data(), file.size(), image), tgaNotTrueColor);
+        EXPECT_TRUE(image.Pixels.empty());
+    }
+    EXPECT_LT(PeakMemory() - before, 64u << 20);
 }
 
 void PutUInt32(std::vector<uint8_t>& bytes, uint32_t value) {

@@ -13,6 +13,16 @@ namespace {
 constexpr int kMaxLabelSteps = 100000;
 constexpr int kMaxEventLabels = 2000;
 
+// The next value of the 1-2-5 sequence above a positive finite value, as far as it can be
+// represented.
+double OneTwoFiveStep(double value) {
+    if (value >= 10) return OneTwoFiveStep(value * 0.1) * 10;
+    if (value < 1) return OneTwoFiveStep(value * 10) * 0.1;
+    if (value < 2) return 2;
+    if (value < 5) return 5;
+    return 10;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -63,7 +73,10 @@ double TChartAxis::CalcLabelsIncrement(int maxLabels) {
         return logarithmic_ ? value * logarithmicBase_ : NextIncrementStep(value);
     };
     if (labelsSeparation_ > 0) {
+        double previous;
+        int steps = 0;
         do {
+            previous = increment;
             const double quotient = ScaleRange / increment;
             if (std::fabs(quotient) < 2147483647.0) {
                 count = PlotRound(quotient);
@@ -71,7 +84,9 @@ double TChartAxis::CalcLabelsIncrement(int maxLabels) {
             } else {
                 increment = grow(increment);
             }
-        } while (count > maxLabels && increment <= ScaleRange && !std::isinf(increment));
+            // A step that stopped growing (zero, no number, a base of at most 1) ends it too.
+        } while (count > maxLabels && increment > previous && increment <= ScaleRange &&
+                 !std::isinf(increment) && ++steps < kMaxLabelSteps);
     }
     if (std::isinf(increment)) return ScaleRange;
     return Max(MinAxisIncrement, increment);
@@ -79,11 +94,9 @@ double TChartAxis::CalcLabelsIncrement(int maxLabels) {
 
 double TChartAxis::NextIncrementStep(double value) {
     if (!(value > 0) || std::isinf(value)) return value;
-    if (value >= 10) return NextIncrementStep(value * 0.1) * 10;
-    if (value < 1) return NextIncrementStep(value * 10) * 0.1;
-    if (value < 2) return 2;
-    if (value < 5) return 5;
-    return 10;
+    const double step = OneTwoFiveStep(value);
+    // Among the denormal numbers the 1-2-5 values are not representable: the step doubles.
+    return step > value ? step : value * 2;
 }
 
 double TChartAxis::CalcDateTimeIncrement(int maxLabels) {
@@ -91,13 +104,16 @@ double TChartAxis::CalcDateTimeIncrement(int maxLabels) {
     double increment = Max(smallest, increment_);
     if (increment > 0 && maxLabels > 0) {
         if (ScaleRange / increment > 1000000) increment = ScaleRange / 1000000;
-        while (maxLabels < PlotRound(ScaleRange / increment)) {
+        for (int steps = 0; maxLabels < PlotRound(ScaleRange / increment) && steps < kMaxLabelSteps;
+             ++steps) {
+            const double previous = increment;
             if (increment >= 365)
                 increment *= 2;
             else if (increment >= DateTimeStep[dtOneSecond])
                 increment = NextDateTimeStep(increment);
             else
                 increment = NextIncrementStep(increment);
+            if (!(increment > previous)) break;
         }
     }
     return Max(smallest, increment);
@@ -297,14 +313,16 @@ void TChartAxis::LogarithmicLabels() {
     }
     if (logarithmicBase_ > 1) {
         bool emitted = false;
-        for (double v = first; v <= ScaleMaximum; v *= logarithmicBase_)
+        int i = 0;
+        for (double v = first; v <= ScaleMaximum && std::isfinite(v) && i < kMaxLabelSteps;
+             v *= logarithmicBase_, ++i)
             if (v >= ScaleMinimum) {
                 EmitLabel(v);
                 emitted = true;
             }
         if (!emitted) {
             const double step = first / logarithmicBase_;
-            int i = 0;
+            i = 0;
             for (double v = first; v <= ScaleMaximum && i < kMaxLabelSteps; v += step, ++i)
                 if (v >= ScaleMinimum) EmitLabel(v);
         }

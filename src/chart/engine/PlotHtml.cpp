@@ -14,6 +14,23 @@ std::function<int(const AnsiString&, TMemoryStream*)> GraphicDownload;
 namespace {
 
 const char* const kCrLf = "\r\n";
+// The largest font size a text may ask for, in points either way (a negative size gives the
+// character cell's height): far larger sizes only take long to draw.
+constexpr int kMaxFontSize = 400;
+
+int SaneFontSize(int size) { return std::clamp(size, -kMaxFontSize, kMaxFontSize); }
+
+// The largest image size a text may ask for, in pixels either way.
+constexpr int kMaxImageSize = 10000;
+
+int SaneImageSize(const AnsiString& value) {
+    return std::clamp(StrToInt(value), -kMaxImageSize, kMaxImageSize);
+}
+
+// Sets the size that `change` gives the font's present size, both held to the sane range.
+template <class Change> void ChangeFontSize(TFont* font, Change change) {
+    font->SetSize(SaneFontSize(change(SaneFontSize(font->Size()))));
+}
 
 struct HtmlAttribute {
     AnsiString name;  // upper case
@@ -173,10 +190,10 @@ private:
             BreakLine();
         } else if (tag == "<BIG>" || tag == "<SMALL>") {
             SaveFont();
-            font->SetSize(font->Size() + (tag == "<BIG>" ? 2 : -2));
+            ChangeFontSize(font, [&](int size) { return size + (tag == "<BIG>" ? 2 : -2); });
         } else if (tag == "<SUB>" || tag == "<SUPER>") {
             SaveFont();
-            font->SetSize(font->Size() / 2);
+            ChangeFontSize(font, [](int size) { return size / 2; });
             y_ += tag == "<SUB>" ? canvas_->FontHeight() : -(canvas_->FontHeight() / 2);
         } else if (tag == "</SUB>") {
             RestoreFont();
@@ -269,9 +286,10 @@ private:
             if (attribute.name == "NAME" || attribute.name == "FAMILY")
                 font->SetName(value);
             else if (attribute.name == "SIZE")
-                font->SetSize(StartsWith(value, "+") || StartsWith(value, "-")
-                                  ? font->Size() + StrToInt(value)
-                                  : StrToInt(value));
+                ChangeFontSize(font, [&](int size) {
+                    const int asked = SaneFontSize(StrToInt(value));
+                    return StartsWith(value, "+") || StartsWith(value, "-") ? size + asked : asked;
+                });
             else if (attribute.name == "COLOR")
                 font->SetColor(ParseHtmlColor(value));
             else if (attribute.name == "WEIGHT")
@@ -339,8 +357,8 @@ private:
         AnsiString source;
         bool hasSource = false;
         for (const HtmlAttribute& attribute : ParseAttributes(body.str())) {
-            if (attribute.name == "WIDTH") width = StrToInt(attribute.value);
-            if (attribute.name == "HEIGHT") height = StrToInt(attribute.value);
+            if (attribute.name == "WIDTH") width = SaneImageSize(attribute.value);
+            if (attribute.name == "HEIGHT") height = SaneImageSize(attribute.value);
             if (attribute.name == "SRC") {
                 source = Trim(Unquoted(attribute.value));
                 hasSource = true;
