@@ -166,22 +166,6 @@ struct TPublishedClass {
     const char* Parent = nullptr;
 };
 
-// A string list streams its lines itself, as "Strings"; a row names them by that path
-// ("Items.Strings") with the kind pkString and the lines as comma text.
-inline const TPropertyInfo* StringListLines() {
-    static const TPropertyInfo lines = [] {
-        TPropertyInfo info;
-        info.Name = "Strings";
-        info.Kind = pkString;
-        info.GetText = [](TObject* o) { return static_cast<TStrings*>(o)->CommaText(); };
-        info.SetText = [](TObject* o, const AnsiString& text) {
-            static_cast<TStrings*>(o)->SetCommaText(text);
-        };
-        return info;
-    }();
-    return &lines;
-}
-
 // The object and property info a property path ("Font.Size") reaches from `instance`.
 inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersistent* instance,
                                                                          AnsiString path) {
@@ -190,8 +174,6 @@ inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersis
         instance = owner && owner->Kind == pkObject ? owner->GetSubObject(instance) : nullptr;
         path = path.SubString(dot + 1, path.Length());
     }
-    if (dynamic_cast<TStrings*>(instance) && SameText(path, "Strings"))
-        return {instance, StringListLines()};
     return {instance, instance ? FindProperty(instance, path) : nullptr};
 }
 
@@ -239,6 +221,10 @@ inline AnsiString PropertyValueText(TPersistent* instance, const TPropertyInfo* 
 // A string list's, a graphic's or a collection's sample (see TPublishedProperty); false for
 // other sub-objects.
 inline bool SetSubObjectSample(TPersistent* sub, const AnsiString& sample) {
+    if (auto* picture = dynamic_cast<TPicture*>(sub)) {
+        SetSamplePicture(picture, sample);
+        return true;
+    }
     if (auto* collection = dynamic_cast<TCollection*>(sub)) {
         collection->Clear();
         for (int i = std::atoi(sample.c_str()); i > 0; --i) collection->Add();
@@ -285,8 +271,6 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
         return p->SetComponent(instance, target);
     }
     case pkObject:
-        if (auto* picture = dynamic_cast<TPicture*>(p->GetSubObject(instance)))
-            return SetSamplePicture(picture, sample);
         if (row.SetSample) return row.SetSample(p->GetSubObject(instance));
         if (SetSubObjectSample(p->GetSubObject(instance), sample)) return;
         FAIL() << "a sub-object is streamed by its own properties: list them as \"" << row.Name
