@@ -23,6 +23,7 @@ namespace {
 using ::testing::HasSubstr;
 
 const std::string Inputs = PDF_IMPORT_INPUTS;
+const std::string Fixtures = PDF_IMPORT_FIXTURES;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -249,6 +250,13 @@ TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocument) {
     EXPECT_EQ(import->GetPageCount(), 1);
 }
 
+// A cross-reference table whose offsets are all wrong is rebuilt from the objects themselves.
+TEST_F(PdfImportTest, ReadsAFileWithABrokenCrossReferenceTable) {
+    Read(Fixtures + "\\broken-xref.pdf", pepdfReadASCII);
+    ASSERT_EQ(import->GetPageCount(), 1);
+    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "Readable text\r\n\r\n");
+}
+
 // ---- documents of our own export ----
 
 constexpr int Dpi = 300;
@@ -329,18 +337,23 @@ TEST_F(OwnExportImportTest, ReportPageLooksLikeItsOwnMetafileAsMetafileAndAsBitm
 TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
     const std::string g3 = ReadFile(Inputs + "\\pattern.g3");
+    // Group 3 two-dimensional, 200 by 24 pixels, the squares of the same pattern (by libtiff).
+    const std::string g3TwoD = ReadFile(Fixtures + "\\pattern-2d.g3");
     ASSERT_FALSE(g4.empty());
     ASSERT_FALSE(g3.empty());
+    ASSERT_FALSE(g3TwoD.empty());
     const std::string file = Inputs + "\\fax.pdf";
     TOwnedPtr<TPePDFPrinter> pdf(new TPePDFPrinter(nullptr));
     pdf->SetFilename(file.c_str());
     pdf->BeginDoc();
-    pdf->StartPage(1800, 100, 72, 72, 0);
+    pdf->StartPage(1800, 150, 72, 72, 0);
     EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(), 0), -1);
     EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(),
                              static_cast<int>(g4.size())), 1);
     EXPECT_EQ(pdf->DrawCCITT(0, 50, 1728, 32, 1728, 32, peCCITT_31D, g3.data(),
                              static_cast<int>(g3.size())), 2);
+    EXPECT_EQ(pdf->DrawCCITT(0, 100, 200, 24, 200, 24, peCCITT_32D, g3TwoD.data(),
+                             static_cast<int>(g3TwoD.size())), 3);
     pdf->EndPage();
     pdf->EndDoc();
 
@@ -348,15 +361,18 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     Read(file, pepdfReadBitmap);
     HDC dc = BitmapOf(0)->Canvas()->Handle();
     // Squares of 8 pixels, one pixel a dot: black where column and row add up even.
-    for (int top : {0, 50}) {
+    const struct {
+        int top, width, rows;
+    } images[] = {{0, 1728, 4}, {50, 1728, 4}, {100, 200, 3}};
+    for (const auto& image : images) {
         int wrong = 0;
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 1728 / 8; ++column) {
+        for (int row = 0; row < image.rows; ++row) {
+            for (int column = 0; column < image.width / 8; ++column) {
                 const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                wrong += GetPixel(dc, column * 8 + 4, top + row * 8 + 4) != expected;
+                wrong += GetPixel(dc, column * 8 + 4, image.top + row * 8 + 4) != expected;
             }
         }
-        EXPECT_EQ(wrong, 0) << "image at " << top;
+        EXPECT_EQ(wrong, 0) << "image at " << image.top;
     }
 }
 
