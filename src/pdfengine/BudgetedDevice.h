@@ -36,6 +36,13 @@ inline double DashPieces(GfxState* state) {
 
 inline double Span(int from, int to) { return std::max(double(to) - double(from), 0.0); }
 
+// An image's samples, and the device pixels it covers (the unit square through the page's
+// matrix), which the device fills whether or not they lie on the page.
+inline double ImageCost(GfxState* state, int width, int height) {
+    const double* ctm = state->getCTM();
+    return double(width) * height + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
+}
+
 template <class Device> class BudgetedDevice : public Device {
 public:
     template <class... Args>
@@ -98,14 +105,14 @@ public:
 
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
                        bool invert, bool interpolate, bool inlineImg) override {
-        if (budget_.ReadImage(double(width) * height)) {
+        if (budget_.ReadImage(ImageCost(state, width, height))) {
             Device::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
         }
     }
     void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
                                   int height, bool invert, bool inlineImg,
                                   double* baseMatrix) override {
-        softMasksSet_.push_back(budget_.ReadImage(double(width) * height));
+        softMasksSet_.push_back(budget_.ReadImage(ImageCost(state, width, height)));
         if (softMasksSet_.back()) {
             Device::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg,
                                              baseMatrix);
@@ -119,7 +126,7 @@ public:
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                    bool inlineImg) override {
-        if (budget_.ReadImage(double(width) * height)) {
+        if (budget_.ReadImage(ImageCost(state, width, height))) {
             Device::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors,
                               inlineImg);
         }
@@ -128,7 +135,8 @@ public:
                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                          int maskWidth, int maskHeight, bool maskInvert,
                          bool maskInterpolate) override {
-        if (budget_.ReadImage(double(width) * height + double(maskWidth) * maskHeight)) {
+        const double maskSamples = double(maskWidth) * maskHeight;
+        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
             Device::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                     maskStr, maskWidth, maskHeight, maskInvert, maskInterpolate);
         }
@@ -137,7 +145,8 @@ public:
                              GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                              int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
                              bool maskInterpolate) override {
-        if (budget_.ReadImage(double(width) * height + double(maskWidth) * maskHeight)) {
+        const double maskSamples = double(maskWidth) * maskHeight;
+        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
             Device::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                         maskStr, maskWidth, maskHeight, maskColorMap,
                                         maskInterpolate);

@@ -11,17 +11,19 @@
 namespace pdfengine {
 
 struct InputLimits {
-    // Objects a document may declare: one a byte of the file beyond a first million, and never
-    // more than the format's own limit.
+    // Objects a document may declare: as many as its file has bytes, at least 2^20, never more
+    // than the format's own limit.
     int64_t minObjects = 1 << 20;
     int64_t maxObjects = 8388607;
     int maxPages = 10000;
-    // For each page: its drawing time, form placements (pattern tiles included), drawing
-    // operations (glyphs, paths, clips, dash pieces) and image samples read.
+    // For each page: its drawing time, form placements (and pattern tiles placed one by one),
+    // drawing operations (glyphs, paths, clips, dash pieces) and image samples: those read and
+    // the device pixels that images and repeated pattern tiles cover (an A3 page scanned at 600
+    // dots per inch has 70 million).
     ULONGLONG pageMilliseconds = 10000;
     int64_t formPlacements = 10000;
     int64_t operations = 1000000;
-    int64_t imageSamples = int64_t(1) << 28;
+    int64_t imageSamples = 100000000;
 
     int64_t ObjectCeiling(size_t fileSize) const;
 };
