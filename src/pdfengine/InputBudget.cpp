@@ -95,7 +95,9 @@ int64_t ObjectHeaderCount(std::string_view text, size_t keyword) {
     const size_t numberEnd = at;
     if (!digits()) return 0;
     int64_t number = 0;
-    for (size_t i = at; i < numberEnd; ++i) number = std::min(number * 10 + (text[i] - '0'), Saturated);
+    for (size_t i = at; i < numberEnd; ++i) {
+        number = std::min(number * 10 + (text[i] - '0'), Saturated);
+    }
     return number + 1;
 }
 
@@ -146,17 +148,18 @@ InputLimits& EngineInputLimits() {
 
 int64_t DeclaredObjectCount(const char* bytes, size_t size) {
     const std::string_view text(bytes, size);
+    constexpr size_t none = std::string_view::npos;
     int64_t largest = 0;
-    for (size_t at = text.find("obj"); at != std::string_view::npos; at = text.find("obj", at + 1)) {
+    for (size_t at = text.find("obj"); at != none; at = text.find("obj", at + 1)) {
         largest = std::max(largest, ObjectHeaderCount(text, at));
     }
     Scanner scanner(text);
-    for (size_t at = text.find("xref"); at != std::string_view::npos; at = text.find("xref", at + 1)) {
+    for (size_t at = text.find("xref"); at != none; at = text.find("xref", at + 1)) {
         if (at > 0 && IsRegular(text[at - 1])) continue;
         scanner.MoveTo(at + 4);
         largest = std::max(largest, XrefTableCount(scanner));
     }
-    for (size_t at = text.find('/'); at != std::string_view::npos; at = text.find('/', at + 1)) {
+    for (size_t at = text.find('/'); at != none; at = text.find('/', at + 1)) {
         scanner.MoveTo(at);
         largest = std::max(largest, DictionaryEntryCount(scanner));
     }

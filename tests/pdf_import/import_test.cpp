@@ -241,7 +241,8 @@ TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithT
         {missing, "The PDF file \"" + missing + "\" cannot be read."},
         {notPdf, "The file is no PDF document. (" + notPdf + ")"},
         {empty, "The file is no PDF document. (" + empty + ")"},
-        {Fixtures + "\\truncated.pdf", "The PDF file is damaged. (" + Fixtures + "\\truncated.pdf)"},
+        {Fixtures + "\\truncated.pdf",
+         "The PDF file is damaged. (" + Fixtures + "\\truncated.pdf)"},
     };
     for (const auto& c : cases) {
         import->PDFFile = c.file.c_str();

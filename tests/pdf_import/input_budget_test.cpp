@@ -18,7 +18,9 @@ using pdfengine::InputLimits;
 using pdfengine::PdfInput;
 using ::testing::HasSubstr;
 
-int64_t Declared(const std::string& bytes) { return DeclaredObjectCount(bytes.data(), bytes.size()); }
+int64_t Declared(const std::string& bytes) {
+    return DeclaredObjectCount(bytes.data(), bytes.size());
+}
 
 // Every way a file makes Poppler reserve room for objects, written as Poppler's lexer reads it.
 TEST(DeclaredObjectCountTest, CountsEveryPlaceThatDeclaresObjects) {
