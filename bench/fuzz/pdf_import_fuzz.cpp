@@ -20,7 +20,8 @@ const char* const ModeNames[] = {"text", "bitmap", "metafile"};
 std::string InputFileName() {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "pdf_import_fuzz_" + std::to_string(GetCurrentProcessId()) + ".pdf";
+    return std::string(folder) + "pdf_import_fuzz_" + std::to_string(GetCurrentProcessId()) +
+           ".pdf";
 }
 
 void CheckPages(TPePDFPagesImport& import, TPePDFPagesImportMode mode) {
