@@ -4,7 +4,7 @@
 # through the real units with the coverage-guided driver (driver/). Not part of the tests.
 # Usage: bench/fuzz/run.sh [seconds per harness (default 60)] [harness...]
 #   harnesses: mask number component_stream series_stream html_text test_file texture
-#              numeric_text (default: all)
+#              numeric_text pdf_import (default: all)
 # Grown corpora and the inputs of findings go to $FUZZ_OUT/<harness> (default
 # /tmp/fuzz-$USER); BUILD_ROOT as for scripts/build.sh. A harness's input found earlier runs
 # again with: <harness>.exe -run <output folder> <input file...> (under scripts/with-wine.sh).
@@ -14,7 +14,7 @@ root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
 shift || true
 host_harnesses=(mask number)
-wine_harnesses=(component_stream series_stream html_text test_file texture numeric_text)
+wine_harnesses=(component_stream series_stream html_text test_file texture numeric_text pdf_import)
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${host_harnesses[@]}" "${wine_harnesses[@]}")
 out=${FUZZ_OUT:-/tmp/fuzz-${USER:-$(id -un)}}

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace pepdf {
 
@@ -186,5 +189,38 @@ struct InputPageRec {
 static_assert(offsetof(InputPageRec, Width) == 28, "input page record layout");
 
 #pragma pack(pop)
+
+// Pages of an input PDF as both sides draw them: a page side (in points) and a page raster (in
+// pixels at the target's resolution) stay within these before any pixel size is computed.
+constexpr double MaxPagePoints = 1e6;
+constexpr double MaxRasterPixels = 5e7;
+
+// Why the page numbered `page` cannot be read, with its size in points; empty when it can.
+inline std::string PageSizeProblem(int page, double width, double height) {
+    if (width > 0 && width <= MaxPagePoints && height > 0 && height <= MaxPagePoints) return {};
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Page %d cannot be read: its size of %g by %g points is out of range.", page,
+                  width, height);
+    return text;
+}
+
+// Why the page cannot be drawn at `dpi` dots per inch; empty when it can.
+inline std::string PageRasterProblem(int page, double width, double height, double dpi) {
+    std::string problem = PageSizeProblem(page, width, height);
+    if (!problem.empty()) return problem;
+    const double across = std::max(1.0, width * dpi / 72), down = std::max(1.0, height * dpi / 72);
+    if (dpi >= 1 && across * down <= MaxRasterPixels) return {};
+    char text[200];
+    if (!(dpi >= 1)) {
+        std::snprintf(text, sizeof text, "Page %d cannot be drawn at %g dots per inch.", page, dpi);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "Page %d cannot be drawn: %.0f by %.0f pixels at %g dots per inch are more "
+                      "than the %.0f pixels a page may take.",
+                      page, across, down, dpi, MaxRasterPixels);
+    }
+    return text;
+}
 
 }  // namespace pepdf

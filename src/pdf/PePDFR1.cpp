@@ -220,8 +220,10 @@ void __stdcall EngineCallback(void* sender, int32_t code, INT_PTR num, void* dat
     try {
         self->HandleEngineCallback(code, num, data);
     } catch (...) {
-        // Raised again once the engine call in progress has returned.
+        // Raised again once the engine call in progress has returned; a failed page ends the
+        // reading of the input.
         if (!self->callbackFailure_) self->callbackFailure_ = std::current_exception();
+        if (code == pepdf::cbInputPage && data) static_cast<pepdf::InputPageRec*>(data)->Stop = 1;
     }
 }
 
@@ -275,7 +277,8 @@ void TPeCustomPDFExport::Report(int num, const AnsiString& text) {
 void TPeCustomPDFExport::HandleEngineCallback(int32_t code, INT_PTR num, void* data) {
     switch (code) {
         case pepdf::cbMessage:
-            Report(static_cast<int>(num), data ? static_cast<const char*>(data) : "");
+            engineMessage_ = data ? static_cast<const char*>(data) : "";
+            Report(static_cast<int>(num), engineMessage_);
             break;
         case pepdf::cbInputPageCount:
             inputPageCount_ = static_cast<int>(num);
@@ -383,9 +386,14 @@ void TPeCustomPDFExport::BeginDoc() {
     if (BeforeBeginDoc) BeforeBeginDoc(this);
     HandOverProperties();
     SetIProp(pepdf::ipInterfaceVersion, 200);
+    engineMessage_ = AnsiString();
+    readProblem_ = AnsiString();
     if (Action(pepdf::acBeginDoc, 0,
-               output.IsEmpty() ? nullptr : const_cast<char*>(output.c_str())) != 0) {
-        throw Exception(SPeBeginDocFailed);
+               output.IsEmpty() ? nullptr : const_cast<char*>(output.c_str())) != 0 ||
+        !readProblem_.IsEmpty()) {
+        const AnsiString reason = !readProblem_.IsEmpty() ? readProblem_ : engineMessage_;
+        throw Exception(reason.IsEmpty() ? AnsiString(SPeBeginDocFailed)
+                                         : AnsiString(SPeBeginDocFailed) + " " + reason);
     }
     abort_ = false;
     initRec_ = pepdf::InitRec();

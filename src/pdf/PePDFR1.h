@@ -241,6 +241,8 @@ private:
     void ReadInputPage(pepdf::InputPageRec* page);
     void ReadInputPageAsText(pepdf::InputPageRec* page);
     void ReadInputPageAsGraphic(pepdf::InputPageRec* page);
+    TGraphic* DrawInputPage(pepdf::InputPageRec* page, int dpi);
+    void FailReading(pepdf::InputPageRec* page, const AnsiString& problem);
     void MergeText(const char* text);
     bool EngineLive() const { return library_ && env_; }
     int32_t Action(int32_t code, INT_PTR param = 0, void* data = nullptr);
@@ -290,6 +292,10 @@ private:
     TPeDevModes modes_{peClipRectSupport};
     TPePDFOptions options_;
     std::exception_ptr callbackFailure_;
+    // The engine's last message, and why reading an input page failed here: the reason a
+    // failed BeginDoc gives.
+    AnsiString engineMessage_;
+    AnsiString readProblem_;
 };
 
 // The export component as the form designer publishes it; the main window holds one.

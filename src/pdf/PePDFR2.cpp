@@ -462,16 +462,32 @@ void TPeCustomPDFExport::ReadInputPage(pepdf::InputPageRec* page) {
     if (abort_) page->Stop = 1;
 }
 
+void TPeCustomPDFExport::FailReading(pepdf::InputPageRec* page, const AnsiString& problem) {
+    if (readProblem_.IsEmpty()) readProblem_ = problem + " (" + InputFile + ")";
+    page->Stop = 1;
+}
+
+namespace {
+
+AnsiString PageNotRead(const pepdf::InputPageRec* page, const std::exception& failure) {
+    return "Page " + IntToStr(page->PageIndex + 1) + " could not be read: " + failure.what();
+}
+
+}  // namespace
+
 void TPeCustomPDFExport::ReadInputPageAsText(pepdf::InputPageRec* page) {
     if (!engine_.ProcessPDF) return;
     const int capacity = std::max(page->TextCapacity, 0);
-    std::vector<char> buffer(static_cast<size_t>(capacity) + 1, '\0');
-    int32_t length;
-    {
+    AnsiString text;
+    try {
+        std::vector<char> buffer(static_cast<size_t>(capacity) + 1, '\0');
         TFPUControlGuard engineCall;
-        length = engine_.ProcessPDF(page, buffer.data(), capacity, nullptr, 0);
+        const int32_t length = engine_.ProcessPDF(page, buffer.data(), capacity, nullptr, 0);
+        text = AnsiString(buffer.data(), std::min(std::max(length, 0), capacity));
+    } catch (const std::exception& failure) {
+        FailReading(page, PageNotRead(page, failure));
+        return;
     }
-    const AnsiString text(buffer.data(), std::min(std::max(length, 0), capacity));
     importedWidth_ = 0;
     importedHeight_ = 0;
     TObject* object = nullptr;
@@ -482,31 +498,57 @@ void TPeCustomPDFExport::ReadInputPageAsText(pepdf::InputPageRec* page) {
     OnReadInputPDF(this, page->PageIndex + 1, text, object);
 }
 
+// The page drawn by the engine into a new metafile (at the screen's resolution) or monochrome
+// bitmap (at `dpi`).
+TGraphic* TPeCustomPDFExport::DrawInputPage(pepdf::InputPageRec* page, int dpi) {
+    TOwnedPtr<TGraphic> graphic;
+    HDC dc;
+    TOwnedPtr<TMetafileCanvas> canvas;
+    if (PDFReadMode == pepdfRetrieveEMF) {
+        auto* metafile = new TMetafile;
+        graphic.reset(metafile);
+        metafile->SetWidth(static_cast<int>(Round(dpi * page->Width / 72.0)));
+        metafile->SetHeight(static_cast<int>(Round(dpi * page->Height / 72.0)));
+        canvas.reset(new TMetafileCanvas(metafile, nullptr));
+        dc = canvas->Handle();
+    } else {
+        auto* bitmap = new TBitmap;
+        graphic.reset(bitmap);
+        bitmap->SetPixelFormat(pf1bit);
+        bitmap->SetSize(static_cast<int>(Round(dpi * page->Width / 72.0)),
+                        static_cast<int>(Round(dpi * page->Height / 72.0)));
+        dc = bitmap->Canvas()->Handle();
+    }
+    {
+        TFPUControlGuard engineCall;
+        engine_.ProcessPDF(page, nullptr, 0, dc, dpi);
+    }
+    canvas.reset();
+    return graphic.release();
+}
+
+// A page whose picture would pass the raster ceiling, or that the class library cannot make,
+// ends the reading with the reason.
 void TPeCustomPDFExport::ReadInputPageAsGraphic(pepdf::InputPageRec* page) {
     if (!engine_.ProcessPDF) return;
+    const int dpi =
+        PDFReadMode == pepdfRetrieveEMF ? ScreenPixelsPerInch() : ImportBitmapResolution;
+    const std::string problem =
+        pepdf::PageRasterProblem(page->PageIndex + 1, page->Width, page->Height, dpi);
+    if (!problem.empty()) {
+        FailReading(page, problem.c_str());
+        return;
+    }
     TObject* object = nullptr;
     struct ObjectFreer {
         TObject*& object;
         ~ObjectFreer() { TObject::Free(object); }
     } freer{object};
-    if (PDFReadMode == pepdfRetrieveEMF) {
-        const int ppi = ScreenPixelsPerInch();
-        auto* metafile = new TMetafile;
-        object = metafile;
-        metafile->SetWidth(static_cast<int>(Round(ppi * page->Width / 72.0)));
-        metafile->SetHeight(static_cast<int>(Round(ppi * page->Height / 72.0)));
-        TOwnedPtr<TMetafileCanvas> canvas(new TMetafileCanvas(metafile, nullptr));
-        TFPUControlGuard engineCall;
-        engine_.ProcessPDF(page, nullptr, 0, canvas->Handle(), ppi);
-    } else {
-        const int dpi = ImportBitmapResolution;
-        auto* bitmap = new TBitmap;
-        object = bitmap;
-        bitmap->SetPixelFormat(pf1bit);
-        bitmap->SetSize(static_cast<int>(Round(dpi * page->Width / 72.0)),
-                        static_cast<int>(Round(dpi * page->Height / 72.0)));
-        TFPUControlGuard engineCall;
-        engine_.ProcessPDF(page, nullptr, 0, bitmap->Canvas()->Handle(), dpi);
+    try {
+        object = DrawInputPage(page, dpi);
+    } catch (const std::exception& failure) {
+        FailReading(page, PageNotRead(page, failure));
+        return;
     }
     importedWidth_ = static_cast<int>(Round(page->Width * 20.0));
     importedHeight_ = static_cast<int>(Round(page->Height * 20.0));
@@ -557,6 +599,7 @@ bool TPePDFPagesImport::Execute() {
         exporter_->BeginDoc();
     } catch (...) {
         EndExport();
+        Clear();
         throw;
     }
     EndExport();

@@ -17,6 +17,8 @@ struct PageInHand {
     const PdfInput* input = nullptr;
     std::string text;
     bool textRead = false;
+    // Why the page's text or picture could not be had: it ends the reading.
+    std::string problem;
 };
 
 thread_local PageInHand* pageInHand = nullptr;
@@ -63,9 +65,32 @@ bool ReadWholeFile(const std::string& name, std::vector<char>& bytes) {
 }
 
 const std::string& TextOf(PageInHand& page) {
-    if (!page.textRead) page.text = page.input->PageText(page.record.PageIndex);
+    if (!page.textRead) page.problem = page.input->ReadPageText(page.record.PageIndex, page.text);
     page.textRead = true;
     return page.text;
+}
+
+// Hands over the pages until the caller stops or a page cannot be had; returns why not.
+std::string DeliverPages(const PdfInput& input, bool withText, pepdf::Callback callback,
+                         void* sender) {
+    callback(sender, pepdf::cbInputPageCount, input.PageCount(), nullptr);
+    for (int index = 0; index < input.PageCount(); ++index) {
+        const double width = input.PageWidth(index), height = input.PageHeight(index);
+        const std::string size = pepdf::PageSizeProblem(index + 1, width, height);
+        if (!size.empty()) return size;
+        PageInHand page;
+        page.input = &input;
+        page.record.PageIndex = index;
+        page.record.Width = static_cast<float>(width);
+        page.record.Height = static_cast<float>(height);
+        if (withText) page.record.TextCapacity = static_cast<int32_t>(TextOf(page).size()) + 1;
+        if (!page.problem.empty()) return page.problem;
+        HandOver handOver(page);
+        callback(sender, pepdf::cbInputPage, 0, &page.record);
+        if (!page.problem.empty()) return page.problem;
+        if (page.record.Stop) break;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -75,22 +100,11 @@ std::string DeliverInputPages(const std::string& fileName, bool withText,
     std::vector<char> bytes;
     if (fileName.empty()) return "No input PDF file was named.";
     if (!ReadWholeFile(fileName, bytes)) return "The PDF file \"" + fileName + "\" cannot be read.";
-    const PdfInput input(std::move(bytes));
+    const PdfInput input(std::move(bytes), EngineInputLimits());
     if (!input.Valid()) return input.Problem() + " (" + fileName + ")";
     if (!callback) return std::string();
-    callback(sender, pepdf::cbInputPageCount, input.PageCount(), nullptr);
-    for (int index = 0; index < input.PageCount(); ++index) {
-        PageInHand page;
-        page.input = &input;
-        page.record.PageIndex = index;
-        page.record.Width = static_cast<float>(input.PageWidth(index));
-        page.record.Height = static_cast<float>(input.PageHeight(index));
-        if (withText) page.record.TextCapacity = static_cast<int32_t>(TextOf(page).size()) + 1;
-        HandOver handOver(page);
-        callback(sender, pepdf::cbInputPage, 0, &page.record);
-        if (page.record.Stop) break;
-    }
-    return std::string();
+    const std::string problem = DeliverPages(input, withText, callback, sender);
+    return problem.empty() ? problem : problem + " (" + fileName + ")";
 }
 
 int32_t ProcessInputPage(void* record, char* buffer, int32_t length, HDC dc, int32_t resolution) {
@@ -103,7 +117,9 @@ int32_t ProcessInputPage(void* record, char* buffer, int32_t length, HDC dc, int
         std::memcpy(buffer, text.data(), static_cast<size_t>(copied));
         if (copied < length) buffer[copied] = '\0';
     }
-    if (dc && resolution > 0) page->input->DrawPage(page->record.PageIndex, dc, resolution);
+    if (dc && page->problem.empty()) {
+        page->problem = page->input->DrawPage(page->record.PageIndex, dc, resolution);
+    }
     return copied;
 }
 

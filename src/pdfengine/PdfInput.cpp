@@ -1,11 +1,14 @@
-// Reading existing PDF documents with Poppler's core: text extraction and the Splash rasteriser.
+// Reading existing PDF documents with Poppler's core: text extraction and the Splash rasteriser,
+// each on a device that keeps the page within its budget.
 #include "PdfInput.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "BudgetedDevice.h"
 #include "GlobalParams.h"
 #include "PDFDoc.h"
+#include "PePDFEngine.h"
 #include "StandardFonts.h"
 #include "Stream.h"
 #include "TextOutputDev.h"
@@ -65,21 +68,42 @@ DibHeader DescribeBitmap(SplashBitmap& bitmap, bool monochrome) {
     return info;
 }
 
+std::string Overrun(int index, const PageBudget& budget) {
+    return "Page " + std::to_string(index + 1) + " was given up: it takes " + budget.Overrun() +
+           ".";
+}
+
 }  // namespace
 
-PdfInput::PdfInput(std::vector<char> bytes) : bytes_(std::move(bytes)) {
+PdfInput::PdfInput(std::vector<char> bytes, const InputLimits& limits)
+    : bytes_(std::move(bytes)), limits_(limits) {
     EnsureLibrary();
-    auto* stream = new MemStream(bytes_.data(), 0, static_cast<Goffset>(bytes_.size()),
-                                 Object(objNull));
-    doc_ = std::make_unique<PDFDoc>(stream);
+    const int64_t ceiling = limits_.ObjectCeiling(bytes_.size());
+    int64_t declared = DeclaredObjectCount(bytes_.data(), bytes_.size());
+    if (declared <= ceiling) {
+        auto* stream = new MemStream(bytes_.data(), 0, static_cast<Goffset>(bytes_.size()),
+                                     Object(objNull));
+        doc_ = std::make_unique<PDFDoc>(stream);
+        if (!doc_->isOk()) return;
+        declared = doc_->getXRef()->getNumObjects();
+    }
+    if (declared > ceiling) {
+        problem_ = "The PDF file declares room for " + std::to_string(declared) +
+                   " objects; a file of its size may declare " + std::to_string(ceiling) + ".";
+        return;
+    }
+    pageCount_ = CountLoadablePages();
+    if (pageCount_ > limits_.maxPages) {
+        problem_ = "The PDF file has more than " + std::to_string(limits_.maxPages) + " pages.";
+    }
 }
 
 PdfInput::~PdfInput() = default;
 
-bool PdfInput::Valid() const { return doc_->isOk(); }
+bool PdfInput::Valid() const { return problem_.empty() && doc_ && doc_->isOk(); }
 
 std::string PdfInput::Problem() const {
-    if (doc_->isOk()) return std::string();
+    if (!problem_.empty() || Valid()) return problem_;
     const size_t head = std::min<size_t>(bytes_.size(), 1024);
     if (std::string(bytes_.data(), head).find("%PDF-") == std::string::npos) {
         return "The file is no PDF document.";
@@ -92,49 +116,73 @@ std::string PdfInput::Problem() const {
     }
 }
 
-int PdfInput::PageCount() const { return Valid() ? doc_->getNumPages() : 0; }
+// Poppler loads a page tree's pages in order and none after the first it cannot load.
+int PdfInput::CountLoadablePages() const {
+    const int claimed = std::min(doc_->getNumPages(), limits_.maxPages + 1);
+    int count = 0;
+    while (count < claimed && doc_->getPage(count + 1)) ++count;
+    return count;
+}
+
+// Poppler turns a page by its rotation when that is a quarter or three quarters of a turn;
+// any other rotation it draws upright.
+bool PdfInput::Turned(int index) const {
+    const int rotate = doc_->getPageRotate(index + 1);
+    return rotate == 90 || rotate == 270;
+}
 
 double PdfInput::PageWidth(int index) const {
-    const bool turned = doc_->getPageRotate(index + 1) % 180 != 0;
-    return turned ? doc_->getPageCropHeight(index + 1) : doc_->getPageCropWidth(index + 1);
+    return Turned(index) ? doc_->getPageCropHeight(index + 1) : doc_->getPageCropWidth(index + 1);
 }
 
 double PdfInput::PageHeight(int index) const {
-    const bool turned = doc_->getPageRotate(index + 1) % 180 != 0;
-    return turned ? doc_->getPageCropWidth(index + 1) : doc_->getPageCropHeight(index + 1);
+    return Turned(index) ? doc_->getPageCropWidth(index + 1) : doc_->getPageCropHeight(index + 1);
 }
 
-std::string PdfInput::PageText(int index) const {
+std::string PdfInput::ReadPageText(int index, std::string& text) const {
     std::string utf8;
-    TextOutputFunc append = [](void* stream, const char* text, int length) {
-        static_cast<std::string*>(stream)->append(text, static_cast<size_t>(length));
+    TextOutputFunc append = [](void* stream, const char* part, int length) {
+        static_cast<std::string*>(stream)->append(part, static_cast<size_t>(length));
     };
-    TextOutputDev out(append, &utf8, false, 0, false);
+    PageBudget budget(limits_);
+    BudgetedDevice<TextOutputDev> out(budget, append, &utf8, false, 0, false);
+    text.clear();
     if (!out.isOk()) return std::string();
     out.setTextEOL(eolDOS);
     out.setTextPageBreaks(false);
-    doc_->displayPage(&out, index + 1, 72, 72, 0, true, false, false);
-    return AnsiFromUtf8(utf8);
+    doc_->displayPage(&out, index + 1, 72, 72, 0, true, false, false, &PageBudget::AbortCheck,
+                      &budget);
+    if (!budget.Overrun().empty()) return Overrun(index, budget);
+    text = AnsiFromUtf8(utf8);
+    return std::string();
 }
 
-bool PdfInput::DrawPage(int index, HDC dc, int dpi) const {
-    if (!dc || dpi <= 0 || index < 0 || index >= PageCount()) return false;
+std::string PdfInput::DrawPage(int index, HDC dc, int dpi) const {
+    const std::string problem =
+        pepdf::PageRasterProblem(index + 1, PageWidth(index), PageHeight(index), dpi);
+    if (!problem.empty()) return problem;
     RegisterStandardFonts();
     const bool monochrome = DrawsOnMonochromeBitmap(dc);
     SplashColor paper = {0xFF, 0xFF, 0xFF};
-    SplashOutputDev out(monochrome ? splashModeMono1 : splashModeBGR8, 4, false, paper);
+    PageBudget budget(limits_);
+    BudgetedDevice<SplashOutputDev> out(budget, monochrome ? splashModeMono1 : splashModeBGR8, 4,
+                                        false, paper);
     out.setFontAntialias(!monochrome);
     out.setVectorAntialias(!monochrome);
     out.startDoc(doc_.get());
-    doc_->displayPage(&out, index + 1, dpi, dpi, 0, false, true, false);
+    doc_->displayPage(&out, index + 1, dpi, dpi, 0, false, true, false, &PageBudget::AbortCheck,
+                      &budget);
+    if (!budget.Overrun().empty()) return Overrun(index, budget);
     SplashBitmap* bitmap = out.getBitmap();
-    if (!bitmap) return false;
     const DibHeader info = DescribeBitmap(*bitmap, monochrome);
     const int width = static_cast<int>(std::lround(PageWidth(index) * dpi / 72));
     const int height = static_cast<int>(std::lround(PageHeight(index) * dpi / 72));
-    return StretchDIBits(dc, 0, 0, width, height, 0, 0, bitmap->getWidth(), bitmap->getHeight(),
-                         bitmap->getDataPtr(), reinterpret_cast<const BITMAPINFO*>(&info),
-                         DIB_RGB_COLORS, SRCCOPY) != 0;
+    if (!StretchDIBits(dc, 0, 0, width, height, 0, 0, bitmap->getWidth(), bitmap->getHeight(),
+                       bitmap->getDataPtr(), reinterpret_cast<const BITMAPINFO*>(&info),
+                       DIB_RGB_COLORS, SRCCOPY)) {
+        return "Page " + std::to_string(index + 1) + " could not be drawn on the device.";
+    }
+    return std::string();
 }
 
 }  // namespace pdfengine

@@ -23,6 +23,7 @@ namespace {
 using ::testing::HasSubstr;
 
 const std::string Inputs = PDF_IMPORT_INPUTS;
+const std::string Fixtures = PDF_IMPORT_FIXTURES;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -226,27 +227,167 @@ TEST_F(PdfImportTest, InputPageRecordsCarryIndexSizeAndTextCapacityAndStopTheRea
     EXPECT_EQ(records.size(), 1u);
 }
 
-TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocument) {
+// The component's error carries the engine's reason.
+TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithTheReason) {
     const std::string notPdf = Inputs + "\\not-a-pdf.pdf";
     std::ofstream(notPdf, std::ios::binary) << "This is a text file, no PDF document.\n";
     const std::string empty = Inputs + "\\empty.pdf";
     std::ofstream(empty, std::ios::binary).flush();
-    for (const std::string& file : {Inputs + "\\no such file.pdf", notPdf, empty}) {
-        import->PDFFile = file.c_str();
-        EXPECT_EQ(RaisedBy([&] { import->Execute(); }), "Error in BeginDoc!") << file;
+    const std::string missing = Inputs + "\\no such file.pdf";
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {missing, "The PDF file \"" + missing + "\" cannot be read."},
+        {notPdf, "The file is no PDF document. (" + notPdf + ")"},
+        {empty, "The file is no PDF document. (" + empty + ")"},
+        {Fixtures + "\\truncated.pdf",
+         "The PDF file is damaged. (" + Fixtures + "\\truncated.pdf)"},
+    };
+    for (const auto& c : cases) {
+        import->PDFFile = c.file.c_str();
+        EXPECT_EQ(RaisedBy([&] { import->Execute(); }), "Error in BeginDoc! " + c.reason);
         EXPECT_EQ(import->GetPageCount(), 0);
     }
-    // The engine says why through the error event.
+    // The engine also says why through the error event.
     TOwnedPtr<TPeCustomPDFExport> pdf(new TPeCustomPDFExport(nullptr));
     pdf->PDFReadMode = pepdfRetrieveASCII;
     pdf->InputFile = notPdf.c_str();
     std::vector<std::string> messages;
     pdf->OnError = [&](TObject*, int, const AnsiString& text) { messages.push_back(text.c_str()); };
-    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
+    EXPECT_THAT(RaisedBy([&] { pdf->BeginDoc(); }), ::testing::StartsWith("Error in BeginDoc! "));
     EXPECT_THAT(messages, ::testing::ElementsAre(HasSubstr("no PDF document")));
     // A readable file afterwards reads as usual.
     Read(Inputs + "\\photo.pdf", pepdfReadASCII);
     EXPECT_EQ(import->GetPageCount(), 1);
+}
+
+// A cross-reference table whose offsets are all wrong is rebuilt from the objects themselves.
+TEST_F(PdfImportTest, ReadsAFileWithABrokenCrossReferenceTable) {
+    Read(Fixtures + "\\broken-xref.pdf", pepdfReadASCII);
+    ASSERT_EQ(import->GetPageCount(), 1);
+    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "Readable text\r\n\r\n");
+}
+
+// ---- what an import may cost ----
+
+const std::vector<TPePDFPagesImportMode> AllModes = {pepdfReadASCII, pepdfReadMetafile,
+                                                     pepdfReadBitmap};
+const std::vector<TPePDFPagesImportMode> DrawingModes = {pepdfReadMetafile, pepdfReadBitmap};
+
+const char* ModeName(TPePDFPagesImportMode mode) {
+    return mode == pepdfReadASCII ? "text" : mode == pepdfReadMetafile ? "metafile" : "bitmap";
+}
+
+// Small files that declare or draw far more than an import may take stop it with the reason;
+// the pages read before are freed. Metafiles take the screen's 96 dots per inch.
+TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
+    const struct {
+        const char* file;
+        std::vector<TPePDFPagesImportMode> modes;
+        int resolution;
+        std::string reason;
+    } cases[] = {
+        {"wide-rotated-page.pdf", AllModes, 200,
+         "Page 1 cannot be read: its size of 6.1e+11 by 100 points is out of range."},
+        {"wide-page.pdf", {pepdfReadBitmap}, 1,
+         "Page 1 cannot be read: its size of 1.2e+08 by 100 points is out of range."},
+        {"largest-page.pdf", {pepdfReadMetafile}, 200,
+         "Page 1 cannot be drawn: 19200 by 19200 pixels at 96 dots per inch are more than the "
+         "50000000 pixels a page may take."},
+        {"largest-page.pdf", {pepdfReadBitmap}, 600,
+         "Page 1 cannot be drawn: 120000 by 120000 pixels at 600 dots per inch are more than "
+         "the 50000000 pixels a page may take."},
+        {"nested-forms.pdf", AllModes, 200,
+         "Page 1 was given up: it takes more than 10000 form placements."},
+        {"tiny-pattern-step.pdf", DrawingModes, 200,
+         "Page 1 was given up: it takes more than 100000000 image samples."},
+        {"huge-image.pdf", DrawingModes, 200,
+         "Page 1 was given up: it takes more than 100000000 image samples."},
+        {"stretched-image.pdf", DrawingModes, 200,
+         "Page 1 was given up: it takes more than 100000000 image samples."},
+        {"tiny-dash.pdf", DrawingModes, 200,
+         "Page 1 was given up: it takes more than 1000000 drawing operations."},
+        {"object-28-million.pdf", AllModes, 200,
+         "The PDF file declares room for 28000001 objects; a file of its size may declare "
+         "1048576."},
+        {"claims-10-million-pages.pdf", AllModes, 200,
+         "The PDF file declares room for 10000001 objects; a file of its size may declare "
+         "1048576."},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Fixtures + "\\" + c.file;
+        for (TPePDFPagesImportMode mode : c.modes) {
+            import->BitmapResolution = 100;
+            Read(Inputs + "\\ghostscript.pdf", mode);
+            import->PDFFile = file.c_str();
+            import->BitmapResolution = c.resolution;
+            EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
+                      "Error in BeginDoc! " + c.reason + " (" + file + ")")
+                << c.file << " as " << ModeName(mode);
+            EXPECT_EQ(import->GetPageCount(), 0);
+            EXPECT_EQ(import->MaxWidth(), 0);
+        }
+    }
+}
+
+// What only a picture of the page costs leaves its text to be read.
+TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
+    for (const char* file : {"largest-page.pdf", "tiny-pattern-step.pdf", "huge-image.pdf",
+                             "tiny-dash.pdf"}) {
+        Read(Fixtures + "\\" + file, pepdfReadASCII);
+        EXPECT_EQ(import->GetPageCount(), 1) << file;
+    }
+}
+
+// Poppler draws a page turned by a quarter or three quarters of a turn on its side and any
+// other rotation upright; the black square stays on the page's left before it is turned.
+TEST_F(PdfImportTest, PagesAreTurnedAsPopplerDrawsThem) {
+    const struct {
+        int rotate;
+        bool turned;
+    } pages[] = {{0, false}, {90, true},   {180, false}, {270, true},
+                 {45, false}, {-90, true}, {450, true},  {135, false}};
+    Read(Fixtures + "\\rotations.pdf", pepdfReadMetafile);
+    ASSERT_EQ(import->GetPageCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const int across = pages[i].turned ? 100 : 200, down = pages[i].turned ? 200 : 100;
+        EXPECT_EQ(import->GetPage(i)->Width(), across * 20) << pages[i].rotate;
+        EXPECT_EQ(import->GetPage(i)->Height(), down * 20) << pages[i].rotate;
+    }
+    for (int i : {0, 4, 7}) {
+        const auto picture = Played(MetafileOf(i));
+        HDC dc = picture->Canvas()->Handle();
+        EXPECT_EQ(GetPixel(dc, picture->Width() / 4, picture->Height() / 2), RGB(0, 0, 0))
+            << pages[i].rotate;
+        EXPECT_EQ(GetPixel(dc, picture->Width() * 3 / 4, picture->Height() / 2),
+                  RGB(255, 255, 255))
+            << pages[i].rotate;
+    }
+}
+
+// The page tree claims 100,000 pages and holds one.
+TEST_F(PdfImportTest, OnlyPagesThatCanBeLoadedAreHandedOver) {
+    for (TPePDFPagesImportMode mode : AllModes) {
+        Read(Fixtures + "\\claims-100000-pages.pdf", mode);
+        EXPECT_EQ(import->GetPageCount(), 1) << ModeName(mode);
+    }
+    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "");
+    Read(Fixtures + "\\claims-100000-pages.pdf", pepdfReadASCII);
+    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "Only page\r\n\r\n");
+}
+
+// A handler that fails ends the reading: no page after it is handed over.
+TEST_F(PdfImportTest, AFailingPageHandlerEndsTheReading) {
+    int pagesSeen = 0;
+    import->BeforeReadPage = [&](TObject*, int, bool&, bool&) {
+        ++pagesSeen;
+        throw Exception("no more");
+    };
+    import->PDFFile = (Inputs + "\\ghostscript.pdf").c_str();
+    EXPECT_EQ(RaisedBy([&] { import->Execute(); }), "no more");
+    EXPECT_EQ(pagesSeen, 1);
+    EXPECT_EQ(import->GetPageCount(), 0);
 }
 
 // ---- documents of our own export ----
@@ -329,18 +470,23 @@ TEST_F(OwnExportImportTest, ReportPageLooksLikeItsOwnMetafileAsMetafileAndAsBitm
 TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
     const std::string g3 = ReadFile(Inputs + "\\pattern.g3");
+    // Group 3 two-dimensional, 200 by 24 pixels, the squares of the same pattern (by libtiff).
+    const std::string g3TwoD = ReadFile(Fixtures + "\\pattern-2d.g3");
     ASSERT_FALSE(g4.empty());
     ASSERT_FALSE(g3.empty());
+    ASSERT_FALSE(g3TwoD.empty());
     const std::string file = Inputs + "\\fax.pdf";
     TOwnedPtr<TPePDFPrinter> pdf(new TPePDFPrinter(nullptr));
     pdf->SetFilename(file.c_str());
     pdf->BeginDoc();
-    pdf->StartPage(1800, 100, 72, 72, 0);
+    pdf->StartPage(1800, 150, 72, 72, 0);
     EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(), 0), -1);
     EXPECT_EQ(pdf->DrawCCITT(0, 0, 1728, 32, 1728, 32, peCCITT_42D, g4.data(),
                              static_cast<int>(g4.size())), 1);
     EXPECT_EQ(pdf->DrawCCITT(0, 50, 1728, 32, 1728, 32, peCCITT_31D, g3.data(),
                              static_cast<int>(g3.size())), 2);
+    EXPECT_EQ(pdf->DrawCCITT(0, 100, 200, 24, 200, 24, peCCITT_32D, g3TwoD.data(),
+                             static_cast<int>(g3TwoD.size())), 3);
     pdf->EndPage();
     pdf->EndDoc();
 
@@ -348,15 +494,18 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     Read(file, pepdfReadBitmap);
     HDC dc = BitmapOf(0)->Canvas()->Handle();
     // Squares of 8 pixels, one pixel a dot: black where column and row add up even.
-    for (int top : {0, 50}) {
+    const struct {
+        int top, width, rows;
+    } images[] = {{0, 1728, 4}, {50, 1728, 4}, {100, 200, 3}};
+    for (const auto& image : images) {
         int wrong = 0;
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 1728 / 8; ++column) {
+        for (int row = 0; row < image.rows; ++row) {
+            for (int column = 0; column < image.width / 8; ++column) {
                 const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                wrong += GetPixel(dc, column * 8 + 4, top + row * 8 + 4) != expected;
+                wrong += GetPixel(dc, column * 8 + 4, image.top + row * 8 + 4) != expected;
             }
         }
-        EXPECT_EQ(wrong, 0) << "image at " << top;
+        EXPECT_EQ(wrong, 0) << "image at " << image.top;
     }
 }
 
