@@ -140,6 +140,17 @@ private:
     TCustomMemo* memo_;
 };
 
+}  // namespace
+
+const std::vector<AnsiString>& ListBoxStyleNames() {
+    static const std::vector<AnsiString> names = {"lbStandard", "lbOwnerDrawFixed",
+                                                  "lbOwnerDrawVariable", "lbVirtual",
+                                                  "lbVirtualOwnerDraw"};
+    return names;
+}
+
+namespace {
+
 const std::vector<AnsiString> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<AnsiString> kBorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
                                                    "bsDialog", "bsToolWindow", "bsSizeToolWin"};
@@ -230,10 +241,7 @@ void RegisterListBoxProperties() {
     const TMetaClass* meta = C::StaticClass();
     HideProperties(meta, {"Caption"});
     RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
-    RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle,
-                                           {"lbStandard", "lbOwnerDrawFixed",
-                                            "lbOwnerDrawVariable", "lbVirtual",
-                                            "lbVirtualOwnerDraw"},
+    RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle, ListBoxStyleNames(),
                                            lbStandard));
     RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
                                            kBorderStyleNames, bsSingle));

@@ -434,6 +434,8 @@ protected:
 
 // ---------------------------------------------------------------------------------------------
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+// Their identifiers in form streams, for a descendant that publishes Style with its own default.
+const std::vector<AnsiString>& ListBoxStyleNames();
 using TLBGetDataEvent = std::function<void(TWinControl* control, int index, AnsiString& data)>;
 using TLBGetDataObjectEvent =
     std::function<void(TWinControl* control, int index, TObject*& dataObject)>;

@@ -14,13 +14,17 @@ inline const std::vector<TPublishedProperty>& ComponentRows() {
     return rows;
 }
 
-// Every control's bounds; the documentation takes them for granted.
-inline const std::vector<TPublishedProperty>& BoundsRows() {
-    static const std::vector<TPublishedProperty> rows = {
-        {"Left", pkInteger, "7"},
-        {"Top", pkInteger, "9"},
-        {"Width", pkInteger, "83"},
-        {"Height", pkInteger, "31"}};
+// What every control publishes and the documentation takes for granted: the component's tag,
+// the bounds, the cursor and the hint text.
+inline const std::vector<TPublishedProperty>& EveryControlRows() {
+    static const std::vector<TPublishedProperty> rows = JoinRows(
+        {ComponentRows(),
+         {{"Left", pkInteger, "7"},
+          {"Top", pkInteger, "9"},
+          {"Width", pkInteger, "83"},
+          {"Height", pkInteger, "31"},
+          {"Cursor", pkInteger, "-21"},
+          {"Hint", pkString, "Radon level"}}});
     return rows;
 }
 
@@ -38,10 +42,9 @@ inline const std::vector<TPublishedProperty>& PlacementRows() {
 
 // "Hints": the hint text and whether it shows, the control's own setting or the parent's.
 inline const std::vector<TPublishedProperty>& HintRows() {
-    static const std::vector<TPublishedProperty> rows = {
-        {"Hint", pkString, "Radon level"},
-        {"ParentShowHint", pkBool, "False"},
-        {"ShowHint", pkBool, "True"}};
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({RowsNamed(EveryControlRows(), {"Hint"}),
+                  {{"ParentShowHint", pkBool, "False"}, {"ShowHint", pkBool, "True"}}});
     return rows;
 }
 
@@ -89,16 +92,16 @@ inline const std::vector<TPublishedProperty>& TabRows() {
     return rows;
 }
 
-// Every control: the component's, the bounds, placement, hints, drag, parent properties and the
-// rest of the control's appearance.
+// Every control: what every control publishes, placement, hints, drag, parent properties and
+// the rest of the control's appearance. A name that two runs share has the same row in both.
 inline const std::vector<TPublishedProperty>& ControlRows() {
     static const std::vector<TPublishedProperty> rows = JoinRows(
-        {ComponentRows(), BoundsRows(), PlacementRows(), HintRows(), DragRows(), ParentRows(),
+        {EveryControlRows(), PlacementRows(),
+         RowsWithout(HintRows(), {"Hint"}), DragRows(), ParentRows(),
          {{"Action", pkComponent, "TBasicAction"},
           {"BiDiMode", pkEnum, "bdRightToLeftReadingOnly"},
           {"Caption", pkString, "Radon"},
           {"Color", pkColor, "clTeal"},
-          {"Cursor", pkInteger, "-21"},
           {"Enabled", pkBool, "False"},
           {"Font.Height", pkInteger, "-17"},
           {"PopupMenu", pkComponent, "TPopupMenu"},
