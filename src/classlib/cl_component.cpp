@@ -7,8 +7,8 @@
 
 namespace {
 
-// What one class does to the published properties: registers some, hides or publishes again
-// some of its ancestors', in the order called.
+// What one class does to the published properties: the ones it registers, then the names it
+// hides or publishes again.
 struct ClassProperties {
     // Stable addresses: FindProperty hands out pointers into the list.
     std::deque<TPropertyInfo> registered;

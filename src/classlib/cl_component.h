@@ -173,10 +173,10 @@ struct TPropertyInfo {
 // Registering a name that an ancestor registered publishes it again with the new entry (its own
 // default, say), in the ancestor's place.
 void RegisterProperty(const TMetaClass* metaClass, const TPropertyInfo& info);
-// A class that does not publish some of its ancestors' properties hides them: they are left out
-// of its published properties and of its descendants', and streams neither write nor read them.
-// A class further down may publish a hidden one again, unchanged. Names that no ancestor
-// publishes are ignored.
+// A class hides the inherited properties it does not publish (or one it registers, for the
+// descendants that publish it): its published properties and its descendants' leave them out,
+// and streams neither write nor read them. A class further down may publish a hidden one again,
+// unchanged. Names that are not published are ignored.
 void HideProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names);
 void PublishProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names);
 // Searches the object's published properties (names compared case-insensitively); null when
