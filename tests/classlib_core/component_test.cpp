@@ -260,7 +260,7 @@ TEST_F(ComponentTest, PublishedPropertiesAreFoundThroughAncestors) {
 }
 
 // A line of three classes: the first publishes Count, Label and Size, the second hides Label
-// and Size, the third publishes Label again.
+// and Size and registers Secret hidden, the third publishes Label and Secret.
 class TPublisher : public TComponent {
     CL_COMPONENT_CLASS(TPublisher, TComponent)
     using TComponent::TComponent;
@@ -271,6 +271,7 @@ class TPublisher : public TComponent {
 class THider : public TPublisher {
     CL_COMPONENT_CLASS(THider, TPublisher)
     using TPublisher::TPublisher;
+    int Secret = 0;
 };
 class TRepublisher : public THider {
     CL_COMPONENT_CLASS(TRepublisher, THider)
@@ -283,8 +284,11 @@ const bool publisherPropertiesRegistered = [] {
                      OrdinalProperty<P>("Count", pkInteger, &P::Count, &P::Count, 0));
     RegisterProperty(P::StaticClass(), StringProperty<P>("Label", &P::Label, &P::Label));
     RegisterProperty(P::StaticClass(), OrdinalProperty<P>("Size", pkInteger, &P::Size, &P::Size, 0));
-    HideProperties(THider::StaticClass(), {"Label", "size", "NeverPublished"});
-    PublishProperties(TRepublisher::StaticClass(), {"Label"});
+    RegisterProperty(THider::StaticClass(), OrdinalProperty<THider>("Secret", pkInteger,
+                                                                    &THider::Secret,
+                                                                    &THider::Secret, 0));
+    HideProperties(THider::StaticClass(), {"Label", "size", "Secret", "NeverPublished"});
+    PublishProperties(TRepublisher::StaticClass(), {"Label", "Secret"});
     RegisterClasses({P::StaticClass(), THider::StaticClass(), TRepublisher::StaticClass()});
     return true;
 }();
@@ -301,7 +305,7 @@ TEST_F(ComponentTest, AHiddenPropertyIsPublishedNeitherByTheClassNorBelowUntilPu
         std::vector<std::string> names;
     } cases[] = {{TPublisher::StaticClass(), {"Count", "Label", "Size"}},
                  {THider::StaticClass(), {"Count"}},
-                 {TRepublisher::StaticClass(), {"Count", "Label"}}};
+                 {TRepublisher::StaticClass(), {"Count", "Label", "Secret"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metaClass->ClassName().c_str());
         const std::vector<std::string>& expected = c.names;
@@ -309,7 +313,7 @@ TEST_F(ComponentTest, AHiddenPropertyIsPublishedNeitherByTheClassNorBelowUntilPu
         names.erase(std::remove(names.begin(), names.end(), "Tag"), names.end());
         EXPECT_EQ(names, expected);
         TOwnedPtr<TComponent> instance(CreateComponent(c.metaClass, nullptr));
-        for (const std::string name : {"Count", "Label", "Size"}) {
+        for (const std::string name : {"Count", "Label", "Size", "Secret"}) {
             const bool published =
                 std::find(expected.begin(), expected.end(), name) != expected.end();
             EXPECT_EQ(FindProperty(instance.get(), name.c_str()) != nullptr, published) << name;
