@@ -7,11 +7,20 @@
 
 namespace {
 
+// What one class does to the published properties: the ones it registers, then the names it
+// hides or publishes again.
+struct ClassProperties {
+    // Stable addresses: FindProperty hands out pointers into the list.
+    std::deque<TPropertyInfo> registered;
+    std::vector<std::pair<AnsiString, bool>> visibility;
+};
+
 struct ClassRegistry {
     std::mutex lock;
     std::vector<const TMetaClass*> classes;
-    // Stable addresses: FindProperty hands out pointers into the lists.
-    std::map<const TMetaClass*, std::deque<TPropertyInfo>> properties;
+    std::map<const TMetaClass*, ClassProperties> properties;
+    // Each class's published properties, worked out on first use; any change clears it.
+    std::map<const TMetaClass*, std::vector<const TPropertyInfo*>> published;
 };
 
 ClassRegistry& Registry() {
@@ -105,44 +114,83 @@ const TMetaClass* FindClass(const AnsiString& name) {
 void RegisterProperty(const TMetaClass* metaClass, const TPropertyInfo& info) {
     ClassRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    registry.properties[metaClass].push_back(info);
+    registry.properties[metaClass].registered.push_back(info);
+    registry.published.clear();
+}
+
+namespace {
+
+void SetVisibility(const TMetaClass* metaClass, std::initializer_list<const char*> names,
+                   bool visible) {
+    ClassRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    auto& visibility = registry.properties[metaClass].visibility;
+    for (const char* name : names) visibility.emplace_back(name, visible);
+    registry.published.clear();
+}
+
+struct PublishedEntry {
+    const TPropertyInfo* info;
+    bool visible;
+};
+
+// Called with the registry locked.
+const std::vector<const TPropertyInfo*>& Published(ClassRegistry& registry,
+                                                   const TMetaClass* metaClass) {
+    auto cached = registry.published.find(metaClass);
+    if (cached != registry.published.end()) return cached->second;
+    std::vector<const TMetaClass*> chain;
+    for (const TMetaClass* c = metaClass; c; c = c->ClassParent()) chain.push_back(c);
+    std::vector<PublishedEntry> entries;
+    auto entryNamed = [&entries](const AnsiString& name) {
+        return std::find_if(entries.begin(), entries.end(), [&name](const PublishedEntry& e) {
+            return SameText(e.info->Name, name);
+        });
+    };
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+        auto found = registry.properties.find(*c);
+        if (found == registry.properties.end()) continue;
+        for (const TPropertyInfo& info : found->second.registered) {
+            auto same = entryNamed(info.Name);
+            if (same != entries.end())
+                *same = {&info, true};
+            else
+                entries.push_back({&info, true});
+        }
+        for (const auto& [name, visible] : found->second.visibility) {
+            auto same = entryNamed(name);
+            if (same != entries.end()) same->visible = visible;
+        }
+    }
+    std::vector<const TPropertyInfo*>& result = registry.published[metaClass];
+    for (const PublishedEntry& entry : entries)
+        if (entry.visible) result.push_back(entry.info);
+    return result;
+}
+
+}  // namespace
+
+void HideProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names) {
+    SetVisibility(metaClass, names, false);
+}
+
+void PublishProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names) {
+    SetVisibility(metaClass, names, true);
 }
 
 const TPropertyInfo* FindProperty(const TObject* object, const AnsiString& name) {
     if (!object) return nullptr;
     ClassRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    for (const TMetaClass* c = object->ClassType(); c; c = c->ClassParent()) {
-        auto found = registry.properties.find(c);
-        if (found == registry.properties.end()) continue;
-        for (const TPropertyInfo& info : found->second)
-            if (SameText(info.Name, name)) return &info;
-    }
+    for (const TPropertyInfo* info : Published(registry, object->ClassType()))
+        if (SameText(info->Name, name)) return info;
     return nullptr;
 }
 
 std::vector<const TPropertyInfo*> PublishedProperties(const TMetaClass* metaClass) {
-    std::vector<const TMetaClass*> chain;
-    for (const TMetaClass* c = metaClass; c; c = c->ClassParent()) chain.push_back(c);
     ClassRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    std::vector<const TPropertyInfo*> result;
-    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
-        auto found = registry.properties.find(*c);
-        if (found == registry.properties.end()) continue;
-        for (const TPropertyInfo& info : found->second) {
-            // A class may publish an inherited property again with its own default: the
-            // descendant's entry takes the ancestor's place.
-            auto same = std::find_if(result.begin(), result.end(), [&info](const TPropertyInfo* p) {
-                return SameText(p->Name, info.Name);
-            });
-            if (same != result.end())
-                *same = &info;
-            else
-                result.push_back(&info);
-        }
-    }
-    return result;
+    return Published(registry, metaClass);
 }
 
 void TPersistent::Assign(TPersistent* source) {

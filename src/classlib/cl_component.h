@@ -169,13 +169,22 @@ struct TPropertyInfo {
     double DefaultFloat = 0;
     std::function<bool(TObject*)> IsStored;
 };
+// A property registered on a class is published by that class and by every class below it.
+// Registering a name that an ancestor registered publishes it again with the new entry (its own
+// default, say), in the ancestor's place.
 void RegisterProperty(const TMetaClass* metaClass, const TPropertyInfo& info);
-// Searches the object's class and its ancestors (names compared case-insensitively); null when
-// the property is not published.
+// A class hides the inherited properties it does not publish (or one it registers, for the
+// descendants that publish it): its published properties and its descendants' leave them out,
+// and streams neither write nor read them. A class further down may publish a hidden one again,
+// unchanged. Names that are not published are ignored.
+void HideProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names);
+void PublishProperties(const TMetaClass* metaClass, std::initializer_list<const char*> names);
+// Searches the object's published properties (names compared case-insensitively); null when
+// the class does not publish the property.
 const TPropertyInfo* FindProperty(const TObject* object, const AnsiString& name);
-// Every published property of the class and its ancestors: the root class's first, each class's
-// in the order registered; a property published again by a descendant appears once, with the
-// descendant's entry.
+// Every published property of the class: the root class's first, each class's in the order
+// registered; a property registered again by a descendant appears once, with the descendant's
+// entry; hidden ones are left out.
 std::vector<const TPropertyInfo*> PublishedProperties(const TMetaClass* metaClass);
 
 // Builders for RegisterProperty over a class's getter and setter members, or over a data
@@ -206,6 +215,10 @@ TPropertyInfo OrdinalProperty(const char* name, TPropertyKind kind, G get, S set
     info.HasDefault = true;
     info.DefaultOrd = def;
     return info;
+}
+template <class C, class G, class S>
+TPropertyInfo BoolProperty(const char* name, G get, S set, bool def) {
+    return OrdinalProperty<C>(name, pkBool, get, set, def ? 1 : 0);
 }
 // An enumeration whose identifiers are `names`, in the order of its values.
 template <class C, class G, class S>
@@ -407,6 +420,28 @@ private:
 // Creates a component by class reference; raises EAbstractError when the class cannot be
 // created and EInvalidCast when it is not a component class.
 TComponent* CreateComponent(const TMetaClass* metaClass, TComponent* owner);
+
+// A setting whose setter depends on another property that may be read after it (an item index
+// on its items, a text on the style): while the component is loading, the setter keeps the
+// value here and the getter answers with it; Loaded settles it, once, through the setter.
+template <class T> class TDeferredSetting {
+public:
+    bool Pending() const { return pending_; }
+    const T& Value() const { return value_; }
+    void Keep(const T& value) {
+        value_ = value;
+        pending_ = true;
+    }
+    template <class Apply> void Settle(Apply apply) {
+        if (!pending_) return;
+        pending_ = false;
+        apply(value_);
+    }
+
+private:
+    T value_{};
+    bool pending_ = false;
+};
 
 // Loading protocol for forms built in code: BeginLoading marks the root (and every component
 // created under it from then on) csLoading|csReading. EndLoading clears csReading throughout,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "cl_actions.h"
 #include "cl_docking.h"
 #include "cl_dragging.h"
 #include "cl_extctrls.h"
@@ -113,64 +114,111 @@ TMouse* Mouse = &mouseObject;
 
 namespace {
 
+// A property that follows the parent's setting unless its Parent... switch is off: written only
+// then, and always then, since reading it is what turns the switch off.
+template <class C> TPropertyInfo UnlessFromParent(TPropertyInfo info, bool (C::*fromParent)() const) {
+    info.HasDefault = false;
+    info.IsStored = [fromParent](TObject* o) { return !(static_cast<C*>(o)->*fromParent)(); };
+    return info;
+}
+
+void RegisterConstraintsProperties() {
+    using S = TSizeConstraints;
+    const TMetaClass* meta = S::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<S>("MaxHeight", pkInteger, &S::MaxHeight,
+                                              &S::SetMaxHeight, 0));
+    RegisterProperty(meta, OrdinalProperty<S>("MaxWidth", pkInteger, &S::MaxWidth,
+                                              &S::SetMaxWidth, 0));
+    RegisterProperty(meta, OrdinalProperty<S>("MinHeight", pkInteger, &S::MinHeight,
+                                              &S::SetMinHeight, 0));
+    RegisterProperty(meta, OrdinalProperty<S>("MinWidth", pkInteger, &S::MinWidth,
+                                              &S::SetMinWidth, 0));
+}
+
+void RegisterControlProperties() {
+    using C = TControl;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<C>("Left", pkInteger, &C::Left, &C::SetLeft));
+    RegisterProperty(meta, OrdinalProperty<C>("Top", pkInteger, &C::Top, &C::SetTop));
+    RegisterProperty(meta, OrdinalProperty<C>("Width", pkInteger, &C::Width, &C::SetWidth));
+    RegisterProperty(meta, OrdinalProperty<C>("Height", pkInteger, &C::Height, &C::SetHeight));
+    RegisterProperty(meta, EnumProperty<C>("Align", &C::Align, &C::SetAlign,
+                                           {"alNone", "alTop", "alBottom", "alLeft", "alRight",
+                                            "alClient", "alCustom"},
+                                           alNone));
+    TPropertyInfo anchors = SetProperty<C, TAnchorKind>(
+        "Anchors", &C::Anchors, &C::SetAnchors, {"akLeft", "akTop", "akRight", "akBottom"});
+    anchors.DefaultText = "akLeft,akTop";
+    RegisterProperty(meta, anchors);
+    RegisterProperty(meta, SubObjectProperty<C>("Constraints", &C::Constraints));
+    RegisterProperty(meta, StringProperty<C>("Caption", &C::GetText, &C::SetText));
+    RegisterProperty(meta, OrdinalProperty<C>("Visible", pkBool, &C::Visible, &C::SetVisible, 1));
+    RegisterProperty(meta, OrdinalProperty<C>("Enabled", pkBool, &C::Enabled, &C::SetEnabled, 1));
+    RegisterProperty(meta, OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor,
+                                              &C::SetParentColor, 0));
+    RegisterProperty(meta, UnlessFromParent(OrdinalProperty<C>("Color", pkColor, &C::Color,
+                                                               &C::SetColor),
+                                            &C::ParentColor));
+    RegisterProperty(meta, OrdinalProperty<C>("ParentFont", pkBool, &C::ParentFont,
+                                              &C::SetParentFont, 1));
+    RegisterProperty(meta, UnlessFromParent(SubObjectProperty<C>("Font", &C::Font),
+                                            &C::ParentFont));
+    RegisterProperty(meta, StringProperty<C>("Hint", &C::Hint, &C::SetHint));
+    RegisterProperty(meta, OrdinalProperty<C>("ParentShowHint", pkBool, &C::ParentShowHint,
+                                              &C::SetParentShowHint, 1));
+    RegisterProperty(meta, UnlessFromParent(OrdinalProperty<C>("ShowHint", pkBool, &C::ShowHint,
+                                                               &C::SetShowHint),
+                                            &C::ParentShowHint));
+    TPropertyInfo biDiMode = EnumProperty<C>(
+        "BiDiMode", &C::BiDiMode, &C::SetBiDiMode,
+        {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"},
+        bdLeftToRight);
+    biDiMode.IsStored = [](TObject* o) { return !static_cast<C*>(o)->ParentBiDiMode(); };
+    RegisterProperty(meta, biDiMode);
+    RegisterProperty(meta, OrdinalProperty<C>("ParentBiDiMode", pkBool, &C::ParentBiDiMode,
+                                              &C::SetParentBiDiMode, 1));
+    RegisterProperty(meta, OrdinalProperty<C>("Cursor", pkInteger, &C::Cursor, &C::SetCursor,
+                                              crDefault));
+    RegisterProperty(meta, ComponentProperty<C, TPopupMenu>("PopupMenu", &C::PopupMenu,
+                                                            &C::SetPopupMenu));
+    RegisterProperty(meta, ComponentProperty<C, TBasicAction>("Action", &C::Action,
+                                                              &C::SetAction));
+    RegisterProperty(meta, OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor,
+                                              &C::SetDragCursor, crDrag));
+    RegisterProperty(meta, EnumProperty<C>("DragKind", &C::DragKind, &C::SetDragKind,
+                                           {"dkDrag", "dkDock"}, dkDrag));
+    RegisterProperty(meta, EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode,
+                                           {"dmManual", "dmAutomatic"}, dmManual));
+}
+
+void RegisterWinControlProperties() {
+    using W = TWinControl;
+    const TMetaClass* meta = W::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<W>("TabStop", pkBool, &W::TabStop, &W::SetTabStop, 0));
+    // Every child keeps its place in the tab order; a form on no parent has none.
+    TPropertyInfo tabOrder = OrdinalProperty<W>("TabOrder", pkInteger, &W::TabOrder,
+                                                &W::SetTabOrder);
+    tabOrder.IsStored = [](TObject* o) { return static_cast<W*>(o)->Parent() != nullptr; };
+    RegisterProperty(meta, tabOrder);
+    RegisterProperty(meta, OrdinalProperty<W>("ParentCtl3D", pkBool, &W::ParentCtl3D,
+                                              &W::SetParentCtl3D, 1));
+    RegisterProperty(meta, UnlessFromParent(OrdinalProperty<W>("Ctl3D", pkBool, &W::Ctl3D,
+                                                               &W::SetCtl3D),
+                                            &W::ParentCtl3D));
+    RegisterProperty(meta, EnumProperty<W>("ImeMode", &W::ImeMode, &W::SetImeMode,
+                                           {"imDisable", "imClose", "imOpen", "imDontCare"},
+                                           imDontCare));
+    RegisterProperty(meta, StringProperty<W>("ImeName", &W::ImeName, &W::SetImeName));
+}
+
 // The published properties of every control, for the component streams.
 const bool controlPropertiesRegistered = [] {
     RegisterProperty(TComponent::StaticClass(),
                      OrdinalProperty<TComponent>("Tag", pkInteger, &TComponent::Tag,
                                                  &TComponent::SetTag, 0));
-    const TMetaClass* control = TControl::StaticClass();
-    RegisterProperty(control, OrdinalProperty<TControl>("Left", pkInteger, &TControl::Left,
-                                                        &TControl::SetLeft));
-    RegisterProperty(control, OrdinalProperty<TControl>("Top", pkInteger, &TControl::Top,
-                                                        &TControl::SetTop));
-    RegisterProperty(control, OrdinalProperty<TControl>("Width", pkInteger, &TControl::Width,
-                                                        &TControl::SetWidth));
-    RegisterProperty(control, OrdinalProperty<TControl>("Height", pkInteger, &TControl::Height,
-                                                        &TControl::SetHeight));
-    RegisterProperty(control, EnumProperty<TControl>(
-                                  "Align", &TControl::Align, &TControl::SetAlign,
-                                  {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient",
-                                   "alCustom"},
-                                  alNone));
-    RegisterProperty(control, StringProperty<TControl>("Caption", &TControl::GetText,
-                                                       &TControl::SetText));
-    RegisterProperty(control, OrdinalProperty<TControl>("Visible", pkBool, &TControl::Visible,
-                                                        &TControl::SetVisible, 1));
-    RegisterProperty(control, OrdinalProperty<TControl>("Enabled", pkBool, &TControl::Enabled,
-                                                        &TControl::SetEnabled, 1));
-    RegisterProperty(control, OrdinalProperty<TControl>("ParentColor", pkBool,
-                                                        &TControl::ParentColor,
-                                                        &TControl::SetParentColor, 0));
-    TPropertyInfo color =
-        OrdinalProperty<TControl>("Color", pkColor, &TControl::Color, &TControl::SetColor);
-    color.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentColor(); };
-    RegisterProperty(control, color);
-    RegisterProperty(control, OrdinalProperty<TControl>("ParentFont", pkBool,
-                                                        &TControl::ParentFont,
-                                                        &TControl::SetParentFont, 1));
-    TPropertyInfo font = SubObjectProperty<TControl>("Font", &TControl::Font);
-    font.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentFont(); };
-    RegisterProperty(control, font);
-    RegisterProperty(control, StringProperty<TControl>("Hint", &TControl::Hint,
-                                                       &TControl::SetHint));
-    RegisterProperty(control, OrdinalProperty<TControl>("ShowHint", pkBool, &TControl::ShowHint,
-                                                        &TControl::SetShowHint, 0));
-    TPropertyInfo biDiMode = EnumProperty<TControl>(
-        "BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode,
-        {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"},
-        bdLeftToRight);
-    biDiMode.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentBiDiMode(); };
-    RegisterProperty(control, biDiMode);
-    RegisterProperty(control, OrdinalProperty<TControl>("ParentBiDiMode", pkBool,
-                                                        &TControl::ParentBiDiMode,
-                                                        &TControl::SetParentBiDiMode, 1));
-    RegisterProperty(control, OrdinalProperty<TControl>("Cursor", pkInteger, &TControl::Cursor,
-                                                        &TControl::SetCursor, crDefault));
-    RegisterProperty(control, ComponentProperty<TControl, TPopupMenu>(
-                                  "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu));
-    RegisterProperty(TWinControl::StaticClass(),
-                     OrdinalProperty<TWinControl>("TabStop", pkBool, &TWinControl::TabStop,
-                                                  &TWinControl::SetTabStop, 0));
+    RegisterConstraintsProperties();
+    RegisterControlProperties();
+    RegisterWinControlProperties();
     return true;
 }();
 
@@ -1021,6 +1069,8 @@ void TWinControl::BeforeDestruction() {
 
 void TWinControl::Loaded() {
     TControl::Loaded();
+    if (parent_) parent_->SettleTabOrders();
+    pendingTabOrder_.Settle([this](int order) { MoveInTabOrder(order); });
     if (alignPending_) Realign();
 }
 
@@ -1558,13 +1608,33 @@ bool TWinControl::CanFocus() {
 }
 
 int TWinControl::TabOrder() const {
+    if (pendingTabOrder_.Pending()) return pendingTabOrder_.Value();
     if (!parent_) return -1;
     const auto& list = parent_->tabList_;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+// While loading, the siblings that come later in the tab order may not be there yet: the
+// places wait until they are (SettleTabOrders).
 void TWinControl::SetTabOrder(int value) {
+    if (InState(csLoading)) return pendingTabOrder_.Keep(value);
+    MoveInTabOrder(value);
+}
+
+// Placed from the first place on, each control keeps its place while the later ones go in.
+void TWinControl::SettleTabOrders() {
+    std::vector<TWinControl*> waiting;
+    for (TWinControl* child : tabList_)
+        if (child->pendingTabOrder_.Pending()) waiting.push_back(child);
+    std::stable_sort(waiting.begin(), waiting.end(), [](TWinControl* a, TWinControl* b) {
+        return a->pendingTabOrder_.Value() < b->pendingTabOrder_.Value();
+    });
+    for (TWinControl* child : waiting)
+        child->pendingTabOrder_.Settle([child](int order) { child->MoveInTabOrder(order); });
+}
+
+void TWinControl::MoveInTabOrder(int value) {
     if (!parent_) return;
     auto& list = parent_->tabList_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

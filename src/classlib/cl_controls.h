@@ -602,6 +602,8 @@ class TWinControl : public TControl {
     virtual bool CanFocus();
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool value) { tabStop_ = value; }
+    // The place among the parent's windowed children (-1 without a parent); set while loading,
+    // it is taken once the siblings are there (Loaded).
     int TabOrder() const;
     void SetTabOrder(int value);
     void GetTabOrderList(std::vector<TWinControl*>& list);
@@ -734,6 +736,9 @@ private:
     void HandleContextMenu(TMessage& message);
     void HandleCtlColor(TMessage& message);
     void ApplyFont();
+    void MoveInTabOrder(int value);
+    // Gives the children the tab order places they were read with.
+    void SettleTabOrders();
 
     HWND handle_ = nullptr;
     HWND parentWindow_ = nullptr;
@@ -744,6 +749,7 @@ private:
     bool alignPending_ = false;
     bool aligning_ = false;
     bool tabStop_ = false;
+    TDeferredSetting<int> pendingTabOrder_;
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool doubleBuffered_ = false;

@@ -142,6 +142,145 @@ private:
 
 }  // namespace
 
+const std::vector<AnsiString>& ListBoxStyleNames() {
+    static const std::vector<AnsiString> names = {"lbStandard", "lbOwnerDrawFixed",
+                                                  "lbOwnerDrawVariable", "lbVirtual",
+                                                  "lbVirtualOwnerDraw"};
+    return names;
+}
+
+namespace {
+
+const std::vector<AnsiString> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
+const std::vector<AnsiString> kBorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
+                                                   "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const std::vector<AnsiString> kCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
+
+// A character stored as a text of one character; #0 (none) is the empty text.
+TPropertyInfo PasswordCharProperty() {
+    TPropertyInfo info;
+    info.Name = "PasswordChar";
+    info.Kind = pkString;
+    info.GetText = [](TObject* o) {
+        const char c = static_cast<TCustomEdit*>(o)->PasswordChar();
+        return c ? AnsiString(c) : AnsiString();
+    };
+    info.SetText = [](TObject* o, const AnsiString& text) {
+        static_cast<TCustomEdit*>(o)->SetPasswordChar(text.IsEmpty() ? '\0' : text[1]);
+    };
+    return info;
+}
+
+void RegisterLabelProperties() {
+    using C = TCustomLabel;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor,
+                                              &C::SetParentColor, 1));
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           kAlignmentNames, taLeftJustify));
+    RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
+    RegisterProperty(meta, BoolProperty<C>("ShowAccelChar", &C::ShowAccelChar,
+                                           &C::SetShowAccelChar, true));
+    RegisterProperty(meta, BoolProperty<C>("Transparent", &C::Transparent, &C::SetTransparent,
+                                           false));
+    RegisterProperty(meta, BoolProperty<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false));
+}
+
+void RegisterEditProperties() {
+    using C = TCustomEdit;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Caption"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
+    RegisterProperty(meta, BoolProperty<C>("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true));
+    RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
+    RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
+                                           kBorderStyleNames, bsSingle));
+    RegisterProperty(meta, EnumProperty<C>("CharCase", &C::CharCase, &C::SetCharCase,
+                                           kCharCaseNames, ecNormal));
+    RegisterProperty(meta, BoolProperty<C>("HideSelection", &C::HideSelection,
+                                           &C::SetHideSelection, true));
+    RegisterProperty(meta, OrdinalProperty<C>("MaxLength", pkInteger, &C::MaxLength,
+                                              &C::SetMaxLength, 0));
+    RegisterProperty(meta, BoolProperty<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert,
+                                           false));
+    RegisterProperty(meta, PasswordCharProperty());
+    RegisterProperty(meta, StringProperty<C>("Text", &C::GetText, &C::SetText));
+    // The masked edit stores its masked text.
+    using M = TCustomMaskEdit;
+    RegisterProperty(M::StaticClass(), StringProperty<M>("Text", &M::Text, &M::SetText));
+    RegisterProperty(TCustomMemo::StaticClass(),
+                     BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false));
+}
+
+void RegisterComboBoxProperties() {
+    using C = TCustomComboBox;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Caption"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
+    RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle,
+                                           {"csDropDown", "csSimple", "csDropDownList",
+                                            "csOwnerDrawFixed", "csOwnerDrawVariable"},
+                                           csDropDown));
+    RegisterProperty(meta, BoolProperty<C>("AutoDropDown", &C::AutoDropDown, &C::SetAutoDropDown,
+                                           false));
+    RegisterProperty(meta, EnumProperty<C>("CharCase", &C::CharCase, &C::SetCharCase,
+                                           kCharCaseNames, ecNormal));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownCount", pkInteger, &C::DropDownCount,
+                                              &C::SetDropDownCount, 8));
+    RegisterProperty(meta, OrdinalProperty<C>("MaxLength", pkInteger, &C::MaxLength,
+                                              &C::SetMaxLength, 0));
+    RegisterProperty(meta, BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, false));
+    RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
+    RegisterProperty(meta, OrdinalProperty<C>("ItemIndex", pkInteger, &C::ItemIndex,
+                                              &C::SetItemIndex, -1));
+    RegisterProperty(meta, StringProperty<C>("Text", &C::Text, &C::SetText));
+}
+
+void RegisterListBoxProperties() {
+    using C = TCustomListBox;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Caption"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
+    RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle, ListBoxStyleNames(),
+                                           lbStandard));
+    RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
+                                           kBorderStyleNames, bsSingle));
+    RegisterProperty(meta, OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &C::SetColumns,
+                                              0));
+    RegisterProperty(meta, BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect,
+                                           &C::SetExtendedSelect, true));
+    RegisterProperty(meta, BoolProperty<C>("IntegralHeight", &C::IntegralHeight,
+                                           &C::SetIntegralHeight, false));
+    // Standard items follow the font unless the program set their height.
+    TPropertyInfo itemHeight = OrdinalProperty<C>("ItemHeight", pkInteger, &C::ItemHeight,
+                                                  &C::SetItemHeight);
+    itemHeight.IsStored = [](TObject* o) {
+        auto* list = static_cast<C*>(o);
+        return list->ItemHeightSet() ||
+               (list->Style() != lbStandard && list->Style() != lbVirtual);
+    };
+    RegisterProperty(meta, itemHeight);
+    RegisterProperty(meta, BoolProperty<C>("MultiSelect", &C::MultiSelect, &C::SetMultiSelect,
+                                           false));
+    RegisterProperty(meta, BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, false));
+    RegisterProperty(meta, OrdinalProperty<C>("TabWidth", pkInteger, &C::TabWidth,
+                                              &C::SetTabWidth, 0));
+    RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
+    RegisterProperty(meta, OrdinalProperty<C>("ItemIndex", pkInteger, &C::ItemIndex,
+                                              &C::SetItemIndex, -1));
+}
+
+// The published properties of the standard controls, for the component streams.
+const bool standardControlPropertiesRegistered = [] {
+    RegisterLabelProperties();
+    RegisterEditProperties();
+    RegisterComboBoxProperties();
+    RegisterListBoxProperties();
+    return true;
+}();
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TCustomLabel
 
@@ -1031,7 +1170,30 @@ void TCustomComboBox::SetDropDownWidth(int width) {
     if (HandleAllocated()) SendMessageA(WindowHandle(), CB_SETDROPPEDWIDTH, width, 0);
 }
 
+int TCustomComboBox::ItemIndex() const {
+    return pendingIndex_.Pending() ? pendingIndex_.Value() : items_->ItemIndex();
+}
+
+void TCustomComboBox::SetItemIndex(int index) {
+    if (InState(csLoading)) return pendingIndex_.Keep(index);
+    items_->SetItemIndex(index);
+}
+
+AnsiString TCustomComboBox::Text() {
+    if (pendingText_.Pending()) return pendingText_.Value();
+    if (style_ != csDropDownList && !IsOwnerDraw()) return GetText();
+    const int index = ItemIndex();
+    return index >= 0 && index < items_->Count() ? items_->Strings(index) : AnsiString();
+}
+
+void TCustomComboBox::Loaded() {
+    TWinControl::Loaded();
+    pendingIndex_.Settle([this](int index) { SetItemIndex(index); });
+    pendingText_.Settle([this](const AnsiString& text) { SetText(text); });
+}
+
 void TCustomComboBox::SetText(const AnsiString& text) {
+    if (InState(csLoading)) return pendingText_.Keep(text);
     if (style_ == csDropDownList || IsOwnerDraw())
         SetItemIndex(items_->IndexOf(text));
     else
@@ -1216,17 +1378,24 @@ void TCustomListBox::SetCount(int count) {
 }
 
 int TCustomListBox::ItemIndex() {
+    if (pendingIndex_.Pending()) return pendingIndex_.Value();
     if (!HandleAllocated()) return items_->ItemIndex();
     UINT msg = multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL;
     return static_cast<int>(SendMessageA(WindowHandle(), msg, 0, 0));
 }
 
 void TCustomListBox::SetItemIndex(int index) {
+    if (InState(csLoading)) return pendingIndex_.Keep(index);
     if (!HandleAllocated()) return items_->SetItemIndex(index);
     if (multiSelect_)
         SendMessageA(WindowHandle(), LB_SETCARETINDEX, index, FALSE);
     else
         SendMessageA(WindowHandle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void TCustomListBox::Loaded() {
+    TWinControl::Loaded();
+    pendingIndex_.Settle([this](int index) { SetItemIndex(index); });
 }
 
 int TCustomListBox::ItemHeight() {

@@ -332,8 +332,9 @@ class TCustomComboBox : public TWinControl {
     void SetStyle(TComboBoxStyle style);
     TStrings* Items() const { return items_; }
     void SetItems(TStrings* items) { items_->Assign(items); }
-    int ItemIndex() const { return items_->ItemIndex(); }
-    void SetItemIndex(int index) { items_->SetItemIndex(index); }
+    // Set while loading, the index and the text wait for the items and the style (Loaded).
+    int ItemIndex() const;
+    void SetItemIndex(int index);
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted);
     int DropDownCount() const { return dropDownCount_; }
@@ -364,11 +365,13 @@ class TCustomComboBox : public TWinControl {
     int DropDownWidth() const { return dropDownWidth_; }
     void SetDropDownWidth(int width);
     // Text of a drop-down list is the selected item's; setting it selects the matching item.
+    AnsiString Text();
     void SetText(const AnsiString& text);
     // The canvas owner-drawn rows are painted on while a draw request is served.
     TControlCanvas* Canvas() const { return canvas_; }
 
     void Dispatch(TMessage& message) override;
+    void Loaded() override;
     // The procedure of the edit part: keys typed into it reach the combo box's key events.
     virtual void ComboWndProc(TMessage& message, HWND window, WNDPROC previous);
 
@@ -411,6 +414,8 @@ private:
     int itemHeight_ = 16;
     int dropDownWidth_ = 0;
     bool droppingDown_ = false;
+    TDeferredSetting<int> pendingIndex_;
+    TDeferredSetting<AnsiString> pendingText_;
     HWND editWindow_ = nullptr;
     WNDPROC editDefProc_ = nullptr;
 
@@ -429,6 +434,8 @@ protected:
 
 // ---------------------------------------------------------------------------------------------
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+// Their identifiers in form streams, for a descendant that publishes Style with its own default.
+const std::vector<AnsiString>& ListBoxStyleNames();
 using TLBGetDataEvent = std::function<void(TWinControl* control, int index, AnsiString& data)>;
 using TLBGetDataObjectEvent =
     std::function<void(TWinControl* control, int index, TObject*& dataObject)>;
@@ -449,10 +456,13 @@ class TCustomListBox : public TWinControl {
     int Count() const;
     // Virtual styles only.
     void SetCount(int count);
+    // Set while loading, the index waits for the items (Loaded).
     int ItemIndex();
     void SetItemIndex(int index);
     int ItemHeight();
     void SetItemHeight(int height);
+    // Whether the program set the item height (standard items otherwise follow the font).
+    bool ItemHeightSet() const { return itemHeightSet_; }
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
     bool ExtendedSelect() const { return extendedSelect_; }
@@ -485,6 +495,7 @@ class TCustomListBox : public TWinControl {
     virtual void SelectAll();
 
     void Dispatch(TMessage& message) override;
+    void Loaded() override;
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
@@ -509,6 +520,7 @@ private:
     TWinItemStrings* items_;
     TControlCanvas* canvas_;
     int virtualCount_ = 0;
+    TDeferredSetting<int> pendingIndex_;
     // Owner-drawn items are this high; standard ones only once it is set.
     int itemHeight_ = 16;
     bool itemHeightSet_ = false;

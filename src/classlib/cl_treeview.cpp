@@ -19,6 +19,48 @@ void CollectTree(const std::vector<TTreeNode*>& nodes, std::vector<TTreeNode*>& 
     }
 }
 
+// The published properties of the tree view, for the component streams.
+const bool treeViewPropertiesRegistered = [] {
+    using C = TCustomTreeView;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Caption"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
+    RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
+                                           {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                            "bsToolWindow", "bsSizeToolWin"},
+                                           bsSingle));
+    RegisterProperty(meta, OrdinalProperty<C>("ChangeDelay", pkInteger, &C::ChangeDelay,
+                                              &C::SetChangeDelay, 0));
+    RegisterProperty(meta, BoolProperty<C>("HideSelection", &C::HideSelection,
+                                           &C::SetHideSelection, true));
+    RegisterProperty(meta, BoolProperty<C>("HotTrack", &C::HotTrack, &C::SetHotTrack, false));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("Images", &C::Images,
+                                                                  &C::SetImages));
+    RegisterProperty(meta, OrdinalProperty<C>("Indent", pkInteger, &C::Indent, &C::SetIndent,
+                                              19));
+    RegisterProperty(meta, BoolProperty<C>("MultiSelect", &C::MultiSelect, &C::SetMultiSelect,
+                                           false));
+    TPropertyInfo multiSelectStyle = SetProperty<C, TMultiSelectStyles>(
+        "MultiSelectStyle", &C::MultiSelectStyle, &C::SetMultiSelectStyle,
+        {"msControlSelect", "msShiftSelect", "msVisibleOnly", "msSiblingOnly"});
+    multiSelectStyle.DefaultText = "msControlSelect";
+    RegisterProperty(meta, multiSelectStyle);
+    RegisterProperty(meta, BoolProperty<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false));
+    RegisterProperty(meta, BoolProperty<C>("RightClickSelect", &C::RightClickSelect,
+                                           &C::SetRightClickSelect, false));
+    RegisterProperty(meta, BoolProperty<C>("RowSelect", &C::RowSelect, &C::SetRowSelect, false));
+    RegisterProperty(meta, BoolProperty<C>("ShowButtons", &C::ShowButtons, &C::SetShowButtons,
+                                           true));
+    RegisterProperty(meta, BoolProperty<C>("ShowLines", &C::ShowLines, &C::SetShowLines, true));
+    RegisterProperty(meta, BoolProperty<C>("ShowRoot", &C::ShowRoot, &C::SetShowRoot, true));
+    RegisterProperty(meta, EnumProperty<C>("SortType", &C::SortType, &C::SetSortType,
+                                           {"stNone", "stData", "stText", "stBoth"}, stNone));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>(
+                               "StateImages", &C::StateImages, &C::SetStateImages));
+    RegisterProperty(meta, BoolProperty<C>("ToolTips", &C::ToolTips, &C::SetToolTips, true));
+    return true;
+}();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ class TTreeNodes;
 class TTreeNode;
 
 enum TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+enum TMultiSelectStyles { msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly };
+using TMultiSelectStyle = std::set<TMultiSelectStyles>;
 
 // Sorting: negative when node1 goes first.
 using TTVCompare = std::function<int(TTreeNode* node1, TTreeNode* node2)>;
@@ -254,6 +256,11 @@ class TCustomTreeView : public TWinControl {
     void SetSortType(TSortType value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
+    // Settings kept for the form streams: the tree view selects one node at a time.
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool value) { multiSelect_ = value; }
+    const TMultiSelectStyle& MultiSelectStyle() const { return multiSelectStyle_; }
+    void SetMultiSelectStyle(const TMultiSelectStyle& value) { multiSelectStyle_ = value; }
     // Milliseconds that a keyboard selection waits before OnChange (0: at once).
     int ChangeDelay() const { return changeDelay_; }
     void SetChangeDelay(int value) { changeDelay_ = value; }
@@ -360,6 +367,8 @@ private:
     TSortType sortType_ = stNone;
     TBorderStyle borderStyle_ = bsSingle;
     int changeDelay_ = 0;
+    bool multiSelect_ = false;
+    TMultiSelectStyle multiSelectStyle_{msControlSelect};
     // Set while the library itself expands, collapses or deletes, so that the window's own
     // notifications of it are not passed on a second time.
     int manualNotify_ = 0;

@@ -73,14 +73,6 @@ const bool openGLPanelPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            {"taLeftJustify", "taRightJustify", "taCenter"},
                                            taCenter));
-    RegisterProperty(meta, OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor,
-                                              &C::SetDragCursor, crDrag));
-    RegisterProperty(meta, EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode,
-                                           {"dmManual", "dmAutomatic"}, dmManual));
-    RegisterProperty(meta, OrdinalProperty<C>("ParentShowHint", pkBool, &C::ParentShowHint,
-                                              &C::SetParentShowHint, 1));
-    RegisterProperty(meta, OrdinalProperty<C>("TabOrder", pkInteger, &C::TabOrder,
-                                              &C::SetTabOrder));
     // Known to form streams from the start; Register is the palette's registration.
     RegisterClass(meta);
     return true;

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "cl_filer.h"
+#include "cl_streams.h"
 
 namespace {
 
@@ -253,6 +257,94 @@ TEST_F(ComponentTest, PublishedPropertiesAreFoundThroughAncestors) {
     EXPECT_EQ(FindProperty(special.get(), "FrameSides"), nullptr);
     TOwnedPtr<TComponent> plain(new TComponent(nullptr));
     EXPECT_EQ(FindProperty(plain.get(), "Color"), nullptr);
+}
+
+// A line of three classes: the first publishes Count, Label and Size, the second hides Label
+// and Size and registers Secret hidden, the third publishes Label and Secret.
+class TPublisher : public TComponent {
+    CL_COMPONENT_CLASS(TPublisher, TComponent)
+    using TComponent::TComponent;
+    int Count = 0;
+    AnsiString Label;
+    int Size = 0;
+};
+class THider : public TPublisher {
+    CL_COMPONENT_CLASS(THider, TPublisher)
+    using TPublisher::TPublisher;
+    int Secret = 0;
+};
+class TRepublisher : public THider {
+    CL_COMPONENT_CLASS(TRepublisher, THider)
+    using THider::THider;
+};
+
+const bool publisherPropertiesRegistered = [] {
+    using P = TPublisher;
+    RegisterProperty(P::StaticClass(),
+                     OrdinalProperty<P>("Count", pkInteger, &P::Count, &P::Count, 0));
+    RegisterProperty(P::StaticClass(), StringProperty<P>("Label", &P::Label, &P::Label));
+    RegisterProperty(P::StaticClass(), OrdinalProperty<P>("Size", pkInteger, &P::Size, &P::Size, 0));
+    RegisterProperty(THider::StaticClass(), OrdinalProperty<THider>("Secret", pkInteger,
+                                                                    &THider::Secret,
+                                                                    &THider::Secret, 0));
+    HideProperties(THider::StaticClass(), {"Label", "size", "Secret", "NeverPublished"});
+    PublishProperties(TRepublisher::StaticClass(), {"Label", "Secret"});
+    RegisterClasses({P::StaticClass(), THider::StaticClass(), TRepublisher::StaticClass()});
+    return true;
+}();
+
+std::vector<std::string> PublishedNames(const TMetaClass* metaClass) {
+    std::vector<std::string> names;
+    for (const TPropertyInfo* p : PublishedProperties(metaClass)) names.push_back(p->Name.str());
+    return names;
+}
+
+TEST_F(ComponentTest, AHiddenPropertyIsPublishedNeitherByTheClassNorBelowUntilPublishedAgain) {
+    struct Case {
+        const TMetaClass* metaClass;
+        std::vector<std::string> names;
+    } cases[] = {{TPublisher::StaticClass(), {"Count", "Label", "Size"}},
+                 {THider::StaticClass(), {"Count"}},
+                 {TRepublisher::StaticClass(), {"Count", "Label", "Secret"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metaClass->ClassName().c_str());
+        const std::vector<std::string>& expected = c.names;
+        std::vector<std::string> names = PublishedNames(c.metaClass);
+        names.erase(std::remove(names.begin(), names.end(), "Tag"), names.end());
+        EXPECT_EQ(names, expected);
+        TOwnedPtr<TComponent> instance(CreateComponent(c.metaClass, nullptr));
+        for (const std::string name : {"Count", "Label", "Size", "Secret"}) {
+            const bool published =
+                std::find(expected.begin(), expected.end(), name) != expected.end();
+            EXPECT_EQ(FindProperty(instance.get(), name.c_str()) != nullptr, published) << name;
+        }
+    }
+}
+
+TEST_F(ComponentTest, StreamsNeitherWriteNorReadAHiddenProperty) {
+    TOwnedPtr<THider> hider(new THider(nullptr));
+    hider->SetName("Hider");
+    hider->Count = 2;
+    hider->Label = "hidden";
+    hider->Size = 7;
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, hider.get());
+    const std::string bytes(static_cast<const char*>(stream.Memory()),
+                            static_cast<size_t>(stream.Size()));
+    EXPECT_NE(bytes.find("Count"), std::string::npos);
+    EXPECT_EQ(bytes.find("Label"), std::string::npos);
+    EXPECT_EQ(bytes.find("Size"), std::string::npos);
+
+    // A stream of the publishing class, read into a class that hides the property.
+    TOwnedPtr<TPublisher> publisher(new TPublisher(nullptr));
+    publisher->SetName("Hider");
+    publisher->Label = "hidden";
+    TMemoryStream published;
+    WriteComponentToStream(&published, publisher.get());
+    published.SetPosition(0);
+    TOwnedPtr<THider> reader(new THider(nullptr));
+    EXPECT_THROW(ReadComponentFromStream(&published, reader.get()), EReadError);
+    EXPECT_EQ(reader->Label, "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Helpers for the tables of published properties: rows joined from shared runs, and the pictures
-// and string lists that a control owns and publishes, which, filled with content, come back from
-// a form stream with the same bytes or text, as do the properties stored only along with that
-// content (the cell count of a custom glyph, say).
+// Helpers for the tables of published properties: the pictures and string lists that a control
+// owns and publishes, which, filled with content, come back from a form stream with the same
+// bytes or text, as do the properties stored only along with that content (the cell count of a
+// custom glyph, say).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,14 +17,6 @@ struct TPublishedContent {
     std::vector<const char*> Lists;    // property paths of owned string lists
     std::vector<TPublishedProperty> Properties = {};  // set after the content
 };
-
-// The rows of a table entry made of shared runs of rows and its own.
-inline std::vector<TPublishedProperty> JoinRows(
-    std::initializer_list<std::vector<TPublishedProperty>> parts) {
-    std::vector<TPublishedProperty> rows;
-    for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
-    return rows;
-}
 
 inline TPersistent* OwnedContent(TComponent* instance, const char* path) {
     const auto [object, p] = ResolvePropertyPath(instance, path);

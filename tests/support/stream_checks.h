@@ -1,5 +1,6 @@
 // Checks of objects in component streams: the properties an object writes, a form written and
-// read into a new form, and the published properties of an original and its copy compared.
+// read into a new form, the published properties of an original and its copy compared, and the
+// walkers of the tables of published classes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "cl_actions.h"
 #include "cl_controls.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
 #include "cl_graphics.h"
+#include "cl_imagelist.h"
 #include "cl_lists.h"
+#include "cl_menus.h"
 #include "cl_streams.h"
 
 inline AnsiString StreamText(TMemoryStream& stream) {
@@ -149,11 +153,16 @@ inline void ExpectPublished(const TMetaClass* metaClass, std::initializer_list<c
 // object that refers to it (a page control's page). Another sub-object that streams itself
 // through defined properties has a row of its own: SetSample gives it its sample (Sample then
 // only describes it), and it reads back as it writes. Events are not streamed and have no rows.
+// A row of any kind may give SetSample, which then sets the sample (a tab order needs its
+// siblings); it gets the object whose property the row names.
+// A row whose value is stored through another one names it in StoredWith: ParentColor "False"
+// comes back by reading Color, so it is read back as set but need not be written itself.
 struct TPublishedProperty {
     const char* Name;
     TPropertyKind Kind;
     const char* Sample;
     std::function<void(TPersistent*)> SetSample = nullptr;
+    const char* StoredWith = nullptr;
 };
 // A picture property's row has the kind pkObject and names a graphic class as its sample
 // ("TBitmap"): the picture gets a small graphic of that class and comes back by its bytes.
@@ -165,6 +174,62 @@ struct TPublishedClass {
     std::vector<TPublishedProperty> Properties;
     const char* Parent = nullptr;
 };
+
+// A published class with everything it publishes, written from its documentation: a row with a
+// sample for each property it stores (the class library's runs of rows, then its own) and the
+// names of those it publishes but never stores. ExpectPublishedClassesMatch compares the entry
+// both ways with what the class publishes.
+struct TPublishedEntry {
+    const char* ClassName;
+    std::vector<TPublishedProperty> Properties;
+    std::vector<const char*> NotStored = {};
+    const char* Parent = nullptr;
+};
+
+// The rows of a table entry made of shared runs of rows and its own.
+inline std::vector<TPublishedProperty> JoinRows(
+    std::initializer_list<std::vector<TPublishedProperty>> parts) {
+    std::vector<TPublishedProperty> rows;
+    for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+// The property a row names: "Font" for "Font.Height".
+inline AnsiString TopPropertyName(const char* rowName) {
+    const AnsiString name = rowName;
+    const int dot = name.Pos(".");
+    return dot ? name.SubString(1, dot - 1) : name;
+}
+
+inline bool NamesProperty(const std::vector<const char*>& names, const AnsiString& property) {
+    return std::any_of(names.begin(), names.end(),
+                       [&property](const char* name) { return TopPropertyName(name) == property; });
+}
+
+// The rows of `run` for the properties `names` (a sub-object's rows by its name: "Constraints"),
+// in the run's order. A name the run lacks gets a row without a sample, which the walker
+// reports.
+inline std::vector<TPublishedProperty> RowsNamed(const std::vector<TPublishedProperty>& run,
+                                                 const std::vector<const char*>& names) {
+    std::vector<TPublishedProperty> rows;
+    for (const TPublishedProperty& row : run)
+        if (NamesProperty(names, TopPropertyName(row.Name))) rows.push_back(row);
+    for (const char* name : names)
+        if (std::none_of(rows.begin(), rows.end(), [name](const TPublishedProperty& row) {
+                return TopPropertyName(row.Name) == name;
+            }))
+            rows.push_back({name, pkInteger, nullptr});
+    return rows;
+}
+
+// The rows of `run` but those for the properties `names` (a class that does not publish them).
+inline std::vector<TPublishedProperty> RowsWithout(const std::vector<TPublishedProperty>& run,
+                                                   const std::vector<const char*>& names) {
+    std::vector<TPublishedProperty> rows;
+    for (const TPublishedProperty& row : run)
+        if (!NamesProperty(names, TopPropertyName(row.Name))) rows.push_back(row);
+    return rows;
+}
 
 // The object and property info a property path ("Font.Size") reaches from `instance`.
 inline std::pair<TPersistent*, const TPropertyInfo*> ResolvePropertyPath(TPersistent* instance,
@@ -251,6 +316,7 @@ inline bool SetSubObjectSample(TPersistent* sub, const AnsiString& sample) {
 
 inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyInfo* p,
                            const TPublishedProperty& row) {
+    if (row.SetSample && p->Kind != pkObject) return row.SetSample(instance);
     const AnsiString sample = row.Sample;
     switch (p->Kind) {
     case pkInteger:
@@ -281,49 +347,115 @@ inline void SetSampleValue(TForm* form, TPersistent* instance, const TPropertyIn
     }
 }
 
+// The class's instance "Subject" on a new form, placed in a component of class `parent` when
+// one is named.
+inline TComponent* PlaceSubject(TForm* form, const TMetaClass* meta, const char* parentClass) {
+    TComponent* parent = form;
+    if (parentClass) {
+        parent = static_cast<TComponent*>(FindClass(parentClass)->Create(form));
+        parent->SetName("Host");
+        parent->SetParentComponent(form);
+    }
+    auto* instance = static_cast<TComponent*>(meta->Create(form));
+    instance->SetName("Subject");
+    instance->SetParentComponent(parent);
+    return instance;
+}
+
+// Sets every row's sample on one instance of the class (in the rows' order), writes the form
+// and reads it into a new one: each row's property is written and reads back as set, and none
+// of `notStored` is written.
+inline void ExpectRowsStream(const char* className, const std::vector<TPublishedProperty>& rows,
+                             const char* parentClass,
+                             const std::vector<const char*>& notStored = {}) {
+    const TMetaClass* meta = GetClass(className);
+    ASSERT_NE(meta, nullptr) << "class not registered";
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    TComponent* instance = PlaceSubject(form.get(), meta, parentClass);
+    for (const TPublishedProperty& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto [object, p] = ResolvePropertyPath(instance, row.Name);
+        if (!row.Sample) {
+            ADD_FAILURE() << "no sample: the run of rows does not have the property";
+        } else if (!p) {
+            ADD_FAILURE() << "property not registered";
+        } else if (p->Kind != row.Kind) {
+            ADD_FAILURE() << "property registered with another kind";
+        } else {
+            SetSampleValue(form.get(), object, p, row);
+        }
+    }
+    const AnsiString written = WrittenProperties(instance);
+    TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+    auto* read = copy->FindComponent("Subject");
+    ASSERT_NE(read, nullptr);
+    for (const TPublishedProperty& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto [object, p] = ResolvePropertyPath(instance, row.Name);
+        const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
+        if (!row.Sample || !p || p->Kind != row.Kind || !readP) continue;
+        // A string list or a graphic is written under its own defined property's path.
+        const bool isWritten = WritesProperty(written, row.Name) ||
+                               (p->Kind == pkObject && written.Pos(AnsiString(row.Name) + ".") > 0);
+        if (row.StoredWith)
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [&row](const TPublishedProperty& r) {
+                                        return AnsiString(r.Name) == row.StoredWith;
+                                    }))
+                << "stored with " << row.StoredWith << ", which has no row";
+        else
+            EXPECT_TRUE(isWritten) << "the sample equals the default";
+        EXPECT_EQ(PropertyValueText(readObject, readP).str(), PropertyValueText(object, p).str());
+    }
+    for (const char* name : notStored)
+        EXPECT_FALSE(WritesProperty(written, name)) << name << " is written";
+}
+
 // Walks a library's table of published classes: each class is registered; each listed property
 // is registered with its kind; set to its sample, it is written to a form stream and reads back
 // as set. A class the table lists and the library does not publish fails here.
 inline void ExpectPublishedClassesStream(const std::vector<TPublishedClass>& table) {
     for (const TPublishedClass& entry : table) {
         SCOPED_TRACE(entry.ClassName);
+        ExpectRowsStream(entry.ClassName, entry.Properties, entry.Parent);
+    }
+}
+
+// Every property the class publishes is named by the entry, a row or a not-stored name, and
+// every name of the entry is published; each failure names the property.
+inline void ExpectSamePublishedNames(const TMetaClass* meta, const TPublishedEntry& entry) {
+    std::vector<const char*> named = entry.NotStored;
+    for (const TPublishedProperty& row : entry.Properties) named.push_back(row.Name);
+    const std::vector<const TPropertyInfo*> published = PublishedProperties(meta);
+    for (const TPropertyInfo* p : published)
+        EXPECT_TRUE(NamesProperty(named, p->Name))
+            << "published, but not in the table: " << p->Name.c_str();
+    for (const char* name : named) {
+        const AnsiString property = TopPropertyName(name);
+        EXPECT_TRUE(std::any_of(published.begin(), published.end(),
+                                [&property](const TPropertyInfo* p) {
+                                    return SameText(p->Name, property);
+                                }))
+            << "in the table, but not published: " << property.c_str();
+    }
+}
+
+// What the shared runs of rows refer to: made by class name on the form and read back by it.
+inline void RegisterSampleClasses() {
+    RegisterClasses({TWinControl::StaticClass(), TPopupMenu::StaticClass(),
+                     TBasicAction::StaticClass(), TImageList::StaticClass()});
+}
+
+// Walks a table of published classes written from their documentation: each entry names
+// exactly what its class publishes, and its rows stream as ExpectPublishedClassesStream checks
+// them, their samples set together so that a property read before the one it depends on fails.
+inline void ExpectPublishedClassesMatch(const std::vector<TPublishedEntry>& table) {
+    RegisterSampleClasses();
+    for (const TPublishedEntry& entry : table) {
+        SCOPED_TRACE(entry.ClassName);
         const TMetaClass* meta = GetClass(entry.ClassName);
         ASSERT_NE(meta, nullptr) << "class not registered";
-        TOwnedPtr<TForm> form(new TForm(nullptr));
-        TComponent* parent = form.get();
-        if (entry.Parent) {
-            parent = static_cast<TComponent*>(FindClass(entry.Parent)->Create(form.get()));
-            parent->SetName("Host");
-            parent->SetParentComponent(form.get());
-        }
-        auto* instance = static_cast<TComponent*>(meta->Create(form.get()));
-        instance->SetName("Subject");
-        instance->SetParentComponent(parent);
-        for (const TPublishedProperty& row : entry.Properties) {
-            SCOPED_TRACE(row.Name);
-            const auto [object, p] = ResolvePropertyPath(instance, row.Name);
-            if (!p) {
-                ADD_FAILURE() << "property not registered";
-            } else if (p->Kind != row.Kind) {
-                ADD_FAILURE() << "property registered with another kind";
-            } else {
-                SetSampleValue(form.get(), object, p, row);
-            }
-        }
-        const AnsiString written = WrittenProperties(instance);
-        TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
-        auto* read = copy->FindComponent("Subject");
-        ASSERT_NE(read, nullptr);
-        for (const TPublishedProperty& row : entry.Properties) {
-            SCOPED_TRACE(row.Name);
-            const auto [object, p] = ResolvePropertyPath(instance, row.Name);
-            const auto [readObject, readP] = ResolvePropertyPath(read, row.Name);
-            if (!p || p->Kind != row.Kind || !readP) continue;
-            // A string list or a graphic is written under its own defined property's path.
-            const bool isWritten = WritesProperty(written, row.Name) ||
-                                   (p->Kind == pkObject && written.Pos(AnsiString(row.Name) + ".") > 0);
-            EXPECT_TRUE(isWritten) << "the sample equals the default";
-            EXPECT_EQ(PropertyValueText(readObject, readP), PropertyValueText(object, p));
-        }
+        ExpectSamePublishedNames(meta, entry);
+        ExpectRowsStream(entry.ClassName, entry.Properties, entry.Parent, entry.NotStored);
     }
 }

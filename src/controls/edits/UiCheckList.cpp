@@ -45,6 +45,8 @@ const bool checkListPropertiesRegistered = [] {
                                               &C::SetItemFrameColor, clBtnShadow));
     RegisterProperty(meta, OrdinalProperty<C>("ShowGroups", pkBool, &C::ShowGroups,
                                               &C::SetShowGroups, 1));
+    RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle, ListBoxStyleNames(),
+                                           lbOwnerDrawFixed));
     RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
     TPropertyInfo glyphs = SubObjectProperty<C>("CustomGlyphs", &C::CustomGlyphs);
     glyphs.IsStored = [](TObject* o) { return !static_cast<C*>(o)->CustomGlyphs()->Empty(); };

@@ -32,7 +32,6 @@ const bool editPropertiesRegistered = [] {
                                               &C::SetTabOnEnter, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
                                               &C::SetReadOnly, 0));
-    RegisterProperty(meta, StringProperty<C>("Text", &C::GetText, &C::SetText));
     RegisterClass(TUiEdit::StaticClass());
     return true;
 }();

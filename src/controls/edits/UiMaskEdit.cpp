@@ -7,7 +7,6 @@ const bool maskEditPropertiesRegistered = [] {
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(fpubReadOnlyColors | fpubNotifications);
     RegisterProperty(meta, StringProperty<C>("EditMask", &C::EditMask, &C::SetEditMask));
-    RegisterProperty(meta, StringProperty<C>("Text", &C::GetText, &C::SetText));
     RegisterProperty(meta, OrdinalProperty<C>("TabOnEnter", pkBool, &C::TabOnEnter,
                                               &C::SetTabOnEnter, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,

@@ -48,11 +48,8 @@ const bool shellComboPropertiesRegistered = [] {
                                                                     &C::SetShellTree));
     RegisterProperty(meta, OrdinalProperty<C>("ItemIndent", pkInteger, &C::ItemIndent,
                                               &C::SetItemIndent, 12));
-    RegisterProperty(meta, OrdinalProperty<C>("DropDownCount", pkInteger, &C::DropDownCount,
-                                              &C::SetDropDownCount, 8));
     RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
                                               &C::SetDropDownWidth, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("Sorted", pkBool, &C::Sorted, &C::SetSorted, 0));
     RegisterClasses({TUiShellCombo::StaticClass()});
     return true;
 }();

@@ -56,19 +56,6 @@ const bool shellTreePropertiesRegistered = [] {
     };
     flag("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false);
     flag("AutoExpand", &C::GetAutoExpand, &C::SetAutoExpand, false);
-    flag("ShowButtons", &C::ShowButtons, &C::SetShowButtons, true);
-    flag("ShowLines", &C::ShowLines, &C::SetShowLines, true);
-    flag("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
-    flag("HideSelection", &C::HideSelection, &C::SetHideSelection, true);
-    flag("HotTrack", &C::HotTrack, &C::SetHotTrack, false);
-    flag("RowSelect", &C::RowSelect, &C::SetRowSelect, false);
-    flag("RightClickSelect", &C::RightClickSelect, &C::SetRightClickSelect, false);
-    flag("ToolTips", &C::ToolTips, &C::SetToolTips, true);
-    RegisterProperty(meta, OrdinalProperty<C>("Indent", pkInteger, &C::Indent, &C::SetIndent, 19));
-    RegisterProperty(meta, OrdinalProperty<C>("ChangeDelay", pkInteger, &C::ChangeDelay,
-                                              &C::SetChangeDelay, 0));
-    RegisterProperty(meta, EnumProperty<C>("SortType", &C::SortType, &C::SetSortType,
-                                           {"stNone", "stData", "stText", "stBoth"}, stNone));
     RegisterClasses({TUiShellTree::StaticClass()});
     return true;
 }();

@@ -1,0 +1,117 @@
+// The class library's published properties: each shared run of rows on a plain control of its
+// class, compared both ways with what the class publishes and streamed with every sample set;
+// settings that wait for others while a form is read; names looked up by generic code.
+#include <gtest/gtest.h>
+
+#include "cl_stdctrls.h"
+#include "cl_treeview.h"
+#include "published_runs.h"
+#include "stream_checks.h"
+
+namespace {
+
+const bool plainControlsRegistered = [] {
+    RegisterClasses({TGraphicControl::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
+                     TComboBox::StaticClass(), TListBox::StaticClass(),
+                     TTreeView::StaticClass()});
+    return true;
+}();
+
+TEST(ClassLibraryPublished, EveryRunComesBackOnAPlainControlOfItsClass) {
+    ExpectPublishedClassesMatch({{"TGraphicControl", ControlRows()},
+                                 {"TWinControl", WinControlRows()},
+                                 {"TLabel", LabelRows()},
+                                 {"TEdit", EditRows()},
+                                 {"TComboBox", ComboBoxRows()},
+                                 {"TListBox", ListBoxRows()},
+                                 {"TTreeView", TreeViewRows()}});
+}
+
+// A form stream written by hand: the form, then one child of `className` with the properties
+// that `writeProperties` writes, in its order.
+void WriteFormWithChild(TMemoryStream& stream, const char* className,
+                        const std::function<void(TWriter&)>& writeProperties) {
+    TWriter writer(&stream);
+    writer.WriteSignature();
+    writer.WriteStr("TForm");
+    writer.WriteStr("Form");
+    writer.WriteListEnd();
+    writer.WriteStr(className);
+    writer.WriteStr("Child");
+    writeProperties(writer);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+}
+
+void WriteItems(TWriter& writer, std::initializer_list<const char*> items) {
+    writer.WritePropName("Items.Strings");
+    writer.WriteListBegin();
+    for (const char* item : items) writer.WriteString(item);
+    writer.WriteListEnd();
+}
+
+TComponent* ReadChild(TMemoryStream& stream, TForm* form) {
+    stream.SetPosition(0);
+    ReadComponentFromStream(&stream, form);
+    return form->FindComponent("Child");
+}
+
+TEST(ClassLibraryPublished, ASettingReadBeforeTheOneItDependsOnWaitsForIt) {
+    TMemoryStream listStream;
+    WriteFormWithChild(listStream, "TListBox", [](TWriter& writer) {
+        writer.WritePropName("ItemIndex");
+        writer.WriteInteger(2);
+        WriteItems(writer, {"Radon", "Thoron", "Progeny"});
+    });
+    TOwnedPtr<TForm> listForm(new TForm(nullptr));
+    auto* list = dynamic_cast<TListBox*>(ReadChild(listStream, listForm.get()));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ItemIndex(), 2);
+
+    TMemoryStream comboStream;
+    WriteFormWithChild(comboStream, "TComboBox", [](TWriter& writer) {
+        writer.WritePropName("Text");
+        writer.WriteString("High");
+        writer.WritePropName("ItemIndex");
+        writer.WriteInteger(1);
+        writer.WritePropName("Style");
+        writer.WriteIdent("csDropDownList");
+        WriteItems(writer, {"Low", "Medium", "High"});
+    });
+    TOwnedPtr<TForm> comboForm(new TForm(nullptr));
+    auto* combo = dynamic_cast<TComboBox*>(ReadChild(comboStream, comboForm.get()));
+    ASSERT_NE(combo, nullptr);
+    // The text, settled last, selects its item.
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), "High");
+}
+
+TEST(ClassLibraryPublished, SettlingWhatWaitedRaisesNoEvents) {
+    TMemoryStream stream;
+    WriteFormWithChild(stream, "TComboBox", [](TWriter& writer) {
+        writer.WritePropName("ItemIndex");
+        writer.WriteInteger(0);
+        WriteItems(writer, {"Low", "High"});
+    });
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* combo = new TComboBox(form.get());
+    combo->SetName("Child");
+    int events = 0;
+    combo->OnChange = [&events](TObject*) { ++events; };
+    combo->OnSelect = [&events](TObject*) { ++events; };
+    ASSERT_EQ(ReadChild(stream, form.get()), combo);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(events, 0);
+}
+
+TEST(ClassLibraryPublished, GenericCodeFindsALabelTransparentByName) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* label = new TLabel(form.get());
+    label->SetTransparent(true);
+    const TPropertyInfo* transparent = FindProperty(label, "Transparent");
+    ASSERT_NE(transparent, nullptr);
+    EXPECT_EQ(transparent->GetOrd(label), 1);
+}
+
+}  // namespace

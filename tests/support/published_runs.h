@@ -1,0 +1,215 @@
+// The class library's published properties as runs of rows for the tables of published classes:
+// what every component, control and windowed control publishes, the sets the documentation
+// names by a phrase (placement, hints, drag, tab, parent), and the standard label, edit, combo
+// box, list box and tree view. Each sample differs from what the control would have anyway.
+#pragma once
+
+#include <vector>
+
+#include "stream_checks.h"
+
+// Every component: its tag (its name is the component's own).
+inline const std::vector<TPublishedProperty>& ComponentRows() {
+    static const std::vector<TPublishedProperty> rows = {{"Tag", pkInteger, "5"}};
+    return rows;
+}
+
+// What every control publishes and the documentation takes for granted: the component's tag,
+// the bounds, the cursor and the hint text.
+inline const std::vector<TPublishedProperty>& EveryControlRows() {
+    static const std::vector<TPublishedProperty> rows = JoinRows(
+        {ComponentRows(),
+         {{"Left", pkInteger, "7"},
+          {"Top", pkInteger, "9"},
+          {"Width", pkInteger, "83"},
+          {"Height", pkInteger, "31"},
+          {"Cursor", pkInteger, "-21"},
+          {"Hint", pkString, "Radon level"}}});
+    return rows;
+}
+
+// "Placement": alignment, anchors and size constraints.
+inline const std::vector<TPublishedProperty>& PlacementRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"Align", pkEnum, "alCustom"},
+        {"Anchors", pkSet, "akTop,akRight"},
+        {"Constraints.MaxHeight", pkInteger, "300"},
+        {"Constraints.MaxWidth", pkInteger, "200"},
+        {"Constraints.MinHeight", pkInteger, "12"},
+        {"Constraints.MinWidth", pkInteger, "60"}};
+    return rows;
+}
+
+// "Hints": the hint text and whether it shows, the control's own setting or the parent's.
+inline const std::vector<TPublishedProperty>& HintRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({RowsNamed(EveryControlRows(), {"Hint"}),
+                  {{"ParentShowHint", pkBool, "False"}, {"ShowHint", pkBool, "True"}}});
+    return rows;
+}
+
+// "Drag" (and "drag and dock" of a control that docks): how and with which cursor it is dragged,
+// and whether a drag docks it.
+inline const std::vector<TPublishedProperty>& DragRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"DragCursor", pkInteger, "-19"},
+        {"DragKind", pkEnum, "dkDock"},
+        {"DragMode", pkEnum, "dmAutomatic"}};
+    return rows;
+}
+
+// "Parent" properties: each setting taken from the parent, switched off (ParentShowHint is
+// among the hints, a windowed control's ParentCtl3D among its rows). ParentColor comes back by
+// reading Color.
+inline const std::vector<TPublishedProperty>& ParentRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"ParentBiDiMode", pkBool, "False"},
+        {"ParentColor", pkBool, "False", nullptr, "Color"},
+        {"ParentFont", pkBool, "False"}};
+    return rows;
+}
+
+// Places the control third of three in the tab order of its parent's windowed children, the
+// two siblings after it the other way round: read one by one, a place is lost.
+inline void SetSampleTabOrder(TPersistent* instance) {
+    auto* control = dynamic_cast<TWinControl*>(instance);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->Parent(), nullptr);
+    auto* later = PlaceControl<TWinControl>(control->Owner(), control->Parent(), "TabSibling1",
+                                            0, 0, 10, 10);
+    auto* last = PlaceControl<TWinControl>(control->Owner(), control->Parent(), "TabSibling2",
+                                           0, 20, 10, 10);
+    last->SetTabOrder(0);
+    later->SetTabOrder(1);
+    control->SetTabOrder(2);
+}
+
+// "Tab" properties: the place in the tab order and whether Tab stops there.
+inline const std::vector<TPublishedProperty>& TabRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"TabOrder", pkInteger, "2", SetSampleTabOrder},
+        {"TabStop", pkBool, "True"}};
+    return rows;
+}
+
+// Every control: what every control publishes, placement, hints, drag, parent properties and
+// the rest of the control's appearance. A name that two runs share has the same row in both.
+inline const std::vector<TPublishedProperty>& ControlRows() {
+    static const std::vector<TPublishedProperty> rows = JoinRows(
+        {EveryControlRows(), PlacementRows(),
+         RowsWithout(HintRows(), {"Hint"}), DragRows(), ParentRows(),
+         {{"Action", pkComponent, "TBasicAction"},
+          {"BiDiMode", pkEnum, "bdRightToLeftReadingOnly"},
+          {"Caption", pkString, "Radon"},
+          {"Color", pkColor, "clTeal"},
+          {"Enabled", pkBool, "False"},
+          {"Font.Height", pkInteger, "-17"},
+          {"PopupMenu", pkComponent, "TPopupMenu"},
+          {"Visible", pkBool, "False"}}});
+    return rows;
+}
+
+// Every windowed control: every control's, the tab properties, the 3-D look and the input
+// method.
+inline const std::vector<TPublishedProperty>& WinControlRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({ControlRows(), TabRows(),
+                  {{"Ctl3D", pkBool, "False"},
+                   {"ParentCtl3D", pkBool, "False"},
+                   {"ImeMode", pkEnum, "imClose"},
+                   {"ImeName", pkString, "Radon IME"}}});
+    return rows;
+}
+
+// The label: every control's and its text's layout.
+inline const std::vector<TPublishedProperty>& LabelRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({ControlRows(),
+                  {{"Alignment", pkEnum, "taCenter"},
+                   {"AutoSize", pkBool, "False"},
+                   {"ShowAccelChar", pkBool, "False"},
+                   {"Transparent", pkBool, "True"},
+                   {"WordWrap", pkBool, "True"}}});
+    return rows;
+}
+
+// A windowed control with a text or items of its own in place of a caption, which the tab
+// key stops at unless told otherwise.
+inline std::vector<TPublishedProperty> TextControlRows() {
+    return JoinRows({RowsWithout(WinControlRows(), {"Caption", "TabStop"}),
+                     {{"TabStop", pkBool, "False"}}});
+}
+
+// The edit: a windowed control's and its text's settings.
+inline const std::vector<TPublishedProperty>& EditRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({TextControlRows(),
+                  {{"AutoSelect", pkBool, "False"},
+                   {"AutoSize", pkBool, "False"},
+                   {"BorderStyle", pkEnum, "bsNone"},
+                   {"CharCase", pkEnum, "ecUpperCase"},
+                   {"HideSelection", pkBool, "False"},
+                   {"MaxLength", pkInteger, "12"},
+                   {"OEMConvert", pkBool, "True"},
+                   {"PasswordChar", pkString, "*"},
+                   {"Text", pkString, "RADON 42"}}});
+    return rows;
+}
+
+// The combo box: a drop-down list of sorted items, the second selected, its text the item's.
+inline const std::vector<TPublishedProperty>& ComboBoxRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({TextControlRows(),
+                  {{"Style", pkEnum, "csDropDownList"},
+                   {"AutoDropDown", pkBool, "True"},
+                   {"CharCase", pkEnum, "ecUpperCase"},
+                   {"DropDownCount", pkInteger, "5"},
+                   {"MaxLength", pkInteger, "9"},
+                   {"Sorted", pkBool, "True"},
+                   {"Items", pkObject, "LOW|MEDIUM|HIGH"},
+                   {"ItemIndex", pkInteger, "1"},
+                   {"Text", pkString, "LOW"}}});
+    return rows;
+}
+
+// The list box: owner-drawn sorted items in two columns, the last one selected.
+inline const std::vector<TPublishedProperty>& ListBoxRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({TextControlRows(),
+                  {{"Style", pkEnum, "lbOwnerDrawFixed"},
+                   {"BorderStyle", pkEnum, "bsNone"},
+                   {"Columns", pkInteger, "2"},
+                   {"ExtendedSelect", pkBool, "False"},
+                   {"IntegralHeight", pkBool, "True"},
+                   {"ItemHeight", pkInteger, "21"},
+                   {"MultiSelect", pkBool, "True"},
+                   {"Sorted", pkBool, "True"},
+                   {"TabWidth", pkInteger, "24"},
+                   {"Items", pkObject, "Radon|Thoron|Progeny"},
+                   {"ItemIndex", pkInteger, "2"}}});
+    return rows;
+}
+
+// The tree view: its look, images, selection and sorting.
+inline const std::vector<TPublishedProperty>& TreeViewRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({TextControlRows(),
+                  {{"BorderStyle", pkEnum, "bsNone"},
+                   {"ChangeDelay", pkInteger, "50"},
+                   {"HideSelection", pkBool, "False"},
+                   {"HotTrack", pkBool, "True"},
+                   {"Images", pkComponent, "TImageList"},
+                   {"Indent", pkInteger, "25"},
+                   {"MultiSelect", pkBool, "True"},
+                   {"MultiSelectStyle", pkSet, "msShiftSelect,msSiblingOnly"},
+                   {"ReadOnly", pkBool, "True"},
+                   {"RightClickSelect", pkBool, "True"},
+                   {"RowSelect", pkBool, "True"},
+                   {"ShowButtons", pkBool, "False"},
+                   {"ShowLines", pkBool, "False"},
+                   {"ShowRoot", pkBool, "False"},
+                   {"SortType", pkEnum, "stText"},
+                   {"StateImages", pkComponent, "TImageList"},
+                   {"ToolTips", pkBool, "False"}}});
+    return rows;
+}
