@@ -36,6 +36,8 @@ void ReadColorTable(TGIFByteStream& stream, int count, std::vector<TGIFColor>& t
 
 // The frames larger than this many pixels are refused ("Image is too large").
 extern int64_t GIFMaximumFramePixels;
+// Refuses an image (a frame or the logical screen) of more pixels than the maximum.
+void CheckImageSize(int width, int height);
 // Allocates a frame's pixel buffer filled with fill; refuses sizes beyond the maximum.
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill);
 

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "GIFImage.h"
+#include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_decoder.h"
 #include "gif_encoder.h"
@@ -315,6 +317,24 @@ TEST(GIFFile, OversizedFramesAreRefusedBeforeAllocation)
     EXPECT_THROW(AllocateFramePixels(pixels, 65535, 65535, 0), GIFException);
     EXPECT_NO_THROW(AllocateFramePixels(pixels, 1000, 1000, 0));
     GIFMaximumFramePixels = saved;
+}
+
+// A 29-byte file whose logical screen is 49708 x 13211 pixels (656 million) around one pixel:
+// the screen is held to the frames' limit, by the decoder and by the image class.
+TEST(GIFFile, OversizedLogicalScreensAreRefused)
+{
+    const Bytes huge{'G', 'I', 'F', '8', '9', 'a', 0x2C, 0xC2, 0x9B, 0x33, 0, 0, 0,
+                     0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                     2, 2, 0x44, 0x01, 0, 0x3B};
+    EXPECT_THROW(DecodeBytes(huge), GIFException);
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    TMemoryStream stream;
+    stream.WriteBuffer(huge.data(), static_cast<int>(huge.size()));
+    stream.SetPosition(0);
+    EXPECT_THROW(image->LoadFromStream(&stream), GIFException);
+    Bytes largest = huge;  // 16384 x 16384, the most pixels a frame may have
+    largest[6] = 0, largest[7] = 0x40, largest[8] = 0, largest[9] = 0x40;
+    EXPECT_EQ(DecodeBytes(largest).Frames.size(), 1u);
 }
 
 }  // namespace
