@@ -332,9 +332,31 @@ TEST(GIFFile, OversizedLogicalScreensAreRefused)
     stream.WriteBuffer(huge.data(), static_cast<int>(huge.size()));
     stream.SetPosition(0);
     EXPECT_THROW(image->LoadFromStream(&stream), GIFException);
-    Bytes largest = huge;  // 16384 x 16384, the most pixels a frame may have
-    largest[6] = 0, largest[7] = 0x40, largest[8] = 0, largest[9] = 0x40;
+    Bytes largest = huge;  // 4096 x 4096, the most pixels a frame may have
+    largest[6] = 0, largest[7] = 0x10, largest[8] = 0, largest[9] = 0x10;
     EXPECT_EQ(DecodeBytes(largest).Frames.size(), 1u);
+}
+
+// A 77-byte file (found by fuzzing) whose first frame is 10244 x 2048 pixels: 21 million, which
+// took seconds and hundreds of megabytes to draw once loaded. The largest frame the reader
+// takes is 4096 x 4096 pixels; this one is refused as it is read.
+TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
+{
+    const Bytes wide{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x03, 0x00, 0xF0, 0x00, 0x00,
+                     0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x01,
+                     0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x28, 0x00, 0x08, 0x18, 0x00, 0x00,
+                     0x02, 0x04, 0x7E, 0x7E, 0x00, 0xFF, 0xFF, 0x31, 0x61, 0x04, 0x00, 0x03, 0x00,
+                     0xF8, 0x40, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01,
+                     0x00, 0x00, 0x01, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x03};
+    EXPECT_THROW(DecodeBytes(wide), GIFException);
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    TMemoryStream stream;
+    stream.WriteBuffer(wide.data(), static_cast<int>(wide.size()));
+    stream.SetPosition(0);
+    EXPECT_THROW(image->LoadFromStream(&stream), GIFException);
+    std::vector<uint8_t> pixels;
+    EXPECT_THROW(AllocateFramePixels(pixels, 4097, 4096, 0), GIFException);
+    EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
 }
 
 }  // namespace
