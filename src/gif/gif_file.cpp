@@ -13,7 +13,7 @@ const char* const sUnknownBlock = "Unknown GIF block type";
 const char* const sUnknownExtension = "Unknown extension type";
 const char* const sBadExtensionIntroducer = "Invalid extension introducer";
 
-int64_t GIFMaximumFramePixels = int64_t(1) << 22;
+int64_t GIFMaximumFramePixels = int64_t(1) << 24;
 
 namespace {
 

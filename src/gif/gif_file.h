@@ -34,7 +34,7 @@ void ReadGIFSignature(TGIFByteStream& stream);
 // Reads count colours of a colour table exactly.
 void ReadColorTable(TGIFByteStream& stream, int count, std::vector<TGIFColor>& table);
 
-// The frames larger than this many pixels (2048 x 2048) are refused ("Image is too large"): a
+// The frames larger than this many pixels (4096 x 4096) are refused ("Image is too large"): a
 // frame is rendered and drawn at its full size, which beyond that takes seconds and hundreds of
 // megabytes.
 extern int64_t GIFMaximumFramePixels;

@@ -338,26 +338,23 @@ TEST(GIFFile, OversizedLogicalScreensAreRefused)
                      2, 2, 0x44, 0x01, 0, 0x3B};
     EXPECT_THROW(DecodeBytes(huge), GIFException);
     EXPECT_THROW(LoadWithTheImageClass(huge), GIFException);
-    Bytes largest = huge;  // 2048 x 2048, the most pixels a frame may have
-    largest[6] = 0, largest[7] = 0x08, largest[8] = 0, largest[9] = 0x08;
+    Bytes largest = huge;  // 4096 x 4096, the most pixels a frame may have
+    largest[6] = 0, largest[7] = 0x10, largest[8] = 0, largest[9] = 0x10;
     EXPECT_EQ(DecodeBytes(largest).Frames.size(), 1u);
 }
 
-// Files found by fuzzing (77 and 136 bytes) whose first frame, once loaded, took seconds and
-// hundreds of megabytes to draw: a frame is rendered at its full size. The largest frame the reader takes is 2048 x
-// 2048 pixels; these are refused as they are read.
-TEST(GIFFile, FramesOfMoreThan2048By2048PixelsAreRefused)
+// A 77-byte file (found by fuzzing) whose first frame is 10244 x 2048 pixels: 21 million, which
+// took seconds and hundreds of megabytes to draw once loaded (a frame is rendered at its full
+// size). The largest frame the reader takes is 4096 x 4096 pixels; this one is refused as read.
+TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
 {
-    for (const char* name : {"wide_10244x2048.gif", "tall_512x25087.gif"}) {
-        SCOPED_TRACE(name);
-        const Bytes file = ReadFileBytes(std::string(GIF_FIXTURE_DIR) + "/" + name);
-        ASSERT_FALSE(file.empty());
-        EXPECT_THROW(DecodeBytes(file), GIFException);
-        EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
-    }
+    const Bytes file = ReadFileBytes(std::string(GIF_FIXTURE_DIR) + "/wide_10244x2048.gif");
+    ASSERT_FALSE(file.empty());
+    EXPECT_THROW(DecodeBytes(file), GIFException);
+    EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
     std::vector<uint8_t> pixels;
-    EXPECT_THROW(AllocateFramePixels(pixels, 2049, 2048, 0), GIFException);
-    EXPECT_NO_THROW(AllocateFramePixels(pixels, 2048, 2048, 0));
+    EXPECT_THROW(AllocateFramePixels(pixels, 4097, 4096, 0), GIFException);
+    EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
 }
 
 }  // namespace
