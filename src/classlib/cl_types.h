@@ -158,3 +158,11 @@ Extended Exp(Extended value);
 
 template <class T> T Min(T a, T b) { return a < b ? a : b; }
 template <class T> T Max(T a, T b) { return a > b ? a : b; }
+
+// A property setter's first step: stores value in field and tells whether it changed, so the
+// setter repaints or recomputes only then.
+template <class T, class V> bool StoreChanged(T& field, const V& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
