@@ -346,10 +346,11 @@ void TUiResourceStatus::DefineProperties(TFiler* filer) {
     filer->DefineProperty("ResourceType", &TUiOldPropReader::ReadOldIdentProp, nullptr, false);
 }
 
+// A new style shows no percentage, unless it is read from a form with the setting.
 void TUiResourceStatus::SetBarStyle(TBarStyle value) {
     if (value == barStyle_) return;
     barStyle_ = value;
-    showPercent_ = false;
+    if (!InState(csLoading)) showPercent_ = false;
     Invalidate();
 }
 

@@ -608,7 +608,8 @@ void TUiSplitter::SetSplitterWidth(int value) {
 void TUiSplitter::SetSplitterStyle(TSplitterStyle value) {
     if (value == splitterStyle_) return;
     splitterStyle_ = value;
-    if (value != ssStandard && splitterWidth_ < 6) SetSplitterWidth(6);
+    // Read from a form, the style comes with the bar width stored.
+    if (value != ssStandard && splitterWidth_ < 6 && !InState(csLoading)) SetSplitterWidth(6);
     Invalidate();
 }
 
@@ -621,7 +622,7 @@ void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
 void TUiSplitter::SetHotSpotVisible(bool value) {
     if (value == hotSpotVisible_) return;
     hotSpotVisible_ = value;
-    if (value && splitterWidth_ < 7) SetSplitterWidth(7);
+    if (value && splitterWidth_ < 7 && !InState(csLoading)) SetSplitterWidth(7);
     Invalidate();
 }
 

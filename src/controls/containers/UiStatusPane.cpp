@@ -438,9 +438,11 @@ void TUiCustomGlyphStatus::Notification(TComponent* component, TOperation operat
 
 void TUiCustomGlyphStatus::SetGlyph(TBitmap* value) { glyph_->Assign(value); }
 
+// A strip of square cells tells its count, unless it is read with the count from a form.
 void TUiCustomGlyphStatus::GlyphChanged() {
     const int width = glyph_->Width(), height = glyph_->Height();
-    if (height != 0 && width % height == 0) numGlyphs_ = width / height <= 4 ? width / height : 1;
+    if (height != 0 && width % height == 0 && !InState(csLoading))
+        numGlyphs_ = width / height <= 4 ? width / height : 1;
     Invalidate();
     AdjustBounds();
 }

@@ -256,9 +256,10 @@ void TUiToolbar::NotifyChildren(UINT message) {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(message, 0, 0);
 }
 
+// A button setting read from a form leaves the text option read with it.
 void TUiToolbar::ChangeButtonSetting(UINT message) {
     NotifyChildren(message);
-    if (!applyingTextOptions_) textOptions_ = ttoCustom;
+    if (!applyingTextOptions_ && !InState(csLoading)) textOptions_ = ttoCustom;
 }
 
 void TUiToolbar::SetButtonWidth(int width) {
@@ -285,10 +286,12 @@ void TUiToolbar::SetShowButtonCaptions(bool value) {
     ChangeButtonSetting(CM_TOOLBARSHOWCAPTIONCHANGED);
 }
 
+// Read from a form, the alignment leaves the size stored: loading places the controls and sizes
+// a toolbar that sizes itself.
 void TUiToolbar::SetAlign(TAlign align) {
     if (autoStyle_) AdjustStyle(align);
     TUiCustomPanel::SetAlign(align);
-    if (!autoResize_) return;
+    if (!autoResize_ || InState(csLoading)) return;
     if (align == alLeft || align == alRight)
         SetWidth(32);
     else
@@ -310,9 +313,11 @@ void TUiToolbar::SetAutoStyle(bool value) {
     if (value) AdjustStyle(Align());
 }
 
+// Read from a form, the divider leaves the outer border read with it.
 void TUiToolbar::SetShowDivider(bool value) {
     if (value == showDivider_) return;
     showDivider_ = value;
+    if (InState(csLoading)) return;
     StoreBorders(BorderInner(), value ? fsGroove : fsNone, BorderSides());
     Invalidate();
 }
@@ -468,11 +473,12 @@ void TUiToolbar::Dispatch(TMessage& message) {
     if (message.Msg == CM_VISIBLECHANGED && OnVisibleChanged) OnVisibleChanged(this);
 }
 
+// Read from a form, the option comes with the button settings and row height it stored.
 void TUiToolbar::SetTextOptions(TUiToolbarTextOptions options) {
     if (options == textOptions_) return;
     applyingTextOptions_ = true;
     textOptions_ = options;
-    if (options != ttoCustom) {
+    if (options != ttoCustom && !InState(csLoading)) {
         SetButtonLayout(options == ttoShowTextLabels ? blGlyphTop : blGlyphLeft);
         const int width = options == ttoNoTextLabels ? 25 : 60;
         const int height = options == ttoShowTextLabels ? 40 : 25;
