@@ -107,6 +107,13 @@ const bool pollingPropertiesRegistered = [] {
     TPropertyInfo texts = SubObjectProperty<R>("ResourceStrings", &R::ResourceStrings);
     texts.IsStored = [](TObject* o) { return static_cast<R*>(o)->ResourceStringsChanged(); };
     RegisterProperty(meta, texts);
+    PublishProperties(TUiClockStatus::StaticClass(),
+                      {"Alignment", "AutoSize", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                       "BlinkIntervalOn", "CaptionOffset", "DefaultWidth"});
+    PublishProperties(K::StaticClass(), {"AutoSize", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                                         "BlinkIntervalOn", "DefaultWidth"});
+    PublishProperties(meta, {"Alignment", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                             "BlinkIntervalOn", "CaptionOffset"});
     RegisterClasses({TUiClockStatus::StaticClass(), K::StaticClass(), meta});
     return true;
 }();

@@ -12,6 +12,7 @@ const bool progressPropertiesRegistered = [] {
     using C = TUiProgressStatus;
     const TMetaClass* meta = C::StaticClass();
     PublishProgressLook<C>(meta, clBtnFace, 15, false);
+    PublishProperties(meta, {"Alignment"});
     RegisterClass(meta);
     return true;
 }();

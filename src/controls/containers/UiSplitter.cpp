@@ -70,10 +70,16 @@ TPropertyInfo PaneDataProperty(const TPropertyInfo& paneProperty) {
 }
 
 void PublishPanes() {
-    PublishChosenPanelProperties(TUiSplitterPane::StaticClass(),
+    const TMetaClass* pane = TUiSplitterPane::StaticClass();
+    PublishChosenPanelProperties(pane,
                                  {"BorderColor", "BorderOuter", "BorderInner", "BorderWidth",
                                   "FlatColor", "FlatColorAdjustment", "ShowDockClientCaptions"},
                                  {{"BorderOuter", fsNone}});
+    // The splitter places its panes and passes their settings on.
+    HideProperties(pane, {"Action", "Align", "Anchors", "BiDiMode", "Caption", "Constraints",
+                          "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
+                          "ImeMode", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                          "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
     std::vector<TPropertyInfo> data = ChosenPanelProperties(
         {"BorderColor", "BorderInner", "BorderOuter", "BorderWidth", "FlatColor",
          "FlatColorAdjustment", "DockSite", "ShowDockClientCaptions"},

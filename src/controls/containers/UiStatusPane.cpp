@@ -79,6 +79,16 @@ const bool panePropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
     RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+    // Panes publish these of the class library's as they are, and each its own choice of the
+    // caption and blinking settings.
+    HideProperties(meta, {"Action", "BiDiMode", "ParentBiDiMode"});
+    HideProperties(meta, {"Alignment", "AutoHint", "AutoSize", "Blinking", "BlinkColor",
+                          "BlinkIntervalOn", "BlinkIntervalOff", "Caption", "CaptionOffset",
+                          "DefaultWidth"});
+    for (const TMetaClass* plain : {TUiStatusPane::StaticClass(), TUiGlyphStatus::StaticClass()})
+        PublishProperties(plain, {"Alignment", "AutoHint", "AutoSize", "Blinking", "BlinkColor",
+                                  "BlinkIntervalOn", "BlinkIntervalOff", "Caption",
+                                  "CaptionOffset", "DefaultWidth"});
     using G = TUiCustomGlyphStatus;
     const TMetaClass* glyph = G::StaticClass();
     RegisterProperty(glyph, SubObjectProperty<G>("Glyph", &G::Glyph));
