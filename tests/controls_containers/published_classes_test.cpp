@@ -587,6 +587,19 @@ TEST(ContainersPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
     ExpectPublishedClassesMatch(ContainersTable());
 }
 
+// As its constructor leaves it, a component writes none of the settings that have a default:
+// the defaults registered are the ones it starts with. (The version information, made outside a
+// designer, holds the program's own path once it has read it.)
+TEST(ContainersPublished, AComponentAsMadeWritesNoneOfItsDefaults) {
+    for (const TPublishedEntry& entry : ContainersTable()) {
+        if (AnsiString(entry.ClassName) == "TUiVersionInfo") continue;
+        SCOPED_TRACE(entry.ClassName);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        TComponent* subject = PlaceSubject(form.get(), GetClass(entry.ClassName), entry.Parent);
+        ExpectDefaultsNotWritten(subject);
+    }
+}
+
 // A form stream written by hand: a form, the component "Host" of class `hostClass` on it when
 // one is named, and in it "Subject" of class `className` with the properties `write` writes.
 TMemoryStream* HandWrittenForm(const char* className, const char* hostClass,

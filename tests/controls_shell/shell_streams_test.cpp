@@ -170,4 +170,13 @@ TEST(ShellControlsPublished, EveryClassPublishesWhatItsDocumentationListsAndRead
     });
 }
 
+// As its constructor leaves it, a component writes none of the settings that have a default.
+TEST(ShellControlsPublished, AComponentAsMadeWritesNoneOfItsDefaults) {
+    for (const TMetaClass* meta : linkedClasses) {
+        SCOPED_TRACE(meta->ClassName().c_str());
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        ExpectDefaultsNotWritten(PlaceSubject(form.get(), meta, nullptr));
+    }
+}
+
 }  // namespace
