@@ -659,8 +659,10 @@ TEST(ContainersPublished, SettingsThatChangeEachOtherReadBackInEitherOrder) {
         std::vector<TWritten> written;
         std::vector<std::pair<const char*, const char*>> expected;
     } cases[] = {
+        // The text option gives the settings the form does not hold.
         {"TUiToolbar", nullptr, textOptions,
-         {{"TextOptions", "ttoShowTextLabels"}, {"ButtonWidth", "70"}, {"RowHeight", "50"}}},
+         {{"TextOptions", "ttoShowTextLabels"}, {"ButtonWidth", "70"}, {"RowHeight", "50"},
+          {"ButtonHeight", "40"}, {"ButtonLayout", "blGlyphTop"}, {"ShowButtonCaptions", "1"}}},
         {"TUiToolbar", nullptr, divider, {{"ShowDivider", "0"}, {"BorderOuter", "fsRaised"}}},
         {"TUiToolbar", nullptr, bounds, {{"Height", "31"}, {"Align", "alTop"}}},
         {"TUiProgressStatus", "TUiStatusBar", parts,
