@@ -58,7 +58,7 @@ const Rows& ItemControlRows() {
 // automatic selection while it is set, not while it is read.
 const Rows& ShellTreeRows() {
     static const Rows rows = JoinRows(
-        {RowsWithout(TreeViewRows(), {"Images", "ShowRoot", "Color", "ParentColor"}),
+        {RowsWithout(TreeViewRows(), {"Images", "Items", "ShowRoot", "Color", "ParentColor"}),
          RowsNamed(ItemControlRows(), {"Color", "ParentColor"}),
          framingRows,
          {{"ShowRoot", pkBool, "True"},

@@ -187,4 +187,23 @@ TEST_F(ShellTreeControlTest, DestroyingTheWindowEmptiesAndTheDeferredFillRefills
     EXPECT_STREQ(Path("Sub").c_str(), tree->GetSelectedPathName().c_str());
 }
 
+// The nodes are the shell's, each with its folder's data: a form holds the base folder, not the
+// nodes, and the tree read from it fills itself.
+TEST_F(ShellTreeControlTest, AFormHoldsNoNodesAndTheTreeReadFromItFillsItself) {
+    TUiShellTree* tree = MakeTree();
+    tree->SetName("Tree");
+    ASSERT_GT(tree->Items()->Count(), 0);
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, form);
+    stream.SetPosition(0);
+    TOwnedPtr<TForm> copy(new TForm(nullptr));
+    ReadComponentFromStream(&stream, copy.get());
+    auto* read = static_cast<TUiShellTree*>(copy->FindComponent("Tree"));
+    ASSERT_NE(nullptr, read);
+    TTreeNode* root = read->Items()->GetFirstNode();
+    ASSERT_NE(nullptr, root);
+    ASSERT_TRUE(read->NodeHasData(root));
+    EXPECT_STREQ(Path().c_str(), read->GetDataFromNode(root)->GetPathName().c_str());
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ void TUiProgressStatus::SetPartsComplete(unsigned value) {
     if (InState(csLoading)) return pendingParts_.Keep(value);
     if (value == partsComplete_) return;
     partsComplete_ = std::min(value, totalParts_);
-    if (InState(csLoading) || totalParts_ == 0) return;
+    if (totalParts_ == 0) return;
     SetPercent(static_cast<uint16_t>(Round(partsComplete_ * 100.0L / totalParts_)));
 }
 
