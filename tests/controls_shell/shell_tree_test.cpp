@@ -1,5 +1,6 @@
 #include "UiShellTree.h"
 #include "shell_controls_fixture.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -193,11 +194,7 @@ TEST_F(ShellTreeControlTest, AFormHoldsNoNodesAndTheTreeReadFromItFillsItself) {
     TUiShellTree* tree = MakeTree();
     tree->SetName("Tree");
     ASSERT_GT(tree->Items()->Count(), 0);
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, form);
-    stream.SetPosition(0);
-    TOwnedPtr<TForm> copy(new TForm(nullptr));
-    ReadComponentFromStream(&stream, copy.get());
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
     auto* read = static_cast<TUiShellTree*>(copy->FindComponent("Tree"));
     ASSERT_NE(nullptr, read);
     TTreeNode* root = read->Items()->GetFirstNode();
