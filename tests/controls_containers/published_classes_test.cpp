@@ -1,6 +1,12 @@
-// Every component class of the containers, bars and tabs with the properties it publishes: each
-// class is registered, each property registered with its kind, and a value other than its
-// default comes back from a form stream.
+// Every component class of the containers, bars and tabs with what its documentation says it
+// publishes: the class's names compared both ways with what it registers, then every sample set
+// on one control (the settings that depend on each other together), written to a form stream
+// and read back. Sub-objects' names are compared both ways as well.
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+
 #include "UiCheckGroup.h"
 #include "UiFrameController.h"
 #include "UiGroupBox.h"
@@ -14,35 +20,47 @@
 #include "UiSplitter.h"
 #include "UiStatusBar.h"
 #include "UiStatusPane.h"
+#include "UiTabButtons.h"
 #include "UiTabControl.h"
 #include "UiToolbar.h"
 #include "UiVersionInfo.h"
 #include "cl_imagelist.h"
 #include "form_fixture.h"
-#include "stream_checks.h"
+#include "published_runs.h"
 
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 using Rows = std::vector<TPublishedProperty>;
+using Names = std::vector<const char*>;
 
-Rows operator+(Rows rows, const Rows& more) {
-    rows.insert(rows.end(), more.begin(), more.end());
-    return rows;
+Names JoinNames(Names names, const Names& more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
 }
 
-// The class library's panel properties that the framed panels publish.
-const Rows panelBaseRows = {
-    {"Caption", pkString, "Readings"},      {"Color", pkColor, "clYellow"},
-    {"Font.Height", pkInteger, "-15"},      {"BevelWidth", pkInteger, "3"},
-    {"BorderWidth", pkInteger, "2"},        {"DockSite", pkBool, "True"},
+// The class library's panel properties that the framed panel publishes by name (Align, Caption,
+// Color and Font are every control's).
+const Rows libraryPanelRows = {
+    {"Alignment", pkEnum, "taRightJustify"},
+    {"BevelWidth", pkInteger, "3"},
+    {"BorderWidth", pkInteger, "2"},
+    {"FullRepaint", pkBool, "False"},
+    {"Locked", pkBool, "True"},
+    {"DockSite", pkBool, "True"},
+    {"UseDockManager", pkBool, "False"},
 };
-// The framed panel's borders, colours, gradient, frame controller and look.
-const Rows panelFrameRows = {
+
+// The framed panel's own table.
+const Rows panelOwnRows = {
+    {"AlignmentVertical", pkEnum, "avBottom"},
     {"BorderInner", pkEnum, "fsLowered"},
+    {"BorderOuter", pkEnum, "fsFlatRounded"},
     {"BorderSides", pkSet, "sdLeft,sdBottom"},
     {"BorderColor", pkColor, "clRed"},
+    {"BorderHighlight", pkColor, "clYellow"},
+    {"BorderShadow", pkColor, "clNavy"},
     {"FlatColor", pkColor, "clGreen"},
     {"FlatColorAdjustment", pkInteger, "-20"},
     {"FrameController", pkComponent, "TUiFrameController"},
@@ -51,44 +69,51 @@ const Rows panelFrameRows = {
     {"GradientColorStart", pkColor, "clAqua"},
     {"GradientColorStop", pkColor, "clPurple"},
     {"GradientDirection", pkEnum, "gdVerticalBox"},
-    {"ShowDockClientCaptions", pkBool, "False"},
-    {"Transparent", pkBool, "True"},
-    {"VisualStyle", pkEnum, "vsGradient"},
-};
-// What a group box publishes besides those: its style and the class library's alignment.
-const Rows groupBoxRows = panelBaseRows + panelFrameRows + Rows{
-    {"Align", pkEnum, "alRight"},
-    {"Alignment", pkEnum, "taCenter"},
-    {"BorderOuter", pkEnum, "fsFlat"},
-    {"GroupStyle", pkEnum, "gsBanner"},
-};
-// The framed panel's own properties that the group box leaves out.
-const Rows panelOnlyRows = {
-    {"AlignmentVertical", pkEnum, "avBottom"},
     {"GridColor", pkColor, "clMaroon"},
     {"GridStyle", pkEnum, "gsSolidLines"},
     {"GridXSize", pkInteger, "5"},
     {"GridYSize", pkInteger, "6"},
+    {"PaintClientArea", pkBool, "False"},
+    {"ShowDockClientCaptions", pkBool, "False"},
     {"ShowGrid", pkBool, "True"},
     {"TextMargin", pkInteger, "4"},
     {"TextMarginVertical", pkInteger, "3"},
+    {"Transparent", pkBool, "True"},
+    {"VisualStyle", pkEnum, "vsGradient"},
     {"WordWrap", pkBool, "False"},
 };
-// The rest of the framed panel's properties, shown by every panel but the group box.
-const Rows panelExtraRows = {
-    {"BorderHighlight", pkColor, "clYellow"},
-    {"BorderShadow", pkColor, "clNavy"},
-    {"Locked", pkBool, "True"},
-    {"PaintClientArea", pkBool, "False"},
-    {"UseDockManager", pkBool, "False"},
-};
-// A panel without a caption of its own: the status bar, the splitter.
-const Rows captionlessPanelRows = panelBaseRows + panelFrameRows + panelExtraRows + Rows{
-    {"FullRepaint", pkBool, "False"},
-};
 
-// The item groups' own properties (the check group's AllowGrayed and the radio group's
-// ItemIndex come with their class).
+// What the framed panel publishes: every windowed control's properties (its list names the
+// panel's own class-library properties and leaves the plain control ones as they are), the
+// class library's panel properties it names and its own.
+const Rows& PanelRows() {
+    static const Rows rows = JoinRows({WinControlRows(), libraryPanelRows, panelOwnRows});
+    return rows;
+}
+
+// The caption's placement and the grid: what a panel without a caption of its own leaves out.
+const Names captionAndGrid = {
+    "Alignment", "AlignmentVertical", "GridColor", "GridStyle", "GridXSize",
+    "GridYSize", "ShowGrid", "TextMargin", "TextMarginVertical", "WordWrap"};
+
+// The group box: every windowed control's properties, the class library's alignment, bevel and
+// band widths and docking site, and the part of the framed panel's own table it names.
+const Rows& GroupBoxRows() {
+    static const Rows rows = JoinRows(
+        {WinControlRows(),
+         RowsNamed(libraryPanelRows, {"Alignment", "BevelWidth", "BorderWidth", "DockSite"}),
+         RowsNamed(panelOwnRows,
+                   {"BorderColor", "BorderInner", "BorderOuter", "BorderSides", "FlatColor",
+                    "FlatColorAdjustment", "FrameController", "FrameControllerNotifications",
+                    "GradientColorStyle", "GradientColorStart", "GradientColorStop",
+                    "GradientDirection", "ShowDockClientCaptions", "Transparent",
+                    "VisualStyle"}),
+         {{"GroupStyle", pkEnum, "gsBanner"}}});
+    return rows;
+}
+
+// The radio and check groups' own table. A custom glyph strip switches its use on, so the strip
+// with its use switched off again reads back only when reading the strip leaves the switch.
 const Rows itemGroupRows = {
     {"Items", pkObject, "Yes|No|Maybe"},
     {"Columns", pkInteger, "2"},
@@ -97,14 +122,14 @@ const Rows itemGroupRows = {
     {"StartYPos", pkInteger, "5"},
     {"ItemHeight", pkInteger, "20"},
     {"VerticalSpacing", pkInteger, "4"},
-    {"ItemFont.Height", pkInteger, "-17"},
+    {"ItemFont.Height", pkInteger, "-13"},
     {"ItemFrameColor", pkColor, "clNavy"},
     {"ItemHotTrack", pkBool, "True"},
     {"ItemHighlightColor", pkColor, "clLime"},
     {"ItemHotTrackColor", pkColor, "clFuchsia"},
     {"ItemHotTrackColorType", pkEnum, "htctComplement"},
     {"CustomGlyphs", pkObject, "78x13"},
-    {"UseCustomGlyphs", pkBool, "True"},
+    {"UseCustomGlyphs", pkBool, "False", nullptr, "CustomGlyphs"},
     {"TransparentColor", pkColor, "clBlue"},
     {"WinMaskColor", pkColor, "clGreen"},
     {"LightTextStyle", pkBool, "True"},
@@ -115,37 +140,134 @@ const Rows itemGroupRows = {
     {"TabOnEnter", pkBool, "True"},
 };
 
-// The frame of every status pane.
+// The status bar: the framed panel's but the caption's placement and the grid, and its own.
+const Rows& StatusBarRows() {
+    static const Rows rows = JoinRows({RowsWithout(PanelRows(), captionAndGrid),
+                                       {{"AutoScalePanes", pkBool, "True"},
+                                        {"AutoStyle", pkBool, "False"},
+                                        {"ShowSizeGrip", pkBool, "False"},
+                                        {"SimpleCaption", pkString, "Ready"},
+                                        {"SimpleFrameStyle", pkEnum, "fsBump"},
+                                        {"SimpleStatus", pkBool, "True"}}});
+    return rows;
+}
+
+// The toolbar: the framed panel's, with samples away from its own defaults, and its own table.
+// Presets of TextOptions set the button size, layout and row height, ShowDivider sets the outer
+// border and an alignment sizes a toolbar that sizes itself: each is read without undoing the
+// others, so a row height away from the preset, an outer border other than the divider's and
+// the size of a toolbar that does not size itself come back.
+const Rows& ToolbarRows() {
+    static const Rows rows = JoinRows(
+        {{{"AutoResize", pkBool, "False"}},
+         RowsWithout(PanelRows(), {"FullRepaint", "ShowDockClientCaptions", "BorderOuter"}),
+         {{"FullRepaint", pkBool, "True"},
+          {"ShowDockClientCaptions", pkBool, "True"},
+          {"AutoStyle", pkBool, "False"},
+          {"Background", pkObject, "16x8"},
+          {"ButtonLayout", pkEnum, "blGlyphTop"},
+          {"ButtonWidth", pkInteger, "60"},
+          {"ButtonHeight", pkInteger, "40"},
+          {"ShowButtonCaptions", pkBool, "True"},
+          {"CustomizeCaptions.Title", pkString, "Tools"},
+          {"CustomizeCaptions.Hint", pkString, "Untick to hide"},
+          {"CustomizeCaptions.Close", pkString, "Done"},
+          {"CustomizeCaptions.MoveUp", pkString, "Up"},
+          {"CustomizeCaptions.MoveDown", pkString, "Down"},
+          {"CustomizeCaptions.TextOptions", pkString, "Labels"},
+          {"CustomizeCaptions.NoTextLabels", pkString, "None"},
+          {"CustomizeCaptions.ShowTextLabels", pkString, "All"},
+          {"CustomizeCaptions.SelectiveTextOnRight", pkString, "Text beside"},
+          {"Images", pkComponent, "TImageList"},
+          {"Margin", pkInteger, "6"},
+          {"TopMargin", pkInteger, "3"},
+          {"RegIniFile", pkComponent, "TUiRegIniFile"},
+          {"Orientation", pkEnum, "orVertical"},
+          {"TextOptions", pkEnum, "ttoShowTextLabels"},
+          {"RowHeight", pkInteger, "50"},
+          {"ShowDivider", pkBool, "False"},
+          {"BorderOuter", pkEnum, "fsRaised"},
+          {"WrapControls", pkBool, "False"}}});
+    return rows;
+}
+
+// The frame of every status pane, published by the pane base itself.
 const Rows paneFrameRows = {
     {"BorderWidth", pkInteger, "2"},
+    {"FillColor", pkColor, "clYellow"},
+    {"ParentFillColor", pkBool, "False"},
     {"FlatColor", pkColor, "clNavy"},
     {"FlatColorAdjustment", pkInteger, "-10"},
     {"FrameStyle", pkEnum, "fsRaised"},
     {"FrameController", pkComponent, "TUiFrameController"},
     {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameStyle"},
-    {"ParentFillColor", pkBool, "False"},
-    {"FillColor", pkColor, "clYellow"},
     {"Transparent", pkBool, "False"},
 };
-const Rows paneBlinkRows = {
+
+// What every status pane publishes: the class library's properties its documentation names, the
+// bounds, cursor and hint every control has, and the pane base's frame.
+const Rows& PaneBaseRows() {
+    static const Rows rows = JoinRows(
+        {EveryControlRows(),
+         RowsNamed(ControlRows(), {"Align", "Anchors", "Color", "Constraints", "Enabled", "Font",
+                                   "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+                                   "ShowHint", "Visible", "DragCursor", "DragKind", "DragMode"}),
+         paneFrameRows});
+    return rows;
+}
+
+// The caption and blinking of the plain pane, from which each pane chooses. The blink intervals
+// are the program's, shared by every blinking control (a test below reads them from a stream
+// written with others).
+const Rows paneCaptionRows = {
+    {"Alignment", pkEnum, "taCenter"},
+    {"AutoHint", pkBool, "True"},
+    {"AutoSize", pkBool, "True"},
     {"Blinking", pkBool, "True"},
     {"BlinkColor", pkColor, "clRed"},
     {"BlinkIntervalOn", pkInteger, "300"},
     {"BlinkIntervalOff", pkInteger, "200"},
-};
-// What the plain pane publishes, and with it the glyph and marquee panes.
-const Rows statusPaneRows = paneFrameRows + paneBlinkRows + Rows{
-    {"Alignment", pkEnum, "taCenter"},
-    {"AutoHint", pkBool, "True"},
-    {"AutoSize", pkBool, "True"},
     {"Caption", pkString, "Ready"},
     {"CaptionOffset", pkInteger, "4"},
     {"DefaultWidth", pkInteger, "50"},
 };
+
+const Names blinkNames = {"Blinking", "BlinkColor", "BlinkIntervalOn",
+                                             "BlinkIntervalOff"};
+
+const Rows& StatusPaneRows() {
+    static const Rows rows = JoinRows({PaneBaseRows(), paneCaptionRows});
+    return rows;
+}
+
+// The polling panes' shared timer, the program's for all of them.
 const Rows pollingRows = {
     {"Active", pkBool, "False"},
     {"Interval", pkInteger, "1000"},
 };
+
+// The bar of the progress and resource panes.
+const Rows barRows = {
+    {"BarStyle", pkEnum, "bsGradient"},
+    {"ShowPercent", pkBool, "True"},
+    {"BarColor", pkColor, "clRed"},
+    {"BarColorStop", pkColor, "clYellow"},
+    {"BackColor", pkColor, "clNavy"},
+    {"BackColorStop", pkColor, "clGreen"},
+    {"GradientDirection", pkEnum, "gdVerticalEnd"},
+    {"NumSegments", pkInteger, "20"},
+};
+
+const Rows fieldRows = {
+    {"FieldLabel", pkString, "Version"},
+    {"FieldLabelColor", pkColor, "clBlack"},
+};
+
+// What the field pane publishes besides the pane base's.
+const Rows fieldPaneCaptionRows = RowsNamed(
+    paneCaptionRows, {"Caption", "AutoHint", "Alignment", "AutoSize", "Blinking", "BlinkColor",
+                      "BlinkIntervalOn", "BlinkIntervalOff", "CaptionOffset"});
+
 const Rows hotSpotColorRows = {
     {"HotSpotColor", pkColor, "clYellow"},
     {"HotSpotHighlight", pkColor, "clAqua"},
@@ -153,15 +275,89 @@ const Rows hotSpotColorRows = {
     {"HotSpotDotColor", pkColor, "clRed"},
 };
 
-// The tab strip's properties that the page control and the tab control both publish.
+// The settings of one splitter pane, under the splitter's UpperLeft or LowerRight.
+Rows PaneDataRows(const char* pane) {
+    static const Rows rows = {
+        {"BorderColor", pkColor, "clRed"},
+        {"BorderInner", pkEnum, "fsFlat"},
+        {"BorderOuter", pkEnum, "fsLowered"},
+        {"BorderWidth", pkInteger, "2"},
+        {"Color", pkColor, "clYellow"},
+        {"FlatColor", pkColor, "clNavy"},
+        {"FlatColorAdjustment", pkInteger, "-5"},
+        {"DockSite", pkBool, "True"},
+        {"ShowDockClientCaptions", pkBool, "False"},
+        {"Visible", pkBool, "False"},
+    };
+    static std::deque<std::string> paths;
+    Rows prefixed = rows;
+    for (TPublishedProperty& row : prefixed) {
+        paths.push_back(std::string(pane) + "." + row.Name);
+        row.Name = paths.back().c_str();
+    }
+    return prefixed;
+}
+
+// The splitter: the framed panel's but the caption's placement and the grid, and its own table.
+// Its hot spot and bar style widen the bar while they are set, not while they are read: a bar
+// narrower than they ask for comes back. Keeping the percentage holds the upper-left pane fixed,
+// so each has an entry of its own; the percentage follows the position without it.
+const Rows& SplitterRows() {
+    static const Rows rows = JoinRows(
+        {RowsWithout(PanelRows(), JoinNames(captionAndGrid, {"BorderOuter", "ParentColor"})),
+         {{"BorderOuter", pkEnum, "fsFlat"},
+          {"ParentColor", pkBool, "False", nullptr, "Color"},
+          {"Orientation", pkEnum, "orVertical"},
+          {"Position", pkInteger, "60"},
+          {"PercentMin", pkInteger, "10"},
+          {"PercentMax", pkInteger, "90"},
+          {"MarginMin", pkInteger, "20"},
+          {"MarginMax", pkInteger, "30"},
+          {"SplitterStyle", pkEnum, "ssGroove"},
+          {"HotSpotVisible", pkBool, "True"},
+          {"SplitterWidth", pkInteger, "5"},
+          {"GradientPath", pkEnum, "gpBottomToTop"},
+          {"GradientColorAdjustment", pkInteger, "-10"},
+          {"LockBar", pkBool, "True"},
+          {"RealTimeDrag", pkBool, "True"},
+          {"HotSpotDirection", pkEnum, "hsdBoth"},
+          {"HotSpotSizePercent", pkInteger, "60"},
+          {"HotSpotIgnoreMargins", pkBool, "False"}},
+         hotSpotColorRows, PaneDataRows("UpperLeft"), PaneDataRows("LowerRight")});
+    return rows;
+}
+
+void PercentFollowsPosition(TPersistent*) {}
+
+// The size panel: the framed panel's and its own table; its bar is widened by the hot spot and
+// the bar style while they are set, not while they are read.
+const Rows& SizePanelRows() {
+    static const Rows rows = JoinRows({RowsWithout(PanelRows(), {"BorderOuter", "Align"}),
+                                       {{"BorderOuter", pkEnum, "fsFlat"},
+                                        {"Align", pkEnum, "alTop"},
+                                        {"Side", pkEnum, "sdBottom"},
+                                        {"SizeBarStyle", pkEnum, "ssGroove"},
+                                        {"HotSpotVisible", pkBool, "True"},
+                                        {"SizeBarWidth", pkInteger, "5"},
+                                        {"MarginMin", pkInteger, "3"},
+                                        {"MarginMax", pkInteger, "20"},
+                                        {"LockBar", pkBool, "True"},
+                                        {"RealTimeDrag", pkBool, "True"},
+                                        {"HotSpotIgnoreMargins", pkBool, "True"},
+                                        {"HotSpotSizePercent", pkInteger, "60"},
+                                        {"GradientColorAdjustment", pkInteger, "-10"},
+                                        {"GradientPath", pkEnum, "gpBottomToTop"}},
+                                       hotSpotColorRows});
+    return rows;
+}
+
+// The tab strip's table, published by the page control and the tab control.
 const Rows tabStripRows = {
     {"AlignTabs", pkBool, "True"},
-    {"MultiLine", pkBool, "True"},
     {"AllowTabDragging", pkBool, "True"},
     {"ParentBackgroundColor", pkBool, "False"},
     {"BackgroundColor", pkColor, "clRed"},
     {"BoldCurrentTab", pkBool, "True"},
-    {"TabStyle", pkEnum, "tsCutCorner"},
     {"CutCornerSize", pkInteger, "9"},
     {"FlatColor", pkColor, "clNavy"},
     {"FlatColorAdjustment", pkInteger, "-20"},
@@ -175,13 +371,14 @@ const Rows tabStripRows = {
     {"ImagePosition", pkEnum, "ipBack"},
     {"Images", pkComponent, "TImageList"},
     {"Margin", pkInteger, "3"},
+    {"MultiLine", pkBool, "True"},
     {"RowIndent", pkInteger, "7"},
     {"RowOverlap", pkInteger, "2"},
     {"ShowCardFrame", pkBool, "False"},
     {"ShowCloseButton", pkBool, "True"},
     {"ShowFocusRect", pkBool, "False"},
-    {"ShowMenuButton", pkBool, "True"},
     {"ShowFullFrame", pkBool, "False"},
+    {"ShowMenuButton", pkBool, "True"},
     {"ShowShadow", pkBool, "False"},
     {"SoftCorners", pkBool, "True"},
     {"TabColors.HighlightBar", pkColor, "clLime"},
@@ -192,6 +389,7 @@ const Rows tabStripRows = {
     {"TabOrientation", pkEnum, "toLeft"},
     {"TabOverlap", pkInteger, "3"},
     {"TabSequence", pkEnum, "tsReverse"},
+    {"TabStyle", pkEnum, "tsCutCorner"},
     {"TabWidth", pkInteger, "80"},
     {"TextAlignment", pkEnum, "haLeft"},
     {"TextAlignmentVertical", pkEnum, "vaTop"},
@@ -205,229 +403,173 @@ const Rows tabStripRows = {
     {"UseGradients", pkBool, "False"},
 };
 
-const std::vector<TPublishedClass> containersTable = {
-    {"TUiPanel", panelBaseRows + panelFrameRows + panelOnlyRows + panelExtraRows + Rows{
-        {"Align", pkEnum, "alRight"},
-        {"Alignment", pkEnum, "taRightJustify"},
-        {"BorderOuter", pkEnum, "fsFlatRounded"},
-        {"FullRepaint", pkBool, "False"},
-    }},
-    {"TUiGroupBox", groupBoxRows},
-    {"TUiStatusBar", captionlessPanelRows + Rows{
-        {"Align", pkEnum, "alTop"},
-        {"BorderOuter", pkEnum, "fsFlat"},
-        {"AutoScalePanes", pkBool, "True"},
-        {"AutoStyle", pkBool, "False"},
-        {"ShowSizeGrip", pkBool, "False"},
-        {"SimpleCaption", pkString, "Ready"},
-        {"SimpleFrameStyle", pkEnum, "fsBump"},
-        {"SimpleStatus", pkBool, "True"},
-    }},
-    {"TUiToolbar", captionlessPanelRows + panelOnlyRows + Rows{
-        {"Alignment", pkEnum, "taRightJustify"},
-        {"BorderOuter", pkEnum, "fsRaised"},
-        {"ShowDockClientCaptions", pkBool, "True"},
-        {"FullRepaint", pkBool, "True"},
-        {"Align", pkEnum, "alLeft"},
-        {"AutoResize", pkBool, "False"},
-        {"AutoStyle", pkBool, "False"},
-        {"Background", pkObject, "16x8"},
-        {"ButtonLayout", pkEnum, "blGlyphTop"},
-        {"ButtonWidth", pkInteger, "60"},
-        {"ButtonHeight", pkInteger, "40"},
-        {"CustomizeCaptions.Title", pkString, "Tools"},
-        {"CustomizeCaptions.Hint", pkString, "Untick to hide"},
-        {"CustomizeCaptions.Close", pkString, "Done"},
-        {"CustomizeCaptions.MoveUp", pkString, "Up"},
-        {"CustomizeCaptions.MoveDown", pkString, "Down"},
-        {"CustomizeCaptions.TextOptions", pkString, "Labels"},
-        {"CustomizeCaptions.NoTextLabels", pkString, "None"},
-        {"CustomizeCaptions.ShowTextLabels", pkString, "All"},
-        {"CustomizeCaptions.SelectiveTextOnRight", pkString, "Text beside"},
-        {"Images", pkComponent, "TImageList"},
-        {"Margin", pkInteger, "6"},
-        {"TopMargin", pkInteger, "3"},
-        {"Orientation", pkEnum, "orVertical"},
-        {"RegIniFile", pkComponent, "TUiRegIniFile"},
-        {"RowHeight", pkInteger, "40"},
-        {"ShowButtonCaptions", pkBool, "True"},
-        {"ShowDivider", pkBool, "False"},
-        {"TextOptions", pkEnum, "ttoCustom"},
-        {"WrapControls", pkBool, "False"},
-    }},
-    {"TUiSpacer", {{"Grooved", pkBool, "True"}, {"Orientation", pkEnum, "orVertical"}},
-     "TUiToolbar"},
-    {"TUiRadioGroup", groupBoxRows + itemGroupRows + Rows{{"ItemIndex", pkInteger, "1"}}},
-    {"TUiCheckGroup", groupBoxRows + itemGroupRows + Rows{{"AllowGrayed", pkBool, "True"}}},
-    {"TUiStatusPane", statusPaneRows, "TUiStatusBar"},
-    {"TUiGlyphStatus", statusPaneRows + Rows{
-        {"Glyph", pkObject, "48x16"},
-        {"NumGlyphs", pkInteger, "2"},
-        {"GlyphAlignment", pkEnum, "gaRight"},
-        {"GlyphOffset", pkInteger, "4"},
-        {"ShowGlyph", pkBool, "False"},
-        {"Images", pkComponent, "TImageList"},
-        {"ImageIndex", pkInteger, "1"},
-        {"DisabledIndex", pkInteger, "2"},
-    }, "TUiStatusBar"},
-    {"TUiProgressStatus", paneFrameRows + Rows{
-        {"Alignment", pkEnum, "taRightJustify"},
-        {"Hint", pkString, "Reading"},
-        {"TotalParts", pkInteger, "10"},
-        {"PartsComplete", pkInteger, "4"},
-        {"Percent", pkInteger, "45"},
-        {"BarStyle", pkEnum, "bsGradient"},
-        {"ShowPercent", pkBool, "True"},
-        {"BarColor", pkColor, "clRed"},
-        {"BarColorStop", pkColor, "clYellow"},
-        {"BackColor", pkColor, "clNavy"},
-        {"BackColorStop", pkColor, "clGreen"},
-        {"GradientDirection", pkEnum, "gdVerticalEnd"},
-        {"NumSegments", pkInteger, "20"},
-    }, "TUiStatusBar"},
-    {"TUiClockStatus", paneFrameRows + pollingRows + paneBlinkRows + Rows{
-        {"Format", pkString, "hh:nn"},
-        {"Alignment", pkEnum, "taCenter"},
-        {"AutoSize", pkBool, "True"},
-        {"CaptionOffset", pkInteger, "4"},
-        {"DefaultWidth", pkInteger, "50"},
-    }, "TUiStatusBar"},
-    {"TUiKeyStatus", paneFrameRows + pollingRows + paneBlinkRows + Rows{
-        {"Key", pkEnum, "tkNumLock"},
-        {"KeyOffAppearance", pkEnum, "koaDimmed"},
-        {"KeyStrings.CapsLock", pkString, "CAP"},
-        {"KeyStrings.NumLock", pkString, "NUM LK"},
-        {"KeyStrings.ScrollLock", pkString, "SCRL"},
-        {"KeyStrings.Insert", pkString, "INS"},
-        {"KeyStrings.Overwrite", pkString, "OVR"},
-        {"InsertState", pkEnum, "isOverwrite"},
-        {"Alignment", pkEnum, "taLeftJustify"},
-        {"AutoSize", pkBool, "True"},
-        {"DefaultWidth", pkInteger, "50"},
-    }, "TUiStatusBar"},
-    {"TUiResourceStatus", paneFrameRows + pollingRows + paneBlinkRows + Rows{
-        {"Hint", pkString, "Free memory"},
-        {"Alignment", pkEnum, "taCenter"},
-        {"CaptionOffset", pkInteger, "4"},
-        {"BackColor", pkColor, "clNavy"},
-        {"BackColorStop", pkColor, "clGreen"},
-        {"BarColor", pkColor, "clRed"},
-        {"BarColorStop", pkColor, "clYellow"},
-        {"BarStyle", pkEnum, "bsLED"},
-        {"ShowPercent", pkBool, "True"},
-        {"DisplayStyle", pkEnum, "dsText"},
-        {"GradientDirection", pkEnum, "gdVerticalEnd"},
-        {"NumSegments", pkInteger, "20"},
-        {"Orientation", pkEnum, "orVertical"},
-        {"ResourceStrings.System", pkString, "Sys"},
-        {"ResourceStrings.Memory", pkString, "Mem"},
-    }, "TUiStatusBar"},
-    {"TUiVersionInfo", {{"FilePath", pkString, "C:\\no such.exe"}}},
-    {"TUiFieldStatus", paneFrameRows + paneBlinkRows + Rows{
-        {"FieldLabel", pkString, "Version"},
-        {"FieldLabelColor", pkColor, "clBlack"},
-        {"Caption", pkString, "1.0"},
-        {"AutoHint", pkBool, "True"},
-        {"Alignment", pkEnum, "taCenter"},
-        {"AutoSize", pkBool, "True"},
-        {"CaptionOffset", pkInteger, "4"},
-    }, "TUiStatusBar"},
-    {"TUiVersionInfoStatus", paneFrameRows + Rows{
-        {"FieldLabel", pkString, "Version"},
-        {"FieldLabelColor", pkColor, "clBlack"},
-        {"VersionInfo", pkComponent, "TUiVersionInfo"},
-        {"Field", pkEnum, "vifFileVersion"},
-    }, "TUiStatusBar"},
-    {"TUiMarqueeStatus", statusPaneRows + Rows{
-        {"ScrollType", pkEnum, "stLeftToRight"},
-        {"Scrolling", pkBool, "False"},
-        {"ScrollSize", pkInteger, "2"},
-        {"ScrollDelay", pkInteger, "50"},
-    }, "TUiStatusBar"},
-    // Percent, UsePercent and their margins; a fixed lower-right pane turns UsePercent off and
-    // ParentColor keeps Color from being stored, so they have a row of their own below.
-    {"TUiSplitter", captionlessPanelRows + hotSpotColorRows + Rows{
-        {"BorderOuter", pkEnum, "fsFlat"},
-        {"Align", pkEnum, "alTop"},
-        {"Orientation", pkEnum, "orVertical"},
-        {"Position", pkInteger, "60"},
-        {"Percent", pkInteger, "37"},
-        {"UsePercent", pkBool, "True"},
-        {"PercentMin", pkInteger, "10"},
-        {"PercentMax", pkInteger, "90"},
-        {"SplitterWidth", pkInteger, "9"},
-        {"SplitterStyle", pkEnum, "ssGroove"},
-        {"GradientPath", pkEnum, "gpBottomToTop"},
-        {"GradientColorAdjustment", pkInteger, "-10"},
-        {"LockBar", pkBool, "True"},
-        {"RealTimeDrag", pkBool, "True"},
-        {"UpperLeft.BorderColor", pkColor, "clRed"},
-        {"UpperLeft.BorderInner", pkEnum, "fsFlat"},
-        {"UpperLeft.BorderOuter", pkEnum, "fsLowered"},
-        {"UpperLeft.BorderWidth", pkInteger, "2"},
-        {"UpperLeft.FlatColor", pkColor, "clNavy"},
-        {"UpperLeft.FlatColorAdjustment", pkInteger, "-5"},
-        {"UpperLeft.DockSite", pkBool, "True"},
-        {"UpperLeft.ShowDockClientCaptions", pkBool, "False"},
-        {"LowerRight.Color", pkColor, "clYellow"},
-        {"LowerRight.Visible", pkBool, "False"},
-        {"HotSpotVisible", pkBool, "True"},
-        {"HotSpotDirection", pkEnum, "hsdBoth"},
-        {"HotSpotSizePercent", pkInteger, "60"},
-        {"HotSpotIgnoreMargins", pkBool, "False"},
-    }},
-    {"TUiSplitter", {
-        {"ParentColor", pkBool, "True"},
-        {"FixedPane", pkEnum, "fpLowerRight"},
-        {"MarginMin", pkInteger, "20"},
-        {"MarginMax", pkInteger, "30"},
-    }},
-    {"TUiSizePanel", captionlessPanelRows + panelOnlyRows + hotSpotColorRows + Rows{
-        {"Alignment", pkEnum, "taRightJustify"},
-        {"BorderOuter", pkEnum, "fsFlat"},
-        {"Align", pkEnum, "alTop"},
-        {"Side", pkEnum, "sdBottom"},
-        {"SizeBarWidth", pkInteger, "9"},
-        {"SizeBarStyle", pkEnum, "ssGroove"},
-        {"MarginMin", pkInteger, "3"},
-        {"MarginMax", pkInteger, "20"},
-        {"LockBar", pkBool, "True"},
-        {"RealTimeDrag", pkBool, "True"},
-        {"HotSpotVisible", pkBool, "True"},
-        {"HotSpotIgnoreMargins", pkBool, "True"},
-        {"HotSpotSizePercent", pkInteger, "60"},
-        {"GradientColorAdjustment", pkInteger, "-10"},
-        {"GradientPath", pkEnum, "gpBottomToTop"},
-    }},
-    {"TUiTabControl", tabStripRows + Rows{
-        {"Tabs", pkObject, "3"},
-        {"ShowCard", pkBool, "False"},
-        {"TabIndexDefault", pkInteger, "1"},
-        {"TabIndex", pkInteger, "1"},
-    }},
-    {"TUiPageControl", tabStripRows + Rows{
-        {"SaveResources", pkBool, "True"},
-        {"DblClickUndocks", pkBool, "False"},
-        {"DockSite", pkBool, "True"},
-        {"ActivePage", pkComponent, "TUiTabSheet in Subject"},
-        {"TabIndex", pkInteger, "0"},
-    }},
-    // A default page replaces the active page once the form is loaded, so it has a row of its
-    // own.
-    {"TUiPageControl", {{"ActivePageDefault", pkComponent, "TUiTabSheet in Subject"}}},
-    {"TUiTabSheet", {
-        {"Caption", pkString, "Readings"},
-        {"Color", pkColor, "clYellow"},
-        {"DisabledIndex", pkInteger, "2"},
-        {"ImageIndex", pkInteger, "1"},
-        {"TabEnabled", pkBool, "False"},
-        {"TabVisible", pkBool, "False"},
-    }, "TUiPageControl"},
-};
+// The page control's default page is the active page it shows once loaded: the same sheet.
+void DefaultToTheActivePage(TPersistent* instance) {
+    auto* pages = static_cast<TUiPageControl*>(instance);
+    pages->SetActivePageDefault(pages->ActivePage());
+}
 
-TEST(ContainersPublished, EveryPublishedPropertyOfEveryClassComesBackFromAFormStream) {
-    RegisterClasses({TUiFrameController::StaticClass(), TImageList::StaticClass(),
-                     TUiRegIniFile::StaticClass()});
+// The sheet's tab hidden, and its page control laid out again as its next paint would.
+void HideTheTab(TPersistent* instance) {
+    auto* sheet = static_cast<TUiTabSheet*>(instance);
+    sheet->SetTabVisible(false);
+    sheet->PageControl()->CheckCalcNeeded();
+}
+
+// What the tab sheet publishes: the class library's properties its documentation names, the
+// bounds, cursor and hint every control has, and its own table; its place among the pages is
+// the page control's order, not stored.
+const Rows& TabSheetRows() {
+    static const Rows rows = JoinRows(
+        {EveryControlRows(),
+         RowsNamed(ControlRows(), {"Caption", "Constraints", "Enabled", "Font", "ParentFont",
+                                   "ParentShowHint", "PopupMenu", "ShowHint"}),
+         {{"Color", pkColor, "clYellow"},
+          {"DisabledIndex", pkInteger, "2"},
+          {"ImageIndex", pkInteger, "1"},
+          {"TabEnabled", pkBool, "False"},
+          {"TabVisible", pkBool, "False", HideTheTab}}});
+    return rows;
+}
+
+const std::vector<TPublishedEntry>& ContainersTable() {
+    static const std::vector<TPublishedEntry> table = {
+        {"TUiPanel", PanelRows()},
+        {"TUiGroupBox", GroupBoxRows()},
+        {"TUiRadioGroup", JoinRows({GroupBoxRows(), itemGroupRows,
+                                    {{"ItemIndex", pkInteger, "1"}}})},
+        {"TUiCheckGroup", JoinRows({GroupBoxRows(), itemGroupRows,
+                                    {{"AllowGrayed", pkBool, "True"}}})},
+        {"TUiStatusBar", StatusBarRows()},
+        {"TUiToolbar", ToolbarRows()},
+        {"TUiSpacer",
+         JoinRows({ControlRows(),
+                   {{"Grooved", pkBool, "True"}, {"Orientation", pkEnum, "orVertical"}}}),
+         {},
+         "TUiToolbar"},
+        {"TUiStatusPane", StatusPaneRows(), {}, "TUiStatusBar"},
+        // A strip of three cells counts three, one it is told to keep counts one.
+        {"TUiGlyphStatus",
+         JoinRows({StatusPaneRows(),
+                   {{"Glyph", pkObject, "48x16"},
+                    {"NumGlyphs", pkInteger, "1", nullptr, "Glyph"},
+                    {"GlyphAlignment", pkEnum, "gaRight"},
+                    {"GlyphOffset", pkInteger, "4"},
+                    {"ShowGlyph", pkBool, "False"},
+                    {"Images", pkComponent, "TImageList"},
+                    {"ImageIndex", pkInteger, "1"},
+                    {"DisabledIndex", pkInteger, "2"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiProgressStatus",
+         JoinRows({PaneBaseRows(), RowsNamed(paneCaptionRows, {"Alignment"}),
+                   {{"TotalParts", pkInteger, "10"},
+                    {"PartsComplete", pkInteger, "4"},
+                    {"Percent", pkInteger, "45"}},
+                   barRows}),
+         {},
+         "TUiStatusBar"},
+        {"TUiClockStatus",
+         JoinRows({PaneBaseRows(), pollingRows,
+                   RowsNamed(paneCaptionRows,
+                             JoinNames(blinkNames, {"Alignment", "AutoSize", "CaptionOffset",
+                                                    "DefaultWidth"})),
+                   {{"Format", pkString, "hh:nn"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiKeyStatus",
+         JoinRows({PaneBaseRows(), pollingRows,
+                   RowsNamed(paneCaptionRows,
+                             JoinNames(blinkNames, {"AutoSize", "DefaultWidth"})),
+                   {{"Alignment", pkEnum, "taLeftJustify"},
+                    {"Key", pkEnum, "tkNumLock"},
+                    {"KeyOffAppearance", pkEnum, "koaDimmed"},
+                    {"KeyStrings.CapsLock", pkString, "CAP"},
+                    {"KeyStrings.NumLock", pkString, "NUM LK"},
+                    {"KeyStrings.ScrollLock", pkString, "SCRL"},
+                    {"KeyStrings.Insert", pkString, "INS"},
+                    {"KeyStrings.Overwrite", pkString, "OVR"},
+                    {"InsertState", pkEnum, "isOverwrite"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiResourceStatus",
+         JoinRows({PaneBaseRows(), pollingRows,
+                   RowsNamed(paneCaptionRows,
+                             JoinNames(blinkNames, {"Alignment", "CaptionOffset"})),
+                   {{"BarStyle", pkEnum, "bsLED"}},
+                   RowsWithout(barRows, {"BarStyle"}),
+                   {{"DisplayStyle", pkEnum, "dsText"},
+                    {"Orientation", pkEnum, "orVertical"},
+                    {"ResourceStrings.System", pkString, "Sys"},
+                    {"ResourceStrings.Memory", pkString, "Mem"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiVersionInfo",
+         JoinRows({ComponentRows(), {{"FilePath", pkString, "C:\\no such.exe"}}})},
+        {"TUiFieldStatus", JoinRows({PaneBaseRows(), fieldRows, fieldPaneCaptionRows}), {},
+         "TUiStatusBar"},
+        {"TUiVersionInfoStatus",
+         JoinRows({PaneBaseRows(), fieldRows, RowsWithout(fieldPaneCaptionRows, {"Caption"}),
+                   {{"VersionInfo", pkComponent, "TUiVersionInfo"},
+                    {"Field", pkEnum, "vifFileVersion"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiMarqueeStatus",
+         JoinRows({StatusPaneRows(),
+                   {{"ScrollType", pkEnum, "stLeftToRight"},
+                    {"Scrolling", pkBool, "False"},
+                    {"ScrollSize", pkInteger, "2"},
+                    {"ScrollDelay", pkInteger, "50"}}}),
+         {},
+         "TUiStatusBar"},
+        {"TUiSplitter",
+         JoinRows({SplitterRows(),
+                   {{"Percent", pkInteger, "37"}, {"UsePercent", pkBool, "True"}}}),
+         {"SelectedPane", "FixedPane"}},
+        {"TUiSplitter",
+         JoinRows({SplitterRows(),
+                   {{"FixedPane", pkEnum, "fpLowerRight"},
+                    {"Percent", pkInteger, "follows Position", PercentFollowsPosition}}}),
+         {"SelectedPane", "UsePercent"}},
+        {"TUiSplitterPane",
+         JoinRows({EveryControlRows(),
+                   {{"Visible", pkBool, "False"},
+                    {"Color", pkColor, "clYellow"},
+                    {"BorderColor", pkColor, "clRed"},
+                    {"BorderOuter", pkEnum, "fsLowered"},
+                    {"BorderInner", pkEnum, "fsFlat"},
+                    {"BorderWidth", pkInteger, "2"},
+                    {"FlatColor", pkColor, "clNavy"},
+                    {"FlatColorAdjustment", pkInteger, "-5"},
+                    {"TabStop", pkBool, "True"},
+                    {"ShowDockClientCaptions", pkBool, "False"}}})},
+        {"TUiSizePanel", SizePanelRows()},
+        // After loading, the default tab decides which tab is selected.
+        {"TUiTabControl", JoinRows({WinControlRows(), tabStripRows,
+                                    {{"ShowCard", pkBool, "False"},
+                                     {"TabIndexDefault", pkInteger, "1"},
+                                     {"Tabs", pkObject, "3"},
+                                     {"TabIndex", pkInteger, "1"}}})},
+        {"TUiPageControl",
+         JoinRows({RowsWithout(WinControlRows(), {"DockSite"}), tabStripRows,
+                   {{"SaveResources", pkBool, "True"},
+                    {"DblClickUndocks", pkBool, "False"},
+                    {"DockSite", pkBool, "True"},
+                    {"ActivePage", pkComponent, "TUiTabSheet in Subject"},
+                    {"ActivePageDefault", pkComponent, "the active page", DefaultToTheActivePage},
+                    {"TabIndex", pkInteger, "0"}}})},
+        {"TUiTabSheet", TabSheetRows(), {"PageIndex"}, "TUiPageControl"},
+        {"TUiTabScroller",
+         JoinRows({WinControlRows(),
+                   {{"FrameColor", pkColor, "clNavy"}, {"Orientation", pkEnum, "orVertical"}}})},
+        {"TUiTabCloseButton", JoinRows({WinControlRows(), {{"FrameColor", pkColor, "clNavy"}}})},
+        {"TUiTabMenuButton", JoinRows({WinControlRows(), {{"FrameColor", pkColor, "clNavy"}}})},
+    };
+    return table;
+}
+
+TEST(ContainersPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsItBack) {
+    RegisterClasses({TUiFrameController::StaticClass(), TUiRegIniFile::StaticClass()});
     // Naming each class links its unit, and with it the unit's registration, from the library.
     for (const TMetaClass* meta :
          {TUiPanel::StaticClass(), TUiGroupBox::StaticClass(), TUiStatusBar::StaticClass(),
@@ -438,9 +580,173 @@ TEST(ContainersPublished, EveryPublishedPropertyOfEveryClassComesBackFromAFormSt
           TUiVersionInfo::StaticClass(), TUiFieldStatus::StaticClass(),
           TUiVersionInfoStatus::StaticClass(), TUiMarqueeStatus::StaticClass(),
           TUiSplitter::StaticClass(), TUiSizePanel::StaticClass(), TUiTabControl::StaticClass(),
-          TUiPageControl::StaticClass(), TUiTabSheet::StaticClass()})
+          TUiPageControl::StaticClass(), TUiTabSheet::StaticClass(),
+          TUiTabScroller::StaticClass(), TUiTabCloseButton::StaticClass(),
+          TUiTabMenuButton::StaticClass()})
         ASSERT_TRUE(meta->CanCreate());
-    ExpectPublishedClassesStream(containersTable);
+    ExpectPublishedClassesMatch(ContainersTable());
+}
+
+// As its constructor leaves it, a component writes none of the settings that have a default:
+// the defaults registered are the ones it starts with. (The version information, made outside a
+// designer, holds the program's own path once it has read it.)
+TEST(ContainersPublished, AComponentAsMadeWritesNoneOfItsDefaults) {
+    for (const TPublishedEntry& entry : ContainersTable()) {
+        if (AnsiString(entry.ClassName) == "TUiVersionInfo") continue;
+        SCOPED_TRACE(entry.ClassName);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        TComponent* subject = PlaceSubject(form.get(), GetClass(entry.ClassName), entry.Parent);
+        ExpectDefaultsNotWritten(subject);
+    }
+}
+
+// A form stream written by hand: a form, the component "Host" of class `hostClass` on it when
+// one is named, and in it "Subject" of class `className` with the properties `write` writes.
+TMemoryStream* HandWrittenForm(const char* className, const char* hostClass,
+                               const std::function<void(TWriter&)>& write) {
+    auto* stream = new TMemoryStream;
+    TWriter writer(stream);
+    writer.WriteSignature();
+    writer.WriteStr("TForm");
+    writer.WriteStr("Form");
+    writer.WriteListEnd();
+    if (hostClass) {
+        writer.WriteStr(hostClass);
+        writer.WriteStr("Host");
+        writer.WriteListEnd();
+    }
+    writer.WriteStr(className);
+    writer.WriteStr("Subject");
+    write(writer);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    if (hostClass) writer.WriteListEnd();
+    writer.WriteListEnd();
+    return stream;
+}
+
+// One property as a form stream holds it.
+struct TWritten {
+    const char* Name;
+    std::function<void(TWriter&)> Value;
+};
+TWritten Ident(const char* name, const char* value) {
+    return {name, [value](TWriter& w) { w.WriteIdent(value); }};
+}
+TWritten Number(const char* name, int value) {
+    return {name, [value](TWriter& w) { w.WriteInteger(value); }};
+}
+TWritten Flag(const char* name, bool value) {
+    return {name, [value](TWriter& w) { w.WriteBoolean(value); }};
+}
+
+// Settings that change each other while they are set come back from a form whichever of them
+// the form holds first.
+TEST(ContainersPublished, SettingsThatChangeEachOtherReadBackInEitherOrder) {
+    const std::vector<TWritten> textOptions = {Flag("AutoResize", false),
+                                               Ident("TextOptions", "ttoShowTextLabels"),
+                                               Number("ButtonWidth", 70), Number("RowHeight", 50)};
+    const std::vector<TWritten> divider = {Flag("AutoStyle", false), Flag("ShowDivider", false),
+                                           Ident("BorderOuter", "fsRaised")};
+    const std::vector<TWritten> bounds = {Number("Height", 31), Ident("Align", "alTop"),
+                                          Flag("AutoResize", false)};
+    const std::vector<TWritten> parts = {Number("PartsComplete", 4), Number("TotalParts", 10),
+                                         Number("Percent", 45)};
+    const std::vector<TWritten> bar = {Flag("ShowPercent", true), Ident("BarStyle", "bsLED")};
+    const struct {
+        const char* className;
+        const char* host;
+        std::vector<TWritten> written;
+        std::vector<std::pair<const char*, const char*>> expected;
+    } cases[] = {
+        // The text option gives the settings the form does not hold.
+        {"TUiToolbar", nullptr, textOptions,
+         {{"TextOptions", "ttoShowTextLabels"}, {"ButtonWidth", "70"}, {"RowHeight", "50"},
+          {"ButtonHeight", "40"}, {"ButtonLayout", "blGlyphTop"}, {"ShowButtonCaptions", "1"}}},
+        {"TUiToolbar", nullptr, divider, {{"ShowDivider", "0"}, {"BorderOuter", "fsRaised"}}},
+        {"TUiToolbar", nullptr, bounds, {{"Height", "31"}, {"Align", "alTop"}}},
+        {"TUiProgressStatus", "TUiStatusBar", parts,
+         {{"PartsComplete", "4"}, {"TotalParts", "10"}, {"Percent", "45"}}},
+        {"TUiProgressStatus", "TUiStatusBar", bar, {{"ShowPercent", "1"}, {"BarStyle", "bsLED"}}},
+        {"TUiResourceStatus", "TUiStatusBar", bar, {{"ShowPercent", "1"}, {"BarStyle", "bsLED"}}},
+    };
+    for (const auto& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.className) + (reversed ? ", reversed" : ""));
+            std::vector<TWritten> written = c.written;
+            if (reversed) std::reverse(written.begin(), written.end());
+            std::unique_ptr<TMemoryStream> stream(
+                HandWrittenForm(c.className, c.host, [&written](TWriter& writer) {
+                    for (const TWritten& property : written) {
+                        writer.WritePropName(property.Name);
+                        property.Value(writer);
+                    }
+                }));
+            stream->SetPosition(0);
+            TOwnedPtr<TForm> form(new TForm(nullptr));
+            ReadComponentFromStream(stream.get(), form.get());
+            TComponent* subject = form->FindComponent("Subject");
+            ASSERT_NE(subject, nullptr);
+            for (const auto& [name, value] : c.expected)
+                EXPECT_EQ(PropertyValueText(subject, FindProperty(subject, name)).str(), value)
+                    << name;
+        }
+    }
+}
+
+// The blink intervals and the polling timer are the program's: a form read sets them to what it
+// holds, whatever they are by then.
+TEST(ContainersPublished, TheProgramsIntervalsComeFromTheForm) {
+    const struct {
+        const char* className;
+        const char* name;
+        int stored, meanwhile;
+    } cases[] = {{"TUiStatusPane", "BlinkIntervalOn", 300, 500},
+                 {"TUiStatusPane", "BlinkIntervalOff", 200, 500},
+                 {"TUiClockStatus", "Interval", 1000, 500},
+                 {"TUiClockStatus", "Active", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.name);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        TComponent* pane = PlaceSubject(form.get(), GetClass(c.className), "TUiStatusBar");
+        const TPropertyInfo* p = FindProperty(pane, c.name);
+        ASSERT_NE(p, nullptr);
+        p->SetOrd(pane, c.stored);
+        TMemoryStream stream;
+        WriteComponentToStream(&stream, form.get());
+        p->SetOrd(pane, c.meanwhile);
+        stream.SetPosition(0);
+        TOwnedPtr<TForm> copy(new TForm(nullptr));
+        ReadComponentFromStream(&stream, copy.get());
+        EXPECT_EQ(p->GetOrd(copy->FindComponent("Subject")), c.stored);
+        p->SetOrd(pane, c.meanwhile);
+    }
+}
+
+// The sub-objects that the classes above publish, each with the names its documentation lists.
+TEST(ContainersPublished, EverySubObjectPublishesWhatItsDocumentationLists) {
+    const struct {
+        const TMetaClass* meta;
+        std::vector<const char*> names;
+    } subObjects[] = {
+        {TUiCustomizeCaptions::StaticClass(),
+         {"Title", "Hint", "Close", "MoveUp", "MoveDown", "TextOptions", "NoTextLabels",
+          "ShowTextLabels", "SelectiveTextOnRight"}},
+        {TUiKeyStrings::StaticClass(), {"CapsLock", "NumLock", "ScrollLock", "Insert", "Overwrite"}},
+        {TUiResourceStrings::StaticClass(), {"System", "Memory"}},
+        {TUiPaneData::StaticClass(),
+         {"BorderColor", "BorderInner", "BorderOuter", "BorderWidth", "Color", "FlatColor",
+          "FlatColorAdjustment", "DockSite", "ShowDockClientCaptions", "Visible"}},
+        {TUiTabColors::StaticClass(), {"HighlightBar", "Shadow", "Unselected"}},
+        {TUiTextColors::StaticClass(),
+         {"DisabledHighlight", "DisabledShadow", "Selected", "Unselected"}},
+        {TUiTabCollectionItem::StaticClass(),
+         {"Caption", "Color", "DisabledIndex", "Enabled", "Hint", "ImageIndex", "Tag", "Visible"}},
+    };
+    for (const auto& s : subObjects) {
+        SCOPED_TRACE(s.meta->ClassName().c_str());
+        ExpectSamePublishedNames(s.meta, {s.meta->ClassName().c_str(), {}, s.names});
+    }
 }
 
 }  // namespace

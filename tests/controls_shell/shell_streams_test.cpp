@@ -1,5 +1,7 @@
-// Every component class of the shell browsing controls written to a form stream with each of its
-// published properties set, and read back.
+// Every component class of the shell browsing controls with what its documentation says it
+// publishes: the class's names compared both ways with what it registers, then every sample set
+// on one component (the settings that depend on each other together), written to a form stream
+// and read back.
 #include <gtest/gtest.h>
 
 #include "UiFrameController.h"
@@ -8,14 +10,17 @@
 #include "UiShellList.h"
 #include "UiShellLocator.h"
 #include "UiShellTree.h"
-#include "stream_checks.h"
+#include "published_runs.h"
 
 namespace {
+
+using Rows = std::vector<TPublishedProperty>;
 
 // The units whose registration blocks the table checks, linked in.
 [[maybe_unused]] const TMetaClass* const linkedClasses[] = {
     TUiShellTree::StaticClass(), TUiShellList::StaticClass(), TUiShellCombo::StaticClass(),
-    TUiSelectFolderDialog::StaticClass(), TUiOpenDialog::StaticClass()};
+    TUiSelectFolderDialog::StaticClass(), TUiOpenDialog::StaticClass(),
+    TUiSaveDialog::StaticClass()};
 
 void DesignateMyDocuments(TPersistent* locator) {
     static_cast<TUiShellLocator*>(locator)->SetCSIDL(csidlPersonal);
@@ -23,30 +28,82 @@ void DesignateMyDocuments(TPersistent* locator) {
 
 void FillHistory(TPersistent* strings) { static_cast<TStrings*>(strings)->SetText("a.txt\nb.txt"); }
 
-// The framing and colours of the library's framed controls, as the shell controls publish them.
-// A frame controller takes these settings over, so its reference has rows of its own.
-std::vector<TPublishedProperty> FramingRows() {
-    return {{"Color", pkColor, "clYellow"},
-            {"DisabledColor", pkColor, "clGray"},
-            {"FocusColor", pkColor, "clAqua"},
-            {"FrameHotTrack", pkBool, "True"},
-            {"FrameColor", pkColor, "clRed"},
-            {"FrameHotColor", pkColor, "clBlue"},
-            {"FrameHotStyle", pkEnum, "fsLowered"},
-            {"FrameStyle", pkEnum, "fsRaised"},
-            {"FrameVisible", pkBool, "True"},
-            {"FrameSides", pkSet, "sdLeft,sdTop"},
-            {"FramingPreference", pkEnum, "fpCustomFraming"},
-            {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
-}
+// The framing and colour states of the library's framed controls. The frame controller takes
+// over the frame colours, which it then gives the control after reading too.
+const Rows framingRows = {
+    {"DisabledColor", pkColor, "clGray"},
+    {"FocusColor", pkColor, "clAqua"},
+    {"FrameHotTrack", pkBool, "True"},
+    {"FrameColor", pkColor, "clRed", nullptr, "FrameController"},
+    {"FrameHotColor", pkColor, "clBlue", nullptr, "FrameController"},
+    {"FrameHotStyle", pkEnum, "fsLowered"},
+    {"FrameStyle", pkEnum, "fsRaised"},
+    {"FrameVisible", pkBool, "True"},
+    {"FrameSides", pkSet, "sdLeft,sdTop"},
+    {"FramingPreference", pkEnum, "fpCustomFraming"},
+    {"FrameControllerNotifications", pkSet, "fcpFrameColor,fcpFrameHotColor"},
+    {"FrameController", pkComponent, "TUiFrameController"}};
 
-std::vector<TPublishedProperty> With(std::vector<TPublishedProperty> rows,
-                                     const std::vector<TPublishedProperty>& more) {
-    rows.insert(rows.end(), more.begin(), more.end());
+// Every windowed control's properties but the caption, which the item controls do not have. A
+// disabled framed control shows its disabled colour and stores no colour of its own.
+const Rows& ItemControlRows() {
+    static const Rows rows =
+        JoinRows({RowsWithout(WinControlRows(), {"Caption", "Color"}),
+                  {{"Color", pkColor, "clTeal", nullptr, "Enabled"}}});
     return rows;
 }
 
-const std::vector<TPublishedProperty> dialogGeometryAndTitle = {
+// The shell tree: the tree view's properties but its images (the system's icons) and items (the
+// shell's folders), the framed tree view's, and its own. Expanding automatically clears
+// automatic selection while it is set, not while it is read.
+const Rows& ShellTreeRows() {
+    static const Rows rows = JoinRows(
+        {RowsWithout(TreeViewRows(), {"Images", "Items", "ShowRoot", "Color", "ParentColor"}),
+         RowsNamed(ItemControlRows(), {"Color", "ParentColor"}),
+         framingRows,
+         {{"ShowRoot", pkBool, "True"},
+          {"SelectionPen.Color", pkColor, "clRed"},
+          {"SelectionPen.Width", pkInteger, "2"},
+          {"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},
+          {"Options", pkSet, "stoAutoFill,stoShowHidden"},
+          {"ShellList", pkComponent, "TUiShellList"}}});
+    return rows;
+}
+
+// The shell list: every windowed control's properties but the caption, the framed list view's
+// framing and colours and the list view properties its documentation names, and its own.
+const Rows& ShellListRows() {
+    static const Rows rows = JoinRows({ItemControlRows(), framingRows,
+                                       {{"ViewStyle", pkEnum, "vsReport"},
+                                        {"MultiSelect", pkBool, "True"},
+                                        {"ReadOnly", pkBool, "True"},
+                                        {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"},
+                                        {"FileFilter", pkString, "*.txt;*.log"},
+                                        {"Folder", pkObject, "My Documents", DesignateMyDocuments},
+                                        {"Options", pkSet, "sloAutoFill,sloShowHidden"}}});
+    return rows;
+}
+
+// The shell combo: every windowed control's properties but the caption, the framed combo box's
+// framing and colours, the combo box settings its documentation names, and its own. Tab stops
+// at it unless told otherwise.
+const Rows& ShellComboRows() {
+    static const Rows rows = JoinRows({RowsWithout(ItemControlRows(), {"TabStop"}), framingRows,
+                                       {{"TabStop", pkBool, "False"}},
+                                       {{"ReadOnlyColor", pkColor, "clSilver"},
+                                        {"ReadOnlyColorOnFocus", pkBool, "True"},
+                                        {"FlatButtons", pkBool, "True"},
+                                        {"FlatButtonColor", pkColor, "clNavy"},
+                                        {"Options", pkSet, "scoNonFilesystemAncestors"},
+                                        {"AutoDropDownCount", pkBool, "False"},
+                                        {"ItemIndent", pkInteger, "20"},
+                                        {"DropDownCount", pkInteger, "16"},
+                                        {"DropDownWidth", pkInteger, "300"},
+                                        {"Sorted", pkBool, "True"}}});
+    return rows;
+}
+
+const Rows dialogTitleAndGeometry = {
     {"Title", pkString, "Pick one"},
     {"FormPosition", pkEnum, "poDesigned"},
     {"FormLeft", pkInteger, "10"},
@@ -55,7 +112,7 @@ const std::vector<TPublishedProperty> dialogGeometryAndTitle = {
     {"FormHeight", pkInteger, "300"},
     {"FormWindowState", pkEnum, "wsMaximized"}};
 
-const std::vector<TPublishedProperty> dialogLook = {
+const Rows dialogLook = {
     {"FrameColor", pkColor, "clRed"},
     {"FrameStyle", pkEnum, "fsLowered"},
     {"FrameVisible", pkBool, "True"},
@@ -72,78 +129,54 @@ const std::vector<TPublishedProperty> dialogLook = {
     {"ToolBtnSelectionFrameColor", pkColor, "clGreen"},
     {"ToolBtnVisualStyle", pkEnum, "vsGradient"}};
 
-const std::vector<TPublishedProperty> fileDialogRows = With(
-    dialogGeometryAndTitle,
-    {{"Options", pkSet, "osoAllowMultiselect,osoShowTree"},
-     {"Filter", pkString, "Text files|*.txt|All files|*.*"},
-     {"FilterIndex", pkInteger, "2"},
-     {"FormSplitterPos", pkInteger, "120"},
-     {"HelpContext", pkInteger, "42"},
-     {"HistoryList", pkObject, "two names", FillHistory},
-     {"InitialDir", pkString, "C:\\Temp"},
-     {"DefaultExt", pkString, "txt"}});
+const Rows& FileDialogRows() {
+    static const Rows rows =
+        JoinRows({ComponentRows(), dialogTitleAndGeometry,
+                  {{"Options", pkSet, "osoAllowMultiselect,osoShowTree"},
+                   {"Filter", pkString, "Text files|*.txt|All files|*.*"},
+                   {"FilterIndex", pkInteger, "2"},
+                   {"FormSplitterPos", pkInteger, "120"},
+                   {"HelpContext", pkInteger, "42"},
+                   {"HistoryList", pkObject, "two names", FillHistory},
+                   {"InitialDir", pkString, "C:\\Temp"},
+                   {"DefaultExt", pkString, "txt"}}});
+    return rows;
+}
 
-TEST(ShellControlsStreams, EveryPublishedPropertySurvivesAFormStream) {
+TEST(ShellControlsPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsItBack) {
     // A program streaming a frame controller registers its class, as this one does.
     RegisterClass(TUiFrameController::StaticClass());
-    const std::vector<TPublishedClass> table = {
-        {"TUiShellTree",
-         With({{"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},
-               {"Options", pkSet, "stoAutoFill,stoShowHidden"},
-               {"ShellList", pkComponent, "TUiShellList"},
-               {"ShowRoot", pkBool, "True"},
-               {"AutoSelect", pkBool, "True"},
-               {"ShowButtons", pkBool, "False"},
-               {"ShowLines", pkBool, "False"},
-               {"ReadOnly", pkBool, "True"},
-               {"HideSelection", pkBool, "False"},
-               {"HotTrack", pkBool, "True"},
-               {"RowSelect", pkBool, "True"},
-               {"RightClickSelect", pkBool, "True"},
-               {"ToolTips", pkBool, "False"},
-               {"Indent", pkInteger, "25"},
-               {"ChangeDelay", pkInteger, "50"},
-               {"SortType", pkEnum, "stText"}},
-              FramingRows())},
-        // Expanding automatically switches automatic selection off.
-        {"TUiShellTree",
-         {{"AutoExpand", pkBool, "True"}, {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiShellList",
-         With({{"FileFilter", pkString, "*.txt;*.log"},
-               {"Folder", pkObject, "My Documents", DesignateMyDocuments},
-               {"Options", pkSet, "sloAutoFill,sloShowHidden"},
-               {"ViewStyle", pkEnum, "vsReport"},
-               {"MultiSelect", pkBool, "True"},
-               {"ReadOnly", pkBool, "True"},
-               {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}},
-              FramingRows())},
-        {"TUiShellList", {{"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiShellCombo",
-         With({{"Options", pkSet, "scoNonFilesystemAncestors"},
-               {"AutoDropDownCount", pkBool, "False"},
-               {"ShellList", pkComponent, "TUiShellList"},
-               {"ItemIndent", pkInteger, "20"},
-               {"DropDownCount", pkInteger, "16"},
-               {"DropDownWidth", pkInteger, "300"},
-               {"Sorted", pkBool, "True"},
-               {"ReadOnlyColor", pkColor, "clSilver"},
-               {"ReadOnlyColorOnFocus", pkBool, "True"},
-               {"FlatButtons", pkBool, "True"},
-               {"FlatButtonColor", pkColor, "clNavy"}},
-              FramingRows())},
+    ExpectPublishedClassesMatch({
+        // Expanding and selecting automatically rule each other out.
+        {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoSelect", pkBool, "True"}}}),
+         {"AutoExpand"}},
+        {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoExpand", pkBool, "True"}}}),
+         {"AutoSelect"}},
+        {"TUiShellList", ShellListRows()},
         // A combo links a list or a tree, never both.
         {"TUiShellCombo",
-         {{"ShellTree", pkComponent, "TUiShellTree"},
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({ShellComboRows(), {{"ShellList", pkComponent, "TUiShellList"}}}),
+         {"ShellTree"}},
+        {"TUiShellCombo",
+         JoinRows({ShellComboRows(), {{"ShellTree", pkComponent, "TUiShellTree"}}}),
+         {"ShellList"}},
         {"TUiSelectFolderDialog",
-         With(With(dialogGeometryAndTitle,
+         JoinRows({ComponentRows(), dialogTitleAndGeometry,
                    {{"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},
-                    {"Options", pkSet, "sfdoCreateDeleteButtons,sfdoReadOnly"}}),
-              dialogLook)},
-        {"TUiOpenDialog", fileDialogRows},
-        {"TUiSaveDialog", fileDialogRows},
-    };
-    ExpectPublishedClassesStream(table);
+                    {"Options", pkSet, "sfdoCreateDeleteButtons,sfdoReadOnly"}},
+                   dialogLook})},
+        {"TUiOpenDialog", FileDialogRows()},
+        {"TUiSaveDialog", FileDialogRows()},
+    });
+}
+
+// As its constructor leaves it, a component writes none of the settings that have a default.
+TEST(ShellControlsPublished, AComponentAsMadeWritesNoneOfItsDefaults) {
+    for (const TMetaClass* meta : linkedClasses) {
+        SCOPED_TRACE(meta->ClassName().c_str());
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        ExpectDefaultsNotWritten(PlaceSubject(form.get(), meta, nullptr));
+    }
 }
 
 }  // namespace

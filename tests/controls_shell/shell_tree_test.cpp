@@ -1,5 +1,6 @@
 #include "UiShellTree.h"
 #include "shell_controls_fixture.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -185,6 +186,21 @@ TEST_F(ShellTreeControlTest, DestroyingTheWindowEmptiesAndTheDeferredFillRefills
     EXPECT_EQ(2, deleted);
     EXPECT_TRUE(PumpUntil([&] { return tree->Items()->Count() > 0; }));
     EXPECT_STREQ(Path("Sub").c_str(), tree->GetSelectedPathName().c_str());
+}
+
+// The nodes are the shell's, each with its folder's data: a form holds the base folder, not the
+// nodes, and the tree read from it fills itself.
+TEST_F(ShellTreeControlTest, AFormHoldsNoNodesAndTheTreeReadFromItFillsItself) {
+    TUiShellTree* tree = MakeTree();
+    tree->SetName("Tree");
+    ASSERT_GT(tree->Items()->Count(), 0);
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    auto* read = static_cast<TUiShellTree*>(copy->FindComponent("Tree"));
+    ASSERT_NE(nullptr, read);
+    TTreeNode* root = read->Items()->GetFirstNode();
+    ASSERT_NE(nullptr, root);
+    ASSERT_TRUE(read->NodeHasData(root));
+    EXPECT_STREQ(Path().c_str(), read->GetDataFromNode(root)->GetPathName().c_str());
 }
 
 }  // namespace

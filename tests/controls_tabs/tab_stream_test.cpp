@@ -1,7 +1,6 @@
-// Form streams of the tab controls: every published property survives a round trip on the page
-// control and the collection tab control, defaults stay out of the stream, and a page control
-// comes back with its sheets in page order, their tab settings and its active page.
-#include <utility>
+// Form streams of the tab controls: defaults stay out of the stream, and a page control comes
+// back with its sheets in page order, their tab settings and its active page (what each class
+// publishes is checked by the table of published classes).
 
 #include "UiPageControl.h"
 #include "UiTabControl.h"
@@ -12,86 +11,18 @@
 
 namespace {
 
-struct StoredValue {
-    const char* name;
-    int ord;
-    const char* text;  // for enumerations
-};
-
-// A value other than the default for every property both controls publish.
-const StoredValue sharedValues[] = {
-    {"AlignTabs", 1, nullptr},
-    {"AllowTabDragging", 1, nullptr},
-    {"BoldCurrentTab", 1, nullptr},
-    {"HotTrack", 0, nullptr},
-    {"MultiLine", 1, nullptr},
-    {"ShowCardFrame", 0, nullptr},
-    {"ShowCloseButton", 1, nullptr},
-    {"ShowFocusRect", 0, nullptr},
-    {"ShowMenuButton", 1, nullptr},
-    {"ShowShadow", 0, nullptr},
-    {"SoftCorners", 1, nullptr},
-    {"TabHints", 1, nullptr},
-    {"Transparent", 1, nullptr},
-    {"UseColoredTabs", 1, nullptr},
-    {"UseGradients", 0, nullptr},
-    {"CutCornerSize", 9, nullptr},
-    {"FlatColorAdjustment", -20, nullptr},
-    {"ImageMargin", 4, nullptr},
-    {"Margin", 3, nullptr},
-    {"RowIndent", 7, nullptr},
-    {"RowOverlap", 2, nullptr},
-    {"TabHeight", 24, nullptr},
-    {"TabOverlap", 3, nullptr},
-    {"TabWidth", 80, nullptr},
-    {"FlatColor", clNavy, nullptr},
-    {"HotTrackColor", 0x123456, nullptr},
-    {"BackgroundColor", clRed, nullptr},
-    {"HotTrackColorType", 0, "htctComplement"},
-    {"HotTrackStyle", 0, "htsText"},
-    {"ImageAlignment", 0, "haRight"},
-    {"ImageAlignmentVertical", 0, "vaBottom"},
-    {"ImagePosition", 0, "ipBack"},
-    {"TabOrientation", 0, "toLeft"},
-    {"TabSequence", 0, "tsReverse"},
-    {"TabStyle", 0, "tsRoundCorners"},
-    {"TextAlignment", 0, "haLeft"},
-    {"TextAlignmentVertical", 0, "vaTop"},
-    {"TextOrientation", 0, "orVertical"},
-    {"TabColors.HighlightBar", clLime, nullptr},
-    {"TabColors.Shadow", clGray, nullptr},
-    {"TabColors.Unselected", clYellow, nullptr},
-    {"TextColors.DisabledHighlight", clWhite, nullptr},
-    {"TextColors.DisabledShadow", clMaroon, nullptr},
-    {"TextColors.Selected", clBlue, nullptr},
-    {"TextColors.Unselected", clPurple, nullptr}};
-
-// The object and published property a dotted name leads to.
-std::pair<TPersistent*, const TPropertyInfo*> Reach(TPersistent* object, const AnsiString& name) {
-    const int dot = name.Pos(".");
-    if (!dot) return {object, FindProperty(object, name)};
-    const TPropertyInfo* sub = FindProperty(object, name.SubString(1, dot - 1));
-    if (!sub) return {object, nullptr};
-    return Reach(sub->GetSubObject(object), name.SubString(dot + 1, name.Length()));
-}
-
-AnsiString Expected(const StoredValue& v) { return v.text ? AnsiString(v.text) : IntToStr(v.ord); }
-
-AnsiString ValueOf(TPersistent* object, const AnsiString& name) {
-    auto [target, property] = Reach(object, name);
-    if (!property) return "<not published>";
-    if (property->Kind == pkEnum) return property->GetText(target);
-    return IntToStr(property->GetOrd(target));
-}
-
-void Store(TPersistent* object, const StoredValue& v) {
-    auto [target, property] = Reach(object, v.name);
-    ASSERT_NE(property, nullptr) << v.name;
-    if (property->Kind == pkEnum)
-        property->SetText(target, v.text);
-    else
-        property->SetOrd(target, v.ord);
-}
+// Every property both controls publish.
+const char* const sharedNames[] = {
+    "AlignTabs", "AllowTabDragging", "BoldCurrentTab", "HotTrack", "MultiLine", "ShowCardFrame",
+    "ShowCloseButton", "ShowFocusRect", "ShowMenuButton", "ShowShadow", "SoftCorners", "TabHints",
+    "Transparent", "UseColoredTabs", "UseGradients", "CutCornerSize", "FlatColorAdjustment",
+    "ImageMargin", "Margin", "RowIndent", "RowOverlap", "TabHeight", "TabOverlap", "TabWidth",
+    "FlatColor", "HotTrackColor", "BackgroundColor", "HotTrackColorType", "HotTrackStyle",
+    "ImageAlignment", "ImageAlignmentVertical", "ImagePosition", "TabOrientation", "TabSequence",
+    "TabStyle", "TextAlignment", "TextAlignmentVertical", "TextOrientation",
+    "TabColors.HighlightBar", "TabColors.Shadow", "TabColors.Unselected",
+    "TextColors.DisabledHighlight", "TextColors.DisabledShadow", "TextColors.Selected",
+    "TextColors.Unselected"};
 
 class TabStreamTest : public FormTest {
 protected:
@@ -130,34 +61,6 @@ protected:
     TOwnedPtr<TForm> copy;
 };
 
-TEST_F(TabStreamTest, EveryPublishedPropertySurvivesARoundTrip) {
-    auto* icons = new TImageList(form);
-    icons->SetName("Icons");
-    auto* pages = Add<TUiPageControl>(0, 0, 200, 120);
-    pages->SetName("Pages");
-    auto* tabs = Add<TUiTabControl>(0, 130, 200, 120);
-    tabs->SetName("Strip");
-    for (TUiCustomTabControl* control : {static_cast<TUiCustomTabControl*>(pages),
-                                         static_cast<TUiCustomTabControl*>(tabs)}) {
-        control->SetImages(icons);
-        for (const StoredValue& v : sharedValues) Store(control, v);
-    }
-    tabs->SetShowCard(false);
-    RoundTrip();
-    for (const char* name : {"Pages", "Strip"}) {
-        auto* control = Named<TUiCustomTabControl>(name);
-        ASSERT_NE(control, nullptr);
-        for (const StoredValue& v : sharedValues)
-            EXPECT_EQ(ValueOf(control, v.name), Expected(v)) << name << "." << v.name;
-        EXPECT_FALSE(control->ParentBackgroundColor()) << name;
-        EXPECT_EQ(control->Images(), copy->FindComponent("Icons")) << name;
-    }
-    EXPECT_FALSE(Named<TUiTabControl>("Strip")->ShowCard());
-    // The page-less strip alone publishes its card options.
-    EXPECT_EQ(FindProperty(pages, "ShowCard"), nullptr);
-    EXPECT_EQ(FindProperty(pages, "TabIndexDefault"), nullptr);
-}
-
 TEST_F(TabStreamTest, DefaultsAreNotWritten) {
     auto* pages = Add<TUiPageControl>(0, 0, 200, 120);
     pages->SetName("Pages");
@@ -167,10 +70,10 @@ TEST_F(TabStreamTest, DefaultsAreNotWritten) {
     tabs->SetName("Strip");
     tabs->Tabs()->Add()->SetCaption("Only");
     const AnsiString stream = Written();
-    for (const StoredValue& v : sharedValues) {
-        const AnsiString name = v.name;
+    for (const char* shared : sharedNames) {
+        const AnsiString name = shared;
         const int dot = name.Pos(".");
-        EXPECT_EQ(stream.Pos(dot ? name.SubString(1, dot - 1) : name), 0) << v.name;
+        EXPECT_EQ(stream.Pos(dot ? name.SubString(1, dot - 1) : name), 0) << shared;
     }
     for (const char* name : {"ShowCard", "TabIndexDefault", "ActivePage", "SaveResources",
                              "TabVisible", "TabEnabled", "ImageIndex", "DisabledIndex",

@@ -40,9 +40,10 @@ TUiCustomItemGroup::TUiCustomItemGroup(TComponent* owner)
         if (!reading_) ItemsChanged();
     };
     // The bitmap reports a change before its pixels are in place: the items get their copies
-    // from SetCustomGlyphs, once the strip is whole.
+    // from SetCustomGlyphs, once the strip is whole. A new strip is used at once, but one read
+    // from a form keeps the use read with it.
     customGlyphs_->OnChange = [this](TObject*) {
-        TakeGlyphSize(!customGlyphs_->Empty());
+        TakeGlyphSize(InState(csLoading) ? look_.UseCustomGlyphs : !customGlyphs_->Empty());
         Invalidate();
     };
 }

@@ -25,10 +25,10 @@ const bool pagePropertiesRegistered = [] {
                                                &S::SetTabEnabled, true));
     RegisterProperty(sheet, OrdinalProperty<S>("TabVisible", pkBool, &S::TabVisible,
                                                &S::SetTabVisible, true));
-    // The page control alone shows its sheets.
-    TPropertyInfo visible = OrdinalProperty<S>("Visible", pkBool, &S::Visible, &S::SetVisible);
-    visible.IsStored = [](TObject*) { return false; };
-    RegisterProperty(sheet, visible);
+    // A sheet fills its page control, which alone shows it and orders the pages.
+    HideProperties(sheet, {"Action", "Align", "Anchors", "BiDiMode", "ParentBiDiMode",
+                           "ParentColor", "DragCursor", "DragKind", "DragMode", "Visible",
+                           "TabOrder", "TabStop", "Ctl3D", "ParentCtl3D", "ImeMode", "ImeName"});
 
     using P = TUiPageControl;
     const TMetaClass* pages = P::StaticClass();

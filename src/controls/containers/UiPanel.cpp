@@ -245,9 +245,13 @@ void TUiCustomPanel::AlignControls(TControl* control, TRect& rect) {
     TCustomPanel::AlignControls(control, rect);
 }
 
+// A bottom- or right-aligned panel keeps its far edge when it grows; bounds read from a form
+// are taken as they stand.
 void TUiCustomPanel::SetBounds(int left, int top, int width, int height) {
-    if (Align() == alBottom && height != Height()) top -= height - Height();
-    if (Align() == alRight && width != Width()) left -= width - Width();
+    if (!InState(csLoading)) {
+        if (Align() == alBottom && height != Height()) top -= height - Height();
+        if (Align() == alRight && width != Width()) left -= width - Width();
+    }
     TCustomPanel::SetBounds(left, top, width, height);
 }
 

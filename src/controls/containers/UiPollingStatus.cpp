@@ -107,6 +107,13 @@ const bool pollingPropertiesRegistered = [] {
     TPropertyInfo texts = SubObjectProperty<R>("ResourceStrings", &R::ResourceStrings);
     texts.IsStored = [](TObject* o) { return static_cast<R*>(o)->ResourceStringsChanged(); };
     RegisterProperty(meta, texts);
+    PublishProperties(TUiClockStatus::StaticClass(),
+                      {"Alignment", "AutoSize", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                       "BlinkIntervalOn", "CaptionOffset", "DefaultWidth"});
+    PublishProperties(K::StaticClass(), {"AutoSize", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                                         "BlinkIntervalOn", "DefaultWidth"});
+    PublishProperties(meta, {"Alignment", "Blinking", "BlinkColor", "BlinkIntervalOff",
+                             "BlinkIntervalOn", "CaptionOffset"});
     RegisterClasses({TUiClockStatus::StaticClass(), K::StaticClass(), meta});
     return true;
 }();
@@ -346,10 +353,11 @@ void TUiResourceStatus::DefineProperties(TFiler* filer) {
     filer->DefineProperty("ResourceType", &TUiOldPropReader::ReadOldIdentProp, nullptr, false);
 }
 
+// A new style shows no percentage, unless it is read from a form with the setting.
 void TUiResourceStatus::SetBarStyle(TBarStyle value) {
     if (value == barStyle_) return;
     barStyle_ = value;
-    showPercent_ = false;
+    if (!InState(csLoading)) showPercent_ = false;
     Invalidate();
 }
 

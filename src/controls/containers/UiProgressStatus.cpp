@@ -12,6 +12,7 @@ const bool progressPropertiesRegistered = [] {
     using C = TUiProgressStatus;
     const TMetaClass* meta = C::StaticClass();
     PublishProgressLook<C>(meta, clBtnFace, 15, false);
+    PublishProperties(meta, {"Alignment"});
     RegisterClass(meta);
     return true;
 }();
@@ -49,9 +50,10 @@ void TUiProgressStatus::SetPercent(uint16_t value) {
 }
 
 void TUiProgressStatus::SetPartsComplete(unsigned value) {
+    if (InState(csLoading)) return pendingParts_.Keep(value);
     if (value == partsComplete_) return;
     partsComplete_ = std::min(value, totalParts_);
-    if (InState(csLoading) || totalParts_ == 0) return;
+    if (totalParts_ == 0) return;
     SetPercent(static_cast<uint16_t>(Round(partsComplete_ * 100.0L / totalParts_)));
 }
 
@@ -63,10 +65,17 @@ void TUiProgressStatus::SetTotalParts(unsigned value) {
     SetPercent(0);
 }
 
+// Loaded, the parts are held to the total and give no percentage: the form holds the one shown.
+void TUiProgressStatus::Loaded() {
+    TUiCustomStatusPane::Loaded();
+    pendingParts_.Settle([this](unsigned parts) { partsComplete_ = std::min(parts, totalParts_); });
+}
+
+// A new style shows no percentage, unless it is read from a form with the setting.
 void TUiProgressStatus::SetBarStyle(TBarStyle value) {
     if (value == barStyle_) return;
     barStyle_ = value;
-    showPercent_ = false;
+    if (!InState(csLoading)) showPercent_ = false;
     Invalidate();
 }
 

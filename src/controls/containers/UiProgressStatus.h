@@ -14,7 +14,9 @@ class TUiProgressStatus : public TUiCustomStatusPane {
     // The value shown; not clamped (steps added to it wrap at 16 bits).
     uint16_t Percent() const { return percent_; }
     virtual void SetPercent(uint16_t value);
-    unsigned PartsComplete() const { return partsComplete_; }
+    unsigned PartsComplete() const {
+        return pendingParts_.Pending() ? pendingParts_.Value() : partsComplete_;
+    }
     virtual void SetPartsComplete(unsigned value);
     unsigned TotalParts() const { return totalParts_; }
     virtual void SetTotalParts(unsigned value);
@@ -40,12 +42,15 @@ class TUiProgressStatus : public TUiCustomStatusPane {
 
 protected:
     ~TUiProgressStatus() override = default;
+    void Loaded() override;
     void Paint() override;
 
 private:
     uint16_t percent_ = 0;
     unsigned partsComplete_ = 0;
     unsigned totalParts_ = 0;
+    // Parts read from a form wait for the total read with them.
+    TDeferredSetting<unsigned> pendingParts_;
     TBarStyle barStyle_ = bsTraditional;
     TColor barColor_ = clHighlight;
     TColor barColorStop_ = clHotLight;

@@ -108,7 +108,8 @@ void TUiCustomSizePanel::SetSizeBarWidth(int value) {
 void TUiCustomSizePanel::SetSizeBarStyle(TSplitterStyle value) {
     if (value == sizeBarStyle_) return;
     sizeBarStyle_ = value;
-    if (value != ssStandard && sizeBarWidth_ < 6) SetSizeBarWidth(6);
+    // Read from a form, the style comes with the bar width stored.
+    if (value != ssStandard && sizeBarWidth_ < 6 && !InState(csLoading)) SetSizeBarWidth(6);
     Invalidate();
 }
 
@@ -116,7 +117,7 @@ void TUiCustomSizePanel::SetHotSpotVisible(bool value) {
     if (value == hotSpotVisible_) return;
     hotSpotVisible_ = value;
     if (!value) hotSpotClosed_ = false;
-    if (value && sizeBarWidth_ < 7) SetSizeBarWidth(7);
+    if (value && sizeBarWidth_ < 7 && !InState(csLoading)) SetSizeBarWidth(7);
     Invalidate();
 }
 

@@ -70,10 +70,16 @@ TPropertyInfo PaneDataProperty(const TPropertyInfo& paneProperty) {
 }
 
 void PublishPanes() {
-    PublishChosenPanelProperties(TUiSplitterPane::StaticClass(),
+    const TMetaClass* pane = TUiSplitterPane::StaticClass();
+    PublishChosenPanelProperties(pane,
                                  {"BorderColor", "BorderOuter", "BorderInner", "BorderWidth",
                                   "FlatColor", "FlatColorAdjustment", "ShowDockClientCaptions"},
                                  {{"BorderOuter", fsNone}});
+    // The splitter places its panes and passes their settings on.
+    HideProperties(pane, {"Action", "Align", "Anchors", "BiDiMode", "Caption", "Constraints",
+                          "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
+                          "ImeMode", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                          "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
     std::vector<TPropertyInfo> data = ChosenPanelProperties(
         {"BorderColor", "BorderInner", "BorderOuter", "BorderWidth", "FlatColor",
          "FlatColorAdjustment", "DockSite", "ShowDockClientCaptions"},
@@ -609,7 +615,8 @@ void TUiSplitter::SetSplitterWidth(int value) {
 void TUiSplitter::SetSplitterStyle(TSplitterStyle value) {
     if (value == splitterStyle_) return;
     splitterStyle_ = value;
-    if (value != ssStandard && splitterWidth_ < 6) SetSplitterWidth(6);
+    // Read from a form, the style comes with the bar width stored.
+    if (value != ssStandard && splitterWidth_ < 6 && !InState(csLoading)) SetSplitterWidth(6);
     Invalidate();
 }
 
@@ -622,7 +629,7 @@ void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
 void TUiSplitter::SetHotSpotVisible(bool value) {
     if (value == hotSpotVisible_) return;
     hotSpotVisible_ = value;
-    if (value && splitterWidth_ < 7) SetSplitterWidth(7);
+    if (value && splitterWidth_ < 7 && !InState(csLoading)) SetSplitterWidth(7);
     Invalidate();
 }
 

@@ -79,6 +79,16 @@ const bool panePropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
     RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+    // Panes publish these of the class library's as they are, and each its own choice of the
+    // caption and blinking settings.
+    HideProperties(meta, {"Action", "BiDiMode", "ParentBiDiMode"});
+    HideProperties(meta, {"Alignment", "AutoHint", "AutoSize", "Blinking", "BlinkColor",
+                          "BlinkIntervalOn", "BlinkIntervalOff", "Caption", "CaptionOffset",
+                          "DefaultWidth"});
+    for (const TMetaClass* plain : {TUiStatusPane::StaticClass(), TUiGlyphStatus::StaticClass()})
+        PublishProperties(plain, {"Alignment", "AutoHint", "AutoSize", "Blinking", "BlinkColor",
+                                  "BlinkIntervalOn", "BlinkIntervalOff", "Caption",
+                                  "CaptionOffset", "DefaultWidth"});
     using G = TUiCustomGlyphStatus;
     const TMetaClass* glyph = G::StaticClass();
     RegisterProperty(glyph, SubObjectProperty<G>("Glyph", &G::Glyph));
@@ -438,9 +448,11 @@ void TUiCustomGlyphStatus::Notification(TComponent* component, TOperation operat
 
 void TUiCustomGlyphStatus::SetGlyph(TBitmap* value) { glyph_->Assign(value); }
 
+// A strip of square cells tells its count, unless it is read with the count from a form.
 void TUiCustomGlyphStatus::GlyphChanged() {
     const int width = glyph_->Width(), height = glyph_->Height();
-    if (height != 0 && width % height == 0) numGlyphs_ = width / height <= 4 ? width / height : 1;
+    if (height != 0 && width % height == 0 && !InState(csLoading))
+        numGlyphs_ = width / height <= 4 ? width / height : 1;
     Invalidate();
     AdjustBounds();
 }

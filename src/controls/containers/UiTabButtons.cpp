@@ -17,6 +17,20 @@ void DrawThemed(TCanvas* canvas, const TThemedElementDetails& details, const TRe
 
 bool Themed() { return ThemeServices()->GetThemesEnabled(); }
 
+const bool tabButtonPropertiesRegistered = [] {
+    using B = TUiTabButton;
+    RegisterProperty(B::StaticClass(), OrdinalProperty<B>("FrameColor", pkColor, &B::FrameColor,
+                                                          &B::SetFrameColor, clBtnShadow));
+    using S = TUiTabScroller;
+    RegisterProperty(S::StaticClass(), EnumProperty<S>("Orientation", &S::Orientation,
+                                                       &S::SetOrientation,
+                                                       {"orHorizontal", "orVertical"},
+                                                       orHorizontal));
+    RegisterClasses({S::StaticClass(), TUiTabCloseButton::StaticClass(),
+                     TUiTabMenuButton::StaticClass()});
+    return true;
+}();
+
 }  // namespace
 
 // ---- shared press handling ---------------------------------------------------------------

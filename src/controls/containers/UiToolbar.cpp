@@ -19,6 +19,17 @@ constexpr const char* HiddenPrefix = "##";
 constexpr const char* CaptionNames[TUiCustomizeCaptions::Count] = {
     "Title", "Hint", "Close", "MoveUp", "MoveDown", "TextOptions", "NoTextLabels",
     "ShowTextLabels", "SelectiveTextOnRight"};
+// The button settings a text option other than ttoCustom gives.
+struct TTextOptionPreset {
+    TButtonLayout layout;
+    bool captions;
+    int width, height;
+};
+TTextOptionPreset PresetOf(TUiToolbarTextOptions options) {
+    return {options == ttoShowTextLabels ? blGlyphTop : blGlyphLeft, options != ttoNoTextLabels,
+            options == ttoNoTextLabels ? 25 : 60, options == ttoShowTextLabels ? 40 : 25};
+}
+
 constexpr const char* DefaultCaptions[TUiCustomizeCaptions::Count] = {
     "Customize Toolbar", "Uncheck to hide control", "Close", "Move Up", "Move Down",
     "Text Options", "No text labels", "Show text labels", "Selective text on right"};
@@ -256,39 +267,50 @@ void TUiToolbar::NotifyChildren(UINT message) {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(message, 0, 0);
 }
 
+void TUiToolbar::HoldWhileLoading(TPresetSetting setting) {
+    if (InState(csLoading)) heldSettings_ |= 1u << setting;
+}
+
+// A button setting read from a form leaves the text option read with it.
 void TUiToolbar::ChangeButtonSetting(UINT message) {
     NotifyChildren(message);
-    if (!applyingTextOptions_) textOptions_ = ttoCustom;
+    if (!applyingTextOptions_ && !InState(csLoading)) textOptions_ = ttoCustom;
 }
 
 void TUiToolbar::SetButtonWidth(int width) {
+    HoldWhileLoading(psWidth);
     if (width == buttonWidth_) return;
     buttonWidth_ = width;
     ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
 }
 
 void TUiToolbar::SetButtonHeight(int height) {
+    HoldWhileLoading(psHeight);
     if (height == buttonHeight_) return;
     buttonHeight_ = height;
     ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
 }
 
 void TUiToolbar::SetButtonLayout(TButtonLayout layout) {
+    HoldWhileLoading(psLayout);
     if (layout == buttonLayout_) return;
     buttonLayout_ = layout;
     ChangeButtonSetting(CM_TOOLBARBUTTONLAYOUTCHANGED);
 }
 
 void TUiToolbar::SetShowButtonCaptions(bool value) {
+    HoldWhileLoading(psCaptions);
     if (value == showButtonCaptions_) return;
     showButtonCaptions_ = value;
     ChangeButtonSetting(CM_TOOLBARSHOWCAPTIONCHANGED);
 }
 
+// Read from a form, the alignment leaves the size stored: loading places the controls and sizes
+// a toolbar that sizes itself.
 void TUiToolbar::SetAlign(TAlign align) {
     if (autoStyle_) AdjustStyle(align);
     TUiCustomPanel::SetAlign(align);
-    if (!autoResize_) return;
+    if (!autoResize_ || InState(csLoading)) return;
     if (align == alLeft || align == alRight)
         SetWidth(32);
     else
@@ -310,9 +332,11 @@ void TUiToolbar::SetAutoStyle(bool value) {
     if (value) AdjustStyle(Align());
 }
 
+// Read from a form, the divider leaves the outer border read with it.
 void TUiToolbar::SetShowDivider(bool value) {
     if (value == showDivider_) return;
     showDivider_ = value;
+    if (InState(csLoading)) return;
     StoreBorders(BorderInner(), value ? fsGroove : fsNone, BorderSides());
     Invalidate();
 }
@@ -352,6 +376,8 @@ void TUiToolbar::Loaded() {
         throw;
     }
     awaitingControls_ = false;
+    pendingTextOptions_.Settle([this](TUiToolbarTextOptions options) { SettleTextOptions(options); });
+    heldSettings_ = 0;
     controlList_->ControlsAreLoaded(Owner());
     for (int i = 0; i < controlList_->Count(); ++i)
         if (TControl* control = controlList_->Get(i)->Control) Adopt(control);
@@ -394,6 +420,7 @@ void TUiToolbar::SetTopMargin(int value) {
 }
 
 void TUiToolbar::SetRowHeight(int height) {
+    HoldWhileLoading(psRowHeight);
     if (height == rowHeight_) return;
     rowHeight_ = height;
     PositionControls();
@@ -468,17 +495,34 @@ void TUiToolbar::Dispatch(TMessage& message) {
     if (message.Msg == CM_VISIBLECHANGED && OnVisibleChanged) OnVisibleChanged(this);
 }
 
+// Read from a form, the option waits for the end of loading: the button settings and row height
+// read with it stay, and it gives those the form did not hold.
 void TUiToolbar::SetTextOptions(TUiToolbarTextOptions options) {
+    if (InState(csLoading)) return pendingTextOptions_.Keep(options);
     if (options == textOptions_) return;
     applyingTextOptions_ = true;
     textOptions_ = options;
     if (options != ttoCustom) {
-        SetButtonLayout(options == ttoShowTextLabels ? blGlyphTop : blGlyphLeft);
-        const int width = options == ttoNoTextLabels ? 25 : 60;
-        const int height = options == ttoShowTextLabels ? 40 : 25;
-        UpdateButtonSize(width, height, options != ttoNoTextLabels);
-        SetRowHeight(orientation_ == orHorizontal ? height : width);
+        const TTextOptionPreset preset = PresetOf(options);
+        SetButtonLayout(preset.layout);
+        UpdateButtonSize(preset.width, preset.height, preset.captions);
+        SetRowHeight(orientation_ == orHorizontal ? preset.height : preset.width);
     }
+    applyingTextOptions_ = false;
+}
+
+void TUiToolbar::SettleTextOptions(TUiToolbarTextOptions options) {
+    textOptions_ = options;
+    if (options == ttoCustom) return;
+    const TTextOptionPreset preset = PresetOf(options);
+    auto held = [this](TPresetSetting setting) { return (heldSettings_ >> setting) & 1; };
+    applyingTextOptions_ = true;
+    if (!held(psLayout)) SetButtonLayout(preset.layout);
+    if (!held(psCaptions)) SetShowButtonCaptions(preset.captions);
+    if (!held(psWidth)) SetButtonWidth(preset.width);
+    if (!held(psHeight)) SetButtonHeight(preset.height);
+    if (!held(psRowHeight))
+        SetRowHeight(orientation_ == orHorizontal ? preset.height : preset.width);
     applyingTextOptions_ = false;
 }
 

@@ -133,7 +133,9 @@ class TUiToolbar : public TUiCustomPanel {
     virtual void SetRowHeight(int height);
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation orientation);
-    TUiToolbarTextOptions TextOptions() const { return textOptions_; }
+    TUiToolbarTextOptions TextOptions() const {
+        return pendingTextOptions_.Pending() ? pendingTextOptions_.Value() : textOptions_;
+    }
     virtual void SetTextOptions(TUiToolbarTextOptions options);
     bool WrapControls() const { return wrapControls_; }
     virtual void SetWrapControls(bool value);
@@ -191,6 +193,12 @@ protected:
     TPoint InvalidateMarginSize() override;
 
 private:
+    // The settings a text option gives, in the order of their bits in heldSettings_.
+    enum TPresetSetting { psLayout, psCaptions, psWidth, psHeight, psRowHeight };
+    // Notes a setting read from a form, which the text option read with it leaves alone.
+    void HoldWhileLoading(TPresetSetting setting);
+    // Sets the text option read from a form and gives the settings the form did not hold.
+    void SettleTextOptions(TUiToolbarTextOptions options);
     void ChangeButtonSetting(UINT message);
     // The tool button does not yet answer the button-setting messages, so the toolbar hands it
     // its size, layout, caption mode and images itself.
@@ -229,6 +237,8 @@ private:
     TUiToolbarPopupButton* chevron_ = nullptr;
     bool chevronShown_ = false;
     bool applyingTextOptions_ = false;
+    TDeferredSetting<TUiToolbarTextOptions> pendingTextOptions_;
+    unsigned heldSettings_ = 0;
     // Set while the class library's loading completion realigns, before the list is rebuilt.
     bool awaitingControls_ = false;
     bool positioning_ = false;

@@ -92,6 +92,13 @@ const bool versionPropertiesRegistered = [] {
                                       "vifOriginalFilename", "vifProductName",
                                       "vifProductVersion", "vifComments"},
                                      vifProductVersion));
+    PublishProperties(TUiFieldStatus::StaticClass(),
+                      {"Caption", "AutoHint", "Alignment", "AutoSize", "Blinking", "BlinkColor",
+                       "BlinkIntervalOn", "BlinkIntervalOff", "CaptionOffset"});
+    // The version pane's caption is its field's text.
+    PublishProperties(V::StaticClass(),
+                      {"AutoHint", "Alignment", "AutoSize", "Blinking", "BlinkColor",
+                       "BlinkIntervalOn", "BlinkIntervalOff", "CaptionOffset"});
     using M = TUiMarqueeStatus;
     RegisterProperty(M::StaticClass(),
                      EnumProperty<M>("ScrollType", &M::ScrollType, &M::SetScrollType,

@@ -50,6 +50,12 @@ const bool shellComboPropertiesRegistered = [] {
                                               &C::SetItemIndent, 12));
     RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
                                               &C::SetDropDownWidth, 0));
+    // The combo fills and draws its items itself: of the combo boxes' settings it publishes the
+    // framing, colours and drop-down list.
+    HideProperties(meta, {"Caption", "Style", "AutoDropDown", "CharCase", "MaxLength", "Items",
+                          "ItemIndex", "Text", "About", "AllowEdit", "AutoComplete",
+                          "BeepOnInvalidKey", "KeepSearchCase", "ReadOnly", "TabOnEnter",
+                          "ItemHeight", "Images", "AutoSizeHeight"});
     RegisterClasses({TUiShellCombo::StaticClass()});
     return true;
 }();

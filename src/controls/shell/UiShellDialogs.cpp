@@ -505,7 +505,6 @@ const bool shellDialogPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("FormWindowState", &C::FormWindowState,
                                            &C::SetFormWindowState,
                                            {"wsNormal", "wsMinimized", "wsMaximized"}, wsNormal));
-    PublishLook(meta);
     return true;
 }();
 
@@ -521,6 +520,8 @@ const bool selectFolderDialogPropertiesRegistered = [] {
     options.DefaultText =
         "sfdoContextMenus,sfdoCreateFolderIcon,sfdoDeleteFolderIcon,sfdoShowHidden";
     RegisterProperty(meta, options);
+    // The file dialogs use the look too, but only the folder dialog publishes it.
+    PublishLook(meta);
     RegisterClass(TUiSelectFolderDialog::StaticClass());
     return true;
 }();

@@ -97,6 +97,7 @@ const bool shellListPropertiesRegistered = [] {
                                            {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
                                             "hsdmRightAlign"},
                                            hsdmRightOfText));
+    HideProperties(meta, {"Caption"});
     RegisterClasses({TUiShellList::StaticClass()});
     return true;
 }();

@@ -56,6 +56,9 @@ const bool shellTreePropertiesRegistered = [] {
     };
     flag("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false);
     flag("AutoExpand", &C::GetAutoExpand, &C::SetAutoExpand, false);
+    RegisterProperty(meta, SubObjectProperty<C>("SelectionPen", &C::SelectionPen));
+    // The nodes are the shell's folders, shown with the system's icons.
+    HideProperties(meta, {"Images", "Items"});
     RegisterClasses({TUiShellTree::StaticClass()});
     return true;
 }();
