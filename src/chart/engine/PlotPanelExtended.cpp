@@ -322,7 +322,7 @@ const bool extendedPanelPropertiesRegistered = [] {
     RegisterProperty(zoomBrush, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
                                                         &TBrush::SetColor, clWhite));
     RegisterProperty(zoomBrush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
-                                                     kBrushStyleNames, bsClear));
+                                                     BrushStyleNames(), bsClear));
 
     using Z = TPlotZoom;
     const TMetaClass* zoom = Z::StaticClass();

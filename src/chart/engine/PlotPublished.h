@@ -5,13 +5,15 @@
 #include <functional>
 #include <vector>
 
+#include "PlotGeometry.h"
 #include "cl_graphics.h"
 
-extern const std::vector<AnsiString> kPenStyleNames;
-extern const std::vector<AnsiString> kPenModeNames;
-extern const std::vector<AnsiString> kBrushStyleNames;
-extern const std::vector<AnsiString> kBevelCutNames;
-extern const std::vector<AnsiString> kGradientDirectionNames;
+// Made on first use: the units' registrations run at start-up in any order.
+const std::vector<AnsiString>& PenStyleNames();
+const std::vector<AnsiString>& PenModeNames();
+const std::vector<AnsiString>& BrushStyleNames();
+const std::vector<AnsiString>& BevelCutNames();
+const std::vector<AnsiString>& GradientDirectionNames();
 
 // A Boolean, integer or colour field of C, written when it differs from `def`.
 template <class C, class T>
@@ -83,3 +85,16 @@ struct TShapeDefaults {
 // "Transparent", "Visible") in the order given.
 void PublishShape(const TMetaClass* shapeClass, std::initializer_list<const char*> names,
                   const TShapeDefaults& defaults = TShapeDefaults());
+
+// The defaults a gradient class publishes with; a direction stored always has none.
+struct TGradientDefaults {
+    TGradientDirection Direction = gdTopBottom;
+    TColor StartColor = clWhite;
+    TColor EndColor = clYellow;
+    bool Visible = false;
+    bool DirectionAlwaysStored = false;
+};
+// Publishes the named properties of a gradient class ("Balance", "Direction", "EndColor",
+// "MidColor", "RadialX", "RadialY", "StartColor", "Visible") in the order given.
+void PublishGradient(const TMetaClass* gradientClass, std::initializer_list<const char*> names,
+                     const TGradientDefaults& defaults = TGradientDefaults());
