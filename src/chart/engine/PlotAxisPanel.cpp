@@ -774,6 +774,16 @@ const bool axisPanelPropertiesRegistered = [] {
                                                0));
     RegisterProperty(panel, OrdinalProperty<P>("Page", pkInteger, &P::Page, &P::SetPage, 1));
     RegisterProperty(panel, AxisField("RightAxis", &P::RightAxis));
+    // The series list is never stored: its series are the panel's streamed children. What it
+    // holds besides them are its series groups.
+    TPropertyInfo seriesList;
+    seriesList.Name = "SeriesList";
+    seriesList.Kind = pkObject;
+    seriesList.GetSubObject = [](TObject* o) -> TPersistent* {
+        return static_cast<P*>(o)->SeriesList->Groups();
+    };
+    seriesList.IsStored = [](TObject*) { return false; };
+    RegisterProperty(panel, seriesList);
     RegisterProperty(panel, OrdinalProperty<P>("ScaleLastPage", pkBool, &P::ScaleLastPage,
                                                &P::SetScaleLastPage, 1));
     RegisterProperty(panel, AxisField("TopAxis", &P::TopAxis));

@@ -367,6 +367,9 @@ const bool extendedPanelPropertiesRegistered = [] {
     RegisterProperty(panel, EnumProperty<P>("AllowPanning", &P::AllowPanning, &P::SetAllowPanning,
                                             {"pmNone", "pmHorizontal", "pmVertical", "pmBoth"},
                                             pmBoth));
+    RegisterProperty(panel, LazySubObjectProperty<P>(
+                                "BackImage", [](P* p) { return p->GetBackImage(); },
+                                [](P* p) { return p->HasBackImage(); }));
     const auto hasBackImage = [](P* p) { return p->BackImageIfAny() != nullptr; };
     RegisterProperty(panel, StoredWhen<P>(OrdinalProperty<P>("BackImageInside", pkBool,
                                                              &P::BackImageInside,

@@ -7,6 +7,7 @@
 #include "PlotDateSteps.h"
 #include "PlotErrors.h"
 #include "PlotProcs.h"
+#include "PlotPublished.h"
 #include "Plotconst.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"

@@ -3,6 +3,7 @@
 
 #include "PlotAxisPanel.h"
 #include "PlotMarks.h"
+#include "PlotPublished.h"
 #include "Plotconst.h"
 
 using namespace Plotconst;

@@ -11,6 +11,7 @@
 #include "PlotMarks.h"
 #include "PlotPointer.h"
 #include "PlotProcs.h"
+#include "PlotPublished.h"
 #include "PlotView3D.h"
 #include "Plotconst.h"
 
@@ -1004,9 +1005,15 @@ namespace {
 
 const bool barPropertiesRegistered = [] {
     RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()});
+    // A bar's gradient is shown by default; its end colour is each bar's own.
     using G = TBarSeriesGradient;
+    TGradientDefaults barGradient;
+    barGradient.Visible = true;
+    barGradient.DirectionAlwaysStored = true;
+    PublishGradient(G::StaticClass(), {"Balance", "Direction", "MidColor"}, barGradient);
     RegisterProperty(G::StaticClass(), OrdinalProperty<G>("Relative", pkBool, &G::Relative,
                                                           &G::SetRelative, 0));
+    PublishGradient(G::StaticClass(), {"StartColor", "Visible"}, barGradient);
     using B = TCustomBarSeries;
     const TMetaClass* bar = B::StaticClass();
     RegisterProperty(bar, OrdinalProperty<B>("AutoBarSize", pkBool, &B::AutoBarSize,

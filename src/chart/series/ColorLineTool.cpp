@@ -3,6 +3,7 @@
 
 #include "PlotAxis.h"
 #include "PlotAxisPanel.h"
+#include "PlotPublished.h"
 #include "Plotproco.h"
 
 void TColorLineTool::Assign(TPersistent* source) {
