@@ -105,8 +105,9 @@ TPropertyInfo ShapeProperty(const AnsiString& name, const TShapeDefaults& defaul
                                                         &Shape::SetTransparent),
                                  [](Shape* shape) { return shape->IsTranspStored(); });
     if (name == "Visible")
-        return OrdinalProperty<Shape>("Visible", pkBool, &Shape::Visible, &Shape::SetVisible,
-                                      defaults.Visible);
+        return StoredWhen<Shape>(OrdinalProperty<Shape>("Visible", pkBool, &Shape::Visible,
+                                                        &Shape::SetVisible),
+                                 [](Shape* shape) { return shape->IsVisibleStored(); });
     throw EComponentError("No shape property " + name);
 }
 

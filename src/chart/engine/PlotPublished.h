@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "PlotGeometry.h"
@@ -64,6 +65,9 @@ TPropertyInfo LazySubObjectProperty(const char* name, std::function<TPersistent*
     return info;
 }
 
+// The default of a float property that is always written: no value equals it.
+constexpr double kAlwaysStored = std::numeric_limits<double>::quiet_NaN();
+
 // The property, written only while `stored` holds.
 template <class C>
 TPropertyInfo StoredWhen(TPropertyInfo info, std::function<bool(C*)> stored) {
@@ -78,7 +82,6 @@ void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, 
 // The defaults a framed shape class publishes with.
 struct TShapeDefaults {
     TColor Color = clWhite;
-    bool Visible = true;
 };
 // Publishes the named properties of a framed shape class ("Bevel", "BevelWidth", "Brush",
 // "Color", "Font", "Frame", "Gradient", "Pen", "Shadow", "ShapeStyle", "Transparency",

@@ -27,7 +27,8 @@ TChartSeries* AsSeries(void* item) {
 const bool functionPropertiesRegistered = [] {
     const TMetaClass* function = TPlotFunction::StaticClass();
     RegisterProperty(function, FloatProperty<TPlotFunction>("Period", &TPlotFunction::Period,
-                                                            &TPlotFunction::SetPeriod));
+                                                            &TPlotFunction::SetPeriod,
+                                                            kAlwaysStored));
     RegisterProperty(function, EnumProperty<TPlotFunction>(
                                    "PeriodAlign", &TPlotFunction::PeriodAlign,
                                    &TPlotFunction::SetPeriodAlign,

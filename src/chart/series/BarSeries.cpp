@@ -58,6 +58,7 @@ TCustomBarSeries::TCustomBarSeries(TComponent* owner)
       tickLines_(new TChartHiddenPen([this](TObject*) { Repaint(); })) {
     gradient_->SetVisible(true);
     Marks()->SetVisible(true);
+    Marks()->VisibleDefault = true;
     Marks()->GetCallout()->SetLength(20);
     Marks()->GetCallout()->LengthDefault = 20;
 }
@@ -1049,7 +1050,7 @@ const bool barPropertiesRegistered = [] {
     RegisterProperty(bar, SubObjectProperty<B>("TickLines", &B::TickLines));
     RegisterProperty(bar, OrdinalProperty<B>("UseYOrigin", pkBool, &B::UseYOrigin,
                                              &B::SetUseYOrigin, 1));
-    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin));
+    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin, kAlwaysStored));
     RegisterProperty(TBarSeries::StaticClass(),
                      OrdinalProperty<TBarSeries>("CustomBarWidth", pkInteger,
                                                  &TBarSeries::CustomBarWidth,

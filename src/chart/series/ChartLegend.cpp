@@ -104,6 +104,7 @@ TLegendTitle::TLegendTitle(TCustomPlotPanel* parent) : TPlotShape(parent), text_
     SetTransparent(true);
     TransparentDefault = true;
     Font()->SetStyle({fsBold});
+    Font()->StyleDefault = {fsBold};
     InitShadow(Shadow());
 }
 

@@ -181,7 +181,7 @@ const bool colorLinePropertiesRegistered = [] {
     RegisterProperty(line, EnumProperty<L>("Style", &L::Style, &L::SetStyle,
                                            {"clCustom", "clMaximum", "clCenter", "clMinimum"},
                                            clCustom));
-    RegisterProperty(line, FloatProperty<L>("Value", &L::Value, &L::SetValue));
+    RegisterProperty(line, FloatProperty<L>("Value", &L::Value, &L::SetValue, kAlwaysStored));
     return true;
 }();
 

@@ -849,6 +849,11 @@ const bool lineSeriesPropertiesRegistered = [] {
                            "Stacked", "Stairs"});
     PublishSeriesSettings(TPointSeries::StaticClass(),
                           {"ClickableLine", "Pointer", "Stacked", "Transparency"});
+    // Made with lines that are not clickable while the published default is clickable: always
+    // stored.
+    RegisterProperty(TPointSeries::StaticClass(),
+                     OrdinalProperty<CS>("ClickableLine", pkBool, &CS::ClickableLine,
+                                         &CS::SetClickableLine));
     return true;
 }();
 
