@@ -90,6 +90,16 @@ const std::vector<AnsiString>& SideNames() {
     return names;
 }
 
+TPropertyInfo AboutProperty() {
+    TPropertyInfo info;
+    info.Name = "About";
+    info.Kind = pkString;
+    info.GetText = [](TObject*) { return AnsiString(); };
+    info.SetText = [](TObject*, const AnsiString&) {};
+    info.IsStored = [](TObject*) { return false; };
+    return info;
+}
+
 AnsiString BitSetText(unsigned bits, const std::vector<AnsiString>& names) {
     AnsiString text;
     for (size_t i = 0; i < names.size(); ++i)

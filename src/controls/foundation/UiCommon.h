@@ -201,6 +201,10 @@ template <class C> TPropertyInfo FrameControllerNotificationsProperty() {
                              AllFrameControllerNotifications);
 }
 
+// "About", the design-time information property of the library's components: it holds no
+// value and is never stored.
+TPropertyInfo AboutProperty();
+
 // A published colour of an object that keeps its colours by index (GetColor, SetColor).
 template <class C>
 TPropertyInfo IndexedColorProperty(const char* name, int index, TColor def) {
