@@ -51,12 +51,13 @@ void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, 
     RegisterProperty(penClass, OrdinalProperty<TPen>("Width", pkInteger, &TPen::Width,
                                                      &TPen::SetWidth, width));
     if (penClass != TChartPen::StaticClass()) return;
-    RegisterProperty(penClass,
-                     StoredWhen<TChartPen>(EnumProperty<TChartPen>(
-                                               "EndStyle", &TChartPen::EndStyle,
-                                               &TChartPen::SetEndStyle,
-                                               {"esRound", "esSquare", "esFlat"}, esRound),
-                                           [](TChartPen* pen) { return pen->IsEndStored(); }));
+    // The owner's DefaultEndStyle alone decides: a round end is stored where flat is usual.
+    TPropertyInfo endStyle = StoredWhen<TChartPen>(
+        EnumProperty<TChartPen>("EndStyle", &TChartPen::EndStyle, &TChartPen::SetEndStyle,
+                                {"esRound", "esSquare", "esFlat"}, esRound),
+        [](TChartPen* pen) { return pen->IsEndStored(); });
+    endStyle.DefaultText = "-";
+    RegisterProperty(penClass, endStyle);
     RegisterProperty(penClass, OrdinalProperty<TChartPen>("SmallDots", pkBool,
                                                            &TChartPen::SmallDots,
                                                            &TChartPen::SetSmallDots, 0));
