@@ -690,7 +690,14 @@ int TCustomAxisPanel::NumPages() {
                AxisPageCount(yMandatory ? TopAxis : RightAxis));
 }
 
+void TCustomAxisPanel::Loaded() {
+    TCustomPlotPanelExtended::Loaded();
+    // Settled quietly: reading a form raises no page change.
+    pendingPage_.Settle([this](int page) { page_ = Max(1, Min(page, NumPages())); });
+}
+
 void TCustomAxisPanel::SetPage(int value) {
+    if (InState(csLoading)) return pendingPage_.Keep(value);
     value = Min(value, NumPages());
     if (value <= 0) value = 1;
     if (value == page_) return;
@@ -703,7 +710,7 @@ void TCustomAxisPanel::SetPage(int value) {
 void TCustomAxisPanel::SetMaxPointsPerPage(int value) {
     if (value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(maxPointsPerPage_, value);
-    if (NumPages() < page_) SetPage(NumPages());
+    if (!InState(csLoading) && NumPages() < page_) SetPage(NumPages());
     TChartChangePage notice;
     BroadcastPlotEvent(&notice);
 }
@@ -774,6 +781,16 @@ const bool axisPanelPropertiesRegistered = [] {
                                                0));
     RegisterProperty(panel, OrdinalProperty<P>("Page", pkInteger, &P::Page, &P::SetPage, 1));
     RegisterProperty(panel, AxisField("RightAxis", &P::RightAxis));
+    // The series list is never stored: its series are the panel's streamed children. What it
+    // holds besides them are its series groups.
+    TPropertyInfo seriesList;
+    seriesList.Name = "SeriesList";
+    seriesList.Kind = pkObject;
+    seriesList.GetSubObject = [](TObject* o) -> TPersistent* {
+        return static_cast<P*>(o)->SeriesList->Groups();
+    };
+    seriesList.IsStored = [](TObject*) { return false; };
+    RegisterProperty(panel, seriesList);
     RegisterProperty(panel, OrdinalProperty<P>("ScaleLastPage", pkBool, &P::ScaleLastPage,
                                                &P::SetScaleLastPage, 1));
     RegisterProperty(panel, AxisField("TopAxis", &P::TopAxis));

@@ -36,6 +36,7 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
     void Assign(TPersistent* source) override;
     void InternalDraw(const TRect& bounds) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void Loaded() override;
 
     // ---- Pipeline hooks ----
     virtual void DoOnAfterDraw();
@@ -109,7 +110,8 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
     bool CheckMouseSeries(int x, int y);
 
     // ---- Paging ----
-    int Page() const { return page_; }
+    int Page() const { return pendingPage_.Pending() ? pendingPage_.Value() : page_; }
+    // While the chart is read, the page waits for the series and their points.
     void SetPage(int value);
     int MaxPointsPerPage() const { return maxPointsPerPage_; }
     // Raises ChartException for a negative value.
@@ -197,6 +199,7 @@ private:
     bool clipPoints_ = true;
     bool view3DWalls_ = true;
     int page_ = 1;
+    TDeferredSetting<int> pendingPage_;
     int maxPointsPerPage_ = 0;
     bool scaleLastPage_ = true;
 };

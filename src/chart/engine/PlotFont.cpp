@@ -117,10 +117,13 @@ const bool plotFontPropertiesRegistered = [] {
     RegisterProperty(font, LazySubObjectProperty<F>(
                                "Shadow", [](F* f) { return f->GetShadow(); },
                                [](F* f) { return f->ShadowIfAny() != nullptr; }));
-    RegisterProperty(font, StoredWhen<F>(SetProperty<TFont, TFontStyle>(
-                                             "Style", &TFont::Style, &TFont::SetStyle,
-                                             {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
-                                         [](F* f) { return f->IsStyleStored(); }));
+    // The owner's StyleDefault alone decides: an empty style is stored where bold is usual.
+    TPropertyInfo style = StoredWhen<F>(
+        SetProperty<TFont, TFontStyle>("Style", &TFont::Style, &TFont::SetStyle,
+                                       {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
+        [](F* f) { return f->IsStyleStored(); });
+    style.DefaultText = "-";
+    RegisterProperty(font, style);
     return true;
 }();
 

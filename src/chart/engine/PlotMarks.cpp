@@ -139,6 +139,7 @@ TCustomPlotGradient* TSeriesMarksGradient::Create(const TNotifyEvent& onChange) 
 
 TSeriesMarksSymbol::TSeriesMarksSymbol(TCustomPlotPanel* parent) : TPlotCustomShape(parent) {
     SetVisible(false);
+    VisibleDefault = false;
     SetTransparent(false);
     Shadow()->SetSize(1);
     Shadow()->SizeDefault = 1;
@@ -150,6 +151,7 @@ TSeriesMarksSymbol::TSeriesMarksSymbol(TCustomPlotPanel* parent) : TPlotCustomSh
 TSeriesMarks::TSeriesMarks(TChartSeries* series)
     : TPlotCustomShape(series->ParentChart()), Series(series), items_(this) {
     SetVisible(false);
+    VisibleDefault = false;
     SetColor(clInfoBk);
     InitShadow(Shadow());
 }
@@ -451,11 +453,10 @@ const bool marksPropertiesRegistered = [] {
     PublishShape(TMarksItem::StaticClass(),
                  {"Bevel", "BevelWidth", "Color", "Font", "Gradient", "Shadow", "ShapeStyle",
                   "Transparency", "Transparent"},
-                 {clInfoBk, true});
+                 {clInfoBk});
     PublishShape(TSeriesMarksSymbol::StaticClass(),
                  {"Bevel", "BevelWidth", "Brush", "Frame", "Gradient", "Pen", "Shadow",
-                  "ShapeStyle", "Transparency", "Visible"},
-                 {clWhite, false});
+                  "ShapeStyle", "Transparency", "Visible"});
 
     using M = TSeriesMarks;
     const TMetaClass* marks = M::StaticClass();
@@ -475,7 +476,7 @@ const bool marksPropertiesRegistered = [] {
                                           [](M*) { return false; }));
     PublishShape(marks, {"Bevel", "BevelWidth", "Brush"});
     RegisterProperty(marks, OrdinalProperty<M>("Clip", pkBool, &M::Clip, &M::SetClip, 0));
-    PublishShape(marks, {"Color"}, {clInfoBk, false});
+    PublishShape(marks, {"Color"}, {clInfoBk});
     RegisterProperty(marks, OrdinalProperty<M>("DrawEvery", pkInteger, &M::DrawEvery,
                                                &M::SetDrawEvery, 1));
     PublishShape(marks, {"Font", "Frame", "Gradient"});
@@ -491,7 +492,9 @@ const bool marksPropertiesRegistered = [] {
     RegisterProperty(marks, LazySubObjectProperty<M>(
                                 "Symbol", [](M* m) { return m->GetSymbol(); },
                                 [](M* m) { return m->SymbolIfAny() != nullptr; }));
-    PublishShape(marks, {"Transparency", "Transparent", "Visible"}, {clInfoBk, false});
+    PublishShape(marks, {"Transparency", "Transparent", "Visible"}, {clInfoBk});
+    PublishGradient(TSeriesMarksGradient::StaticClass(), {"Direction", "EndColor", "StartColor"},
+                    {gdRightLeft, clSilver, clWhite});
     return true;
 }();
 

@@ -683,6 +683,15 @@ const bool panelPropertiesRegistered = [] {
     RegisterProperty(panel, OrdinalProperty<P>("Monochrome", pkBool, &P::GetMonochrome,
                                                &P::SetMonochrome, 0));
     RegisterProperty(panel, FieldProperty<P>("PrintProportional", pkBool, &P::PrintProportional, 1));
+    // The class library panel's bevels and border, which frame the chart.
+    RegisterProperty(panel, EnumProperty<P>("BevelInner", &P::BevelInner, &P::SetBevelInner,
+                                            BevelCutNames(), bvNone));
+    RegisterProperty(panel, EnumProperty<P>("BevelOuter", &P::BevelOuter, &P::SetBevelOuter,
+                                            BevelCutNames(), bvRaised));
+    RegisterProperty(panel, OrdinalProperty<P>("BevelWidth", pkInteger, &P::BevelWidth,
+                                               &P::SetBevelWidth, 1));
+    RegisterProperty(panel, OrdinalProperty<P>("BorderWidth", pkInteger, &P::BorderWidth,
+                                               &P::SetBorderWidth, 0));
     return true;
 }();
 

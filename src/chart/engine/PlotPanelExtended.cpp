@@ -322,7 +322,7 @@ const bool extendedPanelPropertiesRegistered = [] {
     RegisterProperty(zoomBrush, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
                                                         &TBrush::SetColor, clWhite));
     RegisterProperty(zoomBrush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
-                                                     kBrushStyleNames, bsClear));
+                                                     BrushStyleNames(), bsClear));
 
     using Z = TPlotZoom;
     const TMetaClass* zoom = Z::StaticClass();
@@ -367,6 +367,9 @@ const bool extendedPanelPropertiesRegistered = [] {
     RegisterProperty(panel, EnumProperty<P>("AllowPanning", &P::AllowPanning, &P::SetAllowPanning,
                                             {"pmNone", "pmHorizontal", "pmVertical", "pmBoth"},
                                             pmBoth));
+    RegisterProperty(panel, LazySubObjectProperty<P>(
+                                "BackImage", [](P* p) { return p->GetBackImage(); },
+                                [](P* p) { return p->HasBackImage(); }));
     const auto hasBackImage = [](P* p) { return p->BackImageIfAny() != nullptr; };
     RegisterProperty(panel, StoredWhen<P>(OrdinalProperty<P>("BackImageInside", pkBool,
                                                              &P::BackImageInside,

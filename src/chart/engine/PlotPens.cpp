@@ -123,7 +123,7 @@ const bool penPropertiesRegistered = [] {
     RegisterProperty(brush, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
                                                     &TBrush::SetColor, clDefault));
     RegisterProperty(brush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
-                                                 kBrushStyleNames, bsSolid));
+                                                 BrushStyleNames(), bsSolid));
     RegisterProperty(brush, LazySubObjectProperty<TChartBrush>(
                                 "Image", [](TChartBrush* b) { return b->GetImage(); },
                                 [](TChartBrush* b) { return b->ImageIfAny() != nullptr; }));

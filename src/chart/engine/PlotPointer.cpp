@@ -390,7 +390,9 @@ const bool pointerPropertiesRegistered = [] {
     const TMetaClass* pointer = P::StaticClass();
     RegisterProperty(pointer, SubObjectProperty<P>("Brush", &P::Brush));
     RegisterProperty(pointer, OrdinalProperty<P>("Dark3D", pkBool, &P::Dark3D, &P::SetDark3D, 1));
-    RegisterProperty(pointer, OrdinalProperty<P>("Draw3D", pkBool, &P::Draw3D, &P::SetDraw3D, 1));
+    // Draw3D, Style and Visible are always written: series types start the pointer with their
+    // own.
+    RegisterProperty(pointer, OrdinalProperty<P>("Draw3D", pkBool, &P::Draw3D, &P::SetDraw3D));
     RegisterProperty(pointer, SubObjectProperty<P>("Gradient", &P::Gradient));
     RegisterProperty(pointer, OrdinalProperty<P>("HorizSize", pkInteger, &P::HorizSize,
                                                  &P::SetHorizSize, 4));
@@ -402,12 +404,11 @@ const bool pointerPropertiesRegistered = [] {
                                                "psDownTriangle", "psCross", "psDiagCross",
                                                "psStar", "psDiamond", "psSmallDot", "psNothing",
                                                "psLeftTriangle", "psRightTriangle"},
-                                              psRectangle));
+                                              -1));
     RegisterProperty(pointer, OrdinalProperty<P>("Transparency", pkInteger, &P::Transparency,
                                                  &P::SetTransparency, 0));
     RegisterProperty(pointer, OrdinalProperty<P>("VertSize", pkInteger, &P::VertSize,
                                                  &P::SetVertSize, 4));
-    // Always written: the series types start with the pointer shown or hidden.
     RegisterProperty(pointer, OrdinalProperty<P>("Visible", pkBool, &P::Visible, &P::SetVisible));
 
     using C = TCallout;

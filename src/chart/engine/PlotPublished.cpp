@@ -4,39 +4,60 @@
 
 #include "PlotShape.h"
 
-const std::vector<AnsiString> kPenStyleNames = {"psSolid",      "psDash",  "psDot",
-                                                "psDashDot",    "psDashDotDot", "psClear",
-                                                "psInsideFrame"};
-const std::vector<AnsiString> kPenModeNames = {
-    "pmBlack",       "pmWhite",      "pmNop",   "pmNot",     "pmCopy",        "pmNotCopy",
-    "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
-    "pmMask",        "pmNotMask",    "pmXor",   "pmNotXor"};
-const std::vector<AnsiString> kBrushStyleNames = {"bsSolid",     "bsClear",     "bsHorizontal",
-                                                  "bsVertical",  "bsFDiagonal", "bsBDiagonal",
-                                                  "bsCross",     "bsDiagCross"};
-const std::vector<AnsiString> kBevelCutNames = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-const std::vector<AnsiString> kGradientDirectionNames = {
-    "gdTopBottom",      "gdBottomTop", "gdLeftRight",  "gdRightLeft",   "gdFromCenter",
-    "gdFromTopLeft", "gdFromBottomLeft", "gdRadial", "gdDiagonalUp", "gdDiagonalDown"};
+const std::vector<AnsiString>& PenStyleNames() {
+    static const std::vector<AnsiString> names = {"psSolid",   "psDash",       "psDot",
+                                                  "psDashDot", "psDashDotDot", "psClear",
+                                                  "psInsideFrame"};
+    return names;
+}
+
+const std::vector<AnsiString>& PenModeNames() {
+    static const std::vector<AnsiString> names = {
+        "pmBlack",       "pmWhite",      "pmNop",         "pmNot",        "pmCopy",
+        "pmNotCopy",     "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen",
+        "pmMerge",       "pmNotMerge",   "pmMask",        "pmNotMask",    "pmXor",
+        "pmNotXor"};
+    return names;
+}
+
+const std::vector<AnsiString>& BrushStyleNames() {
+    static const std::vector<AnsiString> names = {"bsSolid",    "bsClear",     "bsHorizontal",
+                                                  "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                                                  "bsCross",    "bsDiagCross"};
+    return names;
+}
+
+const std::vector<AnsiString>& BevelCutNames() {
+    static const std::vector<AnsiString> names = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
+    return names;
+}
+
+const std::vector<AnsiString>& GradientDirectionNames() {
+    static const std::vector<AnsiString> names = {
+        "gdTopBottom",   "gdBottomTop",      "gdLeftRight", "gdRightLeft",  "gdFromCenter",
+        "gdFromTopLeft", "gdFromBottomLeft", "gdRadial",    "gdDiagonalUp", "gdDiagonalDown"};
+    return names;
+}
 
 void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, int width) {
     RegisterProperty(penClass, OrdinalProperty<TPen>("Color", pkColor, &TPen::Color,
                                                      &TPen::SetColor, color));
     if (penClass == TChartPen::StaticClass()) {
         RegisterProperty(penClass, EnumProperty<TPen>("Mode", &TPen::Mode, &TPen::SetMode,
-                                                      kPenModeNames, pmCopy));
+                                                      PenModeNames(), pmCopy));
     }
     RegisterProperty(penClass, EnumProperty<TPen>("Style", &TPen::Style, &TPen::SetStyle,
-                                                  kPenStyleNames, style));
+                                                  PenStyleNames(), style));
     RegisterProperty(penClass, OrdinalProperty<TPen>("Width", pkInteger, &TPen::Width,
                                                      &TPen::SetWidth, width));
     if (penClass != TChartPen::StaticClass()) return;
-    RegisterProperty(penClass,
-                     StoredWhen<TChartPen>(EnumProperty<TChartPen>(
-                                               "EndStyle", &TChartPen::EndStyle,
-                                               &TChartPen::SetEndStyle,
-                                               {"esRound", "esSquare", "esFlat"}, esRound),
-                                           [](TChartPen* pen) { return pen->IsEndStored(); }));
+    // The owner's DefaultEndStyle alone decides: a round end is stored where flat is usual.
+    TPropertyInfo endStyle = StoredWhen<TChartPen>(
+        EnumProperty<TChartPen>("EndStyle", &TChartPen::EndStyle, &TChartPen::SetEndStyle,
+                                {"esRound", "esSquare", "esFlat"}, esRound),
+        [](TChartPen* pen) { return pen->IsEndStored(); });
+    endStyle.DefaultText = "-";
+    RegisterProperty(penClass, endStyle);
     RegisterProperty(penClass, OrdinalProperty<TChartPen>("SmallDots", pkBool,
                                                            &TChartPen::SmallDots,
                                                            &TChartPen::SetSmallDots, 0));
@@ -53,7 +74,7 @@ using Shape = TPlotCustomShape;
 
 TPropertyInfo ShapeProperty(const AnsiString& name, const TShapeDefaults& defaults) {
     if (name == "Bevel")
-        return EnumProperty<Shape>("Bevel", &Shape::Bevel, &Shape::SetBevel, kBevelCutNames,
+        return EnumProperty<Shape>("Bevel", &Shape::Bevel, &Shape::SetBevel, BevelCutNames(),
                                    bvNone);
     if (name == "BevelWidth")
         return OrdinalProperty<Shape>("BevelWidth", pkInteger, &Shape::BevelWidth,
@@ -85,8 +106,9 @@ TPropertyInfo ShapeProperty(const AnsiString& name, const TShapeDefaults& defaul
                                                         &Shape::SetTransparent),
                                  [](Shape* shape) { return shape->IsTranspStored(); });
     if (name == "Visible")
-        return OrdinalProperty<Shape>("Visible", pkBool, &Shape::Visible, &Shape::SetVisible,
-                                      defaults.Visible);
+        return StoredWhen<Shape>(OrdinalProperty<Shape>("Visible", pkBool, &Shape::Visible,
+                                                        &Shape::SetVisible),
+                                 [](Shape* shape) { return shape->IsVisibleStored(); });
     throw EComponentError("No shape property " + name);
 }
 
@@ -103,4 +125,45 @@ void PublishShape(const TMetaClass* shapeClass, std::initializer_list<const char
         if (hasFrame && info.Name == "Pen") info.IsStored = [](TObject*) { return false; };
         RegisterProperty(shapeClass, info);
     }
+}
+
+namespace {
+
+using Gradient = TCustomPlotGradient;
+
+TPropertyInfo GradientProperty(const AnsiString& name, const TGradientDefaults& defaults) {
+    if (name == "Balance")
+        return OrdinalProperty<Gradient>("Balance", pkInteger, &Gradient::Balance,
+                                         &Gradient::SetBalance, 50);
+    if (name == "Direction")
+        return EnumProperty<Gradient>("Direction", &Gradient::Direction, &Gradient::SetDirection,
+                                      GradientDirectionNames(),
+                                      defaults.DirectionAlwaysStored ? -1 : defaults.Direction);
+    if (name == "EndColor")
+        return OrdinalProperty<Gradient>("EndColor", pkColor, &Gradient::EndColor,
+                                         &Gradient::SetEndColor, defaults.EndColor);
+    if (name == "MidColor")
+        return OrdinalProperty<Gradient>("MidColor", pkColor, &Gradient::GetMidColor,
+                                         &Gradient::SetMidColor, clNone);
+    if (name == "RadialX")
+        return OrdinalProperty<Gradient>("RadialX", pkInteger, &Gradient::RadialX,
+                                         &Gradient::SetRadialX, 0);
+    if (name == "RadialY")
+        return OrdinalProperty<Gradient>("RadialY", pkInteger, &Gradient::RadialY,
+                                         &Gradient::SetRadialY, 0);
+    if (name == "StartColor")
+        return OrdinalProperty<Gradient>("StartColor", pkColor, &Gradient::StartColor,
+                                         &Gradient::SetStartColor, defaults.StartColor);
+    if (name == "Visible")
+        return BoolProperty<Gradient>("Visible", &Gradient::Visible, &Gradient::SetVisible,
+                                      defaults.Visible);
+    throw EComponentError("No gradient property " + name);
+}
+
+}  // namespace
+
+void PublishGradient(const TMetaClass* gradientClass, std::initializer_list<const char*> names,
+                     const TGradientDefaults& defaults) {
+    for (const char* name : names)
+        RegisterProperty(gradientClass, GradientProperty(name, defaults));
 }

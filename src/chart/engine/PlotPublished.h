@@ -3,15 +3,18 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "PlotGeometry.h"
 #include "cl_graphics.h"
 
-extern const std::vector<AnsiString> kPenStyleNames;
-extern const std::vector<AnsiString> kPenModeNames;
-extern const std::vector<AnsiString> kBrushStyleNames;
-extern const std::vector<AnsiString> kBevelCutNames;
-extern const std::vector<AnsiString> kGradientDirectionNames;
+// Made on first use: the units' registrations run at start-up in any order.
+const std::vector<AnsiString>& PenStyleNames();
+const std::vector<AnsiString>& PenModeNames();
+const std::vector<AnsiString>& BrushStyleNames();
+const std::vector<AnsiString>& BevelCutNames();
+const std::vector<AnsiString>& GradientDirectionNames();
 
 // A Boolean, integer or colour field of C, written when it differs from `def`.
 template <class C, class T>
@@ -62,6 +65,9 @@ TPropertyInfo LazySubObjectProperty(const char* name, std::function<TPersistent*
     return info;
 }
 
+// The default of a float property that is always written: no value equals it.
+constexpr double kAlwaysStored = std::numeric_limits<double>::quiet_NaN();
+
 // The property, written only while `stored` holds.
 template <class C>
 TPropertyInfo StoredWhen(TPropertyInfo info, std::function<bool(C*)> stored) {
@@ -76,10 +82,22 @@ void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, 
 // The defaults a framed shape class publishes with.
 struct TShapeDefaults {
     TColor Color = clWhite;
-    bool Visible = true;
 };
 // Publishes the named properties of a framed shape class ("Bevel", "BevelWidth", "Brush",
 // "Color", "Font", "Frame", "Gradient", "Pen", "Shadow", "ShapeStyle", "Transparency",
 // "Transparent", "Visible") in the order given.
 void PublishShape(const TMetaClass* shapeClass, std::initializer_list<const char*> names,
                   const TShapeDefaults& defaults = TShapeDefaults());
+
+// The defaults a gradient class publishes with; a direction stored always has none.
+struct TGradientDefaults {
+    TGradientDirection Direction = gdTopBottom;
+    TColor StartColor = clWhite;
+    TColor EndColor = clYellow;
+    bool Visible = false;
+    bool DirectionAlwaysStored = false;
+};
+// Publishes the named properties of a gradient class ("Balance", "Direction", "EndColor",
+// "MidColor", "RadialX", "RadialY", "StartColor", "Visible") in the order given.
+void PublishGradient(const TMetaClass* gradientClass, std::initializer_list<const char*> names,
+                     const TGradientDefaults& defaults = TGradientDefaults());

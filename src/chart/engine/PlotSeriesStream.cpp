@@ -302,6 +302,11 @@ const bool seriesPropertiesRegistered = [] {
                                               "aCustomHorizAxis"},
                                              aBottomAxis));
     RegisterProperty(series, SubObjectProperty<S>("Marks", &S::Marks));
+    // Never stored: a series is streamed as its chart's child.
+    TPropertyInfo parentChart =
+        ComponentProperty<S, TCustomAxisPanel>("ParentChart", &S::ParentChart, &S::SetParentChart);
+    parentChart.IsStored = [](TObject*) { return false; };
+    RegisterProperty(series, parentChart);
     RegisterProperty(series, ComponentProperty<S, TComponent>("DataSource", &S::GetDataSource,
                                                               &S::SetDataSource));
     RegisterProperty(series,

@@ -89,6 +89,9 @@ class TPlotCustomShape : public TPlotCustomShapeBrushPen {
     void SetTransparent(bool value);
     bool TransparentDefault = false;
     bool IsTranspStored() const { return transparent_ != TransparentDefault; }
+    // The visibility the owner gives the shape, which is not stored.
+    bool VisibleDefault = true;
+    bool IsVisibleStored() const { return Visible() != VisibleDefault; }
     // Made on first use, of the class GetGradientClass gives.
     TCustomPlotGradient* GetGradient();
     TCustomPlotGradient* GradientIfAny() const { return gradient_; }

@@ -7,6 +7,7 @@
 #include "PlotDateSteps.h"
 #include "PlotErrors.h"
 #include "PlotProcs.h"
+#include "PlotPublished.h"
 #include "Plotconst.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"
@@ -23,7 +24,8 @@ TChartSeries* AsSeries(void* item) {
 const bool functionPropertiesRegistered = [] {
     const TMetaClass* function = TPlotFunction::StaticClass();
     RegisterProperty(function, FloatProperty<TPlotFunction>("Period", &TPlotFunction::Period,
-                                                            &TPlotFunction::SetPeriod));
+                                                            &TPlotFunction::SetPeriod,
+                                                            kAlwaysStored));
     RegisterProperty(function, EnumProperty<TPlotFunction>(
                                    "PeriodAlign", &TPlotFunction::PeriodAlign,
                                    &TPlotFunction::SetPeriodAlign,

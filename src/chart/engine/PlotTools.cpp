@@ -117,3 +117,16 @@ bool MouseButtonHeld(TMouseButton button, const TShiftState& shift) {
             return shift.count(ssMiddle) > 0;
     }
 }
+
+namespace {
+
+// Every axis tool publishes its axis; it is never stored itself, "AxisID" holds its index.
+const bool axisToolPropertiesRegistered = [] {
+    using T = TPlotCustomToolAxis;
+    TPropertyInfo axis = SubObjectProperty<T>("Axis", &T::Axis);
+    axis.IsStored = [](TObject*) { return false; };
+    RegisterProperty(T::StaticClass(), axis);
+    return true;
+}();
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "PlotAxisPanel.h"
 #include "PlotMarks.h"
+#include "PlotPublished.h"
 #include "Plotconst.h"
 
 using namespace Plotconst;
@@ -152,11 +153,13 @@ const bool areaSeriesPropertiesRegistered = [] {
                                  "ClickableLine", "ColorEachLine", "Dark3D", "DrawArea",
                                  "Gradient", "InvertedStairs", "LinePen", "Pointer", "Stairs",
                                  "Transparency"});
+    // Made with the area drawn while the published default is without it: always stored.
+    RegisterProperty(area, OrdinalProperty<A>("DrawArea", pkBool, &A::DrawArea, &A::SetDrawArea));
     RegisterProperty(area, EnumProperty<A>("MultiArea", &A::MultiArea, &A::SetMultiArea,
                                            {"maNone", "maStacked", "maStacked100"}, maNone));
     RegisterProperty(area, OrdinalProperty<A>("UseYOrigin", pkBool, &A::UseYOrigin,
                                               &A::SetUseOrigin, 0));
-    RegisterProperty(area, FloatProperty<A>("YOrigin", &A::YOrigin, &A::SetOrigin));
+    RegisterProperty(area, FloatProperty<A>("YOrigin", &A::YOrigin, &A::SetOrigin, kAlwaysStored));
     return true;
 }();
 

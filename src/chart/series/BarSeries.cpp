@@ -11,6 +11,7 @@
 #include "PlotMarks.h"
 #include "PlotPointer.h"
 #include "PlotProcs.h"
+#include "PlotPublished.h"
 #include "PlotView3D.h"
 #include "Plotconst.h"
 
@@ -57,6 +58,7 @@ TCustomBarSeries::TCustomBarSeries(TComponent* owner)
       tickLines_(new TChartHiddenPen([this](TObject*) { Repaint(); })) {
     gradient_->SetVisible(true);
     Marks()->SetVisible(true);
+    Marks()->VisibleDefault = true;
     Marks()->GetCallout()->SetLength(20);
     Marks()->GetCallout()->LengthDefault = 20;
 }
@@ -1004,9 +1006,15 @@ namespace {
 
 const bool barPropertiesRegistered = [] {
     RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()});
+    // A bar's gradient is shown by default; its end colour is each bar's own.
     using G = TBarSeriesGradient;
+    TGradientDefaults barGradient;
+    barGradient.Visible = true;
+    barGradient.DirectionAlwaysStored = true;
+    PublishGradient(G::StaticClass(), {"Balance", "Direction", "MidColor"}, barGradient);
     RegisterProperty(G::StaticClass(), OrdinalProperty<G>("Relative", pkBool, &G::Relative,
                                                           &G::SetRelative, 0));
+    PublishGradient(G::StaticClass(), {"StartColor", "Visible"}, barGradient);
     using B = TCustomBarSeries;
     const TMetaClass* bar = B::StaticClass();
     RegisterProperty(bar, OrdinalProperty<B>("AutoBarSize", pkBool, &B::AutoBarSize,
@@ -1042,7 +1050,7 @@ const bool barPropertiesRegistered = [] {
     RegisterProperty(bar, SubObjectProperty<B>("TickLines", &B::TickLines));
     RegisterProperty(bar, OrdinalProperty<B>("UseYOrigin", pkBool, &B::UseYOrigin,
                                              &B::SetUseYOrigin, 1));
-    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin));
+    RegisterProperty(bar, FloatProperty<B>("YOrigin", &B::YOrigin, &B::SetYOrigin, kAlwaysStored));
     RegisterProperty(TBarSeries::StaticClass(),
                      OrdinalProperty<TBarSeries>("CustomBarWidth", pkInteger,
                                                  &TBarSeries::CustomBarWidth,

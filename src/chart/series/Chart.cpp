@@ -775,6 +775,11 @@ const bool chartPropertiesRegistered = [] {
     RegisterProperty(chart, SubObjectProperty<C>("SubFoot", &C::SubFoot));
     RegisterProperty(chart, SubObjectProperty<C>("SubTitle", &C::SubTitle));
     RegisterProperty(chart, SubObjectProperty<C>("Title", &C::Title));
+    // Of the class library's control properties the chart publishes placement, hints, docking
+    // and dragging, its popup menu, tab order, colour, visibility, bevels and border.
+    HideProperties(chart, {"Action", "BiDiMode", "Caption", "Enabled", "Font", "ParentBiDiMode",
+                           "ParentColor", "ParentFont", "Ctl3D", "ParentCtl3D", "ImeMode",
+                           "ImeName"});
     return true;
 }();
 

@@ -104,6 +104,7 @@ TLegendTitle::TLegendTitle(TCustomPlotPanel* parent) : TPlotShape(parent), text_
     SetTransparent(true);
     TransparentDefault = true;
     Font()->SetStyle({fsBold});
+    Font()->StyleDefault = {fsBold};
     InitShadow(Shadow());
 }
 
@@ -735,6 +736,8 @@ void PublishLegendTitle() {
                                             &T::SetTextAlignment,
                                             {"taLeftJustify", "taRightJustify", "taCenter"},
                                             taLeftJustify));
+    RegisterProperty(title, EnumProperty<T>("TextFormat", &T::TextFormat, &T::SetTextFormat,
+                                            {"ttfNormal", "ttfHtml"}, ttfNormal));
 }
 
 void BoolSetting(const char* name, bool (TCustomChartLegend::*get)() const,
@@ -788,6 +791,8 @@ const bool legendPropertiesRegistered = [] {
     PublishShapePosition(legend);
     PublishSymbol();
     PublishLegendTitle();
+    PublishGradient(TChartLegendGradient::StaticClass(), {"Direction", "EndColor", "StartColor"},
+                    {gdRightLeft, clSilver, clWhite});
     return true;
 }();
 

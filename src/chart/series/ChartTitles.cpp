@@ -50,6 +50,7 @@ TChartTitle::TChartTitle(TCustomPlotPanel* parent)
     SetTransparent(true);
     TransparentDefault = true;
     Font()->SetColor(clBlue);
+    Font()->ColorDefault = clBlue;
 }
 
 TChartTitle::~TChartTitle() { delete text_; }
@@ -169,7 +170,9 @@ void TChartTitle::DrawLines(int frame, int fontHeight, int wideW) {
 TChartFootTitle::TChartFootTitle(TCustomPlotPanel* parent) : TChartTitle(parent) {
     titleOnTop_ = false;
     Font()->SetColor(clRed);
+    Font()->ColorDefault = clRed;
     Font()->SetStyle({fsItalic});
+    Font()->StyleDefault = {fsItalic};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +241,7 @@ TChartBackWall::TChartBackWall(TCustomPlotPanel* parent) : TChartWall(parent) {
 TChartRightWall::TChartRightWall(TCustomPlotPanel* parent) : TChartWall(parent) {
     InitColor(clSilver);
     SetVisible(false);
+    VisibleDefault = false;
 }
 
 TChartWalls::TChartWalls(TCustomChart* chart)
@@ -336,9 +340,6 @@ void PublishWall(const TMetaClass* wall) {
 const bool titlePropertiesRegistered = [] {
     PublishTitle(TChartTitle::StaticClass());
     PublishWall(TChartWall::StaticClass());
-    TShapeDefaults hidden;
-    hidden.Visible = false;
-    PublishShape(TChartRightWall::StaticClass(), {"Visible"}, hidden);
     return true;
 }();
 

@@ -433,6 +433,21 @@ const bool annotationPropertiesRegistered = [] {
     RegisterProperty(tool, StoredWhen<A>(OrdinalProperty<A>("Width", pkInteger, &A::Width,
                                                             &A::SetWidth),
                                          sized));
+    // The box stores its position.
+    const auto never = [](A*) { return false; };
+    RegisterProperty(tool, StoredWhen<A>(OrdinalProperty<A>("Left", pkInteger, &A::Left,
+                                                            &A::SetLeft),
+                                         never));
+    RegisterProperty(tool, StoredWhen<A>(OrdinalProperty<A>("Top", pkInteger, &A::Top,
+                                                            &A::SetTop),
+                                         never));
+    // The rectangle is made with a fixed size and the hand cursor, unlike the defaults above:
+    // it always stores both.
+    const TMetaClass* rectangle = TRectangleTool::StaticClass();
+    RegisterProperty(rectangle, OrdinalProperty<A>("AutoSize", pkBool, &A::AutoSize,
+                                                   &A::SetAutoSize));
+    RegisterProperty(rectangle, OrdinalProperty<A>("Cursor", pkInteger, &A::Cursor,
+                                                   &A::SetCursor));
     return true;
 }();
 

@@ -3,6 +3,7 @@
 
 #include "PlotAxis.h"
 #include "PlotAxisPanel.h"
+#include "PlotPublished.h"
 #include "Plotproco.h"
 
 void TColorLineTool::Assign(TPersistent* source) {
@@ -180,7 +181,7 @@ const bool colorLinePropertiesRegistered = [] {
     RegisterProperty(line, EnumProperty<L>("Style", &L::Style, &L::SetStyle,
                                            {"clCustom", "clMaximum", "clCenter", "clMinimum"},
                                            clCustom));
-    RegisterProperty(line, FloatProperty<L>("Value", &L::Value, &L::SetValue));
+    RegisterProperty(line, FloatProperty<L>("Value", &L::Value, &L::SetValue, kAlwaysStored));
     return true;
 }();
 

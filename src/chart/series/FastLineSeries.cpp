@@ -189,6 +189,8 @@ const bool fastLinePropertiesRegistered = [] {
                                               &F::SetInvertedStairs, 0));
     RegisterProperty(fast, SubObjectProperty<F>("LinePen", &F::LinePen));
     RegisterProperty(fast, OrdinalProperty<F>("Stairs", pkBool, &F::Stairs, &F::SetStairs, 0));
+    // One pen for the whole line: no colours per point.
+    HideProperties(fast, {"ColorEachPoint", "ColorSource"});
     return true;
 }();
 

@@ -820,8 +820,8 @@ TPropertyInfo BoolSetting(const char* name, bool (CS::*get)() const, void (CS::*
 
 TPropertyInfo SeriesSetting(const AnsiString& name) {
     if (name == "AreaBrush")
-        return EnumProperty<CS>("AreaBrush", &CS::AreaBrush, &CS::SetAreaBrush, kBrushStyleNames,
-                                bsSolid);
+        return EnumProperty<CS>("AreaBrush", &CS::AreaBrush, &CS::SetAreaBrush,
+                                BrushStyleNames(), bsSolid);
     if (name == "AreaChartBrush") return SubObjectProperty<CS>("AreaChartBrush", &CS::AreaChartBrush);
     if (name == "AreaColor")
         return OrdinalProperty<CS>("AreaColor", pkColor, &CS::AreaColor, &CS::SetAreaColor,
@@ -838,8 +838,8 @@ TPropertyInfo SeriesSetting(const AnsiString& name) {
     if (name == "InvertedStairs")
         return BoolSetting("InvertedStairs", &CS::InvertedStairs, &CS::SetInvertedStairs, false);
     if (name == "LineBrush")
-        return EnumProperty<CS>("LineBrush", &CS::LineBrush, &CS::SetLineBrush, kBrushStyleNames,
-                                bsSolid);
+        return EnumProperty<CS>("LineBrush", &CS::LineBrush, &CS::SetLineBrush,
+                                BrushStyleNames(), bsSolid);
     if (name == "LineHeight")
         return OrdinalProperty<CS>("LineHeight", pkInteger, &CS::LineHeight, &CS::SetLineHeight, 0);
     if (name == "LinePen") return SubObjectProperty<CS>("LinePen", &CS::LinePen);
@@ -865,6 +865,11 @@ const bool lineSeriesPropertiesRegistered = [] {
                            "Stacked", "Stairs"});
     PublishSeriesSettings(TPointSeries::StaticClass(),
                           {"ClickableLine", "Pointer", "Stacked", "Transparency"});
+    // Made with lines that are not clickable while the published default is clickable: always
+    // stored.
+    RegisterProperty(TPointSeries::StaticClass(),
+                     OrdinalProperty<CS>("ClickableLine", pkBool, &CS::ClickableLine,
+                                         &CS::SetClickableLine));
     return true;
 }();
 

@@ -354,6 +354,7 @@ TChartLegend* TPieOtherSlice::Legend() {
         if (!chart) return nullptr;
         legend_ = new TChartLegend(chart);
         legend_->SetVisible(false);
+        legend_->VisibleDefault = false;
         legend_->SetSeries(owner_);
     }
     return legend_;

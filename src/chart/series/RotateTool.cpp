@@ -9,6 +9,7 @@
 
 TRotateTool::TRotateTool(TComponent* owner) : TPlotCustomTool(owner) {
     Pen()->SetVisible(false);
+    Pen()->DefaultVisible = false;
     Pen()->SetColor(clWhite);
     Pen()->SetMode(pmXor);
 }
