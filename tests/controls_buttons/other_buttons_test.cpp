@@ -20,12 +20,17 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     button->SetStyle(cbsUp);
     button->SetRepeatClicks(true);
     int clicks = 0;
-    button->OnClick = [&](TObject*) { ++clicks; };
+    DWORD firstClickAt = 0;
+    button->OnClick = [&](TObject*) {
+        if (++clicks == 1) firstClickAt = GetTickCount();
+    };
+    const DWORD pressedAt = GetTickCount();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 15, 15);
-    // The repeats come after 400 and 500 ms; a loaded machine may take longer to deliver them.
+    // The repeats come after 400 and 500 ms; a loaded machine may take longer to deliver them,
+    // never less.
     EXPECT_TRUE(PumpUntil([&] { return clicks >= 2; }));
     EXPECT_TRUE(button->Pressed());
-    EXPECT_LE(clicks, 3);
+    EXPECT_GE(firstClickAt - pressedAt, 380u) << "the first repeat waits for the initial delay";
     Post(WM_MOUSEMOVE, MK_LBUTTON, 200, 15);
     const int beforeRelease = clicks;
     Post(WM_LBUTTONUP, 0, 200, 15);
