@@ -90,6 +90,23 @@ const std::vector<AnsiString>& SideNames() {
     return names;
 }
 
+TPropertyInfo AboutProperty() {
+    TPropertyInfo info;
+    info.Name = "About";
+    info.Kind = pkString;
+    info.GetText = [](TObject*) { return AnsiString(); };
+    info.SetText = [](TObject*, const AnsiString&) {};
+    info.IsStored = [](TObject*) { return false; };
+    return info;
+}
+
+TPropertyInfo ControlColorProperty(TColor def) {
+    TPropertyInfo info =
+        OrdinalProperty<TControl>("Color", pkColor, &TControl::Color, &TControl::SetColor, def);
+    info.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentColor(); };
+    return info;
+}
+
 AnsiString BitSetText(unsigned bits, const std::vector<AnsiString>& names) {
     AnsiString text;
     for (size_t i = 0; i < names.size(); ++i)
