@@ -4,17 +4,19 @@
 # through the real units with the coverage-guided driver (driver/). Not part of the tests.
 # Usage: bench/fuzz/run.sh [seconds per harness (default 60)] [harness...]
 #   harnesses: mask number component_stream series_stream html_text test_file texture
-#              numeric_text pdf_import (default: all)
+#              numeric_text cursor_file pictures pdf_import (default: all)
 # Grown corpora and the inputs of findings go to $FUZZ_OUT/<harness> (default
 # /tmp/fuzz-$USER); BUILD_ROOT as for scripts/build.sh. A harness's input found earlier runs
-# again with: <harness>.exe -run <output folder> <input file...> (under scripts/with-wine.sh).
+# again with: <harness>.exe -run <output folder> <input file...> (under scripts/with-wine.sh);
+# <harness>.exe -check-memory <output folder> shows the memory watchdog ending a run (exit 4).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
 shift || true
 host_harnesses=(mask number)
-wine_harnesses=(component_stream series_stream html_text test_file texture numeric_text pdf_import)
+wine_harnesses=(component_stream series_stream html_text test_file texture numeric_text
+                cursor_file pictures pdf_import)
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${host_harnesses[@]}" "${wine_harnesses[@]}")
 out=${FUZZ_OUT:-/tmp/fuzz-${USER:-$(id -un)}}
@@ -69,7 +71,10 @@ for h in "${harnesses[@]}"; do
          "$seconds" "Z:$folder" "${seeds[@]}" >"$log" 2>&1; then :; else status=1; fi
     grep -aE "FINDING|escaped|stack" "$log" | head -12 || true
     line=$(grep -aE "^$h: (clean|FINDINGS) |^FINDING" "$log" | tail -1 || true)
-    [ -n "$line" ] || line="$h: ended without a summary (see $log)"
+    if [ -z "$line" ]; then
+      line="$h: FAILED: ended without a summary (see $log)"
+      status=1
+    fi
   fi
   echo "$line"
   summary+=("$line")

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "Radon.h"
+#include "RadonTexts.h"
 #include "cl_number.h"
+#include "cl_string.h"
 
 namespace {
 
@@ -19,6 +21,22 @@ void ConfirmRecordCount(TRadon& monitor) {
                             ".\nPlease retrieve the data again.");
 }
 
+// A test data file names the model as 6915 or 6916 and counts its dates from 12/30/1899, day 0
+// of every date-time: a test it could not hold as it is is not taken.
+void ConfirmAFileCanHoldTheTest(const TRadon& monitor) {
+    if (monitor.ModelNumber != "6915" && monitor.ModelNumber != "6916")
+        throw QMCRadonDataError("The monitor reports the model " + monitor.ModelNumber +
+                                "; this program reads the models 6915 and 6916 only. The test "
+                                "was not retrieved.");
+    if (monitor.NumMeasurements == 0 || monitor.StartTime >= 0) return;
+    int month = 0, day = 0;
+    DayOfYearToDate(monitor.StartYear, monitor.StartDayOfYear, month, day);
+    throw QMCRadonDataError(Format("The test header's start date %.2d/%.2d/%.4d lies before "
+                                   "12/30/1899, the earliest date a test data file holds. The "
+                                   "test was not retrieved.",
+                                   month, day, int(monitor.StartYear)));
+}
+
 }  // namespace
 
 void RetrieveWholeTest(TRadon& monitor) {
@@ -27,6 +45,7 @@ void RetrieveWholeTest(TRadon& monitor) {
     try {
         monitor.RetrieveAll();
         ConfirmRecordCount(monitor);
+        ConfirmAFileCanHoldTheTest(monitor);
     } catch (...) {
         record = *before;
         throw;

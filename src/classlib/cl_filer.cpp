@@ -408,8 +408,11 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     const AnsiString className = ReadStr();
     const AnsiString name = ReadStr();
     if (!component && owner_) {
+        // One still being read higher up is no component to reuse: moved below itself, it
+        // would be freed with what is read into it and again on its own way out.
         TComponent* existing = owner_->FindComponent(name);
-        if (existing && SameText(existing->ClassName(), className)) component = existing;
+        if (existing && SameText(existing->ClassName(), className) && !BeingRead(existing))
+            component = existing;
     }
     bool created = false;
     if (!component) {
@@ -424,8 +427,11 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         component->IncludeState(csReading);
         if (!name.IsEmpty()) NameComponent(component, name);
         loaded_->Add(component);
+        reading_.push_back(component);
         component->ReadState(this);
+        reading_.pop_back();
     } catch (...) {
+        reading_.erase(std::remove(reading_.begin(), reading_.end(), component), reading_.end());
         if (created) {
             loaded_->Remove(component);
             component->Free();
@@ -433,6 +439,10 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         throw;
     }
     return component;
+}
+
+bool TReader::BeingRead(TComponent* component) const {
+    return std::find(reading_.begin(), reading_.end(), component) != reading_.end();
 }
 
 void TReader::ResolveFixups() {
@@ -473,9 +483,12 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
         if (root->Name().IsEmpty() && !name.IsEmpty()) NameComponent(root, name);
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
+        reading_.assign(1, root);
         root->ReadState(this);
+        reading_.clear();
         ResolveFixups();
     } catch (...) {
+        reading_.clear();
         for (TComponent* component : loaded_->Items()) {
             component->ExcludeState(csReading);
             component->ExcludeState(csLoading);

@@ -102,7 +102,7 @@ class TReader : public TFiler {
     // The properties up to their end marker, then the child components up to theirs.
     void ReadData(TComponent* instance);
     // A child component: created by its class name (owned by Owner) unless the owner already
-    // holds one of that name and class, then its state.
+    // holds one of that name and class that is not itself being read, then its state.
     TComponent* ReadComponent(TComponent* component);
     // The signature and the root component; creates the root when `root` is null. Component
     // references are resolved and Loaded runs on every component read, the root last.
@@ -135,6 +135,7 @@ private:
     bool ReadPublished(TPersistent* instance, const AnsiString& name);
     void ReadPropertyValue(TPersistent* instance, const TPropertyInfo& property);
     void ReadCollection(class TCollection* collection);
+    bool BeingRead(TComponent* component) const;
     void ResolveFixups();
     [[noreturn]] void PropertyError(TPersistent* instance, const AnsiString& text);
 
@@ -144,6 +145,8 @@ private:
     bool propertyRead_ = false;
     std::vector<Fixup> fixups_;
     TLoadedList* loaded_;
+    // The root and the components whose state is being read, outermost first.
+    std::vector<TComponent*> reading_;
 };
 
 // Writes values and components in the reader's format.

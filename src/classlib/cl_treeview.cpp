@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cl_filer.h"
 #include "cl_itemviews.h"
 
 namespace {
@@ -58,6 +59,10 @@ const bool treeViewPropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TCustomImageList>(
                                "StateImages", &C::StateImages, &C::SetStateImages));
     RegisterProperty(meta, BoolProperty<C>("ToolTips", &C::ToolTips, &C::SetToolTips, true));
+    // The nodes, which the tree views that build their own leave out.
+    RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
+    HideProperties(meta, {"Items"});
+    PublishProperties(TTreeView::StaticClass(), {"Items"});
     return true;
 }();
 
@@ -552,6 +557,65 @@ void TTreeNodes::Assign(TPersistent* source) {
             to->Assign(from);
         };
         for (TTreeNode* root : other->roots_) copy(root, Add(nullptr, root->text_));
+    });
+}
+
+void TTreeNodes::DefineProperties(TFiler* filer) {
+    filer->DefineProperty(
+        "Nodes", [this](TReader* reader) { ReadNodes(reader); },
+        [this](TWriter* writer) { WriteNodes(writer); }, !roots_.empty());
+}
+
+void TTreeNodes::WriteNodes(TWriter* writer) {
+    std::vector<TTreeNode*> nodes;
+    CollectTree(roots_, nodes);
+    writer->WriteListBegin();
+    for (TTreeNode* node : nodes) {
+        writer->WriteListBegin();
+        writer->WriteInteger(node->Level());
+        writer->WriteString(node->text_);
+        for (int index : {node->imageIndex_, node->selectedIndex_, node->stateIndex_,
+                          node->overlayIndex_})
+            writer->WriteInteger(index);
+        writer->WriteListEnd();
+    }
+    writer->WriteListEnd();
+}
+
+// A node's level is at most one below the node before it; the first is a top-level node.
+void TTreeNodes::ReadNodes(TReader* reader) {
+    struct TNodeRow {
+        int Level;
+        AnsiString Text;
+        int Indexes[4];
+    };
+    std::vector<TNodeRow> rows;
+    reader->ReadListBegin();
+    while (!reader->EndOfList()) {
+        TNodeRow row;
+        reader->ReadListBegin();
+        row.Level = reader->ReadInteger();
+        row.Text = reader->ReadString();
+        for (int& index : row.Indexes) index = reader->ReadInteger();
+        reader->ReadListEnd();
+        if (row.Level < 0 || row.Level > (rows.empty() ? 0 : rows.back().Level + 1))
+            throw EReadError("Invalid level %d of tree node \"%s\"", row.Level, row.Text);
+        rows.push_back(row);
+    }
+    reader->ReadListEnd();
+    WithinUpdate(*this, [this, &rows] {
+        Clear();
+        std::vector<TTreeNode*> path;
+        for (const TNodeRow& row : rows) {
+            path.resize(row.Level);
+            TTreeNode* node =
+                path.empty() ? Add(nullptr, row.Text) : AddChild(path.back(), row.Text);
+            node->SetImageIndex(row.Indexes[0]);
+            node->SetSelectedIndex(row.Indexes[1]);
+            node->SetStateIndex(row.Indexes[2]);
+            node->SetOverlayIndex(row.Indexes[3]);
+            path.push_back(node);
+        }
     });
 }
 

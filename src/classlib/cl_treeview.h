@@ -166,6 +166,8 @@ class TTreeNodes : public TPersistent {
     void Delete(TTreeNode* node);
     void Clear();
     void Assign(TPersistent* source) override;
+    // In form streams as "Nodes": each node in tree order with its level, text and images.
+    void DefineProperties(TFiler* filer) override;
 
     void BeginUpdate();
     void EndUpdate();
@@ -186,6 +188,8 @@ private:
     void ForgetWindowItems(const std::vector<TTreeNode*>& nodes);
     std::vector<TTreeNode*>& ChildList(TTreeNode* parent) { return parent ? parent->children_ : roots_; }
     bool SortList(TTreeNode* parent, const TTVCompare& compare, bool recurse);
+    void ReadNodes(TReader* reader);
+    void WriteNodes(TWriter* writer);
 
     TCustomTreeView* owner_;
     std::vector<TTreeNode*> roots_;

@@ -499,6 +499,7 @@ void TGIFHeader::LoadFromStream(TStream* stream)
     TGIFStreamAdapter adapter(stream);
     ReadGIFSignature(adapter);
     ReadExactly(adapter, LogicalScreen.Bytes, 7);
+    CheckImageSize(LogicalScreen.Width(), LogicalScreen.Height());
     if (LogicalScreen.HasGlobalTable())
         GlobalMap->LoadFromStream(stream, LogicalScreen.GlobalTableSize());
     else

@@ -13,7 +13,7 @@ const char* const sUnknownBlock = "Unknown GIF block type";
 const char* const sUnknownExtension = "Unknown extension type";
 const char* const sBadExtensionIntroducer = "Invalid extension introducer";
 
-int64_t GIFMaximumFramePixels = int64_t(1) << 28;
+int64_t GIFMaximumFramePixels = int64_t(1) << 24;
 
 namespace {
 
@@ -44,13 +44,17 @@ void ReadColorTable(TGIFByteStream& stream, int count, std::vector<TGIFColor>& t
     ReadExactly(stream, table.data(), 3 * count);
 }
 
+void CheckImageSize(int width, int height)
+{
+    if (static_cast<int64_t>(width) * height > GIFMaximumFramePixels)
+        RaiseGIFError(sImageTooLarge);
+}
+
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill)
 {
-    const int64_t size = static_cast<int64_t>(width) * height;
-    if (size > GIFMaximumFramePixels)
-        RaiseGIFError(sImageTooLarge);
+    CheckImageSize(width, height);
     try {
-        pixels.assign(static_cast<size_t>(size), fill);
+        pixels.assign(static_cast<size_t>(width) * height, fill);
     } catch (const std::bad_alloc&) {
         RaiseGIFError(sImageTooLarge);
     }
@@ -173,6 +177,7 @@ void DecodeGIFFile(TGIFByteStream& stream, TGIFDecodedFile& file, const TGIFWarn
     file = TGIFDecodedFile();
     ReadGIFSignature(stream);
     ReadExactly(stream, file.Screen.Bytes, 7);
+    CheckImageSize(file.Screen.Width(), file.Screen.Height());
     if (file.Screen.HasGlobalTable())
         ReadColorTable(stream, file.Screen.GlobalTableSize(), file.GlobalTable);
     uint8_t byte = 0;

@@ -34,8 +34,12 @@ void ReadGIFSignature(TGIFByteStream& stream);
 // Reads count colours of a colour table exactly.
 void ReadColorTable(TGIFByteStream& stream, int count, std::vector<TGIFColor>& table);
 
-// The frames larger than this many pixels are refused ("Image is too large").
+// The frames larger than this many pixels (4096 x 4096) are refused ("Image is too large"): a
+// frame is rendered and drawn at its full size, which beyond that takes seconds and hundreds of
+// megabytes.
 extern int64_t GIFMaximumFramePixels;
+// Refuses an image (a frame or the logical screen) of more pixels than the maximum.
+void CheckImageSize(int width, int height);
 // Allocates a frame's pixel buffer filled with fill; refuses sizes beyond the maximum.
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill);
 

@@ -351,6 +351,95 @@ TEST_F(ReportFlow, HeaderAndSignaturePicturesTakeTheirSizeTimesTheReportScale) {
     frmPreferences->DigitalSignature = "";
 }
 
+// A picture that claims the size it is given and records the rectangles it is drawn into, or
+// raises when drawn, as a damaged picture that loaded may.
+class TStandInPicture : public TGraphic {
+    CL_CREATABLE_CLASS(TStandInPicture, TGraphic)
+
+    static inline std::vector<TRect> drawn;
+    int width = 0, height = 0;
+    bool fails = false;
+
+    bool Empty() const override { return false; }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+    void SetWidth(int value) override { width = value; }
+    void SetHeight(int value) override { height = value; }
+    void LoadFromStream(TStream*) override {}
+    void SaveToStream(TStream*) override {}
+    void Assign(TPersistent* source) override {
+        const auto* other = CheckedCast<TStandInPicture>(source);
+        width = other->width, height = other->height, fails = other->fails;
+    }
+
+protected:
+    void Draw(TCanvas* canvas, const TRect& rect) override {
+        if (fails) throw EInvalidGraphic("The picture cannot be drawn");
+        drawn.push_back(rect);
+        canvas->Brush()->SetColor(clGray);
+        canvas->FillRect(rect);
+    }
+};
+
+// The header and signature pictures (named in the settings) and a picture slot, each holding
+// `picture`; the file named is one that exists.
+void PlaceEverywhere(const TStandInPicture& picture) {
+    const AnsiString file = AnsiString(COMMANDS_FIXTURE_DIR) + "/slot.bmp";
+    TStandInPicture copy;
+    copy.Assign(const_cast<TStandInPicture*>(&picture));
+    frmPreferences->HeaderImage = frmPreferences->DigitalSignature = file;
+    frmPreferences->ImageHeaderImage->Picture()->SetGraphic(&copy);
+    frmPreferences->ImageDigitalSignature->Picture()->SetGraphic(&copy);
+    frmPreferences->PrintSignatureOnFirstPage = true;
+    RadonMainForm->Image1->Picture()->SetGraphic(&copy);
+    RadonMainForm->cbPrintImage1->SetChecked(true);
+}
+
+// Pictures are drawn scaled to their place, never copied at their own size first; the part
+// that lies on the page is all that is drawn. A picture that cannot be drawn is left out and
+// the report goes on.
+TEST_F(ReportFlow, PicturesOfAnySizeOrThatFailToDrawLeaveTheReportWhole) {
+    ShowTest(ShownTestSpec{});
+    struct Case {
+        const char* what;
+        int width, height;
+        bool fails;
+        size_t drawn;
+    } const cases[] = {
+        {"a picture of 200000 x 150000 pixels", 200000, 150000, false, 4},
+        {"a picture that raises when drawn", 48, 32, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStandInPicture picture;
+        picture.width = c.width, picture.height = c.height, picture.fails = c.fails;
+        PlaceEverywhere(picture);
+        TStandInPicture::drawn.clear();
+        TRecordingCanvas canvas(W, H);
+        std::vector<PaintedPage> pages;
+        EXPECT_NO_THROW(pages = PaintPagesOn(canvas, W, H, 2.0));
+        EXPECT_EQ(TStandInPicture::drawn.size(), c.drawn);
+        for (const PaintedPage& page : pages)
+            for (const TCanvasCall& call : page.Calls)
+                if (call.Name == "StretchDraw" && !IsLogo(call)) {
+                    EXPECT_GE(call.Args[0], 0);
+                    EXPECT_GE(call.Args[1], 0);
+                    EXPECT_LE(call.Args[2], W);
+                    EXPECT_LE(call.Args[3], H);
+                }
+        EXPECT_EQ(pages.size(), 3u);
+        if (pages.size() != 3u) continue;
+        EXPECT_TRUE(pages[1].TextStarting("PC Software Version: "));
+        EXPECT_EQ(PageNumber(pages[2]), "3");
+    }
+    DefaultReportPreferences();
+    frmPreferences->HeaderImage = frmPreferences->DigitalSignature = "";
+    for (TPicture* picture : {frmPreferences->ImageHeaderImage->Picture(),
+                              frmPreferences->ImageDigitalSignature->Picture(),
+                              RadonMainForm->Image1->Picture()})
+        picture->SetGraphic(nullptr);
+}
+
 // Cover lines from line 30: the site address, the inspection date two lines down, the billing
 // name's two lines, then the company; texts of "None" are left out.
 TEST_F(ReportFlow, CoverPageLeavesOutAbsentTextsButKeepsTheirLines) {

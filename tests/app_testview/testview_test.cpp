@@ -354,6 +354,36 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
     ExpectPreviousViewKept();
 }
 
+// A test that a test data file cannot hold as it is is not retrieved: its dates count days from
+// 12/30/1899, and its model line knows the 6915 and the 6916 only.
+TEST_F(FailedRetrieval, ATestNoFileCouldHoldIsRefused) {
+    struct Case {
+        const char* what;
+        void (*change)(SimMonitor&);
+        const char* message;
+    } const cases[] = {
+        {"year 1800", [](SimMonitor& m) { m.startYear = 1800, m.startDayOfYear = 10; },
+         "The test header's start date 01/10/1800 lies before 12/30/1899, the earliest date a "
+         "test data file holds. The test was not retrieved."},
+        {"year 1899", [](SimMonitor& m) { m.startYear = 1899, m.startDayOfYear = 363; },
+         "The test header's start date 12/29/1899 lies before 12/30/1899, the earliest date a "
+         "test data file holds. The test was not retrieved."},
+        {"model 7000", [](SimMonitor& m) { m.model = "7000"; },
+         "The monitor reports the model 7000; this program reads the models 6915 and 6916 "
+         "only. The test was not retrieved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimMonitor monitor = failing;
+        c.change(monitor);
+        Serve(monitor);
+        Retrieve();
+        ExpectMonitorError(c.message);
+        ExpectPreviousViewKept();
+        Boxes().clear();
+    }
+}
+
 TEST_F(FailedRetrieval, AnUnknownIntervalGoesToTheApplicationsExceptionBox) {
     failing.intervalIndex = 9;
     Serve(failing);

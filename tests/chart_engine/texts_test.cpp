@@ -27,6 +27,8 @@ TEST(ChartTexts, EngineTextsAreSetAtStartUp) {
         {PlotMsg_EmptyPlotFile, "Empty *.plt file"},
         {PlotMsg_MarksDrawEvery, "Marks DrawEvery must be greater than zero"},
         {PlotMsg_InvalidSeriesData, "Invalid series data: %s"},
+        {PlotMsg_PeriodNoPoints, "Function Period must hold at least one point"},
+        {PlotMsg_PeriodNoRange, "Function Period is too small for the range of values"},
         {Plotconst::PlotMsg_PeriodRange, "Period range"},
         {Plotproco::PlotMsg_PeriodRange, "Period must be >= 0"},
         {Plotproco::PlotMsg_CursorTool, "Cursor"},

@@ -218,10 +218,22 @@ TEST_F(SourcesTest, PeriodsThatHoldNoPointAreRefused) {
     EXPECT_EQ(average->Period(), 1);
     EXPECT_EQ(ErrorOf([&] { average->SetPeriod(0.4); }),
               "Function Period must hold at least one point");
+    // The text is the engine's message global, read when the error is raised.
+    Plotconst::PlotMsg_PeriodNoPoints = "Period too short";
+    const std::string reassigned = ErrorOf([&] { average->SetPeriod(0.3); });
+    Plotconst::PlotSetConstants();
+    EXPECT_EQ(reassigned, "Period too short");
     auto* moving = new TestMovingSum(panel.get());
     moving->InternalSetPeriod(0.3);
     EXPECT_EQ(ErrorOf([&] { target->SetFunction(moving); }),
               "Function Period must hold at least one point");
+}
+
+// A range period too small to move past the X values would never end.
+TEST_F(SourcesTest, ARangePeriodThatCannotAdvanceIsRefused) {
+    Fill({1e17, 2e17});
+    EXPECT_EQ(ErrorOf([&] { Attach<TestAverage>(1, psRange); }),
+              "Function Period is too small for the range of values");
 }
 
 TEST_F(SourcesTest, FunctionOverSeveralSourcesFollowsTheLongestOne) {

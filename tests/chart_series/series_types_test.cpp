@@ -2,6 +2,8 @@
 // series operations.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AreaSeries.h"
 #include "BarSeries.h"
 #include "ChartPalettes.h"
@@ -143,7 +145,7 @@ TEST_F(AreaPixelsTest, StairTopEdgesUseTheLinePenOnlyWithoutAreaLines) {
     EXPECT_EQ(Pixel(riser.X, riser.Y), RGB(0, 0, 255));
 }
 
-TEST_F(AreaPixelsTest, GradientSpansTheSeriesValuesAndKeepsThePreviousEdge) {
+TEST_F(AreaPixelsTest, GradientIsOneOverAllStripsAndKeepsThePreviousEdge) {
     area->LinePen()->SetVisible(false);
     area->Gradient()->SetVisible(true);
     area->Gradient()->SetStartColor(clWhite);
@@ -158,6 +160,54 @@ TEST_F(AreaPixelsTest, GradientSpansTheSeriesValuesAndKeepsThePreviousEdge) {
     // The edge at the strip's previous point runs from its value to the origin.
     const int origin = area->GetOriginPos(1);
     EXPECT_EQ(Pixel(b.X, (b.Y + origin) / 2), RGB(0, 255, 0));
+}
+
+// A gradient fills an area from its origin up to its line: a flat series, values far above
+// the axis' start and a series stacked on another all come out filled. Red to yellow: a
+// filled pixel has full red and no blue, the white background has both.
+TEST(AreaGradient, FillsTheWholeArea) {
+    const struct {
+        const char* name;
+        std::vector<double> values, stackedOn;
+        double axisMax;  // 0: automatic
+    } cases[] = {
+        {"flat", {5, 5, 5}, {}, 0},
+        {"above the axis start", {6, 7, 8}, {}, 10},
+        {"stacked", {3, 1, 3}, {2, 4, 2}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapChart chart;
+        chart.chart->Legend()->SetVisible(false);
+        chart.chart->LeftAxis->Grid()->SetVisible(false);
+        std::vector<TAreaSeries*> areas;
+        for (const auto* values : {&c.stackedOn, &c.values}) {
+            if (values->empty()) continue;
+            auto* series = new TAreaSeries(chart.owner);
+            for (double v : *values) series->AddXY(series->Count(), v);
+            series->LinePen()->SetVisible(false);
+            series->AreaLinesPen()->SetVisible(false);
+            series->Gradient()->SetVisible(true);
+            series->Gradient()->SetStartColor(clRed);
+            series->Gradient()->SetEndColor(clYellow);
+            chart.chart->AddSeries(series);
+            areas.push_back(series);
+        }
+        if (areas.size() > 1) areas.back()->SetMultiArea(maStacked);
+        if (c.axisMax > 0) chart.chart->LeftAxis->SetMinMax(0, c.axisMax);
+        chart.Render();
+        for (size_t i = 0; i < areas.size(); ++i) {
+            TAreaSeries* series = areas[i];
+            // Halfway between the first two points, halfway from the line down to the origin.
+            const int x = (series->CalcXPos(0) + series->CalcXPos(1)) / 2;
+            const int line = (series->CalcYPos(0) + series->CalcYPos(1)) / 2;
+            const int origin = (series->GetOriginPos(0) + series->GetOriginPos(1)) / 2;
+            ASSERT_GT(origin - line, 4);
+            const COLORREF pixel = GetPixel(chart.bitmap->Canvas()->Handle(), x, (line + origin) / 2);
+            EXPECT_EQ(GetRValue(pixel), 255) << "series " << i;
+            EXPECT_EQ(GetBValue(pixel), 0) << "series " << i;
+        }
+    }
 }
 
 TEST_F(SeriesTypesTest, FastLineSkipsPointsOnTheSamePixelColumnOnlyWhenAsked) {

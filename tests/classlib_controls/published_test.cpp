@@ -27,34 +27,11 @@ TEST(ClassLibraryPublished, EveryRunComesBackOnAPlainControlOfItsClass) {
                                  {"TTreeView", TreeViewRows()}});
 }
 
-// A form stream written by hand: the form, then one child of `className` with the properties
-// that `writeProperties` writes, in its order.
-void WriteFormWithChild(TMemoryStream& stream, const char* className,
-                        const std::function<void(TWriter&)>& writeProperties) {
-    TWriter writer(&stream);
-    writer.WriteSignature();
-    writer.WriteStr("TForm");
-    writer.WriteStr("Form");
-    writer.WriteListEnd();
-    writer.WriteStr(className);
-    writer.WriteStr("Child");
-    writeProperties(writer);
-    writer.WriteListEnd();
-    writer.WriteListEnd();
-    writer.WriteListEnd();
-}
-
 void WriteItems(TWriter& writer, std::initializer_list<const char*> items) {
     writer.WritePropName("Items.Strings");
     writer.WriteListBegin();
     for (const char* item : items) writer.WriteString(item);
     writer.WriteListEnd();
-}
-
-TComponent* ReadChild(TMemoryStream& stream, TForm* form) {
-    stream.SetPosition(0);
-    ReadComponentFromStream(&stream, form);
-    return form->FindComponent("Child");
 }
 
 TEST(ClassLibraryPublished, ASettingReadBeforeTheOneItDependsOnWaitsForIt) {

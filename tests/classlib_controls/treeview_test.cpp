@@ -1,7 +1,7 @@
 // The tree view over the system's control: nodes filled before and after the window exists and
 // kept across its re-creation, expanding by code and by key with the vetoes and lazy filling,
-// label editing, sorting, hit tests, image callbacks, states, nested updates, the right click
-// and the notification virtuals.
+// label editing, sorting, hit tests, image callbacks, states, nested updates, the right click,
+// the notification virtuals and the nodes in form streams.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cl_treeview.h"
+#include "stream_checks.h"
 #include "test_pump.h"
 
 namespace {
@@ -346,6 +347,67 @@ TEST_F(TreeViewTest, ARightClickWithRightClickSelectOffersTheNodeUnderTheMouse) 
     EXPECT_EQ(tree->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 1);
     EXPECT_EQ(tree->SelectedDuringMenu, pear);
     EXPECT_EQ(tree->Selected(), apple);
+}
+
+// The nodes as a form stream holds them: one (level, text) each, every image index -1.
+void WriteNodes(TWriter& writer, const std::vector<std::pair<int, const char*>>& nodes) {
+    writer.WritePropName("Items.Nodes");
+    writer.WriteListBegin();
+    for (const auto& [level, text] : nodes) {
+        writer.WriteListBegin();
+        writer.WriteInteger(level);
+        writer.WriteString(text);
+        for (int i = 0; i < 4; ++i) writer.WriteInteger(-1);
+        writer.WriteListEnd();
+    }
+    writer.WriteListEnd();
+}
+
+// Each node's path, its ancestors' texts and its own joined by backslashes, in tree order.
+std::vector<std::string> NodePaths(TTreeNodes* nodes) {
+    std::vector<std::string> paths;
+    for (TTreeNode* node = nodes->GetFirstNode(); node; node = node->GetNext()) {
+        std::string path = node->Text().str();
+        for (TTreeNode* up = node->Parent(); up; up = up->Parent())
+            path = up->Text().str() + "\\" + path;
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST(TreeViewStream, NodesReadFromAFormTakeTheirPlacesByLevel) {
+    RegisterClass(TTreeView::StaticClass());
+    const struct {
+        std::vector<std::pair<int, const char*>> nodes;
+        std::vector<std::string> paths;
+        const char* error;
+    } cases[] = {
+        {{{0, "Fruit"}, {1, "Apple"}, {2, "Seed"}, {1, "Pear"}, {0, "Leek"}},
+         {"Fruit", "Fruit\\Apple", "Fruit\\Apple\\Seed", "Fruit\\Pear", "Leek"},
+         nullptr},
+        {{{0, "Fruit"}, {2, "Seed"}}, {}, "Invalid level 2 of tree node \"Seed\""},
+        {{{1, "Apple"}}, {}, "Invalid level 1 of tree node \"Apple\""},
+        {{{0, "Fruit"}, {-1, "Apple"}}, {}, "Invalid level -1 of tree node \"Apple\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nodes.size());
+        TMemoryStream stream;
+        WriteFormWithChild(stream, "TTreeView",
+                           [&c](TWriter& writer) { WriteNodes(writer, c.nodes); });
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        if (c.error) {
+            try {
+                ReadChild(stream, form.get());
+                ADD_FAILURE() << "read without an error";
+            } catch (const EReadError& e) {
+                EXPECT_NE(e.Message().Pos(c.error), 0) << e.Message().c_str();
+            }
+            continue;
+        }
+        auto* tree = dynamic_cast<TTreeView*>(ReadChild(stream, form.get()));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(NodePaths(tree->Items()), c.paths);
+    }
 }
 
 }  // namespace

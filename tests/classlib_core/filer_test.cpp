@@ -573,6 +573,25 @@ TEST(FilerControls, AControlReadAgainBelowItselfIsAReadError) {
     }
 }
 
+// A name read again while its component is still being read names no component to reuse: a
+// label "L" holds a panel "P2" that holds another "L", and the stream ends there. Reusing the
+// outer L would move it into P2, free it with P2 and free it once more on the way out.
+TEST(FilerControls, ANameStillBeingReadIsNotReusedAndAFailedReadFreesEachControlOnce) {
+    RegisterClasses({TPanel::StaticClass(), TLabel::StaticClass()});
+    const std::string truncated =
+        "CLF1"s + "\x06TPanel\x04Root\0"s + "\x06TLabel\x01L\0"s + "\x06TPanel\x02P2\0"s +
+        "\x06TLabel\x01L"s;
+    const std::string complete = truncated + "\0\0\0\0\0"s;
+    for (const std::string& bytes : {truncated, complete}) {
+        SCOPED_TRACE(bytes.size());
+        TMemoryStream stream;
+        Fill(stream, bytes);
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        EXPECT_THROW(ReadComponentFromStream(&stream, nullptr, owner.get()), EReadError);
+        EXPECT_EQ(owner->ComponentCount(), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Object model
 

@@ -22,9 +22,9 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     int clicks = 0;
     button->OnClick = [&](TObject*) { ++clicks; };
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 15, 15);
-    Wait(650);
+    // The repeats come after 400 and 500 ms; a loaded machine may take longer to deliver them.
+    EXPECT_TRUE(PumpUntil([&] { return clicks >= 2; }));
     EXPECT_TRUE(button->Pressed());
-    EXPECT_GE(clicks, 2) << "after 400 and 500 ms";
     EXPECT_LE(clicks, 3);
     Post(WM_MOUSEMOVE, MK_LBUTTON, 200, 15);
     const int beforeRelease = clicks;

@@ -184,15 +184,16 @@ TEST_F(CheckGroupTest, EnterMovesOnWithTabOnEnter) {
     EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_TAB));
 }
 
-TEST_F(CheckGroupTest, ItemEnabledStatesSurviveDisablingTheGroup) {
+// Disabling and enabling the group sets every item to the group's state: an item disabled on
+// its own comes back enabled.
+TEST_F(CheckGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
     TUiCheckGroup* group = AddGroup(3);
     group->SetItemEnabled(1, false);
+    EXPECT_FALSE(group->GetChecks(1)->Enabled());
     group->SetEnabled(false);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->GetChecks(i)->Enabled()) << i;
     group->SetEnabled(true);
-    EXPECT_TRUE(group->GetItemEnabled(0));
-    EXPECT_FALSE(group->GetItemEnabled(1));
-    EXPECT_TRUE(group->GetItemEnabled(2));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
 }
 
 // The states travel as "CheckStates" with the items; a grayed item comes back grayed and

@@ -1,6 +1,6 @@
 // What the radio and check groups share: the items' look pushed from the group, custom glyph
-// strips in the column layout, and the groups' properties in form streams (defaults, items,
-// the selection, the older "Flat").
+// strips in the column layout, columns placed right to left, and the groups' properties in
+// form streams (defaults, items, the selection, the older "Flat").
 #include "UiCheckGroup.h"
 #include "UiRadioGroup.h"
 #include "cl_filer.h"
@@ -93,6 +93,41 @@ TEST_F(ItemGroupsTest, LookReachesEveryItem) {
         for (const auto& s : settings) EXPECT_TRUE(s.shown(static_cast<B*>(group->Controls(2))))
             << s.name;
         group->Free();
+    }
+}
+
+// Right to left, the columns run from the right edge: even columns mirror their left-to-right
+// places, fitted columns too. Every layout gives the items the group's BiDiMode, also to an
+// item that had one of its own.
+TEST_F(ItemGroupsTest, RightToLeftPlacesTheColumnsFromTheRight) {
+    using B = TUiCustomGlyphButton;
+    for (const GroupKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (bool even : {true, false}) {
+            SCOPED_TRACE(even ? "even columns" : "fitted columns");
+            TUiCustomItemGroup* group = kind.create(form);
+            group->SetParent(form);
+            group->SetBounds(5, 5, 300, 120);
+            group->SetColumns(3);
+            group->SetSpaceEvenly(even);
+            group->SetBiDiMode(bdRightToLeft);
+            for (const char* item : {"One", "Two", "Three"}) group->Items()->Add(item);
+            auto item = [group](int i) { return static_cast<B*>(group->Controls(i)); };
+            const int width = group->ClientWidth();
+            std::vector<int> rightToLeft;
+            for (int i = 0; i < 3; ++i) rightToLeft.push_back(item(i)->Left());
+            if (even) {
+                EXPECT_EQ(rightToLeft, (std::vector<int>{198, 104, 10}));
+            }
+            item(0)->SetBiDiMode(bdLeftToRight);
+            group->SetStartPos(2, 3);
+            EXPECT_EQ(item(0)->BiDiMode(), bdRightToLeft) << "the group's, at the next layout";
+            group->SetBiDiMode(bdLeftToRight);
+            group->SetStartPos(2, 2);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(rightToLeft[i], width - item(i)->Left() - item(i)->Width()) << i;
+            group->Free();
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // Radio groups: column layout, clamped columns, refused changes from a click, a key and from
 // code, OnClick for a change from code, mnemonics, a group that refuses modification, and
-// per-item enabled states across disabling the group.
+// the items' enabled states across disabling the group.
 #include "UiRadioGroup.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
@@ -148,30 +148,29 @@ TEST_F(RadioGroupTest, DeletingTheSelectedLastLineSelectsTheNewLast) {
     EXPECT_EQ(group->ItemCount(), 2);
 }
 
-TEST_F(RadioGroupTest, ItemEnabledStatesSurviveDisablingTheGroup) {
+// Disabling and enabling the group sets every item to the group's state: an item disabled on
+// its own comes back enabled.
+TEST_F(RadioGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
     TUiRadioGroup* group = AddGroup(3);
     group->SetItemEnabled(1, false);
+    EXPECT_FALSE(group->GetButtons(1)->Enabled());
     group->SetEnabled(false);
-    EXPECT_FALSE(group->GetItemEnabled(0));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->GetItemEnabled(i)) << i;
     group->SetEnabled(true);
-    EXPECT_TRUE(group->GetItemEnabled(0));
-    EXPECT_FALSE(group->GetItemEnabled(1));
-    EXPECT_TRUE(group->GetItemEnabled(2));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
 }
 
-// Items set while the group is disabled stay disabled until the group is enabled again, then
-// show their own settings.
-TEST_F(RadioGroupTest, ItemEnabledSetWhileTheGroupIsDisabledWaitsForTheGroup) {
+// An item set while the group is disabled is its button's state at once; enabling the group
+// then enables every item.
+TEST_F(RadioGroupTest, ItemEnabledSetWhileTheGroupIsDisabledGivesWayToTheGroup) {
     TUiRadioGroup* group = AddGroup(3);
-    group->SetItemEnabled(1, false);
     group->SetEnabled(false);
     group->SetItemEnabled(1, true);
     group->SetItemEnabled(2, false);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->GetButtons(i)->Enabled()) << i;
+    EXPECT_TRUE(group->GetButtons(1)->Enabled());
+    EXPECT_FALSE(group->GetButtons(2)->Enabled());
     group->SetEnabled(true);
-    EXPECT_TRUE(group->GetItemEnabled(0));
-    EXPECT_TRUE(group->GetItemEnabled(1));
-    EXPECT_FALSE(group->GetItemEnabled(2));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
 }
 
 }  // namespace

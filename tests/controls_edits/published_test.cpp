@@ -1,7 +1,7 @@
-// The edit and list controls' published properties: every component class of the library's
-// edits, spin controls, combo and list boxes, calendars, popup panel, tree and list views, each
-// property set apart from its default, written to a form stream and read back. A class listed
-// twice has properties that rule each other out (a frame controller takes over the colours).
+// The edit and list controls' published properties: each class's list, written from its
+// documentation, compared both ways with what the class publishes; every sample set on one
+// control, written to a form stream and read back; the colour sets and names that the controls
+// own compared with theirs.
 #include <gtest/gtest.h>
 
 #include "UiCalendar.h"
@@ -35,73 +35,13 @@
 #include "UiTabbedListBox.h"
 #include "UiTimePicker.h"
 #include "UiTreeView.h"
-#include "cl_imagelist.h"
-#include "published_tables.h"
+#include "published_runs.h"
 #include "stream_checks.h"
 
 namespace {
 
-// The colour states of every framed control.
-const std::vector<TPublishedProperty> kColorRows = {
-    {"Color", pkColor, "clTeal"},
-    {"DisabledColor", pkColor, "clTeal"},
-    {"FocusColor", pkColor, "clMaroon"}};
-
-// The read-only colours of the framed edits and combo boxes.
-const std::vector<TPublishedProperty> kReadOnlyColorRows = {
-    {"ReadOnlyColor", pkColor, "clTeal"},
-    {"ReadOnlyColorOnFocus", pkBool, "True"}};
-
-// The frame of every framed control.
-const std::vector<TPublishedProperty> kFrameRows = {
-    {"FrameColor", pkColor, "clTeal"},
-    {"FrameHotColor", pkColor, "clTeal"},
-    {"FrameHotTrack", pkBool, "True"},
-    {"FrameHotStyle", pkEnum, "fsBump"},
-    {"FrameStyle", pkEnum, "fsBump"},
-    {"FrameVisible", pkBool, "True"},
-    {"FrameSides", pkSet, "sdLeft,sdTop"},
-    {"FramingPreference", pkEnum, "fpCustomFraming"},
-    {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
-
-// The framed combo box's own settings, shared by its descendants.
-const std::vector<TPublishedProperty> kComboRows = {
-    {"AllowEdit", pkBool, "False"},
-    {"AutoComplete", pkBool, "False"},
-    {"BeepOnInvalidKey", pkBool, "False"},
-    {"FlatButtons", pkBool, "True"},
-    {"KeepSearchCase", pkBool, "True"},
-    {"ReadOnly", pkBool, "True"},
-    {"TabOnEnter", pkBool, "True"},
-    {"FlatButtonColor", pkColor, "clTeal"},
-    {"DropDownWidth", pkInteger, "3"}};
-
-// The framed list box's own settings, shared by its descendants.
-const std::vector<TPublishedProperty> kListRows = {
-    {"BeepOnInvalidKey", pkBool, "False"},
-    {"HorzScrollBar", pkBool, "True"},
-    {"IncrementalSearch", pkBool, "False"},
-    {"ShowGroups", pkBool, "True"},
-    {"ShowItemHints", pkBool, "False"},
-    {"TabOnEnter", pkBool, "True"},
-    {"UseGradients", pkBool, "False"},
-    {"GroupColor", pkColor, "clTeal"},
-    {"GroupFont.Height", pkInteger, "-15"},
-    {"GroupPrefix", pkString, "Sample"},
-    {"OwnerDrawIndent", pkInteger, "3"}};
-
-// The calendar's colours, in the calendar and in the date edit's drop-down.
-const std::vector<TPublishedProperty> kCalendarColorRows = {
-    {"CalendarColors.Days", pkColor, "clTeal"},
-    {"CalendarColors.FillDays", pkColor, "clTeal"},
-    {"CalendarColors.DaysOfWeek", pkColor, "clTeal"},
-    {"CalendarColors.Lines", pkColor, "clTeal"},
-    {"CalendarColors.SelectedDateBack", pkColor, "clTeal"},
-    {"CalendarColors.SelectedDateFore", pkColor, "clTeal"},
-    {"CalendarColors.TodaysDateFrame", pkColor, "clTeal"}};
-
-TEST(EditsPublished, EveryPublishedPropertyComesBack) {
-    // The classes' units are linked in by name; the components they refer to are made by name.
+// The classes' units are linked in by name.
+const bool classesLinked = [] {
     for (const TMetaClass* meta : std::initializer_list<const TMetaClass*>{
              TUiEdit::StaticClass(), TUiMemo::StaticClass(), TUiRichEdit::StaticClass(),
              TUiDateTimePicker::StaticClass(), TUiNumericEdit::StaticClass(),
@@ -118,433 +58,677 @@ TEST(EditsPublished, EveryPublishedPropertyComesBack) {
              TUiCheckList::StaticClass(), TUiTreeView::StaticClass(),
              TUiCheckTree::StaticClass(), TUiListView::StaticClass(),
              TUiRapidFireButton::StaticClass()})
-        ASSERT_NE(meta, nullptr);
-    RegisterClasses({TImageList::StaticClass()});
-    ExpectPublishedClassesStream({
-        {"TUiEdit", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, {
-              {"Alignment", pkEnum, "taCenter"},
-              {"TabOnEnter", pkBool, "True"},
-              {"ReadOnly", pkBool, "True"},
-              {"Text", pkString, "Sample"}}})},
-        {"TUiEdit",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiMemo", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, {
-              {"TabOnEnter", pkBool, "True"},
-              {"ReadOnly", pkBool, "True"}}})},
+        if (!meta) return false;
+    return true;
+}();
+
+// The rows of `run` with the rows named like those of `replacements` replaced, in their places.
+std::vector<TPublishedProperty> Replaced(std::vector<TPublishedProperty> run,
+                                         const std::vector<TPublishedProperty>& replacements) {
+    for (TPublishedProperty& row : run)
+        for (const TPublishedProperty& replacement : replacements)
+            if (AnsiString(row.Name) == replacement.Name) row = replacement;
+    return run;
+}
+
+// The rows with each value stored through `storedWith`.
+std::vector<TPublishedProperty> StoredThrough(std::vector<TPublishedProperty> rows,
+                                              const char* storedWith) {
+    for (TPublishedProperty& row : rows) row.StoredWith = storedWith;
+    return rows;
+}
+
+// What the framed controls keep of their colours: the user's colour, the disabled and focused
+// ones. A disabled control's Color holds its DisabledColor, which is what comes back; whether
+// the colour comes from the parent is always stored.
+const std::vector<TPublishedProperty> kStateColorRows = {
+    {"Color", pkColor, "clTeal", nullptr, "DisabledColor"},
+    {"ParentColor", pkBool, "False"},
+    {"DisabledColor", pkColor, "clOlive"},
+    {"FocusColor", pkColor, "clMaroon"}};
+
+const std::vector<TPublishedProperty> kReadOnlyColorRows = {
+    {"ReadOnlyColor", pkColor, "clNavy"},
+    {"ReadOnlyColorOnFocus", pkBool, "True"}};
+
+// The frame. Hot tracking shows the frame and, outside loading, resets the sides, which are set
+// after it.
+const std::vector<TPublishedProperty> kFrameRows = {
+    {"FrameColor", pkColor, "clTeal"},
+    {"FrameHotColor", pkColor, "clPurple"},
+    {"FrameHotTrack", pkBool, "True"},
+    {"FrameHotStyle", pkEnum, "fsBump"},
+    {"FrameStyle", pkEnum, "fsLowered"},
+    {"FrameVisible", pkBool, "True"},
+    {"FrameSides", pkSet, "sdLeft,sdTop"},
+    {"FramingPreference", pkEnum, "fpCustomFraming"}};
+
+// A frame controller that supplies none of the settings the samples set, so that each is still
+// stored by the control.
+const std::vector<TPublishedProperty> kControllerRows = {
+    {"FrameControllerNotifications", pkSet, "fcpParentColor"},
+    {"FrameController", pkComponent, "TUiFrameController"}};
+
+const std::vector<TPublishedProperty> kNoRows;
+
+// The framed colours and frame with a controller and, when `readOnly`, the read-only colours.
+std::vector<TPublishedProperty> FramedRows(bool readOnly) {
+    return JoinRows({kStateColorRows, readOnly ? kReadOnlyColorRows : kNoRows, kFrameRows,
+                     kControllerRows});
+}
+
+// The class library's properties that the framed edit publishes besides its colours.
+const std::vector<const char*> kEditLibraryNames = {
+    "Align",         "Anchors",       "AutoSelect",     "AutoSize",  "BiDiMode",
+    "CharCase",      "Constraints",   "Ctl3D",          "DragCursor", "DragKind",
+    "DragMode",      "Enabled",       "Font",           "HideSelection", "ImeMode",
+    "ImeName",       "MaxLength",     "OEMConvert",     "ParentBiDiMode", "ParentCtl3D",
+    "ParentFont",    "ParentShowHint", "PasswordChar",  "PopupMenu", "ShowHint",
+    "TabOrder",      "TabStop",       "Visible",        "Text"};
+
+// What the framed edit publishes; `alignment` differs from the class's own alignment.
+std::vector<TPublishedProperty> FramedEditRows(const char* alignment) {
+    return JoinRows({EveryControlRows(), RowsNamed(EditRows(), kEditLibraryNames),
+                     FramedRows(true),
+                     {{"Alignment", pkEnum, alignment},
+                      {"TabOnEnter", pkBool, "True"},
+                      {"ReadOnly", pkBool, "True"}}});
+}
+
+// The drop button of the edits that drop a popup down, shown by default.
+const std::vector<TPublishedProperty> kDropButtonRows = {
+    {"DropButtonVisible", pkBool, "False"},
+    {"FlatButtons", pkBool, "True"},
+    {"FlatButtonColor", pkColor, "clTeal"}};
+
+// The calendar's colours, in the calendar and in the date edit's drop-down.
+const std::vector<TPublishedProperty> kCalendarColorRows = {
+    {"CalendarColors.Days", pkColor, "clTeal"},
+    {"CalendarColors.FillDays", pkColor, "clNavy"},
+    {"CalendarColors.DaysOfWeek", pkColor, "clMaroon"},
+    {"CalendarColors.Lines", pkColor, "clOlive"},
+    {"CalendarColors.SelectedDateBack", pkColor, "clPurple"},
+    {"CalendarColors.SelectedDateFore", pkColor, "clAqua"},
+    {"CalendarColors.TodaysDateFrame", pkColor, "clLime"}};
+
+const std::vector<TPublishedProperty> kClockFaceColorRows = {
+    {"ClockFaceColors.Face", pkColor, "clTeal"},
+    {"ClockFaceColors.Hands", pkColor, "clNavy"},
+    {"ClockFaceColors.Numbers", pkColor, "clMaroon"},
+    {"ClockFaceColors.HourTicks", pkColor, "clOlive"},
+    {"ClockFaceColors.MinuteTicks", pkColor, "clPurple"}};
+
+// The framed combo box's own settings.
+const std::vector<TPublishedProperty> kComboRows = {
+    {"AllowEdit", pkBool, "False"},
+    {"AutoComplete", pkBool, "False"},
+    {"BeepOnInvalidKey", pkBool, "False"},
+    {"DropDownWidth", pkInteger, "150"},
+    {"FlatButtons", pkBool, "True"},
+    {"FlatButtonColor", pkColor, "clTeal"},
+    {"ItemHeight", pkInteger, "21"},
+    {"KeepSearchCase", pkBool, "True"},
+    {"ReadOnly", pkBool, "True"},
+    {"TabOnEnter", pkBool, "True"}};
+
+// What the framed combo box publishes: the class library's combo box in an owner-drawn style,
+// in which the item height counts, its frame and its own.
+std::vector<TPublishedProperty> FramedComboRows() {
+    return JoinRows({Replaced(RowsWithout(ComboBoxRows(), {"Color", "ParentColor"}),
+                              {{"Style", pkEnum, "csOwnerDrawFixed"}}),
+                     FramedRows(true), kComboRows});
+}
+
+// Switches the horizontal scroll bar on and fits the extent to the widest item, as the list
+// does again when it is read.
+void SetSampleHorzScrollBar(TPersistent* instance) {
+    auto* list = dynamic_cast<TUiCustomListBox*>(instance);
+    ASSERT_NE(list, nullptr);
+    list->SetHorzScrollBar(true);
+    list->AdjustHorzExtent();
+}
+
+// The framed list box's own settings.
+const std::vector<TPublishedProperty> kListRows = {
+    {"BeepOnInvalidKey", pkBool, "False"},
+    {"GroupColor", pkColor, "clTeal"},
+    {"GroupFont.Height", pkInteger, "-15"},
+    {"GroupPrefix", pkString, "##"},
+    {"HorzScrollBar", pkBool, "True", SetSampleHorzScrollBar},
+    {"HorzExtent", pkInteger, "the widest item's", [](TPersistent*) {}, "HorzScrollBar"},
+    {"IncrementalSearch", pkBool, "False"},
+    {"OwnerDrawIndent", pkInteger, "3"},
+    {"ShowGroups", pkBool, "True"},
+    {"ShowItemHints", pkBool, "False"},
+    {"TabOnEnter", pkBool, "True"},
+    {"UseGradients", pkBool, "False"}};
+
+// What the framed list box publishes: the class library's list box, its frame and its own.
+std::vector<TPublishedProperty> FramedListRows() {
+    return JoinRows({RowsWithout(ListBoxRows(), {"Color", "ParentColor"}), FramedRows(false),
+                     kListRows});
+}
+
+// The tabbed list box's: items in tab-separated cells, whose tab stops it computes; the
+// horizontal extent, which follows the stops, fitted after them.
+std::vector<TPublishedProperty> TabbedListRows() {
+    const std::vector<TPublishedProperty> list = FramedListRows();
+    return JoinRows({Replaced(RowsWithout(list, {"TabWidth", "HorzScrollBar", "HorzExtent"}),
+                              {{"Items", pkObject, "Radon\t1|Thoron\t22|Progeny\t333"},
+                               {"ShowItemHints", pkBool, "True"}}),
+                     {{"TabStopsMode", pkEnum, "tsmAutomatic"},
+                      {"TabStops", pkObject, "computed from the cells", [](TPersistent*) {}}},
+                     RowsNamed(list, {"HorzScrollBar", "HorzExtent"})});
+}
+
+// What the panels of this library publish of the class library's controls (the calendar and
+// the time picker): placement, drag, hints, popup menu, tab, visibility, font and colour.
+std::vector<TPublishedProperty> PanelControlRows() {
+    return JoinRows({EveryControlRows(), PlacementRows(), DragRows(),
+                     RowsWithout(HintRows(), {"Hint"}),
+                     RowsNamed(ControlRows(), {"Font", "PopupMenu", "Visible", "Color"}),
+                     {{"ParentColor", pkBool, "False", nullptr, "Color"},
+                      {"ParentFont", pkBool, "False"},
+                      {"TabOrder", pkInteger, "2", SetSampleTabOrder},
+                      {"TabStop", pkBool, "False"}}});
+}
+
+// The panel borders and the frame controller of the calendar and the time picker.
+const std::vector<TPublishedProperty> kPanelBorderRows = {
+    {"BevelWidth", pkInteger, "3"},
+    {"BorderColor", pkColor, "clTeal"},
+    {"BorderHighlight", pkColor, "clAqua"},
+    {"BorderInner", pkEnum, "fsBump"},
+    {"BorderOuter", pkEnum, "fsRaised"},
+    {"BorderShadow", pkColor, "clNavy"},
+    {"BorderSides", pkSet, "sdLeft,sdBottom"},
+    {"BorderWidth", pkInteger, "4"},
+    {"FlatColor", pkColor, "clOlive"},
+    {"FlatColorAdjustment", pkInteger, "30"},
+    {"FrameControllerNotifications", pkSet, "fcpParentColor"},
+    {"FrameController", pkComponent, "TUiFrameController"}};
+
+// What the framed tree view publishes: the class library's tree view with its nodes, its frame
+// and its own.
+std::vector<TPublishedProperty> FramedTreeRows() {
+    return JoinRows({RowsWithout(TreeViewRows(), {"Color", "ParentColor"}), FramedRows(false),
+                     {{"AutoSelect", pkBool, "True"},
+                      {"AutoExpand", pkBool, "False", nullptr, "AutoSelect"},
+                      {"SelectionPen.Color", pkColor, "clTeal"},
+                      {"SelectionPen.Width", pkInteger, "2"}}});
+}
+
+TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
+    ASSERT_TRUE(classesLinked);
+    RegisterClasses({TUiFrameController::StaticClass(), TUiCustomColors::StaticClass(),
+                     TUiRegIniFile::StaticClass(), TUiEdit::StaticClass()});
+    ExpectPublishedClassesMatch({
+        {"TUiEdit", FramedEditRows("taRightJustify"), {"About"}},
         {"TUiMemo",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiRichEdit", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, {
-              {"TabOnEnter", pkBool, "True"},
-              {"ReadOnly", pkBool, "True"}}})},
+         JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
+                   {{"AutoSize", pkBool, "True"}}, FramedRows(true),
+                   {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}}),
+         {"About"}},
         {"TUiRichEdit",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiDateTimePicker", JoinRows({kColorRows, {
-              {"FrameColor", pkColor, "clTeal"},
-              {"FrameHotColor", pkColor, "clTeal"},
-              {"FrameHotTrack", pkBool, "True"},
-              {"FrameHotStyle", pkEnum, "fsBump"},
-              {"FrameStyle", pkEnum, "fsBump"},
-              {"FrameVisible", pkBool, "True"},
-              {"FrameSides", pkSet, "sdLeft,sdTop"},
-              {"FramingPreference", pkEnum, "fpCustomFraming"},
-              {"Format", pkString, "Sample"},
-              {"FlatButtons", pkBool, "True"},
-              {"FlatButtonColor", pkColor, "clTeal"},
-              {"DropColumns", pkInteger, "4"},
-              {"DropRows", pkInteger, "4"},
-              {"ShowToday", pkBool, "True"},
-              {"ShowTodayCircle", pkBool, "True"},
-              {"ShowWeekNumbers", pkBool, "True"},
-              {"CalColors.BackColor", pkColor, "clTeal"},
-              {"CalColors.TextColor", pkColor, "clTeal"},
-              {"CalColors.TitleBackColor", pkColor, "clTeal"},
-              {"CalColors.TitleTextColor", pkColor, "clTeal"},
-              {"CalColors.MonthBackColor", pkColor, "clTeal"},
-              {"CalColors.TrailingTextColor", pkColor, "clTeal"}}})},
+         JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
+                   {{"AutoSize", pkBool, "True"}}, FramedRows(true),
+                   {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}}),
+         {"About"}},
+        // Without a choice of which settings to take, a controller supplies the frame: set last,
+        // it gives its own settings to the control, which come back through it.
         {"TUiDateTimePicker",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}),
+                   StoredThrough(JoinRows({kStateColorRows, kFrameRows,
+                                           {{"FlatButtons", pkBool, "True"},
+                                            {"FlatButtonColor", pkColor, "clTeal"}}}),
+                                 "FrameController"),
+                   {{"Format", pkString, "dd MMM yyyy"},
+                    {"DropColumns", pkInteger, "2"},
+                    {"DropRows", pkInteger, "3"},
+                    {"ShowToday", pkBool, "True"},
+                    {"ShowTodayCircle", pkBool, "True"},
+                    {"ShowWeekNumbers", pkBool, "True"},
+                    {"FirstDayOfWeek", pkEnum, "dowSunday"},
+                    {"CalColors.BackColor", pkColor, "clTeal"},
+                    {"CalColors.TextColor", pkColor, "clNavy"},
+                    {"CalColors.TitleBackColor", pkColor, "clMaroon"},
+                    {"CalColors.TitleTextColor", pkColor, "clOlive"},
+                    {"CalColors.MonthBackColor", pkColor, "clPurple"},
+                    {"CalColors.TrailingTextColor", pkColor, "clAqua"},
+                    {"FrameController", pkComponent, "TUiFrameController"}}}),
+         {"About"}},
+        // A minimum above the default maximum, and a value with decimals, which the format
+        // shows.
         {"TUiNumericEdit",
-         {
-          {"Alignment", pkEnum, "taCenter"},
-          {"AllowBlank", pkBool, "True"},
-          {"BlankValue", pkFloat, "1.5"},
-          {"CheckRange", pkBool, "True"},
-          {"IntegersOnly", pkBool, "False"},
-          {"Min", pkFloat, "1.5"},
-          {"Max", pkFloat, "100"},
-          {"Value", pkFloat, "12.5"},
-          {"DisplayFormat", pkString, "0.00"},
-          {"BeepOnInvalidKey", pkBool, "False"}}},
-        {"TUiMaskEdit", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, {
-              {"EditMask", pkString, "999;0;_"},
-              {"Text", pkString, "123"},
-              {"TabOnEnter", pkBool, "True"},
-              {"ReadOnly", pkBool, "True"}}})},
+         JoinRows({FramedEditRows("taLeftJustify"),
+                   {{"AllowBlank", pkBool, "True"},
+                    {"BlankValue", pkFloat, "1.5"},
+                    {"CheckRange", pkBool, "True"},
+                    {"IntegersOnly", pkBool, "False"},
+                    {"Min", pkFloat, "150"},
+                    {"Max", pkFloat, "200"},
+                    {"Value", pkFloat, "175.25"},
+                    {"DisplayFormat", pkString, "0.00"},
+                    {"BeepOnInvalidKey", pkBool, "False"}}}),
+         {"About"}},
         {"TUiMaskEdit",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text"}),
+                   {{"EditMask", pkString, ">LLLLL 00;1;_"}, {"Text", pkString, "RADON 42"}}}),
+         {"About"}},
         {"TUiExpandEdit",
-         {
-          {"ExpandedWidth", pkInteger, "3"},
-          {"ExpandOn", pkEnum, "etFocus"}}},
-        {"TUiHotKeyEdit", JoinRows({kColorRows, kFrameRows})},
+         JoinRows({FramedEditRows("taRightJustify"),
+                   {{"ExpandedWidth", pkInteger, "200"}, {"ExpandOn", pkEnum, "etFocus"}}}),
+         {"About"}},
         {"TUiHotKeyEdit",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false)}),
+         {"About"}},
         {"TUiColorEdit",
-         {
-          {"SelectedColor", pkColor, "clTeal"},
-          {"CustomColor", pkColor, "clTeal"},
-          {"CustomColors", pkComponent, "TUiCustomColors"},
-          {"ColorDlgOptions", pkSet, "cdFullOpen,cdShowHelp"},
-          {"DefaultColor", pkColor, "clTeal"},
-          {"CustomColorCaption", pkString, "Sample"},
-          {"DefaultColorCaption", pkString, "Sample"},
-          {"NoColorCaption", pkString, "Sample"},
-          {"ShowColorHints", pkBool, "False"},
-          {"ShowNoColor", pkBool, "True"},
-          {"ShowCustomColor", pkBool, "True"},
-          {"ShowDefaultColor", pkBool, "True"},
-          {"ShowSystemColors", pkBool, "True"},
-          {"DropButtonVisible", pkBool, "False"},
-          {"FlatButtons", pkBool, "True"},
-          {"FlatButtonColor", pkColor, "clTeal"}}},
-        {"TUiDateTimeEdit", JoinRows({{
-              {"Date", pkFloat, "40000"},
-              {"MinDate", pkFloat, "36526"},
-              {"MaxDate", pkFloat, "73050"},
-              {"Format", pkString, "Sample"},
-              {"BeepOnInvalidKey", pkBool, "False"},
-              {"DropButtonVisible", pkBool, "False"},
-              {"FlatButtons", pkBool, "True"},
-              {"FlatButtonColor", pkColor, "clTeal"},
-              {"CalendarElements", pkSet, "ceYear,ceMonth,ceArrows"}}, kCalendarColorRows, {
-              {"ClockFaceColors.Face", pkColor, "clTeal"},
-              {"ClockFaceColors.Hands", pkColor, "clTeal"},
-              {"ClockFaceColors.Numbers", pkColor, "clTeal"},
-              {"ClockFaceColors.HourTicks", pkColor, "clTeal"},
-              {"ClockFaceColors.MinuteTicks", pkColor, "clTeal"},
-              {"CaptionTodayBtn", pkString, "Sample"},
-              {"CaptionClearBtn", pkString, "Sample"},
-              {"CaptionAM", pkString, "Sample"},
-              {"CaptionPM", pkString, "Sample"},
-              {"CaptionSet", pkString, "Sample"},
-              {"HowToUseMsg", pkString, "Sample"},
-              {"FirstDayOfWeek", pkEnum, "fdowFriday"},
-              {"RestrictMinutes", pkBool, "True"},
-              {"ShowHowToUseHint", pkBool, "False"},
-              {"PopupButtonColor", pkColor, "clTeal"},
-              {"PopupButtonFontColor", pkColor, "clTeal"}}})},
+         JoinRows({RowsWithout(FramedEditRows("taRightJustify"),
+                               {"Text", "Alignment", "AutoSelect", "MaxLength", "PasswordChar",
+                                "OEMConvert", "HideSelection", "Ctl3D", "ParentCtl3D"}),
+                   RowsNamed(EditRows(), {"BorderStyle"}), kDropButtonRows,
+                   {{"SelectedColor", pkColor, "clAqua"},
+                    {"CustomColor", pkColor, "clTeal"},
+                    {"CustomColors", pkComponent, "TUiCustomColors"},
+                    {"ColorDlgOptions", pkSet, "cdFullOpen,cdShowHelp"},
+                    {"DefaultColor", pkColor, "clNavy"},
+                    {"CustomColorCaption", pkString, "Other colours"},
+                    {"DefaultColorCaption", pkString, "Automatic"},
+                    {"NoColorCaption", pkString, "None"},
+                    {"ShowColorHints", pkBool, "False"},
+                    {"ShowNoColor", pkBool, "True"},
+                    {"ShowCustomColor", pkBool, "True"},
+                    {"ShowDefaultColor", pkBool, "True"},
+                    {"ShowSystemColors", pkBool, "True"}}}),
+         {"About"}},
+        // A time edit: its date is not stored.
         {"TUiDateTimeEdit",
-         {
-          {"EditType", pkEnum, "etTime"},
-          {"Time", pkFloat, "0.5"}}},
-        {"TUiSpinButtons",
-         {
-          {"Enabled", pkBool, "False"},
-          {"ParentColor", pkBool, "False"},
-          {"Color", pkColor, "clTeal"},
-          {"Direction", pkEnum, "sdLeftRight"},
-          {"Orientation", pkEnum, "orHorizontal"},
-          {"Flat", pkBool, "True"},
-          {"Delay", pkInteger, "103"},
-          {"InitialDelay", pkInteger, "403"},
-          {"FocusControl", pkComponent, "TUiEdit"}}},
-        {"TUiSpinEdit", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, {
-              {"FlatButtons", pkBool, "True"},
-              {"FlatButtonColor", pkColor, "clTeal"},
-              {"ReadOnly", pkBool, "True"},
-              {"TabOnEnter", pkBool, "True"},
-              {"BeepOnInvalidKey", pkBool, "False"},
-              {"CheckRange", pkBool, "True"},
-              {"IntegersOnly", pkBool, "False"},
-              {"AllowKeyEdit", pkBool, "True"},
-              {"AllowBlank", pkBool, "True"},
-              {"Decimals", pkInteger, "3"},
-              {"ButtonWidth", pkInteger, "20"},
-              {"Direction", pkEnum, "sdLeftRight"},
-              {"Orientation", pkEnum, "orHorizontal"},
-              {"Min", pkFloat, "1.5"},
-              {"Max", pkFloat, "101.5"},
-              {"Increment", pkFloat, "2.5"},
-              {"PageSize", pkFloat, "11.5"},
-              {"BlankValue", pkFloat, "1.5"},
-              {"Value", pkFloat, "3"}}})},
-        {"TUiSpinEdit",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiSpinner",
-         {
-          {"Value", pkInteger, "3"},
-          {"Min", pkInteger, "3"},
-          {"Max", pkInteger, "103"},
-          {"Increment", pkInteger, "4"},
-          {"PageSize", pkInteger, "13"},
-          {"ButtonWidth", pkInteger, "21"},
-          {"ImageIndexMinus", pkInteger, "2"},
-          {"ImageIndexPlus", pkInteger, "2"},
-          {"CheckRange", pkBool, "True"},
-          {"ShowFocusRect", pkBool, "False"},
-          {"ShowHexValue", pkBool, "True"},
-          {"TabOnEnter", pkBool, "True"},
-          {"ThemeAware", pkBool, "False"},
-          {"ButtonColor", pkColor, "clTeal"},
-          {"FrameColor", pkColor, "clTeal"},
-          {"HexValuePrefix", pkString, "Sample"},
-          {"Images", pkComponent, "TImageList"},
-          {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}}},
-        {"TUiSpinner",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiComboBox", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, kComboRows})},
-        {"TUiComboBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiMRUComboBox", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, kComboRows, {
-              {"MaxHistory", pkInteger, "28"},
-              {"SelectFirstItemOnLoad", pkBool, "True"},
-              {"MruPath", pkString, "Sample"},
-              {"MruSection", pkString, "Sample"},
-              {"MruID", pkString, "Sample"},
-              {"RemoveItemCaption", pkString, "Sample"},
-              {"MruRegIniFile", pkComponent, "TUiRegIniFile"}}})},
-        {"TUiMRUComboBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiListBox", JoinRows({kColorRows, kFrameRows, kListRows})},
-        {"TUiListBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"HorzExtent", pkInteger, "3"}}},
-        {"TUiTabbedListBox", JoinRows({kColorRows, kFrameRows, {
-              {"BeepOnInvalidKey", pkBool, "False"},
-              {"HorzScrollBar", pkBool, "True"},
-              {"IncrementalSearch", pkBool, "False"},
-              {"ShowGroups", pkBool, "True"},
-              {"ShowItemHints", pkBool, "True"},
-              {"TabOnEnter", pkBool, "True"},
-              {"UseGradients", pkBool, "False"},
-              {"GroupColor", pkColor, "clTeal"},
-              {"GroupFont.Height", pkInteger, "-15"},
-              {"GroupPrefix", pkString, "Sample"},
-              {"OwnerDrawIndent", pkInteger, "3"},
-              {"TabStopsMode", pkEnum, "tsmAutomatic"}}})},
-        {"TUiTabbedListBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"HorzExtent", pkInteger, "3"}}},
-        {"TUiColorComboBox", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, kComboRows, {
-              {"ColorNames.Default", pkString, "Sample"},
-              {"ColorNames.Black", pkString, "Sample"},
-              {"ColorNames.Maroon", pkString, "Sample"},
-              {"ColorNames.Green", pkString, "Sample"},
-              {"ColorNames.Olive", pkString, "Sample"},
-              {"ColorNames.Navy", pkString, "Sample"},
-              {"ColorNames.Purple", pkString, "Sample"},
-              {"ColorNames.Teal", pkString, "Sample"},
-              {"ColorNames.Gray", pkString, "Sample"},
-              {"ColorNames.Silver", pkString, "Sample"},
-              {"ColorNames.Red", pkString, "Sample"},
-              {"ColorNames.Lime", pkString, "Sample"},
-              {"ColorNames.Yellow", pkString, "Sample"},
-              {"ColorNames.Blue", pkString, "Sample"},
-              {"ColorNames.Fuchsia", pkString, "Sample"},
-              {"ColorNames.Aqua", pkString, "Sample"},
-              {"ColorNames.White", pkString, "Sample"},
-              {"ColorNames.ScrollBar", pkString, "Sample"},
-              {"ColorNames.Background", pkString, "Sample"},
-              {"ColorNames.ActiveCaption", pkString, "Sample"},
-              {"ColorNames.InactiveCaption", pkString, "Sample"},
-              {"ColorNames.Menu", pkString, "Sample"},
-              {"ColorNames.Window", pkString, "Sample"},
-              {"ColorNames.WindowFrame", pkString, "Sample"},
-              {"ColorNames.MenuText", pkString, "Sample"},
-              {"ColorNames.WindowText", pkString, "Sample"},
-              {"ColorNames.CaptionText", pkString, "Sample"},
-              {"ColorNames.ActiveBorder", pkString, "Sample"},
-              {"ColorNames.InactiveBorder", pkString, "Sample"},
-              {"ColorNames.AppWorkSpace", pkString, "Sample"},
-              {"ColorNames.Highlight", pkString, "Sample"},
-              {"ColorNames.HighlightText", pkString, "Sample"},
-              {"ColorNames.BtnFace", pkString, "Sample"},
-              {"ColorNames.BtnShadow", pkString, "Sample"},
-              {"ColorNames.GrayText", pkString, "Sample"},
-              {"ColorNames.BtnText", pkString, "Sample"},
-              {"ColorNames.InactiveCaptionText", pkString, "Sample"},
-              {"ColorNames.BtnHighlight", pkString, "Sample"},
-              {"ColorNames.DkShadow3D", pkString, "Sample"},
-              {"ColorNames.Light3D", pkString, "Sample"},
-              {"ColorNames.InfoText", pkString, "Sample"},
-              {"ColorNames.InfoBk", pkString, "Sample"},
-              {"ColorNames.Custom", pkString, "Sample"},
-              {"CustomColor", pkColor, "clTeal"},
-              {"DefaultColor", pkColor, "clTeal"},
-              {"ShowColorNames", pkBool, "False"},
-              {"ShowCustomColor", pkBool, "False"},
-              {"ShowDefaultColor", pkBool, "False"},
-              {"ShowSysColors", pkBool, "False"}}})},
-        {"TUiColorComboBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiImageComboBox", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, kComboRows, {
-              {"AutoSizeHeight", pkBool, "False"},
-              {"Images", pkComponent, "TImageList"},
-              {"ItemIndent", pkInteger, "15"}}})},
-        {"TUiImageComboBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiEditListBox",
-         {
-          {"AllowEdit", pkBool, "False"},
-          {"AllowDeleteByKbd", pkBool, "True"}}},
-        {"TUiRankListBox",
-         {
-          {"ModifierKey", pkEnum, "mkNone"},
-          {"MoveOnDrag", pkBool, "False"}}},
-        {"TUiFontComboBox", JoinRows({kColorRows, kReadOnlyColorRows, kFrameRows, kComboRows, {
-              {"FontDevice", pkEnum, "fdPrinter"},
-              {"FontType", pkEnum, "ftFixedPitch"},
-              {"ShowStyle", pkEnum, "ssFontNameAndSample"},
-              {"ShowSymbolFonts", pkBool, "False"},
-              {"MaintainMRUFonts", pkBool, "False"},
-              {"FontSize", pkInteger, "11"},
-              {"PreviewText", pkString, "Sample"}}})},
-        {"TUiFontComboBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiFontListBox", JoinRows({kColorRows, kFrameRows, kListRows, {
-              {"FontDevice", pkEnum, "fdPrinter"},
-              {"FontType", pkEnum, "ftFixedPitch"},
-              {"ShowSymbolFonts", pkBool, "False"},
-              {"ShowStyle", pkEnum, "ssFontNameAndSample"},
-              {"FontName", pkString, "Sample"},
-              {"FontSize", pkInteger, "11"},
-              {"FontStyle", pkSet, "fsBold,fsItalic"},
-              {"MaintainMRUFonts", pkBool, "True"},
-              {"PreviewEdit", pkComponent, "TUiEdit"},
-              {"PreviewText", pkString, "Sample"},
-              {"PreviewFontSize", pkInteger, "39"},
-              {"PreviewHeight", pkInteger, "68"},
-              {"PreviewWidth", pkInteger, "263"}}})},
-        {"TUiFontListBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"HorzExtent", pkInteger, "3"}}},
-        {"TUiPopupPanel",
-         {
-          {"BevelWidth", pkInteger, "4"},
-          {"BorderWidth", pkInteger, "5"},
-          {"FlatColorAdjustment", pkInteger, "3"},
-          {"BorderColor", pkColor, "clTeal"},
-          {"BorderHighlight", pkColor, "clTeal"},
-          {"BorderShadow", pkColor, "clTeal"},
-          {"FlatColor", pkColor, "clTeal"},
-          {"BorderInner", pkEnum, "fsBump"},
-          {"BorderOuter", pkEnum, "fsBump"},
-          {"Alignment", pkEnum, "taCenter"},
-          {"AutoSize", pkBool, "False"}}},
-        {"TUiCalendar", JoinRows({{
-              {"Date", pkFloat, "40000"},
-              {"MinDate", pkFloat, "36526"},
-              {"MaxDate", pkFloat, "73050"},
-              {"CaptionClearBtn", pkString, "Sample"},
-              {"CaptionTodayBtn", pkString, "Sample"},
-              {"FirstDayOfWeek", pkEnum, "fdowFriday"},
-              {"ShowDays", pkBool, "False"},
-              {"ThemeAware", pkBool, "False"},
-              {"ButtonColor", pkColor, "clTeal"},
-              {"ButtonFontColor", pkColor, "clTeal"},
-              {"Elements", pkSet, "ceYear,ceMonth,ceArrows"}}, kCalendarColorRows})},
-        {"TUiTimePicker",
-         {
-          {"Time", pkFloat, "0.5"},
-          {"Format", pkString, "Sample"},
-          {"CaptionAM", pkString, "Sample"},
-          {"CaptionPM", pkString, "Sample"},
-          {"CaptionSet", pkString, "Sample"},
-          {"HowToUseMsg", pkString, "Sample"},
-          {"ShowTime", pkBool, "False"},
-          {"ShowSetButton", pkBool, "True"},
-          {"RestrictMinutes", pkBool, "True"},
-          {"ShowHowToUseHint", pkBool, "False"},
-          {"ThemeAware", pkBool, "False"},
-          {"RestrictMinutesBy", pkInteger, "6"},
-          {"ButtonColor", pkColor, "clTeal"},
-          {"ButtonFontColor", pkColor, "clTeal"},
-          {"ClockFaceColors.Face", pkColor, "clTeal"},
-          {"ClockFaceColors.Hands", pkColor, "clTeal"},
-          {"ClockFaceColors.Numbers", pkColor, "clTeal"},
-          {"ClockFaceColors.HourTicks", pkColor, "clTeal"},
-          {"ClockFaceColors.MinuteTicks", pkColor, "clTeal"}}},
-        {"TUiCheckList", JoinRows({kColorRows, kFrameRows, {
-              {"BeepOnInvalidKey", pkBool, "False"},
-              {"HorzScrollBar", pkBool, "True"},
-              {"IncrementalSearch", pkBool, "False"},
-              {"ShowGroups", pkBool, "False"},
-              {"ShowItemHints", pkBool, "True"},
-              {"TabOnEnter", pkBool, "True"},
-              {"UseGradients", pkBool, "False"},
-              {"GroupColor", pkColor, "clTeal"},
-              {"GroupFont.Height", pkInteger, "-15"},
-              {"GroupPrefix", pkString, "Sample"},
-              {"OwnerDrawIndent", pkInteger, "3"},
-              {"AllowGrayed", pkBool, "True"},
-              {"ToggleOnItemClick", pkBool, "True"},
-              {"TransparentColor", pkColor, "clTeal"},
-              {"HighlightColor", pkColor, "clTeal"},
-              {"ItemFillColor", pkColor, "clTeal"},
-              {"ItemFocusColor", pkColor, "clTeal"},
-              {"ItemFrameColor", pkColor, "clTeal"},
-              {"UseCustomGlyphs", pkBool, "True"}}})},
-        {"TUiCheckList",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"HorzExtent", pkInteger, "3"}}},
-        {"TUiTreeView", JoinRows({kColorRows, kFrameRows, {
-              {"AutoSelect", pkBool, "True"},
-              {"SelectionPen.Color", pkColor, "clTeal"},
-              {"SelectionPen.Width", pkInteger, "2"}}})},
-        {"TUiTreeView",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"AutoExpand", pkBool, "True"}}},
-        {"TUiCheckTree", JoinRows({kColorRows, kFrameRows, {
-              {"CascadeChecks", pkBool, "False"},
-              {"HighlightColor", pkColor, "clTeal"}}})},
-        {"TUiCheckTree",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiListView", JoinRows({kColorRows, kFrameRows, {
-              {"AlphaSortAll", pkBool, "True"},
-              {"EditOnRowClick", pkBool, "True"},
-              {"FillLastColumn", pkBool, "False"},
-              {"HeaderDefaultDrawing", pkBool, "False"},
-              {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}}})},
-        {"TUiListView",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text", "Ctl3D", "ParentCtl3D"}),
+                   RowsNamed(EditRows(), {"BorderStyle"}), kDropButtonRows,
+                   {{"BeepOnInvalidKey", pkBool, "False"},
+                    {"EditType", pkEnum, "etTime"},
+                    {"Time", pkFloat, "0.5"},
+                    {"MinDate", pkFloat, "36526"},
+                    {"MaxDate", pkFloat, "73050"},
+                    {"Format", pkString, "hh:nn"},
+                    {"CalendarElements", pkSet, "ceYear,ceMonth,ceArrows"}},
+                   kCalendarColorRows, kClockFaceColorRows,
+                   {{"CaptionTodayBtn", pkString, "Now"},
+                    {"CaptionClearBtn", pkString, "Empty"},
+                    {"CaptionAM", pkString, "am"},
+                    {"CaptionPM", pkString, "pm"},
+                    {"CaptionSet", pkString, "Take"},
+                    {"FirstDayOfWeek", pkEnum, "fdowFriday"},
+                    {"RestrictMinutes", pkBool, "True"},
+                    {"ShowHowToUseHint", pkBool, "False"},
+                    {"HowToUseMsg", pkString, "Click the hands"},
+                    {"PopupButtonColor", pkColor, "clTeal"},
+                    {"PopupButtonFontColor", pkColor, "clNavy"}}}),
+         {"About", "Date"}},
         {"TUiRapidFireButton",
-         {
-          {"InitialDelay", pkInteger, "403"},
-          {"Delay", pkInteger, "103"},
-          {"ScrollStyle", pkEnum, "scsDown"}}},
+         JoinRows({ControlRows(),
+                   {{"InitialDelay", pkInteger, "403"},
+                    {"Delay", pkInteger, "103"},
+                    {"ScrollStyle", pkEnum, "scsDown"}}}),
+         {"About"}},
+        // The direction before the glyphs, which a new direction drops.
+        {"TUiSpinButtons",
+         JoinRows({EveryControlRows(), PlacementRows(), DragRows(),
+                   RowsWithout(HintRows(), {"Hint"}), TabRows(),
+                   {{"Color", pkColor, "clTeal"},
+                    {"ParentColor", pkBool, "False", nullptr, "Color"},
+                    {"Enabled", pkBool, "False"},
+                    {"Direction", pkEnum, "sdLeftRight"},
+                    {"Orientation", pkEnum, "orHorizontal"},
+                    {"Flat", pkBool, "True"},
+                    {"Delay", pkInteger, "103"},
+                    {"InitialDelay", pkInteger, "403"},
+                    {"GlyphUpRight", pkObject, "6x3"},
+                    {"GlyphDownLeft", pkObject, "6x3"},
+                    {"NumGlyphsUpRight", pkInteger, "3"},
+                    {"NumGlyphsDownLeft", pkInteger, "3"},
+                    {"FocusControl", pkComponent, "TUiEdit"}}})},
+        // A minimum above the default maximum and a value with decimals between them.
+        {"TUiSpinEdit",
+         JoinRows({RowsWithout(FramedEditRows("taLeftJustify"), {"MaxLength", "Text"}),
+                   {{"BeepOnInvalidKey", pkBool, "False"},
+                    {"FlatButtons", pkBool, "True"},
+                    {"FlatButtonColor", pkColor, "clTeal"},
+                    {"Min", pkFloat, "150"},
+                    {"Max", pkFloat, "200"},
+                    {"CheckRange", pkBool, "True"},
+                    {"Increment", pkFloat, "2.5"},
+                    {"PageSize", pkFloat, "12.5"},
+                    {"Decimals", pkInteger, "2"},
+                    {"IntegersOnly", pkBool, "False"},
+                    {"Value", pkFloat, "175.25"},
+                    {"AllowKeyEdit", pkBool, "True"},
+                    {"AllowBlank", pkBool, "True"},
+                    {"BlankValue", pkFloat, "1.5"},
+                    {"ButtonWidth", pkInteger, "20"},
+                    {"Direction", pkEnum, "sdLeftRight"},
+                    {"Orientation", pkEnum, "orHorizontal"},
+                    {"ButtonUpGlyph", pkObject, "6x3"},
+                    {"ButtonDownGlyph", pkObject, "6x3"},
+                    {"ButtonUpNumGlyphs", pkInteger, "3"},
+                    {"ButtonDownNumGlyphs", pkInteger, "3"}}}),
+         {"About"}},
+        // A minimum above the default maximum and a value between them, which the form holds
+        // before them.
+        {"TUiSpinner",
+         JoinRows({EveryControlRows(), PlacementRows(), DragRows(),
+                   RowsWithout(HintRows(), {"Hint"}),
+                   RowsNamed(ControlRows(), {"Color", "Font", "Enabled"}),
+                   {{"TabOrder", pkInteger, "2", SetSampleTabOrder},
+                    {"TabStop", pkBool, "False"},
+                    {"Min", pkInteger, "150"},
+                    {"Max", pkInteger, "200"},
+                    {"Value", pkInteger, "175"},
+                    {"CheckRange", pkBool, "True"},
+                    {"Increment", pkInteger, "4"},
+                    {"PageSize", pkInteger, "13"},
+                    {"ButtonColor", pkColor, "clTeal"},
+                    {"ButtonWidth", pkInteger, "21"},
+                    {"FrameColor", pkColor, "clNavy"},
+                    {"ShowFocusRect", pkBool, "False"},
+                    {"ShowHexValue", pkBool, "True"},
+                    {"HexValuePrefix", pkString, "0x"},
+                    {"TabOnEnter", pkBool, "True"},
+                    {"ThemeAware", pkBool, "False"},
+                    {"Images", pkComponent, "TImageList"},
+                    {"ImageIndexMinus", pkInteger, "2"},
+                    {"ImageIndexPlus", pkInteger, "3"},
+                    {"FrameControllerNotifications", pkSet, "fcpFrameHotColor"},
+                    {"FrameController", pkComponent, "TUiFrameController"}}}),
+         {"GlyphMinus", "GlyphPlus"}},
+        {"TUiComboBox", JoinRows({FramedComboRows(), {{"Values", pkObject, "0|1|2"}}}),
+         {"About"}},
+        {"TUiMRUComboBox",
+         JoinRows({RowsWithout(FramedComboRows(),
+                               {"KeepSearchCase", "PopupMenu", "Sorted", "ItemIndex"}),
+                   {{"MaxHistory", pkInteger, "28"},
+                    {"MruPath", pkString, "Software\\Radon\\History"},
+                    {"MruRegIniFile", pkComponent, "TUiRegIniFile"},
+                    {"MruSection", pkString, "Recent"},
+                    {"MruID", pkString, "Texts"},
+                    {"RemoveItemCaption", pkString, "&Forget"},
+                    {"SelectFirstItemOnLoad", pkBool, "True"}}}),
+         {"About"}},
+        // The selected colour is among the standard ones only when the other entries are
+        // hidden, which are read after it.
+        {"TUiColorComboBox",
+         JoinRows({RowsWithout(FramedComboRows(),
+                               {"Style", "Items", "ItemIndex", "Text", "Sorted", "AllowEdit",
+                                "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength",
+                                "ImeMode", "ImeName"}),
+                   {{"SelectedColor", pkColor, "clAqua"},
+                    {"ColorNames.Default", pkString, "Automatic"},
+                    {"ColorNames.Red", pkString, "Rouge"},
+                    {"ColorNames.BtnFace", pkString, "Face"},
+                    {"ColorNames.Custom", pkString, "Other"},
+                    {"ColorDlgOptions", pkSet, "cdFullOpen,cdShowHelp"},
+                    {"CustomColor", pkColor, "clTeal"},
+                    {"CustomColors", pkObject, "ColorA=2b3c4d|ColorB=ffffff"},
+                    {"DefaultColor", pkColor, "clNavy"},
+                    {"RegIniFile", pkComponent, "TUiRegIniFile"},
+                    {"ShowColorNames", pkBool, "False"},
+                    {"ShowCustomColor", pkBool, "False"},
+                    {"ShowDefaultColor", pkBool, "False"},
+                    {"ShowSysColors", pkBool, "False"}}}),
+         {"About"}},
+        {"TUiImageComboBox",
+         JoinRows({RowsWithout(FramedComboRows(),
+                               {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
+                                "AutoComplete", "BeepOnInvalidKey", "KeepSearchCase"}),
+                   {{"AutoSizeHeight", pkBool, "False"},
+                    {"Images", pkComponent, "TImageList"},
+                    {"ItemIndent", pkInteger, "15"}}}),
+         {"About"}},
+        // A family picked among the fixed-pitch ones only.
+        {"TUiFontComboBox",
+         JoinRows({RowsWithout(FramedComboRows(),
+                               {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
+                                "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength",
+                                "ImeMode", "ImeName", "Sorted"}),
+                   {{"Sorted", pkBool, "False"},
+                    {"FontName", pkString, "Courier New"},
+                    {"FontType", pkEnum, "ftFixedPitch"},
+                    {"FontDevice", pkEnum, "fdPrinter"},
+                    {"ShowSymbolFonts", pkBool, "False"},
+                    {"ShowStyle", pkEnum, "ssFontNameAndSample"},
+                    {"FontSize", pkInteger, "11"},
+                    {"FontStyle", pkSet, "fsBold,fsItalic"},
+                    {"MaintainMRUFonts", pkBool, "False"},
+                    {"PreviewEdit", pkComponent, "TUiEdit"},
+                    {"PreviewText", pkString, "Radon"},
+                    {"PreviewFontSize", pkInteger, "39"},
+                    {"PreviewHeight", pkInteger, "68"},
+                    {"PreviewWidth", pkInteger, "263"}}}),
+         {"About"}},
+        {"TUiListBox", FramedListRows(), {"About"}},
+        {"TUiTabbedListBox", TabbedListRows(), {"About"}},
+        {"TUiCheckList",
+         JoinRows({Replaced(TabbedListRows(), {{"Style", pkEnum, "lbOwnerDrawVariable"},
+                                               {"ShowGroups", pkBool, "False"}}),
+                   {{"AllowGrayed", pkBool, "True"},
+                    {"CustomGlyphs", pkObject, "78x13"},
+                    {"UseCustomGlyphs", pkBool, "True"},
+                    {"TransparentColor", pkColor, "clTeal"},
+                    {"HighlightColor", pkColor, "clNavy"},
+                    {"ItemFillColor", pkColor, "clMaroon"},
+                    {"ItemFocusColor", pkColor, "clOlive"},
+                    {"ItemFrameColor", pkColor, "clPurple"},
+                    {"ToggleOnItemClick", pkBool, "True"}}}),
+         {"About"}},
+        {"TUiEditListBox",
+         JoinRows({FramedListRows(),
+                   {{"AllowEdit", pkBool, "False"}, {"AllowDeleteByKbd", pkBool, "True"}}}),
+         {"About", "PopupVisible"}},
+        {"TUiRankListBox",
+         JoinRows({RowsWithout(FramedListRows(), {"Columns", "DragCursor", "DragMode",
+                                                  "ExtendedSelect", "MultiSelect", "Sorted"}),
+                   {{"ModifierKey", pkEnum, "mkNone"}, {"MoveOnDrag", pkBool, "False"}}}),
+         {"About", "Columns", "DragCursor", "DragMode", "ExtendedSelect", "MultiSelect",
+          "Sorted"}},
+        // The family, not its row among the machine's fonts, is the selection stored.
+        {"TUiFontListBox",
+         JoinRows({RowsWithout(FramedListRows(),
+                               {"Items", "Style", "MultiSelect", "ExtendedSelect", "Columns",
+                                "IntegralHeight", "TabWidth", "BorderStyle",
+                                "IncrementalSearch", "ShowGroups", "GroupColor", "GroupFont",
+                                "GroupPrefix", "UseGradients", "OwnerDrawIndent", "HorzExtent",
+                                "HorzScrollBar", "ShowItemHints", "ImeMode", "ImeName",
+                                "Sorted", "ItemIndex"}),
+                   {{"Sorted", pkBool, "False"},
+                    {"FontName", pkString, "Courier New"},
+                    {"FontType", pkEnum, "ftFixedPitch"},
+                    {"FontDevice", pkEnum, "fdPrinter"},
+                    {"ShowSymbolFonts", pkBool, "False"},
+                    {"ShowStyle", pkEnum, "ssFontNameAndSample"},
+                    {"FontSize", pkInteger, "11"},
+                    {"FontStyle", pkSet, "fsBold,fsItalic"},
+                    {"MaintainMRUFonts", pkBool, "True"},
+                    {"PreviewEdit", pkComponent, "TUiEdit"},
+                    {"PreviewText", pkString, "Radon"},
+                    {"PreviewFontSize", pkInteger, "39"},
+                    {"PreviewHeight", pkInteger, "68"},
+                    {"PreviewWidth", pkInteger, "263"}}}),
+         {"About", "ItemIndex"}},
+        // The border the panel draws by itself is stored apart from the one it draws by default.
+        {"TUiPopupPanel",
+         JoinRows({EveryControlRows(),
+                   RowsNamed(WinControlRows(), {"BiDiMode", "ParentBiDiMode", "Color", "Ctl3D",
+                                                "Enabled", "Font", "ParentColor", "ParentCtl3D",
+                                                "ParentFont", "ParentShowHint", "PopupMenu",
+                                                "ShowHint"}),
+                   {{"Alignment", pkEnum, "taCenter"},
+                    {"AutoSize", pkBool, "False"},
+                    {"BevelWidth", pkInteger, "3"},
+                    {"BorderColor", pkColor, "clTeal"},
+                    {"BorderHighlight", pkColor, "clAqua"},
+                    {"BorderInner", pkEnum, "fsBump"},
+                    {"BorderOuter", pkEnum, "fsRaised"},
+                    {"BorderShadow", pkColor, "clNavy"},
+                    {"BorderWidth", pkInteger, "0"},
+                    {"FlatColor", pkColor, "clOlive"},
+                    {"FlatColorAdjustment", pkInteger, "30"}}})},
+        // A date set before its limits.
+        {"TUiCalendar",
+         JoinRows({PanelControlRows(), kPanelBorderRows,
+                   {{"Date", pkFloat, "40000"},
+                    {"MinDate", pkFloat, "39000"},
+                    {"MaxDate", pkFloat, "41000"},
+                    {"ButtonColor", pkColor, "clTeal"},
+                    {"ButtonFontColor", pkColor, "clNavy"},
+                    {"CaptionClearBtn", pkString, "Empty"},
+                    {"CaptionTodayBtn", pkString, "Now"},
+                    {"FirstDayOfWeek", pkEnum, "fdowFriday"},
+                    {"Elements", pkSet, "ceYear,ceMonth,ceArrows"},
+                    {"ShowDays", pkBool, "False"},
+                    {"ThemeAware", pkBool, "False"}},
+                   kCalendarColorRows})},
+        {"TUiTimePicker",
+         JoinRows({PanelControlRows(), kPanelBorderRows,
+                   {{"Time", pkFloat, "0.5"},
+                    {"Format", pkString, "hh:nn"},
+                    {"ShowTime", pkBool, "False"},
+                    {"ShowSetButton", pkBool, "True"},
+                    {"CaptionAM", pkString, "am"},
+                    {"CaptionPM", pkString, "pm"},
+                    {"CaptionSet", pkString, "Take"},
+                    {"ButtonColor", pkColor, "clTeal"},
+                    {"ButtonFontColor", pkColor, "clNavy"},
+                    {"RestrictMinutes", pkBool, "True"},
+                    {"RestrictMinutesBy", pkInteger, "15"},
+                    {"ShowHowToUseHint", pkBool, "False"},
+                    {"HowToUseMsg", pkString, "Click the hands"},
+                    {"ThemeAware", pkBool, "False"}},
+                   kClockFaceColorRows})},
+        {"TUiTreeView", FramedTreeRows()},
+        {"TUiCheckTree",
+         JoinRows({RowsWithout(FramedTreeRows(), {"ToolTips", "ReadOnly"}),
+                   {{"ReadOnly", pkBool, "False"},
+                    {"CascadeChecks", pkBool, "False"},
+                    {"HighlightColor", pkColor, "clTeal"}}})},
+        {"TUiListView",
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false),
+                   {{"AlphaSortAll", pkBool, "True"},
+                    {"EditOnRowClick", pkBool, "True"},
+                    {"FillLastColumn", pkBool, "False"},
+                    {"HeaderDefaultDrawing", pkBool, "False"},
+                    {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}}}),
+         {"About"}},
     });
-    ExpectPublishedContentStreams({
-        {"TUiSpinButtons", {"GlyphUpRight", "GlyphDownLeft"}, {},
-         {
-          {"NumGlyphsUpRight", pkInteger, "3"},
-          {"NumGlyphsDownLeft", pkInteger, "3"}}},
-        {"TUiSpinEdit", {"ButtonUpGlyph", "ButtonDownGlyph"}, {},
-         {
-          {"ButtonUpNumGlyphs", pkInteger, "3"},
-          {"ButtonDownNumGlyphs", pkInteger, "3"}}},
-        {"TUiComboBox", {}, {"Values"}},
-        {"TUiCheckList", {"CustomGlyphs"}, {}},
-    });
+}
+
+// A form written by hand with a setting before those it depends on: the control waits for them
+// and settles it when the form is read.
+TEST(EditsPublished, ASettingReadBeforeThoseItDependsOnWaitsForThem) {
+    const struct {
+        const char* className;
+        std::function<void(TWriter&)> write;
+        std::function<void(TComponent*)> check;
+    } cases[] = {
+        // A value above the default maximum, with decimals, before its range and decimals.
+        {"TUiSpinEdit",
+         [](TWriter& w) {
+             w.WritePropName("Value");
+             w.WriteFloat(175.25);
+             w.WritePropName("Min");
+             w.WriteFloat(150);
+             w.WritePropName("Max");
+             w.WriteFloat(200);
+             w.WritePropName("IntegersOnly");
+             w.WriteBoolean(false);
+             w.WritePropName("Decimals");
+             w.WriteInteger(2);
+         },
+         [](TComponent* c) {
+             auto* edit = static_cast<TUiSpinEdit*>(c);
+             EXPECT_EQ(edit->GetValue(), 175.25);
+             EXPECT_EQ(edit->Text().str(), FloatToStrF(175.25, ffFixed, 18, 2).str());
+         }},
+        {"TUiSpinner",
+         [](TWriter& w) {
+             w.WritePropName("Value");
+             w.WriteInteger(175);
+             w.WritePropName("Min");
+             w.WriteInteger(150);
+             w.WritePropName("Max");
+             w.WriteInteger(200);
+         },
+         [](TComponent* c) { EXPECT_EQ(static_cast<TUiSpinner*>(c)->Value(), 175); }},
+        // A standard colour before the entries and the custom colour; without the default
+        // entry it is the seventh item.
+        {"TUiColorComboBox",
+         [](TWriter& w) {
+             w.WritePropName("SelectedColor");
+             w.WriteIdent("clTeal");
+             w.WritePropName("CustomColor");
+             w.WriteIdent("clRed");
+             w.WritePropName("ShowDefaultColor");
+             w.WriteBoolean(false);
+         },
+         [](TComponent* c) {
+             auto* combo = static_cast<TUiColorComboBox*>(c);
+             combo->HandleNeeded();
+             EXPECT_EQ(combo->SelectedColor(), clTeal);
+             EXPECT_EQ(combo->ItemIndex(), 6);
+             EXPECT_EQ(combo->CustomColor(), clRed);
+         }},
+        // An item height before the owner-drawn style in which it counts.
+        {"TUiComboBox",
+         [](TWriter& w) {
+             w.WritePropName("ItemHeight");
+             w.WriteInteger(30);
+             w.WritePropName("Style");
+             w.WriteIdent("csOwnerDrawFixed");
+         },
+         [](TComponent* c) { EXPECT_EQ(static_cast<TUiComboBox*>(c)->GetItemHeight(), 30); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        TMemoryStream stream;
+        WriteFormWithChild(stream, c.className, c.write);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        TComponent* child = ReadChild(stream, form.get());
+        ASSERT_NE(child, nullptr);
+        c.check(child);
+    }
+}
+
+// The colour sets and names the controls own name what they publish; their rows above set
+// every one.
+TEST(EditsPublished, OwnedColourSetsPublishTheirLists) {
+    const struct {
+        const TMetaClass* meta;
+        std::vector<const char*> names;
+    } owned[] = {
+        {TUiMonthCalColors::StaticClass(),
+         {"BackColor", "TextColor", "TitleBackColor", "TitleTextColor", "MonthBackColor",
+          "TrailingTextColor"}},
+        {TUiCalendarColors::StaticClass(),
+         {"Days", "FillDays", "DaysOfWeek", "Lines", "SelectedDateBack", "SelectedDateFore",
+          "TodaysDateFrame"}},
+        {TUiClockFaceColors::StaticClass(), {"Face", "Hands", "Numbers", "HourTicks",
+                                             "MinuteTicks"}},
+        {TUiColorNames::StaticClass(),
+         {"Default",       "Black",          "Maroon",         "Green",
+          "Olive",         "Navy",           "Purple",         "Teal",
+          "Gray",          "Silver",         "Red",            "Lime",
+          "Yellow",        "Blue",           "Fuchsia",        "Aqua",
+          "White",         "ScrollBar",      "Background",     "ActiveCaption",
+          "InactiveCaption", "Menu",         "Window",         "WindowFrame",
+          "MenuText",      "WindowText",     "CaptionText",    "ActiveBorder",
+          "InactiveBorder", "AppWorkSpace",  "Highlight",      "HighlightText",
+          "BtnFace",       "BtnShadow",      "GrayText",       "BtnText",
+          "InactiveCaptionText", "BtnHighlight", "DkShadow3D", "Light3D",
+          "InfoText",      "InfoBk",         "Custom"}},
+    };
+    for (const auto& set : owned) {
+        SCOPED_TRACE(set.meta->ClassName().c_str());
+        ExpectSamePublishedNames(set.meta, {set.meta->ClassName().c_str(), {}, set.names});
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Text, font, name and window helpers: string edge cases (empty strings included), identifiers,
-// component names, fonts on the screen, glyph strips in image lists and the Windows version.
+// component names, pop-ups centred on windows, fonts on the screen, glyph strips in image lists
+// and the Windows version.
 #include <gtest/gtest.h>
 
 #include "UiSysRes.h"
@@ -29,11 +30,16 @@ TEST(TextHelpers, PrefixCharsAndCopies) {
     } prefixes[] = {{"&File", "File"}, {"Save && Exit", "Save & Exit"}, {"A&", "A&"},
                     {"", ""},          {"&", "&"},                     {"Plain", "Plain"}};
     for (const auto& c : prefixes) EXPECT_EQ(RemovePrefixChars(c.in), c.out) << c.in;
-    EXPECT_EQ(CopyEx("a.b.c", 1, '.', 2), "a.b.");
-    EXPECT_EQ(CopyEx("a.b.c", 1, '.', 5), "a.b.c");
-    EXPECT_EQ(CopyEx("a.b.c", 3, '.', 1), "b.");
-    EXPECT_EQ(CopyEx("abc", 9, '.', 1), "abc");
-    EXPECT_EQ(CopyEx("", 1, '.', 1), "");
+    // From the start, as many characters as the position where the count is reached.
+    const struct {
+        const char* in;
+        int start, n;
+        const char* out;
+    } copies[] = {{"a.b.c", 1, 2, "a.b."},  {"a.b.c", 1, 5, "a.b.c"}, {"a.b.c.d", 3, 1, "b.c."},
+                  {"a.b.c", 3, 1, "b.c"},   {"a.b", 2, 0, ".b"},      {"abc", 9, 1, "abc"},
+                  {"", 1, 1, ""},           {"a.b", 0, 1, "a."}};
+    for (const auto& c : copies)
+        EXPECT_EQ(CopyEx(c.in, c.start, '.', c.n), c.out) << c.in << " " << c.start << " " << c.n;
     EXPECT_EQ(CountChar('.', "a.b.c"), 2);
     EXPECT_EQ(CountChar('.', ""), 0);
     EXPECT_EQ(LastChar("abc"), 'c');
@@ -46,11 +52,14 @@ TEST(TextHelpers, PrefixCharsAndCopies) {
 }
 
 TEST(TextHelpers, IdentifiersAndEnvironment) {
-    EXPECT_EQ(CreateValidIdent("1abc", "X"), "abc");
-    EXPECT_EQ(CreateValidIdent("$$", "X"), "X");
-    EXPECT_EQ(CreateValidIdent("", "X"), "X");
-    EXPECT_EQ(CreateValidIdent("ok_1", "X"), "ok_1");
-    EXPECT_EQ(CreateValidIdent("a b-c", "X"), "abc");
+    // What is left always starts like an identifier: digits after a dropped first character
+    // go too, and nothing left gives the fallback.
+    const struct {
+        const char* in;
+        const char* out;
+    } idents[] = {{"1abc", "abc"}, {"12ab", "ab"},   {"123", "X"},      {"$$", "X"},
+                  {"", "X"},       {"ok_1", "ok_1"}, {"a b-c", "abc"}, {"-_9", "_9"}};
+    for (const auto& c : idents) EXPECT_EQ(CreateValidIdent(c.in, "X"), c.out) << c.in;
     SetEnvironmentVariableA("UI_UTILS_TEST", "value");
     EXPECT_EQ(ExpandEnvironmentVariables("x%UI_UTILS_TEST%y"), "xvaluey");
     EXPECT_EQ(ExpandEnvironmentVariables(""), "");
@@ -68,6 +77,34 @@ TEST(TextHelpers, NewComponentNames) {
 TEST(GeometryHelpers, CenterRectTruncates) {
     EXPECT_EQ(CenterRect(TRect(0, 0, 11, 11), 4, 4), TRect(3, 3, 7, 7));
     EXPECT_EQ(CenterRect(TRect(-3, 0, 0, 3), 2, 2), TRect(-2, 0, 0, 2));
+}
+
+// A pop-up is centred on the window's place on the screen, for a top-level window and for a
+// child window alike.
+TEST(GeometryHelpers, PopupsAreCentredOnTheWindowsScreenPlace) {
+    TForm* form = new TForm(nullptr);
+    form->SetBounds(200, 150, 400, 300);
+    TButton* inner = new TButton(form);
+    inner->SetParent(form);
+    inner->SetBounds(20, 30, 200, 100);
+    TButton* popup = new TButton(form);
+    popup->SetBounds(0, 0, 100, 50);
+    const struct {
+        const char* name;
+        HWND window;
+        TPoint expected;
+    } cases[] = {{"form", form->Handle(), TPoint(200 + 150, 150 + 125)},
+                 {"child", inner->Handle(), form->ClientToScreen(TPoint(20 + 50, 30 + 25))}};
+    for (const auto& c : cases) {
+        int left = 0, top = 0;
+        CenterToWindow(popup, c.window, left, top);
+        EXPECT_EQ(left, c.expected.X) << c.name;
+        EXPECT_EQ(top, c.expected.Y) << c.name;
+    }
+    int left = 0, top = 0;
+    CenterToForm(popup, form, left, top);
+    EXPECT_EQ(TPoint(left, top), cases[0].expected);
+    form->Free();
 }
 
 TEST(FontHelpers, MeasuresOnTheScreen) {

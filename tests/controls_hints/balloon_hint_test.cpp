@@ -196,10 +196,18 @@ TEST_F(BalloonHintTest, OnePictureIsMirroredForTheOtherCorners) {
     }
 }
 
+// Every shown balloon belongs to the application's window, also one whose window was given
+// to another owner since it was made.
 TEST_F(BalloonHintTest, BalloonBelongsToTheApplicationWindow) {
     TUiCustomHintWindow* window = ShowAt(300, 200);
     ASSERT_NE(Application->Handle(), nullptr);
-    EXPECT_EQ(GetWindow(window->WindowHandle(), GW_OWNER), Application->Handle());
+    const HWND handle = window->WindowHandle();
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), Application->Handle());
+    SetWindowLongPtrA(handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(form->Handle()));
+    ASSERT_EQ(GetWindow(handle, GW_OWNER), form->Handle());
+    window->ActivateHint(TRect(300, 200, 400, 230), "Again");
+    ASSERT_EQ(window->WindowHandle(), handle);
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), Application->Handle());
 }
 
 TEST_F(BalloonHintTest, MouseOnTheBalloonReachesTheHintControl) {

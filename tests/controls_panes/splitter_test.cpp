@@ -223,6 +223,62 @@ TEST_F(SplitterTest, PercentHoldsOnResizeAndFixedPaneKeepsItsSize) {
     EXPECT_EQ(s->SplitterWidth(), 6);
 }
 
+// Turning the percentage on makes the upper-left pane the fixed one through the fixed-pane
+// setter: the lower-right pane's size is not kept as the upper-left pane's chosen position,
+// and a later resize leaves the position alone.
+TEST_F(SplitterTest, PercentOnAndOffAfterALowerRightFixedPaneKeepsThePosition) {
+    auto* s = MakeSplitter();
+    s->SetFixedPane(fpLowerRight);
+    s->SetUsePercent(true);
+    EXPECT_EQ(s->FixedPane(), fpUpperLeft);
+    s->SetUsePercent(false);
+    s->SetWidth(320);
+    EXPECT_EQ(s->Position(), 100);
+}
+
+// A pane squeezed by a margin while the splitter shrinks regains its chosen size when the
+// splitter grows again, whichever pane keeps its size. For the lower-right pane the sizes
+// compared are that pane's: its chosen size against what it has now.
+TEST_F(SplitterTest, ASqueezedPaneRegainsItsSizeWhenTheSplitterGrows) {
+    const struct {
+        TFixedPane fixed;
+        int marginMin, marginMax, squeezed;
+    } cases[] = {{fpUpperLeft, 0, 60, 250 - 60 - 4}, {fpLowerRight, 180, 0, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixed == fpUpperLeft ? "upper left" : "lower right");
+        auto* s = MakeSplitter();
+        s->SetLockedPosition(200);
+        s->SetFixedPane(c.fixed);
+        s->SetMarginMin(c.marginMin);
+        s->SetMarginMax(c.marginMax);
+        s->SetWidth(250);
+        EXPECT_EQ(s->Position(), c.squeezed);
+        s->SetWidth(300);
+        EXPECT_EQ(s->Position(), 200);
+        s->Free();
+    }
+}
+
+// The hot spot's dots, every 3 pixels from 15 in: (length - 32) div 3 + 1 of them, the
+// quotient truncated, so from a length of 30 on there is one.
+TEST(HotSpotPainter, DotsFollowTheLength) {
+    const THotSpotLook look{clAqua, clYellow, clRed, clBlue};
+    const THotSpotState state{hhNone, true, true, false};
+    const struct {
+        int length, dots;
+    } cases[] = {{29, 0}, {30, 1}, {31, 1}, {32, 1}, {35, 2}};
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(10, 40);
+        DrawBarHotSpot(bitmap.Canvas(), TRect(0, 0, 7, c.length), false, look, state);
+        int dots = 0;
+        // Between the arrows, which reach 10 pixels in from either end.
+        for (int y = 12; y < c.length - 11; ++y)
+            dots += GetPixel(bitmap.Canvas()->Handle(), 3, y) == static_cast<COLORREF>(clBlue);
+        EXPECT_EQ(dots, c.dots) << c.length;
+    }
+}
+
 // A hot spot that collapses either pane: the half under the mouse lit, a divider across its
 // middle with no dots next to it, and arrows pointing away from the divider; collapsed, all of
 // it lit, no divider, and both arrows pointing back.

@@ -167,7 +167,8 @@ TEST_F(PageControlTabsTest, SavedResourcesDropTheWindowsOfPagesLeft) {
     EXPECT_TRUE(sheets[1]->HandleAllocated()) << "shown again with a new window";
 }
 
-// An index outside the pages only clears the tab selection: the page stays shown.
+// An index outside the pages only clears the tab selection: the page stays shown, and
+// neither OnChange nor OnPageChange fires.
 TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
     for (int index : {-1, 4}) {
         pages->SetActivePageIndex(1);
@@ -176,7 +177,7 @@ TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
         EXPECT_EQ(pages->TabIndex(), -1) << index;
         EXPECT_EQ(pages->ActivePage(), sheets[1]) << index;
         EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]}) << index;
-        EXPECT_EQ(events, (std::vector<std::string>{"change", "page"})) << index;
+        EXPECT_TRUE(events.empty()) << index;
     }
 }
 

@@ -1,6 +1,6 @@
 // Tab control interaction through real messages: hit tests along the tab outlines, clicks and
-// focus, the scroller, hot tracking with tab hints, mnemonics, the menu button, and closing and
-// dragging tabs of the collection tab control.
+// focus, an index outside the tabs, the scroller, hot tracking with tab hints, mnemonics, the
+// menu button, and closing and dragging tabs of the collection tab control.
 #include "UiTabButtons.h"
 #include "UiTabControl.h"
 #include "form_fixture.h"
@@ -109,6 +109,19 @@ TEST_F(TabInteractionTest, TheScrollerScrollsASingleRowThatDoesNotFit) {
     EXPECT_EQ(tabs->ScrollIndex(), 0) << "selecting a tab scrolled away brings it back";
     tabs->SetTabIndex(5);
     EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(5)));
+}
+
+// An index outside the tabs clears the selection and reports nothing.
+TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
+    TUiTabControl* tabs = AddTabs({"One", "Two"});
+    tabs->OnPageChange = [this](TObject*) { events.push_back("page"); };
+    for (int index : {-1, 2}) {
+        tabs->SetTabIndex(1);
+        events.clear();
+        tabs->SetTabIndex(index);
+        EXPECT_EQ(tabs->TabIndex(), -1) << index;
+        EXPECT_TRUE(events.empty()) << index;
+    }
 }
 
 TEST_F(TabInteractionTest, HotTrackingAndTabHintsFollowThePointer) {

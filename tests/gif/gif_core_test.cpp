@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "GIFImage.h"
+#include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_decoder.h"
 #include "gif_encoder.h"
@@ -315,6 +317,44 @@ TEST(GIFFile, OversizedFramesAreRefusedBeforeAllocation)
     EXPECT_THROW(AllocateFramePixels(pixels, 65535, 65535, 0), GIFException);
     EXPECT_NO_THROW(AllocateFramePixels(pixels, 1000, 1000, 0));
     GIFMaximumFramePixels = saved;
+}
+
+// Loads the bytes as the picture class loads a GIF file.
+void LoadWithTheImageClass(const Bytes& bytes)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    image->LoadFromStream(&stream);
+}
+
+// A 29-byte file whose logical screen is 49708 x 13211 pixels (656 million) around one pixel:
+// the screen is held to the frames' limit, by the decoder and by the image class.
+TEST(GIFFile, OversizedLogicalScreensAreRefused)
+{
+    const Bytes huge{'G', 'I', 'F', '8', '9', 'a', 0x2C, 0xC2, 0x9B, 0x33, 0, 0, 0,
+                     0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                     2, 2, 0x44, 0x01, 0, 0x3B};
+    EXPECT_THROW(DecodeBytes(huge), GIFException);
+    EXPECT_THROW(LoadWithTheImageClass(huge), GIFException);
+    Bytes largest = huge;  // 4096 x 4096, the most pixels a frame may have
+    largest[6] = 0, largest[7] = 0x10, largest[8] = 0, largest[9] = 0x10;
+    EXPECT_EQ(DecodeBytes(largest).Frames.size(), 1u);
+}
+
+// A 77-byte file (found by fuzzing) whose first frame is 10244 x 2048 pixels: 21 million, which
+// took seconds and hundreds of megabytes to draw once loaded (a frame is rendered at its full
+// size). The largest frame the reader takes is 4096 x 4096 pixels; this one is refused as read.
+TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
+{
+    const Bytes file = ReadFileBytes(std::string(GIF_FIXTURE_DIR) + "/wide_10244x2048.gif");
+    ASSERT_FALSE(file.empty());
+    EXPECT_THROW(DecodeBytes(file), GIFException);
+    EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
+    std::vector<uint8_t> pixels;
+    EXPECT_THROW(AllocateFramePixels(pixels, 4097, 4096, 0), GIFException);
+    EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "cl_treeview.h"
 #include "stream_checks.h"
 
 // Every component: its tag (its name is the component's own).
@@ -190,7 +191,21 @@ inline const std::vector<TPublishedProperty>& ListBoxRows() {
     return rows;
 }
 
-// The tree view: its look, images, selection and sorting.
+// Two top-level nodes, the first with a child, each with its own images and state.
+inline void SetSampleNodes(TPersistent* instance) {
+    auto* nodes = dynamic_cast<TTreeNodes*>(instance);
+    ASSERT_NE(nodes, nullptr);
+    TTreeNode* radon = nodes->Add(nullptr, "Radon");
+    radon->SetImageIndex(1);
+    radon->SetSelectedIndex(2);
+    radon->SetStateIndex(2);
+    TTreeNode* progeny = nodes->AddChild(radon, "Progeny");
+    progeny->SetOverlayIndex(0);
+    progeny->SetStateIndex(1);
+    nodes->Add(nullptr, "Thoron")->SetStateIndex(3);
+}
+
+// The tree view: its nodes, look, images, selection and sorting.
 inline const std::vector<TPublishedProperty>& TreeViewRows() {
     static const std::vector<TPublishedProperty> rows =
         JoinRows({TextControlRows(),
@@ -210,6 +225,7 @@ inline const std::vector<TPublishedProperty>& TreeViewRows() {
                    {"ShowRoot", pkBool, "False"},
                    {"SortType", pkEnum, "stText"},
                    {"StateImages", pkComponent, "TImageList"},
-                   {"ToolTips", pkBool, "False"}}});
+                   {"ToolTips", pkBool, "False"},
+                   {"Items", pkObject, "three nodes", SetSampleNodes}}});
     return rows;
 }

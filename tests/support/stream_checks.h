@@ -56,6 +56,30 @@ inline TForm* CopyOfForm(TForm* form) {
     return copy;
 }
 
+// A form stream written by hand: the form, then one child of `className` named "Child" with the
+// properties that `writeProperties` writes, in its order.
+inline void WriteFormWithChild(TMemoryStream& stream, const char* className,
+                               const std::function<void(TWriter&)>& writeProperties) {
+    TWriter writer(&stream);
+    writer.WriteSignature();
+    writer.WriteStr("TForm");
+    writer.WriteStr("Form");
+    writer.WriteListEnd();
+    writer.WriteStr(className);
+    writer.WriteStr("Child");
+    writeProperties(writer);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+}
+
+// The stream read into `form`, and the child "Child" it made.
+inline TComponent* ReadChild(TMemoryStream& stream, TForm* form) {
+    stream.SetPosition(0);
+    ReadComponentFromStream(&stream, form);
+    return form->FindComponent("Child");
+}
+
 // Every published property of `copy` reads as in `original`: sub-objects property by
 // property, pictures by their bytes, string lists by their text.
 inline void ExpectSameProperties(TPersistent* original, TPersistent* copy) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <random>
 #include <typeinfo>
 
@@ -42,6 +43,7 @@ uint8_t CountClass(uint8_t count) {
 // The input on the way, for the watchdog and the crash filter.
 
 constexpr ULONGLONG kTimeoutMs = 10000;
+constexpr ULONGLONG kReportIntervalMs = 15000;
 constexpr SIZE_T kMemoryLimit = SIZE_T(2) << 30;
 
 std::string outputFolder;
@@ -78,11 +80,12 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-SIZE_T PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    GetProcessMemoryInfo(GetCurrentProcess(),
-                         reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+// The memory the process has touched. Wine reports PrivateUsage as 0, but fills the working
+// set from the system's resident size.
+SIZE_T WorkingSetBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
 }
 
 HANDLE mainThread;
@@ -125,7 +128,7 @@ DWORD WINAPI Watchdog(void*) {
             PrintMainStack();
             TerminateProcess(GetCurrentProcess(), 3);
         }
-        if (PrivateBytes() > kMemoryLimit) {
+        if (WorkingSetBytes() > kMemoryLimit) {
             SaveFatalInput("memory", "the process took more than 2 GB");
             TerminateProcess(GetCurrentProcess(), 4);
         }
@@ -296,16 +299,16 @@ public:
         }
         if (corpus_.empty()) corpus_.push_back("");
         const ULONGLONG start = GetTickCount64(), end = start + ULONGLONG(seconds * 1000);
-        ULONGLONG nextReport = start + 15000;
+        ULONGLONG nextReport = start + kReportIntervalMs;
         while (GetTickCount64() < end) {
+            if (GetTickCount64() >= nextReport) {
+                Report("running", (GetTickCount64() - start) / 1000.0);
+                nextReport += kReportIntervalMs;
+            }
             const std::string input = mutator.Mutate(corpus_[mutator.Below(corpus_.size())], corpus_);
             if (!Execute(input)) continue;
             corpus_.push_back(input);
             WriteFile(outputFolder + "\\corpus\\" + std::to_string(corpus_.size()), input);
-            if (GetTickCount64() >= nextReport) {
-                Report("running", (GetTickCount64() - start) / 1000.0);
-                nextReport += 15000;
-            }
         }
         Report(escapes_.empty() ? "clean" : "FINDINGS", (GetTickCount64() - start) / 1000.0);
         for (const auto& [what, count] : escapes_)
@@ -364,12 +367,39 @@ extern "C" void __sanitizer_cov_trace_pc() {
     previousBlock = block >> 1;
 }
 
+namespace {
+
+// Touches memory 64 MB at a time, as a runaway input would, until the watchdog ends the process;
+// answers 1 when it never does.
+int CheckMemoryWatchdog() {
+    static const std::string input = "memory watchdog check";
+    currentInput = &input;
+    inputStarted = GetTickCount64();
+    running = true;
+    std::vector<std::vector<char>> blocks;
+    constexpr size_t kBlock = size_t(64) << 20;
+    try {
+        for (size_t total = 0; total < 2 * kMemoryLimit; total += kBlock) {
+            blocks.emplace_back(kBlock, '\1');
+            inputStarted = GetTickCount64();
+            Sleep(20);
+        }
+        Sleep(1000);
+    } catch (const std::bad_alloc&) {
+    }
+    std::printf("the memory watchdog did not fire at %zu MB\n", WorkingSetBytes() >> 20);
+    return 1;
+}
+
+}  // namespace
+
 int RunFuzzer(int argc, char** argv, const char* name, const TFuzzTarget& target) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s <seconds> <output folder> [seed folder...]\n"
-                     "       %s -run <output folder> <input file...>  (each input once)\n",
-                     argv[0], argv[0]);
+                     "       %s -run <output folder> <input file...>  (each input once)\n"
+                     "       %s -check-memory <output folder>  (the watchdog ends the run)\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     outputFolder = argv[2];
@@ -382,6 +412,7 @@ int RunFuzzer(int argc, char** argv, const char* name, const TFuzzTarget& target
     CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
     static Fuzzer fuzzer(name, target);
     if (std::strcmp(argv[1], "-run") == 0) return fuzzer.Replay(argv + 3, argc - 3);
+    if (std::strcmp(argv[1], "-check-memory") == 0) return CheckMemoryWatchdog();
     std::vector<std::string> seeds = target.Seeds;
     for (int i = 3; i < argc; ++i) {
         const std::vector<std::string> files = FilesOf(argv[i], target.MaxLength);

@@ -2,7 +2,7 @@
 // through the real units. The units under test are compiled with
 // -fsanitize-coverage=trace-pc, whose callback (in FuzzDriver.cpp) marks the edges each input
 // reaches; inputs that reach new ones join the corpus. The run stops at the first crash, hang
-// or runaway memory, writing the input into the output folder; exceptions that leave the
+// or runaway memory (a working set above 2 GB), writing the input into the output folder; exceptions that leave the
 // target are counted by type and message, each first input kept.
 #pragma once
 
@@ -22,6 +22,7 @@ struct TFuzzTarget {
     size_t MaxLength = 4096;
 };
 
-// Usage: <harness>.exe <seconds> <output folder> [seed folder...]. Prints a summary line;
-// answers 0 when the run ended clean.
+// Usage: <harness>.exe <seconds> <output folder> [seed folder...]. Prints a progress line every
+// 15 s and a summary line; answers 0 when the run ended clean. With -check-memory <output
+// folder> it touches ever more memory until the watchdog ends it (a check of the watchdog).
 int RunFuzzer(int argc, char** argv, const char* name, const TFuzzTarget& target);

@@ -8,6 +8,7 @@
 #include "Radon.h"
 #include "RadonMainForm.h"
 #include "RadonTexts.h"
+#include "ReportPicture.h"
 #include "UiCheckBox.h"
 #include "cl_printer.h"
 #include "cl_sys.h"
@@ -127,12 +128,7 @@ void TReportPainter::DrawPageNumber() {
 }
 
 void TReportPainter::DrawPicture(TPicture* picture, const TRect& rect) {
-    TGraphic* graphic = picture->Graphic();
-    if (graphic == nullptr || graphic->Empty()) return;
-    TBitmap copy;
-    copy.SetSize(picture->Width(), picture->Height());
-    copy.Canvas()->Draw(0, 0, graphic);
-    Canvas()->StretchDraw(rect, &copy);
+    DrawReportPicture(Canvas(), picture, rect, TRect(0, 0, width_, height_));
 }
 
 // The letter head's space in page pixels, measured on the printer's paper for every target.

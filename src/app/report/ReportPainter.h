@@ -40,7 +40,8 @@ private:
     void RuleAt(int y);
     void DrawLogo();
     void DrawPageNumber();
-    // The picture drawn into a bitmap of its own size, then stretched into `rect`.
+    // The picture stretched into `rect`, through a bitmap of the part of `rect` on the page;
+    // a picture that fails to draw is left out.
     void DrawPicture(TPicture* picture, const TRect& rect);
     int LetterHeadOffset() const;
     bool AnyPictureChecked() const;

@@ -15,9 +15,6 @@ using namespace Plotconst;
 
 namespace {
 
-const char* const kPeriodNoPoints = "Function Period must hold at least one point";
-const char* const kPeriodNoRange = "Function Period is too small for the range of values";
-
 TChartSeries* AsSeries(void* item) {
     return dynamic_cast<TChartSeries*>(static_cast<TObject*>(item));
 }
@@ -348,7 +345,7 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* source, TChartValueList* co
 
 int TPlotFunction::PeriodPoints() const {
     const long long points = Round(period_);
-    if (points < 1) throw ChartException(kPeriodNoPoints);
+    if (points < 1) throw ChartException(PlotMsg_PeriodNoPoints);
     return static_cast<int>(points);
 }
 
@@ -375,7 +372,7 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* source, TChartValueList* col
                 axis->IncDecDateTime(true, rangeStart, period_, step);
             else
                 PlotDateTimeIncrement(false, true, rangeStart, period_, step);
-            if (!(rangeStart > previous)) throw ChartException(kPeriodNoRange);
+            if (!(rangeStart > previous)) throw ChartException(PlotMsg_PeriodNoRange);
             positionLast = rangeStart - period_ * 0.001;
             while (last < n - 1 && column->GetValue(last + 1) < rangeStart) ++last;
             holdsPoints = column->GetValue(first) < rangeStart;

@@ -272,6 +272,8 @@ AnsiString PlotMsg_View2D;
 AnsiString PlotMsg_Outline;
 AnsiString PlotMsg_MarksDrawEvery;
 AnsiString PlotMsg_InvalidSeriesData;
+AnsiString PlotMsg_PeriodNoPoints;
+AnsiString PlotMsg_PeriodNoRange;
 AnsiString PlotMsg_ChartWizard;
 
 void PlotSetConstants() {
@@ -535,6 +537,8 @@ void PlotSetConstants() {
     PlotMsg_Outline = "Outline";
     PlotMsg_MarksDrawEvery = "Marks DrawEvery must be greater than zero";
     PlotMsg_InvalidSeriesData = "Invalid series data: %s";
+    PlotMsg_PeriodNoPoints = "Function Period must hold at least one point";
+    PlotMsg_PeriodNoRange = "Function Period is too small for the range of values";
     PlotMsg_ChartWizard = "Chart Wizard";
 }
 
@@ -803,6 +807,8 @@ void ReleaseTexts() {
     PlotMsg_Outline = AnsiString();
     PlotMsg_MarksDrawEvery = AnsiString();
     PlotMsg_InvalidSeriesData = AnsiString();
+    PlotMsg_PeriodNoPoints = AnsiString();
+    PlotMsg_PeriodNoRange = AnsiString();
     PlotMsg_ChartWizard = AnsiString();
     PlotMsg_PlotExtension = AnsiString();
 }

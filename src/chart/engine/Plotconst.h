@@ -280,9 +280,11 @@ extern AnsiString PlotMsg_Options;
 extern AnsiString PlotMsg_DepthTopAxis;
 extern AnsiString PlotMsg_View2D;
 extern AnsiString PlotMsg_Outline;
-// The engine's own checks of marks and of series data in a stream.
+// The engine's own checks of marks, of series data in a stream and of function periods.
 extern AnsiString PlotMsg_MarksDrawEvery;
 extern AnsiString PlotMsg_InvalidSeriesData;
+extern AnsiString PlotMsg_PeriodNoPoints;
+extern AnsiString PlotMsg_PeriodNoRange;
 extern AnsiString PlotMsg_ChartWizard;
 
 // Assigns the English text to every global of this unit.

@@ -1,8 +1,10 @@
 // The line family of series.
 #include "LineSeries.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "Chart.h"
 #include "PlotGeometry.h"
@@ -248,6 +250,7 @@ void TCustomSeries::DrawAllValues() {
 void TCustomSeries::DrawAllValuesOnce() {
     linePenColor_ = clNone;
     pendingLine_.clear();
+    areaSpan_ = NoAreaSpan;
     struct Flush {
         TCustomSeries* series;
         ~Flush() { series->FlushLine(); }
@@ -527,18 +530,31 @@ void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
         if (framed) canvas->Rectangle(r);
         return;
     }
-    // The fill spans the series' values, so that one height has one colour in every strip.
-    const int highest = CalcPosValue(MandatoryList->GetMaxValue());
-    const int lowest = CalcPosValue(MandatoryList->GetMinValue());
+    // The fill spans the whole area, so that one height has one colour in every strip.
     const TRect strip = RectFromPolygon(quad, 4);
-    const TRect fill = YIsMandatory ? TRect(strip.Left, highest, strip.Right, lowest)
-                                    : TRect(lowest, strip.Top, highest, strip.Bottom);
+    const std::pair<int, int> span = AreaSpan();
+    const TRect fill = YIsMandatory ? TRect(strip.Left, span.first, strip.Right, span.second)
+                                    : TRect(span.first, strip.Top, span.second, strip.Bottom);
     TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, OrientRectangle(fill));
+    gradient_->Draw(canvas, fill);
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     if (framed) canvas->Line(quad[1], quad[0]);
+}
+
+std::pair<int, int> TCustomSeries::AreaSpan() {
+    if (areaSpan_.first <= areaSpan_.second) return areaSpan_;
+    int low = INT_MAX, high = INT_MIN;
+    for (int i = 0; i < Count(); ++i) {
+        if (IsNull(i)) continue;
+        const int value = YIsMandatory ? CalcYPos(i) : CalcXPos(i);
+        const int origin = GetOriginPos(i);
+        low = Min(low, Min(value, origin));
+        high = Max(high, Max(value, origin));
+    }
+    areaSpan_ = low <= high ? std::make_pair(low, high + 1) : std::make_pair(0, 0);
+    return areaSpan_;
 }
 
 void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last) {

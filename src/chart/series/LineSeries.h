@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "PlotGradient.h"
@@ -122,6 +123,9 @@ protected:
     // The strip filled with the gradient: a stair's rectangle framed, a sloped strip with only
     // its edge at the previous point.
     void DrawAreaGradient2D(const TPoint* quad);
+    // The pixels along the values that the whole area covers, origins (the series below when
+    // stacked) included: the first and one past the last. Worked out once per drawing pass.
+    std::pair<int, int> AreaSpan();
 
 private:
     void DrawAllValuesOnce();
@@ -159,6 +163,8 @@ private:
     int previousOrigin_ = 0;
     int origin_ = 0;
     double slopeRatio_ = 1;
+    static constexpr std::pair<int, int> NoAreaSpan{1, 0};
+    std::pair<int, int> areaSpan_ = NoAreaSpan;
     // The colour the canvas pen was last prepared with for a 2-D line; clNone when the pen
     // was changed since.
     TColor linePenColor_ = clNone;

@@ -99,15 +99,13 @@ void TUiCustomItemGroup::FontChanged() {
 
 bool TUiCustomItemGroup::GetItemEnabled(int index) const { return Item(index)->Enabled(); }
 
-void TUiCustomItemGroup::SetItemEnabled(int index, bool value) {
-    Item(index)->SetEnabled(value && Enabled());
-    itemEnabled_.at(index) = value;
-}
+void TUiCustomItemGroup::SetItemEnabled(int index, bool value) { Item(index)->SetEnabled(value); }
 
-// After the panel's handling, each item shows its own setting again.
+// After the panel's handling every item takes the group's state: the items' own settings do
+// not survive disabling and enabling the group.
 void TUiCustomItemGroup::EnabledChanged() {
     Invalidate();
-    for (int i = 0; i < ItemCount(); ++i) Item(i)->SetEnabled(Enabled() && itemEnabled_[i]);
+    for (TUiCustomGlyphButton* item : buttons_) item->SetEnabled(Enabled());
 }
 
 void TUiCustomItemGroup::SetTransparent(bool value) {
@@ -141,7 +139,6 @@ void TUiCustomItemGroup::SetItemCount(int count) {
         item->SetParentFont(false);
         item->SetParent(this);
         buttons_.push_back(item);
-        itemEnabled_.push_back(true);
     }
 }
 
@@ -149,9 +146,7 @@ void TUiCustomItemGroup::SetItemCount(int count) {
 void TUiCustomItemGroup::Notification(TComponent* component, TOperation operation) {
     TUiCustomGroupBox::Notification(component, operation);
     const int index = operation == opRemove ? IndexOfItem(component) : -1;
-    if (index < 0) return;
-    buttons_.erase(buttons_.begin() + index);
-    itemEnabled_.erase(itemEnabled_.begin() + index);
+    if (index >= 0) buttons_.erase(buttons_.begin() + index);
 }
 
 int TUiCustomItemGroup::IndexOfItem(TObject* item) const {
@@ -187,9 +182,11 @@ void TUiCustomItemGroup::ArrangeItems() {
         int x = 0;
         for (int c = 0; c < column; ++c) x += widths[c];
         const int width = spaceEvenly_ ? widths[column] : widths[column] - 4;
+        // Right to left, the columns run from the right edge, mirrored.
+        const int left = UseRightToLeftReading() ? ClientWidth() - x - width - startXPos_
+                                                 : x + startXPos_;
         TUiCustomGlyphButton* item = Item(i);
-        item->SetBounds(x + startXPos_, row * (itemHeight_ + verticalSpacing_) + top, width,
-                        itemHeight_);
+        item->SetBounds(left, row * (itemHeight_ + verticalSpacing_) + top, width, itemHeight_);
         item->SetVisible(true);
         ApplyLook(item);
     }
@@ -197,6 +194,7 @@ void TUiCustomItemGroup::ArrangeItems() {
 
 void TUiCustomItemGroup::ApplyLook(TUiCustomGlyphButton* item) {
     item->SetFont(itemFont_);
+    item->SetBiDiMode(BiDiMode());
     item->SetTextHighlightColor(look_.TextHighlightColor);
     item->SetTextShadowColor(look_.TextShadowColor);
     item->SetTextShadowDepth(look_.TextShadowDepth);

@@ -92,8 +92,7 @@ class TUiCustomItemGroup : public TUiCustomGroupBox {
     int TextShadowDepth() const { return look_.TextShadowDepth; }
     virtual void SetTextShadowDepth(int value) { ChangeLayout(look_.TextShadowDepth, value); }
 
-    // Whether the item is enabled now. Its own setting is kept while the group is disabled
-    // and comes back when the group is enabled again.
+    // The item's Enabled. Disabling or enabling the group sets every item's to the group's.
     virtual bool GetItemEnabled(int index) const;
     virtual void SetItemEnabled(int index, bool value);
     // The item buttons react to the mouse and to Space and Backspace only while this allows it.
@@ -150,8 +149,6 @@ private:
 
     TStringList* items_;
     std::vector<TUiCustomGlyphButton*> buttons_;
-    // Per-item Enabled, kept while the group is disabled.
-    std::vector<bool> itemEnabled_;
     TUiGroupItemLook look_;
     TFont* itemFont_;
     TBitmap* customGlyphs_;

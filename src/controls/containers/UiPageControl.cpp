@@ -294,9 +294,7 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
     }
     const bool changed = page != activePage_;
     ChangeActivePage(page);
-    silent_ = true;
     SetTabIndex(-1);
-    silent_ = false;
     if (changed) PageChange();
 }
 

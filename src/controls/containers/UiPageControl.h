@@ -153,6 +153,6 @@ private:
     // The sheet made for the control docking now, and the one whose control is leaving.
     TUiTabSheet* dockingSheet_ = nullptr;
     TUiTabSheet* undockingSheet_ = nullptr;
-    // Set while loading and while a sheet without a tab is activated: no change events.
+    // Set while loading: no change events.
     bool silent_ = false;
 };

@@ -220,8 +220,9 @@ void DrawBarHotSpot(TCanvas* canvas, const TRect& rect, bool horizontalBar, cons
     canvas->Brush()->SetColor(look.dotColor);
     DrawArrow(canvas, start + 8, centre, horizontalBar, state.firstTowardStart);
     DrawArrow(canvas, start + length - 9, centre, horizontalBar, state.secondTowardStart);
-    if (length - 32 < 0) return;
-    for (int i = 0; i <= (length - 32) / 3; ++i) {
+    // The quotient truncates: a length of 30 or 31 still has one dot.
+    const int lastDot = (length - 32) / 3;
+    for (int i = 0; i <= lastDot; ++i) {
         const int along = start + 15 + 3 * i;
         if (state.divided && std::abs(along - middle) <= 3) continue;
         canvas->SetPixels(horizontalBar ? along : centre, horizontalBar ? centre : along, look.dotColor);
@@ -508,7 +509,7 @@ void TUiSplitter::SetUsePercent(bool value) {
     if (value == usePercent_) return;
     usePercent_ = value;
     if (value) {
-        fixedPane_ = fpUpperLeft;
+        SetFixedPane(fpUpperLeft);
         SetPercentMin(percentMin_);
         SetPercentMax(percentMax_);
     }
@@ -725,7 +726,8 @@ void TUiSplitter::Resize() {
         SetPosition(closedToMin_ ? 0 : closedToMax_ ? INT_MAX : position_);
         if (!hotSpotClosed_ && manualPosition_ > position_) SetPosition(manualPosition_);
     } else if (!usePercent_) {
-        // A lower-right pane squeezed by the margins regains its chosen size.
+        // A lower-right pane squeezed by the margins regains its chosen size: its chosen size
+        // is compared with its own size now, not with the upper-left pane's.
         SetPosition(Extent() - fixedSize_);
         if (!hotSpotClosed_ && Extent() - manualPosition_ < position_)
             SetPosition(Extent() - manualPosition_);

@@ -484,9 +484,13 @@ void TUiCustomTabControl::SetTabIndex(int value) {
     const int old = tabIndex_;
     bool scrolled = false;
     if (value < 0 || value >= tabs_->GetCount()) {
+        // Only clears the selection: no change events.
         tabIndex_ = -1;
         InvalidateControl();
-    } else if (value == tabIndex_ || skipChanging_ || CanSelectTab(value)) {
+        InvalidateButtons();
+        return;
+    }
+    if (value == tabIndex_ || skipChanging_ || CanSelectTab(value)) {
         tabIndex_ = value;
         if (scrollerNeeded_) {
             if (value < scrollIndex_) {
@@ -510,6 +514,10 @@ void TUiCustomTabControl::SetTabIndex(int value) {
         PageChange();
         if (InState(csDesigning) && painted_) UpdateObjectInspector(this);
     }
+    InvalidateButtons();
+}
+
+void TUiCustomTabControl::InvalidateButtons() {
     if (showCloseButton_ && closeButton_) closeButton_->Invalidate();
     if (showMenuButton_ && menuButton_) menuButton_->Invalidate();
 }

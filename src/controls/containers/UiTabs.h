@@ -259,6 +259,8 @@ protected:
     void SetTabIndexField(int value) { tabIndex_ = value; }
 
 private:
+    // Repaints the close and menu buttons when they are shown.
+    void InvalidateButtons();
     template <class T> void RebuildOn(T& field, T value) {
         if (field == value) return;
         field = value;

@@ -96,6 +96,7 @@ namespace {
 const bool calendarPropertiesRegistered = [] {
     using C = TUiCalendar;
     const TMetaClass* meta = C::StaticClass();
+    PublishPopupContentProperties(meta);
     RegisterProperty(meta, FloatProperty<C>("Date", &C::Date, &C::SetDateProperty));
     // The limits are stored only when set.
     TPropertyInfo minDate = FloatProperty<C>("MinDate", &C::MinDate, &C::SetMinDate);

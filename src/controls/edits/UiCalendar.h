@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "UiPanel.h"
+#include "UiPopupPanel.h"
 #include "UiSpinner.h"
 #include "cl_datetime.h"
 #include "cl_menus.h"

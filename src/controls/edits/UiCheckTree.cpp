@@ -54,7 +54,10 @@ TTreeNode* AncestorAt(TTreeNode* node, int level) {
 const bool checkTreePropertiesRegistered = [] {
     using C = TUiCheckTree;
     const TMetaClass* meta = C::StaticClass();
-    RegisterFramedProperties<C>(fpubNotifications);
+    RegisterTreeViewProperties<C>();
+    HideProperties(meta, {"ToolTips"});
+    // The nodes' texts are not edited in place unless the program asks.
+    RegisterProperty(meta, BoolProperty<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, true));
     RegisterProperty(meta, OrdinalProperty<C>("CascadeChecks", pkBool, &C::CascadeChecks,
                                               &C::SetCascadeChecks, 1));
     RegisterProperty(meta, OrdinalProperty<C>("HighlightColor", pkColor, &C::HighlightColor,

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "UiColorPicker.h"
+
 namespace {
 
 const char* const StdNames[TUiColorNames::StdColorCount] = {
@@ -61,6 +63,10 @@ const bool colorPropertiesRegistered = [] {
 
     using C = TUiColorComboBox;
     const TMetaClass* meta = C::StaticClass();
+    // The colours make the items.
+    HideProperties(meta, {"Style", "Items", "ItemIndex", "Text", "Sorted", "AllowEdit",
+                          "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength", "ImeMode",
+                          "ImeName"});
     TPropertyInfo colorNames = SubObjectProperty<C>("ColorNames", &C::ColorNames);
     colorNames.IsStored = [](TObject* o) { return static_cast<C*>(o)->ColorNamesChanged(); };
     RegisterProperty(meta, colorNames);
@@ -76,6 +82,12 @@ const bool colorPropertiesRegistered = [] {
     flag("ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor);
     flag("ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor);
     flag("ShowSysColors", &C::ShowSysColors, &C::SetShowSysColors);
+    RegisterProperty(meta, ColorDlgOptionsProperty<C>());
+    RegisterProperty(meta, SubObjectProperty<C>("CustomColors", &C::CustomColors));
+    RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("RegIniFile", &C::RegIniFile,
+                                                               &C::SetRegIniFile));
+    RegisterProperty(meta, OrdinalProperty<C>("SelectedColor", pkColor, &C::SelectedColor,
+                                              &C::SetSelectedColor));
     RegisterClass(TUiColorComboBox::StaticClass());
     return true;
 }();
@@ -172,7 +184,10 @@ void TUiColorComboBox::CreateWnd() {
             AddColor(colorNames_->sys_[i], SysColorValue(i));
     if (showCustomColor_) AddColor(colorNames_->custom_, customColor_);
     Items()->EndUpdate();
-    SetItemIndex(Min(keptIndex_, Items()->Count() - 1));
+    if (pendingColor_.Pending() && !InState(csLoading))
+        pendingColor_.Settle([this](TColor color) { SelectColor(color); });
+    else
+        SetItemIndex(Min(keptIndex_, Items()->Count() - 1));
 }
 
 void TUiColorComboBox::DestroyWnd() {
@@ -182,7 +197,8 @@ void TUiColorComboBox::DestroyWnd() {
 
 void TUiColorComboBox::Loaded() {
     TUiCustomComboBox::Loaded();
-    if (ItemIndex() < 0) SetItemIndex(0);
+    if (HandleAllocated()) pendingColor_.Settle([this](TColor color) { SelectColor(color); });
+    if (!pendingColor_.Pending() && ItemIndex() < 0) SetItemIndex(0);
 }
 
 void TUiColorComboBox::Notification(TComponent* component, TOperation operation) {
@@ -202,11 +218,19 @@ TColor TUiColorComboBox::GetColorFromItem(int index) {
 }
 
 TColor TUiColorComboBox::GetSelectedColor() {
+    if (pendingColor_.Pending()) return pendingColor_.Value();
     const int index = ItemIndex();
     return index < 0 ? defaultColor_ : GetColorFromItem(index);
 }
 
 void TUiColorComboBox::SetSelectedColor(TColor value) {
+    // The list is built with the window, from entries that a form may read after the colour.
+    if (InState(csLoading) || !HandleAllocated()) return pendingColor_.Keep(value);
+    SelectColor(value);
+    Change();
+}
+
+void TUiColorComboBox::SelectColor(TColor value) {
     int index = 0;
     while (index < Items()->Count() && GetColorFromItem(index) != value) ++index;
     if (index == Items()->Count()) {
@@ -215,7 +239,6 @@ void TUiColorComboBox::SetSelectedColor(TColor value) {
         index = showCustomColor_ ? Items()->Count() - 1 : -1;
     }
     SetItemIndex(index);
-    Change();
 }
 
 void TUiColorComboBox::SetDefaultColor(TColor value) {

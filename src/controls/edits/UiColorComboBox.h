@@ -92,6 +92,8 @@ protected:
 private:
     friend class TUiColorNames;
     void ReplaceItemText(int index, const AnsiString& text);
+    // Selects the first item of the colour, else makes it the custom colour.
+    void SelectColor(TColor value);
     void AddColor(const AnsiString& text, TColor color);
     bool IsCustomItem(int index) { return showCustomColor_ && index == Items()->Count() - 1; }
     void PickCustomColor();
@@ -108,5 +110,7 @@ private:
     bool showSysColors_ = true;
     bool namesChanged_ = false;
     int keptIndex_ = 0;
+    // A colour chosen while the entries may still change or before the list is built.
+    TDeferredSetting<TColor> pendingColor_;
     bool cancelled_ = false;
 };

@@ -26,12 +26,12 @@ const bool colorEditPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalField("ShowCustomColor", pkBool, &C::ShowCustomColor, false));
     RegisterProperty(meta, OrdinalField("ShowDefaultColor", pkBool, &C::ShowDefaultColor, false));
     RegisterProperty(meta, OrdinalField("ShowSystemColors", pkBool, &C::ShowSystemColors, false));
-    RegisterProperty(meta, OrdinalProperty<C>("DropButtonVisible", pkBool, &C::DropButtonVisible,
-                                              &C::SetDropButtonVisible, true));
-    RegisterProperty(meta, OrdinalProperty<C>("FlatButtons", pkBool, &C::FlatButtons,
-                                              &C::SetFlatButtons, false));
-    RegisterProperty(meta, OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
-                                              &C::SetFlatButtonColor, clBtnFace));
+    RegisterProperty(meta, BoolProperty<C>("DropButtonVisible", &C::DropButtonVisible,
+                                           &C::SetDropButtonVisible, true));
+    PublishProperties(meta, {"FlatButtons", "FlatButtonColor", "BorderStyle"});
+    // The face is a swatch, not a text.
+    HideProperties(meta, {"Text", "Alignment", "AutoSelect", "MaxLength", "PasswordChar",
+                          "OEMConvert", "HideSelection", "Ctl3D", "ParentCtl3D"});
     RegisterClass(meta);
     return true;
 }();

@@ -23,14 +23,20 @@ const bool comboPropertiesRegistered = [] {
     flag("AllowEdit", &C::AllowEdit, &C::SetAllowEdit, true);
     flag("AutoComplete", &C::AutoComplete, &C::SetAutoComplete, true);
     flag("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true);
-    flag("FlatButtons", &C::FlatButtons, &C::SetFlatButtons, false);
     flag("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase, false);
     flag("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
     flag("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false);
-    RegisterProperty(meta, OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
-                                              &C::SetFlatButtonColor, clBtnFace));
+    RegisterFlatButtonProperties<C>();
     RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
                                               &C::SetDropDownWidth, 0));
+    TPropertyInfo itemHeight =
+        OrdinalProperty<C>("ItemHeight", pkInteger, &C::GetItemHeight, &C::SetItemHeight);
+    itemHeight.IsStored = [](TObject* o) {
+        const TComboBoxStyle style = static_cast<C*>(o)->Style();
+        return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
+    };
+    RegisterProperty(meta, itemHeight);
+    RegisterProperty(meta, AboutProperty());
     return true;
 }();
 
@@ -79,7 +85,12 @@ void TUiCustomComboBox::FrameVisibleChanged() {
     Invalidate();
 }
 
+int TUiCustomComboBox::GetItemHeight() {
+    return pendingItemHeight_.Pending() ? pendingItemHeight_.Value() : ItemHeight();
+}
+
 void TUiCustomComboBox::SetItemHeight(int height) {
+    if (InState(csLoading)) return pendingItemHeight_.Keep(height);
     if (IsOwnerDraw()) TCustomComboBox::SetItemHeight(height);
 }
 
@@ -196,6 +207,11 @@ bool TUiCustomComboBox::FindListItem(const AnsiString& s, TMessage& message) {
 
 void TUiCustomComboBox::DeleteItem(int, void* data) {
     if (OnDeleteItem) OnDeleteItem(this, data);
+}
+
+void TUiCustomComboBox::Loaded() {
+    TUiFramedControl<TCustomComboBox>::Loaded();
+    pendingItemHeight_.Settle([this](int height) { SetItemHeight(height); });
 }
 
 void TUiCustomComboBox::CreateWnd() {

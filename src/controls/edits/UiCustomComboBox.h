@@ -32,7 +32,8 @@ class TUiCustomComboBox : public TUiFramedControl<TCustomComboBox> {
     bool ReadOnly() const { return readOnly_; }
     virtual void SetReadOnly(bool value);
     void RepaintFrame() override { this->Invalidate(); }
-    // Takes effect for the owner-draw styles only.
+    // Takes effect for the owner-draw styles only: while a form is read, once the style is.
+    int GetItemHeight();
     void SetItemHeight(int height);
 
     int Add(const AnsiString& s) { return Items()->Add(s); }
@@ -83,6 +84,7 @@ protected:
     // The owner-draw request of one row, in the control's font and brush.
     virtual void DrawOwnerItem(TMessage& message);
 
+    void Loaded() override;
     void CreateWnd() override;
     void KeyPress(char& key) override;
     void CloseUp() override;
@@ -127,4 +129,5 @@ private:
     TColor flatButtonColor_ = clBtnFace;
     bool readOnly_ = false;
     bool hasFocus_ = false;
+    TDeferredSetting<int> pendingItemHeight_;
 };

@@ -37,14 +37,11 @@ const bool dateTimeEditPropertiesRegistered = [] {
     RegisterProperty(meta, FloatProperty<C>("MinDate", &C::MinDate, &C::SetMinDate));
     RegisterProperty(meta, FloatProperty<C>("MaxDate", &C::MaxDate, &C::SetMaxDate));
     RegisterProperty(meta, StringProperty<C>("Format", &C::Format, &C::SetFormat));
-    RegisterProperty(meta, OrdinalProperty<C>("BeepOnInvalidKey", pkBool, &C::BeepOnInvalidKey,
-                                              &C::SetBeepOnInvalidKey, 1));
-    RegisterProperty(meta, OrdinalProperty<C>("DropButtonVisible", pkBool, &C::DropButtonVisible,
-                                              &C::SetDropButtonVisible, 1));
-    RegisterProperty(meta, OrdinalProperty<C>("FlatButtons", pkBool, &C::FlatButtons,
-                                              &C::SetFlatButtons, false));
-    RegisterProperty(meta, OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
-                                              &C::SetFlatButtonColor, clBtnFace));
+    RegisterProperty(meta, BoolProperty<C>("DropButtonVisible", &C::DropButtonVisible,
+                                           &C::SetDropButtonVisible, true));
+    PublishProperties(meta, {"BeepOnInvalidKey", "FlatButtons", "FlatButtonColor", "BorderStyle"});
+    // The text is the value's, written in the edit's format.
+    HideProperties(meta, {"Text", "Ctl3D", "ParentCtl3D"});
     // What the drop-down calendar and time picker get.
     RegisterProperty(meta, CalendarElementsProperty<C>("CalendarElements", &C::CalendarElements,
                                                        &C::SetCalendarElements));

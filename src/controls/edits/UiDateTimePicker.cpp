@@ -15,18 +15,15 @@ const bool pickerPropertiesRegistered = [] {
     using C = TUiDateTimePicker;
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(0);
+    RegisterProperty(meta, AboutProperty());
     RegisterProperty(meta, StringProperty<C>("Format", &C::Format, &C::SetFormat));
-    auto stored = [](TUiFrameControllerProperty p) {
-        return [p](TObject* o) { return static_cast<C*>(o)->StoresFrameSetting(p); };
-    };
-    TPropertyInfo flat =
-        OrdinalProperty<C>("FlatButtons", pkBool, &C::FlatButtons, &C::SetFlatButtons, 0);
-    flat.IsStored = stored(fcpFlatButtons);
-    RegisterProperty(meta, flat);
-    TPropertyInfo flatColor = OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
-                                                 &C::SetFlatButtonColor, clBtnFace);
-    flatColor.IsStored = stored(fcpFlatButtonColor);
-    RegisterProperty(meta, flatColor);
+    RegisterFlatButtonProperties<C>();
+    RegisterProperty(meta, EnumProperty<C>("FirstDayOfWeek", &C::FirstDayOfWeek,
+                                           &C::SetFirstDayOfWeek,
+                                           {"dowMonday", "dowTuesday", "dowWednesday",
+                                            "dowThursday", "dowFriday", "dowSaturday",
+                                            "dowSunday", "dowLocaleDefault"},
+                                           dowLocaleDefault));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<1, 4>, C>(
                                "DropColumns", &C::DropColumns, &C::SetDropColumns, 1));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<1, 4>, C>("DropRows", &C::DropRows,

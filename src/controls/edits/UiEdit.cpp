@@ -21,17 +21,22 @@ private:
     bool& flag_;
 };
 
+// The framed edit's settings, published by every framed edit; those that only some publish are
+// registered hidden here and published by them (the drop button by those that have one).
 const bool editPropertiesRegistered = [] {
-    using C = TUiEdit;
+    using C = TUiCustomEdit;
     const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Action", "BorderStyle"});
     RegisterFramedProperties<C>(fpubReadOnlyColors | fpubNotifications);
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
-                                           {"taLeftJustify", "taRightJustify", "taCenter"},
-                                           taLeftJustify));
-    RegisterProperty(meta, OrdinalProperty<C>("TabOnEnter", pkBool, &C::TabOnEnter,
-                                              &C::SetTabOnEnter, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
-                                              &C::SetReadOnly, 0));
+                                           AlignmentIdents(), taLeftJustify));
+    RegisterProperty(meta, BoolProperty<C>("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false));
+    RegisterProperty(meta, BoolProperty<C>("ReadOnly", &C::GetReadOnly, &C::SetReadOnly, false));
+    RegisterProperty(meta, AboutProperty());
+    RegisterProperty(meta, BoolProperty<C>("BeepOnInvalidKey", &C::BeepOnInvalidKey,
+                                           &C::SetBeepOnInvalidKey, true));
+    RegisterFlatButtonProperties<C>();
+    HideProperties(meta, {"BeepOnInvalidKey", "FlatButtons", "FlatButtonColor"});
     RegisterClass(TUiEdit::StaticClass());
     return true;
 }();

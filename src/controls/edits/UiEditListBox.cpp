@@ -9,6 +9,11 @@ const bool editListPropertiesRegistered = [] {
                                               &C::SetAllowEdit, true));
     RegisterProperty(meta, OrdinalProperty<C>("AllowDeleteByKbd", pkBool, &C::AllowDeleteByKbd,
                                               &C::SetAllowDeleteByKbd, false));
+    TPropertyInfo popupVisible;
+    popupVisible.Name = "PopupVisible";
+    popupVisible.Kind = pkBool;
+    popupVisible.GetOrd = [](TObject* o) { return static_cast<C*>(o)->PopupVisible() ? 1 : 0; };
+    RegisterProperty(meta, ShownOnly(popupVisible));
     RegisterClass(TUiEditListBox::StaticClass());
     return true;
 }();

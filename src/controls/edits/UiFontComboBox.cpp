@@ -5,22 +5,13 @@ namespace {
 const bool fontComboPropertiesRegistered = [] {
     using C = TUiFontComboBox;
     const TMetaClass* meta = C::StaticClass();
-    RegisterProperty(meta, EnumProperty<C>("FontDevice", &C::FontDevice, &C::SetFontDevice,
-                                           {"fdScreen", "fdPrinter"}, fdScreen));
-    RegisterProperty(meta, EnumProperty<C>("FontType", &C::FontType, &C::SetFontType,
-                                           {"ftAll", "ftTrueType", "ftFixedPitch", "ftPrinter"},
-                                           ftAll));
-    RegisterProperty(meta, EnumProperty<C>("ShowStyle", &C::ShowStyle, &C::SetShowStyle,
-                                           {"ssFontName", "ssFontSample", "ssFontNameAndSample",
-                                            "ssFontPreview"},
-                                           ssFontName));
-    RegisterProperty(meta, OrdinalProperty<C>("ShowSymbolFonts", pkBool, &C::ShowSymbolFonts,
-                                              &C::SetShowSymbolFonts, true));
-    RegisterProperty(meta, OrdinalProperty<C>("MaintainMRUFonts", pkBool, &C::MaintainMRUFonts,
-                                              &C::SetMaintainMRUFonts, true));
-    RegisterProperty(meta, OrdinalProperty<C>("FontSize", pkInteger, &C::FontSize,
-                                              &C::SetFontSize, 8));
-    RegisterProperty(meta, StringProperty<C>("PreviewText", &C::PreviewText, &C::SetPreviewText));
+    // The families make the items.
+    HideProperties(meta, {"Style", "Items", "ItemIndex", "Text", "AllowEdit", "AutoComplete",
+                          "KeepSearchCase", "CharCase", "MaxLength", "ImeMode", "ImeName"});
+    RegisterProperty(meta, BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, true));
+    RegisterProperty(meta, OrdinalProperty<C>("DropDownCount", pkInteger, &C::DropDownCount,
+                                              &C::SetDropDownCount, 14));
+    RegisterFontListProperties<C>(true);
     RegisterClass(TUiFontComboBox::StaticClass());
     return true;
 }();
@@ -68,14 +59,15 @@ void TUiFontComboBox::SetShowStyle(TUiShowStyle value) {
 }
 
 AnsiString TUiFontComboBox::GetFontName() {
-    if (!HandleAllocated()) return keptName_;
+    if (!HandleAllocated() || InState(csLoading)) return keptName_;
     const int index = ItemIndex();
     return index < 0 ? AnsiString() : Items()->Get(index);
 }
 
-// The families are listed once the window exists; until then the name waits for it.
+// The families are listed once the window exists and, while a form is read, its filters are
+// read; until then the name waits.
 void TUiFontComboBox::SetFontName(const AnsiString& value) {
-    if (!HandleAllocated()) {
+    if (!HandleAllocated() || InState(csLoading)) {
         keptName_ = value;
         return;
     }
@@ -122,7 +114,12 @@ void TUiFontComboBox::CreateWnd() {
     LoadFonts();
     mruCount_ = RestoreMRUFonts(Items(), keptMRUFonts_);
     keptMRUFonts_.clear();
-    if (!keptName_.IsEmpty()) SetFontName(keptName_);
+    if (!keptName_.IsEmpty() && !InState(csLoading)) SetFontName(keptName_);
+}
+
+void TUiFontComboBox::Loaded() {
+    TUiCustomComboBox::Loaded();
+    if (HandleAllocated() && !keptName_.IsEmpty()) SetFontName(keptName_);
 }
 
 void TUiFontComboBox::DestroyWnd() {

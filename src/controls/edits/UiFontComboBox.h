@@ -55,6 +55,7 @@ protected:
     ~TUiFontComboBox() override = default;
 
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
     void CreateWnd() override;
     void DestroyWnd() override;
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;

@@ -5,34 +5,19 @@ namespace {
 const bool fontListPropertiesRegistered = [] {
     using C = TUiFontListBox;
     const TMetaClass* meta = C::StaticClass();
-    RegisterProperty(meta, EnumProperty<C>("FontDevice", &C::FontDevice, &C::SetFontDevice,
-                                           {"fdScreen", "fdPrinter"}, fdScreen));
-    RegisterProperty(meta, EnumProperty<C>("FontType", &C::FontType, &C::SetFontType,
-                                           {"ftAll", "ftTrueType", "ftFixedPitch", "ftPrinter"},
-                                           ftAll));
-    RegisterProperty(meta, OrdinalProperty<C>("ShowSymbolFonts", pkBool, &C::ShowSymbolFonts,
-                                              &C::SetShowSymbolFonts, true));
-    RegisterProperty(meta, EnumProperty<C>("ShowStyle", &C::ShowStyle, &C::SetShowStyle,
-                                           {"ssFontName", "ssFontSample", "ssFontNameAndSample",
-                                            "ssFontPreview"},
-                                           ssFontName));
-    RegisterProperty(meta, StringProperty<C>("FontName", &C::GetFontName, &C::SetFontName));
-    RegisterProperty(meta, OrdinalProperty<C>("FontSize", pkInteger, &C::FontSize,
-                                              &C::SetFontSize, 8));
-    RegisterProperty(meta, SetProperty<C, TFontStyle>(
-                               "FontStyle", &C::FontStyle, &C::SetFontStyle,
-                               {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
-    RegisterProperty(meta, OrdinalProperty<C>("MaintainMRUFonts", pkBool, &C::MaintainMRUFonts,
-                                              &C::SetMaintainMRUFonts, false));
-    RegisterProperty(meta, ComponentProperty<C, TCustomEdit>("PreviewEdit", &C::PreviewEdit,
-                                                             &C::SetPreviewEdit));
-    RegisterProperty(meta, StringProperty<C>("PreviewText", &C::PreviewText, &C::SetPreviewText));
-    RegisterProperty(meta, OrdinalProperty<C>("PreviewFontSize", pkInteger,
-                                              &C::GetPreviewFontSize, &C::SetPreviewFontSize, 36));
-    RegisterProperty(meta, OrdinalProperty<C>("PreviewHeight", pkInteger, &C::GetPreviewHeight,
-                                              &C::SetPreviewHeight, 65));
-    RegisterProperty(meta, OrdinalProperty<C>("PreviewWidth", pkInteger, &C::GetPreviewWidth,
-                                              &C::SetPreviewWidth, 260));
+    // The families make the items; the family name, not the row, is the selection that a form
+    // keeps, since the rows are the fonts of the machine.
+    HideProperties(meta, {"Items", "Style", "MultiSelect", "ExtendedSelect", "Columns",
+                          "IntegralHeight", "TabWidth", "BorderStyle", "IncrementalSearch",
+                          "ShowGroups", "GroupColor", "GroupFont", "GroupPrefix", "UseGradients",
+                          "OwnerDrawIndent", "HorzExtent", "HorzScrollBar", "ShowItemHints",
+                          "ImeMode", "ImeName"});
+    RegisterProperty(meta, BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, true));
+    TPropertyInfo itemIndex = OrdinalProperty<C>("ItemIndex", pkInteger, &C::ItemIndex,
+                                                 &C::SetItemIndex);
+    itemIndex.IsStored = [](TObject*) { return false; };
+    RegisterProperty(meta, itemIndex);
+    RegisterFontListProperties<C>(false);
     RegisterClass(TUiFontListBox::StaticClass());
     return true;
 }();
@@ -78,13 +63,15 @@ void TUiFontListBox::SetShowStyle(TUiShowStyle value) {
 }
 
 AnsiString TUiFontListBox::GetFontName() {
-    if (!HandleAllocated()) return keptFontName_;
+    if (!HandleAllocated() || InState(csLoading)) return keptFontName_;
     const int index = ItemIndex();
     return index >= 0 ? Items()->Get(index) : AnsiString();
 }
 
+// The families are listed once the window exists and, while a form is read, its filters are
+// read; until then the name waits.
 void TUiFontListBox::SetFontName(const AnsiString& value) {
-    if (!HandleAllocated()) {
+    if (!HandleAllocated() || InState(csLoading)) {
         keptFontName_ = value;
         return;
     }
@@ -174,7 +161,12 @@ void TUiFontListBox::CreateWnd() {
     LoadFonts();
     mruCount_ = RestoreMRUFonts(Items(), keptMRUFonts_);
     keptMRUFonts_.clear();
-    SetFontName(keptFontName_);
+    if (!InState(csLoading)) SetFontName(keptFontName_);
+}
+
+void TUiFontListBox::Loaded() {
+    TUiCustomListBox::Loaded();
+    if (HandleAllocated()) SetFontName(keptFontName_);
 }
 
 void TUiFontListBox::DestroyWnd() {

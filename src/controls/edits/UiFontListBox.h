@@ -61,6 +61,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
     void CreateWnd() override;
     void DestroyWnd() override;
     void Dispatch(TMessage& message) override;

@@ -83,6 +83,41 @@ std::vector<AnsiString> MRUFontNames(TStrings* items, int mruCount);
 // returns the new MRU count.
 int RestoreMRUFonts(TStrings* items, const std::vector<AnsiString>& names);
 
+// Publishes the settings of class C, a font combo box or list box; `maintainMRUFonts` is the
+// class's default for keeping the recent fonts at the top. The family name waits, while a form
+// is read, for the filters that list it.
+template <class C> void RegisterFontListProperties(bool maintainMRUFonts) {
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("FontDevice", &C::FontDevice, &C::SetFontDevice,
+                                           {"fdScreen", "fdPrinter"}, fdScreen));
+    RegisterProperty(meta, EnumProperty<C>("FontType", &C::FontType, &C::SetFontType,
+                                           {"ftAll", "ftTrueType", "ftFixedPitch", "ftPrinter"},
+                                           ftAll));
+    RegisterProperty(meta, BoolProperty<C>("ShowSymbolFonts", &C::ShowSymbolFonts,
+                                           &C::SetShowSymbolFonts, true));
+    RegisterProperty(meta, EnumProperty<C>("ShowStyle", &C::ShowStyle, &C::SetShowStyle,
+                                           {"ssFontName", "ssFontSample", "ssFontNameAndSample",
+                                            "ssFontPreview"},
+                                           ssFontName));
+    RegisterProperty(meta, StringProperty<C>("FontName", &C::GetFontName, &C::SetFontName));
+    RegisterProperty(meta, OrdinalProperty<C>("FontSize", pkInteger, &C::FontSize,
+                                              &C::SetFontSize, 8));
+    RegisterProperty(meta, SetProperty<C, TFontStyle>(
+                               "FontStyle", &C::FontStyle, &C::SetFontStyle,
+                               {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
+    RegisterProperty(meta, BoolProperty<C>("MaintainMRUFonts", &C::MaintainMRUFonts,
+                                           &C::SetMaintainMRUFonts, maintainMRUFonts));
+    RegisterProperty(meta, ComponentProperty<C, TCustomEdit>("PreviewEdit", &C::PreviewEdit,
+                                                             &C::SetPreviewEdit));
+    RegisterProperty(meta, StringProperty<C>("PreviewText", &C::PreviewText, &C::SetPreviewText));
+    RegisterProperty(meta, OrdinalProperty<C>("PreviewFontSize", pkInteger,
+                                              &C::GetPreviewFontSize, &C::SetPreviewFontSize, 36));
+    RegisterProperty(meta, OrdinalProperty<C>("PreviewHeight", pkInteger, &C::GetPreviewHeight,
+                                              &C::SetPreviewHeight, 65));
+    RegisterProperty(meta, OrdinalProperty<C>("PreviewWidth", pkInteger, &C::GetPreviewWidth,
+                                              &C::SetPreviewWidth, 260));
+}
+
 // A pop-up panel showing a text in a chosen font beside its control.
 class TUiPreviewFontPanel : public TCustomPanel {
     CL_COMPONENT_CLASS(TUiPreviewFontPanel, TCustomPanel)

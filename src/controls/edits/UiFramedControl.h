@@ -338,6 +338,10 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
         info.IsStored = stored(p);
         RegisterProperty(meta, info);
     };
+    TPropertyInfo parentColor =
+        OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor, &C::SetParentColor);
+    parentColor.IsStored = [](TObject*) { return true; };
+    RegisterProperty(meta, parentColor);
     TPropertyInfo userColor = OrdinalProperty<C>("Color", pkColor, &C::Color, &C::SetColor);
     userColor.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
@@ -379,4 +383,19 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
                                "FrameController", &C::FrameController, &C::SetFrameController));
     if (publish & fpubNotifications)
         RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+}
+
+// Publishes the flat drop button settings of class C, stored unless a controller supplies them.
+template <class C> void RegisterFlatButtonProperties() {
+    TPropertyInfo flat = BoolProperty<C>("FlatButtons", &C::FlatButtons, &C::SetFlatButtons, false);
+    flat.IsStored = [](TObject* o) {
+        return static_cast<C*>(o)->StoresFrameSetting(fcpFlatButtons);
+    };
+    RegisterProperty(C::StaticClass(), flat);
+    TPropertyInfo color = OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
+                                             &C::SetFlatButtonColor, clBtnFace);
+    color.IsStored = [](TObject* o) {
+        return static_cast<C*>(o)->StoresFrameSetting(fcpFlatButtonColor);
+    };
+    RegisterProperty(C::StaticClass(), color);
 }

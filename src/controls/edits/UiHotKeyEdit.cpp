@@ -4,6 +4,7 @@ namespace {
 
 const bool hotKeyEditPropertiesRegistered = [] {
     RegisterFramedProperties<TUiHotKeyEdit>(fpubNotifications);
+    RegisterProperty(TUiHotKeyEdit::StaticClass(), AboutProperty());
     RegisterClass(TUiHotKeyEdit::StaticClass());
     return true;
 }();

@@ -10,6 +10,9 @@ namespace {
 const bool imageComboPropertiesRegistered = [] {
     using C = TUiCustomImageComboBox;
     const TMetaClass* meta = TUiImageComboBox::StaticClass();
+    // The rows are item objects, added in code.
+    HideProperties(meta, {"Style", "Items", "ItemIndex", "Text", "AllowEdit", "AutoComplete",
+                          "BeepOnInvalidKey", "KeepSearchCase"});
     RegisterProperty(meta, OrdinalProperty<C>("AutoSizeHeight", pkBool, &C::AutoSizeHeight,
                                               &C::SetAutoSizeHeight, true));
     RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("Images", &C::Images,

@@ -29,6 +29,7 @@ const bool listPropertiesRegistered = [] {
     using C = TUiCustomListBox;
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(fpubNotifications);
+    RegisterProperty(meta, AboutProperty());
     auto flag = [&](const char* name, bool (C::*get)() const, void (C::*set)(bool), bool def) {
         RegisterProperty(meta, OrdinalProperty<C>(name, pkBool, get, set, def));
     };

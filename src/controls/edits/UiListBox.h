@@ -148,3 +148,11 @@ class TUiListBox : public TUiCustomListBox {
 protected:
     ~TUiListBox() override = default;
 };
+
+// A published property that a list box only shows: never stored, and a form cannot change it.
+inline TPropertyInfo ShownOnly(TPropertyInfo info) {
+    info.SetOrd = [](TObject*, int) {};
+    info.SetText = [](TObject*, const AnsiString&) {};
+    info.IsStored = [](TObject*) { return false; };
+    return info;
+}

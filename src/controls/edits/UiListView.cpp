@@ -89,6 +89,7 @@ const bool listViewPropertiesRegistered = [] {
                                            {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
                                             "hsdmRightAlign"},
                                            hsdmRightOfText));
+    RegisterProperty(meta, AboutProperty());
     RegisterClass(TUiListView::StaticClass());
     return true;
 }();

@@ -17,6 +17,8 @@ AnsiString ShellString(UINT id) {
 const bool mruPropertiesRegistered = [] {
     using C = TUiMRUComboBox;
     const TMetaClass* meta = C::StaticClass();
+    // The history orders the items and the control's own menu is its popup menu.
+    HideProperties(meta, {"KeepSearchCase", "PopupMenu", "Sorted", "ItemIndex"});
     RegisterProperty(meta, OrdinalProperty<C>("MaxHistory", pkInteger, &C::MaxHistory,
                                               &C::SetMaxHistory, 25));
     RegisterProperty(meta, OrdinalProperty<C>("SelectFirstItemOnLoad", pkBool,

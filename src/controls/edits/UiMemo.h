@@ -159,4 +159,5 @@ template <class C> void RegisterFramedMemoProperties() {
                                                           &C::SetTabOnEnter, 0));
     RegisterProperty(C::StaticClass(), OrdinalProperty<C>("ReadOnly", pkBool, &C::GetReadOnly,
                                                           &C::SetReadOnly, 0));
+    RegisterProperty(C::StaticClass(), AboutProperty());
 }

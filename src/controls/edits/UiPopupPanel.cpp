@@ -72,47 +72,43 @@ TRect AnchorRect(TControl* control) {
     return bounds;
 }
 
-// The popup panel publishes the panel's border settings with the popup's own defaults, and the
-// drop alignment and auto-size.
+// The popup panel publishes the panel's border settings with the defaults its constructor gives
+// them, the drop alignment and auto-size, and of the class library's control properties those
+// of its look; it is always hidden and placed by its popup.
 const bool popupPanelPropertiesRegistered = [] {
     using C = TUiCustomPanel;
     const TMetaClass* meta = TUiPopupPanel::StaticClass();
-    const struct {
-        const char* name;
-        TPropertyKind kind;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"BevelWidth", pkInteger, &C::BevelWidth, &C::SetBevelWidth, 1},
-                    {"BorderWidth", pkInteger, &C::BorderWidth, &C::SetBorderWidth, 0},
-                    {"FlatColorAdjustment", pkInteger, &C::FlatColorAdjustment,
-                     &C::SetFlatColorAdjustment, 0}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, p.kind, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace},
-                  {"BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight},
-                  {"BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow},
-                  {"FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
-    RegisterProperty(meta, EnumProperty<C>("BorderInner", &C::BorderInner, &C::SetBorderInner,
-                                           FrameStyleExIdents(), fsNone));
-    RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
-                                           FrameStyleExIdents(), fsRaised));
-    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
-                                           AlignmentIdents(), taRightJustify));
-    RegisterProperty(meta, OrdinalProperty<C>("AutoSize", pkBool, &C::AutoSize, &C::SetAutoSize,
-                                              true));
+    HideProperties(meta, {"Align", "Anchors", "Constraints", "Caption", "Visible", "Action",
+                          "DragCursor", "DragKind", "DragMode", "TabOrder", "TabStop", "ImeMode",
+                          "ImeName"});
+    PublishChosenPanelProperties(meta,
+                                 {"BevelWidth", "BorderInner", "BorderOuter", "BorderColor",
+                                  "BorderHighlight", "BorderShadow", "BorderWidth", "FlatColor",
+                                  "FlatColorAdjustment", "Alignment"},
+                                 {{"BorderOuter", fsPopup},
+                                  {"BorderWidth", 2},
+                                  {"FlatColorAdjustment", 0},
+                                  {"Alignment", taRightJustify}});
+    RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
     RegisterClass(meta);
     return true;
 }();
 
 }  // namespace
+
+void PublishPopupContentProperties(const TMetaClass* meta) {
+    HideProperties(meta, {"Action", "BiDiMode", "Caption", "Enabled", "ParentBiDiMode", "Ctl3D",
+                          "ParentCtl3D", "ImeMode", "ImeName"});
+    PublishChosenPanelProperties(meta,
+                                 {"BevelWidth", "BorderInner", "BorderOuter", "BorderSides",
+                                  "BorderColor", "BorderHighlight", "BorderShadow", "BorderWidth",
+                                  "FlatColor", "FlatColorAdjustment", "FrameController",
+                                  "FrameControllerNotifications"},
+                                 {{"BorderOuter", fsLowered}, {"FlatColorAdjustment", 0}});
+    RegisterProperty(meta,
+                     BoolProperty<TWinControl>("TabStop", &TWinControl::TabStop,
+                                               &TWinControl::SetTabStop, true));
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@ const bool rapidFirePropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("ScrollStyle", &C::ScrollStyle, &C::SetScrollStyle,
                                            {"scsNone", "scsLeft", "scsUp", "scsRight", "scsDown"},
                                            scsNone));
+    RegisterProperty(meta, AboutProperty());
     RegisterClass(TUiRapidFireButton::StaticClass());
     return true;
 }();

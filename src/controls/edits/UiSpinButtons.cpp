@@ -15,6 +15,9 @@ bool DownLeftIsCustom(TObject* o) {
 const bool spinButtonsPropertiesRegistered = [] {
     using C = TUiSpinButtons;
     const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Action", "BiDiMode", "Caption", "Font", "ParentBiDiMode",
+                          "ParentFont", "PopupMenu", "Visible", "Ctl3D", "ParentCtl3D",
+                          "ImeMode", "ImeName"});
     RegisterProperty(meta, OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor,
                                               &C::SetParentColor, 1));
     TPropertyInfo color = OrdinalProperty<C>("Color", pkColor, &C::GetColor, &C::SetColor);

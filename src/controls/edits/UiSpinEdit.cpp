@@ -21,37 +21,22 @@ bool DownGlyphIsCustom(TObject* o) {
 const bool spinEditPropertiesRegistered = [] {
     using C = TUiSpinEdit;
     const TMetaClass* meta = C::StaticClass();
-    RegisterFramedProperties<C>(fpubReadOnlyColors | fpubNotifications);
     // The text is the value's: it goes with the form as Value.
-    TPropertyInfo caption = StringProperty<TControl>("Caption", &TControl::GetText,
-                                                     &TControl::SetText);
-    caption.IsStored = [](TObject*) { return false; };
-    RegisterProperty(meta, caption);
-    auto stored = [](TUiFrameControllerProperty p) {
-        return [p](TObject* o) { return static_cast<C*>(o)->StoresFrameSetting(p); };
-    };
-    TPropertyInfo flat =
-        OrdinalProperty<C>("FlatButtons", pkBool, &C::FlatButtons, &C::SetFlatButtons, 0);
-    flat.IsStored = stored(fcpFlatButtons);
-    RegisterProperty(meta, flat);
-    TPropertyInfo flatColor = OrdinalProperty<C>("FlatButtonColor", pkColor, &C::FlatButtonColor,
-                                                 &C::SetFlatButtonColor, clBtnFace);
-    flatColor.IsStored = stored(fcpFlatButtonColor);
-    RegisterProperty(meta, flatColor);
+    HideProperties(meta, {"MaxLength", "Text"});
+    PublishProperties(meta, {"BeepOnInvalidKey", "FlatButtons", "FlatButtonColor"});
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           AlignmentIdents(), taRightJustify));
     const struct {
         const char* name;
         bool (C::*get)() const;
         void (C::*set)(bool);
         bool def;
-    } flags[] = {{"ReadOnly", &C::GetReadOnly, &C::SetReadOnly, false},
-                 {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false},
-                 {"BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true},
-                 {"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
+    } flags[] = {{"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
                  {"IntegersOnly", &C::IntegersOnly, &C::SetIntegersOnly, true},
                  {"AllowKeyEdit", &C::AllowKeyEdit, &C::SetAllowKeyEdit, false},
                  {"AllowBlank", &C::AllowBlank, &C::SetAllowBlank, false}};
     for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+        RegisterProperty(meta, BoolProperty<C>(p.name, p.get, p.set, p.def));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<0, 255>, C>("Decimals", &C::Decimals,
                                                                      &C::SetDecimals, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ButtonWidth", pkInteger, &C::ButtonWidth,
@@ -71,7 +56,6 @@ const bool spinEditPropertiesRegistered = [] {
     downCells.IsStored = DownGlyphIsCustom;
     for (const TPropertyInfo* info : {&upGlyph, &upCells, &downGlyph, &downCells})
         RegisterProperty(meta, *info);
-    // The range and the format before the value, which they check and shape.
     const struct {
         const char* name;
         Extended (C::*get)() const;
@@ -112,6 +96,7 @@ TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiCustomEdit(owner) {
 }
 
 Extended TUiSpinEdit::GetValue() {
+    if (pendingValue_.Pending()) return pendingValue_.Value();
     const AnsiString text = Text();
     if (text.IsEmpty()) return allowBlank_ ? blankValue_ : min_;
     try {
@@ -129,6 +114,8 @@ Extended TUiSpinEdit::CheckValue(Extended value) {
 }
 
 void TUiSpinEdit::SetValue(Extended value) {
+    // The range and the decimals that shape the value may be read after it.
+    if (InState(csLoading)) return pendingValue_.Keep(value);
     const AnsiString text = FloatToStrF(CheckValue(value), ffFixed, 18, decimals_);
     if (!Parent() || SelLength() != 0) return SetText(text);
     const int caret = SelStart(), oldLength = Text().Length();
@@ -287,6 +274,7 @@ void TUiSpinEdit::DoButtonClick(TSpinButtonType button) {
 
 void TUiSpinEdit::Loaded() {
     TUiCustomEdit::Loaded();
+    pendingValue_.Settle([this](Extended value) { SetValue(value); });
     ResizeButtons();
 }
 

@@ -108,5 +108,6 @@ private:
     bool allowKeyEdit_ = false;
     bool allowBlank_ = false;
     Extended blankValue_ = 0;
+    TDeferredSetting<Extended> pendingValue_;
     int buttonWidth_ = 17;
 };

@@ -26,6 +26,10 @@ TColor ThemedBorderColor(const TThemedElementDetails& details) {
 const bool spinnerPropertiesRegistered = [] {
     using C = TUiSpinner;
     const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Action", "BiDiMode", "Caption", "ParentBiDiMode", "ParentColor",
+                          "ParentFont", "PopupMenu", "Visible", "Ctl3D", "ParentCtl3D",
+                          "ImeMode", "ImeName"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
     const struct {
         const char* name;
         int (C::*get)() const;
@@ -104,6 +108,7 @@ int TUiSpinner::CheckValue(int value) const {
 }
 
 void TUiSpinner::SetValue(int value) {
+    if (InState(csLoading)) return pendingValue_.Keep(value);
     value = CheckValue(value);
     if (value == value_ || !CanChange(value)) return;
     value_ = value;
@@ -112,11 +117,19 @@ void TUiSpinner::SetValue(int value) {
     if (InState(csDesigning)) UpdateObjectInspector(this);
 }
 
+void TUiSpinner::Loaded() {
+    TCustomControl::Loaded();
+    pendingValue_.Settle([this](int value) {
+        value_ = CheckValue(value);
+        Invalidate();
+    });
+}
+
 void TUiSpinner::SetMin(int value) {
     if (value == min_) return;
     min_ = value;
     if (max_ < min_) max_ = min_;
-    SetValue(value_);
+    SetValue(Value());
     Invalidate();
 }
 
@@ -124,14 +137,14 @@ void TUiSpinner::SetMax(int value) {
     if (value == max_) return;
     max_ = value;
     if (min_ > max_) min_ = max_;
-    SetValue(value_);
+    SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetCheckRange(bool value) {
     if (value == checkRange_) return;
     checkRange_ = value;
-    SetValue(value_);
+    SetValue(Value());
 }
 
 void TUiSpinner::IncValue(int amount) {

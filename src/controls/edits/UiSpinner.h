@@ -19,7 +19,7 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
     explicit TUiSpinner(TComponent* owner);
     void BeforeDestruction() override;
 
-    int Value() const { return value_; }
+    int Value() const { return pendingValue_.Pending() ? pendingValue_.Value() : value_; }
     virtual void SetValue(int value);
     int Min() const { return min_; }
     virtual void SetMin(int value);
@@ -76,6 +76,8 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
 
 protected:
     ~TUiSpinner() override = default;
+    // The value read with a form takes its place in the range read with it, without events.
+    void Loaded() override;
 
     virtual void DrawFrame();
     virtual void DrawValue();
@@ -109,6 +111,7 @@ private:
     bool UseThemes() const;
 
     int value_ = 0;
+    TDeferredSetting<int> pendingValue_;
     int min_ = 0;
     int max_ = 100;
     bool checkRange_ = false;

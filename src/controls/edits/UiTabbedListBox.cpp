@@ -28,13 +28,14 @@ int PlainWidth(TFont* font, const AnsiString& text) {
     return size.cx;
 }
 
+// What the tabbed list box and the check list publish: the tab stops in place of the list box's
+// tab width.
 const bool tabbedPropertiesRegistered = [] {
-    using B = TUiCustomTabbedListBox;
-    RegisterProperty(B::StaticClass(), OrdinalProperty<B>("ShowItemHints", pkBool,
-                                                          &B::ShowItemHints,
-                                                          &B::SetShowItemHints, false));
-    using C = TUiTabbedListBox;
+    using C = TUiCustomTabbedListBox;
     const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"TabWidth"});
+    RegisterProperty(meta, BoolProperty<C>("ShowItemHints", &C::ShowItemHints,
+                                           &C::SetShowItemHints, false));
     TPropertyInfo stops = SubObjectProperty<C>("TabStops", &C::TabStops);
     stops.IsStored = [](TObject* o) { return static_cast<C*>(o)->TabStops()->GetCount() > 0; };
     RegisterProperty(meta, stops);

@@ -45,6 +45,7 @@ void DrawLine(TCanvas* canvas, const TRect& rect, const AnsiString& text, UINT f
 const bool timePickerPropertiesRegistered = [] {
     using C = TUiTimePicker;
     const TMetaClass* meta = C::StaticClass();
+    PublishPopupContentProperties(meta);
     RegisterProperty(meta, FloatProperty<C>("Time", &C::Time, &C::SetTime));
     const struct {
         const char* name;

@@ -2,7 +2,7 @@
 // minute hand (Ctrl snaps the minutes), AM and PM choices and an optional Set button.
 #pragma once
 
-#include "UiPanel.h"
+#include "UiPopupPanel.h"
 #include "cl_datetime.h"
 #include "cl_extctrls.h"
 #include "cl_forms.h"

@@ -21,14 +21,7 @@ private:
 TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
 const bool treeViewPropertiesRegistered = [] {
-    using C = TUiTreeView;
-    const TMetaClass* meta = C::StaticClass();
-    RegisterFramedProperties<C>(fpubNotifications);
-    RegisterProperty(meta, OrdinalProperty<C>("AutoSelect", pkBool, &C::AutoSelect,
-                                              &C::SetAutoSelect, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("AutoExpand", pkBool, &C::GetAutoExpand,
-                                              &C::SetAutoExpand, 0));
-    RegisterProperty(meta, SubObjectProperty<C>("SelectionPen", &C::SelectionPen));
+    RegisterTreeViewProperties<TUiTreeView>();
     RegisterClass(TUiTreeView::StaticClass());
     return true;
 }();

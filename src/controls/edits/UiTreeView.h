@@ -79,3 +79,15 @@ class TUiTreeView : public TUiCustomTreeView {
 protected:
     ~TUiTreeView() override = default;
 };
+
+// Publishes on class C the framed tree view's settings and the nodes of the class library's
+// tree view.
+template <class C> void RegisterTreeViewProperties() {
+    const TMetaClass* meta = C::StaticClass();
+    PublishProperties(meta, {"Items"});
+    RegisterFramedProperties<C>(fpubNotifications);
+    RegisterProperty(meta, BoolProperty<C>("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false));
+    RegisterProperty(meta,
+                     BoolProperty<C>("AutoExpand", &C::GetAutoExpand, &C::SetAutoExpand, false));
+    RegisterProperty(meta, SubObjectProperty<C>("SelectionPen", &C::SelectionPen));
+}

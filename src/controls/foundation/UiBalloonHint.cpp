@@ -296,7 +296,8 @@ void TUiCustomHintWindow::FitToScreen(int& x, int& y, int x0, int y0, int w, int
     }
 }
 
-// A window made before the application had its own is given to it now.
+// Whatever owns the window now (it may have been made before the application had its own
+// window), a shown balloon belongs to the application's window.
 void TUiCustomHintWindow::BelongToApplication() {
     HWND application = Application ? Application->Handle() : nullptr;
     if (application && GetWindow(WindowHandle(), GW_OWNER) != application)

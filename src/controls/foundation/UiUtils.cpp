@@ -1,5 +1,6 @@
 #include "UiUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -50,9 +51,9 @@ int CountChar(char c, const AnsiString& s) {
 AnsiString CopyEx(const AnsiString& s, int start, char c, int n) {
     if (s.Length() < start) return s;
     int count = 0;
-    for (int p = start; p <= s.Length(); ++p) {
+    for (int p = std::max(start, 1); p <= s.Length(); ++p) {
         if (s[p] == c) ++count;
-        if (count == n) return s.SubString(start, p - start + 1);
+        if (n == 0 || count == n) return s.SubString(start, p);
     }
     return s;
 }
@@ -81,6 +82,8 @@ AnsiString ExpandEnvironmentVariables(const AnsiString& s) {
     return AnsiString(buffer.data());
 }
 
+// What is left always starts like an identifier: digits after a dropped first character go
+// too ("12ab" gives "ab").
 AnsiString CreateValidIdent(const AnsiString& s, const AnsiString& fallback) {
     if (IsValidIdent(s)) return s;
     if (s.IsEmpty()) return fallback;
@@ -248,6 +251,8 @@ TRect GetDesktopClientRect() {
     return result;
 }
 
+// Centred on the window's place on the screen, taken as it stands for a top-level window and
+// a child alike: its rectangle is not converted from client coordinates a second time.
 void CenterToWindow(TControl* control, HWND window, int& left, int& top) {
     RECT r;
     GetWindowRect(window, &r);

@@ -33,8 +33,9 @@ inline void Swap(uint16_t& a, uint16_t& b) {
 // The last character; '\0' for an empty string.
 char LastChar(const AnsiString& s);
 int CountChar(char c, const AnsiString& s);
-// From `start` up to and including the n-th `c` counted from there; s itself when shorter
-// than start or when there are fewer than n.
+// From `start`, as many characters as the position of the n-th `c` counted from there (from
+// position 1: up to and including it; n = 0 takes the first position scanned); s itself when
+// shorter than start or when there are fewer than n.
 AnsiString CopyEx(const AnsiString& s, int start, char c, int n);
 // Deletes the first `c`; true when there was one.
 bool RemoveChar(AnsiString& s, char c);
