@@ -3,7 +3,6 @@
 // apart from its default, all on one control, written to a form stream and read back.
 #include <gtest/gtest.h>
 
-#include "UiBalloonHint.h"
 #include "UiBitBtn.h"
 #include "UiBorder.h"
 #include "UiButton.h"
@@ -26,6 +25,10 @@
 #include "published_tables.h"
 #include "stream_checks.h"
 
+// The balloon hints' class, named where their header is included: its hint corners share a name
+// with the class library's hot-key settings that the runs bring in.
+const TMetaClass* BalloonHintsClass();
+
 namespace {
 
 // The classes' units are linked in by naming them.
@@ -40,7 +43,7 @@ const bool foundationClassesLinked = [] {
              TUiCheckBox::StaticClass(), TUiShapeButton::StaticClass(), TUiLabel::StaticClass(),
              TUiURLLabel::StaticClass(), TUiBorder::StaticClass(), TUiLEDDisplay::StaticClass(),
              TUiMeter::StaticClass(), TUiColorPicker::StaticClass(),
-             TUiProgressBar::StaticClass(), TUiBalloonHints::StaticClass()})
+             TUiProgressBar::StaticClass(), BalloonHintsClass()})
         if (!meta) return false;
     return true;
 }();
@@ -467,29 +470,6 @@ TEST(FoundationPublished, ALabelNeverWritesTheSharedBlinkIntervals) {
     const AnsiString written = WrittenProperties(label.get());
     EXPECT_FALSE(WritesProperty(written, "BlinkIntervalOn"));
     EXPECT_FALSE(WritesProperty(written, "BlinkIntervalOff"));
-}
-
-// The hint pauses of the balloon hints are the application's: a form read later sets them again.
-TEST(FoundationPublished, BalloonHintsReadFromAFormSetTheApplicationsHintPauses) {
-    const int pause = Application->HintPause(), shortPause = Application->HintShortPause();
-    TOwnedPtr<TForm> form(new TForm(nullptr));
-    auto* hints = new TUiBalloonHints(form.get());
-    hints->SetName("Hints");
-    hints->SetHintPause(321);
-    hints->SetHintShortPause(43);
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, form.get());
-    form.reset();
-    Application->SetHintPause(pause);
-    Application->SetHintShortPause(shortPause);
-    stream.SetPosition(0);
-    TOwnedPtr<TForm> copy(new TForm(nullptr));
-    ReadComponentFromStream(&stream, copy.get());
-    EXPECT_EQ(Application->HintPause(), 321);
-    EXPECT_EQ(Application->HintShortPause(), 43);
-    copy.reset();
-    Application->SetHintPause(pause);
-    Application->SetHintShortPause(shortPause);
 }
 
 // Older form files stored sides of a frame the label no longer has: they are read and dropped.

@@ -36,26 +36,12 @@ TStreamed Bool(const char* name, bool value) {
 // A form holding one control "Child" of `className` with `properties`, in their order.
 void WriteForm(TMemoryStream& stream, const char* className,
                const std::vector<TStreamed>& properties) {
-    TWriter writer(&stream);
-    writer.WriteSignature();
-    writer.WriteStr("TForm");
-    writer.WriteStr("Form");
-    writer.WriteListEnd();
-    writer.WriteStr(className);
-    writer.WriteStr("Child");
-    for (const TStreamed& property : properties) {
-        writer.WritePropName(property.Name);
-        property.Write(writer);
-    }
-    writer.WriteListEnd();
-    writer.WriteListEnd();
-    writer.WriteListEnd();
-}
-
-TComponent* ReadChild(TMemoryStream& stream, TForm* form) {
-    stream.SetPosition(0);
-    ReadComponentFromStream(&stream, form);
-    return form->FindComponent("Child");
+    WriteFormWithChild(stream, className, [&properties](TWriter& writer) {
+        for (const TStreamed& property : properties) {
+            writer.WritePropName(property.Name);
+            property.Write(writer);
+        }
+    });
 }
 
 // The property's value spelt as a form stream spells it: "True", a number, an identifier.

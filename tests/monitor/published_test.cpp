@@ -57,24 +57,15 @@ TEST(MonitorPublished, AFormKeepsThePacketSizeSetOnAClosedPort) {
     EXPECT_EQ(packetSize->GetOrd(read), 64);
 }
 
-// A form holding one serial component "Port" with stop bits and then, when given, data bits.
+// A form holding one serial component "Child" with stop bits and then, when given, data bits.
 void WritePortForm(TMemoryStream& stream, const char* stopBits, int dataBits) {
-    TWriter writer(&stream);
-    writer.WriteSignature();
-    writer.WriteStr("TForm");
-    writer.WriteStr("Form");
-    writer.WriteListEnd();
-    writer.WriteStr("TAdvancedCom");
-    writer.WriteStr("Port");
-    writer.WritePropName("StopBits");
-    writer.WriteIdent(stopBits);
-    if (dataBits) {
+    WriteFormWithChild(stream, "TAdvancedCom", [stopBits, dataBits](TWriter& writer) {
+        writer.WritePropName("StopBits");
+        writer.WriteIdent(stopBits);
+        if (!dataBits) return;
         writer.WritePropName("DataBits");
         writer.WriteInteger(dataBits);
-    }
-    writer.WriteListEnd();
-    writer.WriteListEnd();
-    writer.WriteListEnd();
+    });
 }
 
 // Stop bits read before the data bits that allow them come back; a pair that the setters refuse
@@ -92,17 +83,17 @@ TEST(MonitorPublished, DataAndStopBitsAreCheckedAsAPair) {
         SCOPED_TRACE(c.stopBits + std::string(" ") + std::to_string(c.dataBits));
         TMemoryStream stream;
         WritePortForm(stream, c.stopBits, c.dataBits);
-        stream.SetPosition(0);
         TOwnedPtr<TForm> form(new TForm(nullptr));
         AnsiString error;
+        TComponent* read = nullptr;
         try {
-            ReadComponentFromStream(&stream, form.get());
+            read = ReadChild(stream, form.get());
         } catch (const Exception& e) {
             error = e.Message();
         }
         EXPECT_EQ(error, c.error);
         if (*c.error) continue;
-        auto* com = dynamic_cast<TAdvancedCom*>(form->FindComponent("Port"));
+        auto* com = dynamic_cast<TAdvancedCom*>(read);
         ASSERT_NE(com, nullptr);
         EXPECT_EQ(FindProperty(com, "StopBits")->GetText(com), c.stopBits);
         EXPECT_EQ(com->DataBits(), static_cast<uint32_t>(c.dataBits));
