@@ -1,5 +1,26 @@
 #include "BufferedPaintBox.h"
 
+#include "UiCommon.h"
+
+namespace {
+
+// The paint box publishes its canvas, alignment and colour besides what every control has.
+const bool paintBoxPropertiesRegistered = [] {
+    using C = TBufferedPaintBox;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, SubObjectProperty<C>("Canvas", &C::Canvas));
+    RegisterProperty(meta, ControlColorProperty(clWindow));
+    HideProperties(meta, {"Anchors", "Constraints", "Caption", "Visible", "Enabled",
+                          "ParentColor", "Font", "ParentFont", "ParentShowHint", "ShowHint",
+                          "BiDiMode", "ParentBiDiMode", "PopupMenu", "Action", "DragCursor",
+                          "DragKind", "DragMode", "TabStop", "TabOrder", "Ctl3D", "ParentCtl3D",
+                          "ImeMode", "ImeName"});
+    RegisterClass(meta);
+    return true;
+}();
+
+}  // namespace
+
 TBufferedPaintBox::TBufferedPaintBox(TComponent* owner)
     : TCustomControl(owner), buffer_(new TBitmap) {
     ControlStyle.insert(csOpaque);

@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include "ComponentVersion.h"
+
 namespace {
 
 // The record HH_GET_LAST_ERROR fills in.
@@ -24,6 +26,16 @@ AnsiString WideToText(const wchar_t* text) {
     buffer.resize(static_cast<size_t>(length - 1));
     return AnsiString(buffer);
 }
+
+const bool helpPropertiesRegistered = [] {
+    using C = TDynamicHTMLHelp;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, StringProperty<C>("htmlHelpFile", &C::htmlHelpFile,
+                                             &C::SethtmlHelpFile));
+    RegisterProperty(meta, ControlVersionProperty<C>());
+    RegisterClass(meta);
+    return true;
+}();
 
 }  // namespace
 

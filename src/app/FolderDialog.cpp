@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ComponentVersion.h"
 #include "cl_forms.h"
 #include "cl_lists.h"
 
@@ -73,6 +74,22 @@ void ListFiles(IShellFolder* folder, TStringList* items) {
         CoTaskMemFree(child);
     }
 }
+
+const bool folderDialogPropertiesRegistered = [] {
+    using C = TFolderDialog;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, StringProperty<C>("Title", &C::Title, &C::SetTitle));
+    RegisterProperty(meta, StringProperty<C>("RootDir", &C::RootDir, &C::SetRoot));
+    RegisterProperty(meta, ControlVersionProperty<C>());
+    TPropertyInfo options = SetProperty<C, TBrowseFolderOption>(
+        "Options", &C::Options, &C::SetOptions,
+        {"bfComputer", "bfPrinter", "bfNotBelowDomain", "bfFSAncestors", "bfOnlyDirs",
+         "bfStatusText"});
+    options.DefaultText = "bfOnlyDirs";
+    RegisterProperty(meta, options);
+    RegisterClass(meta);
+    return true;
+}();
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <type_traits>
 #include <vector>
 
+#include "ComponentVersion.h"
 #include "cl_dialogs.h"
 #include "cl_sys.h"
 
@@ -12,6 +14,47 @@ namespace {
 const char* const PairError = "Only 4 additional version boxes available!";
 
 AnsiString Numbered(const char* base, int n) { return AnsiString(base) + IntToStr(n); }
+
+// Pair n (1 to 4) of the published texts and switches: Description1, Version1, Visible1 ...
+template <class T>
+TPropertyInfo PairProperty(const char* base, int n, TPropertyKind kind,
+                           T (TQMCAboutComponent::*pairs)[4]) {
+    TPropertyInfo info;
+    info.Name = Numbered(base, n);
+    info.Kind = kind;
+    auto field = [pairs, n](TObject* o) -> T& {
+        return (static_cast<TQMCAboutComponent*>(o)->*pairs)[n - 1];
+    };
+    if constexpr (std::is_same_v<T, bool>) {
+        info.GetOrd = [field](TObject* o) { return field(o) ? 1 : 0; };
+        info.SetOrd = [field](TObject* o, int value) { field(o) = value != 0; };
+        info.HasDefault = true;
+    } else {
+        info.GetText = [field](TObject* o) { return field(o); };
+        info.SetText = [field](TObject* o, const AnsiString& value) { field(o) = value; };
+    }
+    return info;
+}
+
+const bool aboutComponentPropertiesRegistered = [] {
+    using C = TQMCAboutComponent;
+    const TMetaClass* meta = C::StaticClass();
+    for (int n = 1; n <= 4; ++n)
+        RegisterProperty(meta, PairProperty("Description", n, pkString, &C::Description));
+    for (int n = 1; n <= 4; ++n)
+        RegisterProperty(meta, PairProperty("Version", n, pkString, &C::Version));
+    RegisterProperty(meta, ControlVersionProperty<C>());
+    for (int n = 1; n <= 4; ++n)
+        RegisterProperty(meta, PairProperty("Visible", n, pkBool, &C::Visible));
+    RegisterProperty(meta, BoolProperty<C>("VisibleList", &C::VisibleList, &C::VisibleList,
+                                           false));
+    RegisterProperty(meta, SubObjectProperty<C>("LabelList", &C::LabelList));
+    RegisterProperty(meta, SubObjectProperty<C>("VersionList", &C::VersionList));
+    RegisterProperty(meta, OrdinalProperty<C>("ListLineHeight", pkInteger, &C::ListLineHeight,
+                                              &C::ListLineHeight, 14));
+    RegisterClass(meta);
+    return true;
+}();
 
 // The string values of the program's version resource under its first translation.
 class VersionResource {

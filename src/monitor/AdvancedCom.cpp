@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <utility>
 
@@ -58,6 +59,43 @@ int PortNumberOfName(const AnsiString& name) {
         ++digitsEnd;
     return StrToInt(name.SubString(digitsStart, digitsEnd - digitsStart));
 }
+
+// The line settings, for the component streams. The stored packet size is published: the reader
+// thread's own count exists only while the port is open.
+const bool serialPropertiesRegistered = [] {
+    using C = TAdvancedCom;
+    const TMetaClass* meta = C::StaticClass();
+    struct TNumber {
+        const char* name;
+        uint32_t (C::*get)() const;
+        void (C::*set)(uint32_t);
+        int def;
+    };
+    const auto registerNumbers = [meta](std::initializer_list<TNumber> numbers) {
+        for (const TNumber& p : numbers)
+            RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    };
+    registerNumbers({{"PacketSize", &C::PacketSize, &C::SetPacketSize, 80},
+                     {"Baud", &C::Baud, &C::SetBaud, 9600},
+                     {"DataBits", &C::DataBits, &C::SetDataBits, 8}});
+    RegisterProperty(meta, EnumProperty<C>("Parity", &C::Parity, &C::SetParity,
+                                           {"none", "odd", "even", "mark", "space"}, none));
+    RegisterProperty(meta, EnumProperty<C>("StopBits", &C::StopBits, &C::SetStopBits,
+                                           {"s1", "s1_5", "s2"}, s1));
+    registerNumbers({{"BufSize", &C::BufSize, &C::SetBufSize, 254},
+                     {"Port", &C::Port, &C::SetPortA, 1},
+                     {"Timeout", &C::Timeout, &C::SetTimeout, 100}});
+    RegisterProperty(meta, EnumProperty<C>("DtrControl", &C::DtrControl, &C::SetDtrControl,
+                                           {"dtrDisable", "dtrEnable", "dtrHandshake"},
+                                           dtrEnable));
+    RegisterProperty(meta, EnumProperty<C>("RtsControl", &C::RtsControl, &C::SetRtsControl,
+                                           {"rtsDisable", "rtsEnable", "rtsHandshake", "rtsToggle"},
+                                           rtsEnable));
+    RegisterProperty(meta, BoolProperty<C>("Dtr", &C::Dtr, &C::SetDtr, false));
+    RegisterProperty(meta, BoolProperty<C>("Rts", &C::Rts, &C::SetRts, false));
+    RegisterClass(meta);
+    return true;
+}();
 
 // Frees the port dialog and clears the component's pointer to it on every way out.
 struct TPortDialogScope {
@@ -148,8 +186,9 @@ void TAdvancedCom::SetBaud(uint32_t value) {
     baud_ = value;
 }
 
+// While a form is read, the stop bits may still follow: Loaded checks the pair.
 void TAdvancedCom::SetDataBits(uint32_t value) {
-    CheckStopBits(value, stopBits_);
+    if (!InState(csLoading)) CheckStopBits(value, stopBits_);
     RefuseWhileOpen("Data bits can only be set before ComInit()!");
     dataBits_ = value;
 }
@@ -160,7 +199,7 @@ void TAdvancedCom::SetParity(TParity value) {
 }
 
 void TAdvancedCom::SetStopBits(TStopBits value) {
-    CheckStopBits(dataBits_, value);
+    if (!InState(csLoading)) CheckStopBits(dataBits_, value);
     RefuseWhileOpen("Stop bits can only be set before ComInit()!");
     stopBits_ = value;
 }
@@ -185,7 +224,17 @@ void TAdvancedCom::SetRtsControl(TRtsControl value) {
     rtsControl_ = value;
 }
 
+void TAdvancedCom::Loaded() {
+    TComponent::Loaded();
+    CheckStopBits(dataBits_, stopBits_);
+}
+
+// A component read from a form has no port open yet: it keeps the lines' last values as read.
 void TAdvancedCom::SetDtr(bool value) {
+    if (InState(csLoading)) {
+        dtr_ = value;
+        return;
+    }
     if (!Open()) Raise("Initialize port before setting DTR");
     if (dtrControl_ == dtrHandshake) Raise("Can't set DTR when DtrControl is dtrHandshake");
     ModemLineCalls().Escape(portHandle_, value ? SETDTR : CLRDTR);
@@ -193,6 +242,10 @@ void TAdvancedCom::SetDtr(bool value) {
 }
 
 void TAdvancedCom::SetRts(bool value) {
+    if (InState(csLoading)) {
+        rts_ = value;
+        return;
+    }
     if (!Open()) Raise("Set Serial port before Starting");
     if (rtsControl_ == rtsHandshake) Raise("Can't set RTS when RtsControl is rtsHandshake");
     ModemLineCalls().Escape(portHandle_, value ? SETRTS : CLRRTS);

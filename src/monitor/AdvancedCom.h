@@ -57,6 +57,8 @@ class TAdvancedCom : public TComponent {
     virtual void SetPacketSize(uint32_t value);
     // The reader's expected packet length while open; all bits set while closed.
     virtual uint32_t GetPacketSize();
+    // The packet length last set, which the stream stores.
+    uint32_t PacketSize() const { return packetSize_; }
     virtual void DataRecieved(uint8_t* data);
 
     void ComClose();
@@ -89,6 +91,9 @@ class TAdvancedCom : public TComponent {
     // Safe from the reader thread: the application's exception handling shows `error` on the
     // GUI thread later.
     void PostReaderException(std::exception_ptr error);
+
+    // Refuses a pair of data and stop bits read from a form that the setters would refuse.
+    void Loaded() override;
 
     bool Open() const { return ComThread != nullptr; }
     bool Initialized() const { return initialized_; }

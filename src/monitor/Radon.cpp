@@ -19,6 +19,11 @@ uint16_t RecordIndex = 0;
 
 namespace {
 
+const bool monitorClassRegistered = [] {
+    RegisterClass(TRadon::StaticClass());
+    return true;
+}();
+
 constexpr uint8_t UnsolicitedStatusCommand = 113;
 constexpr uint8_t StatusReplyCommand = 66;
 constexpr int MaxResends = 3;

@@ -69,10 +69,14 @@ const bool openGLPanelPropertiesRegistered = [] {
                                               &C::SetAllowResize, 0));
     RegisterProperty(meta, OrdinalProperty<C>("AllowMoving", pkBool, &C::AllowMoving,
                                               &C::SetAllowMoving, 0));
-    // The class library's panel properties the panel publishes besides its own.
+    // The class library's panel properties the panel publishes besides its own; the others
+    // it leaves out.
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            {"taLeftJustify", "taRightJustify", "taCenter"},
                                            taCenter));
+    HideProperties(meta, {"Anchors", "Constraints", "Caption", "Color", "ParentColor", "Font",
+                          "BiDiMode", "ParentBiDiMode", "Action", "DragKind", "Ctl3D",
+                          "ParentCtl3D", "ImeMode", "ImeName"});
     // Known to form streams from the start; Register is the palette's registration.
     RegisterClass(meta);
     return true;

@@ -1,10 +1,8 @@
-// The control foundation's published properties: every component class of the library's
-// buttons, labels, hints, borders, meters, pickers, progress bars and settings components, each
-// property set apart from its default, written to a form stream and read back. A class listed
-// twice has properties that rule each other out (a frame controller takes over the colours).
+// The control foundation's published classes, each written from the library's documentation:
+// what it publishes compared both ways with what it registers, then every stored property set
+// apart from its default, all on one control, written to a form stream and read back.
 #include <gtest/gtest.h>
 
-#include "UiBalloonHint.h"
 #include "UiBitBtn.h"
 #include "UiBorder.h"
 #include "UiButton.h"
@@ -23,61 +21,18 @@
 #include "UiShapeButton.h"
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
-#include "cl_imagelist.h"
-#include "cl_menus.h"
+#include "published_runs.h"
 #include "published_tables.h"
 #include "stream_checks.h"
 
+// The balloon hints' class, named where their header is included: its hint corners share a name
+// with the class library's hot-key settings that the runs bring in.
+const TMetaClass* BalloonHintsClass();
+
 namespace {
 
-// The face and text settings that the push buttons and the check boxes share.
-const std::vector<TPublishedProperty> kButtonLookRows = {
-    {"AlignmentVertical", pkEnum, "avBottom"},
-    {"HotTrack", pkBool, "True"},
-    {"HotTrackColor", pkColor, "clTeal"},
-    {"HotTrackColorType", pkEnum, "htctComplement"},
-    {"HighlightColor", pkColor, "clTeal"},
-    {"LightTextStyle", pkBool, "True"},
-    {"TextStyle", pkEnum, "tsRaised"},
-    {"TextHighlightColor", pkColor, "clTeal"},
-    {"TextShadowColor", pkColor, "clTeal"},
-    {"TextShadowDepth", pkInteger, "5"}};
-
-// The check box's and the radio button's glyph, colours and read-only mode.
-const std::vector<TPublishedProperty> kGlyphButtonRows = {
-    {"Alignment", pkEnum, "taLeftJustify"},
-    {"Checked", pkBool, "True"},
-    {"FillColor", pkColor, "clTeal"},
-    {"FocusColor", pkColor, "clMaroon"},
-    {"FrameColor", pkColor, "clTeal"},
-    {"DisabledColor", pkColor, "clTeal"},
-    {"ReadOnlyColor", pkColor, "clTeal"},
-    {"TransparentColor", pkColor, "clTeal"},
-    {"WinMaskColor", pkColor, "clTeal"},
-    {"UseCustomGlyphs", pkBool, "True"},
-    {"ReadOnly", pkBool, "True"},
-    {"ReadOnlyColorOnFocus", pkBool, "True"},
-    {"TabOnEnter", pkBool, "True"},
-    {"Transparent", pkBool, "True"},
-    {"HotTrackStyle", pkEnum, "htsFrame"},
-    {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
-
-// The borders of the label and the border (the LED display and meter build on the border).
-const std::vector<TPublishedProperty> kBorderRows = {
-    {"BevelWidth", pkInteger, "4"},
-    {"BorderWidth", pkInteger, "3"},
-    {"BorderColor", pkColor, "clTeal"},
-    {"BorderInner", pkEnum, "fsBump"},
-    {"BorderOuter", pkEnum, "fsBump"},
-    {"BorderHighlight", pkColor, "clTeal"},
-    {"BorderShadow", pkColor, "clTeal"},
-    {"BorderSides", pkSet, "sdLeft,sdTop"},
-    {"FlatColor", pkColor, "clTeal"},
-    {"FlatColorAdjustment", pkInteger, "33"},
-    {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
-
-TEST(FoundationPublished, EveryPublishedPropertyComesBack) {
-    // The classes' units are linked in by name; the components they refer to are made by name.
+// The classes' units are linked in by naming them.
+const bool foundationClassesLinked = [] {
     for (const TMetaClass* meta : std::initializer_list<const TMetaClass*>{
              TUiFrameController::StaticClass(), TUiRegIniFile::StaticClass(),
              TUiMenuController::StaticClass(), TUiDialogComponent::StaticClass(),
@@ -88,303 +43,433 @@ TEST(FoundationPublished, EveryPublishedPropertyComesBack) {
              TUiCheckBox::StaticClass(), TUiShapeButton::StaticClass(), TUiLabel::StaticClass(),
              TUiURLLabel::StaticClass(), TUiBorder::StaticClass(), TUiLEDDisplay::StaticClass(),
              TUiMeter::StaticClass(), TUiColorPicker::StaticClass(),
-             TUiProgressBar::StaticClass(), TUiBalloonHints::StaticClass()})
-        ASSERT_NE(meta, nullptr);
-    RegisterClasses({TImageList::StaticClass(), TPopupMenu::StaticClass()});
-    ExpectPublishedClassesStream({
-        {"TUiFrameController",
-         {
-          {"Color", pkColor, "clTeal"},
-          {"FlatButtonColor", pkColor, "clTeal"},
-          {"FlatButtons", pkBool, "False"},
-          {"DisabledColor", pkColor, "clTeal"},
-          {"ReadOnlyColor", pkColor, "clTeal"},
-          {"ReadOnlyColorOnFocus", pkBool, "True"},
-          {"FocusColor", pkColor, "clMaroon"},
-          {"FrameColor", pkColor, "clTeal"},
-          {"FrameHotColor", pkColor, "clTeal"},
-          {"FrameHotTrack", pkBool, "True"},
-          {"FrameHotStyle", pkEnum, "fsBump"},
-          {"FrameSides", pkSet, "sdLeft,sdTop"},
-          {"FrameStyle", pkEnum, "fsBump"},
-          {"FrameVisible", pkBool, "True"},
-          {"FramingPreference", pkEnum, "fpCustomFraming"},
-          {"RegIniFile", pkComponent, "TUiRegIniFile"}}},
-        {"TUiFrameController",
-         {
-          {"ParentColor", pkBool, "True"}}},
-        {"TUiRegIniFile",
-         {
-          {"Path", pkString, "Sample"},
-          {"PathType", pkEnum, "ptRegistry"},
-          {"RegKey", pkEnum, "hkeyClassesRoot"},
-          {"RegAccess", pkSet, "keyQueryValue,keyRead"}}},
-        {"TUiMenuController",
-         {
-          {"GradientColorStyle", pkEnum, "gcsCustom"},
-          {"SelectionColorStart", pkColor, "clTeal"},
-          {"SelectionColorStop", pkColor, "clTeal"},
-          {"SelectionFrameColor", pkColor, "clTeal"},
-          {"IconBarColorStart", pkColor, "clTeal"},
-          {"IconBarColorStop", pkColor, "clTeal"},
-          {"MenuColor", pkColor, "clTeal"},
-          {"MenuFontColor", pkColor, "clTeal"}}},
-        {"TUiDialogComponent",
-         {
-          {"CenterToParent", pkBool, "True"},
-          {"OriginLeft", pkInteger, "103"},
-          {"OriginTop", pkInteger, "103"},
-          {"Position", pkEnum, "poDefault"}}},
-        {"TUiCustomColors",
-         {
-          {"RegIniFile", pkComponent, "TUiRegIniFile"}}},
-        {"TUiButton", JoinRows({kButtonLookRows, {
-              {"ThemeAware", pkBool, "False"},
-              {"Alignment", pkEnum, "taLeftJustify"},
-              {"AllowAllUp", pkBool, "True"},
-              {"Cancel", pkBool, "True"},
-              {"Default", pkBool, "True"},
-              {"DropDownOnEnter", pkBool, "False"},
-              {"ShowDownPattern", pkBool, "False"},
-              {"ShowFocusRect", pkBool, "False"},
-              {"FrameColor", pkColor, "clTeal"},
-              {"GroupIndex", pkInteger, "3"},
-              {"Down", pkBool, "True"},
-              {"ModalResult", pkInteger, "3"}}})},
-        {"TUiBitBtn",
-         {
-          {"Caption", pkString, "Sample"},
-          {"Cancel", pkBool, "True"},
-          {"Default", pkBool, "True"},
-          {"ModalResult", pkInteger, "3"},
-          {"NumGlyphs", pkInteger, "4"},
-          {"Layout", pkEnum, "blGlyphBottom"},
-          {"Margin", pkInteger, "5"},
-          {"Spacing", pkInteger, "7"},
-          {"Images", pkComponent, "TImageList"},
-          {"ImageIndex", pkInteger, "2"},
-          {"DisabledIndex", pkInteger, "2"}}},
-        {"TUiBitBtn",
-         {
-          {"Kind", pkEnum, "bkAbort"}}},
-        {"TUiMenuButton",
-         {
-          {"DropDownMenu", pkComponent, "TPopupMenu"},
-          {"ShowArrow", pkBool, "False"}}},
-        {"TUiToolButton",
-         {
-          {"Width", pkInteger, "28"},
-          {"Height", pkInteger, "28"},
+             TUiProgressBar::StaticClass(), BalloonHintsClass()})
+        if (!meta) return false;
+    return true;
+}();
+
+void FillBitmap(TPersistent* bitmap) { FillSampleBitmap(dynamic_cast<TBitmap*>(bitmap)); }
+
+// A bitmap the control owns, filled with a small picture of distinct pixels.
+TPublishedProperty BitmapRow(const char* name) { return {name, pkObject, "TBitmap", FillBitmap}; }
+
+// The class library's properties that a control publishes by name.
+std::vector<TPublishedProperty> Named(std::vector<const char*> names) {
+    return RowsNamed(ControlRows(), names);
+}
+
+// A windowed control of the library that Tab stops at unless told otherwise.
+std::vector<TPublishedProperty> TabStopControlRows() {
+    return JoinRows({RowsWithout(WinControlRows(), {"TabStop"}), {{"TabStop", pkBool, "False"}}});
+}
+
+// The face and caption of every push, check and radio button.
+const std::vector<TPublishedProperty> kButtonLookRows = {
+    {"AlignmentVertical", pkEnum, "avBottom"},
+    {"HotTrack", pkBool, "True"},
+    {"HotTrackColor", pkColor, "clTeal"},
+    {"HotTrackColorType", pkEnum, "htctComplement"},
+    {"HighlightColor", pkColor, "clTeal"},
+    {"LightTextStyle", pkBool, "True"},
+    {"TextStyle", pkEnum, "tsRaised"},
+    {"TextHighlightColor", pkColor, "clMaroon"},
+    {"TextShadowColor", pkColor, "clNavy"},
+    {"TextShadowDepth", pkInteger, "5"}};
+
+// The push button's own settings, a latched button of a group.
+const std::vector<TPublishedProperty> kPushButtonRows = {
+    {"ThemeAware", pkBool, "False"},
+    {"Alignment", pkEnum, "taLeftJustify"},
+    {"AllowAllUp", pkBool, "True"},
+    {"DropDownOnEnter", pkBool, "False"},
+    {"FrameColor", pkColor, "clOlive"},
+    {"GroupIndex", pkInteger, "3"},
+    {"Down", pkBool, "True"},
+    {"ShowDownPattern", pkBool, "False"},
+    {"ShowFocusRect", pkBool, "False"}};
+
+// The glyph, colours, read-only mode and framing of the check box and the radio button.
+const std::vector<TPublishedProperty> kGlyphButtonRows = {
+    {"Alignment", pkEnum, "taLeftJustify"},
+    BitmapRow("CustomGlyphs"),
+    {"UseCustomGlyphs", pkBool, "True"},
+    {"FillColor", pkColor, "clTeal"},
+    {"FocusColor", pkColor, "clMaroon"},
+    {"FrameColor", pkColor, "clOlive"},
+    {"DisabledColor", pkColor, "clNavy"},
+    {"ReadOnly", pkBool, "True"},
+    {"ReadOnlyColor", pkColor, "clPurple"},
+    {"ReadOnlyColorOnFocus", pkBool, "True"},
+    {"HotTrackStyle", pkEnum, "htsFrame"},
+    {"TabOnEnter", pkBool, "True"},
+    {"Transparent", pkBool, "True"},
+    {"TransparentColor", pkColor, "clGreen"},
+    {"WinMaskColor", pkColor, "clRed"},
+    {"FrameController", pkComponent, "TUiFrameController"},
+    {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
+
+// The borders of the label, the border and the controls built on the border.
+const std::vector<TPublishedProperty> kBorderRows = {
+    {"BevelWidth", pkInteger, "4"},
+    {"BorderWidth", pkInteger, "3"},
+    {"BorderColor", pkColor, "clTeal"},
+    {"BorderHighlight", pkColor, "clMaroon"},
+    {"BorderShadow", pkColor, "clNavy"},
+    {"BorderInner", pkEnum, "fsBump"},
+    {"BorderOuter", pkEnum, "fsRaised"},
+    {"BorderSides", pkSet, "sdLeft,sdTop"},
+    {"FlatColor", pkColor, "clOlive"},
+    {"FlatColorAdjustment", pkInteger, "33"},
+    {"FrameController", pkComponent, "TUiFrameController"},
+    {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"}};
+
+// The border: every control's, the placement, drag, hint and visibility settings it publishes
+// again, and its borders.
+std::vector<TPublishedProperty> BorderControlRows() {
+    return JoinRows({EveryControlRows(),
+                     Named({"Align", "Anchors", "Constraints", "DragKind", "DragCursor",
+                            "DragMode", "Enabled", "ParentShowHint", "ShowHint", "Visible"}),
+                     kBorderRows});
+}
+
+// The frame controller's look; its colour is its own.
+std::vector<TPublishedProperty> FrameControllerRows(std::vector<TPublishedProperty> colorRows) {
+    return JoinRows({ComponentRows(), colorRows,
+                     {{"FlatButtonColor", pkColor, "clTeal"},
+                      {"FlatButtons", pkBool, "False"},
+                      {"DisabledColor", pkColor, "clMaroon"},
+                      {"ReadOnlyColor", pkColor, "clNavy"},
+                      {"ReadOnlyColorOnFocus", pkBool, "True"},
+                      {"FocusColor", pkColor, "clPurple"},
+                      {"FrameColor", pkColor, "clOlive"},
+                      {"FrameHotColor", pkColor, "clGreen"},
+                      {"FrameHotTrack", pkBool, "True"},
+                      {"FrameHotStyle", pkEnum, "fsBump"},
+                      {"FrameSides", pkSet, "sdLeft,sdTop"},
+                      {"FrameStyle", pkEnum, "fsRaised"},
+                      {"FrameVisible", pkBool, "True"},
+                      {"FramingPreference", pkEnum, "fpCustomFraming"},
+                      {"RegIniFile", pkComponent, "TUiRegIniFile"}}});
+}
+
+// The bitmap button with the rows of its kind; the caption, set after the kind, is its own.
+std::vector<TPublishedProperty> BitBtnRows(std::vector<TPublishedProperty> kindRows) {
+    return JoinRows({RowsWithout(TabStopControlRows(), {"Caption"}), kButtonLookRows,
+                     kPushButtonRows, kindRows, Named({"Caption"}),
+                     {{"Layout", pkEnum, "blGlyphBottom"},
+                      {"Margin", pkInteger, "5"},
+                      {"Spacing", pkInteger, "7"},
+                      {"Images", pkComponent, "TImageList"},
+                      {"ImageIndex", pkInteger, "2"},
+                      {"DisabledIndex", pkInteger, "1"}}});
+}
+
+// A kind of its own: glyph, cells and results are stored, and the kind comes back as custom
+// through them.
+const std::vector<TPublishedProperty> kCustomKindRows = {
+    BitmapRow("Glyph"),
+    {"NumGlyphs", pkInteger, "3"},
+    {"Cancel", pkBool, "True"},
+    {"Default", pkBool, "True"},
+    {"ModalResult", pkInteger, "3"},
+    {"Kind", pkEnum, "bkCustom", nullptr, "ModalResult"}};
+
+// A stock kind brings its glyph, cells, results and caption; only a caption of its own is
+// stored besides the kind.
+void KeepStockGlyph(TPersistent*) {}
+const std::vector<TPublishedProperty> kStockKindRows = {
+    {"Kind", pkEnum, "bkYes"},
+    {"Glyph", pkObject, "stock", KeepStockGlyph, "Kind"},
+    {"NumGlyphs", pkInteger, "2", nullptr, "Kind"},
+    {"Cancel", pkBool, "False", nullptr, "Kind"},
+    {"Default", pkBool, "True", nullptr, "Kind"},
+    {"ModalResult", pkInteger, "6", nullptr, "Kind"}};
+
+// The tool button: besides its own settings it publishes the action, caption, colour, enabled
+// state, font, hint, pop-up menu and visibility.
+std::vector<TPublishedProperty> ToolButtonRows(std::vector<TPublishedProperty> styleRows) {
+    return JoinRows(
+        {RowsWithout(EveryControlRows(), {"Width", "Height"}),
+         Named({"Action", "Caption", "Color", "Enabled", "Font", "PopupMenu", "Visible"}),
+         {{"Width", pkInteger, "83"},
+          {"Height", pkInteger, "31"},
           {"UseToolbarButtonSize", pkBool, "False"},
+          {"Layout", pkEnum, "blGlyphBottom"},
           {"UseToolbarButtonLayout", pkBool, "False"},
+          {"ShowCaption", pkBool, "True"},
           {"UseToolbarShowCaption", pkBool, "False"},
+          {"VisualStyle", pkEnum, "vsGradient"},
+          {"GradientColorStyle", pkEnum, "gcsCustom"},
           {"UseToolbarVisualStyle", pkBool, "False"},
+          {"SelectionColorStart", pkColor, "clTeal"},
+          {"SelectionColorStop", pkColor, "clMaroon"},
+          {"SelectionFrameColor", pkColor, "clNavy"},
+          {"Alignment", pkEnum, "taLeftJustify"},
           {"Flat", pkBool, "False"},
           {"Transparent", pkBool, "False"},
-          {"AllowAllUp", pkBool, "True"},
-          {"Layout", pkEnum, "blGlyphBottom"},
-          {"ShowCaption", pkBool, "True"},
-          {"VisualStyle", pkEnum, "vsClassic"},
-          {"GradientColorStyle", pkEnum, "gcsCustom"},
-          {"SelectionColorStart", pkColor, "clTeal"},
-          {"SelectionColorStop", pkColor, "clTeal"},
-          {"SelectionFrameColor", pkColor, "clTeal"},
-          {"Alignment", pkEnum, "taLeftJustify"},
           {"Images", pkComponent, "TImageList"},
           {"ImageIndex", pkInteger, "2"},
-          {"DownIndex", pkInteger, "2"},
-          {"DisabledIndex", pkInteger, "2"},
-          {"HotIndex", pkInteger, "2"},
-          {"GroupIndex", pkInteger, "3"},
-          {"Down", pkBool, "True"},
-          {"DropDownMenu", pkComponent, "TPopupMenu"}}},
+          {"DownIndex", pkInteger, "3"},
+          {"DisabledIndex", pkInteger, "1"},
+          {"HotIndex", pkInteger, "4"},
+          {"AllowAllUp", pkBool, "True"},
+          {"DropDownMenu", pkComponent, "TPopupMenu"}},
+         styleRows});
+}
+
+// The speed-button-based tool button: every control's settings and its hot glyph; the caption,
+// hidden, is kept apart and comes back when shown again.
+std::vector<TPublishedProperty> ToolbarButtonRows() {
+    return JoinRows({RowsWithout(ControlRows(), {"Caption"}),
+                     {BitmapRow("HotGlyph"),
+                      {"HotNumGlyphs", pkInteger, "3"},
+                      {"UseHotGlyph", pkBool, "True"},
+                      {"IgnoreActionCaption", pkBool, "True"},
+                      {"Caption", pkString, "Radon", nullptr, "ShowCaption"},
+                      {"ShowCaption", pkBool, "False"},
+                      {"Flat", pkBool, "False"}}});
+}
+
+// The label's own settings, besides the class library's label.
+std::vector<TPublishedProperty> UiLabelRows() {
+    return JoinRows({LabelRows(), kBorderRows,
+                     {{"Angle", pkInteger, "30"},
+                      {"Blinking", pkBool, "True"},
+                      {"BlinkColor", pkColor, "clTeal"},
+                      {"CondenseCaption", pkEnum, "ccAtEnd"},
+                      {"CenterPoint", pkEnum, "cpLeftCenter"},
+                      {"FlyByColor", pkColor, "clMaroon"},
+                      {"FlyByEnabled", pkBool, "True"},
+                      {"Layout", pkEnum, "tlBottom"},
+                      {"LightTextStyle", pkBool, "True"},
+                      {"Rotation", pkEnum, "roCurve"},
+                      {"HighlightColor", pkColor, "clNavy"},
+                      {"ShadowColor", pkColor, "clPurple"},
+                      {"ShadowDepth", pkInteger, "5"},
+                      {"TextMargin", pkInteger, "3"},
+                      {"TextStyle", pkEnum, "tsRaised"}}});
+}
+
+const std::vector<const char*> kLabelNotStored = {"About", "BlinkIntervalOff", "BlinkIntervalOn"};
+
+TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsItBack) {
+    ASSERT_TRUE(foundationClassesLinked);
+    ExpectPublishedClassesMatch({
+        {"TUiFrameController",
+         FrameControllerRows({{"Color", pkColor, "clTeal"},
+                              {"ParentColor", pkBool, "False", nullptr, "Color"}})},
+        // Taking the parent's colour, the controller stores no colour of its own.
+        {"TUiFrameController",
+         FrameControllerRows({{"Color", pkColor, "clWindow", nullptr, "ParentColor"},
+                              {"ParentColor", pkBool, "True"}})},
+        {"TUiRegIniFile",
+         JoinRows({ComponentRows(),
+                   {{"Path", pkString, "Radon\\Monitor.ini"},
+                    {"PathType", pkEnum, "ptRegistry"},
+                    {"RegKey", pkEnum, "hkeyLocalMachine"},
+                    {"RegAccess", pkSet, "keyQueryValue,keyRead"}}})},
+        {"TUiMenuController",
+         JoinRows({ComponentRows(),
+                   {{"GradientColorStyle", pkEnum, "gcsCustom"},
+                    {"SelectionColorStart", pkColor, "clTeal"},
+                    {"SelectionColorStop", pkColor, "clMaroon"},
+                    {"SelectionFrameColor", pkColor, "clNavy"},
+                    {"IconBarColorStart", pkColor, "clPurple"},
+                    {"IconBarColorStop", pkColor, "clOlive"},
+                    {"MenuColor", pkColor, "clGreen"},
+                    {"MenuFontColor", pkColor, "clRed"}}})},
+        // Centring on the parent form sets the position, which is then set apart again.
+        {"TUiDialogComponent",
+         JoinRows({ComponentRows(),
+                   {{"CenterToParent", pkBool, "True"},
+                    {"OriginLeft", pkInteger, "103"},
+                    {"OriginTop", pkInteger, "107"},
+                    {"Position", pkEnum, "poDefault"}}})},
+        {"TUiCustomColors",
+         JoinRows({ComponentRows(),
+                   {{"Colors", pkObject, "ColorA=00FF00|ColorB=000ABC"},
+                    {"RegIniFile", pkComponent, "TUiRegIniFile"}}})},
+        {"TUiButton",
+         JoinRows({TabStopControlRows(), kButtonLookRows, kPushButtonRows,
+                   {{"Cancel", pkBool, "True"},
+                    {"Default", pkBool, "True"},
+                    {"ModalResult", pkInteger, "3"}}})},
+        {"TUiBitBtn", BitBtnRows(kCustomKindRows)},
+        {"TUiBitBtn", BitBtnRows(kStockKindRows)},
+        {"TUiMenuButton",
+         JoinRows({BitBtnRows(kCustomKindRows),
+                   {{"DropDownMenu", pkComponent, "TPopupMenu"},
+                    {"ShowArrow", pkBool, "False"}}})},
+        // A button of a latching group, and a drop-down button, which belongs to no group.
         {"TUiToolButton",
-         {
-          {"ToolStyle", pkEnum, "tsDropDown"}}},
-        {"TUiToolbarButton",
-         {
-          {"Caption", pkString, "Sample"},
-          {"HotNumGlyphs", pkInteger, "4"},
-          {"UseHotGlyph", pkBool, "True"},
-          {"IgnoreActionCaption", pkBool, "True"},
-          {"Flat", pkBool, "False"}}},
-        {"TUiToolbarButton",
-         {
-          {"ShowCaption", pkBool, "False"}}},
+         ToolButtonRows({{"GroupIndex", pkInteger, "3"},
+                         {"Down", pkBool, "True"},
+                         {"ToolStyle", pkEnum, "tsButton", nullptr, "GroupIndex"}})},
+        {"TUiToolButton",
+         ToolButtonRows({{"ToolStyle", pkEnum, "tsDropDown"},
+                         {"GroupIndex", pkInteger, "0", nullptr, "ToolStyle"},
+                         {"Down", pkBool, "False", nullptr, "ToolStyle"}})},
+        {"TUiToolbarButton", ToolbarButtonRows()},
         {"TUiMenuToolbarButton",
-         {
-          {"DropDownMenu", pkComponent, "TPopupMenu"},
-          {"ShowArrow", pkBool, "False"},
-          {"Margin", pkInteger, "5"}}},
+         JoinRows({ToolbarButtonRows(),
+                   {{"DropDownMenu", pkComponent, "TPopupMenu"},
+                    {"ShowArrow", pkBool, "False"},
+                    {"Margin", pkInteger, "5"}}})},
         {"TUiControlButton",
-         {
-          {"Style", pkEnum, "cbsDown"},
-          {"Flat", pkBool, "True"},
-          {"NumGlyphs", pkInteger, "4"},
-          {"RepeatClicks", pkBool, "True"},
-          {"InitialDelay", pkInteger, "403"},
-          {"Delay", pkInteger, "103"}}},
-        {"TUiRadioButton", JoinRows({kButtonLookRows, kGlyphButtonRows})},
+         JoinRows({EveryControlRows(),
+                   Named({"Action", "Caption", "Color", "Enabled", "ShowHint", "Visible",
+                          "PopupMenu", "DragCursor", "DragKind", "DragMode"}),
+                   {{"Style", pkEnum, "cbsDown"},
+                    {"Flat", pkBool, "True"},
+                    BitmapRow("Glyph"),
+                    {"NumGlyphs", pkInteger, "3"},
+                    {"RepeatClicks", pkBool, "True"},
+                    {"InitialDelay", pkInteger, "403"},
+                    {"Delay", pkInteger, "103"}}})},
         {"TUiRadioButton",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
-        {"TUiCheckBox", JoinRows({kButtonLookRows, kGlyphButtonRows, {
-              {"AllowGrayed", pkBool, "True"}}})},
+         JoinRows({WinControlRows(), kButtonLookRows, kGlyphButtonRows,
+                   {{"Checked", pkBool, "True"}}}),
+         {"About"}},
         {"TUiCheckBox",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"},
-          {"State", pkEnum, "cbGrayed"}}},
+         JoinRows({TabStopControlRows(), kButtonLookRows, kGlyphButtonRows,
+                   {{"AllowGrayed", pkBool, "True"},
+                    {"Checked", pkBool, "False", nullptr, "State"},
+                    {"State", pkEnum, "cbGrayed"}}}),
+         {"About"}},
         {"TUiShapeButton",
-         {
-          {"AutoSize", pkBool, "False"},
-          {"BevelWidth", pkInteger, "1"},
-          {"BevelHighlightColor", pkColor, "clTeal"},
-          {"BevelShadowColor", pkColor, "clTeal"},
-          {"BorderStyle", pkEnum, "bsNone"},
-          {"BorderColor", pkColor, "clTeal"},
-          {"PreciseClick", pkBool, "False"},
-          {"PreciseShowHint", pkBool, "False"},
-          {"CaptionX", pkInteger, "3"},
-          {"CaptionY", pkInteger, "3"},
-          {"CaptionPosition", pkEnum, "cpXY"}}},
-        {"TUiLabel", JoinRows({kBorderRows, {
-              {"Angle", pkInteger, "3"},
-              {"ShadowDepth", pkInteger, "5"},
-              {"TextMargin", pkInteger, "3"},
-              {"BlinkIntervalOff", pkInteger, "503"},
-              {"BlinkIntervalOn", pkInteger, "503"},
-              {"Blinking", pkBool, "True"},
-              {"FlyByEnabled", pkBool, "True"},
-              {"LightTextStyle", pkBool, "True"},
-              {"BlinkColor", pkColor, "clTeal"},
-              {"FlyByColor", pkColor, "clTeal"},
-              {"HighlightColor", pkColor, "clTeal"},
-              {"ShadowColor", pkColor, "clTeal"},
-              {"CondenseCaption", pkEnum, "ccAtEnd"},
-              {"CenterPoint", pkEnum, "cpLeftCenter"},
-              {"Layout", pkEnum, "tlBottom"},
-              {"Rotation", pkEnum, "roCurve"},
-              {"TextStyle", pkEnum, "tsRaised"}}})},
-        {"TUiLabel",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({EveryControlRows(),
+                   Named({"Anchors", "Caption", "Constraints", "Enabled", "Font", "ParentFont",
+                          "ShowHint", "ParentShowHint", "Visible", "DragCursor", "DragKind",
+                          "DragMode"}),
+                   {BitmapRow("Bitmap"),
+                    {"AutoSize", pkBool, "False"},
+                    {"BevelWidth", pkInteger, "1"},
+                    {"BevelHighlightColor", pkColor, "clTeal"},
+                    {"BevelShadowColor", pkColor, "clMaroon"},
+                    {"BorderStyle", pkEnum, "bsNone"},
+                    {"BorderColor", pkColor, "clNavy"},
+                    {"PreciseClick", pkBool, "False"},
+                    {"PreciseShowHint", pkBool, "False"},
+                    {"CaptionX", pkInteger, "3"},
+                    {"CaptionY", pkInteger, "5"},
+                    {"CaptionPosition", pkEnum, "cpXY"}}})},
+        {"TUiLabel", UiLabelRows(), kLabelNotStored},
         {"TUiURLLabel",
-         {
-          {"Cursor", pkInteger, "26003"},
-          {"URL", pkString, "Sample"},
-          {"Visited", pkBool, "True"},
-          {"UnvisitedColor", pkColor, "clTeal"},
-          {"VisitedColor", pkColor, "clTeal"}}},
-        {"TUiBorder", JoinRows({kBorderRows})},
-        {"TUiBorder",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({RowsWithout(UiLabelRows(), {"Cursor"}),
+                   {{"Cursor", pkInteger, "-21"},
+                    {"URL", pkString, "http://radon.example/"},
+                    {"Visited", pkBool, "True"},
+                    {"UnvisitedColor", pkColor, "clGreen"},
+                    {"VisitedColor", pkColor, "clRed"}}}),
+         kLabelNotStored},
+        {"TUiBorder", BorderControlRows(), {"About"}},
         {"TUiLEDDisplay",
-         {
-          {"BorderOuter", pkEnum, "fsBump"},
-          {"Alignment", pkEnum, "taCenter"},
-          {"BackColor", pkColor, "clTeal"},
-          {"SegOnColor", pkColor, "clTeal"},
-          {"SegOffColor", pkColor, "clTeal"},
-          {"ScrollType", pkEnum, "stLeftToRight"},
-          {"Scrolling", pkBool, "True"},
-          {"ScrollDelay", pkInteger, "103"}}},
+         JoinRows({BorderControlRows(),
+                   {{"Alignment", pkEnum, "taCenter"},
+                    {"Caption", pkString, "RADON 42"},
+                    {"BackColor", pkColor, "clNavy"},
+                    {"SegOnColor", pkColor, "clYellow"},
+                    {"SegOffColor", pkColor, "clMaroon"},
+                    {"ScrollType", pkEnum, "stLeftToRight"},
+                    {"Scrolling", pkBool, "True"},
+                    {"ScrollDelay", pkInteger, "103"}}}),
+         {"About"}},
+        // A minimum at the default maximum: read before the maximum, it would be moved below it.
         {"TUiMeter",
-         {
-          {"BorderOuter", pkEnum, "fsBump"},
-          {"Min", pkInteger, "3"},
-          {"Max", pkInteger, "103"},
-          {"Value", pkInteger, "3"},
-          {"TrapezoidMin", pkInteger, "9"},
-          {"Direction", pkEnum, "dirDown"},
-          {"MeterType", pkEnum, "mtBar3D"},
-          {"MeterShape", pkEnum, "msTrapezoidal"},
-          {"BarColor", pkColor, "clTeal"},
-          {"BackColor", pkColor, "clTeal"},
-          {"SegOffColor", pkColor, "clTeal"},
-          {"BrushStyle", pkEnum, "bsBDiagonal"},
-          {"ShowPercent", pkBool, "False"},
-          {"SegSpacing", pkInteger, "5"},
-          {"Seg1Count", pkInteger, "8"},
-          {"Seg1Color", pkColor, "clTeal"},
-          {"Seg2Count", pkInteger, "6"},
-          {"Seg2Color", pkColor, "clTeal"},
-          {"Seg3Count", pkInteger, "5"},
-          {"Seg3Color", pkColor, "clTeal"},
-          {"TrapezoidDir", pkEnum, "tdSmallToLarge"},
-          {"TrapezoidShape", pkEnum, "tsLeft"}}},
+         JoinRows({BorderControlRows(), Named({"Color", "Font", "ParentColor", "ParentFont"}),
+                   {{"Max", pkInteger, "200"},
+                    {"Min", pkInteger, "100"},
+                    {"Value", pkInteger, "150"},
+                    {"Direction", pkEnum, "dirDown"},
+                    {"MeterType", pkEnum, "mtBar3D"},
+                    {"MeterShape", pkEnum, "msTrapezoidal"},
+                    {"BarColor", pkColor, "clTeal"},
+                    {"BackColor", pkColor, "clNavy"},
+                    BitmapRow("Bitmap"),
+                    {"BrushStyle", pkEnum, "bsBDiagonal"},
+                    {"ShowPercent", pkBool, "False"},
+                    {"SegSpacing", pkInteger, "5"},
+                    {"SegOffColor", pkColor, "clMaroon"},
+                    {"Seg1Count", pkInteger, "8"},
+                    {"Seg2Count", pkInteger, "6"},
+                    {"Seg3Count", pkInteger, "4"},
+                    {"Seg1Color", pkColor, "clPurple"},
+                    {"Seg2Color", pkColor, "clOlive"},
+                    {"Seg3Color", pkColor, "clLime"},
+                    {"TrapezoidDir", pkEnum, "tdSmallToLarge"},
+                    {"TrapezoidShape", pkEnum, "tsLeft"},
+                    {"TrapezoidMin", pkInteger, "9"}}}),
+         {"About"}},
+        // A system colour selected among the system colours, which are read after it.
         {"TUiColorPicker",
-         {
-          {"BorderWidth", pkInteger, "5"},
-          {"BorderColor", pkColor, "clTeal"},
-          {"FlatColorAdjustment", pkInteger, "3"},
-          {"ButtonColor", pkColor, "clTeal"},
-          {"CustomColor", pkColor, "clTeal"},
-          {"DefaultColor", pkColor, "clTeal"},
-          {"SelectedColor", pkColor, "clTeal"},
-          {"CustomColorCaption", pkString, "Sample"},
-          {"DefaultColorCaption", pkString, "Sample"},
-          {"NoColorCaption", pkString, "Sample"},
-          {"CustomColors", pkComponent, "TUiCustomColors"},
-          {"ColorDlgOptions", pkSet, "cdFullOpen,cdShowHelp"},
-          {"ShowColorHints", pkBool, "False"},
-          {"ShowNoColor", pkBool, "True"},
-          {"ShowCustomColor", pkBool, "True"},
-          {"ShowDefaultColor", pkBool, "True"},
-          {"ShowSystemColors", pkBool, "True"}}},
+         JoinRows({BorderControlRows(), Named({"Color", "Font", "ParentColor", "ParentFont"}),
+                   {{"AutoSize", pkBool, "False"},
+                    {"ButtonColor", pkColor, "clTeal"},
+                    {"CustomColorCaption", pkString, "Other..."},
+                    {"CustomColor", pkColor, "clMaroon"},
+                    {"CustomColors", pkComponent, "TUiCustomColors"},
+                    {"ColorDlgOptions", pkSet, "cdFullOpen,cdShowHelp"},
+                    {"DefaultColor", pkColor, "clNavy"},
+                    {"DefaultColorCaption", pkString, "Automatic"},
+                    {"NoColorCaption", pkString, "Transparent"},
+                    {"ShowColorHints", pkBool, "False"},
+                    {"ShowNoColor", pkBool, "True"},
+                    {"ShowCustomColor", pkBool, "True"},
+                    {"ShowDefaultColor", pkBool, "True"},
+                    {"ShowSystemColors", pkBool, "True"},
+                    {"SelectedColor", pkColor, "clBtnFace"}}}),
+         {"About"}},
+        // Two of five parts done, the percent then set apart; a gradient bar with its percent
+        // text hidden and an interior offset, which the bar style sets as well.
         {"TUiProgressBar",
-         {
-          {"BevelWidth", pkInteger, "4"},
-          {"BorderWidth", pkInteger, "3"},
-          {"BorderColor", pkColor, "clTeal"},
-          {"BorderInner", pkEnum, "fsBump"},
-          {"BorderOuter", pkEnum, "fsBump"},
-          {"FlatColor", pkColor, "clTeal"},
-          {"FlatColorAdjustment", pkInteger, "33"},
-          {"FrameControllerNotifications", pkSet, "fcpColor,fcpFrameColor"},
-          {"BackColor", pkColor, "clTeal"},
-          {"BackColorStop", pkColor, "clTeal"},
-          {"BarColor", pkColor, "clTeal"},
-          {"BarColorStop", pkColor, "clTeal"},
-          {"BarStyle", pkEnum, "bsGradient"},
-          {"GradientDirection", pkEnum, "gdBigSquareBox"},
-          {"InteriorOffset", pkInteger, "3"},
-          {"NumSegments", pkInteger, "23"},
-          {"Orientation", pkEnum, "orVertical"},
-          {"TotalParts", pkInteger, "3"},
-          {"PartsComplete", pkInteger, "3"},
-          {"Percent", pkInteger, "103"},
-          {"ShowPercent", pkBool, "False"},
-          {"ThemeAware", pkBool, "False"}}},
-        {"TUiProgressBar",
-         {
-          {"FrameController", pkComponent, "TUiFrameController"}}},
+         JoinRows({EveryControlRows(),
+                   Named({"Align", "Anchors", "Constraints", "DragKind", "Font", "ParentFont",
+                          "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}),
+                   RowsWithout(kBorderRows, {"BorderHighlight", "BorderShadow", "BorderSides"}),
+                   {{"BackColor", pkColor, "clTeal"},
+                    {"BackColorStop", pkColor, "clMaroon"},
+                    {"BarColor", pkColor, "clNavy"},
+                    {"BarColorStop", pkColor, "clPurple"},
+                    {"BarStyle", pkEnum, "bsGradient"},
+                    {"GradientDirection", pkEnum, "gdBigSquareBox"},
+                    {"InteriorOffset", pkInteger, "3"},
+                    {"NumSegments", pkInteger, "23"},
+                    {"Orientation", pkEnum, "orVertical"},
+                    {"TotalParts", pkInteger, "5"},
+                    {"PartsComplete", pkInteger, "2"},
+                    {"Percent", pkInteger, "103"},
+                    {"ShowPercent", pkBool, "False"},
+                    {"ThemeAware", pkBool, "False"}}}),
+         {"About"}},
         {"TUiBalloonHints",
-         {
-          {"Alignment", pkEnum, "taCenter"},
-          {"Bitmaps.TransparentColor", pkColor, "clTeal"},
-          {"CaptionWidth", pkInteger, "103"},
-          {"Color", pkColor, "clTeal"},
-          {"FrameColor", pkColor, "clTeal"},
-          {"Corner", pkEnum, "hcLowerLeft"},
-          {"Font.Height", pkInteger, "-15"},
-          {"HintPause", pkInteger, "503"},
-          {"HintShortPause", pkInteger, "53"},
-          {"ShowBalloon", pkBool, "False"}}},
+         JoinRows({ComponentRows(),
+                   {{"Alignment", pkEnum, "taCenter"},
+                    BitmapRow("Bitmaps.LowerRight"),
+                    BitmapRow("Bitmaps.LowerLeft"),
+                    BitmapRow("Bitmaps.UpperLeft"),
+                    BitmapRow("Bitmaps.UpperRight"),
+                    {"Bitmaps.TransparentColor", pkColor, "clTeal"},
+                    {"CaptionWidth", pkInteger, "103"},
+                    {"Color", pkColor, "clMaroon"},
+                    {"FrameColor", pkColor, "clInfoText"},
+                    {"Corner", pkEnum, "hcLowerLeft"},
+                    {"Font.Height", pkInteger, "-15"},
+                    {"HintPause", pkInteger, "503"},
+                    {"HintShortPause", pkInteger, "53"},
+                    {"ShowBalloon", pkBool, "False"}}}),
+         {"About"}},
     });
-    ExpectPublishedContentStreams({
-        {"TUiCustomColors", {}, {"Colors"}},
-        {"TUiBitBtn", {"Glyph"}, {}},
-        {"TUiToolbarButton", {"HotGlyph"}, {}},
-        {"TUiControlButton", {"Glyph"}, {}},
-        {"TUiRadioButton", {"CustomGlyphs"}, {}},
-        {"TUiCheckBox", {"CustomGlyphs"}, {}},
-        {"TUiShapeButton", {"Bitmap"}, {}},
-        {"TUiMeter", {"Bitmap"}, {}},
-        {"TUiBalloonHints",
-         {"Bitmaps.LowerRight", "Bitmaps.LowerLeft", "Bitmaps.UpperLeft", "Bitmaps.UpperRight"},
-         {}},
-    });
+}
+
+// The blink intervals belong to the one list that every blinking control shares: a label
+// publishes them but never writes them, whatever they are.
+TEST(FoundationPublished, ALabelNeverWritesTheSharedBlinkIntervals) {
+    TOwnedPtr<TUiLabel> label(new TUiLabel(nullptr));
+    label->SetBlinkIntervalOn(700);
+    label->SetBlinkIntervalOff(300);
+    const AnsiString written = WrittenProperties(label.get());
+    EXPECT_FALSE(WritesProperty(written, "BlinkIntervalOn"));
+    EXPECT_FALSE(WritesProperty(written, "BlinkIntervalOff"));
 }
 
 // Older form files stored sides of a frame the label no longer has: they are read and dropped.

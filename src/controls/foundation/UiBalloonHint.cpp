@@ -46,8 +46,9 @@ const bool balloonHintsPropertiesRegistered = [] {
                                               &C::SetCaptionWidth, 100));
     RegisterProperty(meta, OrdinalProperty<C>("Color", pkColor, &C::Color, &C::SetColor,
                                               clInfoBk));
+    // Not written when it is the constructor's colour: a form then reads back what it held.
     RegisterProperty(meta, OrdinalProperty<C>("FrameColor", pkColor, &C::FrameColor,
-                                              &C::SetFrameColor, clInfoText));
+                                              &C::SetFrameColor, cl3DDkShadow));
     RegisterProperty(meta, EnumProperty<C>("Corner", &C::Corner, &C::SetCorner,
                                            {"hcLowerRight", "hcLowerLeft", "hcUpperLeft",
                                             "hcUpperRight", "hcNone"},
@@ -59,6 +60,7 @@ const bool balloonHintsPropertiesRegistered = [] {
                                               &C::SetHintShortPause));
     RegisterProperty(meta, OrdinalProperty<C>("ShowBalloon", pkBool, &C::ShowBalloon,
                                               &C::SetShowBalloon, true));
+    RegisterProperty(meta, AboutProperty());
     RegisterClass(meta);
     return true;
 }();

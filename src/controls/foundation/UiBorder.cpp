@@ -8,8 +8,12 @@
 namespace {
 
 const bool borderPropertiesRegistered = [] {
-    PublishBorderProperties<TUiBorder>(TUiBorder::StaticClass(), fsGroove);
-    RegisterClass(TUiBorder::StaticClass());
+    const TMetaClass* meta = TUiBorder::StaticClass();
+    PublishBorderProperties<TUiBorder>(meta, fsGroove);
+    RegisterProperty(meta, AboutProperty());
+    HideProperties(meta, {"Action", "BiDiMode", "ParentBiDiMode", "Caption", "Color",
+                          "ParentColor", "Font", "ParentFont", "PopupMenu"});
+    RegisterClass(meta);
     return true;
 }();
 

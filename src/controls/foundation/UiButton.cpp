@@ -36,6 +36,7 @@ const bool buttonPropertiesRegistered = [] {
     {
         using C = TUiCustomButton;
         const TMetaClass* meta = C::StaticClass();
+        RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
         RegisterProperty(meta, EnumProperty<C>("AlignmentVertical", &C::AlignmentVertical,
                                                &C::SetAlignmentVertical,
                                                {"avTop", "avCenter", "avBottom"}, avCenter));
@@ -83,7 +84,6 @@ const bool buttonPropertiesRegistered = [] {
         RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
     RegisterProperty(meta, OrdinalProperty<C>("FrameColor", pkColor, &C::FrameColor,
                                               &C::SetFrameColor, cl3DDkShadow));
-    // The group before Down: a button outside any group cannot be down.
     RegisterProperty(meta, OrdinalProperty<C>("GroupIndex", pkInteger, &C::GroupIndex,
                                               &C::SetGroupIndex, 0));
     RegisterProperty(meta, OrdinalProperty<C>("Down", pkBool, &C::Down, &C::SetDown, 0));
@@ -300,7 +300,9 @@ void TUiButton::SetGroupIndex(int value) {
     UpdateExclusive();
 }
 
+// Only a button of a group can be down: while the form is read, the group may still follow.
 void TUiButton::SetDown(bool value) {
+    if (InState(csLoading)) return pendingDown_.Keep(value);
     if (groupIndex_ == 0) value = false;
     if (value == down_) return;
     if (down_ && !allowAllUp_ && groupIndex_ != 0) return;
@@ -308,6 +310,11 @@ void TUiButton::SetDown(bool value) {
     state_ = value ? bsExclusive : bsUp;
     Invalidate();
     if (value) UpdateExclusive();
+}
+
+void TUiButton::Loaded() {
+    TUiCustomButton::Loaded();
+    pendingDown_.Settle([this](bool down) { SetDown(down); });
 }
 
 void TUiButton::UpdateExclusive() {

@@ -114,7 +114,7 @@ class TUiButton : public TUiCustomButton {
     virtual void SetDefault(bool value);
     bool DropDownOnEnter() const { return dropDownOnEnter_; }
     void SetDropDownOnEnter(bool value) { dropDownOnEnter_ = value; }
-    bool Down() const { return down_; }
+    bool Down() const { return pendingDown_.Pending() ? pendingDown_.Value() : down_; }
     virtual void SetDown(bool value);
     TColor FrameColor() const { return frameColor_; }
     virtual void SetFrameColor(TColor value);
@@ -133,6 +133,7 @@ class TUiButton : public TUiCustomButton {
 
     void Click() override;
     void Dispatch(TMessage& message) override;
+    void Loaded() override;
     // Reads the older "FrameFlat" into HotTrack.
     void DefineProperties(TFiler* filer) override;
 
@@ -166,6 +167,7 @@ private:
     bool default_ = false;
     bool dropDownOnEnter_ = true;
     bool down_ = false;
+    TDeferredSetting<bool> pendingDown_;
     TColor frameColor_ = cl3DDkShadow;
     int groupIndex_ = 0;
     TModalResult modalResult_ = mrNone;

@@ -74,6 +74,12 @@ const bool glyphButtonPropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
     RegisterProperty(meta, FrameControllerNotificationsProperty<C>());
+    RegisterProperty(meta, BoolProperty<C>("ParentColor", &C::ParentColor, &C::SetParentColor,
+                                           true));
+    RegisterProperty(meta, AboutProperty());
+    using R = TUiRadioButton;
+    RegisterProperty(R::StaticClass(),
+                     BoolProperty<R>("TabStop", &R::TabStop, &R::SetTabStop, false));
     using B = TUiCustomCheckBox;
     RegisterProperty(B::StaticClass(), OrdinalProperty<B>("AllowGrayed", pkBool, &B::AllowGrayed,
                                                           &B::SetAllowGrayed, 0));

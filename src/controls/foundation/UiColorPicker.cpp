@@ -111,6 +111,9 @@ const bool colorPickerPropertiesRegistered = [] {
     RegisterProperty(meta, OrdinalProperty<C>("FlatColorAdjustment", pkInteger,
                                               &C::FlatColorAdjustment, &C::SetFlatColorAdjustment,
                                               0));
+    PublishProperties(meta, {"ParentColor", "Font", "ParentFont"});
+    RegisterProperty(meta, ControlColorProperty(clWindow));
+    RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
     RegisterClass(meta);
     return true;
 }();
@@ -147,9 +150,12 @@ void TUiColorPicker::ApplyThemedBorder() {
     SetFlatColorAdjustment(0);
 }
 
+// The selection read waited for the switches and colours it depends on, and tells nobody.
 void TUiColorPicker::Loaded() {
     TUiBorder::Loaded();
     if (ThemeServices()->GetThemesEnabled()) ApplyThemedBorder();
+    pendingSelection_.Settle([this](TColor color) { selIndex_ = SelectionOf(color); });
+    AdjustSize();
 }
 
 void TUiColorPicker::Notification(TComponent* component, TOperation operation) {
@@ -173,10 +179,11 @@ void TUiColorPicker::SetDefaultColor(TColor value) {
     if (showDefaultColor_) Invalidate();
 }
 
+// While a form is read, AutoSize may still follow; Loaded sizes the picker once.
 void TUiColorPicker::Reshape(bool& field, bool value) {
     if (field == value) return;
     field = value;
-    if (AutoSize()) AdjustSize();
+    if (AutoSize() && !InState(csLoading)) AdjustSize();
     Invalidate();
 }
 
@@ -262,6 +269,7 @@ int TUiColorPicker::HitTest(int x, int y) {
 }
 
 TColor TUiColorPicker::GetSelectedColor() const {
+    if (pendingSelection_.Pending()) return pendingSelection_.Value();
     if (selIndex_ >= 0 && selIndex_ < PickerColorCount) return PickerColors[selIndex_].Color;
     switch (selIndex_) {
     case cpiDefault: return defaultColor_;
@@ -271,18 +279,23 @@ TColor TUiColorPicker::GetSelectedColor() const {
     }
 }
 
+// While a form is read, the switches and colours that decide the cell may still follow.
 void TUiColorPicker::SetSelectedColor(TColor value) {
-    if (value == clNone) return SetSelColorIndex(cpiNone);
+    if (InState(csLoading)) return pendingSelection_.Keep(value);
+    SetSelColorIndex(SelectionOf(value));
+}
+
+int TUiColorPicker::SelectionOf(TColor value) {
+    if (value == clNone) return cpiNone;
     const TColor rgb = ColorToRGB(value);
-    if (showDefaultColor_ && rgb == ColorToRGB(defaultColor_))
-        return SetSelColorIndex(cpiDefault);
+    if (showDefaultColor_ && rgb == ColorToRGB(defaultColor_)) return cpiDefault;
     if (showSystemColors_)
         for (int index = PickerStandardColors; index < PickerColorCount; ++index)
-            if (PickerColors[index].Color == value) return SetSelColorIndex(index);
+            if (PickerColors[index].Color == value) return index;
     for (int index = 0; index < PickerStandardColors; ++index)
-        if (PickerColors[index].Color == rgb) return SetSelColorIndex(index);
+        if (PickerColors[index].Color == rgb) return index;
     customColor_ = rgb;
-    SetSelColorIndex(cpiCustomSwatch);
+    return cpiCustomSwatch;
 }
 
 void TUiColorPicker::SetSelColorIndex(int value) {

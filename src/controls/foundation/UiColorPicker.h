@@ -112,6 +112,9 @@ private:
         Invalidate();
     }
     void Reshape(bool& field, bool value);
+    // The cell or button that selecting `value` picks; a colour of no cell becomes the custom
+    // colour.
+    int SelectionOf(TColor value);
     void ApplyThemedBorder();
     AnsiString CaptionOr(const AnsiString& caption, const char* fallback) const;
     void DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected, bool hot);
@@ -138,6 +141,7 @@ private:
     bool showDefaultColor_ = false;
     bool showSystemColors_ = false;
     int selIndex_ = cpiNone;
+    TDeferredSetting<TColor> pendingSelection_;
     int highlightIndex_ = cpiNoHighlight;
     TColor themeBorderColor_ = clBtnShadow;
     THintWindow* hintWindow_ = nullptr;

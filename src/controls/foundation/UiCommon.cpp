@@ -100,6 +100,13 @@ TPropertyInfo AboutProperty() {
     return info;
 }
 
+TPropertyInfo ControlColorProperty(TColor def) {
+    TPropertyInfo info =
+        OrdinalProperty<TControl>("Color", pkColor, &TControl::Color, &TControl::SetColor, def);
+    info.IsStored = [](TObject* o) { return !static_cast<TControl*>(o)->ParentColor(); };
+    return info;
+}
+
 AnsiString BitSetText(unsigned bits, const std::vector<AnsiString>& names) {
     AnsiString text;
     for (size_t i = 0; i < names.size(); ++i)

@@ -201,9 +201,11 @@ template <class C> TPropertyInfo FrameControllerNotificationsProperty() {
                              AllFrameControllerNotifications);
 }
 
-// "About", the design-time information property of the library's components: it holds no
-// value and is never stored.
+// The design-time information property "About" that the library's controls publish: it holds
+// no value and is never stored; a value in an older form is read and dropped.
 TPropertyInfo AboutProperty();
+// A control's Color with the default of its class, stored unless taken from the parent.
+TPropertyInfo ControlColorProperty(TColor def);
 
 // A published colour of an object that keeps its colours by index (GetColor, SetColor).
 template <class C>

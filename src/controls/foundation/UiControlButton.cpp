@@ -41,6 +41,8 @@ const bool controlButtonPropertiesRegistered = [] {
                                "InitialDelay", &C::InitialDelay, &C::SetInitialDelay, 400));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<0, 65535>, C>("Delay", &C::Delay,
                                                                        &C::SetDelay, 100));
+    HideProperties(meta, {"Align", "Anchors", "Constraints", "ParentColor", "Font",
+                          "ParentFont", "ParentShowHint", "BiDiMode", "ParentBiDiMode"});
     RegisterClass(TUiControlButton::StaticClass());
     return true;
 }();

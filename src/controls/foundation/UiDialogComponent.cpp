@@ -16,10 +16,11 @@ TUiDialogComponent::TUiDialogComponent(TComponent* owner)
 
 TUiDialogComponent::~TUiDialogComponent() { delete font_; }
 
+// A form stores the position of its own: read, the centring leaves it alone.
 void TUiDialogComponent::SetCenterToParent(bool value) {
     if (value == centerToParent_) return;
     centerToParent_ = value;
-    position_ = value ? poOwnerFormCenter : poScreenCenter;
+    if (!InState(csLoading)) position_ = value ? poOwnerFormCenter : poScreenCenter;
 }
 
 void TUiDialogComponent::CenterForm(TCustomForm* form) { form->SetPosition(position_); }

@@ -32,11 +32,16 @@ const bool labelPropertiesRegistered = [] {
                     {"TextMargin", &C::TextMargin, &C::SetTextMargin, 0}};
     for (const auto& p : integers)
         RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
-    RegisterProperty(meta, OrdinalProperty<C>("BlinkIntervalOff", pkInteger,
-                                              &C::GetBlinkIntervalOff, &C::SetBlinkIntervalOff,
-                                              500));
-    RegisterProperty(meta, OrdinalProperty<C>("BlinkIntervalOn", pkInteger,
-                                              &C::GetBlinkIntervalOn, &C::SetBlinkIntervalOn, 500));
+    // The intervals of the one list every blinking control shares: never stored in a label.
+    TPropertyInfo intervalOff = OrdinalProperty<C>("BlinkIntervalOff", pkInteger,
+                                                   &C::GetBlinkIntervalOff,
+                                                   &C::SetBlinkIntervalOff, 500);
+    TPropertyInfo intervalOn = OrdinalProperty<C>("BlinkIntervalOn", pkInteger,
+                                                  &C::GetBlinkIntervalOn, &C::SetBlinkIntervalOn,
+                                                  500);
+    intervalOff.IsStored = intervalOn.IsStored = [](TObject*) { return false; };
+    RegisterProperty(meta, intervalOff);
+    RegisterProperty(meta, intervalOn);
     const struct {
         const char* name;
         bool (C::*get)() const;
@@ -71,6 +76,7 @@ const bool labelPropertiesRegistered = [] {
                                            {"roNone", "roFlat", "roCurve"}, roNone));
     RegisterProperty(meta, EnumProperty<C>("TextStyle", &C::TextStyle, &C::SetTextStyle,
                                            TextStyleIdents(), tsNormal));
+    RegisterProperty(meta, AboutProperty());
     using U = TUiURLLabel;
     RegisterProperty(U::StaticClass(), StringProperty<U>("URL", &U::URL, &U::SetURL));
     RegisterProperty(U::StaticClass(), OrdinalProperty<U>("Visited", pkBool, &U::Visited,

@@ -67,6 +67,7 @@ const bool ledDisplayPropertiesRegistered = [] {
                                               &C::SetScrollDelay, 100));
     RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
                                            FrameStyleExIdents(), fsStatus));
+    PublishProperties(meta, {"Caption"});
     RegisterClass(meta);
     return true;
 }();

@@ -77,6 +77,7 @@ const bool meterPropertiesRegistered = [] {
                                            tsCenter));
     RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
                                            FrameStyleExIdents(), fsStatus));
+    PublishProperties(meta, {"Color", "ParentColor", "Font", "ParentFont"});
     RegisterClass(meta);
     return true;
 }();
@@ -96,19 +97,28 @@ void TUiMeter::BeforeDestruction() {
     TUiBorder::BeforeDestruction();
 }
 
+// While a form is read, the bounds and the value are taken as they come; Loaded then applies
+// their rules once all three are in.
 void TUiMeter::SetMin(int value) {
-    if (value == max_) value = max_ - 1;
+    if (value == max_ && !InState(csLoading)) value = max_ - 1;
     Change(min_, value);
 }
 
 void TUiMeter::SetMax(int value) {
-    if (value == min_) value = min_ + 1;
+    if (value == min_ && !InState(csLoading)) value = min_ + 1;
     Change(max_, value);
 }
 
 // The setters let Min pass Max: the value keeps between the two bounds either way round.
 void TUiMeter::SetValue(int value) {
-    Change(value_, std::clamp(value, std::min(min_, max_), std::max(min_, max_)));
+    if (!InState(csLoading)) value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+    Change(value_, value);
+}
+
+void TUiMeter::Loaded() {
+    TUiBorder::Loaded();
+    SetMax(max_);
+    SetValue(value_);
 }
 
 int TUiMeter::GetPercent() const { return (value_ - min_) * 100 / (max_ - min_); }

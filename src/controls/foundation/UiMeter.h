@@ -26,6 +26,7 @@ class TUiMeter : public TUiBorder {
     virtual void SetValue(int value);
     void AddValue(int amount) { SetValue(value_ + amount); }
     virtual int GetPercent() const;
+    void Loaded() override;
     TDirection Direction() const { return direction_; }
     virtual void SetDirection(TDirection value) { Change(direction_, value); }
     TUiMeterType MeterType() const { return meterType_; }

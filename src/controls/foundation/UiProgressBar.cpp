@@ -28,6 +28,9 @@ const bool progressBarPropertiesRegistered = [] {
                                            {"orHorizontal", "orVertical"}, orHorizontal));
     RegisterProperty(meta, OrdinalProperty<C>("ThemeAware", pkBool, &C::ThemeAware,
                                               &C::SetThemeAware, true));
+    RegisterProperty(meta, AboutProperty());
+    HideProperties(meta, {"Action", "BiDiMode", "ParentBiDiMode", "Caption", "Color",
+                          "ParentColor", "Enabled", "DragCursor", "DragMode"});
     RegisterClass(meta);
     return true;
 }();
@@ -52,11 +55,15 @@ void TUiCustomProgressBar::SetBarColor(TColor value) {
     Invalidate();
 }
 
+// A form stores the percent text and the interior offset of their own: read, the style leaves
+// them alone.
 void TUiCustomProgressBar::SetBarStyle(TBarStyle value) {
     if (value == barStyle_) return;
     barStyle_ = value;
-    showPercent_ = value != bsLED;
-    interiorOffset_ = value == bsLED ? 1 : 0;
+    if (!InState(csLoading)) {
+        showPercent_ = value != bsLED;
+        interiorOffset_ = value == bsLED ? 1 : 0;
+    }
     Invalidate();
 }
 
@@ -77,12 +84,18 @@ void TUiCustomProgressBar::SetTotalParts(unsigned value) {
     SetPercent(0);
 }
 
+// While a form is read, the total may still follow: Loaded limits the parts to it.
 void TUiCustomProgressBar::SetPartsComplete(unsigned value) {
-    value = std::min(value, totalParts_);
+    if (!InState(csLoading)) value = std::min(value, totalParts_);
     if (value == partsComplete_) return;
     partsComplete_ = value;
     if (InState(csLoading) || totalParts_ == 0) return;
     SetPercent(static_cast<uint16_t>(std::nearbyint(100.0 * value / totalParts_)));
+}
+
+void TUiCustomProgressBar::Loaded() {
+    TGraphicControl::Loaded();
+    partsComplete_ = std::min(partsComplete_, totalParts_);
 }
 
 void TUiCustomProgressBar::SetPercent(uint16_t value) {

@@ -61,7 +61,7 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value) { Change(orientation_, value); }
     unsigned PartsComplete() const { return partsComplete_; }
-    // Limited to TotalParts; sets Percent from the share done.
+    // Limited to TotalParts; sets Percent from the share done (not while a form is read).
     virtual void SetPartsComplete(unsigned value);
     unsigned TotalParts() const { return totalParts_; }
     // Starts counting afresh: no parts done, 0 percent.
@@ -78,6 +78,7 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     void CustomFramingChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
     void SetBounds(int left, int top, int width, int height) override;
+    void Loaded() override;
     void BeforeDestruction() override;
     // Keeps the last pixels of a bar on a status bar for the status bar's own hit test.
     void Dispatch(TMessage& message) override;

@@ -58,7 +58,6 @@ const bool shapeButtonPropertiesRegistered = [] {
                                               &C::SetPreciseClick, 1));
     RegisterProperty(meta, OrdinalProperty<C>("PreciseShowHint", pkBool, &C::PreciseShowHint,
                                               &C::SetPreciseShowHint, 1));
-    // The position last: setting CaptionX or CaptionY switches it to cpXY.
     RegisterProperty(meta, OrdinalProperty<C>("CaptionX", pkInteger, &C::CaptionX,
                                               &C::SetCaptionX, 0));
     RegisterProperty(meta, OrdinalProperty<C>("CaptionY", pkInteger, &C::CaptionY,
@@ -66,6 +65,8 @@ const bool shapeButtonPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("CaptionPosition", &C::CaptionPosition,
                                            &C::SetCaptionPosition, {"cpCentered", "cpXY"},
                                            cpCentered));
+    HideProperties(meta, {"Align", "Action", "Color", "ParentColor", "BiDiMode",
+                          "ParentBiDiMode", "PopupMenu"});
     RegisterClass(TUiShapeButton::StaticClass());
     return true;
 }();
@@ -191,11 +192,12 @@ UI_SHAPE_SETTER(CaptionPosition, TUiCaptionPosition, captionPosition_, Invalidat
 void TUiShapeButton::SetCaptionX(int value) { SetCaptionXY(value, captionY_); }
 void TUiShapeButton::SetCaptionY(int value) { SetCaptionXY(captionX_, value); }
 
+// A form stores the caption position of its own: read, the coordinates leave it alone.
 void TUiShapeButton::SetCaptionXY(int x, int y) {
     if (x == captionX_ && y == captionY_) return;
     captionX_ = x;
     captionY_ = y;
-    captionPosition_ = cpXY;
+    if (!InState(csLoading)) captionPosition_ = cpXY;
     Invalidate();
 }
 

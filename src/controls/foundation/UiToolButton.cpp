@@ -111,7 +111,7 @@ const bool toolButtonPropertiesRegistered = [] {
                                               &C::SetDisabledIndex, -1));
     RegisterProperty(meta, OrdinalProperty<C>("HotIndex", pkInteger, &C::HotIndex,
                                               &C::SetHotIndex, -1));
-    // The style before the group (a drop-down button has none), the group before Down.
+    // The style before the group: a drop-down button has none.
     RegisterProperty(meta, EnumProperty<C>("ToolStyle", &C::ToolStyle, &C::SetToolStyle,
                                            {"tsButton", "tsDropDown"}, tsButton));
     RegisterProperty(meta, OrdinalProperty<C>("GroupIndex", pkInteger, &C::GroupIndex,
@@ -123,6 +123,9 @@ const bool toolButtonPropertiesRegistered = [] {
     RegisterProperty(meta, down);
     RegisterProperty(meta, ComponentProperty<C, TPopupMenu>("DropDownMenu", &C::DropDownMenu,
                                                             &C::SetDropDownMenu));
+    HideProperties(meta, {"Align", "Anchors", "Constraints", "ParentColor", "ParentFont",
+                          "ParentShowHint", "ShowHint", "BiDiMode", "ParentBiDiMode",
+                          "DragCursor", "DragKind", "DragMode"});
     RegisterClass(TUiToolButton::StaticClass());
     return true;
 }();
@@ -289,7 +292,9 @@ void TUiToolButton::SetAllowAllUp(bool value) {
     UpdateExclusive();
 }
 
+// Only a button of a group can be down: while the form is read, the group may still follow.
 void TUiToolButton::SetDown(bool value) {
+    if (InState(csLoading)) return pendingDown_.Keep(value);
     if (groupIndex_ == 0) value = false;
     if (value == down_ || (down_ && !allowAllUp_)) return;
     down_ = value;
@@ -362,6 +367,7 @@ void TUiToolButton::SetParent(TWinControl* parent) {
 
 void TUiToolButton::Loaded() {
     TGraphicControl::Loaded();
+    pendingDown_.Settle([this](bool down) { SetDown(down); });
     PickupToolbarStyles();
 }
 

@@ -80,7 +80,7 @@ class TUiToolButton : public TGraphicControl {
     virtual void SetHotIndex(int value);
     int GroupIndex() const { return groupIndex_; }
     virtual void SetGroupIndex(int value);
-    bool Down() const { return down_; }
+    bool Down() const { return pendingDown_.Pending() ? pendingDown_.Value() : down_; }
     virtual void SetDown(bool value);
     bool AllowAllUp() const { return allowAllUp_; }
     virtual void SetAllowAllUp(bool value);
@@ -175,6 +175,7 @@ private:
     int hotIndex_ = -1;
     int groupIndex_ = 0;
     bool down_ = false;
+    TDeferredSetting<bool> pendingDown_;
     bool allowAllUp_ = false;
     TUiToolStyle toolStyle_ = tsButton;
     TPopupMenu* dropDownMenu_ = nullptr;
