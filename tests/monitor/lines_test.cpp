@@ -217,8 +217,8 @@ TEST_F(ModemLines, SteadyLinesAreReportedOnceAtTheStartAndEachChangeOnce) {
     radon->SetBaud(57600);
     radon->ComInit();
     radon->SendMessageA(0, 70, 0x99, nullptr);
-    PumpFor(300);
-    EXPECT_GT(statusQueries, 50) << "the reader samples the lines as it reads";
+    EXPECT_TRUE(PumpUntil([&] { return statusQueries > 50; }))
+        << "the reader samples the lines as it reads";
     ASSERT_EQ(reports.size(), 1u) << "lines that stay as they are report nothing more";
     EXPECT_EQ(reports[0], (LineStates{true, false, false, true}));
     EXPECT_EQ(reportThread, GetCurrentThreadId());
