@@ -247,45 +247,31 @@ void TUiCalendar::BeforeDestruction() {
 // --- properties ------------------------------------------------------------------------------
 
 void TUiCalendar::SetButtonColor(TColor value) {
-    if (buttonColor_ == value) return;
-    buttonColor_ = value;
-    Invalidate();
+    if (StoreChanged(buttonColor_, value)) Invalidate();
 }
 
 void TUiCalendar::SetButtonFontColor(TColor value) {
-    if (buttonFontColor_ == value) return;
-    buttonFontColor_ = value;
-    Invalidate();
+    if (StoreChanged(buttonFontColor_, value)) Invalidate();
 }
 
 void TUiCalendar::SetThemeAware(bool value) {
-    if (themeAware_ == value) return;
-    themeAware_ = value;
-    Invalidate();
+    if (StoreChanged(themeAware_, value)) Invalidate();
 }
 
 void TUiCalendar::SetCaptionClearBtn(const AnsiString& value) {
-    if (captionClear_ == value) return;
-    captionClear_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionClear_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetCaptionTodayBtn(const AnsiString& value) {
-    if (captionToday_ == value) return;
-    captionToday_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionToday_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetElements(const TUiCalendarElements& value) {
-    if (elements_ == value) return;
-    elements_ = value;
-    AdjustForFont();
+    if (StoreChanged(elements_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetShowDays(bool value) {
-    if (showDays_ == value) return;
-    showDays_ = value;
-    AdjustForFont();
+    if (StoreChanged(showDays_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetDateProperty(TDateTime value) {
@@ -855,9 +841,7 @@ void TUiCalendar::SetOverArea(TUiCalendarArea value) {
 }
 
 void TUiCalendar::SetPressedArea(TUiCalendarArea value) {
-    if (pressedArea_ == value) return;
-    pressedArea_ = value;
-    InvalidateArea(value);
+    if (StoreChanged(pressedArea_, value)) InvalidateArea(value);
 }
 
 TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {

@@ -1,5 +1,7 @@
 #include "UiFontComboBox.h"
 
+#include "UiComponentLink.h"
+
 namespace {
 
 const bool fontComboPropertiesRegistered = [] {
@@ -35,27 +37,19 @@ void TUiFontComboBox::BeforeDestruction() {
 }
 
 void TUiFontComboBox::SetFontDevice(TUiFontDevice value) {
-    if (value == fontDevice_) return;
-    fontDevice_ = value;
-    RecreateWnd();
+    if (StoreChanged(fontDevice_, value)) RecreateWnd();
 }
 
 void TUiFontComboBox::SetFontType(TUiFontType value) {
-    if (value == fontType_) return;
-    fontType_ = value;
-    RecreateWnd();
+    if (StoreChanged(fontType_, value)) RecreateWnd();
 }
 
 void TUiFontComboBox::SetShowSymbolFonts(bool value) {
-    if (value == showSymbolFonts_) return;
-    showSymbolFonts_ = value;
-    RecreateWnd();
+    if (StoreChanged(showSymbolFonts_, value)) RecreateWnd();
 }
 
 void TUiFontComboBox::SetShowStyle(TUiShowStyle value) {
-    if (value == showStyle_) return;
-    showStyle_ = value;
-    Invalidate();
+    if (StoreChanged(showStyle_, value)) Invalidate();
 }
 
 AnsiString TUiFontComboBox::GetFontName() {
@@ -75,10 +69,7 @@ void TUiFontComboBox::SetFontName(const AnsiString& value) {
 }
 
 void TUiFontComboBox::SetPreviewEdit(TCustomEdit* value) {
-    if (value == previewEdit_) return;
-    if (previewEdit_) previewEdit_->RemoveFreeNotification(this);
-    previewEdit_ = value;
-    if (value) value->FreeNotification(this);
+    StoreComponentLink(this, previewEdit_, value);
 }
 
 int TUiFontComboBox::GetPreviewFontSize() { return panel_->Font()->Size(); }

@@ -1,5 +1,7 @@
 #include "UiFontListBox.h"
 
+#include "UiComponentLink.h"
+
 namespace {
 
 const bool fontListPropertiesRegistered = [] {
@@ -39,27 +41,19 @@ void TUiFontListBox::BeforeDestruction() {
 }
 
 void TUiFontListBox::SetFontDevice(TUiFontDevice value) {
-    if (value == fontDevice_) return;
-    fontDevice_ = value;
-    RecreateWnd();
+    if (StoreChanged(fontDevice_, value)) RecreateWnd();
 }
 
 void TUiFontListBox::SetFontType(TUiFontType value) {
-    if (value == fontType_) return;
-    fontType_ = value;
-    RecreateWnd();
+    if (StoreChanged(fontType_, value)) RecreateWnd();
 }
 
 void TUiFontListBox::SetShowSymbolFonts(bool value) {
-    if (value == showSymbolFonts_) return;
-    showSymbolFonts_ = value;
-    RecreateWnd();
+    if (StoreChanged(showSymbolFonts_, value)) RecreateWnd();
 }
 
 void TUiFontListBox::SetShowStyle(TUiShowStyle value) {
-    if (value == showStyle_) return;
-    showStyle_ = value;
-    Invalidate();
+    if (StoreChanged(showStyle_, value)) Invalidate();
 }
 
 AnsiString TUiFontListBox::GetFontName() {
@@ -79,10 +73,7 @@ void TUiFontListBox::SetFontName(const AnsiString& value) {
 }
 
 void TUiFontListBox::SetPreviewEdit(TCustomEdit* value) {
-    if (value == previewEdit_) return;
-    if (previewEdit_) previewEdit_->RemoveFreeNotification(this);
-    previewEdit_ = value;
-    if (value) value->FreeNotification(this);
+    StoreComponentLink(this, previewEdit_, value);
 }
 
 int TUiFontListBox::GetPreviewFontSize() { return previewPanel_->Font()->Size(); }

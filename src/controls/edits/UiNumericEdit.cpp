@@ -74,21 +74,17 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
 }
 
 void TUiNumericEdit::SetIntegersOnly(bool value) {
-    if (value == integersOnly_) return;
-    integersOnly_ = value;
-    if (value) SetValue(Round(GetValue()));
+    if (StoreChanged(integersOnly_, value) && value) SetValue(Round(GetValue()));
 }
 
 void TUiNumericEdit::SetMin(Extended value) {
-    if (value == min_) return;
-    min_ = value;
+    if (!StoreChanged(min_, value)) return;
     if (min_ > max_) max_ = min_;
     Invalidate();
 }
 
 void TUiNumericEdit::SetMax(Extended value) {
-    if (value == max_) return;
-    max_ = value;
+    if (!StoreChanged(max_, value)) return;
     if (max_ < min_) min_ = max_;
     Invalidate();
 }
@@ -107,8 +103,7 @@ void TUiNumericEdit::SetValue(Extended value) {
 }
 
 void TUiNumericEdit::SetDisplayFormat(const AnsiString& value) {
-    if (value == displayFormat_) return;
-    displayFormat_ = value;
+    if (!StoreChanged(displayFormat_, value)) return;
     SetValue(GetValue());
     if (!InState(csLoading)) SetText(FormatText(GetValue()));
 }

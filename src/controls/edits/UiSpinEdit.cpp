@@ -125,45 +125,36 @@ void TUiSpinEdit::SetValue(Extended value) {
 }
 
 void TUiSpinEdit::SetMin(Extended value) {
-    if (value == min_) return;
-    min_ = value;
+    if (!StoreChanged(min_, value)) return;
     if (min_ > max_) max_ = min_;
     SetValue(GetValue());
     Invalidate();
 }
 
 void TUiSpinEdit::SetMax(Extended value) {
-    if (value == max_) return;
-    max_ = value;
+    if (!StoreChanged(max_, value)) return;
     if (max_ < min_) min_ = max_;
     SetValue(GetValue());
     Invalidate();
 }
 
 void TUiSpinEdit::SetCheckRange(bool value) {
-    if (value == checkRange_) return;
-    checkRange_ = value;
-    SetValue(GetValue());
+    if (StoreChanged(checkRange_, value)) SetValue(GetValue());
 }
 
 void TUiSpinEdit::SetDecimals(int value) {
-    if (value == decimals_) return;
-    decimals_ = value;
-    SetValue(GetValue());
+    if (StoreChanged(decimals_, value)) SetValue(GetValue());
 }
 
 void TUiSpinEdit::SetIntegersOnly(bool value) {
-    if (value == integersOnly_) return;
-    integersOnly_ = value;
-    if (!value) return;
+    if (!StoreChanged(integersOnly_, value) || !value) return;
     SetValue(Round(GetValue()));
     SetDecimals(0);
 }
 
 void TUiSpinEdit::SetButtonWidth(int value) {
     value = std::max(0, value);
-    if (value == buttonWidth_) return;
-    buttonWidth_ = value;
+    if (!StoreChanged(buttonWidth_, value)) return;
     buttons_->SetWidth(GetOrientation() == orVertical ? value : value * 2);
     ResizeButtons();
     Invalidate();

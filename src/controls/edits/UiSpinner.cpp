@@ -126,25 +126,21 @@ void TUiSpinner::Loaded() {
 }
 
 void TUiSpinner::SetMin(int value) {
-    if (value == min_) return;
-    min_ = value;
+    if (!StoreChanged(min_, value)) return;
     if (max_ < min_) max_ = min_;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetMax(int value) {
-    if (value == max_) return;
-    max_ = value;
+    if (!StoreChanged(max_, value)) return;
     if (min_ > max_) min_ = max_;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetCheckRange(bool value) {
-    if (value == checkRange_) return;
-    checkRange_ = value;
-    SetValue(Value());
+    if (StoreChanged(checkRange_, value)) SetValue(Value());
 }
 
 void TUiSpinner::IncValue(int amount) {
@@ -360,9 +356,7 @@ void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TUiSpinner::UpdateHotArea(TUiSpinnerArea area) {
     overMinus_ = area == saMinusButton;
     overPlus_ = area == saPlusButton;
-    if (area == hotArea_) return;
-    hotArea_ = area;
-    Repaint();
+    if (StoreChanged(hotArea_, area)) Repaint();
 }
 
 void TUiSpinner::MouseMove(TShiftState shift, int x, int y) {

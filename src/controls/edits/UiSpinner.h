@@ -101,9 +101,7 @@ protected:
 
 private:
     template <class T> void StoreAndInvalidate(T& field, const T& value) {
-        if (value == field) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     void TimerExpired(TObject* sender);
     void UpdateHotArea(TUiSpinnerArea area);

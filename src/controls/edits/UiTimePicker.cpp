@@ -142,65 +142,46 @@ void TUiTimePicker::SetTime(TDateTime value) {
     int hour, minute;
     DecodeHourMinute(value, hour, minute);
     const TDateTime time = EncodeTime(hour, minute, 0, 0);
-    if (time == time_) return;
-    time_ = time;
+    if (!StoreChanged(time_, time)) return;
     pm_ = hour >= 12;
     Changed();
     Invalidate();
 }
 
 void TUiTimePicker::SetFormat(const AnsiString& value) {
-    if (format_ == value) return;
-    format_ = value;
-    Invalidate();
+    if (StoreChanged(format_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetShowTime(bool value) {
-    if (showTime_ == value) return;
-    showTime_ = value;
-    Invalidate();
+    if (StoreChanged(showTime_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetShowSetButton(bool value) {
-    if (showSetButton_ == value) return;
-    showSetButton_ = value;
-    Invalidate();
+    if (StoreChanged(showSetButton_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetCaptionAM(const AnsiString& value) {
-    if (captionAM_ == value) return;
-    captionAM_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionAM_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetCaptionPM(const AnsiString& value) {
-    if (captionPM_ == value) return;
-    captionPM_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionPM_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetCaptionSet(const AnsiString& value) {
-    if (captionSet_ == value) return;
-    captionSet_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionSet_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetButtonColor(TColor value) {
-    if (buttonColor_ == value) return;
-    buttonColor_ = value;
-    Invalidate();
+    if (StoreChanged(buttonColor_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetButtonFontColor(TColor value) {
-    if (buttonFontColor_ == value) return;
-    buttonFontColor_ = value;
-    Invalidate();
+    if (StoreChanged(buttonFontColor_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetThemeAware(bool value) {
-    if (themeAware_ == value) return;
-    themeAware_ = value;
-    Invalidate();
+    if (StoreChanged(themeAware_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetRestrictMinutesBy(int value) {
