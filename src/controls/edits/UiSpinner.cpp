@@ -102,10 +102,7 @@ void TUiSpinner::BeforeDestruction() {
     glyph_ = nullptr;
 }
 
-int TUiSpinner::CheckValue(int value) const {
-    if (min_ == max_ && !checkRange_) return value;
-    return value < min_ ? min_ : value > max_ ? max_ : value;
-}
+int TUiSpinner::CheckValue(int value) const { return range_.Clamp(value); }
 
 void TUiSpinner::SetValue(int value) {
     if (InState(csLoading)) return pendingValue_.Keep(value);
@@ -126,21 +123,19 @@ void TUiSpinner::Loaded() {
 }
 
 void TUiSpinner::SetMin(int value) {
-    if (!StoreChanged(min_, value)) return;
-    if (max_ < min_) max_ = min_;
+    if (!range_.SetMin(value)) return;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetMax(int value) {
-    if (!StoreChanged(max_, value)) return;
-    if (min_ > max_) min_ = max_;
+    if (!range_.SetMax(value)) return;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetCheckRange(bool value) {
-    if (StoreChanged(checkRange_, value)) SetValue(Value());
+    if (StoreChanged(range_.CheckRange, value)) SetValue(Value());
 }
 
 void TUiSpinner::IncValue(int amount) {
