@@ -14,8 +14,8 @@ class TUiClockFaceColors : public TUiPanelColors<TUiClockFaceColors, 5> {
     CL_CLASS(TUiClockFaceColors, TPersistent)
 
     explicit TUiClockFaceColors(TUiTimePicker* picker);
-    // By index: 0 Face, 1 Hands, 2 Numbers, 3 HourTicks, 4 MinuteTicks.
 
+    // By index: 0 Face, 1 Hands, 2 Numbers, 3 HourTicks, 4 MinuteTicks.
     TColor Face() const { return GetColor(0); }
     TColor Hands() const { return GetColor(1); }
     TColor Numbers() const { return GetColor(2); }
