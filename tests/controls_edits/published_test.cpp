@@ -135,6 +135,13 @@ std::vector<TPublishedProperty> FramedEditRows(const char* alignment) {
                       {"ReadOnly", pkBool, "True"}}});
 }
 
+// What the framed memo and rich edit publish: the edit's, sized to their text by default.
+std::vector<TPublishedProperty> FramedMemoRows() {
+    return JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
+                     {{"AutoSize", pkBool, "True"}}, FramedRows(true),
+                     {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}});
+}
+
 // The drop button of the edits that drop a popup down, shown by default.
 const std::vector<TPublishedProperty> kDropButtonRows = {
     {"DropButtonVisible", pkBool, "False"},
@@ -186,6 +193,25 @@ void SetSampleHorzScrollBar(TPersistent* instance) {
     ASSERT_NE(list, nullptr);
     list->SetHorzScrollBar(true);
     list->AdjustHorzExtent();
+}
+
+// The font combo box's and font list box's own settings, a family picked among the fixed-pitch
+// ones only; `maintainMRUFonts` differs from the class's default.
+std::vector<TPublishedProperty> FontListRows(const char* maintainMRUFonts) {
+    return {{"Sorted", pkBool, "False"},
+            {"FontName", pkString, "Courier New"},
+            {"FontType", pkEnum, "ftFixedPitch"},
+            {"FontDevice", pkEnum, "fdPrinter"},
+            {"ShowSymbolFonts", pkBool, "False"},
+            {"ShowStyle", pkEnum, "ssFontNameAndSample"},
+            {"FontSize", pkInteger, "11"},
+            {"FontStyle", pkSet, "fsBold,fsItalic"},
+            {"MaintainMRUFonts", pkBool, maintainMRUFonts},
+            {"PreviewEdit", pkComponent, "TUiEdit"},
+            {"PreviewText", pkString, "Radon"},
+            {"PreviewFontSize", pkInteger, "39"},
+            {"PreviewHeight", pkInteger, "68"},
+            {"PreviewWidth", pkInteger, "263"}};
 }
 
 // The framed list box's own settings.
@@ -264,16 +290,8 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                      TUiRegIniFile::StaticClass(), TUiEdit::StaticClass()});
     ExpectPublishedClassesMatch({
         {"TUiEdit", FramedEditRows("taRightJustify"), {"About"}},
-        {"TUiMemo",
-         JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
-                   {{"AutoSize", pkBool, "True"}}, FramedRows(true),
-                   {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}}),
-         {"About"}},
-        {"TUiRichEdit",
-         JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
-                   {{"AutoSize", pkBool, "True"}}, FramedRows(true),
-                   {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}}),
-         {"About"}},
+        {"TUiMemo", FramedMemoRows(), {"About"}},
+        {"TUiRichEdit", FramedMemoRows(), {"About"}},
         // Without a choice of which settings to take, a controller supplies the frame: set last,
         // it gives its own settings to the control, which come back through it.
         {"TUiDateTimePicker",
@@ -484,26 +502,12 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"Images", pkComponent, "TImageList"},
                     {"ItemIndent", pkInteger, "15"}}}),
          {"About"}},
-        // A family picked among the fixed-pitch ones only.
         {"TUiFontComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
                                 "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength",
                                 "ImeMode", "ImeName", "Sorted"}),
-                   {{"Sorted", pkBool, "False"},
-                    {"FontName", pkString, "Courier New"},
-                    {"FontType", pkEnum, "ftFixedPitch"},
-                    {"FontDevice", pkEnum, "fdPrinter"},
-                    {"ShowSymbolFonts", pkBool, "False"},
-                    {"ShowStyle", pkEnum, "ssFontNameAndSample"},
-                    {"FontSize", pkInteger, "11"},
-                    {"FontStyle", pkSet, "fsBold,fsItalic"},
-                    {"MaintainMRUFonts", pkBool, "False"},
-                    {"PreviewEdit", pkComponent, "TUiEdit"},
-                    {"PreviewText", pkString, "Radon"},
-                    {"PreviewFontSize", pkInteger, "39"},
-                    {"PreviewHeight", pkInteger, "68"},
-                    {"PreviewWidth", pkInteger, "263"}}}),
+                   FontListRows("False")}),
          {"About"}},
         {"TUiListBox", FramedListRows(), {"About"}},
         {"TUiTabbedListBox", TabbedListRows(), {"About"}},
@@ -539,20 +543,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                                 "GroupPrefix", "UseGradients", "OwnerDrawIndent", "HorzExtent",
                                 "HorzScrollBar", "ShowItemHints", "ImeMode", "ImeName",
                                 "Sorted", "ItemIndex"}),
-                   {{"Sorted", pkBool, "False"},
-                    {"FontName", pkString, "Courier New"},
-                    {"FontType", pkEnum, "ftFixedPitch"},
-                    {"FontDevice", pkEnum, "fdPrinter"},
-                    {"ShowSymbolFonts", pkBool, "False"},
-                    {"ShowStyle", pkEnum, "ssFontNameAndSample"},
-                    {"FontSize", pkInteger, "11"},
-                    {"FontStyle", pkSet, "fsBold,fsItalic"},
-                    {"MaintainMRUFonts", pkBool, "True"},
-                    {"PreviewEdit", pkComponent, "TUiEdit"},
-                    {"PreviewText", pkString, "Radon"},
-                    {"PreviewFontSize", pkInteger, "39"},
-                    {"PreviewHeight", pkInteger, "68"},
-                    {"PreviewWidth", pkInteger, "263"}}}),
+                   FontListRows("True")}),
          {"About", "ItemIndex"}},
         // The border the panel draws by itself is stored apart from the one it draws by default.
         {"TUiPopupPanel",
@@ -561,17 +552,11 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                                                 "Enabled", "Font", "ParentColor", "ParentCtl3D",
                                                 "ParentFont", "ParentShowHint", "PopupMenu",
                                                 "ShowHint"}),
-                   {{"Alignment", pkEnum, "taCenter"},
-                    {"AutoSize", pkBool, "False"},
-                    {"BevelWidth", pkInteger, "3"},
-                    {"BorderColor", pkColor, "clTeal"},
-                    {"BorderHighlight", pkColor, "clAqua"},
-                    {"BorderInner", pkEnum, "fsBump"},
-                    {"BorderOuter", pkEnum, "fsRaised"},
-                    {"BorderShadow", pkColor, "clNavy"},
-                    {"BorderWidth", pkInteger, "0"},
-                    {"FlatColor", pkColor, "clOlive"},
-                    {"FlatColorAdjustment", pkInteger, "30"}}})},
+                   {{"Alignment", pkEnum, "taCenter"}, {"AutoSize", pkBool, "False"}},
+                   Replaced(RowsWithout(kPanelBorderRows, {"BorderSides",
+                                                           "FrameControllerNotifications",
+                                                           "FrameController"}),
+                            {{"BorderWidth", pkInteger, "0"}})})},
         // A date set before its limits.
         {"TUiCalendar",
          JoinRows({PanelControlRows(), kPanelBorderRows,

@@ -5,42 +5,14 @@
 #include "UiFontListBox.h"
 #include "cl_printer.h"
 #include "list_fixture.h"
+#include "reported_fonts.h"
 
 namespace {
 
-struct Family {
-    AnsiString name;
-    BYTE charSet;
-    BYTE pitchAndFamily;
-    DWORD fontType;
-};
-
-int CALLBACK CollectFamily(const LOGFONTA* font, const TEXTMETRICA* metric, DWORD fontType,
-                           LPARAM data) {
-    reinterpret_cast<std::vector<Family>*>(data)->push_back(
-        {font->lfFaceName, font->lfCharSet, metric->tmPitchAndFamily, fontType});
-    return 1;
-}
-
-// The families the system reports for a DC: one entry for each character set of a family.
-std::vector<Family> SystemFamilies(HDC dc) {
-    std::vector<Family> families;
-    EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(&CollectFamily),
-                      reinterpret_cast<LPARAM>(&families));
-    return families;
-}
-
-std::vector<Family> ScreenFamilies() {
-    HDC dc = GetDC(nullptr);
-    std::vector<Family> families = SystemFamilies(dc);
-    ReleaseDC(nullptr, dc);
-    return families;
-}
-
-std::multiset<std::string> Names(const std::vector<Family>& families,
-                                 const std::function<bool(const Family&)>& keep) {
+std::multiset<std::string> Names(const std::vector<ReportedFamily>& families,
+                                 const std::function<bool(const ReportedFamily&)>& keep) {
     std::set<std::string> names;
-    for (const Family& f : families)
+    for (const ReportedFamily& f : families)
         if (keep(f)) names.insert(f.name.c_str());
     return std::multiset<std::string>(names.begin(), names.end());
 }
@@ -64,19 +36,21 @@ protected:
 
 TEST_F(FontListTest, ListsTheScreenFamiliesByKind) {
     auto* list = MakeFontList();
-    const std::vector<Family> families = ScreenFamilies();
+    const std::vector<ReportedFamily> families = ScreenFamilies();
     ASSERT_FALSE(families.empty());
     const struct {
         TUiFontType type;
         bool symbols;
-        std::function<bool(const Family&)> keep;
+        std::function<bool(const ReportedFamily&)> keep;
     } cases[] = {
-        {ftAll, true, [](const Family&) { return true; }},
-        {ftTrueType, true, [](const Family& f) { return (f.pitchAndFamily & 4) != 0; }},
-        {ftFixedPitch, true, [](const Family& f) { return (f.pitchAndFamily & 1) == 0; }},
-        {ftAll, false, [](const Family& f) { return f.charSet != SYMBOL_CHARSET; }},
+        {ftAll, true, [](const ReportedFamily&) { return true; }},
+        {ftTrueType, true, [](const ReportedFamily& f) { return (f.pitchAndFamily & 4) != 0; }},
+        {ftFixedPitch, true, [](const ReportedFamily& f) { return (f.pitchAndFamily & 1) == 0; }},
+        {ftAll, false, [](const ReportedFamily& f) { return f.charSet != SYMBOL_CHARSET; }},
         {ftFixedPitch, false,
-         [](const Family& f) { return f.charSet != SYMBOL_CHARSET && !(f.pitchAndFamily & 1); }},
+         [](const ReportedFamily& f) {
+             return f.charSet != SYMBOL_CHARSET && !(f.pitchAndFamily & 1);
+         }},
     };
     for (const auto& c : cases) {
         list->SetFontType(c.type);
@@ -89,11 +63,11 @@ TEST_F(FontListTest, ListsTheScreenFamiliesByKind) {
 TEST_F(FontListTest, PrinterFontsAreTheDeviceFontsOfThePrinter) {
     TPrinter* printer = Printer();
     if (printer->PrinterIndex() == -1) GTEST_SKIP() << "no printer installed";
-    const std::vector<Family> families = SystemFamilies(printer->Handle());
+    const std::vector<ReportedFamily> families = ReportedFamilies(printer->Handle());
     auto* list = MakeFontList();
     list->SetFontType(ftPrinter);
     list->HandleNeeded();
-    const auto device = Names(families, [](const Family& f) {
+    const auto device = Names(families, [](const ReportedFamily& f) {
         return (f.fontType & DEVICE_FONTTYPE) != 0;
     });
     EXPECT_FALSE(device.empty());
@@ -101,7 +75,7 @@ TEST_F(FontListTest, PrinterFontsAreTheDeviceFontsOfThePrinter) {
     list->SetFontType(ftAll);
     list->SetFontDevice(fdPrinter);
     list->HandleNeeded();
-    EXPECT_EQ(Names(families, [](const Family&) { return true; }), Rows(list));
+    EXPECT_EQ(Names(families, [](const ReportedFamily&) { return true; }), Rows(list));
 }
 
 TEST_F(FontListTest, FontNameAndSelectedFont) {

@@ -5,32 +5,11 @@
 #include "UiFontComboBox.h"
 #include "cl_printer.h"
 #include "lists_fixture.h"
+#include "reported_fonts.h"
 
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-struct Family {
-    AnsiString name;
-    BYTE pitchAndFamily;
-    BYTE charSet;
-    DWORD fontType;
-};
-
-int CALLBACK CollectFamily(const LOGFONTA* font, const TEXTMETRICA* metric, DWORD fontType,
-                           LPARAM data) {
-    reinterpret_cast<std::vector<Family>*>(data)->push_back(
-        {font->lfFaceName, metric->tmPitchAndFamily, font->lfCharSet, fontType});
-    return 1;
-}
-
-// The families as Wine reports them for the device context.
-std::vector<Family> ReportedFamilies(HDC dc) {
-    std::vector<Family> families;
-    EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(&CollectFamily),
-                      reinterpret_cast<LPARAM>(&families));
-    return families;
-}
 
 std::set<AnsiString> Names(TStrings* items, int from = 0) {
     std::set<AnsiString> names;
@@ -64,9 +43,7 @@ protected:
 };
 
 TEST_F(FontComboTest, ListsTheScreenFamiliesOfTheChosenKind) {
-    HDC screen = GetDC(nullptr);
-    const std::vector<Family> reported = ReportedFamilies(screen);
-    ReleaseDC(nullptr, screen);
+    const std::vector<ReportedFamily> reported = ScreenFamilies();
     struct Case {
         TUiFontType type;
         bool symbols;
@@ -74,7 +51,7 @@ TEST_F(FontComboTest, ListsTheScreenFamiliesOfTheChosenKind) {
                  {ftFixedPitch, false}};
     for (const Case& c : cases) {
         std::set<AnsiString> expected;
-        for (const Family& f : reported) {
+        for (const ReportedFamily& f : reported) {
             if (f.charSet == SYMBOL_CHARSET && !c.symbols) continue;
             if (c.type == ftTrueType && !(f.pitchAndFamily & 4)) continue;
             if (c.type == ftFixedPitch && (f.pitchAndFamily & 1)) continue;
@@ -94,9 +71,9 @@ TEST_F(FontComboTest, ListsTheScreenFamiliesOfTheChosenKind) {
 }
 
 TEST_F(FontComboTest, PrinterTypeListsThePrintersOwnFonts) {
-    const std::vector<Family> reported = ReportedFamilies(Printer()->Handle());
+    const std::vector<ReportedFamily> reported = ReportedFamilies(Printer()->Handle());
     std::set<AnsiString> expected;
-    for (const Family& f : reported)
+    for (const ReportedFamily& f : reported)
         if (f.fontType & DEVICE_FONTTYPE) expected.insert(f.name);
     auto* combo = MakeCombo();
     combo->SetFontType(ftPrinter);
@@ -145,9 +122,7 @@ TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
 TEST_F(FontComboTest, FontNameAndSelectedFont) {
     auto* early = new TUiFontComboBox(form);
     const AnsiString family = [] {
-        HDC screen = GetDC(nullptr);
-        const AnsiString name = ReportedFamilies(screen).at(0).name;
-        ReleaseDC(nullptr, screen);
+        const AnsiString name = ScreenFamilies().at(0).name;
         return name;
     }();
     early->SetFontName(family);  // before the window lists the families

@@ -47,25 +47,10 @@ private:
     TCanvas canvas_;
 };
 
-bool Contains(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
-// One line of text in the rectangle, as DrawText places it with `flags`.
-void DrawLine(TCanvas* canvas, const TRect& rect, const AnsiString& text, UINT flags) {
-    RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
-              flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
 TRect CenteredRect(const TRect& within, int width, int height) {
     const int left = within.Left + (within.Width() - width) / 2;
     const int top = within.Top + (within.Height() - height) / 2;
     return TRect(left, top, left + width, top + height);
-}
-
-void DrawCentered(TCanvas* canvas, const TRect& rect, const AnsiString& text) {
-    DrawLine(canvas, rect, text, DT_CENTER);
 }
 
 }  // namespace
@@ -117,19 +102,11 @@ const bool calendarPropertiesRegistered = [] {
                                               true));
     RegisterProperty(meta, OrdinalProperty<C>("ThemeAware", pkBool, &C::ThemeAware,
                                               &C::SetThemeAware, true));
-    RegisterProperty(meta, OrdinalProperty<C>("ButtonColor", pkColor, &C::ButtonColor,
-                                              &C::SetButtonColor, clBtnFace));
-    RegisterProperty(meta, OrdinalProperty<C>("ButtonFontColor", pkColor, &C::ButtonFontColor,
-                                              &C::SetButtonFontColor, clWindowText));
+    PublishPopupButtonColors(meta);
     RegisterProperty(meta, CalendarElementsProperty<C>("Elements", &C::Elements, &C::SetElements));
     RegisterProperty(meta, SubObjectProperty<C>("CalendarColors", &C::CalendarColors));
-    using K = TUiCalendarColors;
-    const TMetaClass* colors = K::StaticClass();
-    const char* const colorNames[] = {"Days",  "FillDays",         "DaysOfWeek",      "Lines",
-                                      "SelectedDateBack", "SelectedDateFore", "TodaysDateFrame"};
-    const K defaults(nullptr);
-    for (int i = 0; i < 7; ++i)
-        RegisterProperty(colors, IndexedColorProperty<K>(colorNames[i], i, defaults.GetColor(i)));
+    TUiCalendarColors::PublishColors({"Days", "FillDays", "DaysOfWeek", "Lines",
+                                      "SelectedDateBack", "SelectedDateFore", "TodaysDateFrame"});
     RegisterClass(meta);
     return true;
 }();
@@ -138,23 +115,9 @@ const bool calendarPropertiesRegistered = [] {
 
 // ---------------------------------------------------------------------------------------------
 
-TColor TUiCalendarColors::GetColor(int index) const {
-    return index >= 0 && index < 7 ? colors_[index] : clNone;
-}
-
-void TUiCalendarColors::SetColor(int index, TColor value) {
-    if (index < 0 || index >= 7) return;
-    colors_[index] = value;
-    if (calendar_) calendar_->Invalidate();
-}
-
-void TUiCalendarColors::Assign(TPersistent* source) {
-    if (auto* other = dynamic_cast<TUiCalendarColors*>(source)) {
-        for (int i = 0; i < 7; ++i) SetColor(i, other->GetColor(i));
-        return;
-    }
-    TPersistent::Assign(source);
-}
+TUiCalendarColors::TUiCalendarColors(TUiCalendar* calendar)
+    : TUiPanelColors(calendar, {clWindowText, clBtnShadow, clWindowText, clBtnShadow, clHighlight,
+                                clHighlightText, clMaroon}) {}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -215,20 +178,11 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
 // ---------------------------------------------------------------------------------------------
 
 TUiCalendar::TUiCalendar(TComponent* owner)
-    : TUiCustomPanel(owner), colors_(new TUiCalendarColors(this)) {
+    : TUiPopupContent(owner), colors_(new TUiCalendarColors(this)) {
     elements_ = {ceYear, ceMonth, ceArrows, ceDaysOfWeek, ceFillDays, ceTodayButton,
                  ceClearButton};
     date_ = InState(csDesigning) ? 0 : TodayDate();
     SetBounds(Left(), Top(), 147, 159);
-    SetColor(clWindow);
-    SetFlatColorAdjustment(0);
-    SetBorderOuter(fsLowered);
-    SetTabStop(true);
-    SetDoubleBuffered(true);
-    ControlStyle.erase(csAcceptsControls);
-    ControlStyle.erase(csSetCaption);
-    ControlStyle.erase(csNoStdEvents);
-    ControlStyle.insert(csReflector);
     AdjustForFont();
     BuildMonthMenu();
     yearSpinner_ = new TUiYearSpinner(this);
@@ -239,53 +193,27 @@ TUiCalendar::TUiCalendar(TComponent* owner)
 }
 
 void TUiCalendar::BeforeDestruction() {
-    TUiCustomPanel::BeforeDestruction();
+    TUiPopupContent::BeforeDestruction();
     delete colors_;
     colors_ = nullptr;
 }
 
 // --- properties ------------------------------------------------------------------------------
 
-void TUiCalendar::SetButtonColor(TColor value) {
-    if (buttonColor_ == value) return;
-    buttonColor_ = value;
-    Invalidate();
-}
-
-void TUiCalendar::SetButtonFontColor(TColor value) {
-    if (buttonFontColor_ == value) return;
-    buttonFontColor_ = value;
-    Invalidate();
-}
-
-void TUiCalendar::SetThemeAware(bool value) {
-    if (themeAware_ == value) return;
-    themeAware_ = value;
-    Invalidate();
-}
-
 void TUiCalendar::SetCaptionClearBtn(const AnsiString& value) {
-    if (captionClear_ == value) return;
-    captionClear_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionClear_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetCaptionTodayBtn(const AnsiString& value) {
-    if (captionToday_ == value) return;
-    captionToday_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionToday_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetElements(const TUiCalendarElements& value) {
-    if (elements_ == value) return;
-    elements_ = value;
-    AdjustForFont();
+    if (StoreChanged(elements_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetShowDays(bool value) {
-    if (showDays_ == value) return;
-    showDays_ = value;
-    AdjustForFont();
+    if (StoreChanged(showDays_, value)) AdjustForFont();
 }
 
 void TUiCalendar::SetDateProperty(TDateTime value) {
@@ -437,13 +365,6 @@ AnsiString TUiCalendar::ClearCaption() const {
 
 bool TUiCalendar::HasButtons() const { return Has(ceTodayButton) || Has(ceClearButton); }
 
-bool TUiCalendar::Themed() const { return themeAware_ && ThemeServices()->GetThemesEnabled(); }
-
-bool TUiCalendar::Flat() const {
-    return BorderOuter() == fsFlat || BorderOuter() == fsFlatBold ||
-           BorderOuter() == fsFlatRounded;
-}
-
 void TUiCalendar::CalcFontSize() {
     TScreenMeasure measure(Font());
     TCanvas& canvas = measure.Canvas();
@@ -451,12 +372,6 @@ void TUiCalendar::CalcFontSize() {
     charHeight_ = canvas.TextHeight("0");
     todayWidth_ = canvas.TextWidth(TodayCaption());
     clearWidth_ = canvas.TextWidth(ClearCaption());
-}
-
-void TUiCalendar::AdjustForFont() {
-    CalcFontSize();
-    AdjustSize();
-    Invalidate();
 }
 
 bool TUiCalendar::CanAutoSize(int& newWidth, int& newHeight) {
@@ -479,20 +394,6 @@ bool TUiCalendar::CanAutoSize(int& newWidth, int& newHeight) {
     }
     newHeight = height;
     return true;
-}
-
-void TUiCalendar::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
-                                    int& maxHeight) {
-    int width = Width(), height = Height();
-    CanAutoSize(width, height);
-    minWidth = width;
-    minHeight = height;
-    TUiCustomPanel::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
-}
-
-void TUiCalendar::AdjustClientRect(TRect& rect) {
-    TUiCustomPanel::AdjustClientRect(rect);
-    FixClientRect(rect, false);
 }
 
 void TUiCalendar::CalcAreas(TUiCalendarAreas& areas) {
@@ -565,30 +466,17 @@ int TUiCalendar::GetMaxShortDayNameLength() {
 // --- window ----------------------------------------------------------------------------------
 
 void TUiCalendar::CreateHandle() {
-    TUiCustomPanel::CreateHandle();
+    TUiPopupContent::CreateHandle();
     pressedArea_ = caFillDays;
 }
 
 void TUiCalendar::CreateWnd() {
-    TUiCustomPanel::CreateWnd();
+    TUiPopupContent::CreateWnd();
     SetFirstDayOfWeek(firstDayOfWeek_);
-}
-
-void TUiCalendar::DoEnter() {
-    TUiCustomPanel::DoEnter();
-    Invalidate();
-}
-
-void TUiCalendar::DoExit() {
-    TUiCustomPanel::DoExit();
-    Invalidate();
 }
 
 void TUiCalendar::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case CM_FONTCHANGED:
-        TUiCustomPanel::Dispatch(message);
-        return AdjustForFont();
     case CM_DIALOGCHAR: {
         const auto key = static_cast<uint16_t>(message.WParam);
         if (Enabled() && Has(ceClearButton) && IsAccel(key, CaptionClearBtn())) {
@@ -598,7 +486,7 @@ void TUiCalendar::Dispatch(TMessage& message) {
             Today();
             message.Result = 1;
         } else {
-            TUiCustomPanel::Dispatch(message);
+            TUiPopupContent::Dispatch(message);
         }
         return;
     }
@@ -611,7 +499,7 @@ void TUiCalendar::Dispatch(TMessage& message) {
     case WM_TIMER:
         return TimerExpired();
     case WM_NCHITTEST: {
-        TUiCustomPanel::Dispatch(message);
+        TUiPopupContent::Dispatch(message);
         POINT p = {message.XPos(), message.YPos()};
         ::ScreenToClient(Handle(), &p);
         TUiCalendarAreas areas;
@@ -627,30 +515,23 @@ void TUiCalendar::Dispatch(TMessage& message) {
         return;
     }
     default:
-        TUiCustomPanel::Dispatch(message);
+        TUiPopupContent::Dispatch(message);
     }
 }
 
 // --- painting --------------------------------------------------------------------------------
 
 void TUiCalendar::Paint() {
-    TCanvas* canvas = Canvas();
     TUiCalendarAreas areas;
     CalcAreas(areas);
-    if (Themed()) {
-        const TRect inside =
-            DrawBox(canvas, ClientRect(), GetXPThemeColor(xptcEditBorder));
-        canvas->Brush()->SetColor(Color());
-        canvas->FillRect(inside);
-    } else {
-        TUiCustomPanel::Paint();
-    }
-    canvas->Font()->Assign(Font());
-    canvas->Brush()->SetStyle(bsClear);
+    PaintBackground();
+    Canvas()->Brush()->SetStyle(bsClear);
     PaintHeader(areas);
     if (!showDays_) return;
-    if (Has(ceTodayButton)) PaintButton(areas[caTodayButton], TodayCaption(), caTodayButton);
-    if (Has(ceClearButton)) PaintButton(areas[caClearButton], ClearCaption(), caClearButton);
+    if (Has(ceTodayButton))
+        PaintButton(areas[caTodayButton], TodayCaption(), Pressed(caTodayButton));
+    if (Has(ceClearButton))
+        PaintButton(areas[caClearButton], ClearCaption(), Pressed(caClearButton));
     if (Has(ceDaysOfWeek)) PaintDayNames(areas);
     if (Has(ceWeekNumbers)) {
         const TRect& weeks = areas[caWeekNumbers];
@@ -669,63 +550,21 @@ void TUiCalendar::Paint() {
 void TUiCalendar::PaintHeader(const TUiCalendarAreas& areas) {
     if (!Has(ceYear) && !Has(ceMonth)) return;
     TCanvas* canvas = Canvas();
-    if (showDays_) {
-        TRect header = areas[caYear];
-        if (Themed()) {
-            TColor start, stop;
-            GetGradientPanelColors(gcsMSOffice, start, stop);
-            canvas->Brush()->SetColor(stop);
-        } else {
-            if (!Flat()) header = DrawBorder(canvas, header, fsPopup);
-            canvas->Brush()->SetColor(buttonColor_);
-        }
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->FillRect(header);
-    }
+    if (showDays_) PaintBand(areas[caYear]);
     canvas->Brush()->SetStyle(bsClear);
     if (Has(ceArrows)) {
         canvas->Font()->SetName("Marlett");
         canvas->Font()->SetCharset(SYMBOL_CHARSET);
         canvas->Font()->SetSize(Font()->Size() + 4);
         canvas->Font()->SetColor(clWindowText);
-        DrawCentered(canvas, areas[caLeftArrow], "3");
-        DrawCentered(canvas, areas[caRightArrow], "4");
+        DrawLine(canvas, areas[caLeftArrow], "3", DT_CENTER);
+        DrawLine(canvas, areas[caRightArrow], "4", DT_CENTER);
         canvas->Font()->Assign(Font());
     }
     AnsiString caption = FormatDateTime("mmmm", viewDate_);
     if (Has(ceYear)) caption += FormatDateTime(" yyyy", viewDate_);
-    canvas->Font()->SetColor(buttonFontColor_);
-    DrawCentered(canvas, areas[caYear], caption);
-}
-
-void TUiCalendar::PaintButton(const TRect& rect, const AnsiString& caption,
-                              TUiCalendarArea area) {
-    TCanvas* canvas = Canvas();
-    const bool pressed = pressedArea_ == area && overArea_ == area;
-    TRect inside = rect;
-    if (Themed()) {
-        ThemeServices()->DrawElement(
-            canvas->Handle(),
-            TThemeServices::GetElementDetails(pressed ? tbPushButtonPressed : tbPushButtonNormal),
-            rect);
-    } else {
-        if (ColorToRGB(buttonColor_) == ColorToRGB(clBtnFace)) {
-            inside = pressed ? DrawButtonBorder(canvas, rect, true)
-                     : Flat() ? DrawBorder(canvas, rect, fsFlat)
-                              : DrawCtl3DBorder(canvas, rect, false);
-        } else {
-            inside = Flat() && !pressed ? DrawColorBorder(canvas, rect, buttonColor_, fsFlat)
-                                        : DrawColorButtonBorder(canvas, rect, buttonColor_, pressed);
-        }
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(buttonColor_);
-        canvas->FillRect(inside);
-    }
-    TRect text = rect;
-    if (pressed) text = TRect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->SetColor(buttonFontColor_);
-    DrawCentered(canvas, text, caption);
+    canvas->Font()->SetColor(ButtonFontColor());
+    DrawLine(canvas, areas[caYear], caption, DT_CENTER);
 }
 
 void TUiCalendar::PaintDayNames(const TUiCalendarAreas& areas) {
@@ -815,7 +654,7 @@ void TUiCalendar::PaintGrid(const TUiCalendarAreas& areas) {
                              weeks.Top + 1 + (row + 1) * dayHeight_);
             canvas->Font()->SetStyle({});
             canvas->Font()->SetColor(colors_->DaysOfWeek());
-            DrawCentered(canvas, rect, IntToStr(week));
+            DrawLine(canvas, rect, IntToStr(week), DT_CENTER);
         }
     }
     canvas->Font()->Assign(Font());
@@ -855,9 +694,7 @@ void TUiCalendar::SetOverArea(TUiCalendarArea value) {
 }
 
 void TUiCalendar::SetPressedArea(TUiCalendarArea value) {
-    if (pressedArea_ == value) return;
-    pressedArea_ = value;
-    InvalidateArea(value);
+    if (StoreChanged(pressedArea_, value)) InvalidateArea(value);
 }
 
 TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {
@@ -885,7 +722,7 @@ TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {
 TDateTime TUiCalendar::HitTest(int x, int y) { return InternalHitTest(x, y, ClientRect()); }
 
 void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseDown(button, shift, x, y);
+    TUiPopupContent::MouseDown(button, shift, x, y);
     if (yearSpinnerVisible_) return HideYearSpinner();
     if (!InState(csDesigning) && !IsPopup && HandleAllocated() && IsWindowVisible(Handle()) &&
         CanFocus())
@@ -931,7 +768,7 @@ void TUiCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
         SetPressedArea(caFillDays);
         StopTimer();
     }
-    TUiCustomPanel::MouseUp(button, shift, x, y);
+    TUiPopupContent::MouseUp(button, shift, x, y);
 }
 
 void TUiCalendar::Click() {
@@ -950,13 +787,13 @@ void TUiCalendar::Click() {
     default:
         return;
     }
-    if (!ignoreClick_) TUiCustomPanel::Click();
+    if (!ignoreClick_) TUiPopupContent::Click();
 }
 
 void TUiCalendar::DblClick() {
     SetPressedArea(overArea_);
     if (pressedArea_ == caDays || pressedArea_ == caTodayButton || pressedArea_ == caClearButton)
-        TUiCustomPanel::DblClick();
+        TUiPopupContent::DblClick();
 }
 
 // --- arrows, month menu and year spinner -----------------------------------------------------
@@ -1061,7 +898,7 @@ void TUiCalendar::YearSpinnerStep(int years) {
 // --- keyboard --------------------------------------------------------------------------------
 
 void TUiCalendar::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomPanel::KeyDown(key, shift);
+    TUiPopupContent::KeyDown(key, shift);
     if (shift.count(ssShift) || shift.count(ssCtrl) || shift.count(ssAlt)) return;
     const TDateTime reference = date_ != 0 ? date_ : TodayDate();
     int year, month, day;
@@ -1080,7 +917,7 @@ void TUiCalendar::KeyDown(uint16_t& key, TShiftState shift) {
         if (Has(ceMonth)) SetDate(IncMonth(reference, 1));
         return;
     case VK_RETURN:
-        return TUiCustomPanel::Click();
+        return TUiPopupContent::Click();
     default:
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "UiPopupPanel.h"
+#include "UiPopupContent.h"
 #include "UiSpinner.h"
 #include "cl_datetime.h"
 #include "cl_menus.h"
@@ -48,18 +48,13 @@ using TUiCalendarAreas = TRect[CalendarAreaCount];
 class TUiCalendar;
 
 // The seven colours of the calendar's grid.
-class TUiCalendarColors : public TPersistent {
+class TUiCalendarColors : public TUiPanelColors<TUiCalendarColors, 7> {
     CL_CLASS(TUiCalendarColors, TPersistent)
 
-    explicit TUiCalendarColors(TUiCalendar* calendar) : calendar_(calendar) {}
-    ~TUiCalendarColors() override { calendar_ = nullptr; }
+    explicit TUiCalendarColors(TUiCalendar* calendar);
 
-    // 0 Days, 1 FillDays, 2 DaysOfWeek, 3 Lines, 4 SelectedDateBack, 5 SelectedDateFore,
-    // 6 TodaysDateFrame; clNone for any other index.
-    virtual TColor GetColor(int index) const;
-    virtual void SetColor(int index, TColor value);
-    void Assign(TPersistent* source) override;
-
+    // By index: 0 Days, 1 FillDays, 2 DaysOfWeek, 3 Lines, 4 SelectedDateBack,
+    // 5 SelectedDateFore, 6 TodaysDateFrame.
     TColor Days() const { return GetColor(0); }
     TColor FillDays() const { return GetColor(1); }
     TColor DaysOfWeek() const { return GetColor(2); }
@@ -67,11 +62,6 @@ class TUiCalendarColors : public TPersistent {
     TColor SelectedDateBack() const { return GetColor(4); }
     TColor SelectedDateFore() const { return GetColor(5); }
     TColor TodaysDateFrame() const { return GetColor(6); }
-
-private:
-    TUiCalendar* calendar_;
-    TColor colors_[7] = {clWindowText, clBtnShadow,     clWindowText, clBtnShadow,
-                         clHighlight,  clHighlightText, clMaroon};
 };
 
 // The calendar's year spinner: shown over the header's year, hidden again by Enter, Escape or
@@ -102,16 +92,12 @@ using TUiViewDateChangeEvent = std::function<void(TObject* sender, TDateTime vie
 using TUiCalendarTodayEvent = std::function<void(TObject* sender, bool& allowChange)>;
 using TUiCalendarClearEvent = std::function<void(TObject* sender, bool& allowClear)>;
 
-class TUiCalendar : public TUiCustomPanel {
+class TUiCalendar : public TUiPopupContent {
     CL_COMPONENT_CLASS(TUiCalendar, TUiCustomPanel)
 
     explicit TUiCalendar(TComponent* owner);
     void BeforeDestruction() override;
 
-    TColor ButtonColor() const { return buttonColor_; }
-    virtual void SetButtonColor(TColor value);
-    TColor ButtonFontColor() const { return buttonFontColor_; }
-    virtual void SetButtonFontColor(TColor value);
     TUiCalendarColors* CalendarColors() const { return colors_; }
     virtual void SetCalendarColors(TUiCalendarColors* value) { colors_->Assign(value); }
     const AnsiString& CaptionClearBtn() const { return captionClear_; }
@@ -132,14 +118,10 @@ class TUiCalendar : public TUiCustomPanel {
     virtual void SetElements(const TUiCalendarElements& value);
     bool ShowDays() const { return showDays_; }
     virtual void SetShowDays(bool value);
-    bool ThemeAware() const { return themeAware_; }
-    virtual void SetThemeAware(bool value);
     // The first day of the month shown.
     TDateTime ViewDate() const { return viewDate_; }
     virtual void SetViewDate(TDateTime value);
 
-    // Set by an owner that shows the calendar in a popup: a click then takes no focus.
-    bool IsPopup = false;
     // Set when the Clear button was clicked.
     bool ClearClicked = false;
 
@@ -155,7 +137,6 @@ class TUiCalendar : public TUiCustomPanel {
     // The first date of the six-week grid.
     TDateTime FirstGridDate() const { return firstDate_; }
     bool CanAutoSize(int& newWidth, int& newHeight) override;
-    void AdjustClientRect(TRect& rect) override;
     void Dispatch(TMessage& message) override;
     // The year spinner is the calendar's own part, never streamed.
     void GetChildren(const TGetChildProc&, TComponent*) override {}
@@ -180,15 +161,12 @@ protected:
     virtual void ViewDateChange();
     virtual bool CanClear();
     virtual bool CanGoToToday();
-    void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
-                           int& maxHeight) override;
+    void CalcFontSize() override;
     void CreateHandle() override;
     void CreateWnd() override;
     void Paint() override;
     void Click() override;
     void DblClick() override;
-    void DoEnter() override;
-    void DoExit() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -197,13 +175,10 @@ private:
     void SetRange(TDateTime minValue, TDateTime maxValue);
     bool ViewMonthInRange(TDateTime value) const;
     void SelectInternally(TDateTime value);
-    void AdjustForFont();
-    void CalcFontSize();
     int GetMaxShortDayNameLength();
     AnsiString TodayCaption() const;
     AnsiString ClearCaption() const;
-    bool Themed() const;
-    bool Flat() const;
+    bool Pressed(TUiCalendarArea area) const { return pressedArea_ == area && overArea_ == area; }
     bool HasButtons() const;
     bool Has(TUiCalendarElement element) const { return elements_.count(element) != 0; }
     TDateTime InternalHitTest(int x, int y, const TRect& within);
@@ -220,21 +195,17 @@ private:
     void YearSpinnerStep(int years);
     void InvalidateArea(TUiCalendarArea area);
     void PaintHeader(const TUiCalendarAreas& areas);
-    void PaintButton(const TRect& rect, const AnsiString& caption, TUiCalendarArea area);
     void PaintDayNames(const TUiCalendarAreas& areas);
     void PaintGrid(const TUiCalendarAreas& areas);
     void PaintSeparator(int x0, int y0, int x1, int y1);
     friend class TUiYearSpinner;
 
-    TColor buttonColor_ = clBtnFace;
-    TColor buttonFontColor_ = clWindowText;
     TUiCalendarColors* colors_;
     AnsiString captionClear_, captionToday_;
     TDateTime date_ = 0, minDate_ = 0, maxDate_ = 0, viewDate_ = 0, firstDate_ = 0;
     TUiFirstDayOfWeek firstDayOfWeek_ = fdowLocale;
     TUiCalendarElements elements_;
     bool showDays_ = true;
-    bool themeAware_ = true;
     int firstDay_ = 0;  // 0 = Monday ... 6 = Sunday
     TUiCalendarArea overArea_ = caFillDays;
     TUiCalendarArea pressedArea_ = caFillDays;

@@ -282,8 +282,7 @@ void TUiCheckList::CustomGlyphsChanged(TObject*) {
 }
 
 void TUiCheckList::SetUseCustomGlyphs(bool value) {
-    if (value == useCustomGlyphs_) return;
-    useCustomGlyphs_ = value;
+    if (!StoreChanged(useCustomGlyphs_, value)) return;
     glyphWidth_ = value ? customGlyphs_->Width() / 6 : 13;
     glyphHeight_ = value ? customGlyphs_->Height() : 13;
     UpdateItemHeight();
@@ -291,9 +290,7 @@ void TUiCheckList::SetUseCustomGlyphs(bool value) {
 }
 
 void TUiCheckList::SetColorProperty(TColor& field, TColor value) {
-    if (value == field) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TUiCheckList::UpdateItemHeight() {
@@ -310,17 +307,14 @@ bool TUiCheckList::GetItemEnabled(int index) { return items_->Packet(index).Enab
 
 void TUiCheckList::SetItemEnabled(int index, bool value) {
     TPacket& packet = items_->Packet(index);
-    if (packet.Enabled == value) return;
-    packet.Enabled = value;
-    Invalidate();
+    if (StoreChanged(packet.Enabled, value)) Invalidate();
 }
 
 TCheckBoxState TUiCheckList::GetItemState(int index) { return items_->Packet(index).State; }
 
 void TUiCheckList::SetItemState(int index, TCheckBoxState value) {
     TPacket& packet = items_->Packet(index);
-    if (packet.State == value) return;
-    packet.State = value;
+    if (!StoreChanged(packet.State, value)) return;
     if (!HandleAllocated()) return;
     const TRect item = ItemRect(index);
     const int margin = (ItemHeight() - glyphHeight_) / 2;

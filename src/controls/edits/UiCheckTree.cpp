@@ -95,8 +95,7 @@ void TUiCheckTree::SetImages(TCustomImageList* images) {
 }
 
 void TUiCheckTree::SetHighlightColor(TColor value) {
-    if (value == highlightColor_) return;
-    highlightColor_ = value;
+    if (!StoreChanged(highlightColor_, value)) return;
     InitStateImages();
     Invalidate();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "UiColorPicker.h"
+#include "UiComponentLink.h"
 
 namespace {
 
@@ -207,10 +208,7 @@ void TUiColorComboBox::Notification(TComponent* component, TOperation operation)
 }
 
 void TUiColorComboBox::SetRegIniFile(TUiRegIniFile* value) {
-    if (value == regIniFile_) return;
-    if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
-    regIniFile_ = value;
-    if (value) value->FreeNotification(this);
+    StoreComponentLink(this, regIniFile_, value);
 }
 
 TColor TUiColorComboBox::GetColorFromItem(int index) {
@@ -261,26 +259,24 @@ void TUiColorComboBox::SetCustomColors(TStrings* value) {
 }
 
 void TUiColorComboBox::SetShowColorNames(bool value) {
-    if (value == showColorNames_) return;
-    showColorNames_ = value;
-    Invalidate();
+    if (StoreChanged(showColorNames_, value)) Invalidate();
 }
 
 void TUiColorComboBox::SetShowCustomColor(bool value) {
-    if (value == showCustomColor_) return;
-    showCustomColor_ = colorNames_->showCustomColor_ = value;
+    if (!StoreChanged(showCustomColor_, value)) return;
+    colorNames_->showCustomColor_ = value;
     RecreateWnd();
 }
 
 void TUiColorComboBox::SetShowDefaultColor(bool value) {
-    if (value == showDefaultColor_) return;
-    showDefaultColor_ = colorNames_->showDefaultColor_ = value;
+    if (!StoreChanged(showDefaultColor_, value)) return;
+    colorNames_->showDefaultColor_ = value;
     RecreateWnd();
 }
 
 void TUiColorComboBox::SetShowSysColors(bool value) {
-    if (value == showSysColors_) return;
-    showSysColors_ = colorNames_->showSysColors_ = value;
+    if (!StoreChanged(showSysColors_, value)) return;
+    colorNames_->showSysColors_ = value;
     RecreateWnd();
 }
 

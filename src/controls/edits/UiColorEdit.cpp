@@ -45,15 +45,11 @@ TUiColorEdit::TUiColorEdit(TComponent* owner) : TUiCustomEdit(owner) {
 }
 
 void TUiColorEdit::SetSelectedColor(TColor value) {
-    if (selectedColor_ == value) return;
-    selectedColor_ = value;
-    Invalidate();
+    if (StoreChanged(selectedColor_, value)) Invalidate();
 }
 
 void TUiColorEdit::SetCustomColors(TUiCustomColors* value) {
-    if (customColors_ == value) return;
-    customColors_ = value;
-    if (value) value->FreeNotification(this);
+    if (StoreChanged(customColors_, value) && value) value->FreeNotification(this);
 }
 
 void TUiColorEdit::Notification(TComponent* component, TOperation operation) {

@@ -58,20 +58,15 @@ void TUiCustomComboBox::BeforeDestruction() {
 }
 
 void TUiCustomComboBox::SetFlatButtons(bool value) {
-    if (value == flatButtons_) return;
-    flatButtons_ = value;
-    Invalidate();
+    if (StoreChanged(flatButtons_, value)) Invalidate();
 }
 
 void TUiCustomComboBox::SetFlatButtonColor(TColor value) {
-    if (value == flatButtonColor_) return;
-    flatButtonColor_ = value;
-    Invalidate();
+    if (StoreChanged(flatButtonColor_, value)) Invalidate();
 }
 
 void TUiCustomComboBox::SetReadOnly(bool value) {
-    if (value == readOnly_) return;
-    readOnly_ = value;
+    if (!StoreChanged(readOnly_, value)) return;
     if (HandleAllocated())
         if (HWND edit = EditHandle()) SendMessageA(edit, EM_SETREADONLY, value, 0);
     UpdateColors();

@@ -142,9 +142,7 @@ void TUiDateTimeEdit::SetRange(TDateTime maximum, TDateTime minimum) {
 }
 
 void TUiDateTimeEdit::SetEditType(TUiDTEditType value) {
-    if (value == editType_) return;
-    editType_ = value;
-    ReformatDateTime();
+    if (StoreChanged(editType_, value)) ReformatDateTime();
 }
 
 void TUiDateTimeEdit::SetFormat(const AnsiString& value) {

@@ -73,15 +73,11 @@ void TUiDateTimePicker::BeforeDestruction() {
 }
 
 void TUiDateTimePicker::SetFlatButtons(bool value) {
-    if (value == flatButtons_) return;
-    flatButtons_ = value;
-    Invalidate();
+    if (StoreChanged(flatButtons_, value)) Invalidate();
 }
 
 void TUiDateTimePicker::SetFlatButtonColor(TColor value) {
-    if (value == flatButtonColor_) return;
-    flatButtonColor_ = value;
-    Invalidate();
+    if (StoreChanged(flatButtonColor_, value)) Invalidate();
 }
 
 void TUiDateTimePicker::SetFormat(const AnsiString& format) {

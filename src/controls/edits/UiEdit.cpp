@@ -50,15 +50,11 @@ TUiCustomEdit::TUiCustomEdit(TComponent* owner) : TFramedEdit(owner) {
 }
 
 void TUiCustomEdit::SetDropButtonVisible(bool value) {
-    if (value == dropButtonVisible_) return;
-    dropButtonVisible_ = value;
-    RecreateWnd();
+    if (StoreChanged(dropButtonVisible_, value)) RecreateWnd();
 }
 
 void TUiCustomEdit::SetFlatButtons(bool value) {
-    if (value == flatButtons_) return;
-    flatButtons_ = value;
-    RepaintButton();
+    if (StoreChanged(flatButtons_, value)) RepaintButton();
 }
 
 void TUiCustomEdit::SetReadOnly(bool readOnly) {
@@ -81,9 +77,7 @@ void TUiCustomEdit::InvalidKeyPressed() {
 }
 
 void TUiCustomEdit::SetButtonState(TButtonState state) {
-    if (!dropButtonVisible_ || state == buttonState_) return;
-    buttonState_ = state;
-    RepaintButton();
+    if (dropButtonVisible_ && StoreChanged(buttonState_, state)) RepaintButton();
 }
 
 void TUiCustomEdit::RepaintButton() {

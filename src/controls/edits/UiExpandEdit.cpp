@@ -16,15 +16,11 @@ const bool expandEditPropertiesRegistered = [] {
 }  // namespace
 
 void TUiExpandEdit::SetExpandedWidth(int value) {
-    if (value == expandedWidth_) return;
-    expandedWidth_ = value;
-    Invalidate();
+    if (StoreChanged(expandedWidth_, value)) Invalidate();
 }
 
 void TUiExpandEdit::SetExpandOn(TExpandOnType value) {
-    if (value == expandOn_) return;
-    expandOn_ = value;
-    Invalidate();
+    if (StoreChanged(expandOn_, value)) Invalidate();
 }
 
 void TUiExpandEdit::Expand() {

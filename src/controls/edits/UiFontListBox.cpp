@@ -24,103 +24,24 @@ const bool fontListPropertiesRegistered = [] {
 
 }  // namespace
 
-TUiFontListBox::TUiFontListBox(TComponent* owner)
-    : TUiCustomListBox(owner), selectedFont_(new TFont), previewPanel_(nullptr) {
+TUiFontListBox::TUiFontListBox(TComponent* owner) : TUiFontListControl(owner, false) {
     SetStyle(lbOwnerDrawFixed);
     SetSorted(true);
-    LoadBitmaps();
-    previewPanel_ = new TUiPreviewFontPanel(this);
 }
-
-void TUiFontListBox::BeforeDestruction() {
-    TUiCustomListBox::BeforeDestruction();
-    delete selectedFont_;
-    selectedFont_ = nullptr;
-}
-
-void TUiFontListBox::SetFontDevice(TUiFontDevice value) {
-    if (value == fontDevice_) return;
-    fontDevice_ = value;
-    RecreateWnd();
-}
-
-void TUiFontListBox::SetFontType(TUiFontType value) {
-    if (value == fontType_) return;
-    fontType_ = value;
-    RecreateWnd();
-}
-
-void TUiFontListBox::SetShowSymbolFonts(bool value) {
-    if (value == showSymbolFonts_) return;
-    showSymbolFonts_ = value;
-    RecreateWnd();
-}
-
-void TUiFontListBox::SetShowStyle(TUiShowStyle value) {
-    if (value == showStyle_) return;
-    showStyle_ = value;
-    Invalidate();
-}
-
-AnsiString TUiFontListBox::GetFontName() {
-    if (!HandleAllocated() || InState(csLoading)) return keptFontName_;
-    const int index = ItemIndex();
-    return index >= 0 ? Items()->Get(index) : AnsiString();
-}
-
-// The families are listed once the window exists and, while a form is read, its filters are
-// read; until then the name waits.
-void TUiFontListBox::SetFontName(const AnsiString& value) {
-    if (!HandleAllocated() || InState(csLoading)) {
-        keptFontName_ = value;
-        return;
-    }
-    SetItemIndex(value.IsEmpty() ? -1 : Items()->IndexOf(value));
-}
-
-void TUiFontListBox::SetPreviewEdit(TCustomEdit* value) {
-    if (value == previewEdit_) return;
-    if (previewEdit_) previewEdit_->RemoveFreeNotification(this);
-    previewEdit_ = value;
-    if (value) value->FreeNotification(this);
-}
-
-int TUiFontListBox::GetPreviewFontSize() { return previewPanel_->Font()->Size(); }
-void TUiFontListBox::SetPreviewFontSize(int value) { previewPanel_->Font()->SetSize(value); }
-int TUiFontListBox::GetPreviewHeight() { return previewPanel_->Height(); }
-void TUiFontListBox::SetPreviewHeight(int value) { previewPanel_->SetHeight(value); }
-int TUiFontListBox::GetPreviewWidth() { return previewPanel_->Width(); }
-void TUiFontListBox::SetPreviewWidth(int value) { previewPanel_->SetWidth(value); }
 
 TFont* TUiFontListBox::GetSelectedFont() {
     const AnsiString name = GetFontName();
-    if (name.IsEmpty()) return nullptr;
-    selectedFont_->SetName(name);
-    selectedFont_->SetSize(fontSize_);
-    selectedFont_->SetStyle(fontStyle_);
-    return selectedFont_;
-}
-
-void TUiFontListBox::SetSelectedFont(TFont* font) {
-    SetFontName(font ? font->Name() : AnsiString());
+    return name.IsEmpty() ? nullptr : SelectedFontNamed(name);
 }
 
 void TUiFontListBox::AddFontToMRUList() {
-    const int index = AddToMRUFonts(Items(), ItemIndex(), mruCount_);
+    const int index = AddSelectedToMRUFonts();
     if (index >= 0) SetItemIndex(index);
-}
-
-void TUiFontListBox::LoadFonts() {
-    LoadFontFamilies(Items(), fontDevice_, fontType_, showSymbolFonts_);
-}
-
-void TUiFontListBox::UpdatePreviewText() {
-    previewPanel_->UpdatePreviewText(previewEdit_, previewText_, GetPreviewWidth());
 }
 
 void TUiFontListBox::ShowPreviewPanel() {
     if (Items()->Count() == 0) return;
-    previewPanel_->ShowBeside(Width());
+    PreviewPanel()->ShowBeside(Width());
 }
 
 void TUiFontListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
@@ -129,57 +50,33 @@ void TUiFontListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
                         this,
                         rect,
                         name,
-                        bitmaps_.For(RowPitchAndFamily(Items(), index), fontDevice_),
-                        showStyle_,
+                        KindMark(index),
+                        ShowStyle(),
                         false,
-                        maintainMRUFonts_ && index == mruCount_};
+                        MaintainMRUFonts() && index == MRUCount()};
     DrawFontRow(row);
-    if (showStyle_ == ssFontPreview && state.count(odFocused)) {
-        previewPanel_->Font()->SetName(name);
+    if (ShowStyle() == ssFontPreview && state.count(odFocused)) {
+        PreviewPanel()->Font()->SetName(name);
         UpdatePreviewText();
     }
 }
 
 void TUiFontListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (showStyle_ == ssFontPreview) UpdatePreviewText();
+    if (ShowStyle() == ssFontPreview) UpdatePreviewText();
     TUiCustomListBox::MouseDown(button, shift, x, y);
-    if (showStyle_ == ssFontPreview) ShowPreviewPanel();
+    if (ShowStyle() == ssFontPreview) ShowPreviewPanel();
 }
 
 void TUiFontListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomListBox::MouseUp(button, shift, x, y);
-    if (showStyle_ == ssFontPreview) HidePreviewPanel();
-}
-
-void TUiFontListBox::Notification(TComponent* component, TOperation operation) {
-    TUiCustomListBox::Notification(component, operation);
-    if (operation == opRemove && component == previewEdit_) previewEdit_ = nullptr;
-}
-
-void TUiFontListBox::CreateWnd() {
-    TUiCustomListBox::CreateWnd();
-    LoadFonts();
-    mruCount_ = RestoreMRUFonts(Items(), keptMRUFonts_);
-    keptMRUFonts_.clear();
-    if (!InState(csLoading)) SetFontName(keptFontName_);
-}
-
-void TUiFontListBox::Loaded() {
-    TUiCustomListBox::Loaded();
-    if (HandleAllocated()) SetFontName(keptFontName_);
-}
-
-void TUiFontListBox::DestroyWnd() {
-    keptFontName_ = GetFontName();
-    keptMRUFonts_ = MRUFontNames(Items(), mruCount_);
-    TUiCustomListBox::DestroyWnd();
+    if (ShowStyle() == ssFontPreview) HidePreviewPanel();
 }
 
 void TUiFontListBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case CM_CANCELMODE:
         TUiCustomListBox::Dispatch(message);
-        if (showStyle_ == ssFontPreview && message.Control() != this) HidePreviewPanel();
+        if (ShowStyle() == ssFontPreview && message.Control() != this) HidePreviewPanel();
         return;
     case CM_HIDEPREVIEWPANEL:
         return HidePreviewPanel();

@@ -102,14 +102,11 @@ public:
     virtual void SetFrameSides(TSides value) { StoreAndRepaint(frameSides_, value); }
     bool FrameVisible() const { return frameVisible_; }
     virtual void SetFrameVisible(bool value) {
-        if (value == frameVisible_) return;
-        frameVisible_ = value;
-        FrameVisibleChanged();
+        if (StoreChanged(frameVisible_, value)) FrameVisibleChanged();
     }
     bool FrameHotTrack() const { return frameHotTrack_; }
     virtual void SetFrameHotTrack(bool value) {
-        if (value == frameHotTrack_) return;
-        frameHotTrack_ = value;
+        if (!StoreChanged(frameHotTrack_, value)) return;
         if (value) {
             SetFrameVisible(true);
             if (!this->InState(csLoading)) frameSides_ = AllSides;
@@ -119,9 +116,7 @@ public:
     }
     TFramingPreference FramingPreference() const { return framingPreference_; }
     virtual void SetFramingPreference(TFramingPreference value) {
-        if (value == framingPreference_) return;
-        framingPreference_ = value;
-        if (value == fpCustomFraming) RepaintFrame();
+        if (StoreChanged(framingPreference_, value) && value == fpCustomFraming) RepaintFrame();
     }
     TUiFrameController* FrameController() const { return controller_; }
     virtual void SetFrameController(TUiFrameController* value) {
@@ -276,9 +271,7 @@ protected:
 
 private:
     template <class T> void StoreAndRepaint(T& field, T value) {
-        if (value == field) return;
-        field = value;
-        RepaintFrame();
+        if (StoreChanged(field, value)) RepaintFrame();
     }
     void ReadFrameFlat(TReader* reader) {
         frameHotTrack_ = reader->ReadBoolean();

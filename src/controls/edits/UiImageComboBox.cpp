@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UiComponentLink.h"
 #include "UiUtils.h"
 #include "cl_forms.h"
 
@@ -62,19 +63,13 @@ void TUiCustomImageComboBox::BeforeDestruction() {
 }
 
 void TUiCustomImageComboBox::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) images_->RemoveFreeNotification(this);
-    images_ = value;
+    if (!StoreComponentLink(this, images_, value)) return;
     Invalidate();
-    if (!value) return;
-    value->FreeNotification(this);
-    if (!InState(csLoading)) AdjustItemHeight(Font()->Handle());
+    if (value && !InState(csLoading)) AdjustItemHeight(Font()->Handle());
 }
 
 void TUiCustomImageComboBox::SetItemIndent(int value) {
-    if (value == itemIndent_) return;
-    itemIndent_ = value;
-    Invalidate();
+    if (StoreChanged(itemIndent_, value)) Invalidate();
 }
 
 void TUiCustomImageComboBox::Notification(TComponent* component, TOperation operation) {

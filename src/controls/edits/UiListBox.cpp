@@ -87,9 +87,7 @@ void TUiCustomListBox::BeforeDestruction() {
 
 void TUiCustomListBox::SetHorzExtent(int value) {
     value &= 0xFFFF;
-    if (value == horzExtent_) return;
-    horzExtent_ = value;
-    SetHorzExtentWindow();
+    if (StoreChanged(horzExtent_, value)) SetHorzExtentWindow();
 }
 
 void TUiCustomListBox::SetHorzExtentWindow() {
@@ -98,32 +96,23 @@ void TUiCustomListBox::SetHorzExtentWindow() {
 }
 
 void TUiCustomListBox::SetHorzScrollBar(bool value) {
-    if (value == horzScrollBar_) return;
-    horzScrollBar_ = value;
-    RecreateWnd();
+    if (StoreChanged(horzScrollBar_, value)) RecreateWnd();
 }
 
 void TUiCustomListBox::SetOwnerDrawIndent(int value) {
-    if (value == ownerDrawIndent_) return;
-    ownerDrawIndent_ = value;
-    Invalidate();
+    if (StoreChanged(ownerDrawIndent_, value)) Invalidate();
 }
 
 void TUiCustomListBox::SetGroupColor(TColor value) {
-    if (value == groupColor_) return;
-    groupColor_ = value;
-    Invalidate();
+    if (StoreChanged(groupColor_, value)) Invalidate();
 }
 
 void TUiCustomListBox::SetGroupPrefix(const AnsiString& value) {
-    if (value == groupPrefix_) return;
-    groupPrefix_ = value;
-    Invalidate();
+    if (StoreChanged(groupPrefix_, value)) Invalidate();
 }
 
 void TUiCustomListBox::SetShowGroups(bool value) {
-    if (value == showGroups_) return;
-    showGroups_ = value;
+    if (!StoreChanged(showGroups_, value)) return;
     if (value) {
         SetStyle(lbOwnerDrawFixed);
         UpdateItemHeight();
@@ -132,9 +121,7 @@ void TUiCustomListBox::SetShowGroups(bool value) {
 }
 
 void TUiCustomListBox::SetUseGradients(bool value) {
-    if (value == useGradients_) return;
-    useGradients_ = value;
-    Invalidate();
+    if (StoreChanged(useGradients_, value)) Invalidate();
 }
 
 void TUiCustomListBox::UpdateItemHeight() { SetItemHeight(GetMinFontHeight(Font()) + 2); }

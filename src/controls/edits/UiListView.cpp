@@ -173,9 +173,7 @@ void TUiCustomListView::SetFillLastColumn(bool value) {
 }
 
 void TUiCustomListView::SetHeaderDefaultDrawing(bool value) {
-    if (value == headerDefaultDrawing_) return;
-    headerDefaultDrawing_ = value;
-    InvalidateHeader();
+    if (StoreChanged(headerDefaultDrawing_, value)) InvalidateHeader();
 }
 
 void TUiCustomListView::SetHeaderSortDisplayMode(TUiLVHeaderSortDisplayMode value) {
@@ -294,9 +292,8 @@ void TUiCustomListView::SetHeaderSortColumn(int index) {
 }
 
 void TUiCustomListView::SetHeaderSortDirection(TUiLVSortDirection value) {
-    if (value == sortDirection_) return;
+    if (!StoreChanged(sortDirection_, value)) return;
     InvalidateHeaderItem(sortColumn_);
-    sortDirection_ = value;
     if (COMCTL32_VER.High >= ModuleVersionHigh(6, 0)) SetHeaderODStyle();
     Update();
 }

@@ -1,5 +1,6 @@
 #include "UiMRUComboBox.h"
 
+#include "UiComponentLink.h"
 #include "cl_clipboard.h"
 
 namespace {
@@ -97,10 +98,7 @@ void TUiMRUComboBox::SetRemoveItemCaption(const AnsiString& value) {
 }
 
 void TUiMRUComboBox::SetMruRegIniFile(TUiRegIniFile* value) {
-    if (value == mruRegIniFile_) return;
-    if (mruRegIniFile_) mruRegIniFile_->RemoveFreeNotification(this);
-    mruRegIniFile_ = value;
-    if (value) value->FreeNotification(this);
+    StoreComponentLink(this, mruRegIniFile_, value);
 }
 
 void TUiMRUComboBox::Notification(TComponent* component, TOperation operation) {

@@ -74,31 +74,23 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
 }
 
 void TUiNumericEdit::SetIntegersOnly(bool value) {
-    if (value == integersOnly_) return;
-    integersOnly_ = value;
-    if (value) SetValue(Round(GetValue()));
+    if (StoreChanged(integersOnly_, value) && value) SetValue(Round(GetValue()));
 }
 
 void TUiNumericEdit::SetMin(Extended value) {
-    if (value == min_) return;
-    min_ = value;
-    if (min_ > max_) max_ = min_;
-    Invalidate();
+    if (range_.SetMin(value)) Invalidate();
 }
 
 void TUiNumericEdit::SetMax(Extended value) {
-    if (value == max_) return;
-    max_ = value;
-    if (max_ < min_) min_ = max_;
-    Invalidate();
+    if (range_.SetMax(value)) Invalidate();
 }
 
 Extended TUiNumericEdit::GetValue() {
     try {
         if (!GetText().IsEmpty()) return EvaluateText();
-        return allowBlank_ ? blankValue_ : min_;
+        return allowBlank_ ? blankValue_ : range_.Min;
     } catch (const std::exception&) {
-        return min_;
+        return range_.Min;
     }
 }
 
@@ -107,8 +99,7 @@ void TUiNumericEdit::SetValue(Extended value) {
 }
 
 void TUiNumericEdit::SetDisplayFormat(const AnsiString& value) {
-    if (value == displayFormat_) return;
-    displayFormat_ = value;
+    if (!StoreChanged(displayFormat_, value)) return;
     SetValue(GetValue());
     if (!InState(csLoading)) SetText(FormatText(GetValue()));
 }
@@ -133,14 +124,14 @@ bool TUiNumericEdit::IsValidChar(char key) {
 
 Extended TUiNumericEdit::CheckValue(Extended value, bool& rangeError) {
     Extended result = value;
-    if (min_ != max_ || checkRange_) {
+    if (range_.Limits()) {
         bool autoCorrect = true;
-        if (value < min_) {
-            RangeError(value, min_, autoCorrect);
-            if (autoCorrect) result = min_;
-        } else if (value > max_) {
-            RangeError(value, max_, autoCorrect);
-            if (autoCorrect) result = max_;
+        if (value < range_.Min) {
+            RangeError(value, range_.Min, autoCorrect);
+            if (autoCorrect) result = range_.Min;
+        } else if (value > range_.Max) {
+            RangeError(value, range_.Max, autoCorrect);
+            if (autoCorrect) result = range_.Max;
         }
         if (!autoCorrect) rangeError = true;
     }
@@ -203,8 +194,8 @@ void TUiNumericEdit::Exit(TMessage& message) {
         try {
             value = CheckValue(EvaluateText(), rangeError);
         } catch (const std::exception&) {
-            value = min_;
-            SetValue(min_);
+            value = range_.Min;
+            SetValue(range_.Min);
         }
         if (rangeError) {
             SetFocus();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UiEdit.h"
+#include "UiValueRange.h"
 #include "cl_locale.h"
 #include "cl_number.h"
 
@@ -23,13 +24,13 @@ class TUiNumericEdit : public TUiEdit {
     void SetAllowBlank(bool value) { allowBlank_ = value; }
     Extended BlankValue() const { return blankValue_; }
     void SetBlankValue(Extended value) { blankValue_ = value; }
-    bool CheckRange() const { return checkRange_; }
-    void SetCheckRange(bool value) { checkRange_ = value; }
+    bool CheckRange() const { return range_.CheckRange; }
+    void SetCheckRange(bool value) { range_.CheckRange = value; }
     bool IntegersOnly() const { return integersOnly_; }
     virtual void SetIntegersOnly(bool value);
-    Extended Min() const { return min_; }
+    Extended Min() const { return range_.Min; }
     virtual void SetMin(Extended value);
-    Extended Max() const { return max_; }
+    Extended Max() const { return range_.Max; }
     virtual void SetMax(Extended value);
     // Reading never changes the text: an empty text reads as BlankValue or Min.
     virtual Extended GetValue();
@@ -64,10 +65,8 @@ private:
 
     bool allowBlank_ = false;
     Extended blankValue_ = 0;
-    bool checkRange_ = false;
     bool integersOnly_ = true;
-    Extended min_ = 0;
-    Extended max_ = 0;
+    TUiValueRange<Extended> range_{0, 0};
     AnsiString displayFormat_ = ",0;(,0)";
     Extended lastValue_ = 0;
     bool suppressChange_ = false;

@@ -96,22 +96,6 @@ const bool popupPanelPropertiesRegistered = [] {
 
 }  // namespace
 
-void PublishPopupContentProperties(const TMetaClass* meta) {
-    HideProperties(meta, {"Action", "BiDiMode", "Caption", "Enabled", "ParentBiDiMode", "Ctl3D",
-                          "ParentCtl3D", "ImeMode", "ImeName"});
-    PublishChosenPanelProperties(meta,
-                                 {"BevelWidth", "BorderInner", "BorderOuter", "BorderSides",
-                                  "BorderColor", "BorderHighlight", "BorderShadow", "BorderWidth",
-                                  "FlatColor", "FlatColorAdjustment", "FrameController",
-                                  "FrameControllerNotifications"},
-                                 {{"BorderOuter", fsLowered}, {"FlatColorAdjustment", 0}});
-    RegisterProperty(meta,
-                     BoolProperty<TWinControl>("TabStop", &TWinControl::TabStop,
-                                               &TWinControl::SetTabStop, true));
-}
-
-// ---------------------------------------------------------------------------------------------
-
 TUiCustomPopup::TUiCustomPopup(TComponent* owner) : TUiCustomPanel(owner) {
     SetBorderWidth(2);
     SetBorderOuter(fsPopup);

@@ -4,11 +4,6 @@
 
 #include "UiPanel.h"
 
-// Publishes on a panel that a popup shows (the calendar, the time picker) the border, frame
-// controller and control properties it publishes, with its constructor's defaults: lowered,
-// without flat colour adjustment, a tab stop.
-void PublishPopupContentProperties(const TMetaClass* meta);
-
 // Posted to the drop-down window to end it.
 constexpr UINT CM_POPUPCLOSEUP = 0x2423;
 

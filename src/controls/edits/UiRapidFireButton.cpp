@@ -32,8 +32,7 @@ const bool rapidFirePropertiesRegistered = [] {
 }  // namespace
 
 void TUiRapidFireButton::SetScrollStyle(TUiScrollStyle value) {
-    if (value == scrollStyle_) return;
-    scrollStyle_ = value;
+    if (!StoreChanged(scrollStyle_, value)) return;
     TBitmap empty;
     SetGlyph(&empty);
     if (value != scsNone) BuildArrowGlyph();

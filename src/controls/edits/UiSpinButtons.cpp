@@ -128,16 +128,14 @@ void TUiSpinButtons::SetDownLeftGlyph(TBitmap* value) {
 }
 
 void TUiSpinButtons::SetDirection(TSpinDirection value) {
-    if (value == direction_) return;
-    direction_ = value;
+    if (!StoreChanged(direction_, value)) return;
     SetUpRightGlyph(nullptr);
     SetDownLeftGlyph(nullptr);
     Invalidate();
 }
 
 void TUiSpinButtons::SetOrientation(TOrientation value) {
-    if (value == orientation_) return;
-    orientation_ = value;
+    if (!StoreChanged(orientation_, value)) return;
     if (!InState(csLoading))
         SetWidth(value == orVertical ? Width() / 2 : Width() * 2);
     Invalidate();

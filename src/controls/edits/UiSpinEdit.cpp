@@ -98,20 +98,15 @@ TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiCustomEdit(owner) {
 Extended TUiSpinEdit::GetValue() {
     if (pendingValue_.Pending()) return pendingValue_.Value();
     const AnsiString text = Text();
-    if (text.IsEmpty()) return allowBlank_ ? blankValue_ : min_;
+    if (text.IsEmpty()) return allowBlank_ ? blankValue_ : range_.Min;
     try {
         return StrToFloat(text);
     } catch (const std::exception&) {
-        return min_;
+        return range_.Min;
     }
 }
 
-Extended TUiSpinEdit::CheckValue(Extended value) {
-    if (min_ == max_ && !checkRange_) return value;
-    if (value < min_) return min_;
-    if (value > max_) return max_;
-    return value;
-}
+Extended TUiSpinEdit::CheckValue(Extended value) { return range_.Clamp(value); }
 
 void TUiSpinEdit::SetValue(Extended value) {
     // The range and the decimals that shape the value may be read after it.
@@ -125,45 +120,34 @@ void TUiSpinEdit::SetValue(Extended value) {
 }
 
 void TUiSpinEdit::SetMin(Extended value) {
-    if (value == min_) return;
-    min_ = value;
-    if (min_ > max_) max_ = min_;
+    if (!range_.SetMin(value)) return;
     SetValue(GetValue());
     Invalidate();
 }
 
 void TUiSpinEdit::SetMax(Extended value) {
-    if (value == max_) return;
-    max_ = value;
-    if (max_ < min_) min_ = max_;
+    if (!range_.SetMax(value)) return;
     SetValue(GetValue());
     Invalidate();
 }
 
 void TUiSpinEdit::SetCheckRange(bool value) {
-    if (value == checkRange_) return;
-    checkRange_ = value;
-    SetValue(GetValue());
+    if (StoreChanged(range_.CheckRange, value)) SetValue(GetValue());
 }
 
 void TUiSpinEdit::SetDecimals(int value) {
-    if (value == decimals_) return;
-    decimals_ = value;
-    SetValue(GetValue());
+    if (StoreChanged(decimals_, value)) SetValue(GetValue());
 }
 
 void TUiSpinEdit::SetIntegersOnly(bool value) {
-    if (value == integersOnly_) return;
-    integersOnly_ = value;
-    if (!value) return;
+    if (!StoreChanged(integersOnly_, value) || !value) return;
     SetValue(Round(GetValue()));
     SetDecimals(0);
 }
 
 void TUiSpinEdit::SetButtonWidth(int value) {
     value = std::max(0, value);
-    if (value == buttonWidth_) return;
-    buttonWidth_ = value;
+    if (!StoreChanged(buttonWidth_, value)) return;
     buttons_->SetWidth(GetOrientation() == orVertical ? value : value * 2);
     ResizeButtons();
     Invalidate();
@@ -356,7 +340,7 @@ void TUiSpinEdit::Exit(TMessage& message) {
     try {
         value = StrToFloat(Text());
     } catch (const std::exception&) {
-        value = min_;
+        value = range_.Min;
     }
     SetValue(value);
 }

@@ -4,6 +4,7 @@
 
 #include "UiEdit.h"
 #include "UiSpinButtons.h"
+#include "UiValueRange.h"
 
 enum TSpinButtonType { sbUp, sbDown };
 
@@ -23,11 +24,11 @@ class TUiSpinEdit : public TUiCustomEdit {
     virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }
     virtual void SetIntValue(int value) { SetValue(value); }
     virtual Extended CheckValue(Extended value);
-    Extended Min() const { return min_; }
+    Extended Min() const { return range_.Min; }
     virtual void SetMin(Extended value);
-    Extended Max() const { return max_; }
+    Extended Max() const { return range_.Max; }
     virtual void SetMax(Extended value);
-    bool CheckRange() const { return checkRange_; }
+    bool CheckRange() const { return range_.CheckRange; }
     virtual void SetCheckRange(bool value);
     Extended Increment() const { return increment_; }
     void SetIncrement(Extended value) { increment_ = value; }
@@ -98,9 +99,7 @@ private:
     void ApplyButtonColors();
 
     TUiSpinButtons* buttons_;
-    Extended min_ = 0;
-    Extended max_ = 100;
-    bool checkRange_ = false;
+    TUiValueRange<Extended> range_{0, 100};
     Extended increment_ = 1;
     Extended pageSize_ = 10;
     int decimals_ = 0;

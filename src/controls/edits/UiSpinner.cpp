@@ -102,10 +102,7 @@ void TUiSpinner::BeforeDestruction() {
     glyph_ = nullptr;
 }
 
-int TUiSpinner::CheckValue(int value) const {
-    if (min_ == max_ && !checkRange_) return value;
-    return value < min_ ? min_ : value > max_ ? max_ : value;
-}
+int TUiSpinner::CheckValue(int value) const { return range_.Clamp(value); }
 
 void TUiSpinner::SetValue(int value) {
     if (InState(csLoading)) return pendingValue_.Keep(value);
@@ -126,25 +123,19 @@ void TUiSpinner::Loaded() {
 }
 
 void TUiSpinner::SetMin(int value) {
-    if (value == min_) return;
-    min_ = value;
-    if (max_ < min_) max_ = min_;
+    if (!range_.SetMin(value)) return;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetMax(int value) {
-    if (value == max_) return;
-    max_ = value;
-    if (min_ > max_) min_ = max_;
+    if (!range_.SetMax(value)) return;
     SetValue(Value());
     Invalidate();
 }
 
 void TUiSpinner::SetCheckRange(bool value) {
-    if (value == checkRange_) return;
-    checkRange_ = value;
-    SetValue(Value());
+    if (StoreChanged(range_.CheckRange, value)) SetValue(Value());
 }
 
 void TUiSpinner::IncValue(int amount) {
@@ -360,9 +351,7 @@ void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TUiSpinner::UpdateHotArea(TUiSpinnerArea area) {
     overMinus_ = area == saMinusButton;
     overPlus_ = area == saPlusButton;
-    if (area == hotArea_) return;
-    hotArea_ = area;
-    Repaint();
+    if (StoreChanged(hotArea_, area)) Repaint();
 }
 
 void TUiSpinner::MouseMove(TShiftState shift, int x, int y) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UiCommon.h"
+#include "UiValueRange.h"
 #include "cl_controls.h"
 #include "cl_extctrls.h"
 #include "cl_imagelist.h"
@@ -21,11 +22,11 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
 
     int Value() const { return pendingValue_.Pending() ? pendingValue_.Value() : value_; }
     virtual void SetValue(int value);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min; }
     virtual void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max; }
     virtual void SetMax(int value);
-    bool CheckRange() const { return checkRange_; }
+    bool CheckRange() const { return range_.CheckRange; }
     virtual void SetCheckRange(bool value);
     int Increment() const { return increment_; }
     void SetIncrement(int value) { increment_ = value; }
@@ -101,9 +102,7 @@ protected:
 
 private:
     template <class T> void StoreAndInvalidate(T& field, const T& value) {
-        if (value == field) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     void TimerExpired(TObject* sender);
     void UpdateHotArea(TUiSpinnerArea area);
@@ -112,9 +111,7 @@ private:
 
     int value_ = 0;
     TDeferredSetting<int> pendingValue_;
-    int min_ = 0;
-    int max_ = 100;
-    bool checkRange_ = false;
+    TUiValueRange<int> range_{0, 100};
     int increment_ = 1;
     int pageSize_ = 10;
     TColor buttonColor_ = clBtnFace;

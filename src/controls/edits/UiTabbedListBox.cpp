@@ -106,9 +106,7 @@ void TUiCustomTabbedListBox::SetTabStops(TUiIntegerList* list) {
 }
 
 void TUiCustomTabbedListBox::SetTabStopsMode(TUiTabStopsMode value) {
-    if (value == tabStopsMode_) return;
-    tabStopsMode_ = value;
-    AdjustIfAutomatic();
+    if (StoreChanged(tabStopsMode_, value)) AdjustIfAutomatic();
 }
 
 void TUiCustomTabbedListBox::AdjustIfAutomatic() {

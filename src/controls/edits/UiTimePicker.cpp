@@ -20,10 +20,6 @@ constexpr double HalfTurn = static_cast<double>(Pi);
 
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-bool Contains(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
 // The point at `degrees` from 12 o'clock, clockwise, and `length` from the centre.
 TPoint AtAngle(TPoint centre, double degrees, double length) {
     const double phi = (degrees - 90) * HalfTurn / 180;
@@ -34,12 +30,6 @@ TPoint AtAngle(TPoint centre, double degrees, double length) {
 void DecodeHourMinute(TDateTime value, int& hour, int& minute) {
     int second, msec;
     DecodeTime(value - std::floor(value), hour, minute, second, msec);
-}
-
-void DrawLine(TCanvas* canvas, const TRect& rect, const AnsiString& text, UINT flags) {
-    RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
-              flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 const bool timePickerPropertiesRegistered = [] {
@@ -71,17 +61,9 @@ const bool timePickerPropertiesRegistered = [] {
         RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
     RegisterProperty(meta, OrdinalProperty<C>("RestrictMinutesBy", pkInteger,
                                               &C::RestrictMinutesBy, &C::SetRestrictMinutesBy, 5));
-    RegisterProperty(meta, OrdinalProperty<C>("ButtonColor", pkColor, &C::ButtonColor,
-                                              &C::SetButtonColor, clBtnFace));
-    RegisterProperty(meta, OrdinalProperty<C>("ButtonFontColor", pkColor, &C::ButtonFontColor,
-                                              &C::SetButtonFontColor, clWindowText));
+    PublishPopupButtonColors(meta);
     RegisterProperty(meta, SubObjectProperty<C>("ClockFaceColors", &C::ClockFaceColors));
-    using K = TUiClockFaceColors;
-    const char* const colorNames[] = {"Face", "Hands", "Numbers", "HourTicks", "MinuteTicks"};
-    const K defaults(nullptr);
-    for (int i = 0; i < 5; ++i)
-        RegisterProperty(K::StaticClass(),
-                         IndexedColorProperty<K>(colorNames[i], i, defaults.GetColor(i)));
+    TUiClockFaceColors::PublishColors({"Face", "Hands", "Numbers", "HourTicks", "MinuteTicks"});
     RegisterClass(TUiTimePicker::StaticClass());
     return true;
 }();
@@ -90,38 +72,14 @@ const bool timePickerPropertiesRegistered = [] {
 
 // ---------------------------------------------------------------------------------------------
 
-TColor TUiClockFaceColors::GetColor(int index) const {
-    return index >= 0 && index < 5 ? colors_[index] : clNone;
-}
-
-void TUiClockFaceColors::SetColor(int index, TColor value) {
-    if (index < 0 || index >= 5) return;
-    colors_[index] = value;
-    if (picker_) picker_->Invalidate();
-}
-
-void TUiClockFaceColors::Assign(TPersistent* source) {
-    if (auto* other = dynamic_cast<TUiClockFaceColors*>(source)) {
-        for (int i = 0; i < 5; ++i) SetColor(i, other->GetColor(i));
-        return;
-    }
-    TPersistent::Assign(source);
-}
+TUiClockFaceColors::TUiClockFaceColors(TUiTimePicker* picker)
+    : TUiPanelColors(picker, {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText}) {}
 
 // ---------------------------------------------------------------------------------------------
 
 TUiTimePicker::TUiTimePicker(TComponent* owner)
-    : TUiCustomPanel(owner), colors_(new TUiClockFaceColors(this)) {
-    SetColor(clWindow);
-    SetFlatColorAdjustment(0);
-    SetBorderOuter(fsLowered);
-    SetTabStop(true);
-    SetDoubleBuffered(true);
+    : TUiPopupContent(owner), colors_(new TUiClockFaceColors(this)) {
     SetBounds(Left(), Top(), 160, 190);
-    ControlStyle.erase(csAcceptsControls);
-    ControlStyle.erase(csSetCaption);
-    ControlStyle.erase(csNoStdEvents);
-    ControlStyle.insert(csReflector);
     CalcFontSize();
     hintTimer_ = new TTimer(this);
     hintTimer_->SetEnabled(false);
@@ -131,7 +89,7 @@ TUiTimePicker::TUiTimePicker(TComponent* owner)
 }
 
 void TUiTimePicker::BeforeDestruction() {
-    TUiCustomPanel::BeforeDestruction();
+    TUiPopupContent::BeforeDestruction();
     delete colors_;
     colors_ = nullptr;
 }
@@ -142,65 +100,34 @@ void TUiTimePicker::SetTime(TDateTime value) {
     int hour, minute;
     DecodeHourMinute(value, hour, minute);
     const TDateTime time = EncodeTime(hour, minute, 0, 0);
-    if (time == time_) return;
-    time_ = time;
+    if (!StoreChanged(time_, time)) return;
     pm_ = hour >= 12;
     Changed();
     Invalidate();
 }
 
 void TUiTimePicker::SetFormat(const AnsiString& value) {
-    if (format_ == value) return;
-    format_ = value;
-    Invalidate();
+    if (StoreChanged(format_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetShowTime(bool value) {
-    if (showTime_ == value) return;
-    showTime_ = value;
-    Invalidate();
+    if (StoreChanged(showTime_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetShowSetButton(bool value) {
-    if (showSetButton_ == value) return;
-    showSetButton_ = value;
-    Invalidate();
+    if (StoreChanged(showSetButton_, value)) Invalidate();
 }
 
 void TUiTimePicker::SetCaptionAM(const AnsiString& value) {
-    if (captionAM_ == value) return;
-    captionAM_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionAM_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetCaptionPM(const AnsiString& value) {
-    if (captionPM_ == value) return;
-    captionPM_ = value;
-    AdjustForFont();
+    if (StoreChanged(captionPM_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetCaptionSet(const AnsiString& value) {
-    if (captionSet_ == value) return;
-    captionSet_ = value;
-    AdjustForFont();
-}
-
-void TUiTimePicker::SetButtonColor(TColor value) {
-    if (buttonColor_ == value) return;
-    buttonColor_ = value;
-    Invalidate();
-}
-
-void TUiTimePicker::SetButtonFontColor(TColor value) {
-    if (buttonFontColor_ == value) return;
-    buttonFontColor_ = value;
-    Invalidate();
-}
-
-void TUiTimePicker::SetThemeAware(bool value) {
-    if (themeAware_ == value) return;
-    themeAware_ = value;
-    Invalidate();
+    if (StoreChanged(captionSet_, value)) AdjustForFont();
 }
 
 void TUiTimePicker::SetRestrictMinutesBy(int value) {
@@ -320,12 +247,6 @@ void TUiTimePicker::CalcFontSize() {
     ReleaseDC(nullptr, dc);
 }
 
-void TUiTimePicker::AdjustForFont() {
-    CalcFontSize();
-    AdjustSize();
-    Invalidate();
-}
-
 bool TUiTimePicker::CanAutoSize(int& newWidth, int& newHeight) {
     newHeight = 14 * charHeight_ + 8;
     const int captionWidth = captionSet_.IsEmpty()
@@ -333,20 +254,6 @@ bool TUiTimePicker::CanAutoSize(int& newWidth, int& newHeight) {
                                  : (2 * captionSet_.Length() + 16) * charWidth_;
     newWidth = std::max(13 * (charWidth_ + 6), captionWidth);
     return true;
-}
-
-void TUiTimePicker::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
-                                      int& maxHeight) {
-    int width = Width(), height = Height();
-    CanAutoSize(width, height);
-    minWidth = width;
-    minHeight = height;
-    TUiCustomPanel::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
-}
-
-void TUiTimePicker::AdjustClientRect(TRect& rect) {
-    TUiCustomPanel::AdjustClientRect(rect);
-    FixClientRect(rect, false);
 }
 
 void TUiTimePicker::CalcRects() {
@@ -392,38 +299,14 @@ TRect TUiTimePicker::SetRect() {
 
 // --- painting --------------------------------------------------------------------------------
 
-bool TUiTimePicker::Themed() const { return themeAware_ && ThemeServices()->GetThemesEnabled(); }
-
-bool TUiTimePicker::Flat() const {
-    return BorderOuter() == fsFlat || BorderOuter() == fsFlatBold ||
-           BorderOuter() == fsFlatRounded;
-}
-
 void TUiTimePicker::Paint() {
     CalcRects();
     TCanvas* canvas = Canvas();
-    if (Themed()) {
-        const TRect inside = DrawBox(canvas, ClientRect(), GetXPThemeColor(xptcEditBorder));
-        canvas->Brush()->SetColor(Color());
-        canvas->FillRect(inside);
-    } else {
-        TUiCustomPanel::Paint();
-    }
-    canvas->Font()->Assign(Font());
+    PaintBackground();
     if (showTime_) {
-        TRect inside = timeRect_;
-        if (Themed()) {
-            TColor start, stop;
-            GetGradientPanelColors(gcsMSOffice, start, stop);
-            canvas->Brush()->SetColor(stop);
-        } else {
-            if (!Flat()) inside = DrawBorder(canvas, inside, fsPopup);
-            canvas->Brush()->SetColor(buttonColor_);
-        }
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->FillRect(inside);
+        PaintBand(timeRect_);
         canvas->Brush()->SetStyle(bsClear);
-        canvas->Font()->SetColor(buttonFontColor_);
+        canvas->Font()->SetColor(ButtonFontColor());
         DrawLine(canvas, timeRect_,
                  FormatDateTime(format_.IsEmpty() ? AnsiString("h:mm ampm") : format_, time_),
                  DT_CENTER);
@@ -463,33 +346,6 @@ void TUiTimePicker::Paint() {
     }
     if (showSetButton_)
         PaintButton(setRect_, Caption(captionSet_, SCaptionSet), setPressed_ && leftDown_);
-}
-
-void TUiTimePicker::PaintButton(const TRect& rect, const AnsiString& caption, bool pressed) {
-    TCanvas* canvas = Canvas();
-    if (Themed()) {
-        ThemeServices()->DrawElement(
-            canvas->Handle(),
-            TThemeServices::GetElementDetails(pressed ? tbPushButtonPressed : tbPushButtonNormal),
-            rect);
-    } else {
-        TRect inside;
-        if (ColorToRGB(buttonColor_) == ColorToRGB(clBtnFace))
-            inside = pressed ? DrawButtonBorder(canvas, rect, true)
-                     : Flat() ? DrawBorder(canvas, rect, fsFlat)
-                              : DrawCtl3DBorder(canvas, rect, false);
-        else
-            inside = Flat() && !pressed ? DrawColorBorder(canvas, rect, buttonColor_, fsFlat)
-                                        : DrawColorButtonBorder(canvas, rect, buttonColor_, pressed);
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(buttonColor_);
-        canvas->FillRect(inside);
-    }
-    TRect text = rect;
-    if (pressed) text = TRect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->SetColor(buttonFontColor_);
-    DrawLine(canvas, text, caption, DT_CENTER);
 }
 
 void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
@@ -547,20 +403,10 @@ void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
     hand((hour % 12) * 30.0 + minute * 0.5, r(0.15), r(0.5));
 }
 
-void TUiTimePicker::DoEnter() {
-    TUiCustomPanel::DoEnter();
-    Invalidate();
-}
-
-void TUiTimePicker::DoExit() {
-    TUiCustomPanel::DoExit();
-    Invalidate();
-}
-
 // --- mouse -----------------------------------------------------------------------------------
 
 void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseDown(button, shift, x, y);
+    TUiPopupContent::MouseDown(button, shift, x, y);
     if (!InState(csDesigning) && !IsPopup && CanFocus()) SetFocus();
     CalcRects();
     if (button == mbLeft) {
@@ -588,7 +434,7 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
 
 void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
     if (showHowToUseHint_) DoHint(x, y);
-    TUiCustomPanel::MouseMove(shift, x, y);
+    TUiPopupContent::MouseMove(shift, x, y);
     if (!facePressed_ || !Contains(faceRect_, x, y)) return;
     if (leftDown_)
         DragHourTo(GetHourFromXY(x, y));
@@ -597,7 +443,7 @@ void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseUp(button, shift, x, y);
+    TUiPopupContent::MouseUp(button, shift, x, y);
     CalcRects();
     if (button == mbLeft && leftDown_) {
         if (amPressed_ && Contains(amRect_, x, y)) {
@@ -622,7 +468,7 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 // --- keyboard and messages -------------------------------------------------------------------
 
 void TUiTimePicker::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomPanel::KeyDown(key, shift);
+    TUiPopupContent::KeyDown(key, shift);
     switch (key) {
     case VK_RETURN:
         if (showSetButton_) SetBtnClick();
@@ -645,9 +491,6 @@ void TUiTimePicker::SetBtnClick() {
 
 void TUiTimePicker::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case CM_FONTCHANGED:
-        TUiCustomPanel::Dispatch(message);
-        return AdjustForFont();
     case CM_DIALOGCHAR: {
         const auto key = static_cast<uint16_t>(message.WParam);
         if (!Enabled()) break;
@@ -664,7 +507,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
         return;
     }
     case CM_MOUSEENTER:
-        TUiCustomPanel::Dispatch(message);
+        TUiPopupContent::Dispatch(message);
         if (showHowToUseHint_ && HandleAllocated()) {
             POINT p;
             GetCursorPos(&p);
@@ -673,7 +516,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
         }
         return;
     case CM_MOUSELEAVE:
-        TUiCustomPanel::Dispatch(message);
+        TUiPopupContent::Dispatch(message);
         return ReleaseHintWindow();
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS;
@@ -681,7 +524,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
     default:
         break;
     }
-    TUiCustomPanel::Dispatch(message);
+    TUiPopupContent::Dispatch(message);
 }
 
 // --- how-to-use hint -------------------------------------------------------------------------

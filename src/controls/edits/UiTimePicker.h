@@ -2,7 +2,7 @@
 // minute hand (Ctrl snaps the minutes), AM and PM choices and an optional Set button.
 #pragma once
 
-#include "UiPopupPanel.h"
+#include "UiPopupContent.h"
 #include "cl_datetime.h"
 #include "cl_extctrls.h"
 #include "cl_forms.h"
@@ -10,29 +10,20 @@
 class TUiTimePicker;
 
 // The five colours of the clock face.
-class TUiClockFaceColors : public TPersistent {
+class TUiClockFaceColors : public TUiPanelColors<TUiClockFaceColors, 5> {
     CL_CLASS(TUiClockFaceColors, TPersistent)
 
-    explicit TUiClockFaceColors(TUiTimePicker* picker) : picker_(picker) {}
-    ~TUiClockFaceColors() override { picker_ = nullptr; }
+    explicit TUiClockFaceColors(TUiTimePicker* picker);
 
-    // 0 Face, 1 Hands, 2 Numbers, 3 HourTicks, 4 MinuteTicks; clNone for any other index.
-    virtual TColor GetColor(int index) const;
-    virtual void SetColor(int index, TColor value);
-    void Assign(TPersistent* source) override;
-
+    // By index: 0 Face, 1 Hands, 2 Numbers, 3 HourTicks, 4 MinuteTicks.
     TColor Face() const { return GetColor(0); }
     TColor Hands() const { return GetColor(1); }
     TColor Numbers() const { return GetColor(2); }
     TColor HourTicks() const { return GetColor(3); }
     TColor MinuteTicks() const { return GetColor(4); }
-
-private:
-    TUiTimePicker* picker_;
-    TColor colors_[5] = {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText};
 };
 
-class TUiTimePicker : public TUiCustomPanel {
+class TUiTimePicker : public TUiPopupContent {
     CL_COMPONENT_CLASS(TUiTimePicker, TUiCustomPanel)
 
     explicit TUiTimePicker(TComponent* owner);
@@ -54,10 +45,6 @@ class TUiTimePicker : public TUiCustomPanel {
     virtual void SetCaptionPM(const AnsiString& value);
     const AnsiString& CaptionSet() const { return captionSet_; }
     virtual void SetCaptionSet(const AnsiString& value);
-    TColor ButtonColor() const { return buttonColor_; }
-    virtual void SetButtonColor(TColor value);
-    TColor ButtonFontColor() const { return buttonFontColor_; }
-    virtual void SetButtonFontColor(TColor value);
     TUiClockFaceColors* ClockFaceColors() const { return colors_; }
     virtual void SetClockFaceColors(TUiClockFaceColors* value) { colors_->Assign(value); }
     bool RestrictMinutes() const { return restrictMinutes_; }
@@ -70,11 +57,6 @@ class TUiTimePicker : public TUiCustomPanel {
     // Empty: the built-in text with the snapping step.
     const AnsiString& HowToUseMsg() const { return howToUseMsg_; }
     void SetHowToUseMsg(const AnsiString& value) { howToUseMsg_ = value; }
-    bool ThemeAware() const { return themeAware_; }
-    virtual void SetThemeAware(bool value);
-
-    // Set by an owner that shows the picker in a popup: a click then takes no focus.
-    bool IsPopup = false;
 
     // A clock hour 1..12 or an hour 0..23, taken on the current AM or PM side.
     void SetHour(int hour);
@@ -99,7 +81,6 @@ class TUiTimePicker : public TUiCustomPanel {
     AnsiString HowToUseText() const;
 
     bool CanAutoSize(int& newWidth, int& newHeight) override;
-    void AdjustClientRect(TRect& rect) override;
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnChange;
@@ -111,11 +92,8 @@ protected:
     virtual void DrawClock(const TRect& face, TPoint centre, int radius);
     virtual void Changed();
     virtual void SetBtnClick();
-    void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
-                           int& maxHeight) override;
+    void CalcFontSize() override;
     void Paint() override;
-    void DoEnter() override;
-    void DoExit() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -123,8 +101,6 @@ protected:
 
 private:
     void CalcRects();
-    void CalcFontSize();
-    void AdjustForFont();
     void DoHint(int x, int y);
     void CheckHintWindowHandler(TObject* sender);
     void ReleaseHintWindow();
@@ -133,24 +109,18 @@ private:
     void DragHourTo(int clockHour);
     // Moves the minute hand; crossing 12 o'clock steps the hour the way the hand went.
     void DragMinuteTo(int minute);
-    bool Themed() const;
-    bool Flat() const;
     AnsiString Caption(const AnsiString& caption, const char* fallback) const;
-    void PaintButton(const TRect& rect, const AnsiString& caption, bool pressed);
 
     TDateTime time_ = 0;
     AnsiString format_;
     bool showTime_ = true;
     bool showSetButton_ = false;
     AnsiString captionAM_, captionPM_, captionSet_;
-    TColor buttonColor_ = clBtnFace;
-    TColor buttonFontColor_ = clWindowText;
     TUiClockFaceColors* colors_;
     bool restrictMinutes_ = false;
     int restrictMinutesBy_ = 5;
     bool showHowToUseHint_ = true;
     AnsiString howToUseMsg_;
-    bool themeAware_ = true;
     bool pm_ = false;
     TRect timeRect_, faceRect_, amRect_, pmRect_, setRect_;
     TPoint centre_;

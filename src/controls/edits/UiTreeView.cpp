@@ -51,9 +51,7 @@ void TUiCustomTreeView::SetSelectionPen(TPen* value) {
 }
 
 void TUiCustomTreeView::SetAutoSelect(bool value) {
-    if (value == autoSelect_) return;
-    autoSelect_ = value;
-    if (value) SetAutoExpand(false);
+    if (StoreChanged(autoSelect_, value) && value) SetAutoExpand(false);
 }
 
 void TUiCustomTreeView::SetAutoExpand(bool value) {
