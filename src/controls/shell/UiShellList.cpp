@@ -200,8 +200,7 @@ void TUiCustomShellList::GoUp(int levels) {
 }
 
 void TUiCustomShellList::SetFileFilter(const AnsiString& filter) {
-    if (filter == fileFilter_) return;
-    fileFilter_ = filter;
+    if (!StoreChanged(fileFilter_, filter)) return;
     filterPatterns_.clear();
     AnsiString rest = filter;
     while (!rest.IsEmpty()) {
@@ -569,9 +568,7 @@ void TUiCustomShellList::SetSortColumn(int column) {
     SetHeaderSortColumn(std::abs(column) - 1);
     SetHeaderSortDirection(column >= 0 ? sdDescending : sdAscending);
     sortSet_ = true;
-    if (column == sortColumn_) return;
-    sortColumn_ = column;
-    SortList();
+    if (StoreChanged(sortColumn_, column)) SortList();
 }
 
 void TUiCustomShellList::SortList() {
