@@ -120,15 +120,6 @@ void TUiCustomSizePanel::SetHotSpotSizePercent(int value) {
     if (StoreChanged(hotSpotSizePercent_, value)) Invalidate();
 }
 
-void TUiCustomSizePanel::SetHotSpotHighlight(TColor value) {
-    if (StoreChanged(look_.highlight, value)) Invalidate();
-}
-
-void TUiCustomSizePanel::SetHotSpotColors(const THotSpotLook& look) {
-    look_ = look;
-    Invalidate();
-}
-
 void TUiCustomSizePanel::SetGradientColorAdjustment(int value) {
     if (StoreChanged(gradientColorAdjustment_, value)) Invalidate();
 }
@@ -321,7 +312,7 @@ void TUiCustomSizePanel::DrawHotSpot(bool highlight) {
 
 void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
     const bool towardStart = FarEdge() != hotSpotClosed_;
-    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), look_,
+    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), HotSpotLook(),
                    {highlight ? hhWhole : hhNone, towardStart, towardStart, false});
 }
 

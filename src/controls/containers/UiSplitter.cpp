@@ -634,15 +634,6 @@ void TUiSplitter::SetHotSpotSizePercent(int value) {
     Invalidate();
 }
 
-void TUiSplitter::SetHotSpotHighlight(TColor value) {
-    if (StoreChanged(look_.highlight, value)) Invalidate();
-}
-
-void TUiSplitter::SetHotSpotColors(const THotSpotLook& look) {
-    look_ = look;
-    Invalidate();
-}
-
 void TUiSplitter::CloseHotSpot(bool toMin) {
     if (hotSpotClosed_) return;
     hotSpotClosed_ = true;
@@ -757,7 +748,7 @@ void TUiSplitter::DrawHotSpot(bool highlight, TPoint point) {
     } else {
         state.firstTowardStart = state.secondTowardStart = (hotSpotDirection_ == hsdMin) == open;
     }
-    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, look_, state);
+    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, HotSpotLook(), state);
 }
 
 void TUiSplitter::DrawSplitterBar() {
