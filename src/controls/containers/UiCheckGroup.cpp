@@ -52,8 +52,7 @@ void TUiCustomCheckGroup::SetItemState(int index, TCheckBoxState state) {
 }
 
 void TUiCustomCheckGroup::SetAllowGrayed(bool value) {
-    if (value == allowGrayed_) return;
-    allowGrayed_ = value;
+    if (!StoreChanged(allowGrayed_, value)) return;
     for (int i = 0; i < ItemCount(); ++i) GetChecks(i)->SetAllowGrayed(value);
 }
 

@@ -49,8 +49,7 @@ int TUiCustomGroupBox::TextHeight(const AnsiString& text) {
 }
 
 void TUiCustomGroupBox::SetGroupBoxStyle(TUiGroupBoxStyle style) {
-    if (style == groupStyle_) return;
-    groupStyle_ = style;
+    if (!StoreChanged(groupStyle_, style)) return;
     Realign();
     Invalidate();
 }

@@ -63,8 +63,7 @@ void TUiCustomItemGroup::BeforeDestruction() {
 
 void TUiCustomItemGroup::SetColumns(int columns) {
     columns = Max(1, Min(columns, MaxColumns));
-    if (columns == columns_) return;
-    columns_ = columns;
+    if (!StoreChanged(columns_, columns)) return;
     ArrangeItems();
     Invalidate();
 }

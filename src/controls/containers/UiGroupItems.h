@@ -134,9 +134,7 @@ protected:
 private:
     template <class T>
     void ChangeLayout(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        ArrangeItems();
+        if (StoreChanged(field, value)) ArrangeItems();
     }
     void SetItemCount(int count);
     // UseCustomGlyphs and the glyph width the columns are fitted to.

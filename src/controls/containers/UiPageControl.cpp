@@ -128,15 +128,11 @@ int TUiTabSheet::TabIndex() const {
 }
 
 void TUiTabSheet::SetTabVisible(bool value) {
-    if (value == tabVisible_) return;
-    tabVisible_ = value;
-    Changed();
+    if (StoreChanged(tabVisible_, value)) Changed();
 }
 
 void TUiTabSheet::SetTabEnabled(bool value) {
-    if (value == tabEnabled_) return;
-    tabEnabled_ = value;
-    Changed();
+    if (StoreChanged(tabEnabled_, value)) Changed();
 }
 
 void TUiTabSheet::Changed() {
@@ -156,8 +152,7 @@ void TUiTabSheet::Dispatch(TMessage& message) {
 // OnShow and OnHide, once per change; what their handlers raise stops at the application.
 void TUiTabSheet::ShowingChanged() {
     const bool showing = Showing();
-    if (showing == showing_) return;
-    showing_ = showing;
+    if (!StoreChanged(showing_, showing)) return;
     try {
         const TNotifyEvent& handler = showing ? OnShow : OnHide;
         if (handler) handler(this);
@@ -407,8 +402,7 @@ void TUiPageControl::ShowControl(TControl* control) {
 }
 
 void TUiPageControl::SetSaveResources(bool value) {
-    if (value == saveResources_) return;
-    saveResources_ = value;
+    if (!StoreChanged(saveResources_, value)) return;
     if (!value || InState(csDesigning)) return;
     for (TUiTabSheet* page : pages_)
         if (page != activePage_) page->DestroyHandle();

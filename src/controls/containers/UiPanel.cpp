@@ -174,8 +174,7 @@ void TUiCustomPanel::Notification(TComponent* component, TOperation operation) {
 }
 
 void TUiCustomPanel::SetTransparent(bool value) {
-    if (value == transparent_) return;
-    transparent_ = value;
+    if (!StoreChanged(transparent_, value)) return;
     if (value)
         ControlStyle.erase(csOpaque);
     else

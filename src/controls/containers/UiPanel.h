@@ -152,21 +152,17 @@ protected:
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     template <class T>
     void ChangeFrame(T& field, T value) {
-        if (field == value) return;
-        field = value;
+        if (!StoreChanged(field, value)) return;
         Realign();
         Invalidate();
     }
     template <class T>
     void ChangeGradient(T& field, T value) {
-        if (field == value) return;
-        field = value;
+        if (!StoreChanged(field, value)) return;
         Invalidate();
         InvalidateControls(this);
     }

@@ -212,8 +212,7 @@ TUiClockStatus::TUiClockStatus(TComponent* owner) : TUiPollingStatus(owner) {
 }
 
 void TUiClockStatus::SetFormat(const AnsiString& value) {
-    if (value == format_) return;
-    format_ = value;
+    if (!StoreChanged(format_, value)) return;
     SetCurrentDateTimeStr();
     Invalidate();
 }
@@ -234,8 +233,7 @@ void TUiClockStatus::SetCurrentDateTimeStr() {
     TDateTime now = Now();
     if (OnGetDateTime) OnGetDateTime(this, now);
     const AnsiString text = format_.IsEmpty() ? DateTimeToStr(now) : FormatDateTime(format_, now);
-    if (text == text_) return;
-    text_ = text;
+    if (!StoreChanged(text_, text)) return;
     SetCaption(text_);
     AdjustBounds();
     Invalidate();
@@ -355,8 +353,7 @@ void TUiResourceStatus::DefineProperties(TFiler* filer) {
 
 // A new style shows no percentage, unless it is read from a form with the setting.
 void TUiResourceStatus::SetBarStyle(TBarStyle value) {
-    if (value == barStyle_) return;
-    barStyle_ = value;
+    if (!StoreChanged(barStyle_, value)) return;
     if (!InState(csLoading)) showPercent_ = false;
     Invalidate();
 }

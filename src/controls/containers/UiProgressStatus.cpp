@@ -44,9 +44,7 @@ TUiProgressStatus::TUiProgressStatus(TComponent* owner) : TUiCustomStatusPane(ow
 }
 
 void TUiProgressStatus::SetPercent(uint16_t value) {
-    if (value == percent_) return;
-    percent_ = value;
-    Repaint();
+    if (StoreChanged(percent_, value)) Repaint();
 }
 
 void TUiProgressStatus::SetPartsComplete(unsigned value) {
@@ -58,8 +56,7 @@ void TUiProgressStatus::SetPartsComplete(unsigned value) {
 }
 
 void TUiProgressStatus::SetTotalParts(unsigned value) {
-    if (value == totalParts_) return;
-    totalParts_ = value;
+    if (!StoreChanged(totalParts_, value)) return;
     if (InState(csLoading)) return;
     partsComplete_ = 0;
     SetPercent(0);
@@ -73,8 +70,7 @@ void TUiProgressStatus::Loaded() {
 
 // A new style shows no percentage, unless it is read from a form with the setting.
 void TUiProgressStatus::SetBarStyle(TBarStyle value) {
-    if (value == barStyle_) return;
-    barStyle_ = value;
+    if (!StoreChanged(barStyle_, value)) return;
     if (!InState(csLoading)) showPercent_ = false;
     Invalidate();
 }

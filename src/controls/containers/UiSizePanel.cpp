@@ -92,62 +92,40 @@ void TUiCustomSizePanel::SetAlign(TAlign value) {
 }
 
 void TUiCustomSizePanel::SetSide(TSide value) {
-    if (value == side_) return;
-    side_ = value;
-    Invalidate();
+    if (StoreChanged(side_, value)) Invalidate();
 }
 
 void TUiCustomSizePanel::SetSizeBarWidth(int value) {
     value = std::max(value, 1);
-    if (value == sizeBarWidth_) return;
-    sizeBarWidth_ = value;
+    if (!StoreChanged(sizeBarWidth_, value)) return;
     Realign();
     Invalidate();
 }
 
 void TUiCustomSizePanel::SetSizeBarStyle(TSplitterStyle value) {
-    if (value == sizeBarStyle_) return;
-    sizeBarStyle_ = value;
+    if (!StoreChanged(sizeBarStyle_, value)) return;
     // Read from a form, the style comes with the bar width stored.
     if (value != ssStandard && sizeBarWidth_ < 6 && !InState(csLoading)) SetSizeBarWidth(6);
     Invalidate();
 }
 
 void TUiCustomSizePanel::SetHotSpotVisible(bool value) {
-    if (value == hotSpotVisible_) return;
-    hotSpotVisible_ = value;
+    if (!StoreChanged(hotSpotVisible_, value)) return;
     if (!value) hotSpotClosed_ = false;
     if (value && sizeBarWidth_ < 7 && !InState(csLoading)) SetSizeBarWidth(7);
     Invalidate();
 }
 
 void TUiCustomSizePanel::SetHotSpotSizePercent(int value) {
-    if (value == hotSpotSizePercent_) return;
-    hotSpotSizePercent_ = value;
-    Invalidate();
-}
-
-void TUiCustomSizePanel::SetHotSpotHighlight(TColor value) {
-    if (value == look_.highlight) return;
-    look_.highlight = value;
-    Invalidate();
-}
-
-void TUiCustomSizePanel::SetHotSpotColors(const THotSpotLook& look) {
-    look_ = look;
-    Invalidate();
+    if (StoreChanged(hotSpotSizePercent_, value)) Invalidate();
 }
 
 void TUiCustomSizePanel::SetGradientColorAdjustment(int value) {
-    if (value == gradientColorAdjustment_) return;
-    gradientColorAdjustment_ = value;
-    Invalidate();
+    if (StoreChanged(gradientColorAdjustment_, value)) Invalidate();
 }
 
 void TUiCustomSizePanel::SetGradientPath(TUiGroupBarGradientPath value) {
-    if (value == gradientPath_) return;
-    gradientPath_ = value;
-    Invalidate();
+    if (StoreChanged(gradientPath_, value)) Invalidate();
 }
 
 TRect TUiCustomSizePanel::GetParentWorkingRect() {
@@ -334,7 +312,7 @@ void TUiCustomSizePanel::DrawHotSpot(bool highlight) {
 
 void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
     const bool towardStart = FarEdge() != hotSpotClosed_;
-    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), look_,
+    DrawBarHotSpot(canvas, hotSpotRect_, HotSpotTopBottom(), HotSpotLook(),
                    {highlight ? hhWhole : hhNone, towardStart, towardStart, false});
 }
 

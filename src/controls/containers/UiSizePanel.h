@@ -33,9 +33,9 @@ class TUiCustomSizePanel : public TUiCustomPanel {
     void SetHotSpotIgnoreMargins(bool value) { hotSpotIgnoreMargins_ = value; }
     int HotSpotSizePercent() const { return hotSpotSizePercent_; }
     virtual void SetHotSpotSizePercent(int value);
-    const THotSpotLook& HotSpotLook() const { return look_; }
-    virtual void SetHotSpotHighlight(TColor value);
-    void SetHotSpotColors(const THotSpotLook& look);
+    const THotSpotLook& HotSpotLook() const { return hotSpotColors_.Look(); }
+    virtual void SetHotSpotHighlight(TColor value) { hotSpotColors_.SetHighlight(value); }
+    void SetHotSpotColors(const THotSpotLook& look) { hotSpotColors_.Set(look); }
     int GradientColorAdjustment() const { return gradientColorAdjustment_; }
     virtual void SetGradientColorAdjustment(int value);
     TUiGroupBarGradientPath GradientPath() const { return gradientPath_; }
@@ -107,7 +107,7 @@ private:
     bool lockBar_ = false, realTimeDrag_ = false;
     bool hotSpotVisible_ = false, hotSpotIgnoreMargins_ = false;
     int hotSpotSizePercent_ = 40;
-    THotSpotLook look_;
+    THotSpotColors hotSpotColors_{this};
     int gradientColorAdjustment_ = 30;
     TUiGroupBarGradientPath gradientPath_ = gpTopToBottom;
     bool hotSpotClosed_ = false;

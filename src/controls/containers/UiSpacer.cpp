@@ -18,14 +18,11 @@ const bool spacerPropertiesRegistered = [] {
 TUiSpacer::TUiSpacer(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 8, 25); }
 
 void TUiSpacer::SetGrooved(bool value) {
-    if (value == grooved_) return;
-    grooved_ = value;
-    Invalidate();
+    if (StoreChanged(grooved_, value)) Invalidate();
 }
 
 void TUiSpacer::SetOrientation(TOrientation orientation) {
-    if (orientation == orientation_) return;
-    orientation_ = orientation;
+    if (!StoreChanged(orientation_, orientation)) return;
     if (!InState(csLoading)) SetBounds(Left(), Top(), Height(), Width());
     Invalidate();
 }

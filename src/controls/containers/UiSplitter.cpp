@@ -504,16 +504,14 @@ void TUiSplitter::UpdateFixedSize() {
 }
 
 void TUiSplitter::SetPercent(int value) {
-    if (value == percent_) return;
-    percent_ = value;
+    if (!StoreChanged(percent_, value)) return;
     if (Loading()) return;
     SetUsePercent(true);
     SetPosition(RoundPercentOf(value, EffectiveExtent()));
 }
 
 void TUiSplitter::SetUsePercent(bool value) {
-    if (value == usePercent_) return;
-    usePercent_ = value;
+    if (!StoreChanged(usePercent_, value)) return;
     if (value) {
         SetFixedPane(fpUpperLeft);
         SetPercentMin(percentMin_);
@@ -550,16 +548,14 @@ void TUiSplitter::SetMarginMax(int value) {
 }
 
 void TUiSplitter::SetFixedPane(TFixedPane value) {
-    if (value == fixedPane_) return;
-    fixedPane_ = value;
+    if (!StoreChanged(fixedPane_, value)) return;
     if (value == fpLowerRight) usePercent_ = false;
     UpdateManualPosition(position_);
     UpdateFixedSize();
 }
 
 void TUiSplitter::SetOrientation(TOrientation value) {
-    if (value == orientation_) return;
-    orientation_ = value;
+    if (!StoreChanged(orientation_, value)) return;
     if (usePercent_) {
         SetPosition(RoundPercentOf(percent_, EffectiveExtent()));
         ApplyPercentMargins();
@@ -604,8 +600,7 @@ void TUiSplitter::ShowControl(TControl* control) {
 }
 
 void TUiSplitter::SetSplitterWidth(int value) {
-    if (value == splitterWidth_) return;
-    splitterWidth_ = value;
+    if (!StoreChanged(splitterWidth_, value)) return;
     (orientation_ == orHorizontal ? barRect_.Right : barRect_.Bottom) =
         (orientation_ == orHorizontal ? barRect_.Left : barRect_.Top) + value;
     ResizePanes();
@@ -613,46 +608,29 @@ void TUiSplitter::SetSplitterWidth(int value) {
 }
 
 void TUiSplitter::SetSplitterStyle(TSplitterStyle value) {
-    if (value == splitterStyle_) return;
-    splitterStyle_ = value;
+    if (!StoreChanged(splitterStyle_, value)) return;
     // Read from a form, the style comes with the bar width stored.
     if (value != ssStandard && splitterWidth_ < 6 && !InState(csLoading)) SetSplitterWidth(6);
     Invalidate();
 }
 
 void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
-    if (value == gradientPath_) return;
-    gradientPath_ = value;
-    Invalidate();
+    if (StoreChanged(gradientPath_, value)) Invalidate();
 }
 
 void TUiSplitter::SetHotSpotVisible(bool value) {
-    if (value == hotSpotVisible_) return;
-    hotSpotVisible_ = value;
+    if (!StoreChanged(hotSpotVisible_, value)) return;
     if (value && splitterWidth_ < 7 && !InState(csLoading)) SetSplitterWidth(7);
     Invalidate();
 }
 
 void TUiSplitter::SetHotSpotDirection(THotSpotDirection value) {
-    if (value == hotSpotDirection_) return;
-    hotSpotDirection_ = value;
-    Invalidate();
+    if (StoreChanged(hotSpotDirection_, value)) Invalidate();
 }
 
 void TUiSplitter::SetHotSpotSizePercent(int value) {
     hotSpotSizePercent_ = value;
     UpdateHotSpotRect();
-    Invalidate();
-}
-
-void TUiSplitter::SetHotSpotHighlight(TColor value) {
-    if (value == look_.highlight) return;
-    look_.highlight = value;
-    Invalidate();
-}
-
-void TUiSplitter::SetHotSpotColors(const THotSpotLook& look) {
-    look_ = look;
     Invalidate();
 }
 
@@ -770,7 +748,7 @@ void TUiSplitter::DrawHotSpot(bool highlight, TPoint point) {
     } else {
         state.firstTowardStart = state.secondTowardStart = (hotSpotDirection_ == hsdMin) == open;
     }
-    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, look_, state);
+    DrawBarHotSpot(Canvas(), hotSpotRect_, orientation_ == orVertical, HotSpotLook(), state);
 }
 
 void TUiSplitter::DrawSplitterBar() {

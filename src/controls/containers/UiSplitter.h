@@ -49,6 +49,23 @@ private:
 struct THotSpotLook {
     TColor color = clBtnFace, highlight = clWindow, frameColor = clBtnShadow, dotColor = clHighlight;
 };
+// A bar's hot-spot look as its properties keep it: a change repaints the bar.
+class THotSpotColors {
+public:
+    explicit THotSpotColors(TControl* bar) : bar_(bar) {}
+    const THotSpotLook& Look() const { return look_; }
+    void SetHighlight(TColor value) {
+        if (StoreChanged(look_.highlight, value)) bar_->Invalidate();
+    }
+    void Set(const THotSpotLook& look) {
+        look_ = look;
+        bar_->Invalidate();
+    }
+
+private:
+    TControl* bar_;
+    THotSpotLook look_;
+};
 // The part of a hot spot's inside filled with the highlight colour.
 enum THotSpotHighlight { hhNone, hhWhole, hhFirstHalf, hhSecondHalf };
 // What a hot spot shows: the highlighted part, whether each arrow points toward the start of
@@ -214,9 +231,9 @@ class TUiSplitter : public TUiCustomPanel {
     virtual void SetHotSpotSizePercent(int value);
     bool HotSpotIgnoreMargins() const { return hotSpotIgnoreMargins_; }
     void SetHotSpotIgnoreMargins(bool value) { hotSpotIgnoreMargins_ = value; }
-    const THotSpotLook& HotSpotLook() const { return look_; }
-    virtual void SetHotSpotHighlight(TColor value);
-    void SetHotSpotColors(const THotSpotLook& look);
+    const THotSpotLook& HotSpotLook() const { return hotSpotColors_.Look(); }
+    virtual void SetHotSpotHighlight(TColor value) { hotSpotColors_.SetHighlight(value); }
+    void SetHotSpotColors(const THotSpotLook& look) { hotSpotColors_.Set(look); }
     bool HotSpotClosed() const { return hotSpotClosed_; }
     bool HotSpotClosedToMin() const { return closedToMin_; }
     bool HotSpotClosedToMax() const { return closedToMax_; }
@@ -320,7 +337,7 @@ private:
     THotSpotDirection hotSpotDirection_ = hsdMin;
     int hotSpotSizePercent_ = 40;
     bool hotSpotIgnoreMargins_ = true;
-    THotSpotLook look_;
+    THotSpotColors hotSpotColors_{this};
     TRect barRect_;
     TRect hotSpotRect_;
     bool hotSpotClosed_ = false, closedToMin_ = false, closedToMax_ = false;

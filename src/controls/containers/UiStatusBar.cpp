@@ -99,20 +99,15 @@ void TUiStatusBar::SetShowSizeGrip(bool value) {
 }
 
 void TUiStatusBar::SetSimpleCaption(const AnsiString& caption) {
-    if (caption == simpleCaption_) return;
-    simpleCaption_ = caption;
-    Invalidate();
+    if (StoreChanged(simpleCaption_, caption)) Invalidate();
 }
 
 void TUiStatusBar::SetSimpleFrameStyle(TFrameStyle style) {
-    if (style == simpleFrameStyle_) return;
-    simpleFrameStyle_ = style;
-    Invalidate();
+    if (StoreChanged(simpleFrameStyle_, style)) Invalidate();
 }
 
 void TUiStatusBar::SetSimpleStatus(bool value) {
-    if (value == simpleStatus_) return;
-    simpleStatus_ = value;
+    if (!StoreChanged(simpleStatus_, value)) return;
     DisableAlign();
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!value);
     EnableAlign();

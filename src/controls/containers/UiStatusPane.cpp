@@ -148,8 +148,7 @@ void TUiCustomStatusPane::SetAutoSize(bool value) {
 }
 
 void TUiCustomStatusPane::SetBlinking(bool value) {
-    if (value == blinking_) return;
-    blinking_ = value;
+    if (!StoreChanged(blinking_, value)) return;
     if (!blinking_) {
         captionColor_ = savedFontColor_;
         Repaint();
@@ -164,15 +163,13 @@ void TUiCustomStatusPane::SetBlinkIntervalOn(uint16_t value) { SetSharedBlinkInt
 void TUiCustomStatusPane::SetBorderWidth(int value) { Change(borderWidth_, Max(0, value)); }
 
 void TUiCustomStatusPane::SetCaptionOffset(int value) {
-    if (value == captionOffset_) return;
-    captionOffset_ = value;
+    if (!StoreChanged(captionOffset_, value)) return;
     Invalidate();
     AdjustBounds();
 }
 
 void TUiCustomStatusPane::SetDefaultWidth(int value) {
-    if (value == defaultWidth_) return;
-    defaultWidth_ = value;
+    if (!StoreChanged(defaultWidth_, value)) return;
     Invalidate();
     AdjustBounds();
 }
@@ -183,8 +180,7 @@ void TUiCustomStatusPane::SetFillColor(TColor value) {
 }
 
 void TUiCustomStatusPane::SetParentFillColor(bool value) {
-    if (value == parentFillColor_) return;
-    parentFillColor_ = value;
+    if (!StoreChanged(parentFillColor_, value)) return;
     if (Parent() && !InState(csReading))
         Perform(CM_PARENTCOLORCHANGED);
     else
@@ -196,8 +192,7 @@ void TUiCustomStatusPane::SetFrameController(TUiFrameController* value) {
 }
 
 void TUiCustomStatusPane::SetTransparent(bool value) {
-    if (value == transparent_) return;
-    transparent_ = value;
+    if (!StoreChanged(transparent_, value)) return;
     if (value)
         ControlStyle.erase(csOpaque);
     else
@@ -462,15 +457,13 @@ void TUiCustomGlyphStatus::SetNumGlyphs(int value) {
 }
 
 void TUiCustomGlyphStatus::SetGlyphOffset(int value) {
-    if (value == glyphOffset_) return;
-    glyphOffset_ = value;
+    if (!StoreChanged(glyphOffset_, value)) return;
     Invalidate();
     AdjustBounds();
 }
 
 void TUiCustomGlyphStatus::SetShowGlyph(bool value) {
-    if (value == showGlyph_) return;
-    showGlyph_ = value;
+    if (!StoreChanged(showGlyph_, value)) return;
     Invalidate();
     AdjustBounds();
 }

@@ -99,9 +99,7 @@ protected:
     void SetCaptionColor(TColor value) { captionColor_ = value; }
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
 
 private:

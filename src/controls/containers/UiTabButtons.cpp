@@ -40,9 +40,7 @@ TUiTabButton::TUiTabButton(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TUiTabButton::SetFrameColor(TColor value) {
-    if (value == frameColor_) return;
-    frameColor_ = value;
-    Invalidate();
+    if (StoreChanged(frameColor_, value)) Invalidate();
 }
 
 void TUiTabButton::Dispatch(TMessage& message) {
@@ -87,9 +85,7 @@ void TUiTabButton::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
     if (!held_) return;
     const bool inside = InPressedPart(x, y);
-    if (inside == inside_) return;
-    inside_ = inside;
-    Invalidate();
+    if (StoreChanged(inside_, inside)) Invalidate();
 }
 
 void TUiTabButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -112,9 +108,7 @@ void TUiTabScroller::BeforeDestruction() {
 }
 
 void TUiTabScroller::SetOrientation(TOrientation value) {
-    if (value == orientation_) return;
-    orientation_ = value;
-    Invalidate();
+    if (StoreChanged(orientation_, value)) Invalidate();
 }
 
 bool TUiTabScroller::InPressedPart(int x, int y) {

@@ -37,9 +37,7 @@ protected:
 
 private:
     template <class T> void ChangeTo(T& field, const T& value) {
-        if (field == value) return;
-        field = value;
-        Changed(true);
+        if (StoreChanged(field, value)) Changed(true);
     }
 
     AnsiString caption_;

@@ -116,9 +116,7 @@ void TUiTabColors::Assign(TPersistent* source) {
 }
 
 void TUiTabColors::Change(TColor& field, TColor value) {
-    if (field == value) return;
-    field = value;
-    if (owner_) owner_->InvalidateControl();
+    if (StoreChanged(field, value) && owner_) owner_->InvalidateControl();
 }
 
 void TUiTextColors::Assign(TPersistent* source) {
@@ -134,9 +132,7 @@ void TUiTextColors::Assign(TPersistent* source) {
 }
 
 void TUiTextColors::Change(TColor& field, TColor value) {
-    if (field == value) return;
-    field = value;
-    if (owner_) owner_->InvalidateControl();
+    if (StoreChanged(field, value) && owner_) owner_->InvalidateControl();
 }
 
 void TUiTabRegionCacheItem::AssignRegion(HRGN region) {
@@ -179,8 +175,7 @@ void TUiTabRegionCache::Clear() {
 
 void TUiTabRegionCache::SetCapacity(int value) {
     if (value < -1 || value == 0) throw EUiTabControlError(SUiTabCapacity);
-    if (value == capacity_) return;
-    capacity_ = value;
+    if (!StoreChanged(capacity_, value)) return;
     if (capacity_ == -1) return;
     while (items_.Count() > capacity_) DeleteLast();
 }

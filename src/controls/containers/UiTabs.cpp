@@ -268,8 +268,7 @@ void TUiCustomTabControl::InvalidateControl() {
 }
 
 void TUiCustomTabControl::SetCalcNeeded(bool value) {
-    if (value == calcNeeded_) return;
-    calcNeeded_ = value;
+    if (!StoreChanged(calcNeeded_, value)) return;
     if (value) InvalidateControl();
 }
 
@@ -301,28 +300,23 @@ TColor TUiCustomTabControl::FrameColor() const { return AdjustColor(flatColor_, 
 // ---- properties ------------------------------------------------------------------------
 
 void TUiCustomTabControl::SetAlignTabs(bool value) {
-    if (value == alignTabs_) return;
-    alignTabs_ = value;
+    if (!StoreChanged(alignTabs_, value)) return;
     if (multiLine_) Rebuild();
 }
 
 void TUiCustomTabControl::SetBackgroundColor(TColor value) {
     parentBackgroundColor_ = false;
-    if (value == backgroundColor_) return;
-    backgroundColor_ = value;
-    InvalidateControl();
+    if (StoreChanged(backgroundColor_, value)) InvalidateControl();
 }
 
 void TUiCustomTabControl::SetParentBackgroundColor(bool value) {
-    if (value == parentBackgroundColor_) return;
-    parentBackgroundColor_ = value;
+    if (!StoreChanged(parentBackgroundColor_, value)) return;
     if (Parent()) Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TUiCustomTabControl::SetCutCornerSize(int value) {
-    if (value < 0 || value == cutCornerSize_) return;
-    cutCornerSize_ = value;
-    if (tabStyle_ == tsCutCorner) Rebuild();
+    if (value < 0) return;
+    if (StoreChanged(cutCornerSize_, value) && tabStyle_ == tsCutCorner) Rebuild();
 }
 
 void TUiCustomTabControl::ApplyFrameColor() {
@@ -334,26 +328,20 @@ void TUiCustomTabControl::ApplyFrameColor() {
 }
 
 void TUiCustomTabControl::SetFlatColor(TColor value) {
-    if (value == flatColor_) return;
-    flatColor_ = value;
-    ApplyFrameColor();
+    if (StoreChanged(flatColor_, value)) ApplyFrameColor();
 }
 
 void TUiCustomTabControl::SetFlatColorAdjustment(int value) {
-    if (value == flatColorAdjustment_) return;
-    flatColorAdjustment_ = value;
-    ApplyFrameColor();
+    if (StoreChanged(flatColorAdjustment_, value)) ApplyFrameColor();
 }
 
 void TUiCustomTabControl::SetHotTrack(bool value) {
-    if (value == hotTrack_) return;
-    hotTrack_ = value;
+    if (!StoreChanged(hotTrack_, value)) return;
     if (!value && !tabHints_) CancelHotTrackTimer();
 }
 
 void TUiCustomTabControl::SetTabHints(bool value) {
-    if (value == tabHints_) return;
-    tabHints_ = value;
+    if (!StoreChanged(tabHints_, value)) return;
     if (value && !InState(csLoading)) savedHint_ = Hint();
     if (!value && !hotTrack_) CancelHotTrackTimer();
 }
@@ -375,8 +363,7 @@ void TUiCustomTabControl::SetImages(TCustomImageList* value) {
 void TUiCustomTabControl::ImageListChange(TObject*) { InvalidateControl(); }
 
 void TUiCustomTabControl::SetShowCloseButton(bool value) {
-    if (value == showCloseButton_) return;
-    showCloseButton_ = value;
+    if (!StoreChanged(showCloseButton_, value)) return;
     if (!closeButton_) CreateCloseButton();
     closeButton_->SetVisible(value);
     Rebuild();
@@ -384,8 +371,7 @@ void TUiCustomTabControl::SetShowCloseButton(bool value) {
 }
 
 void TUiCustomTabControl::SetShowMenuButton(bool value) {
-    if (value == showMenuButton_) return;
-    showMenuButton_ = value;
+    if (!StoreChanged(showMenuButton_, value)) return;
     if (!menuButton_) CreateMenuButton();
     menuButton_->SetVisible(value);
     Rebuild();
@@ -393,35 +379,29 @@ void TUiCustomTabControl::SetShowMenuButton(bool value) {
 }
 
 void TUiCustomTabControl::SetShowFocusRect(bool value) {
-    if (value == showFocusRect_) return;
-    showFocusRect_ = value;
-    Invalidate();
+    if (StoreChanged(showFocusRect_, value)) Invalidate();
 }
 
 void TUiCustomTabControl::SetShowFullFrame(bool value) {
-    if (value == showFullFrame_) return;
-    showFullFrame_ = value;
+    if (!StoreChanged(showFullFrame_, value)) return;
     if (!value) showShadow_ = false;
     Rebuild();
 }
 
 void TUiCustomTabControl::SetShowShadow(bool value) {
-    if (value == showShadow_) return;
-    showShadow_ = value;
+    if (!StoreChanged(showShadow_, value)) return;
     if (value) showFullFrame_ = true;
     Rebuild();
     InvalidateControl();
 }
 
 void TUiCustomTabControl::SetTabOrientation(TUiTabOrientation value) {
-    if (value == tabOrientation_) return;
-    tabOrientation_ = value;
+    if (!StoreChanged(tabOrientation_, value)) return;
     if (!InState(csLoading) && !InState(csReading)) Rebuild();
 }
 
 void TUiCustomTabControl::SetTextOrientation(TOrientation value) {
-    if (value == textOrientation_) return;
-    textOrientation_ = value;
+    if (!StoreChanged(textOrientation_, value)) return;
     if (!InState(csLoading) && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
     Rebuild();
 }
@@ -1601,8 +1581,7 @@ void TUiCustomTabControl::MouseMove(TShiftState shift, int x, int y) {
 void TUiCustomTabControl::TrackHotTab(int x, int y) {
     const int index = TabAtPos(TPoint(x, y));
     if (index >= 0) {
-        if (index == hotTabIndex_) return;
-        hotTabIndex_ = index;
+        if (!StoreChanged(hotTabIndex_, index)) return;
         if (hotTrack_) {
             hotTrackRepaint_ = true;
             const TRect strip = GetIndexRect();
@@ -1819,8 +1798,7 @@ void TUiCustomTabControl::DragOver(TObject* source, int x, int y, TDragState sta
         dragScrollTimer_->SetEnabled(true);
     }
     accept = target >= 0 && target != tabIndex_;
-    if (target != dragOverTabIndex_) {
-        dragOverTabIndex_ = target;
+    if (StoreChanged(dragOverTabIndex_, target)) {
         HideIndicator();
         if (accept) ShowIndicator(CalcMoveIndicatorRect(target));
     }

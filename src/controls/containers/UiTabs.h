@@ -262,14 +262,10 @@ private:
     // Repaints the close and menu buttons when they are shown.
     void InvalidateButtons();
     template <class T> void RebuildOn(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Rebuild();
+        if (StoreChanged(field, value)) Rebuild();
     }
     template <class T> void RepaintOn(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        InvalidateControl();
+        if (StoreChanged(field, value)) InvalidateControl();
     }
     void RebuildOnSize(int& field, int value) {
         if (value >= 0) RebuildOn(field, value);

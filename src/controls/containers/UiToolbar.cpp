@@ -279,30 +279,22 @@ void TUiToolbar::ChangeButtonSetting(UINT message) {
 
 void TUiToolbar::SetButtonWidth(int width) {
     HoldWhileLoading(psWidth);
-    if (width == buttonWidth_) return;
-    buttonWidth_ = width;
-    ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
+    if (StoreChanged(buttonWidth_, width)) ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
 }
 
 void TUiToolbar::SetButtonHeight(int height) {
     HoldWhileLoading(psHeight);
-    if (height == buttonHeight_) return;
-    buttonHeight_ = height;
-    ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
+    if (StoreChanged(buttonHeight_, height)) ChangeButtonSetting(CM_TOOLBARBUTTONSIZECHANGED);
 }
 
 void TUiToolbar::SetButtonLayout(TButtonLayout layout) {
     HoldWhileLoading(psLayout);
-    if (layout == buttonLayout_) return;
-    buttonLayout_ = layout;
-    ChangeButtonSetting(CM_TOOLBARBUTTONLAYOUTCHANGED);
+    if (StoreChanged(buttonLayout_, layout)) ChangeButtonSetting(CM_TOOLBARBUTTONLAYOUTCHANGED);
 }
 
 void TUiToolbar::SetShowButtonCaptions(bool value) {
     HoldWhileLoading(psCaptions);
-    if (value == showButtonCaptions_) return;
-    showButtonCaptions_ = value;
-    ChangeButtonSetting(CM_TOOLBARSHOWCAPTIONCHANGED);
+    if (StoreChanged(showButtonCaptions_, value)) ChangeButtonSetting(CM_TOOLBARSHOWCAPTIONCHANGED);
 }
 
 // Read from a form, the alignment leaves the size stored: loading places the controls and sizes
@@ -327,15 +319,13 @@ void TUiToolbar::AdjustStyle(TAlign align) {
 }
 
 void TUiToolbar::SetAutoStyle(bool value) {
-    if (value == autoStyle_) return;
-    autoStyle_ = value;
+    if (!StoreChanged(autoStyle_, value)) return;
     if (value) AdjustStyle(Align());
 }
 
 // Read from a form, the divider leaves the outer border read with it.
 void TUiToolbar::SetShowDivider(bool value) {
-    if (value == showDivider_) return;
-    showDivider_ = value;
+    if (!StoreChanged(showDivider_, value)) return;
     if (InState(csLoading)) return;
     StoreBorders(BorderInner(), value ? fsGroove : fsNone, BorderSides());
     Invalidate();
@@ -408,33 +398,24 @@ void TUiToolbar::SetGradientColorStyle(TUiGradientColorStyle style) {
 }
 
 void TUiToolbar::SetMargin(int value) {
-    if (value == margin_) return;
-    margin_ = value;
-    PositionControls();
+    if (StoreChanged(margin_, value)) PositionControls();
 }
 
 void TUiToolbar::SetTopMargin(int value) {
-    if (value == topMargin_) return;
-    topMargin_ = value;
-    PositionControls();
+    if (StoreChanged(topMargin_, value)) PositionControls();
 }
 
 void TUiToolbar::SetRowHeight(int height) {
     HoldWhileLoading(psRowHeight);
-    if (height == rowHeight_) return;
-    rowHeight_ = height;
-    PositionControls();
+    if (StoreChanged(rowHeight_, height)) PositionControls();
 }
 
 void TUiToolbar::SetWrapControls(bool value) {
-    if (value == wrapControls_) return;
-    wrapControls_ = value;
-    PositionControls();
+    if (StoreChanged(wrapControls_, value)) PositionControls();
 }
 
 void TUiToolbar::SetOrientation(TOrientation orientation) {
-    if (orientation == orientation_) return;
-    orientation_ = orientation;
+    if (!StoreChanged(orientation_, orientation)) return;
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* spacer = dynamic_cast<TUiSpacer*>(Controls(i))) spacer->SetOrientation(orientation);
     PositionControls();
@@ -448,18 +429,14 @@ void TUiToolbar::CheckAutoResize(bool& value) {
 
 void TUiToolbar::SetAutoResize(bool value) {
     CheckAutoResize(value);
-    if (value == autoResize_) return;
-    autoResize_ = value;
-    PositionControls();
+    if (StoreChanged(autoResize_, value)) PositionControls();
 }
 
 void TUiToolbar::SetParent(TWinControl* parent) {
     TUiCustomPanel::SetParent(parent);
     bool value = autoResize_;
     CheckAutoResize(value);
-    if (value == autoResize_) return;
-    autoResize_ = value;
-    PositionControls();
+    if (StoreChanged(autoResize_, value)) PositionControls();
 }
 
 void TUiToolbar::SetImages(TCustomImageList* images) {

@@ -14,9 +14,7 @@ TUiToolbarPopupButton::TUiToolbarPopupButton(TComponent* owner)
 }
 
 void TUiToolbarPopupButton::SetFrameColor(TColor color) {
-    if (color == frameColor_) return;
-    frameColor_ = color;
-    Invalidate();
+    if (StoreChanged(frameColor_, color)) Invalidate();
 }
 
 void TUiToolbarPopupButton::Dispatch(TMessage& message) {
@@ -28,9 +26,7 @@ void TUiToolbarPopupButton::Dispatch(TMessage& message) {
 }
 
 void TUiToolbarPopupButton::SetDown(bool down) {
-    if (down == down_) return;
-    down_ = down;
-    Repaint();
+    if (StoreChanged(down_, down)) Repaint();
 }
 
 void TUiToolbarPopupButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -131,8 +131,7 @@ void TUiVersionInfo::BeforeDestruction() {
 }
 
 void TUiVersionInfo::SetFilePath(const AnsiString& value) {
-    if (value == filePath_) return;
-    filePath_ = value;
+    if (!StoreChanged(filePath_, value)) return;
     if (InState(csLoading) || InState(csDesigning)) return;
     GetVersionInfo();
     UpdateStatusControls();
@@ -179,8 +178,7 @@ void TUiVersionInfo::UpdateStatusControls() {
 }
 
 void TUiCustomFieldStatus::SetFieldLabel(const AnsiString& value) {
-    if (value == fieldLabel_) return;
-    fieldLabel_ = value;
+    if (!StoreChanged(fieldLabel_, value)) return;
     Invalidate();
     // The label takes room from the caption: an auto-sized pane widens with it.
     AdjustBounds();
@@ -279,15 +277,13 @@ void TUiMarqueeStatus::BeforeDestruction() {
 bool TUiMarqueeStatus::TimerRunning() const { return timer_->Enabled(); }
 
 void TUiMarqueeStatus::SetScrollType(TUiScrollType value) {
-    if (value == scrollType_) return;
-    scrollType_ = value;
+    if (!StoreChanged(scrollType_, value)) return;
     timer_->SetEnabled(value != TUiScrollType::stNone);
     Invalidate();
 }
 
 void TUiMarqueeStatus::SetScrolling(bool value) {
-    if (value == scrolling_) return;
-    scrolling_ = value;
+    if (!StoreChanged(scrolling_, value)) return;
     timer_->SetEnabled(value);
     if (!value) position_ = 0;
     Invalidate();

@@ -200,8 +200,7 @@ void TUiCustomShellList::GoUp(int levels) {
 }
 
 void TUiCustomShellList::SetFileFilter(const AnsiString& filter) {
-    if (filter == fileFilter_) return;
-    fileFilter_ = filter;
+    if (!StoreChanged(fileFilter_, filter)) return;
     filterPatterns_.clear();
     AnsiString rest = filter;
     while (!rest.IsEmpty()) {
@@ -569,9 +568,7 @@ void TUiCustomShellList::SetSortColumn(int column) {
     SetHeaderSortColumn(std::abs(column) - 1);
     SetHeaderSortDirection(column >= 0 ? sdDescending : sdAscending);
     sortSet_ = true;
-    if (column == sortColumn_) return;
-    sortColumn_ = column;
-    SortList();
+    if (StoreChanged(sortColumn_, column)) SortList();
 }
 
 void TUiCustomShellList::SortList() {
@@ -1136,22 +1133,13 @@ IDropTarget_NRC* TUiCustomShellList::DropTargetAt(TPoint clientPoint, TListItem*
 }
 
 bool TUiCustomShellList::OwnRightDragOverSpace(TPoint clientPoint) {
-    return dragData_ && (dragKeyState_ & MK_RBUTTON) &&
+    return dragData_ && (drop_.EnterKeyState() & MK_RBUTTON) &&
            !ItemHasData(GetItemAt(clientPoint.X, clientPoint.Y));
-}
-
-void TUiCustomShellList::ReleaseDragData() {
-    if (currentDragData_) currentDragData_->Release();
-    currentDragData_ = nullptr;
 }
 
 HRESULT TUiCustomShellList::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD keyState,
                                                    POINTL point, DWORD& effect) {
-    dragScrollTick_ = GetTickCount();
-    ReleaseDragData();
-    currentDragData_ = data;
-    if (data) data->AddRef();
-    dragKeyState_ = keyState;
+    drop_.Enter(data, keyState);
     const TPoint client = ScreenToClient(TPoint(point.x, point.y));
     if (OwnRightDragOverSpace(client)) {
         effect = DROPEFFECT_COPY;
@@ -1160,28 +1148,9 @@ HRESULT TUiCustomShellList::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD 
     TListItem* highlight = nullptr;
     TUiInterfaceGuard<IDropTarget_NRC> target;
     target.Out() = DropTargetAt(client, highlight);
-    if (!target.Get()) {
-        effect = DROPEFFECT_NONE;
-        return S_OK;
-    }
-    const HRESULT result = target->DragEnter(data, keyState, point, &effect);
-    target->DragLeave();
+    const HRESULT result = drop_.ProbeEnter(target.Get(), keyState, point, effect);
     if (effect != DROPEFFECT_NONE) SetDropTarget(highlight);
     return result;
-}
-
-void TUiCustomShellList::DragAutoscroll(TPoint clientPoint) {
-    const DWORD now = GetTickCount();
-    if (now - dragScrollTick_ <= 100) return;
-    if (clientPoint.X < 26)
-        ScrollOneStep(this, SB_HORZ, SB_LINELEFT);
-    else if (clientPoint.X > ClientWidth() - 26)
-        ScrollOneStep(this, SB_HORZ, SB_LINERIGHT);
-    if (clientPoint.Y < 20)
-        ScrollOneStep(this, SB_VERT, SB_LINEUP);
-    else if (clientPoint.Y > ClientHeight() - 20)
-        ScrollOneStep(this, SB_VERT, SB_LINEDOWN);
-    dragScrollTick_ = now;
 }
 
 HRESULT TUiCustomShellList::OnDropTarget_DragOver(DWORD keyState, POINTL point, DWORD& effect) {
@@ -1193,28 +1162,21 @@ HRESULT TUiCustomShellList::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
     }
     TListItem* before = DropTarget();
     TListItem* highlight = nullptr;
-    HRESULT result = S_OK;
     TUiInterfaceGuard<IDropTarget_NRC> target;
     target.Out() = DropTargetAt(client, highlight);
-    if (target.Get()) {
-        target->DragEnter(currentDragData_, keyState, point, &effect);
-        result = target->DragOver(keyState, point, &effect);
-        target->DragLeave();
-    } else {
-        effect = DROPEFFECT_NONE;
-    }
+    const HRESULT result = drop_.ProbeOver(target.Get(), keyState, point, effect);
     if (effect == DROPEFFECT_NONE)
         SetDropTarget(nullptr);
     else if (highlight != before)
         SetDropTarget(highlight);
-    DragAutoscroll(client);
+    drop_.Autoscroll(this, client, GetTickCount());
     effect |= DROPEFFECT_SCROLL;
     if (DropTarget() != before) Update();
     return result;
 }
 
 HRESULT TUiCustomShellList::OnDropTarget_DragLeave() {
-    ReleaseDragData();
+    drop_.Leave();
     SetDropTarget(nullptr);
     return S_OK;
 }
@@ -1222,34 +1184,16 @@ HRESULT TUiCustomShellList::OnDropTarget_DragLeave() {
 HRESULT TUiCustomShellList::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keyState, POINTL point,
                                               DWORD& effect) {
     const TPoint client = ScreenToClient(TPoint(point.x, point.y));
-    TListItem* highlight = nullptr;
-    TUiInterfaceGuard<IDropTarget_NRC> target;
-    HRESULT result = S_OK;
-    auto cleanUp = [&] {
-        SetDropTarget(nullptr);
-        ReleaseDragData();
+    auto findTarget = [&]() -> IDropTarget_NRC* {
+        TListItem* highlight = nullptr;
+        if (!OwnRightDragOverSpace(client)) return DropTargetAt(client, highlight);
+        IDropTarget_NRC* folder = FolderDropTarget();
+        effect &= ~static_cast<DWORD>(DROPEFFECT_MOVE);
+        return folder;
     };
-    try {
-        if (OwnRightDragOverSpace(client)) {
-            target.Out() = FolderDropTarget();
-            effect &= ~static_cast<DWORD>(DROPEFFECT_MOVE);
-        } else {
-            target.Out() = DropTargetAt(client, highlight);
-        }
-        if (target.Get()) {
-            keyState |= dragKeyState_ & (MK_LBUTTON | MK_RBUTTON);
-            result = DeliverDrop(target.Get(), data, keyState, point, effect);
-            RefreshItems();
-        } else {
-            effect = DROPEFFECT_NONE;
-        }
-    } catch (...) {
-        if (target.Get()) target->DragLeave();
-        cleanUp();
-        throw;
-    }
-    cleanUp();
-    return result;
+    return drop_.Drop(
+        data, keyState, point, effect, findTarget, [this] { RefreshItems(); },
+        [this] { SetDropTarget(nullptr); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "UiListView.h"
 #include "UiShellChangeThread.h"
 #include "UiShellDataTransfer.h"
+#include "UiShellDropState.h"
 #include "UiShellHelpers.h"
 #include "UiShellItemData.h"
 #include "UiShellLocator.h"
@@ -190,8 +191,6 @@ private:
     IDropTarget_NRC* DropTargetAt(TPoint clientPoint, TListItem*& highlight);
     IDropTarget_NRC* FolderDropTarget();
     bool OwnRightDragOverSpace(TPoint clientPoint);
-    void ReleaseDragData();
-    void DragAutoscroll(TPoint clientPoint);
     void DeferredEdit(TMessage& message);
 
     bool rememberWidths_ = false;
@@ -220,12 +219,10 @@ private:
     std::unordered_set<TUiShellListData*> ownData_;
     AnsiString newFolderName_;
     bool dragStartedHere_ = false;
-    DWORD dragScrollTick_ = 0;
     IContextMenu_NRC* activeContextMenu_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
     IDropTarget_NRC* dropTarget_ = nullptr;
-    IDataObject_NRC* currentDragData_ = nullptr;
-    DWORD dragKeyState_ = 0;
+    TUiShellDropState drop_;
 };
 
 // The selected shell items of a list, for a drag or the clipboard.

@@ -95,8 +95,7 @@ void TUiPidlList::Clear() {
 }
 
 void TUiPidlList::SetSorted(bool sorted) {
-    if (sorted == sorted_) return;
-    sorted_ = sorted;
+    if (!StoreChanged(sorted_, sorted)) return;
     if (sorted_) Sort();
 }
 

@@ -932,35 +932,26 @@ TTreeNode* TUiCustomShellTree::NodeAtScreen(POINTL point, TPoint& clientPoint) {
 
 void TUiCustomShellTree::HighlightDropNode(TTreeNode* node) { SetDropTarget(node); }
 
-void TUiCustomShellTree::ReleaseLastDropData() {
-    if (lastDropData_) lastDropData_->Release();
-    lastDropData_ = nullptr;
+IDropTarget_NRC* TUiCustomShellTree::NodeDropTarget(TTreeNode* node) {
+    TUiShellTreeData* data = GetDataFromNode(node);
+    if (!data) return nullptr;
+    IDropTarget_NRC* target = nullptr;
+    return SUCCEEDED(data->GetIDropTarget(GetParentHWND(), target)) ? target : nullptr;
 }
 
 HRESULT TUiCustomShellTree::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD keyState,
                                                    POINTL point, DWORD& effect) {
-    lastScrollTick_ = GetTickCount();
-    ReleaseLastDropData();
-    lastDropData_ = data;
-    if (lastDropData_) lastDropData_->AddRef();
-    initialDropKeyState_ = keyState;
-    HRESULT result = S_OK;
+    drop_.Enter(data, keyState);
     TTreeNode* node = NodeAtScreen(point, hoverPoint_);
-    TUiShellTreeData* nodeData = GetDataFromNode(node);
-    if (!nodeData || !node->Parent()) {
+    if (!GetDataFromNode(node) || !node->Parent()) {
         HighlightDropNode(dragNode_);
         effect = DROPEFFECT_NONE;
-        return result;
+        return S_OK;
     }
     HighlightDropNode(node);
     TUiInterfaceGuard<IDropTarget_NRC> target;
-    if (SUCCEEDED(nodeData->GetIDropTarget(GetParentHWND(), target.Out())) && target.Get()) {
-        result = target->DragEnter(data, keyState, point, &effect);
-        target->DragLeave();
-    } else {
-        effect = DROPEFFECT_NONE;
-    }
-    return result;
+    target.Out() = NodeDropTarget(node);
+    return drop_.ProbeEnter(target.Get(), keyState, point, effect);
 }
 
 HRESULT TUiCustomShellTree::OnDropTarget_DragOver(DWORD keyState, POINTL point, DWORD& effect) {
@@ -968,16 +959,11 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
     TPoint client;
     TTreeNode* node = NodeAtScreen(point, client);
     HRESULT result = S_OK;
-    if (TUiShellTreeData* nodeData = GetDataFromNode(node)) {
+    if (GetDataFromNode(node)) {
         HighlightDropNode(node);
         TUiInterfaceGuard<IDropTarget_NRC> target;
-        if (SUCCEEDED(nodeData->GetIDropTarget(GetParentHWND(), target.Out())) && target.Get()) {
-            target->DragEnter(lastDropData_, keyState, point, &effect);
-            result = target->DragOver(keyState, point, &effect);
-            target->DragLeave();
-        } else {
-            effect = DROPEFFECT_NONE;
-        }
+        target.Out() = NodeDropTarget(node);
+        result = drop_.ProbeOver(target.Get(), keyState, point, effect);
     } else {
         effect = DROPEFFECT_NONE;
         HighlightDropNode(dragNode_);
@@ -989,7 +975,7 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
 }
 
 HRESULT TUiCustomShellTree::OnDropTarget_DragLeave() {
-    ReleaseLastDropData();
+    drop_.Leave();
     HighlightDropNode(nullptr);
     return S_OK;
 }
@@ -998,46 +984,14 @@ HRESULT TUiCustomShellTree::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keySt
                                               DWORD& effect) {
     TPoint client;
     TTreeNode* node = NodeAtScreen(point, client);
-    TUiShellTreeData* nodeData = GetDataFromNode(node);
-    TUiInterfaceGuard<IDropTarget_NRC> target;
-    HRESULT result = S_OK;
-    auto cleanUp = [&] {
-        HighlightDropNode(nullptr);
-        ReleaseLastDropData();
-    };
-    try {
-        if (nodeData && SUCCEEDED(nodeData->GetIDropTarget(GetParentHWND(), target.Out())) &&
-            target.Get()) {
-            keyState |= initialDropKeyState_ & (MK_LBUTTON | MK_RBUTTON);
-            result = DeliverDrop(target.Get(), data, keyState, point, effect);
-            RefreshNodes();
-        } else {
-            effect = DROPEFFECT_NONE;
-        }
-    } catch (...) {
-        if (target.Get()) target->DragLeave();
-        cleanUp();
-        throw;
-    }
-    cleanUp();
-    return result;
+    return drop_.Drop(
+        data, keyState, point, effect, [&] { return NodeDropTarget(node); },
+        [this] { RefreshNodes(); }, [this] { HighlightDropNode(nullptr); });
 }
 
 void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
     const DWORD now = GetTickCount();
-    if (now - lastScrollTick_ > 100) {
-        bool moved = false;
-        if (clientPoint.X < 26)
-            moved = ScrollOneStep(this, SB_HORZ, SB_LINELEFT) || moved;
-        else if (clientPoint.X > ClientWidth() - 26)
-            moved = ScrollOneStep(this, SB_HORZ, SB_LINERIGHT) || moved;
-        if (clientPoint.Y < 20)
-            moved = ScrollOneStep(this, SB_VERT, SB_LINEUP) || moved;
-        else if (clientPoint.Y > ClientHeight() - 20)
-            moved = ScrollOneStep(this, SB_VERT, SB_LINEDOWN) || moved;
-        if (moved) hoverTick_ = now;
-        lastScrollTick_ = now;
-    }
+    if (drop_.Autoscroll(this, clientPoint, now)) hoverTick_ = now;
     const TUiShellControlsUnit& unit = ShellControlsUnit();
     const int width = static_cast<int>(unit.MouseHoverWidth);
     const int height = static_cast<int>(unit.MouseHoverHeight);

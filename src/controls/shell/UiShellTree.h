@@ -7,6 +7,7 @@
 
 #include "UiShellChangeThread.h"
 #include "UiShellDataTransfer.h"
+#include "UiShellDropState.h"
 #include "UiShellHelpers.h"
 #include "UiShellItemData.h"
 #include "UiShellLocator.h"
@@ -173,7 +174,8 @@ private:
     // The node under a screen point.
     TTreeNode* NodeAtScreen(POINTL point, TPoint& clientPoint);
     void HighlightDropNode(TTreeNode* node);
-    void ReleaseLastDropData();
+    // The shell drop target of the node's item (a new reference); null when it has none.
+    IDropTarget_NRC* NodeDropTarget(TTreeNode* node);
     void RunKeyCommand(TShortCut code, uint16_t& key);
 
     TUiShellLocator* baseFolder_;
@@ -192,9 +194,7 @@ private:
     TTreeNode* dragNode_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
     IDropTarget_NRC* dropTarget_ = nullptr;
-    IDataObject_NRC* lastDropData_ = nullptr;
-    DWORD initialDropKeyState_ = 0;
-    DWORD lastScrollTick_ = 0;
+    TUiShellDropState drop_;
     TPoint hoverPoint_;
     DWORD hoverTick_ = 0;
     IContextMenu_NRC* activeContextMenu_ = nullptr;
