@@ -273,29 +273,25 @@ LPARAM PointToLParam(TPoint point) {
 // TSizeConstraints
 
 void TSizeConstraints::SetMinWidth(int value) {
-    if (value == minWidth_) return;
-    minWidth_ = value;
+    if (!StoreChanged(minWidth_, value)) return;
     if (maxWidth_ > 0 && maxWidth_ < minWidth_) maxWidth_ = minWidth_;
     Change();
 }
 
 void TSizeConstraints::SetMinHeight(int value) {
-    if (value == minHeight_) return;
-    minHeight_ = value;
+    if (!StoreChanged(minHeight_, value)) return;
     if (maxHeight_ > 0 && maxHeight_ < minHeight_) maxHeight_ = minHeight_;
     Change();
 }
 
 void TSizeConstraints::SetMaxWidth(int value) {
-    if (value == maxWidth_) return;
-    maxWidth_ = value;
+    if (!StoreChanged(maxWidth_, value)) return;
     if (maxWidth_ > 0 && minWidth_ > maxWidth_) minWidth_ = maxWidth_;
     Change();
 }
 
 void TSizeConstraints::SetMaxHeight(int value) {
-    if (value == maxHeight_) return;
-    maxHeight_ = value;
+    if (!StoreChanged(maxHeight_, value)) return;
     if (maxHeight_ > 0 && minHeight_ > maxHeight_) minHeight_ = maxHeight_;
     Change();
 }
@@ -607,35 +603,25 @@ void TControl::SetVisible(bool value) {
 void TControl::VisibleChanged() {}
 
 void TControl::SetEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
-    Perform(CM_ENABLEDCHANGED);
+    if (StoreChanged(enabled_, value)) Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetColor(TColor value) {
     parentColor_ = false;
-    if (color_ == value) return;
-    color_ = value;
-    Perform(CM_COLORCHANGED);
+    if (StoreChanged(color_, value)) Perform(CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool value) {
-    if (parentColor_ == value) return;
-    parentColor_ = value;
-    if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
+    if (StoreChanged(parentColor_, value) && value && parent_) Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TControl::SetBiDiMode(TBiDiMode value) {
     parentBiDiMode_ = false;
-    if (biDiMode_ == value) return;
-    biDiMode_ = value;
-    Perform(CM_BIDIMODECHANGED);
+    if (StoreChanged(biDiMode_, value)) Perform(CM_BIDIMODECHANGED);
 }
 
 void TControl::SetParentBiDiMode(bool value) {
-    if (parentBiDiMode_ == value) return;
-    parentBiDiMode_ = value;
-    if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+    if (StoreChanged(parentBiDiMode_, value) && value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
@@ -649,9 +635,7 @@ UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
 }
 
 void TControl::SetParentFont(bool value) {
-    if (parentFont_ == value) return;
-    parentFont_ = value;
-    if (value && parent_) Perform(CM_PARENTFONTCHANGED);
+    if (StoreChanged(parentFont_, value) && value && parent_) Perform(CM_PARENTFONTCHANGED);
 }
 
 void TControl::FontChanged(TObject*) {
@@ -661,21 +645,15 @@ void TControl::FontChanged(TObject*) {
 
 void TControl::SetShowHint(bool value) {
     parentShowHint_ = false;
-    if (showHint_ == value) return;
-    showHint_ = value;
-    Perform(CM_SHOWHINTCHANGED);
+    if (StoreChanged(showHint_, value)) Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool value) {
-    if (parentShowHint_ == value) return;
-    parentShowHint_ = value;
-    if (value && parent_) Perform(CM_PARENTSHOWHINTCHANGED);
+    if (StoreChanged(parentShowHint_, value) && value && parent_) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetCursor(TCursor value) {
-    if (cursor_ == value) return;
-    cursor_ = value;
-    Perform(CM_CURSORCHANGED);
+    if (StoreChanged(cursor_, value)) Perform(CM_CURSORCHANGED);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
@@ -685,9 +663,7 @@ void TControl::SetPopupMenu(TPopupMenu* value) {
 }
 
 void TControl::SetAlign(TAlign value) {
-    if (align_ == value) return;
-    align_ = value;
-    RequestAlign();
+    if (StoreChanged(align_, value)) RequestAlign();
 }
 
 void TControl::SetAnchors(const TAnchors& value) {
@@ -696,9 +672,7 @@ void TControl::SetAnchors(const TAnchors& value) {
 }
 
 void TControl::SetAutoSize(bool value) {
-    if (autoSize_ == value) return;
-    autoSize_ = value;
-    if (value) AdjustSize();
+    if (StoreChanged(autoSize_, value) && value) AdjustSize();
 }
 
 bool TControl::CanAutoSize(int&, int&) { return true; }
@@ -1113,8 +1087,7 @@ void TWinControl::HandleNeeded() {
 }
 
 void TWinControl::SetParentWindow(HWND value) {
-    if (parentWindow_ == value) return;
-    parentWindow_ = value;
+    if (!StoreChanged(parentWindow_, value)) return;
     if (handle_ && !parent_) {
         if (value)
             ::SetParent(handle_, value);
@@ -1463,16 +1436,13 @@ void TWinControl::ApplyAnchors(TControl* c, const TRect& client) {
 }
 
 void TWinControl::SetDockSite(bool value) {
-    if (value == dockSite_) return;
-    dockSite_ = value;
+    if (!StoreChanged(dockSite_, value)) return;
     RegisterDockSite(this, value);
     UpdateDockManager();
 }
 
 void TWinControl::SetUseDockManager(bool value) {
-    if (value == useDockManager_) return;
-    useDockManager_ = value;
-    UpdateDockManager();
+    if (StoreChanged(useDockManager_, value)) UpdateDockManager();
 }
 
 void TWinControl::UpdateDockManager() {
@@ -1681,20 +1651,15 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 
 void TWinControl::SetCtl3D(bool value) {
     parentCtl3D_ = false;
-    if (ctl3D_ == value) return;
-    ctl3D_ = value;
-    Perform(CM_CTL3DCHANGED);
+    if (StoreChanged(ctl3D_, value)) Perform(CM_CTL3DCHANGED);
 }
 
 void TWinControl::SetParentCtl3D(bool value) {
-    if (parentCtl3D_ == value) return;
-    parentCtl3D_ = value;
-    if (value && parent_) Perform(CM_PARENTCTL3DCHANGED);
+    if (StoreChanged(parentCtl3D_, value) && value && parent_) Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::SetBorderWidth(int value) {
-    if (borderWidth_ == value) return;
-    borderWidth_ = value;
+    if (!StoreChanged(borderWidth_, value)) return;
     Realign();
     Invalidate();
 }

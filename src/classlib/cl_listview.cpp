@@ -78,8 +78,7 @@ void TListItem::Update() {
 void TListItem::SubItemsChanged(TObject*) { Update(); }
 
 void TListItem::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
+    if (!StoreChanged(caption_, caption)) return;
     Update();
     const TSortType sort = ListView()->SortType();
     if (sort == stText || sort == stBoth) ListView()->ResortItems();
@@ -92,9 +91,7 @@ void TListItem::SetData(void* data) {
 }
 
 void TListItem::SetImageIndex(int index) {
-    if (index == imageIndex_) return;
-    imageIndex_ = index;
-    Update();
+    if (StoreChanged(imageIndex_, index)) Update();
 }
 
 void TListItem::SetStateIndex(int index) {
@@ -530,23 +527,18 @@ void TCustomListView::DestroyWnd() {
 }
 
 void TCustomListView::SetViewStyle(TViewStyle style) {
-    if (style == viewStyle_) return;
-    viewStyle_ = style;
+    if (!StoreChanged(viewStyle_, style)) return;
     if (!HandleAllocated()) return;
     const LONG_PTR current = GetWindowLongPtrA(WindowHandle(), GWL_STYLE);
     SetWindowLongPtrA(WindowHandle(), GWL_STYLE, (current & ~LVS_TYPEMASK) | kViewStyles[style]);
 }
 
 void TCustomListView::SetStyleFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    RecreateWnd();
+    if (StoreChanged(flag, value)) RecreateWnd();
 }
 
 void TCustomListView::SetExtendedFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    ApplyExtendedStyle();
+    if (StoreChanged(flag, value)) ApplyExtendedStyle();
 }
 
 void TCustomListView::ApplyExtendedStyle() {
@@ -568,15 +560,11 @@ void TCustomListView::SetOwnerData(bool value) {
 }
 
 void TCustomListView::SetSortType(TSortType value) {
-    if (value == sortType_) return;
-    sortType_ = value;
-    if (value != stNone) ResortItems();
+    if (StoreChanged(sortType_, value) && value != stNone) ResortItems();
 }
 
 void TCustomListView::SetBorderStyle(TBorderStyle value) {
-    if (value == borderStyle_) return;
-    borderStyle_ = value;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
 }
 
 void TCustomListView::SetAllocBy(int value) {

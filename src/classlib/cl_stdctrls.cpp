@@ -293,20 +293,15 @@ TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TCustomLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    Invalidate();
+    if (StoreChanged(alignment_, alignment)) Invalidate();
 }
 
 void TCustomLabel::SetLayout(TTextLayout layout) {
-    if (layout == layout_) return;
-    layout_ = layout;
-    Invalidate();
+    if (StoreChanged(layout_, layout)) Invalidate();
 }
 
 void TCustomLabel::SetWordWrap(bool wordWrap) {
-    if (wordWrap == wordWrap_) return;
-    wordWrap_ = wordWrap;
+    if (!StoreChanged(wordWrap_, wordWrap)) return;
     AdjustBounds();
     Invalidate();
 }
@@ -321,8 +316,7 @@ void TCustomLabel::SetTransparent(bool transparent) {
 }
 
 void TCustomLabel::SetShowAccelChar(bool showAccelChar) {
-    if (showAccelChar == showAccelChar_) return;
-    showAccelChar_ = showAccelChar;
+    if (!StoreChanged(showAccelChar_, showAccelChar)) return;
     AdjustBounds();
     Invalidate();
 }
@@ -537,38 +531,27 @@ void TCustomEdit::SetModified(bool modified) {
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, borderStyle)) RecreateWnd();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase charCase) {
-    if (charCase == charCase_) return;
-    charCase_ = charCase;
-    RecreateWnd();
+    if (StoreChanged(charCase_, charCase)) RecreateWnd();
 }
 
 void TCustomEdit::SetHideSelection(bool hideSelection) {
-    if (hideSelection == hideSelection_) return;
-    hideSelection_ = hideSelection;
-    RecreateWnd();
+    if (StoreChanged(hideSelection_, hideSelection)) RecreateWnd();
 }
 
 void TCustomEdit::SetOEMConvert(bool oemConvert) {
-    if (oemConvert == oemConvert_) return;
-    oemConvert_ = oemConvert;
-    RecreateWnd();
+    if (StoreChanged(oemConvert_, oemConvert)) RecreateWnd();
 }
 
 void TCustomEdit::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomEdit::SetPasswordChar(char passwordChar) {
-    if (passwordChar == passwordChar_) return;
-    passwordChar_ = passwordChar;
+    if (!StoreChanged(passwordChar_, passwordChar)) return;
     if (!HandleAllocated()) return;
     SendMessageA(WindowHandle(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar), 0);
     Invalidate();
@@ -766,15 +749,11 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
 }
 
 void TCustomMemo::SetWordWrap(bool wordWrap) {
-    if (wordWrap == wordWrap_) return;
-    wordWrap_ = wordWrap;
-    RecreateWnd();
+    if (StoreChanged(wordWrap_, wordWrap)) RecreateWnd();
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle scrollBars) {
-    if (scrollBars == scrollBars_) return;
-    scrollBars_ = scrollBars;
-    RecreateWnd();
+    if (StoreChanged(scrollBars_, scrollBars)) RecreateWnd();
 }
 
 TPoint TCustomMemo::CaretPos() {
@@ -1075,14 +1054,11 @@ void TCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC previ
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style) {
-    if (style == style_) return;
-    style_ = style;
-    RecreateWnd();
+    if (StoreChanged(style_, style)) RecreateWnd();
 }
 
 void TCustomComboBox::SetSorted(bool sorted) {
-    if (sorted == sorted_) return;
-    sorted_ = sorted;
+    if (!StoreChanged(sorted_, sorted)) return;
     items_->SetSorted(sorted);
     RecreateWnd();
 }
@@ -1093,9 +1069,7 @@ void TCustomComboBox::SetMaxLength(int maxLength) {
 }
 
 void TCustomComboBox::SetCharCase(TEditCharCase charCase) {
-    if (charCase == charCase_) return;
-    charCase_ = charCase;
-    RecreateWnd();
+    if (StoreChanged(charCase_, charCase)) RecreateWnd();
 }
 
 int TCustomComboBox::ItemHeight() {
@@ -1359,9 +1333,7 @@ void TCustomListBox::DestroyWnd() {
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle style) {
-    if (style == style_) return;
-    style_ = style;
-    RecreateWnd();
+    if (StoreChanged(style_, style)) RecreateWnd();
 }
 
 int TCustomListBox::Count() const {
@@ -1411,15 +1383,11 @@ void TCustomListBox::SetItemHeight(int height) {
 }
 
 void TCustomListBox::SetMultiSelect(bool value) {
-    if (value == multiSelect_) return;
-    multiSelect_ = value;
-    RecreateWnd();
+    if (StoreChanged(multiSelect_, value)) RecreateWnd();
 }
 
 void TCustomListBox::SetExtendedSelect(bool value) {
-    if (value == extendedSelect_) return;
-    extendedSelect_ = value;
-    RecreateWnd();
+    if (StoreChanged(extendedSelect_, value)) RecreateWnd();
 }
 
 bool TCustomListBox::Selected(int index) {
@@ -1446,34 +1414,25 @@ int TCustomListBox::TopIndex() {
 void TCustomListBox::SetTopIndex(int index) { SendMessageA(Handle(), LB_SETTOPINDEX, index, 0); }
 
 void TCustomListBox::SetSorted(bool sorted) {
-    if (sorted == sorted_) return;
-    sorted_ = sorted;
+    if (!StoreChanged(sorted_, sorted)) return;
     items_->SetSorted(sorted);
     RecreateWnd();
 }
 
 void TCustomListBox::SetColumns(int columns) {
-    if (columns == columns_) return;
-    columns_ = columns;
-    RecreateWnd();
+    if (StoreChanged(columns_, columns)) RecreateWnd();
 }
 
 void TCustomListBox::SetIntegralHeight(bool value) {
-    if (value == integralHeight_) return;
-    integralHeight_ = value;
-    RecreateWnd();
+    if (StoreChanged(integralHeight_, value)) RecreateWnd();
 }
 
 void TCustomListBox::SetTabWidth(int width) {
-    if (width == tabWidth_) return;
-    tabWidth_ = width;
-    RecreateWnd();
+    if (StoreChanged(tabWidth_, width)) RecreateWnd();
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, borderStyle)) RecreateWnd();
 }
 
 int TCustomListBox::ItemAtPos(TPoint pos, bool existing) {
@@ -1605,8 +1564,7 @@ void TButton::CreateParams(TCreateParams& params) {
 }
 
 void TButton::SetDefault(bool value) {
-    if (value == default_) return;
-    default_ = value;
+    if (!StoreChanged(default_, value)) return;
     TCustomForm* form = GetParentForm(this);
     TWinControl* focused = form ? form->ActiveControl() : nullptr;
     if (!dynamic_cast<TButton*>(focused)) SetButtonStyle(value);
@@ -1673,16 +1631,13 @@ void TCustomCheckBox::CreateWnd() {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState state) {
-    if (state == state_) return;
-    state_ = state;
+    if (!StoreChanged(state_, state)) return;
     if (HandleAllocated()) SendMessageA(WindowHandle(), BM_SETCHECK, state, 0);
     if (!ClicksDisabled()) Click();
 }
 
 void TCustomCheckBox::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomCheckBox::Toggle() {
@@ -1732,8 +1687,7 @@ void TRadioButton::CreateWnd() {
 }
 
 void TRadioButton::SetChecked(bool checked) {
-    if (checked == checked_) return;
-    checked_ = checked;
+    if (!StoreChanged(checked_, checked)) return;
     SetTabStop(checked);
     if (HandleAllocated()) SendMessageA(WindowHandle(), BM_SETCHECK, checked, 0);
     if (!checked) return;
@@ -1745,9 +1699,7 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 void TRadioButton::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TRadioButton::Dispatch(TMessage& message) {
@@ -1786,21 +1738,17 @@ void TCustomStaticText::CreateParams(TCreateParams& params) {
 }
 
 void TCustomStaticText::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomStaticText::SetBorderStyle(TStaticBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
+    if (!StoreChanged(borderStyle_, borderStyle)) return;
     RecreateWnd();
     AdjustBounds();
 }
 
 void TCustomStaticText::SetShowAccelChar(bool value) {
-    if (value == showAccelChar_) return;
-    showAccelChar_ = value;
+    if (!StoreChanged(showAccelChar_, value)) return;
     RecreateWnd();
     AdjustBounds();
 }

@@ -130,15 +130,11 @@ void TTreeNode::SetData(void* data) {
 }
 
 void TTreeNode::SetImageIndex(int index) {
-    if (index == imageIndex_) return;
-    imageIndex_ = index;
-    UpdateItem(TVIF_IMAGE);
+    if (StoreChanged(imageIndex_, index)) UpdateItem(TVIF_IMAGE);
 }
 
 void TTreeNode::SetSelectedIndex(int index) {
-    if (index == selectedIndex_) return;
-    selectedIndex_ = index;
-    UpdateItem(TVIF_SELECTEDIMAGE);
+    if (StoreChanged(selectedIndex_, index)) UpdateItem(TVIF_SELECTEDIMAGE);
 }
 
 void TTreeNode::SetStateIndex(int index) {
@@ -814,22 +810,17 @@ void TCustomTreeView::SetIndent(int indent) {
 }
 
 void TCustomTreeView::SetStyleFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    RecreateWnd();
+    if (StoreChanged(flag, value)) RecreateWnd();
 }
 
 void TCustomTreeView::SetAutoExpand(bool value) { SetStyleFlag(autoExpand_, value); }
 
 void TCustomTreeView::SetBorderStyle(TBorderStyle value) {
-    if (value == borderStyle_) return;
-    borderStyle_ = value;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
 }
 
 void TCustomTreeView::SetSortType(TSortType value) {
-    if (value == sortType_) return;
-    sortType_ = value;
+    if (!StoreChanged(sortType_, value)) return;
     if (value != stNone) items_->SortList(nullptr, TextCompare(), true);
 }
 
