@@ -269,6 +269,14 @@ LPARAM PointToLParam(TPoint point) {
                       static_cast<WORD>(static_cast<short>(point.Y)));
 }
 
+// A setting that follows the parent's takes the parent's value again (`take` goes through the
+// setter, which clears `follows`; it stays set).
+void FollowParent(bool& follows, const TWinControl* parent, const std::function<void()>& take) {
+    if (!follows || !parent) return;
+    take();
+    follows = true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TSizeConstraints
 
@@ -336,6 +344,17 @@ void TControlCanvas::FreeHandle() {
 void TControlCanvas::BindDC(HDC dc) {
     FreeHandle();
     SetHandle(dc);
+}
+
+TCanvasDCGuard::TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock)
+    : canvas_(canvas), locked_(lock) {
+    if (locked_) canvas_->Lock();
+    canvas_->BindDC(dc);
+}
+
+TCanvasDCGuard::~TCanvasDCGuard() {
+    canvas_->BindDC(nullptr);
+    if (locked_) canvas_->Unlock();
 }
 
 void TControlCanvas::CreateHandle() {
@@ -657,9 +676,7 @@ void TControl::SetCursor(TCursor value) {
 }
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = value;
-    if (value) value->FreeNotification(this);
+    SetComponentReference(this, popupMenu_, value);
 }
 
 void TControl::SetAlign(TAlign value) {
@@ -787,32 +804,18 @@ void TControl::Dispatch(TMessage& message) {
         Invalidate();
         return;
     case CM_PARENTCOLORCHANGED:
-        if (parentColor_ && parent_) {
-            SetColor(parent_->Color());
-            parentColor_ = true;
-        }
-        return;
+        return FollowParent(parentColor_, parent_, [this] { SetColor(parent_->Color()); });
     case CM_PARENTFONTCHANGED:
-        if (parentFont_ && parent_) {
-            font_->Assign(parent_->Font());
-            parentFont_ = true;
-        }
-        return;
+        return FollowParent(parentFont_, parent_, [this] { font_->Assign(parent_->Font()); });
     case CM_PARENTSHOWHINTCHANGED:
-        if (parentShowHint_ && parent_) {
-            SetShowHint(parent_->ShowHint());
-            parentShowHint_ = true;
-        }
-        return;
+        return FollowParent(parentShowHint_, parent_,
+                            [this] { SetShowHint(parent_->ShowHint()); });
     case CM_BIDIMODECHANGED:
         Invalidate();
         return;
     case CM_PARENTBIDIMODECHANGED:
-        if (parentBiDiMode_ && parent_) {
-            SetBiDiMode(parent_->BiDiMode());
-            parentBiDiMode_ = true;
-        }
-        return;
+        return FollowParent(parentBiDiMode_, parent_,
+                            [this] { SetBiDiMode(parent_->BiDiMode()); });
     default:
         DefaultHandler(message);
     }
@@ -1019,6 +1022,14 @@ void TControl::Loaded() {
     TComponent::Loaded();
     RememberAnchorBase();
     RequestAlign();
+}
+
+void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
+    if (borderStyle != bsSingle) return;
+    if (ctl3D)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1844,11 +1855,7 @@ void TWinControl::Dispatch(TMessage& message) {
         Invalidate();
         return;
     case CM_PARENTCTL3DCHANGED:
-        if (parentCtl3D_ && parent_) {
-            SetCtl3D(parent_->Ctl3D());
-            parentCtl3D_ = true;
-        }
-        return;
+        return FollowParent(parentCtl3D_, parent_, [this] { SetCtl3D(parent_->Ctl3D()); });
     case CM_CTL3DCHANGED:
         RecreateWnd();
         NotifyControls(CM_PARENTCTL3DCHANGED);
@@ -2044,27 +2051,31 @@ void TWinControl::HandleKeyDownPreprocessing(TMessage& message) {
     if (form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) message.Result = 1;
 }
 
-bool TWinControl::DoKeyDown(TMessage& message) {
+bool TWinControl::FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {
     TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+    return form && form != this && form->KeyPreview() && (form->*handler)(message);
+}
+
+bool TWinControl::DeliverKey(TMessage& message,
+                             void (TWinControl::*event)(uint16_t&, TShiftState)) {
     uint16_t key = message.CharCode();
-    KeyDown(key, KeyDataToShiftState(message.LParam));
+    (this->*event)(key, KeyDataToShiftState(message.LParam));
     message.WParam = key;
     return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& message) {
+    return FormTakesKey(message, &TWinControl::DoKeyDown) ||
+           DeliverKey(message, &TWinControl::KeyDown);
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
-    uint16_t key = message.CharCode();
-    KeyUp(key, KeyDataToShiftState(message.LParam));
-    message.WParam = key;
-    return key == 0;
+    return FormTakesKey(message, &TWinControl::DoKeyUp) ||
+           DeliverKey(message, &TWinControl::KeyUp);
 }
 
 bool TWinControl::DoKeyPress(TMessage& message) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+    if (FormTakesKey(message, &TWinControl::DoKeyPress)) return true;
     char key = static_cast<char>(message.WParam);
     KeyPress(key);
     message.WParam = static_cast<unsigned char>(key);
@@ -2103,17 +2114,8 @@ TGraphicControl::~TGraphicControl() { delete canvas_; }
 
 void TGraphicControl::Dispatch(TMessage& message) {
     if (message.Msg != WM_PAINT || !message.WParam) return TControl::Dispatch(message);
-    canvas_->Lock();
-    try {
-        canvas_->BindDC(reinterpret_cast<HDC>(message.WParam));
-        Paint();
-    } catch (...) {
-        canvas_->BindDC(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->BindDC(nullptr);
-    canvas_->Unlock();
+    TCanvasDCGuard painting(canvas_, reinterpret_cast<HDC>(message.WParam), true);
+    Paint();
 }
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
@@ -2125,17 +2127,8 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
 TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::PaintWindow(HDC dc) {
-    canvas_->Lock();
-    try {
-        canvas_->BindDC(dc);
-        Paint();
-    } catch (...) {
-        canvas_->BindDC(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->BindDC(nullptr);
-    canvas_->Unlock();
+    TCanvasDCGuard painting(canvas_, dc, true);
+    Paint();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -57,12 +57,7 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
 void TCustomPanel::CreateParams(TCreateParams& params) {
     TCustomControl::CreateParams(params);
     if (!fullRepaint_) params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
-    if (borderStyle_ == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    AddSingleBorder(params, borderStyle_, Ctl3D());
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut bevel) {

@@ -11,38 +11,16 @@ void EndRedrawLock(TWinControl* view, int& updateCount) {
     InvalidateRect(view->WindowHandle(), nullptr, TRUE);
 }
 
-void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
-    if (borderStyle != bsSingle) return;
-    if (ctl3D)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
-}
-
 void SwapImageList(TComponent* view, TCustomImageList*& field, TCustomImageList* images,
                    TChangeLink* link) {
-    if (field) {
-        field->UnRegisterChanges(link);
-        field->RemoveFreeNotification(view);
-    }
-    field = images;
-    if (field) {
-        field->RegisterChanges(link);
-        field->FreeNotification(view);
-    }
+    if (field) field->UnRegisterChanges(link);
+    SetComponentReference(view, field, images);
+    if (field) field->RegisterChanges(link);
 }
 
 bool DrawWithCanvas(TControlCanvas* canvas, HDC dc, const std::function<bool()>& handler) {
-    canvas->BindDC(dc);
-    bool defaultDraw = true;
-    try {
-        defaultDraw = handler();
-    } catch (...) {
-        canvas->BindDC(nullptr);
-        throw;
-    }
-    canvas->BindDC(nullptr);
-    return defaultDraw;
+    TCanvasDCGuard binding(canvas, dc);
+    return handler();
 }
 
 LRESULT PrePaintAnswer(TControlCanvas* canvas, const NMCUSTOMDRAW& custom,

@@ -63,9 +63,6 @@ void WithinUpdate(Items& items, Body&& body) {
     items.EndUpdate();
 }
 
-// The single border of a view: a sunken edge in 3-D, else a line.
-void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D);
-
 // Puts `images` into `field` of `view`: the change link and the free notification move with it.
 void SwapImageList(TComponent* view, TCustomImageList*& field, TCustomImageList* images,
                    TChangeLink* link);

@@ -429,11 +429,4 @@ private:
     bool labelEditing_ = false;
 };
 
-class TListView : public TCustomListView {
-    CL_COMPONENT_CLASS(TListView, TCustomListView)
-
-    explicit TListView(TComponent* owner) : TCustomListView(owner) {}
-
-protected:
-    ~TListView() override = default;
-};
+CL_PUBLISHED_COMPONENT(TListView, TCustomListView);

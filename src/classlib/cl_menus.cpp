@@ -572,9 +572,7 @@ void TMenu::BeforeDestruction() {
 }
 
 void TMenu::SetImages(TCustomImageList* images) {
-    if (images_) images_->RemoveFreeNotification(this);
-    images_ = images;
-    if (images_) images_->FreeNotification(this);
+    SetComponentReference(this, images_, images);
 }
 
 void TMenu::Notification(TComponent* component, TOperation operation) {

@@ -15,14 +15,6 @@ constexpr DWORD kStaticAlign[] = {SS_LEFT, SS_RIGHT, SS_CENTER};
 constexpr DWORD kEditCharCase[] = {0, ES_UPPERCASE, ES_LOWERCASE};
 constexpr DWORD kComboCharCase[] = {0, CBS_UPPERCASE, CBS_LOWERCASE};
 
-void AddBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
-    if (borderStyle != bsSingle) return;
-    if (ctl3D)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
-}
-
 TOwnerDrawState ToOwnerDrawState(UINT itemState) {
     TOwnerDrawState state;
     if (itemState & ODS_SELECTED) state.insert(odSelected);
@@ -37,10 +29,11 @@ TOwnerDrawState ToOwnerDrawState(UINT itemState) {
     return state;
 }
 
-// Runs an owner-draw request on `canvas` bound to the request's DC, in the control's colours.
+// Answers an owner-draw request on `canvas` bound to the request's DC, in the control's colours.
 template <class DrawFn>
-void DrawListItem(TControlCanvas* canvas, TWinControl* control, const DRAWITEMSTRUCT& draw,
-                  DrawFn drawItem) {
+void AnswerDrawItem(TControlCanvas* canvas, TWinControl* control, TMessage& message,
+                    DrawFn drawItem) {
+    const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
     TOwnerDrawState state = ToOwnerDrawState(draw.itemState);
     canvas->BindDC(draw.hDC);
     canvas->Font()->Assign(control->Font());
@@ -55,6 +48,33 @@ void DrawListItem(TControlCanvas* canvas, TWinControl* control, const DRAWITEMST
     else canvas->FillRect(rect);
     if (state.count(odFocused) && !state.count(odNoFocusRect)) canvas->DrawFocusRect(rect);
     canvas->BindDC(nullptr);
+    message.Result = TRUE;
+}
+
+// Answers a measure request with `height`, or what `measure` makes of it where rows vary.
+template <class MeasureFn>
+void AnswerMeasureItem(TMessage& message, int height, bool variable, MeasureFn measure) {
+    MEASUREITEMSTRUCT* item = message.MeasureItemStruct();
+    if (variable) measure(static_cast<int>(item->itemID), height);
+    item->itemHeight = static_cast<UINT>(height);
+    message.Result = TRUE;
+}
+
+// A row drawn without OnDrawItem: cleared, with its item's text while there is one.
+void DrawPlainItem(TCanvas* canvas, TStrings* items, int count, int index, const TRect& rect) {
+    canvas->FillRect(rect);
+    if (index < count) canvas->TextOut(rect.Left + 2, rect.Top, items->Get(index));
+}
+
+// A caption's accelerator moves the focus to its focus control.
+void FocusOnAccel(TControl* caption, TWinControl* focusControl, bool showAccelChar,
+                  TMessage& message) {
+    if (focusControl && caption->Enabled() && showAccelChar &&
+        IsAccel(static_cast<uint16_t>(message.WParam), caption->Caption()) &&
+        focusControl->CanFocus()) {
+        focusControl->SetFocus();
+        message.Result = 1;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,9 +342,7 @@ void TCustomLabel::SetShowAccelChar(bool showAccelChar) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* control) {
-    if (focusControl_) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control) control->FreeNotification(this);
+    SetComponentReference(this, focusControl_, control);
 }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
@@ -383,17 +401,12 @@ void TCustomLabel::Paint() {
 
 void TCustomLabel::AdjustBounds() {
     if (!AutoSize() || InState(csLoading)) return;
-    auto* canvas = static_cast<TControlCanvas*>(Canvas());
-    ScreenDC dc;
-    canvas->BindDC(dc);
     TRect rect = ClientRect();
-    try {
+    {
+        ScreenDC dc;
+        TCanvasDCGuard binding(static_cast<TControlCanvas*>(Canvas()), dc);
         DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
-    } catch (...) {
-        canvas->BindDC(nullptr);
-        throw;
     }
-    canvas->BindDC(nullptr);
     int left = Left();
     if (alignment_ == taRightJustify) left += Width() - rect.Right;
     SetBounds(left, Top(), rect.Right, rect.Bottom);
@@ -410,13 +423,7 @@ void TCustomLabel::Dispatch(TMessage& message) {
         AdjustBounds();
         return;
     case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ &&
-            IsAccel(static_cast<uint16_t>(message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            message.Result = 1;
-        }
-        return;
+        return FocusOnAccel(this, focusControl_, showAccelChar_, message);
     case CM_MOUSEENTER:
         if (OnMouseEnter) OnMouseEnter(this);
         return;
@@ -442,7 +449,7 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, "EDIT");
     params.Style |= ES_AUTOHSCROLL | kEditAlign[alignment_] | kEditCharCase[charCase_];
-    AddBorder(params, borderStyle_, Ctl3D());
+    AddSingleBorder(params, borderStyle_, Ctl3D());
     if (readOnly_) params.Style |= ES_READONLY;
     if (!hideSelection_) params.Style |= ES_NOHIDESEL;
     if (oemConvert_) params.Style |= ES_OEMCONVERT;
@@ -1231,8 +1238,7 @@ void TCustomComboBox::HandleCommand(TMessage& message) {
 
 void TCustomComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    canvas_->FillRect(rect);
-    if (index < items_->Count()) canvas_->TextOut(rect.Left + 2, rect.Top, items_->Get(index));
+    DrawPlainItem(canvas_, items_, items_->Count(), index, rect);
 }
 
 void TCustomComboBox::MeasureItem(int index, int& height) {
@@ -1240,11 +1246,9 @@ void TCustomComboBox::MeasureItem(int index, int& height) {
 }
 
 void TCustomComboBox::HandleDrawItem(TMessage& message) {
-    DrawListItem(canvas_, this, *message.DrawItemStruct(),
-                 [this](int index, TRect rect, TOwnerDrawState state) {
-                     DrawItem(index, rect, state);
-                 });
-    message.Result = TRUE;
+    AnswerDrawItem(canvas_, this, message, [this](int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    });
 }
 
 void TCustomComboBox::Dispatch(TMessage& message) {
@@ -1253,14 +1257,9 @@ void TCustomComboBox::Dispatch(TMessage& message) {
         return HandleCommand(message);
     case CN_DRAWITEM:
         return HandleDrawItem(message);
-    case CN_MEASUREITEM: {
-        MEASUREITEMSTRUCT* measure = message.MeasureItemStruct();
-        int height = itemHeight_;
-        if (style_ == csOwnerDrawVariable) MeasureItem(static_cast<int>(measure->itemID), height);
-        measure->itemHeight = static_cast<UINT>(height);
-        message.Result = TRUE;
-        return;
-    }
+    case CN_MEASUREITEM:
+        return AnswerMeasureItem(message, itemHeight_, style_ == csOwnerDrawVariable,
+                                 [this](int index, int& height) { MeasureItem(index, height); });
     case CN_DELETEITEM: {
         auto* item = reinterpret_cast<DELETEITEMSTRUCT*>(message.LParam);
         DeleteItem(static_cast<int>(item->itemID), reinterpret_cast<void*>(item->itemData));
@@ -1309,7 +1308,7 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
     if (columns_ > 0) params.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
     if (!integralHeight_) params.Style |= LBS_NOINTEGRALHEIGHT;
     if (tabWidth_ != 0) params.Style |= LBS_USETABSTOPS;
-    AddBorder(params, borderStyle_, Ctl3D());
+    AddSingleBorder(params, borderStyle_, Ctl3D());
 }
 
 void TCustomListBox::CreateWnd() {
@@ -1485,8 +1484,7 @@ AnsiString TCustomListBox::GetItemText(int index) {
 
 void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    canvas_->FillRect(rect);
-    if (index < Count()) canvas_->TextOut(rect.Left + 2, rect.Top, items_->Get(index));
+    DrawPlainItem(canvas_, items_, Count(), index, rect);
 }
 
 void TCustomListBox::MeasureItem(int index, int& height) {
@@ -1494,11 +1492,9 @@ void TCustomListBox::MeasureItem(int index, int& height) {
 }
 
 void TCustomListBox::HandleDrawItem(TMessage& message) {
-    DrawListItem(canvas_, this, *message.DrawItemStruct(),
-                 [this](int index, TRect rect, TOwnerDrawState state) {
-                     DrawItem(index, rect, state);
-                 });
-    message.Result = TRUE;
+    AnswerDrawItem(canvas_, this, message, [this](int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    });
 }
 
 void TCustomListBox::KeyPress(char& key) {
@@ -1528,14 +1524,9 @@ void TCustomListBox::Dispatch(TMessage& message) {
         return;
     case CN_DRAWITEM:
         return HandleDrawItem(message);
-    case CN_MEASUREITEM: {
-        MEASUREITEMSTRUCT* measure = message.MeasureItemStruct();
-        int height = itemHeight_;
-        if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<int>(measure->itemID), height);
-        measure->itemHeight = static_cast<UINT>(height);
-        message.Result = TRUE;
-        return;
-    }
+    case CN_MEASUREITEM:
+        return AnswerMeasureItem(message, itemHeight_, style_ == lbOwnerDrawVariable,
+                                 [this](int index, int& height) { MeasureItem(index, height); });
     default:
         TWinControl::Dispatch(message);
     }
@@ -1754,9 +1745,7 @@ void TCustomStaticText::SetShowAccelChar(bool value) {
 }
 
 void TCustomStaticText::SetFocusControl(TWinControl* control) {
-    if (focusControl_) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control) control->FreeNotification(this);
+    SetComponentReference(this, focusControl_, control);
 }
 
 void TCustomStaticText::Notification(TComponent* component, TOperation operation) {
@@ -1795,13 +1784,7 @@ void TCustomStaticText::Dispatch(TMessage& message) {
         AdjustBounds();
         return;
     case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ &&
-            IsAccel(static_cast<uint16_t>(message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            message.Result = 1;
-        }
-        return;
+        return FocusOnAccel(this, focusControl_, showAccelChar_, message);
     default:
         TWinControl::Dispatch(message);
     }

@@ -383,11 +383,4 @@ private:
     bool labelEditing_ = false;
 };
 
-class TTreeView : public TCustomTreeView {
-    CL_COMPONENT_CLASS(TTreeView, TCustomTreeView)
-
-    explicit TTreeView(TComponent* owner) : TCustomTreeView(owner) {}
-
-protected:
-    ~TTreeView() override = default;
-};
+CL_PUBLISHED_COMPONENT(TTreeView, TCustomTreeView);
