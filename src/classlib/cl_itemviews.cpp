@@ -1,5 +1,64 @@
 #include "cl_itemviews.h"
 
+TCustomItemView::TCustomItemView(TComponent* owner, int width, int height)
+    : TWinControl(owner), canvas_(new TControlCanvas) {
+    ControlStyle = {csCaptureMouse, csDoubleClicks};
+    canvas_->SetControl(this);
+    SetBounds(0, 0, width, height);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+TCustomItemView::~TCustomItemView() { delete canvas_; }
+
+void TCustomItemView::BeforeDestruction() {
+    DestroyHandle();
+    ClearItems();
+    TWinControl::BeforeDestruction();
+}
+
+void TCustomItemView::CreateViewParams(TCreateParams& params, DWORD classes,
+                                       const char* className, DWORD style) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), classes};
+    InitCommonControlsEx(&controls);
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, className);
+    params.Style |= style;
+    AddSingleBorder(params, borderStyle_, Ctl3D());
+}
+
+void TCustomItemView::SetStyleFlag(bool& flag, bool value) {
+    if (StoreChanged(flag, value)) RecreateWnd();
+}
+
+void TCustomItemView::SetBorderStyle(TBorderStyle value) {
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
+}
+
+void TCustomItemView::ApplyColors() {
+    if (HandleAllocated()) SendColors(ColorToRGB(Color()), ColorToRGB(Font()->Color()));
+}
+
+void TCustomItemView::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+        TWinControl::Dispatch(message);
+        return ApplyColors();
+    default:
+        TWinControl::Dispatch(message);
+    }
+}
+
+THitTests HitTestsOf(UINT flags, std::initializer_list<std::pair<UINT, THitTest>> table,
+                     UINT onItem) {
+    THitTests result;
+    for (const auto& flag : table)
+        if (flags & flag.first) result.insert(flag.second);
+    if (flags & onItem) result.insert(htOnItem);
+    return result;
+}
+
 void BeginRedrawLock(TWinControl* view, int& updateCount) {
     if (updateCount++ == 0 && view->HandleAllocated())
         SendMessageA(view->WindowHandle(), WM_SETREDRAW, FALSE, 0);
