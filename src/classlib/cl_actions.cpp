@@ -168,9 +168,7 @@ void TCustomActionList::BeforeDestruction() {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* images) {
-    if (images_) images_->RemoveFreeNotification(this);
-    images_ = images;
-    if (images_) images_->FreeNotification(this);
+    SetComponentReference(this, images_, images);
 }
 
 void TCustomActionList::Notification(TComponent* component, TOperation operation) {

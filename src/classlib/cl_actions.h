@@ -124,25 +124,11 @@ protected:
     ~TCustomAction() override = default;
 };
 
-class TAction : public TCustomAction {
-    CL_COMPONENT_CLASS(TAction, TCustomAction)
-
-    explicit TAction(TComponent* owner) : TCustomAction(owner) {}
-
-protected:
-    ~TAction() override = default;
-};
+CL_PUBLISHED_COMPONENT(TAction, TCustomAction);
 
 // The application's hint (Application->SetHint without an OnHint handler executes one): a
 // control that shows hints, such as a status pane, takes it in its ExecuteAction.
-class THintAction : public TCustomAction {
-    CL_COMPONENT_CLASS(THintAction, TCustomAction)
-
-    explicit THintAction(TComponent* owner) : TCustomAction(owner) {}
-
-protected:
-    ~THintAction() override = default;
-};
+CL_PUBLISHED_COMPONENT(THintAction, TCustomAction);
 
 using TActionEvent =
     std::function<void(TBasicAction* action, bool& handled)>;
@@ -175,14 +161,7 @@ protected:
     ~TCustomActionList() override = default;
 };
 
-class TActionList : public TCustomActionList {
-    CL_COMPONENT_CLASS(TActionList, TCustomActionList)
-
-    explicit TActionList(TComponent* owner) : TCustomActionList(owner) {}
-
-protected:
-    ~TActionList() override = default;
-};
+CL_PUBLISHED_COMPONENT(TActionList, TCustomActionList);
 
 // The connection from a client to its action: the action calls the Set* members when its
 // properties change; a descendant passes them on to its client where the Is*Linked test says

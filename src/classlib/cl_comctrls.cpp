@@ -126,21 +126,15 @@ void TDateTimePicker::SetMaxDate(TDateTime date) {
 }
 
 void TDateTimePicker::SetKind(TDateTimeKind kind) {
-    if (kind == kind_) return;
-    kind_ = kind;
-    RecreateWnd();
+    if (StoreChanged(kind_, kind)) RecreateWnd();
 }
 
 void TDateTimePicker::SetDateMode(TDTDateMode mode) {
-    if (mode == dateMode_) return;
-    dateMode_ = mode;
-    RecreateWnd();
+    if (StoreChanged(dateMode_, mode)) RecreateWnd();
 }
 
 void TDateTimePicker::SetDateFormat(TDTDateFormat format) {
-    if (format == dateFormat_) return;
-    dateFormat_ = format;
-    RecreateWnd();
+    if (StoreChanged(dateFormat_, format)) RecreateWnd();
 }
 
 void TDateTimePicker::SetFormat(const AnsiString& format) {
@@ -151,9 +145,7 @@ void TDateTimePicker::SetFormat(const AnsiString& format) {
 }
 
 void TDateTimePicker::SetParseInput(bool value) {
-    if (value == parseInput_) return;
-    parseInput_ = value;
-    RecreateWnd();
+    if (StoreChanged(parseInput_, value)) RecreateWnd();
 }
 
 void TDateTimePicker::SetCalColor(TMonthCalColor which, TColor color) {
@@ -163,9 +155,7 @@ void TDateTimePicker::SetCalColor(TMonthCalColor which, TColor color) {
 }
 
 void TDateTimePicker::SetCalAlignment(TDTCalAlignment alignment) {
-    if (alignment == calAlignment_) return;
-    calAlignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(calAlignment_, alignment)) RecreateWnd();
 }
 
 HWND TDateTimePicker::MonthCalHandle() {

@@ -247,14 +247,7 @@ protected:
 };
 
 // The older header: the same control under its own class name.
-class THeader : public THeaderControl {
-    CL_COMPONENT_CLASS(THeader, THeaderControl)
-
-    explicit THeader(TComponent* owner) : THeaderControl(owner) {}
-
-protected:
-    ~THeader() override = default;
-};
+CL_PUBLISHED_COMPONENT(THeader, THeaderControl);
 
 // ---------------------------------------------------------------------------------------------
 // The system's rich edit (RichEdit20A) used as a memo: Lines, Text and CaretPos as the memo's,
@@ -279,11 +272,4 @@ protected:
     ~TCustomRichEdit() override = default;
 };
 
-class TRichEdit : public TCustomRichEdit {
-    CL_COMPONENT_CLASS(TRichEdit, TCustomRichEdit)
-
-    explicit TRichEdit(TComponent* owner) : TCustomRichEdit(owner) {}
-
-protected:
-    ~TRichEdit() override = default;
-};
+CL_PUBLISHED_COMPONENT(TRichEdit, TCustomRichEdit);

@@ -79,6 +79,18 @@ public:                                                                         
         return new Name(CheckedCast<Context>(context));                                \
     })
 
+// A component class that publishes its base as it stands: the base's constructor, and the
+// protected destructor of every component.
+#define CL_PUBLISHED_COMPONENT(Name, Parent)                                           \
+    class Name : public Parent {                                                       \
+        CL_COMPONENT_CLASS(Name, Parent)                                               \
+                                                                                       \
+        explicit Name(TComponent* owner) : Parent(owner) {}                            \
+                                                                                       \
+    protected:                                                                         \
+        ~Name() override = default;                                                    \
+    }
+
 // The root of every class-library object. Objects are freed with Free(): it runs
 // BeforeDestruction() while the object is still whole, then deletes it.
 class TObject {
@@ -416,6 +428,13 @@ private:
     int tag_ = 0;
     TComponentState state_;
 };
+
+// Points `owner`'s reference `field` at `value`: the owner's free notification moves with it.
+template <class T> void SetComponentReference(TComponent* owner, T*& field, T* value) {
+    if (field) field->RemoveFreeNotification(owner);
+    field = value;
+    if (value) value->FreeNotification(owner);
+}
 
 // Creates a component by class reference; raises EAbstractError when the class cannot be
 // created and EInvalidCast when it is not a component class.

@@ -269,33 +269,37 @@ LPARAM PointToLParam(TPoint point) {
                       static_cast<WORD>(static_cast<short>(point.Y)));
 }
 
+// A setting that follows the parent's takes the parent's value again (`take` goes through the
+// setter, which clears `follows`; it stays set).
+void FollowParent(bool& follows, const TWinControl* parent, const std::function<void()>& take) {
+    if (!follows || !parent) return;
+    take();
+    follows = true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TSizeConstraints
 
 void TSizeConstraints::SetMinWidth(int value) {
-    if (value == minWidth_) return;
-    minWidth_ = value;
+    if (!StoreChanged(minWidth_, value)) return;
     if (maxWidth_ > 0 && maxWidth_ < minWidth_) maxWidth_ = minWidth_;
     Change();
 }
 
 void TSizeConstraints::SetMinHeight(int value) {
-    if (value == minHeight_) return;
-    minHeight_ = value;
+    if (!StoreChanged(minHeight_, value)) return;
     if (maxHeight_ > 0 && maxHeight_ < minHeight_) maxHeight_ = minHeight_;
     Change();
 }
 
 void TSizeConstraints::SetMaxWidth(int value) {
-    if (value == maxWidth_) return;
-    maxWidth_ = value;
+    if (!StoreChanged(maxWidth_, value)) return;
     if (maxWidth_ > 0 && minWidth_ > maxWidth_) minWidth_ = maxWidth_;
     Change();
 }
 
 void TSizeConstraints::SetMaxHeight(int value) {
-    if (value == maxHeight_) return;
-    maxHeight_ = value;
+    if (!StoreChanged(maxHeight_, value)) return;
     if (maxHeight_ > 0 && minHeight_ > maxHeight_) minHeight_ = maxHeight_;
     Change();
 }
@@ -340,6 +344,17 @@ void TControlCanvas::FreeHandle() {
 void TControlCanvas::BindDC(HDC dc) {
     FreeHandle();
     SetHandle(dc);
+}
+
+TCanvasDCGuard::TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock)
+    : canvas_(canvas), locked_(lock) {
+    if (locked_) canvas_->Lock();
+    canvas_->BindDC(dc);
+}
+
+TCanvasDCGuard::~TCanvasDCGuard() {
+    canvas_->BindDC(nullptr);
+    if (locked_) canvas_->Unlock();
 }
 
 void TControlCanvas::CreateHandle() {
@@ -607,35 +622,25 @@ void TControl::SetVisible(bool value) {
 void TControl::VisibleChanged() {}
 
 void TControl::SetEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
-    Perform(CM_ENABLEDCHANGED);
+    if (StoreChanged(enabled_, value)) Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetColor(TColor value) {
     parentColor_ = false;
-    if (color_ == value) return;
-    color_ = value;
-    Perform(CM_COLORCHANGED);
+    if (StoreChanged(color_, value)) Perform(CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool value) {
-    if (parentColor_ == value) return;
-    parentColor_ = value;
-    if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
+    if (StoreChanged(parentColor_, value) && value && parent_) Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TControl::SetBiDiMode(TBiDiMode value) {
     parentBiDiMode_ = false;
-    if (biDiMode_ == value) return;
-    biDiMode_ = value;
-    Perform(CM_BIDIMODECHANGED);
+    if (StoreChanged(biDiMode_, value)) Perform(CM_BIDIMODECHANGED);
 }
 
 void TControl::SetParentBiDiMode(bool value) {
-    if (parentBiDiMode_ == value) return;
-    parentBiDiMode_ = value;
-    if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+    if (StoreChanged(parentBiDiMode_, value) && value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
@@ -649,9 +654,7 @@ UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
 }
 
 void TControl::SetParentFont(bool value) {
-    if (parentFont_ == value) return;
-    parentFont_ = value;
-    if (value && parent_) Perform(CM_PARENTFONTCHANGED);
+    if (StoreChanged(parentFont_, value) && value && parent_) Perform(CM_PARENTFONTCHANGED);
 }
 
 void TControl::FontChanged(TObject*) {
@@ -661,33 +664,23 @@ void TControl::FontChanged(TObject*) {
 
 void TControl::SetShowHint(bool value) {
     parentShowHint_ = false;
-    if (showHint_ == value) return;
-    showHint_ = value;
-    Perform(CM_SHOWHINTCHANGED);
+    if (StoreChanged(showHint_, value)) Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool value) {
-    if (parentShowHint_ == value) return;
-    parentShowHint_ = value;
-    if (value && parent_) Perform(CM_PARENTSHOWHINTCHANGED);
+    if (StoreChanged(parentShowHint_, value) && value && parent_) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetCursor(TCursor value) {
-    if (cursor_ == value) return;
-    cursor_ = value;
-    Perform(CM_CURSORCHANGED);
+    if (StoreChanged(cursor_, value)) Perform(CM_CURSORCHANGED);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = value;
-    if (value) value->FreeNotification(this);
+    SetComponentReference(this, popupMenu_, value);
 }
 
 void TControl::SetAlign(TAlign value) {
-    if (align_ == value) return;
-    align_ = value;
-    RequestAlign();
+    if (StoreChanged(align_, value)) RequestAlign();
 }
 
 void TControl::SetAnchors(const TAnchors& value) {
@@ -696,9 +689,7 @@ void TControl::SetAnchors(const TAnchors& value) {
 }
 
 void TControl::SetAutoSize(bool value) {
-    if (autoSize_ == value) return;
-    autoSize_ = value;
-    if (value) AdjustSize();
+    if (StoreChanged(autoSize_, value) && value) AdjustSize();
 }
 
 bool TControl::CanAutoSize(int&, int&) { return true; }
@@ -813,32 +804,18 @@ void TControl::Dispatch(TMessage& message) {
         Invalidate();
         return;
     case CM_PARENTCOLORCHANGED:
-        if (parentColor_ && parent_) {
-            SetColor(parent_->Color());
-            parentColor_ = true;
-        }
-        return;
+        return FollowParent(parentColor_, parent_, [this] { SetColor(parent_->Color()); });
     case CM_PARENTFONTCHANGED:
-        if (parentFont_ && parent_) {
-            font_->Assign(parent_->Font());
-            parentFont_ = true;
-        }
-        return;
+        return FollowParent(parentFont_, parent_, [this] { font_->Assign(parent_->Font()); });
     case CM_PARENTSHOWHINTCHANGED:
-        if (parentShowHint_ && parent_) {
-            SetShowHint(parent_->ShowHint());
-            parentShowHint_ = true;
-        }
-        return;
+        return FollowParent(parentShowHint_, parent_,
+                            [this] { SetShowHint(parent_->ShowHint()); });
     case CM_BIDIMODECHANGED:
         Invalidate();
         return;
     case CM_PARENTBIDIMODECHANGED:
-        if (parentBiDiMode_ && parent_) {
-            SetBiDiMode(parent_->BiDiMode());
-            parentBiDiMode_ = true;
-        }
-        return;
+        return FollowParent(parentBiDiMode_, parent_,
+                            [this] { SetBiDiMode(parent_->BiDiMode()); });
     default:
         DefaultHandler(message);
     }
@@ -1047,6 +1024,14 @@ void TControl::Loaded() {
     RequestAlign();
 }
 
+void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
+    if (borderStyle != bsSingle) return;
+    if (ctl3D)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
@@ -1113,8 +1098,7 @@ void TWinControl::HandleNeeded() {
 }
 
 void TWinControl::SetParentWindow(HWND value) {
-    if (parentWindow_ == value) return;
-    parentWindow_ = value;
+    if (!StoreChanged(parentWindow_, value)) return;
     if (handle_ && !parent_) {
         if (value)
             ::SetParent(handle_, value);
@@ -1463,16 +1447,13 @@ void TWinControl::ApplyAnchors(TControl* c, const TRect& client) {
 }
 
 void TWinControl::SetDockSite(bool value) {
-    if (value == dockSite_) return;
-    dockSite_ = value;
+    if (!StoreChanged(dockSite_, value)) return;
     RegisterDockSite(this, value);
     UpdateDockManager();
 }
 
 void TWinControl::SetUseDockManager(bool value) {
-    if (value == useDockManager_) return;
-    useDockManager_ = value;
-    UpdateDockManager();
+    if (StoreChanged(useDockManager_, value)) UpdateDockManager();
 }
 
 void TWinControl::UpdateDockManager() {
@@ -1681,20 +1662,15 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 
 void TWinControl::SetCtl3D(bool value) {
     parentCtl3D_ = false;
-    if (ctl3D_ == value) return;
-    ctl3D_ = value;
-    Perform(CM_CTL3DCHANGED);
+    if (StoreChanged(ctl3D_, value)) Perform(CM_CTL3DCHANGED);
 }
 
 void TWinControl::SetParentCtl3D(bool value) {
-    if (parentCtl3D_ == value) return;
-    parentCtl3D_ = value;
-    if (value && parent_) Perform(CM_PARENTCTL3DCHANGED);
+    if (StoreChanged(parentCtl3D_, value) && value && parent_) Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::SetBorderWidth(int value) {
-    if (borderWidth_ == value) return;
-    borderWidth_ = value;
+    if (!StoreChanged(borderWidth_, value)) return;
     Realign();
     Invalidate();
 }
@@ -1879,11 +1855,7 @@ void TWinControl::Dispatch(TMessage& message) {
         Invalidate();
         return;
     case CM_PARENTCTL3DCHANGED:
-        if (parentCtl3D_ && parent_) {
-            SetCtl3D(parent_->Ctl3D());
-            parentCtl3D_ = true;
-        }
-        return;
+        return FollowParent(parentCtl3D_, parent_, [this] { SetCtl3D(parent_->Ctl3D()); });
     case CM_CTL3DCHANGED:
         RecreateWnd();
         NotifyControls(CM_PARENTCTL3DCHANGED);
@@ -2079,27 +2051,31 @@ void TWinControl::HandleKeyDownPreprocessing(TMessage& message) {
     if (form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) message.Result = 1;
 }
 
-bool TWinControl::DoKeyDown(TMessage& message) {
+bool TWinControl::FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {
     TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+    return form && form != this && form->KeyPreview() && (form->*handler)(message);
+}
+
+bool TWinControl::DeliverKey(TMessage& message,
+                             void (TWinControl::*event)(uint16_t&, TShiftState)) {
     uint16_t key = message.CharCode();
-    KeyDown(key, KeyDataToShiftState(message.LParam));
+    (this->*event)(key, KeyDataToShiftState(message.LParam));
     message.WParam = key;
     return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& message) {
+    return FormTakesKey(message, &TWinControl::DoKeyDown) ||
+           DeliverKey(message, &TWinControl::KeyDown);
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
-    uint16_t key = message.CharCode();
-    KeyUp(key, KeyDataToShiftState(message.LParam));
-    message.WParam = key;
-    return key == 0;
+    return FormTakesKey(message, &TWinControl::DoKeyUp) ||
+           DeliverKey(message, &TWinControl::KeyUp);
 }
 
 bool TWinControl::DoKeyPress(TMessage& message) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+    if (FormTakesKey(message, &TWinControl::DoKeyPress)) return true;
     char key = static_cast<char>(message.WParam);
     KeyPress(key);
     message.WParam = static_cast<unsigned char>(key);
@@ -2138,17 +2114,8 @@ TGraphicControl::~TGraphicControl() { delete canvas_; }
 
 void TGraphicControl::Dispatch(TMessage& message) {
     if (message.Msg != WM_PAINT || !message.WParam) return TControl::Dispatch(message);
-    canvas_->Lock();
-    try {
-        canvas_->BindDC(reinterpret_cast<HDC>(message.WParam));
-        Paint();
-    } catch (...) {
-        canvas_->BindDC(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->BindDC(nullptr);
-    canvas_->Unlock();
+    TCanvasDCGuard painting(canvas_, reinterpret_cast<HDC>(message.WParam), true);
+    Paint();
 }
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
@@ -2160,17 +2127,8 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
 TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::PaintWindow(HDC dc) {
-    canvas_->Lock();
-    try {
-        canvas_->BindDC(dc);
-        Paint();
-    } catch (...) {
-        canvas_->BindDC(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->BindDC(nullptr);
-    canvas_->Unlock();
+    TCanvasDCGuard painting(canvas_, dc, true);
+    Paint();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -198,6 +198,20 @@ private:
     HWND ownWindow_ = nullptr;
 };
 
+// Binds a control canvas to a DC for as long as the guard lives; with `lock`, the canvas is
+// locked as long.
+class TCanvasDCGuard {
+public:
+    TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock = false);
+    ~TCanvasDCGuard();
+    TCanvasDCGuard(const TCanvasDCGuard&) = delete;
+    TCanvasDCGuard& operator=(const TCanvasDCGuard&) = delete;
+
+private:
+    TControlCanvas* canvas_;
+    bool locked_;
+};
+
 // The bridge from a control to its action; the actions unit derives TControlActionLink from it.
 class TControlActionLinkBase : public TObject {
     CL_CLASS(TControlActionLinkBase, TObject)
@@ -551,6 +565,9 @@ struct TCreateParams {
     AnsiString WinClassName;
 };
 
+// The single border of a control: a sunken edge in 3-D, else a line; none for other styles.
+void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D);
+
 // ---------------------------------------------------------------------------------------------
 // The windowed control: an HWND created on demand, child controls, alignment, focus and keys.
 class TWinControl : public TControl {
@@ -725,6 +742,10 @@ private:
     void NotifyDockClientChange(TControl* client, UINT msg, WPARAM wParam, LPARAM lParam);
     void ApplyAnchors(TControl* control, const TRect& clientRect);
     void AlignGroup(TAlign align, TRect& rect);
+    // Whether the parent form, previewing keys, took the key message through its `handler`.
+    bool FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&));
+    // Runs a key event on the message's key; true when the event swallowed it.
+    bool DeliverKey(TMessage& message, void (TWinControl::*event)(uint16_t&, TShiftState));
     bool ReflectNotification(TMessage& message);
     TWinControl* ReflectTarget(TMessage& message);
     void PaintHandler(TMessage& message);

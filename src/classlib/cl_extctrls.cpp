@@ -57,45 +57,33 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
 void TCustomPanel::CreateParams(TCreateParams& params) {
     TCustomControl::CreateParams(params);
     if (!fullRepaint_) params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
-    if (borderStyle_ == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    AddSingleBorder(params, borderStyle_, Ctl3D());
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
-    if (bevel == bevelOuter_) return;
-    bevelOuter_ = bevel;
+    if (!StoreChanged(bevelOuter_, bevel)) return;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut bevel) {
-    if (bevel == bevelInner_) return;
-    bevelInner_ = bevel;
+    if (!StoreChanged(bevelInner_, bevel)) return;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBevelWidth(int width) {
-    if (width == bevelWidth_) return;
-    bevelWidth_ = width;
+    if (!StoreChanged(bevelWidth_, width)) return;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, borderStyle)) RecreateWnd();
 }
 
 void TCustomPanel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    Invalidate();
+    if (StoreChanged(alignment_, alignment)) Invalidate();
 }
 
 void TCustomPanel::AdjustClientRect(TRect& rect) {
@@ -189,27 +177,19 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::SetStretch(bool value) {
-    if (value == stretch_) return;
-    stretch_ = value;
-    Invalidate();
+    if (StoreChanged(stretch_, value)) Invalidate();
 }
 
 void TImage::SetCenter(bool value) {
-    if (value == center_) return;
-    center_ = value;
-    Invalidate();
+    if (StoreChanged(center_, value)) Invalidate();
 }
 
 void TImage::SetProportional(bool value) {
-    if (value == proportional_) return;
-    proportional_ = value;
-    Invalidate();
+    if (StoreChanged(proportional_, value)) Invalidate();
 }
 
 void TImage::SetTransparent(bool value) {
-    if (value == transparent_) return;
-    transparent_ = value;
-    PictureChanged(this);
+    if (StoreChanged(transparent_, value)) PictureChanged(this);
 }
 
 void TImage::SetAutoSize(bool value) {
@@ -266,15 +246,11 @@ TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TBevel::SetShape(TBevelShape shape) {
-    if (shape == shape_) return;
-    shape_ = shape;
-    Invalidate();
+    if (StoreChanged(shape_, shape)) Invalidate();
 }
 
 void TBevel::SetStyle(TBevelStyle style) {
-    if (style == style_) return;
-    style_ = style;
-    Invalidate();
+    if (StoreChanged(style_, style)) Invalidate();
 }
 
 void TBevel::Paint() {
@@ -358,15 +334,11 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    UpdateTimer();
+    if (StoreChanged(enabled_, enabled)) UpdateTimer();
 }
 
 void TTimer::SetInterval(unsigned interval) {
-    if (interval == interval_) return;
-    interval_ = interval;
-    UpdateTimer();
+    if (StoreChanged(interval_, interval)) UpdateTimer();
 }
 
 void TTimer::SetOnTimer(TNotifyEvent handler) {
@@ -427,9 +399,7 @@ void TSpeedButton::SetGlyph(TBitmap* glyph) {
 
 void TSpeedButton::SetNumGlyphs(int count) {
     count = Max(1, Min(count, 4));
-    if (count == numGlyphs_) return;
-    numGlyphs_ = count;
-    Invalidate();
+    if (StoreChanged(numGlyphs_, count)) Invalidate();
 }
 
 void TSpeedButton::SetDown(bool down) {
@@ -447,39 +417,27 @@ void TSpeedButton::SetDown(bool down) {
 }
 
 void TSpeedButton::SetGroupIndex(int groupIndex) {
-    if (groupIndex == groupIndex_) return;
-    groupIndex_ = groupIndex;
-    UpdateExclusive();
+    if (StoreChanged(groupIndex_, groupIndex)) UpdateExclusive();
 }
 
 void TSpeedButton::SetAllowAllUp(bool value) {
-    if (value == allowAllUp_) return;
-    allowAllUp_ = value;
-    UpdateExclusive();
+    if (StoreChanged(allowAllUp_, value)) UpdateExclusive();
 }
 
 void TSpeedButton::SetFlat(bool flat) {
-    if (flat == flat_) return;
-    flat_ = flat;
-    Invalidate();
+    if (StoreChanged(flat_, flat)) Invalidate();
 }
 
 void TSpeedButton::SetMargin(int margin) {
-    if (margin == margin_) return;
-    margin_ = margin;
-    Invalidate();
+    if (StoreChanged(margin_, margin)) Invalidate();
 }
 
 void TSpeedButton::SetSpacing(int spacing) {
-    if (spacing == spacing_) return;
-    spacing_ = spacing;
-    Invalidate();
+    if (StoreChanged(spacing_, spacing)) Invalidate();
 }
 
 void TSpeedButton::SetLayout(TButtonLayout layout) {
-    if (layout == layout_) return;
-    layout_ = layout;
-    Invalidate();
+    if (StoreChanged(layout_, layout)) Invalidate();
 }
 
 // Tells the other buttons of the group (same parent, same GroupIndex) about this one.

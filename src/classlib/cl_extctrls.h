@@ -66,14 +66,7 @@ protected:
     ~TCustomPanel() override = default;
 };
 
-class TPanel : public TCustomPanel {
-    CL_COMPONENT_CLASS(TPanel, TCustomPanel)
-
-    explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
-
-protected:
-    ~TPanel() override = default;
-};
+CL_PUBLISHED_COMPONENT(TPanel, TCustomPanel);
 
 // ---------------------------------------------------------------------------------------------
 // Shows a picture. Stretch fills the control; Proportional fits the picture inside it keeping

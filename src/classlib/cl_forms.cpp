@@ -164,8 +164,7 @@ void TScrollingWinControl::CreateWnd() {
 }
 
 void TScrollingWinControl::SetAutoScroll(bool value) {
-    if (autoScroll_ == value) return;
-    autoScroll_ = value;
+    if (!StoreChanged(autoScroll_, value)) return;
     if (value)
         CalcAutoRange();
     else {
@@ -259,9 +258,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle value) {
-    if (borderStyle_ == value) return;
-    borderStyle_ = value;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
 }
 
 void TScrollBox::CreateParams(TCreateParams& params) {
@@ -314,20 +311,15 @@ void TCustomForm::DoCreate() {
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
-    if (borderStyle_ == value) return;
-    borderStyle_ = value;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
 }
 
 void TCustomForm::SetBorderIcons(const TBorderIcons& value) {
-    if (borderIcons_ == value) return;
-    borderIcons_ = value;
-    RecreateWnd();
+    if (StoreChanged(borderIcons_, value)) RecreateWnd();
 }
 
 void TCustomForm::SetWindowState(TWindowState value) {
-    if (windowState_ == value) return;
-    windowState_ = value;
+    if (!StoreChanged(windowState_, value)) return;
     if (!HandleAllocated() || !Showing()) return;
     ShowWindow(WindowHandle(), value == wsMaximized   ? SW_SHOWMAXIMIZED
                                : value == wsMinimized ? SW_MINIMIZE
@@ -341,8 +333,7 @@ void TCustomForm::SetMenu(TMainMenu* value) {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
-    if (activeControl_ == control) return;
-    activeControl_ = control;
+    if (!StoreChanged(activeControl_, control)) return;
     if (control && Showing() && active_ && control->CanFocus()) ::SetFocus(control->Handle());
 }
 
@@ -1059,8 +1050,7 @@ bool TApplication::HelpCommand(uint16_t command, int data) {
 bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT_COMMAND, context); }
 
 void TApplication::SetShowHint(bool value) {
-    if (showHint_ == value) return;
-    showHint_ = value;
+    if (!StoreChanged(showHint_, value)) return;
     CancelHint();
     TObject::Free(hintWindow_);
     hintWindow_ = nullptr;
@@ -1078,8 +1068,7 @@ AnsiString GetLongHint(const AnsiString& hint) {
 }
 
 void TApplication::SetHint(const AnsiString& value) {
-    if (value == hint_) return;
-    hint_ = value;
+    if (!StoreChanged(hint_, value)) return;
     bool handled = static_cast<bool>(OnHint);
     if (OnHint) OnHint(this);
     for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_)) {

@@ -221,14 +221,7 @@ private:
     int pendingClientHeight_ = -1;
 };
 
-class TForm : public TCustomForm {
-    CL_COMPONENT_CLASS(TForm, TCustomForm)
-
-    explicit TForm(TComponent* owner) : TCustomForm(owner) {}
-
-protected:
-    ~TForm() override = default;
-};
+CL_PUBLISHED_COMPONENT(TForm, TCustomForm);
 
 // ---------------------------------------------------------------------------------------------
 // Hints.

@@ -805,9 +805,7 @@ void TCanvas::Unlock() {
 // ---- graphic ----
 
 void TGraphic::SetTransparent(bool transparent) {
-    if (transparent == transparent_) return;
-    transparent_ = transparent;
-    Changed(this);
+    if (StoreChanged(transparent_, transparent)) Changed(this);
 }
 
 void TGraphic::SetModified(bool modified) {
@@ -1749,15 +1747,11 @@ void TMetafile::SetWidth(int width) { SetMMWidth(MulDiv(width, 2540, ScreenPixel
 void TMetafile::SetHeight(int height) { SetMMHeight(MulDiv(height, 2540, ScreenPixelsPerInch())); }
 
 void TMetafile::SetMMWidth(int mmWidth) {
-    if (mmWidth == mmWidth_) return;
-    mmWidth_ = mmWidth;
-    Changed(this);
+    if (StoreChanged(mmWidth_, mmWidth)) Changed(this);
 }
 
 void TMetafile::SetMMHeight(int mmHeight) {
-    if (mmHeight == mmHeight_) return;
-    mmHeight_ = mmHeight;
-    Changed(this);
+    if (StoreChanged(mmHeight_, mmHeight)) Changed(this);
 }
 
 void TMetafile::SetHandle(HENHMETAFILE handle) {

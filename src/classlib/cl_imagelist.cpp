@@ -102,8 +102,7 @@ void TCustomImageList::SetSize(int width, int height) {
 }
 
 void TCustomImageList::SetMasked(bool masked) {
-    if (masked == masked_) return;
-    masked_ = masked;
+    if (!StoreChanged(masked_, masked)) return;
     if (handle_) {
         FreeHandle();
         Change();
@@ -174,8 +173,7 @@ void TCustomImageList::GetBitmap(int index, TBitmap* image) {
 }
 
 void TCustomImageList::SetBkColor(TColor color) {
-    if (color == bkColor_) return;
-    bkColor_ = color;
+    if (!StoreChanged(bkColor_, color)) return;
     if (handle_) ImageList_SetBkColor(handle_, ListColor(color));
     Change();
 }

@@ -1,5 +1,64 @@
 #include "cl_itemviews.h"
 
+TCustomItemView::TCustomItemView(TComponent* owner, int width, int height)
+    : TWinControl(owner), canvas_(new TControlCanvas) {
+    ControlStyle = {csCaptureMouse, csDoubleClicks};
+    canvas_->SetControl(this);
+    SetBounds(0, 0, width, height);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+TCustomItemView::~TCustomItemView() { delete canvas_; }
+
+void TCustomItemView::BeforeDestruction() {
+    DestroyHandle();
+    ClearItems();
+    TWinControl::BeforeDestruction();
+}
+
+void TCustomItemView::CreateViewParams(TCreateParams& params, DWORD classes,
+                                       const char* className, DWORD style) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), classes};
+    InitCommonControlsEx(&controls);
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, className);
+    params.Style |= style;
+    AddSingleBorder(params, borderStyle_, Ctl3D());
+}
+
+void TCustomItemView::SetStyleFlag(bool& flag, bool value) {
+    if (StoreChanged(flag, value)) RecreateWnd();
+}
+
+void TCustomItemView::SetBorderStyle(TBorderStyle value) {
+    if (StoreChanged(borderStyle_, value)) RecreateWnd();
+}
+
+void TCustomItemView::ApplyColors() {
+    if (HandleAllocated()) SendColors(ColorToRGB(Color()), ColorToRGB(Font()->Color()));
+}
+
+void TCustomItemView::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+        TWinControl::Dispatch(message);
+        return ApplyColors();
+    default:
+        TWinControl::Dispatch(message);
+    }
+}
+
+THitTests HitTestsOf(UINT flags, std::initializer_list<std::pair<UINT, THitTest>> table,
+                     UINT onItem) {
+    THitTests result;
+    for (const auto& flag : table)
+        if (flags & flag.first) result.insert(flag.second);
+    if (flags & onItem) result.insert(htOnItem);
+    return result;
+}
+
 void BeginRedrawLock(TWinControl* view, int& updateCount) {
     if (updateCount++ == 0 && view->HandleAllocated())
         SendMessageA(view->WindowHandle(), WM_SETREDRAW, FALSE, 0);
@@ -11,38 +70,16 @@ void EndRedrawLock(TWinControl* view, int& updateCount) {
     InvalidateRect(view->WindowHandle(), nullptr, TRUE);
 }
 
-void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
-    if (borderStyle != bsSingle) return;
-    if (ctl3D)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
-}
-
 void SwapImageList(TComponent* view, TCustomImageList*& field, TCustomImageList* images,
                    TChangeLink* link) {
-    if (field) {
-        field->UnRegisterChanges(link);
-        field->RemoveFreeNotification(view);
-    }
-    field = images;
-    if (field) {
-        field->RegisterChanges(link);
-        field->FreeNotification(view);
-    }
+    if (field) field->UnRegisterChanges(link);
+    SetComponentReference(view, field, images);
+    if (field) field->RegisterChanges(link);
 }
 
 bool DrawWithCanvas(TControlCanvas* canvas, HDC dc, const std::function<bool()>& handler) {
-    canvas->BindDC(dc);
-    bool defaultDraw = true;
-    try {
-        defaultDraw = handler();
-    } catch (...) {
-        canvas->BindDC(nullptr);
-        throw;
-    }
-    canvas->BindDC(nullptr);
-    return defaultDraw;
+    TCanvasDCGuard binding(canvas, dc);
+    return handler();
 }
 
 LRESULT PrePaintAnswer(TControlCanvas* canvas, const NMCUSTOMDRAW& custom,

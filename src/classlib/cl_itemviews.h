@@ -1,4 +1,4 @@
-// What the list view and the tree view share: the count of the library's own window changes,
+// What the list view and the tree view share: their window side (canvas, border, styles, colours),
 // the window put in the model's order, nested redraw locks, image lists and custom drawing.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "cl_comctrls.h"
 #include "cl_imagelist.h"
@@ -23,6 +25,49 @@ public:
 private:
     int& counter_;
 };
+
+// The base of the list view and the tree view: the canvas their custom drawing paints on, the
+// border, the styles that re-create the window, the window's colours, and the items cleared
+// before the view goes.
+class TCustomItemView : public TWinControl {
+    CL_CLASS(TCustomItemView, TWinControl)
+
+    void BeforeDestruction() override;
+
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle value);
+    TCanvas* Canvas() const { return canvas_; }
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    TCustomItemView(TComponent* owner, int width, int height);
+    ~TCustomItemView() override;
+    // Window class `className` of the common controls `classes`, with `style` and the border.
+    void CreateViewParams(TCreateParams& params, DWORD classes, const char* className,
+                          DWORD style);
+    // A style the window takes only when it is created.
+    void SetStyleFlag(bool& flag, bool value);
+    void ApplyColors();
+    virtual void SendColors(COLORREF background, COLORREF text) = 0;
+    virtual void ClearItems() = 0;
+
+    TControlCanvas* canvas_;
+    // Set while the library itself inserts, expands, collapses or deletes, so that the window's
+    // own notifications of it are not passed on a second time.
+    int manualNotify_ = 0;
+    // The end of an edit that the program cancels, whatever text the window reports with it.
+    bool cancellingEdit_ = false;
+    // Between an allowed start of label editing and its (first) end notification.
+    bool labelEditing_ = false;
+
+private:
+    TBorderStyle borderStyle_ = bsSingle;
+};
+
+// What a hit test's `flags` say, by a table of the window's flags; `onItem`: any part of an item.
+THitTests HitTestsOf(UINT flags, std::initializer_list<std::pair<UINT, THitTest>> table,
+                     UINT onItem);
 
 // The window's sort callback that puts its items in the model's order: each window item
 // carries its model item as parameter.
@@ -62,9 +107,6 @@ void WithinUpdate(Items& items, Body&& body) {
     }
     items.EndUpdate();
 }
-
-// The single border of a view: a sunken edge in 3-D, else a line.
-void AddSingleBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D);
 
 // Puts `images` into `field` of `view`: the change link and the free notification move with it.
 void SwapImageList(TComponent* view, TCustomImageList*& field, TCustomImageList* images,

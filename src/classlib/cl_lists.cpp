@@ -584,9 +584,7 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::SetCaseSensitive(bool caseSensitive) {
-    if (caseSensitive == caseSensitive_) return;
-    caseSensitive_ = caseSensitive;
-    if (sorted_) Sort();
+    if (StoreChanged(caseSensitive_, caseSensitive) && sorted_) Sort();
 }
 
 // ---- TCollection ----

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "cl_itemviews.h"
-
 namespace {
 
 constexpr DWORD kViewStyles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -78,8 +76,7 @@ void TListItem::Update() {
 void TListItem::SubItemsChanged(TObject*) { Update(); }
 
 void TListItem::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
+    if (!StoreChanged(caption_, caption)) return;
     Update();
     const TSortType sort = ListView()->SortType();
     if (sort == stText || sort == stBoth) ListView()->ResortItems();
@@ -92,9 +89,7 @@ void TListItem::SetData(void* data) {
 }
 
 void TListItem::SetImageIndex(int index) {
-    if (index == imageIndex_) return;
-    imageIndex_ = index;
-    Update();
+    if (StoreChanged(imageIndex_, index)) Update();
 }
 
 void TListItem::SetStateIndex(int index) {
@@ -450,39 +445,28 @@ void TListColumns::ApplyToWindow(TListColumn* item) {
 // TCustomListView
 
 TCustomListView::TCustomListView(TComponent* owner)
-    : TWinControl(owner),
+    : TCustomItemView(owner, 250, 150),
       items_(new TListItems(this)),
       columns_(new TListColumns(this)),
-      canvas_(new TControlCanvas),
       smallChangeLink_(new TChangeLink),
       largeChangeLink_(new TChangeLink),
       stateChangeLink_(new TChangeLink) {
-    ControlStyle = {csCaptureMouse, csDoubleClicks};
-    canvas_->SetControl(this);
     for (TChangeLink* link : {smallChangeLink_, largeChangeLink_, stateChangeLink_})
         link->OnChange = Bind(this, &TCustomListView::ImageListChange);
-    SetBounds(0, 0, 250, 150);
-    SetTabStop(true);
-    SetColor(clWindow);
 }
 
 TCustomListView::~TCustomListView() {
     delete stateChangeLink_;
     delete largeChangeLink_;
     delete smallChangeLink_;
-    delete canvas_;
     delete columns_;
     delete items_;
 }
 
-void TCustomListView::BeforeDestruction() {
-    DestroyHandle();
-    items_->Clear();
-    TWinControl::BeforeDestruction();
-}
+void TCustomListView::ClearItems() { items_->Clear(); }
 
 void TCustomListView::Notification(TComponent* component, TOperation operation) {
-    TWinControl::Notification(component, operation);
+    TCustomItemView::Notification(component, operation);
     if (operation != opRemove) return;
     if (component == smallImages_) SetSmallImages(nullptr);
     if (component == largeImages_) SetLargeImages(nullptr);
@@ -490,20 +474,16 @@ void TCustomListView::Notification(TComponent* component, TOperation operation) 
 }
 
 void TCustomListView::CreateParams(TCreateParams& params) {
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    TWinControl::CreateParams(params);
-    CreateSubClass(params, WC_LISTVIEWA);
-    params.Style |= kViewStyles[viewStyle_] | LVS_SHAREIMAGELISTS |
-                    (multiSelect_ ? 0 : LVS_SINGLESEL) | (readOnly_ ? 0 : LVS_EDITLABELS) |
-                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) | (autoArrange_ ? LVS_AUTOARRANGE : 0) |
-                    (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER) |
-                    (columnClick_ ? 0 : LVS_NOSORTHEADER) | (ownerData_ ? LVS_OWNERDATA : 0);
-    AddSingleBorder(params, borderStyle_, Ctl3D());
+    CreateViewParams(
+        params, ICC_LISTVIEW_CLASSES, WC_LISTVIEWA,
+        kViewStyles[viewStyle_] | LVS_SHAREIMAGELISTS | (multiSelect_ ? 0 : LVS_SINGLESEL) |
+            (readOnly_ ? 0 : LVS_EDITLABELS) | (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) |
+            (autoArrange_ ? LVS_AUTOARRANGE : 0) | (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER) |
+            (columnClick_ ? 0 : LVS_NOSORTHEADER) | (ownerData_ ? LVS_OWNERDATA : 0));
 }
 
 void TCustomListView::CreateWnd() {
-    TWinControl::CreateWnd();
+    TCustomItemView::CreateWnd();
     HWND window = WindowHandle();
     ApplyExtendedStyle();
     ApplyColors();
@@ -526,27 +506,18 @@ void TCustomListView::DestroyWnd() {
         if (image > 0 || item->stateIndex_ >= 0) item->stateIndex_ = static_cast<int>(image) - 1;
     }
     TManualNotify manual(manualNotify_);
-    TWinControl::DestroyWnd();
+    TCustomItemView::DestroyWnd();
 }
 
 void TCustomListView::SetViewStyle(TViewStyle style) {
-    if (style == viewStyle_) return;
-    viewStyle_ = style;
+    if (!StoreChanged(viewStyle_, style)) return;
     if (!HandleAllocated()) return;
     const LONG_PTR current = GetWindowLongPtrA(WindowHandle(), GWL_STYLE);
     SetWindowLongPtrA(WindowHandle(), GWL_STYLE, (current & ~LVS_TYPEMASK) | kViewStyles[style]);
 }
 
-void TCustomListView::SetStyleFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    RecreateWnd();
-}
-
 void TCustomListView::SetExtendedFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    ApplyExtendedStyle();
+    if (StoreChanged(flag, value)) ApplyExtendedStyle();
 }
 
 void TCustomListView::ApplyExtendedStyle() {
@@ -568,15 +539,7 @@ void TCustomListView::SetOwnerData(bool value) {
 }
 
 void TCustomListView::SetSortType(TSortType value) {
-    if (value == sortType_) return;
-    sortType_ = value;
-    if (value != stNone) ResortItems();
-}
-
-void TCustomListView::SetBorderStyle(TBorderStyle value) {
-    if (value == borderStyle_) return;
-    borderStyle_ = value;
-    RecreateWnd();
+    if (StoreChanged(sortType_, value) && value != stNone) ResortItems();
 }
 
 void TCustomListView::SetAllocBy(int value) {
@@ -615,12 +578,10 @@ void TCustomListView::ApplyImages() {
                          reinterpret_cast<LPARAM>(list.second ? list.second->Handle() : nullptr));
 }
 
-void TCustomListView::ApplyColors() {
-    if (!HandleAllocated()) return;
-    const COLORREF color = ColorToRGB(Color());
-    SendMessageA(WindowHandle(), LVM_SETBKCOLOR, 0, color);
-    SendMessageA(WindowHandle(), LVM_SETTEXTBKCOLOR, 0, color);
-    SendMessageA(WindowHandle(), LVM_SETTEXTCOLOR, 0, ColorToRGB(Font()->Color()));
+void TCustomListView::SendColors(COLORREF background, COLORREF text) {
+    SendMessageA(WindowHandle(), LVM_SETBKCOLOR, 0, background);
+    SendMessageA(WindowHandle(), LVM_SETTEXTBKCOLOR, 0, background);
+    SendMessageA(WindowHandle(), LVM_SETTEXTCOLOR, 0, text);
 }
 
 TListItem* TCustomListView::ItemOfIndex(int index) {
@@ -703,21 +664,16 @@ TListItem* TCustomListView::GetItemAt(int x, int y) {
 }
 
 THitTests TCustomListView::GetHitTestInfoAt(int x, int y) {
-    THitTests result;
-    if (!HandleAllocated()) return result;
+    if (!HandleAllocated()) return THitTests();
     LVHITTESTINFO info{};
     info.pt = {x, y};
     SendMessageA(WindowHandle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
-    static const std::pair<UINT, THitTest> kFlags[] = {
-        {LVHT_ABOVE, htAbove},         {LVHT_BELOW, htBelow},
-        {LVHT_NOWHERE, htNowhere},     {LVHT_ONITEMICON, htOnIcon},
-        {LVHT_ONITEMLABEL, htOnLabel}, {LVHT_ONITEMSTATEICON, htOnStateIcon},
-        {LVHT_TOLEFT, htToLeft},       {LVHT_TORIGHT, htToRight},
-    };
-    for (const auto& flag : kFlags)
-        if ((info.flags & flag.first) == flag.first) result.insert(flag.second);
-    if (info.flags & LVHT_ONITEM) result.insert(htOnItem);
-    return result;
+    return HitTestsOf(info.flags,
+                      {{LVHT_ABOVE, htAbove}, {LVHT_BELOW, htBelow}, {LVHT_NOWHERE, htNowhere},
+                       {LVHT_ONITEMICON, htOnIcon}, {LVHT_ONITEMLABEL, htOnLabel},
+                       {LVHT_ONITEMSTATEICON, htOnStateIcon}, {LVHT_TOLEFT, htToLeft},
+                       {LVHT_TORIGHT, htToRight}},
+                      LVHT_ONITEM);
 }
 
 TListItem* TCustomListView::GetNextItem(TListItem* start, TSearchDirection direction,
@@ -1040,7 +996,7 @@ void TCustomListView::Dispatch(TMessage& message) {
         return HandleNotify(message);
     case WM_NOTIFY: {
         const NMHDR* header = message.NMHdr();
-        TWinControl::Dispatch(message);
+        TCustomItemView::Dispatch(message);
         if (header->hwndFrom != HeaderHandle() ||
             (header->code != HDN_ITEMCHANGEDA && header->code != HDN_ITEMCHANGEDW))
             return;
@@ -1050,11 +1006,7 @@ void TCustomListView::Dispatch(TMessage& message) {
             columns_->Items(change->iItem)->width_ = change->pitem->cxy;
         return;
     }
-    case CM_COLORCHANGED:
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(message);
-        return ApplyColors();
     default:
-        TWinControl::Dispatch(message);
+        TCustomItemView::Dispatch(message);
     }
 }

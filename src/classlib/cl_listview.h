@@ -11,8 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "cl_comctrls.h"
-#include "cl_imagelist.h"
+#include "cl_itemviews.h"
 #include "cl_lists.h"
 
 class TCustomListView;
@@ -243,11 +242,10 @@ using TLVCustomDrawSubItemEvent =
 
 // The list view. Notifications of the window reach the virtuals below through CN_NOTIFY; the
 // window's header (HeaderHandle) is its child window with identifier 0 and may be subclassed.
-class TCustomListView : public TWinControl {
-    CL_COMPONENT_CLASS(TCustomListView, TWinControl)
+class TCustomListView : public TCustomItemView {
+    CL_COMPONENT_CLASS(TCustomListView, TCustomItemView)
 
     explicit TCustomListView(TComponent* owner);
-    void BeforeDestruction() override;
 
     TListItems* Items() const { return items_; }
     void SetItems(TListItems* items) { items_->Assign(items); }
@@ -289,8 +287,6 @@ class TCustomListView : public TWinControl {
     void SetOwnerData(bool value);
     TSortType SortType() const { return sortType_; }
     void SetSortType(TSortType value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
     // The growth step of the window's item storage.
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int value);
@@ -327,7 +323,6 @@ class TCustomListView : public TWinControl {
     bool IsEditing();
     HWND EditHandle();
     HWND HeaderHandle();
-    TCanvas* Canvas() const { return canvas_; }
 
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -352,6 +347,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void SendColors(COLORREF background, COLORREF text) override;
+    void ClearItems() override;
 
     // The notification virtuals.
     virtual bool CanChange(TListItem* item, TItemChange change);
@@ -380,11 +377,9 @@ private:
     friend class TListItems;
     friend class TListColumn;
     friend class TListColumns;
-    void SetStyleFlag(bool& flag, bool value);
     void SetExtendedFlag(bool& flag, bool value);
     void ApplyExtendedStyle();
     void ApplyImages();
-    void ApplyColors();
     void SetImageList(TCustomImageList*& field, TCustomImageList* images, TChangeLink* link);
     void ImageListChange(TObject* sender);
     void HandleNotify(TMessage& message);
@@ -400,7 +395,6 @@ private:
 
     TListItems* items_;
     TListColumns* columns_;
-    TControlCanvas* canvas_;
     TChangeLink* smallChangeLink_;
     TChangeLink* largeChangeLink_;
     TChangeLink* stateChangeLink_;
@@ -420,20 +414,7 @@ private:
     bool columnClick_ = true;
     bool ownerData_ = false;
     TSortType sortType_ = stNone;
-    TBorderStyle borderStyle_ = bsSingle;
     int allocBy_ = 0;
-    // Set while the library itself inserts and deletes, so that the window's own
-    // notifications of it are not passed on a second time.
-    int manualNotify_ = 0;
-    bool cancellingEdit_ = false;
-    bool labelEditing_ = false;
 };
 
-class TListView : public TCustomListView {
-    CL_COMPONENT_CLASS(TListView, TCustomListView)
-
-    explicit TListView(TComponent* owner) : TCustomListView(owner) {}
-
-protected:
-    ~TListView() override = default;
-};
+CL_PUBLISHED_COMPONENT(TListView, TCustomListView);

@@ -293,14 +293,11 @@ void TMenuItem::BeforeDestruction() {
 }
 
 void TMenuItem::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    Changed(true);
+    if (StoreChanged(caption_, caption)) Changed(true);
 }
 
 void TMenuItem::SetChecked(bool checked) {
-    if (checked == checked_) return;
-    checked_ = checked;
+    if (!StoreChanged(checked_, checked)) return;
     if (checked && radioItem_) UncheckGroupSiblings();
     Changed(true);
 }
@@ -313,29 +310,23 @@ void TMenuItem::UncheckGroupSiblings() {
 }
 
 void TMenuItem::SetRadioItem(bool radioItem) {
-    if (radioItem == radioItem_) return;
-    radioItem_ = radioItem;
+    if (!StoreChanged(radioItem_, radioItem)) return;
     if (checked_ && radioItem_) UncheckGroupSiblings();
     Changed(true);
 }
 
 void TMenuItem::SetGroupIndex(uint8_t groupIndex) {
-    if (groupIndex == groupIndex_) return;
-    groupIndex_ = groupIndex;
+    if (!StoreChanged(groupIndex_, groupIndex)) return;
     if (checked_ && radioItem_) UncheckGroupSiblings();
     Changed(true);
 }
 
 void TMenuItem::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    Changed(true);
+    if (StoreChanged(enabled_, enabled)) Changed(true);
 }
 
 void TMenuItem::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
-    Changed(true);
+    if (StoreChanged(visible_, visible)) Changed(true);
 }
 
 void TMenuItem::SetDefault(bool isDefault) {
@@ -347,15 +338,11 @@ void TMenuItem::SetDefault(bool isDefault) {
 }
 
 void TMenuItem::SetShortCut(TShortCut shortCut) {
-    if (shortCut == shortCut_) return;
-    shortCut_ = shortCut;
-    Changed(true);
+    if (StoreChanged(shortCut_, shortCut)) Changed(true);
 }
 
 void TMenuItem::SetImageIndex(int imageIndex) {
-    if (imageIndex == imageIndex_) return;
-    imageIndex_ = imageIndex;
-    Changed(true);
+    if (StoreChanged(imageIndex_, imageIndex)) Changed(true);
 }
 
 TMenuItem* TMenuItem::Items(int index) const {
@@ -585,9 +572,7 @@ void TMenu::BeforeDestruction() {
 }
 
 void TMenu::SetImages(TCustomImageList* images) {
-    if (images_) images_->RemoveFreeNotification(this);
-    images_ = images;
-    if (images_) images_->FreeNotification(this);
+    SetComponentReference(this, images_, images);
 }
 
 void TMenu::Notification(TComponent* component, TOperation operation) {
@@ -605,8 +590,7 @@ void TMenu::ReadState(TReader* reader) {
 }
 
 void TMenu::SetOwnerDraw(bool ownerDraw) {
-    if (ownerDraw == ownerDraw_) return;
-    ownerDraw_ = ownerDraw;
+    if (!StoreChanged(ownerDraw_, ownerDraw)) return;
     std::function<void(TMenuItem*)> rebuild = [&](TMenuItem* item) {
         item->RebuildHandle();
         for (TMenuItem* child : item->items_) rebuild(child);

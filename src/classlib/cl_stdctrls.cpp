@@ -15,14 +15,6 @@ constexpr DWORD kStaticAlign[] = {SS_LEFT, SS_RIGHT, SS_CENTER};
 constexpr DWORD kEditCharCase[] = {0, ES_UPPERCASE, ES_LOWERCASE};
 constexpr DWORD kComboCharCase[] = {0, CBS_UPPERCASE, CBS_LOWERCASE};
 
-void AddBorder(TCreateParams& params, TBorderStyle borderStyle, bool ctl3D) {
-    if (borderStyle != bsSingle) return;
-    if (ctl3D)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
-}
-
 TOwnerDrawState ToOwnerDrawState(UINT itemState) {
     TOwnerDrawState state;
     if (itemState & ODS_SELECTED) state.insert(odSelected);
@@ -37,10 +29,11 @@ TOwnerDrawState ToOwnerDrawState(UINT itemState) {
     return state;
 }
 
-// Runs an owner-draw request on `canvas` bound to the request's DC, in the control's colours.
+// Answers an owner-draw request on `canvas` bound to the request's DC, in the control's colours.
 template <class DrawFn>
-void DrawListItem(TControlCanvas* canvas, TWinControl* control, const DRAWITEMSTRUCT& draw,
-                  DrawFn drawItem) {
+void AnswerDrawItem(TControlCanvas* canvas, TWinControl* control, TMessage& message,
+                    DrawFn drawItem) {
+    const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
     TOwnerDrawState state = ToOwnerDrawState(draw.itemState);
     canvas->BindDC(draw.hDC);
     canvas->Font()->Assign(control->Font());
@@ -55,6 +48,33 @@ void DrawListItem(TControlCanvas* canvas, TWinControl* control, const DRAWITEMST
     else canvas->FillRect(rect);
     if (state.count(odFocused) && !state.count(odNoFocusRect)) canvas->DrawFocusRect(rect);
     canvas->BindDC(nullptr);
+    message.Result = TRUE;
+}
+
+// Answers a measure request with `height`, or what `measure` makes of it where rows vary.
+template <class MeasureFn>
+void AnswerMeasureItem(TMessage& message, int height, bool variable, MeasureFn measure) {
+    MEASUREITEMSTRUCT* item = message.MeasureItemStruct();
+    if (variable) measure(static_cast<int>(item->itemID), height);
+    item->itemHeight = static_cast<UINT>(height);
+    message.Result = TRUE;
+}
+
+// A row drawn without OnDrawItem: cleared, with its item's text while there is one.
+void DrawPlainItem(TCanvas* canvas, TStrings* items, int count, int index, const TRect& rect) {
+    canvas->FillRect(rect);
+    if (index < count) canvas->TextOut(rect.Left + 2, rect.Top, items->Get(index));
+}
+
+// A caption's accelerator moves the focus to its focus control.
+void FocusOnAccel(TControl* caption, TWinControl* focusControl, bool showAccelChar,
+                  TMessage& message) {
+    if (focusControl && caption->Enabled() && showAccelChar &&
+        IsAccel(static_cast<uint16_t>(message.WParam), caption->Caption()) &&
+        focusControl->CanFocus()) {
+        focusControl->SetFocus();
+        message.Result = 1;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,20 +313,15 @@ TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TCustomLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    Invalidate();
+    if (StoreChanged(alignment_, alignment)) Invalidate();
 }
 
 void TCustomLabel::SetLayout(TTextLayout layout) {
-    if (layout == layout_) return;
-    layout_ = layout;
-    Invalidate();
+    if (StoreChanged(layout_, layout)) Invalidate();
 }
 
 void TCustomLabel::SetWordWrap(bool wordWrap) {
-    if (wordWrap == wordWrap_) return;
-    wordWrap_ = wordWrap;
+    if (!StoreChanged(wordWrap_, wordWrap)) return;
     AdjustBounds();
     Invalidate();
 }
@@ -321,16 +336,13 @@ void TCustomLabel::SetTransparent(bool transparent) {
 }
 
 void TCustomLabel::SetShowAccelChar(bool showAccelChar) {
-    if (showAccelChar == showAccelChar_) return;
-    showAccelChar_ = showAccelChar;
+    if (!StoreChanged(showAccelChar_, showAccelChar)) return;
     AdjustBounds();
     Invalidate();
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* control) {
-    if (focusControl_) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control) control->FreeNotification(this);
+    SetComponentReference(this, focusControl_, control);
 }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
@@ -389,17 +401,12 @@ void TCustomLabel::Paint() {
 
 void TCustomLabel::AdjustBounds() {
     if (!AutoSize() || InState(csLoading)) return;
-    auto* canvas = static_cast<TControlCanvas*>(Canvas());
-    ScreenDC dc;
-    canvas->BindDC(dc);
     TRect rect = ClientRect();
-    try {
+    {
+        ScreenDC dc;
+        TCanvasDCGuard binding(static_cast<TControlCanvas*>(Canvas()), dc);
         DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
-    } catch (...) {
-        canvas->BindDC(nullptr);
-        throw;
     }
-    canvas->BindDC(nullptr);
     int left = Left();
     if (alignment_ == taRightJustify) left += Width() - rect.Right;
     SetBounds(left, Top(), rect.Right, rect.Bottom);
@@ -416,13 +423,7 @@ void TCustomLabel::Dispatch(TMessage& message) {
         AdjustBounds();
         return;
     case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ &&
-            IsAccel(static_cast<uint16_t>(message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            message.Result = 1;
-        }
-        return;
+        return FocusOnAccel(this, focusControl_, showAccelChar_, message);
     case CM_MOUSEENTER:
         if (OnMouseEnter) OnMouseEnter(this);
         return;
@@ -448,7 +449,7 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, "EDIT");
     params.Style |= ES_AUTOHSCROLL | kEditAlign[alignment_] | kEditCharCase[charCase_];
-    AddBorder(params, borderStyle_, Ctl3D());
+    AddSingleBorder(params, borderStyle_, Ctl3D());
     if (readOnly_) params.Style |= ES_READONLY;
     if (!hideSelection_) params.Style |= ES_NOHIDESEL;
     if (oemConvert_) params.Style |= ES_OEMCONVERT;
@@ -537,38 +538,27 @@ void TCustomEdit::SetModified(bool modified) {
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, borderStyle)) RecreateWnd();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase charCase) {
-    if (charCase == charCase_) return;
-    charCase_ = charCase;
-    RecreateWnd();
+    if (StoreChanged(charCase_, charCase)) RecreateWnd();
 }
 
 void TCustomEdit::SetHideSelection(bool hideSelection) {
-    if (hideSelection == hideSelection_) return;
-    hideSelection_ = hideSelection;
-    RecreateWnd();
+    if (StoreChanged(hideSelection_, hideSelection)) RecreateWnd();
 }
 
 void TCustomEdit::SetOEMConvert(bool oemConvert) {
-    if (oemConvert == oemConvert_) return;
-    oemConvert_ = oemConvert;
-    RecreateWnd();
+    if (StoreChanged(oemConvert_, oemConvert)) RecreateWnd();
 }
 
 void TCustomEdit::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomEdit::SetPasswordChar(char passwordChar) {
-    if (passwordChar == passwordChar_) return;
-    passwordChar_ = passwordChar;
+    if (!StoreChanged(passwordChar_, passwordChar)) return;
     if (!HandleAllocated()) return;
     SendMessageA(WindowHandle(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar), 0);
     Invalidate();
@@ -766,15 +756,11 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
 }
 
 void TCustomMemo::SetWordWrap(bool wordWrap) {
-    if (wordWrap == wordWrap_) return;
-    wordWrap_ = wordWrap;
-    RecreateWnd();
+    if (StoreChanged(wordWrap_, wordWrap)) RecreateWnd();
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle scrollBars) {
-    if (scrollBars == scrollBars_) return;
-    scrollBars_ = scrollBars;
-    RecreateWnd();
+    if (StoreChanged(scrollBars_, scrollBars)) RecreateWnd();
 }
 
 TPoint TCustomMemo::CaretPos() {
@@ -1075,14 +1061,11 @@ void TCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC previ
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style) {
-    if (style == style_) return;
-    style_ = style;
-    RecreateWnd();
+    if (StoreChanged(style_, style)) RecreateWnd();
 }
 
 void TCustomComboBox::SetSorted(bool sorted) {
-    if (sorted == sorted_) return;
-    sorted_ = sorted;
+    if (!StoreChanged(sorted_, sorted)) return;
     items_->SetSorted(sorted);
     RecreateWnd();
 }
@@ -1093,9 +1076,7 @@ void TCustomComboBox::SetMaxLength(int maxLength) {
 }
 
 void TCustomComboBox::SetCharCase(TEditCharCase charCase) {
-    if (charCase == charCase_) return;
-    charCase_ = charCase;
-    RecreateWnd();
+    if (StoreChanged(charCase_, charCase)) RecreateWnd();
 }
 
 int TCustomComboBox::ItemHeight() {
@@ -1257,8 +1238,7 @@ void TCustomComboBox::HandleCommand(TMessage& message) {
 
 void TCustomComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    canvas_->FillRect(rect);
-    if (index < items_->Count()) canvas_->TextOut(rect.Left + 2, rect.Top, items_->Get(index));
+    DrawPlainItem(canvas_, items_, items_->Count(), index, rect);
 }
 
 void TCustomComboBox::MeasureItem(int index, int& height) {
@@ -1266,11 +1246,9 @@ void TCustomComboBox::MeasureItem(int index, int& height) {
 }
 
 void TCustomComboBox::HandleDrawItem(TMessage& message) {
-    DrawListItem(canvas_, this, *message.DrawItemStruct(),
-                 [this](int index, TRect rect, TOwnerDrawState state) {
-                     DrawItem(index, rect, state);
-                 });
-    message.Result = TRUE;
+    AnswerDrawItem(canvas_, this, message, [this](int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    });
 }
 
 void TCustomComboBox::Dispatch(TMessage& message) {
@@ -1279,14 +1257,9 @@ void TCustomComboBox::Dispatch(TMessage& message) {
         return HandleCommand(message);
     case CN_DRAWITEM:
         return HandleDrawItem(message);
-    case CN_MEASUREITEM: {
-        MEASUREITEMSTRUCT* measure = message.MeasureItemStruct();
-        int height = itemHeight_;
-        if (style_ == csOwnerDrawVariable) MeasureItem(static_cast<int>(measure->itemID), height);
-        measure->itemHeight = static_cast<UINT>(height);
-        message.Result = TRUE;
-        return;
-    }
+    case CN_MEASUREITEM:
+        return AnswerMeasureItem(message, itemHeight_, style_ == csOwnerDrawVariable,
+                                 [this](int index, int& height) { MeasureItem(index, height); });
     case CN_DELETEITEM: {
         auto* item = reinterpret_cast<DELETEITEMSTRUCT*>(message.LParam);
         DeleteItem(static_cast<int>(item->itemID), reinterpret_cast<void*>(item->itemData));
@@ -1335,7 +1308,7 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
     if (columns_ > 0) params.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
     if (!integralHeight_) params.Style |= LBS_NOINTEGRALHEIGHT;
     if (tabWidth_ != 0) params.Style |= LBS_USETABSTOPS;
-    AddBorder(params, borderStyle_, Ctl3D());
+    AddSingleBorder(params, borderStyle_, Ctl3D());
 }
 
 void TCustomListBox::CreateWnd() {
@@ -1359,9 +1332,7 @@ void TCustomListBox::DestroyWnd() {
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle style) {
-    if (style == style_) return;
-    style_ = style;
-    RecreateWnd();
+    if (StoreChanged(style_, style)) RecreateWnd();
 }
 
 int TCustomListBox::Count() const {
@@ -1411,15 +1382,11 @@ void TCustomListBox::SetItemHeight(int height) {
 }
 
 void TCustomListBox::SetMultiSelect(bool value) {
-    if (value == multiSelect_) return;
-    multiSelect_ = value;
-    RecreateWnd();
+    if (StoreChanged(multiSelect_, value)) RecreateWnd();
 }
 
 void TCustomListBox::SetExtendedSelect(bool value) {
-    if (value == extendedSelect_) return;
-    extendedSelect_ = value;
-    RecreateWnd();
+    if (StoreChanged(extendedSelect_, value)) RecreateWnd();
 }
 
 bool TCustomListBox::Selected(int index) {
@@ -1446,34 +1413,25 @@ int TCustomListBox::TopIndex() {
 void TCustomListBox::SetTopIndex(int index) { SendMessageA(Handle(), LB_SETTOPINDEX, index, 0); }
 
 void TCustomListBox::SetSorted(bool sorted) {
-    if (sorted == sorted_) return;
-    sorted_ = sorted;
+    if (!StoreChanged(sorted_, sorted)) return;
     items_->SetSorted(sorted);
     RecreateWnd();
 }
 
 void TCustomListBox::SetColumns(int columns) {
-    if (columns == columns_) return;
-    columns_ = columns;
-    RecreateWnd();
+    if (StoreChanged(columns_, columns)) RecreateWnd();
 }
 
 void TCustomListBox::SetIntegralHeight(bool value) {
-    if (value == integralHeight_) return;
-    integralHeight_ = value;
-    RecreateWnd();
+    if (StoreChanged(integralHeight_, value)) RecreateWnd();
 }
 
 void TCustomListBox::SetTabWidth(int width) {
-    if (width == tabWidth_) return;
-    tabWidth_ = width;
-    RecreateWnd();
+    if (StoreChanged(tabWidth_, width)) RecreateWnd();
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
-    RecreateWnd();
+    if (StoreChanged(borderStyle_, borderStyle)) RecreateWnd();
 }
 
 int TCustomListBox::ItemAtPos(TPoint pos, bool existing) {
@@ -1526,8 +1484,7 @@ AnsiString TCustomListBox::GetItemText(int index) {
 
 void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    canvas_->FillRect(rect);
-    if (index < Count()) canvas_->TextOut(rect.Left + 2, rect.Top, items_->Get(index));
+    DrawPlainItem(canvas_, items_, Count(), index, rect);
 }
 
 void TCustomListBox::MeasureItem(int index, int& height) {
@@ -1535,11 +1492,9 @@ void TCustomListBox::MeasureItem(int index, int& height) {
 }
 
 void TCustomListBox::HandleDrawItem(TMessage& message) {
-    DrawListItem(canvas_, this, *message.DrawItemStruct(),
-                 [this](int index, TRect rect, TOwnerDrawState state) {
-                     DrawItem(index, rect, state);
-                 });
-    message.Result = TRUE;
+    AnswerDrawItem(canvas_, this, message, [this](int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    });
 }
 
 void TCustomListBox::KeyPress(char& key) {
@@ -1569,14 +1524,9 @@ void TCustomListBox::Dispatch(TMessage& message) {
         return;
     case CN_DRAWITEM:
         return HandleDrawItem(message);
-    case CN_MEASUREITEM: {
-        MEASUREITEMSTRUCT* measure = message.MeasureItemStruct();
-        int height = itemHeight_;
-        if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<int>(measure->itemID), height);
-        measure->itemHeight = static_cast<UINT>(height);
-        message.Result = TRUE;
-        return;
-    }
+    case CN_MEASUREITEM:
+        return AnswerMeasureItem(message, itemHeight_, style_ == lbOwnerDrawVariable,
+                                 [this](int index, int& height) { MeasureItem(index, height); });
     default:
         TWinControl::Dispatch(message);
     }
@@ -1605,8 +1555,7 @@ void TButton::CreateParams(TCreateParams& params) {
 }
 
 void TButton::SetDefault(bool value) {
-    if (value == default_) return;
-    default_ = value;
+    if (!StoreChanged(default_, value)) return;
     TCustomForm* form = GetParentForm(this);
     TWinControl* focused = form ? form->ActiveControl() : nullptr;
     if (!dynamic_cast<TButton*>(focused)) SetButtonStyle(value);
@@ -1673,16 +1622,13 @@ void TCustomCheckBox::CreateWnd() {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState state) {
-    if (state == state_) return;
-    state_ = state;
+    if (!StoreChanged(state_, state)) return;
     if (HandleAllocated()) SendMessageA(WindowHandle(), BM_SETCHECK, state, 0);
     if (!ClicksDisabled()) Click();
 }
 
 void TCustomCheckBox::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomCheckBox::Toggle() {
@@ -1732,8 +1678,7 @@ void TRadioButton::CreateWnd() {
 }
 
 void TRadioButton::SetChecked(bool checked) {
-    if (checked == checked_) return;
-    checked_ = checked;
+    if (!StoreChanged(checked_, checked)) return;
     SetTabStop(checked);
     if (HandleAllocated()) SendMessageA(WindowHandle(), BM_SETCHECK, checked, 0);
     if (!checked) return;
@@ -1745,9 +1690,7 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 void TRadioButton::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TRadioButton::Dispatch(TMessage& message) {
@@ -1786,29 +1729,23 @@ void TCustomStaticText::CreateParams(TCreateParams& params) {
 }
 
 void TCustomStaticText::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    RecreateWnd();
+    if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
 void TCustomStaticText::SetBorderStyle(TStaticBorderStyle borderStyle) {
-    if (borderStyle == borderStyle_) return;
-    borderStyle_ = borderStyle;
+    if (!StoreChanged(borderStyle_, borderStyle)) return;
     RecreateWnd();
     AdjustBounds();
 }
 
 void TCustomStaticText::SetShowAccelChar(bool value) {
-    if (value == showAccelChar_) return;
-    showAccelChar_ = value;
+    if (!StoreChanged(showAccelChar_, value)) return;
     RecreateWnd();
     AdjustBounds();
 }
 
 void TCustomStaticText::SetFocusControl(TWinControl* control) {
-    if (focusControl_) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control) control->FreeNotification(this);
+    SetComponentReference(this, focusControl_, control);
 }
 
 void TCustomStaticText::Notification(TComponent* component, TOperation operation) {
@@ -1847,13 +1784,7 @@ void TCustomStaticText::Dispatch(TMessage& message) {
         AdjustBounds();
         return;
     case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ &&
-            IsAccel(static_cast<uint16_t>(message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            message.Result = 1;
-        }
-        return;
+        return FocusOnAccel(this, focusControl_, showAccelChar_, message);
     default:
         TWinControl::Dispatch(message);
     }

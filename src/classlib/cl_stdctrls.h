@@ -60,14 +60,7 @@ protected:
     ~TCustomLabel() override = default;
 };
 
-class TLabel : public TCustomLabel {
-    CL_COMPONENT_CLASS(TLabel, TCustomLabel)
-
-    explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
-
-protected:
-    ~TLabel() override = default;
-};
+CL_PUBLISHED_COMPONENT(TLabel, TCustomLabel);
 
 // ---------------------------------------------------------------------------------------------
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -146,14 +139,7 @@ protected:
     ~TCustomEdit() override = default;
 };
 
-class TEdit : public TCustomEdit {
-    CL_COMPONENT_CLASS(TEdit, TCustomEdit)
-
-    explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
-
-protected:
-    ~TEdit() override = default;
-};
+CL_PUBLISHED_COMPONENT(TEdit, TCustomEdit);
 
 // ---------------------------------------------------------------------------------------------
 // The masked edit. With an edit mask (cl_mask) the window shows the edit text (literals in
@@ -203,14 +189,7 @@ protected:
     ~TCustomMaskEdit() override = default;
 };
 
-class TMaskEdit : public TCustomMaskEdit {
-    CL_COMPONENT_CLASS(TMaskEdit, TCustomMaskEdit)
-
-    explicit TMaskEdit(TComponent* owner) : TCustomMaskEdit(owner) {}
-
-protected:
-    ~TMaskEdit() override = default;
-};
+CL_PUBLISHED_COMPONENT(TMaskEdit, TCustomMaskEdit);
 
 // ---------------------------------------------------------------------------------------------
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -253,14 +232,7 @@ protected:
     ~TCustomMemo() override = default;
 };
 
-class TMemo : public TCustomMemo {
-    CL_COMPONENT_CLASS(TMemo, TCustomMemo)
-
-    explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
-
-protected:
-    ~TMemo() override = default;
-};
+CL_PUBLISHED_COMPONENT(TMemo, TCustomMemo);
 
 // ---------------------------------------------------------------------------------------------
 // The items of a list or combo box: in the window while it exists, in a stored list before it
@@ -423,14 +395,7 @@ protected:
     ~TCustomComboBox() override = default;
 };
 
-class TComboBox : public TCustomComboBox {
-    CL_COMPONENT_CLASS(TComboBox, TCustomComboBox)
-
-    explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
-
-protected:
-    ~TComboBox() override = default;
-};
+CL_PUBLISHED_COMPONENT(TComboBox, TCustomComboBox);
 
 // ---------------------------------------------------------------------------------------------
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
@@ -539,14 +504,7 @@ protected:
     ~TCustomListBox() override = default;
 };
 
-class TListBox : public TCustomListBox {
-    CL_COMPONENT_CLASS(TListBox, TCustomListBox)
-
-    explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
-
-protected:
-    ~TListBox() override = default;
-};
+CL_PUBLISHED_COMPONENT(TListBox, TCustomListBox);
 
 // ---------------------------------------------------------------------------------------------
 // Base of the system buttons: a click can be raised by the program without its OnClick.
@@ -637,14 +595,7 @@ protected:
     ~TCustomCheckBox() override = default;
 };
 
-class TCheckBox : public TCustomCheckBox {
-    CL_COMPONENT_CLASS(TCheckBox, TCustomCheckBox)
-
-    explicit TCheckBox(TComponent* owner) : TCustomCheckBox(owner) {}
-
-protected:
-    ~TCheckBox() override = default;
-};
+CL_PUBLISHED_COMPONENT(TCheckBox, TCustomCheckBox);
 
 // The radio button: checking it unchecks the radio buttons beside it (same parent).
 class TRadioButton : public TButtonControl {
@@ -707,11 +658,4 @@ protected:
     ~TCustomStaticText() override = default;
 };
 
-class TStaticText : public TCustomStaticText {
-    CL_COMPONENT_CLASS(TStaticText, TCustomStaticText)
-
-    explicit TStaticText(TComponent* owner) : TCustomStaticText(owner) {}
-
-protected:
-    ~TStaticText() override = default;
-};
+CL_PUBLISHED_COMPONENT(TStaticText, TCustomStaticText);

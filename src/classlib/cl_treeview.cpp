@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "cl_filer.h"
-#include "cl_itemviews.h"
 
 namespace {
 
@@ -130,15 +129,11 @@ void TTreeNode::SetData(void* data) {
 }
 
 void TTreeNode::SetImageIndex(int index) {
-    if (index == imageIndex_) return;
-    imageIndex_ = index;
-    UpdateItem(TVIF_IMAGE);
+    if (StoreChanged(imageIndex_, index)) UpdateItem(TVIF_IMAGE);
 }
 
 void TTreeNode::SetSelectedIndex(int index) {
-    if (index == selectedIndex_) return;
-    selectedIndex_ = index;
-    UpdateItem(TVIF_SELECTEDIMAGE);
+    if (StoreChanged(selectedIndex_, index)) UpdateItem(TVIF_SELECTEDIMAGE);
 }
 
 void TTreeNode::SetStateIndex(int index) {
@@ -651,56 +646,42 @@ bool TTreeNodes::SortList(TTreeNode* parent, const TTVCompare& compare, bool rec
 // TCustomTreeView
 
 TCustomTreeView::TCustomTreeView(TComponent* owner)
-    : TWinControl(owner),
+    : TCustomItemView(owner, 121, 97),
       items_(new TTreeNodes(this)),
-      canvas_(new TControlCanvas),
       imageChangeLink_(new TChangeLink),
       stateChangeLink_(new TChangeLink) {
-    ControlStyle = {csCaptureMouse, csDoubleClicks};
-    canvas_->SetControl(this);
     imageChangeLink_->OnChange = Bind(this, &TCustomTreeView::ImageListChange);
     stateChangeLink_->OnChange = Bind(this, &TCustomTreeView::ImageListChange);
-    SetBounds(0, 0, 121, 97);
-    SetTabStop(true);
-    SetColor(clWindow);
 }
 
 TCustomTreeView::~TCustomTreeView() {
     delete stateChangeLink_;
     delete imageChangeLink_;
-    delete canvas_;
     delete items_;
 }
 
-void TCustomTreeView::BeforeDestruction() {
-    DestroyHandle();
-    items_->Clear();
-    TWinControl::BeforeDestruction();
-}
+void TCustomTreeView::ClearItems() { items_->Clear(); }
 
 void TCustomTreeView::Notification(TComponent* component, TOperation operation) {
-    TWinControl::Notification(component, operation);
+    TCustomItemView::Notification(component, operation);
     if (operation != opRemove) return;
     if (component == images_) SetImages(nullptr);
     if (component == stateImages_) SetStateImages(nullptr);
 }
 
 void TCustomTreeView::CreateParams(TCreateParams& params) {
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    TWinControl::CreateParams(params);
-    CreateSubClass(params, WC_TREEVIEWA);
-    params.Style |= (showButtons_ ? TVS_HASBUTTONS : 0) | (showLines_ ? TVS_HASLINES : 0) |
-                    (showRoot_ ? TVS_LINESATROOT : 0) | (readOnly_ ? 0 : TVS_EDITLABELS) |
-                    (hideSelection_ ? 0 : TVS_SHOWSELALWAYS) | (hotTrack_ ? TVS_TRACKSELECT : 0) |
-                    (rowSelect_ ? TVS_FULLROWSELECT : 0) | (toolTips_ ? 0 : TVS_NOTOOLTIPS) |
-                    (autoExpand_ ? TVS_SINGLEEXPAND : 0) |
-                    (DragMode() == dmAutomatic ? 0 : TVS_DISABLEDRAGDROP);
-    AddSingleBorder(params, borderStyle_, Ctl3D());
+    CreateViewParams(
+        params, ICC_TREEVIEW_CLASSES, WC_TREEVIEWA,
+        (showButtons_ ? TVS_HASBUTTONS : 0) | (showLines_ ? TVS_HASLINES : 0) |
+            (showRoot_ ? TVS_LINESATROOT : 0) | (readOnly_ ? 0 : TVS_EDITLABELS) |
+            (hideSelection_ ? 0 : TVS_SHOWSELALWAYS) | (hotTrack_ ? TVS_TRACKSELECT : 0) |
+            (rowSelect_ ? TVS_FULLROWSELECT : 0) | (toolTips_ ? 0 : TVS_NOTOOLTIPS) |
+            (autoExpand_ ? TVS_SINGLEEXPAND : 0) |
+            (DragMode() == dmAutomatic ? 0 : TVS_DISABLEDRAGDROP));
 }
 
 void TCustomTreeView::CreateWnd() {
-    TWinControl::CreateWnd();
+    TCustomItemView::CreateWnd();
     HWND window = WindowHandle();
     ApplyColors();
     ApplyImages();
@@ -728,7 +709,7 @@ void TCustomTreeView::DestroyWnd() {
     selected_ = GetSelected();
     destroyingWindow_ = true;
     try {
-        TWinControl::DestroyWnd();
+        TCustomItemView::DestroyWnd();
     } catch (...) {
         destroyingWindow_ = false;
         throw;
@@ -797,10 +778,9 @@ void TCustomTreeView::ApplyImages() {
                  reinterpret_cast<LPARAM>(stateImages_ ? stateImages_->Handle() : nullptr));
 }
 
-void TCustomTreeView::ApplyColors() {
-    if (!HandleAllocated()) return;
-    SendMessageA(WindowHandle(), TVM_SETBKCOLOR, 0, ColorToRGB(Color()));
-    SendMessageA(WindowHandle(), TVM_SETTEXTCOLOR, 0, ColorToRGB(Font()->Color()));
+void TCustomTreeView::SendColors(COLORREF background, COLORREF text) {
+    SendMessageA(WindowHandle(), TVM_SETBKCOLOR, 0, background);
+    SendMessageA(WindowHandle(), TVM_SETTEXTCOLOR, 0, text);
 }
 
 int TCustomTreeView::Indent() {
@@ -813,23 +793,10 @@ void TCustomTreeView::SetIndent(int indent) {
     if (HandleAllocated()) SendMessageA(WindowHandle(), TVM_SETINDENT, indent, 0);
 }
 
-void TCustomTreeView::SetStyleFlag(bool& flag, bool value) {
-    if (flag == value) return;
-    flag = value;
-    RecreateWnd();
-}
-
 void TCustomTreeView::SetAutoExpand(bool value) { SetStyleFlag(autoExpand_, value); }
 
-void TCustomTreeView::SetBorderStyle(TBorderStyle value) {
-    if (value == borderStyle_) return;
-    borderStyle_ = value;
-    RecreateWnd();
-}
-
 void TCustomTreeView::SetSortType(TSortType value) {
-    if (value == sortType_) return;
-    sortType_ = value;
+    if (!StoreChanged(sortType_, value)) return;
     if (value != stNone) items_->SortList(nullptr, TextCompare(), true);
 }
 
@@ -850,23 +817,17 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) {
 }
 
 THitTests TCustomTreeView::GetHitTestInfoAt(int x, int y) {
-    THitTests result;
-    if (!HandleAllocated()) return result;
+    if (!HandleAllocated()) return THitTests();
     TVHITTESTINFO info{};
     info.pt = {x, y};
     SendMessageA(WindowHandle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
-    static const std::pair<UINT, THitTest> kFlags[] = {
-        {TVHT_ABOVE, htAbove},         {TVHT_BELOW, htBelow},
-        {TVHT_NOWHERE, htNowhere},     {TVHT_ONITEMBUTTON, htOnButton},
-        {TVHT_ONITEMICON, htOnIcon},   {TVHT_ONITEMINDENT, htOnIndent},
-        {TVHT_ONITEMLABEL, htOnLabel}, {TVHT_ONITEMRIGHT, htOnRight},
-        {TVHT_ONITEMSTATEICON, htOnStateIcon}, {TVHT_TOLEFT, htToLeft},
-        {TVHT_TORIGHT, htToRight},
-    };
-    for (const auto& flag : kFlags)
-        if (info.flags & flag.first) result.insert(flag.second);
-    if (info.flags & TVHT_ONITEM) result.insert(htOnItem);
-    return result;
+    return HitTestsOf(info.flags,
+                      {{TVHT_ABOVE, htAbove}, {TVHT_BELOW, htBelow}, {TVHT_NOWHERE, htNowhere},
+                       {TVHT_ONITEMBUTTON, htOnButton}, {TVHT_ONITEMICON, htOnIcon},
+                       {TVHT_ONITEMINDENT, htOnIndent}, {TVHT_ONITEMLABEL, htOnLabel},
+                       {TVHT_ONITEMRIGHT, htOnRight}, {TVHT_ONITEMSTATEICON, htOnStateIcon},
+                       {TVHT_TOLEFT, htToLeft}, {TVHT_TORIGHT, htToRight}},
+                      TVHT_ONITEM);
 }
 
 void TCustomTreeView::FullExpand() {
@@ -1127,13 +1088,9 @@ void TCustomTreeView::Dispatch(TMessage& message) {
     case CN_NOTIFY:
         return HandleNotify(message);
     case WM_TIMER:
-        if (message.WParam != kChangeTimer) return TWinControl::Dispatch(message);
+        if (message.WParam != kChangeTimer) return TCustomItemView::Dispatch(message);
         return DoChange(pendingChange_ ? pendingChange_ : GetSelected());
-    case CM_COLORCHANGED:
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(message);
-        return ApplyColors();
     default:
-        TWinControl::Dispatch(message);
+        TCustomItemView::Dispatch(message);
     }
 }

@@ -11,8 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "cl_comctrls.h"
-#include "cl_imagelist.h"
+#include "cl_itemviews.h"
 
 class TCustomTreeView;
 class TTreeNodes;
@@ -210,11 +209,10 @@ using TTVCustomDrawItemEvent = std::function<void(
     TCustomTreeView* sender, TTreeNode* node, TCustomDrawState state, bool& defaultDraw)>;
 
 // The tree view. Notifications of the window reach the virtuals below through CN_NOTIFY.
-class TCustomTreeView : public TWinControl {
-    CL_COMPONENT_CLASS(TCustomTreeView, TWinControl)
+class TCustomTreeView : public TCustomItemView {
+    CL_COMPONENT_CLASS(TCustomTreeView, TCustomItemView)
 
     explicit TCustomTreeView(TComponent* owner);
-    void BeforeDestruction() override;
 
     TTreeNodes* Items() const { return items_; }
     void SetItems(TTreeNodes* items) { items_->Assign(items); }
@@ -258,8 +256,6 @@ class TCustomTreeView : public TWinControl {
     virtual void SetAutoExpand(bool value);
     TSortType SortType() const { return sortType_; }
     void SetSortType(TSortType value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
     // Settings kept for the form streams: the tree view selects one node at a time.
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value) { multiSelect_ = value; }
@@ -278,7 +274,6 @@ class TCustomTreeView : public TWinControl {
     bool CustomSort(const TTVCompare& compare, bool recurse = true);
     bool IsEditing();
     HWND EditHandle();
-    TCanvas* Canvas() const { return canvas_; }
 
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -305,6 +300,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void SendColors(COLORREF background, COLORREF text) override;
+    void ClearItems() override;
 
     // The notification virtuals.
     virtual bool CanChange(TTreeNode* node);
@@ -336,7 +333,6 @@ protected:
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
-    void SetStyleFlag(bool& flag, bool value);
     void HandleNotify(TMessage& message);
     void HandleCustomDraw(TMessage& message);
     void HandleDisplayInfo(TMessage& message);
@@ -344,12 +340,10 @@ private:
     void DoChange(TTreeNode* node);
     void ApplyImages();
     void ImageListChange(TObject* sender);
-    void ApplyColors();
     void ResortNode(TTreeNode* node);
     TTVCompare TextCompare();
 
     TTreeNodes* items_;
-    TControlCanvas* canvas_;
     TChangeLink* imageChangeLink_;
     TChangeLink* stateChangeLink_;
     TCustomImageList* images_ = nullptr;
@@ -369,25 +363,10 @@ private:
     bool rightClickSelect_ = false;
     bool autoExpand_ = false;
     TSortType sortType_ = stNone;
-    TBorderStyle borderStyle_ = bsSingle;
     int changeDelay_ = 0;
     bool multiSelect_ = false;
     TMultiSelectStyle multiSelectStyle_{msControlSelect};
-    // Set while the library itself expands, collapses or deletes, so that the window's own
-    // notifications of it are not passed on a second time.
-    int manualNotify_ = 0;
     bool destroyingWindow_ = false;
-    // The end of an edit that EndEdit cancels, whatever text the window reports with it.
-    bool cancellingEdit_ = false;
-    // Between an allowed start of label editing and its (first) end notification.
-    bool labelEditing_ = false;
 };
 
-class TTreeView : public TCustomTreeView {
-    CL_COMPONENT_CLASS(TTreeView, TCustomTreeView)
-
-    explicit TTreeView(TComponent* owner) : TCustomTreeView(owner) {}
-
-protected:
-    ~TTreeView() override = default;
-};
+CL_PUBLISHED_COMPONENT(TTreeView, TCustomTreeView);
