@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-#include "UiBorder.h"
-#include "UiColors.h"
 #include "UiDrawing.h"
-#include "UiFrameController.h"
 #include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -95,17 +92,7 @@ const bool labelPropertiesRegistered = [] {
 
 }  // namespace
 
-int BorderStylePixels(TFrameStyleEx style, int bevelWidth) {
-    switch (style) {
-    case fsNone: return 0;
-    case fsFlat: return 1;
-    case fsStatus:
-    case fsPopup: return bevelWidth;
-    default: return 2;
-    }
-}
-
-TUiLabel::TUiLabel(TComponent* owner) : TLabel(owner) {
+TUiLabel::TUiLabel(TComponent* owner) : TLabel(owner), TUiSidedBorderSettings(this, fsNone) {
     ControlStyle.insert(csOpaque);
     SetColor(clBtnFace);
     SetParentColor(true);
@@ -163,10 +150,6 @@ void TUiLabel::SetCondenseCaption(TUiCondenseCaption value) {
     Invalidate();
 }
 
-void TUiLabel::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
-}
-
 void TUiLabel::SetFlyByEnabled(bool value) {
     if (value == flyByEnabled_) return;
     flyByEnabled_ = value;
@@ -176,7 +159,7 @@ void TUiLabel::SetFlyByEnabled(bool value) {
 
 void TUiLabel::Notification(TComponent* component, TOperation operation) {
     TLabel::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 // Older form files stored the sides of a frame the label no longer has.
@@ -190,24 +173,6 @@ void TUiLabel::Loaded() {
     if (rotation_ == roNone && angle_ != 0) rotation_ = roFlat;
     if (rotation_ != roNone && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
     normalTextColor_ = currentTextColor_ = Font()->Color();
-}
-
-void TUiLabel::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) borderOuter_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameSides)) borderSides_ = frameController_->FrameSides();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) SetColor(frameController_->Color());
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    if (admitted(fcpColor)) {
-        borderHighlight_ = LighterColor(Color(), 100);
-        borderShadow_ = DarkerColor(Color(), 50);
-    }
-    Invalidate();
 }
 
 void TUiLabel::Blink(TBlinkState state) {
@@ -253,19 +218,11 @@ void TUiLabel::Dispatch(TMessage& message) {
 }
 
 void TUiLabel::FixClientRect(TRect& rect, bool withBorderWidth) {
-    if (withBorderWidth) InflateRect(reinterpret_cast<RECT*>(&rect), -borderWidth_, -borderWidth_);
-    for (TFrameStyleEx style : {borderOuter_, borderInner_}) {
-        const int pixels = BorderStylePixels(style, bevelWidth_);
-        if (HasSide(borderSides_, sdLeft)) rect.Left += pixels;
-        if (HasSide(borderSides_, sdTop)) rect.Top += pixels;
-        if (HasSide(borderSides_, sdRight)) rect.Right -= pixels;
-        if (HasSide(borderSides_, sdBottom)) rect.Bottom -= pixels;
-    }
+    DeflateByBorders(rect, withBorderWidth);
 }
 
 void TUiLabel::AdjustForBorders(TRect& rect) {
-    const int perSide = BorderStylePixels(borderOuter_, bevelWidth_) + borderWidth_ +
-                        BorderStylePixels(borderInner_, bevelWidth_);
+    const int perSide = BorderPixelsPerSide();
     for (TSide side : {sdLeft, sdRight})
         if (HasSide(borderSides_, side)) rect.Right += perSide;
     for (TSide side : {sdTop, sdBottom})
@@ -321,11 +278,8 @@ void TUiLabel::AdjustBounds() {
 
 void TUiLabel::Paint() {
     TCanvas* canvas = Canvas();
-    const TColor parentColor = Parent() ? Parent()->Color() : Color();
-    const TRect inner = DrawInnerOuterBorders(
-        canvas, TRect(0, 0, Width(), Height()), borderOuter_, borderInner_, borderWidth_,
-        borderSides_, bevelWidth_, borderColor_, borderHighlight_, borderShadow_, flatColor_,
-        flatColorAdjustment_, Color(), parentColor, Transparent(), false);
+    const TRect inner =
+        DrawBorders(canvas, TRect(0, 0, Width(), Height()), Color(), Transparent(), false);
     if (!Transparent()) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());
@@ -479,7 +433,7 @@ void TUiLabel::PaintFlatText(const TRect& rect, UINT) {
 }
 
 void TUiLabel::PaintCurvedText() {
-    const int bw = borderWidth_, d = 2 * bw, w = Width(), h = Height();
+    const int bw = BorderWidth(), d = 2 * bw, w = Width(), h = Height();
     static const int centreX[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
     static const int centreY[] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
     const int xs[] = {bw, w / 2, w - bw};

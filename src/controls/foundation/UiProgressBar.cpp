@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UiBorder.h"
 #include "UiDrawing.h"
-#include "UiFrameController.h"
 #include "UiStatusBar.h"
 #include "UiThemeSrv.h"
 #include "cl_graphics.h"
@@ -37,7 +35,8 @@ const bool progressBarPropertiesRegistered = [] {
 
 }  // namespace
 
-TUiCustomProgressBar::TUiCustomProgressBar(TComponent* owner) : TGraphicControl(owner) {
+TUiCustomProgressBar::TUiCustomProgressBar(TComponent* owner)
+    : TGraphicControl(owner), TUiBorderSettings(this, fsLowered) {
     ControlStyle.insert(csOpaque);
     SetBounds(Left(), Top(), 200, 24);
     Font()->SetColor(barColor_);
@@ -67,13 +66,9 @@ void TUiCustomProgressBar::SetBarStyle(TBarStyle value) {
     Invalidate();
 }
 
-void TUiCustomProgressBar::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
-}
-
 void TUiCustomProgressBar::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 void TUiCustomProgressBar::SetTotalParts(unsigned value) {
@@ -134,19 +129,6 @@ void TUiCustomProgressBar::Dispatch(TMessage& message) {
     message.Result = statusBar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y));
 }
 
-void TUiCustomProgressBar::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) borderOuter_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) backColor_ = frameController_->Color();
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    Invalidate();
-}
-
 TRect TUiCustomProgressBar::PaintStatusPane(TCanvas* canvas, TRect rect) {
     TUiStatusBar* statusBar = StatusBar();
     TBitmap background;
@@ -178,13 +160,9 @@ TRect TUiCustomProgressBar::PaintFrame(TCanvas* canvas, TRect rect) {
         return rect;
     }
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(borderColor_);
+    canvas->Brush()->SetColor(BorderColor());
     canvas->FillRect(rect);
-    const TColor parentColor = Parent() ? Parent()->Color() : Color();
-    rect = DrawInnerOuterBorders(canvas, rect, borderOuter_, borderInner_, borderWidth_, AllSides,
-                                 bevelWidth_, borderColor_, clBtnHighlight, clBtnShadow,
-                                 flatColor_, flatColorAdjustment_, backColor_, parentColor, false,
-                                 true);
+    rect = DrawBorders(canvas, rect, backColor_, false, true);
     if (interiorOffset_ > 0) {
         canvas->Pen()->SetColor(backColor_);
         canvas->Pen()->SetWidth(1);
