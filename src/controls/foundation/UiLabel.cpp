@@ -92,7 +92,8 @@ const bool labelPropertiesRegistered = [] {
 
 }  // namespace
 
-TUiLabel::TUiLabel(TComponent* owner) : TLabel(owner), TUiSidedBorderSettings(this, fsNone) {
+TUiLabel::TUiLabel(TComponent* owner)
+    : TLabel(owner), TUiSidedBorderSettings(this, fsNone), TUiBlinkSettings(this) {
     ControlStyle.insert(csOpaque);
     SetColor(clBtnFace);
     SetParentColor(true);
@@ -129,19 +130,10 @@ void TUiLabel::SetRotation(TRotation value) {
     Invalidate();
 }
 
-void TUiLabel::SetBlinking(bool value) {
-    if (value == blinking_) return;
-    blinking_ = value;
-    if (!blinking_) {
-        currentTextColor_ = normalTextColor_;
-        Invalidate();
-    }
+void TUiLabel::BlinkingStopped() {
+    currentTextColor_ = normalTextColor_;
+    Invalidate();
 }
-
-uint16_t TUiLabel::GetBlinkIntervalOff() const { return SharedBlinkIntervalOff(); }
-void TUiLabel::SetBlinkIntervalOff(uint16_t value) { SetSharedBlinkIntervalOff(value); }
-uint16_t TUiLabel::GetBlinkIntervalOn() const { return SharedBlinkIntervalOn(); }
-void TUiLabel::SetBlinkIntervalOn(uint16_t value) { SetSharedBlinkIntervalOn(value); }
 
 void TUiLabel::SetCondenseCaption(TUiCondenseCaption value) {
     if (value == condenseCaption_) return;
@@ -176,13 +168,13 @@ void TUiLabel::Loaded() {
 }
 
 void TUiLabel::Blink(TBlinkState state) {
-    currentTextColor_ = state == bsOff ? blinkColor_ : normalTextColor_;
+    currentTextColor_ = state == bsOff ? BlinkColor() : normalTextColor_;
     Refresh();
 }
 
 void TUiLabel::FollowFontColor() {
     if (InState(csLoading)) return;
-    if (!blinking_) normalTextColor_ = currentTextColor_ = Font()->Color();
+    if (!Blinking()) normalTextColor_ = currentTextColor_ = Font()->Color();
     if (angle_ != 0 && !IsTrueTypeFont(Font())) angle_ = 0;
 }
 
@@ -193,13 +185,8 @@ void TUiLabel::MouseEntered(bool entered) {
 }
 
 void TUiLabel::Dispatch(TMessage& message) {
+    if (DispatchBlink(message)) return;
     switch (message.Msg) {
-    case CM_GETBLINKING:
-        message.Result = blinking_ ? 1 : 0;
-        return;
-    case CM_BLINK:
-        if (blinking_) Blink(static_cast<TBlinkState>(message.WParam));
-        return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         MouseEntered(message.Msg == CM_MOUSEENTER);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "UiBlinkSettings.h"
 #include "UiBorderSettings.h"
 #include "UiCommon.h"
 #include "cl_stdctrls.h"
@@ -16,22 +17,13 @@ enum TCenterPoint {
 };
 enum TUiCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 
-class TUiLabel : public TLabel, public TUiSidedBorderSettings {
+class TUiLabel : public TLabel, public TUiSidedBorderSettings, public TUiBlinkSettings {
     CL_COMPONENT_CLASS(TUiLabel, TLabel)
 
     explicit TUiLabel(TComponent* owner);
 
     int Angle() const { return angle_; }
     virtual void SetAngle(int value);
-    bool Blinking() const { return blinking_; }
-    virtual void SetBlinking(bool value);
-    TColor BlinkColor() const { return blinkColor_; }
-    virtual void SetBlinkColor(TColor value) { Change(blinkColor_, value); }
-    // The intervals of the shared blinking list, the same for every blinking control.
-    virtual uint16_t GetBlinkIntervalOff() const;
-    virtual void SetBlinkIntervalOff(uint16_t value);
-    virtual uint16_t GetBlinkIntervalOn() const;
-    virtual void SetBlinkIntervalOn(uint16_t value);
     TUiCondenseCaption CondenseCaption() const { return condenseCaption_; }
     virtual void SetCondenseCaption(TUiCondenseCaption value);
     TCenterPoint CenterPoint() const { return centerPoint_; }
@@ -57,8 +49,7 @@ class TUiLabel : public TLabel, public TUiSidedBorderSettings {
     // The colour the caption is painted in now: the font's, or BlinkColor in a blink phase.
     TColor CurrentTextColor() const { return currentTextColor_; }
 
-    // bsOff shows BlinkColor, bsOn the normal colour; repaints at once.
-    virtual void Blink(TBlinkState state);
+    void Blink(TBlinkState state) override;
     // Grows a size (Right = width, Bottom = height) by the borders, shadow and rotation.
     virtual void AdjustForBorders(TRect& rect);
     // Shrinks a rectangle to the text area (with `withBorderWidth` also by BorderWidth).
@@ -75,6 +66,7 @@ protected:
     void Paint() override;
     void AdjustBounds() override;
     void BordersResized() override { AdjustBounds(); }
+    void BlinkingStopped() override;
 
 private:
     template <class T>
@@ -103,8 +95,6 @@ private:
     TPoint FlatReferencePoint(const TRect& textRect, int shadowStep, UINT& textAlign);
 
     int angle_ = 0;
-    bool blinking_ = false;
-    TColor blinkColor_ = clHighlight;
     TUiCondenseCaption condenseCaption_ = ccNone;
     TCenterPoint centerPoint_ = cpCenter;
     TColor flyByColor_ = clHighlight;
