@@ -46,7 +46,9 @@ protected:
     virtual void TakeShades() {}
 
 private:
-    bool Admits(TUiFrameControllerProperty property) const { return (notifications_ >> property) & 1; }
+    bool Admits(TUiFrameControllerProperty property) const {
+        return (notifications_ >> property) & 1;
+    }
 
     TControl* control_;
     TColor flatColor_ = clBtnShadow;
