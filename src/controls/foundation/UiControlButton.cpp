@@ -64,15 +64,11 @@ TUiControlButton::~TUiControlButton() {
 }
 
 void TUiControlButton::SetStyle(TUiControlButtonStyle value) {
-    if (value == style_) return;
-    style_ = value;
-    Invalidate();
+    if (StoreChanged(style_, value)) Invalidate();
 }
 
 void TUiControlButton::SetFlat(bool value) {
-    if (value == flat_) return;
-    flat_ = value;
-    Repaint();
+    if (StoreChanged(flat_, value)) Repaint();
 }
 
 void TUiControlButton::SetGlyph(TBitmap* value) { glyph_->Assign(value); }
@@ -85,9 +81,7 @@ void TUiControlButton::GlyphChanged(TObject*) {
 
 void TUiControlButton::SetNumGlyphs(int value) {
     value = std::max(1, std::min(4, value));
-    if (value == numGlyphs_) return;
-    numGlyphs_ = value;
-    Invalidate();
+    if (StoreChanged(numGlyphs_, value)) Invalidate();
 }
 
 TSize TUiControlButton::GetImageSize() { return {glyph_->Width() / numGlyphs_, glyph_->Height()}; }

@@ -113,8 +113,7 @@ void TUiLabel::SwitchToTrueTypeFont() {
 
 void TUiLabel::SetAngle(int value) {
     value = value < 0 ? 360 + value : value % 360;
-    if (value == angle_) return;
-    angle_ = value;
+    if (!StoreChanged(angle_, value)) return;
     if (angle_ != 0) SwitchToTrueTypeFont();
     if (angle_ != 0 && rotation_ == roNone) rotation_ = roFlat;
     AdjustBounds();
@@ -136,15 +135,13 @@ void TUiLabel::BlinkingStopped() {
 }
 
 void TUiLabel::SetCondenseCaption(TUiCondenseCaption value) {
-    if (value == condenseCaption_) return;
-    condenseCaption_ = value;
+    if (!StoreChanged(condenseCaption_, value)) return;
     if (value != ccNone) SetAutoSize(false);
     Invalidate();
 }
 
 void TUiLabel::SetFlyByEnabled(bool value) {
-    if (value == flyByEnabled_) return;
-    flyByEnabled_ = value;
+    if (!StoreChanged(flyByEnabled_, value)) return;
     if (!flyByEnabled_) Font()->SetColor(savedFlyByColor_);
     Invalidate();
 }
@@ -475,21 +472,15 @@ void TUiURLLabel::UpdateFontColor() {
 }
 
 void TUiURLLabel::SetVisited(bool value) {
-    if (value == visited_) return;
-    visited_ = value;
-    UpdateFontColor();
+    if (StoreChanged(visited_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::SetUnvisitedColor(TColor value) {
-    if (value == unvisitedColor_) return;
-    unvisitedColor_ = value;
-    UpdateFontColor();
+    if (StoreChanged(unvisitedColor_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::SetVisitedColor(TColor value) {
-    if (value == visitedColor_) return;
-    visitedColor_ = value;
-    UpdateFontColor();
+    if (StoreChanged(visitedColor_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::Click() {

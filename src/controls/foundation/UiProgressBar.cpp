@@ -48,8 +48,7 @@ void TUiCustomProgressBar::BeforeDestruction() {
 }
 
 void TUiCustomProgressBar::SetBarColor(TColor value) {
-    if (value == barColor_) return;
-    barColor_ = value;
+    if (!StoreChanged(barColor_, value)) return;
     Font()->SetColor(value);
     Invalidate();
 }
@@ -57,8 +56,7 @@ void TUiCustomProgressBar::SetBarColor(TColor value) {
 // A form stores the percent text and the interior offset of their own: read, the style leaves
 // them alone.
 void TUiCustomProgressBar::SetBarStyle(TBarStyle value) {
-    if (value == barStyle_) return;
-    barStyle_ = value;
+    if (!StoreChanged(barStyle_, value)) return;
     if (!InState(csLoading)) {
         showPercent_ = value != bsLED;
         interiorOffset_ = value == bsLED ? 1 : 0;
@@ -72,8 +70,7 @@ void TUiCustomProgressBar::Notification(TComponent* component, TOperation operat
 }
 
 void TUiCustomProgressBar::SetTotalParts(unsigned value) {
-    if (value == totalParts_) return;
-    totalParts_ = value;
+    if (!StoreChanged(totalParts_, value)) return;
     if (InState(csLoading)) return;
     partsComplete_ = 0;
     SetPercent(0);
@@ -82,8 +79,7 @@ void TUiCustomProgressBar::SetTotalParts(unsigned value) {
 // While a form is read, the total may still follow: Loaded limits the parts to it.
 void TUiCustomProgressBar::SetPartsComplete(unsigned value) {
     if (!InState(csLoading)) value = std::min(value, totalParts_);
-    if (value == partsComplete_) return;
-    partsComplete_ = value;
+    if (!StoreChanged(partsComplete_, value)) return;
     if (InState(csLoading) || totalParts_ == 0) return;
     SetPercent(static_cast<uint16_t>(std::nearbyint(100.0 * value / totalParts_)));
 }
@@ -94,8 +90,7 @@ void TUiCustomProgressBar::Loaded() {
 }
 
 void TUiCustomProgressBar::SetPercent(uint16_t value) {
-    if (value == percent_) return;
-    percent_ = value;
+    if (!StoreChanged(percent_, value)) return;
     PercentChanged();
     Invalidate();
 }

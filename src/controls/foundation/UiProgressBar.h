@@ -73,9 +73,7 @@ protected:
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     TUiStatusBar* StatusBar() const;
     // The status bar's themed background and pane under the bar; returns the track's place.
