@@ -177,12 +177,19 @@ void TUiControlButton::DrawBtnFace(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
+    DrawClassicFace(rect, fsRaised, clBtnFace);
+}
+
+// Flat: a popup or status border only while active, on the control's colour. Otherwise the
+// `upStyle` border, or a shadow box while pressed, on `face`.
+void TUiControlButton::DrawClassicFace(TRect& rect, TFrameStyleEx upStyle, TColor face) {
+    TCanvas* canvas = Canvas();
     if (flat_) {
         if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
         canvas->Brush()->SetColor(Color());
     } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow) : DrawBorder(canvas, rect, fsRaised);
-        canvas->Brush()->SetColor(clBtnFace);
+        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow) : DrawBorder(canvas, rect, upStyle);
+        canvas->Brush()->SetColor(face);
     }
     canvas->FillRect(rect);
 }
@@ -217,15 +224,7 @@ void TUiControlButton::DrawSpinButton(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
-    if (flat_) {
-        if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
-        canvas->Brush()->SetColor(Color());
-    } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
-                        : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(InSpinEdit() ? clBtnFace : Color());
-    }
-    canvas->FillRect(rect);
+    DrawClassicFace(rect, fsButtonUp, InSpinEdit() ? clBtnFace : Color());
     DrawSpinArrow(canvas, rect, uiWindows95, direction, pressed_, Enabled());
 }
 
@@ -248,15 +247,7 @@ void TUiControlButton::DrawDropDownButton(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
-    if (flat_) {
-        if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
-        canvas->Brush()->SetColor(Color());
-    } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
-                        : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(clBtnFace);
-    }
-    canvas->FillRect(rect);
+    DrawClassicFace(rect, fsButtonUp, clBtnFace);
     DrawDropDownArrow(canvas, rect, uiWindows95, pressed_, Enabled());
 }
 
