@@ -58,8 +58,9 @@ private:
 };
 
 // An outer border, a band of BorderWidth and an inner border around a control's interior, drawn
-// on the sides chosen in shades of the flat, highlight and shadow colours. Style, width and side
-// changes call BordersResized, colour changes repaint.
+// here on all four sides with the system's highlight and shadow (TUiSidedBorderSettings makes
+// those settings). Style, width and side changes call BordersResized, colour changes repaint.
+// The widths are virtual for a control that keeps them itself.
 class TUiBorderSettings : public TUiFrameSettings {
 public:
     virtual int BevelWidth() const { return bevelWidth_; }
