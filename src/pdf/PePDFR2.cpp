@@ -340,18 +340,7 @@ void TPeCustomPDFExport::StartWatermark(const AnsiString& name, int width, int h
     pageHeight_ = height;
     xRes_ = Resolution(xRes);
     yRes_ = Resolution(yRes);
-    initRec_ = pepdf::InitRec();
-    initRec_.Width = width;
-    initRec_.Height = height;
-    initRec_.XRes = xRes_;
-    initRec_.YRes = yRes_;
-    initRec_.PageRecordValue = static_cast<int32_t>(PageRecordValue);
-    initRec_.CreateThumbnails = CreateThumbnails ? 1 : 0;
-    if (EngineLive()) {
-        TFPUControlGuard engineCall;
-        engine_.InitializePage(env_, 0, &initRec_);
-        RethrowCallbackFailure();
-    }
+    InitializeEnginePage(width, height, 0);
     pepdf::ActionRec rec = PlacedRecord(0, 0, width, height);
     CopyText(rec.Name, name);
     Action(pepdf::acBeginForm, 0, &rec);
