@@ -203,14 +203,7 @@ void TUiBitBtn::SetSpacing(int value) {
 }
 
 void TUiBitBtn::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
-    Invalidate();
+    if (RelinkImageList(this, images_, value, imageChangeLink_)) Invalidate();
 }
 
 void TUiBitBtn::SetImageIndex(int value) {

@@ -248,14 +248,8 @@ void TUiToolButton::SetFlat(bool value) {
 }
 
 void TUiToolButton::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-        EnforceMinimumSize();
-    }
+    if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
+    EnforceMinimumSize();
     Invalidate();
 }
 
