@@ -161,8 +161,10 @@ _OVERLAPPED* TAdvancedCom::WriteOverlapped() const {
     return writeOverlapped_ ? &writeOverlapped_->Overlapped : nullptr;
 }
 
-void TAdvancedCom::RefuseWhileOpen(const char* text) const {
-    if (Open()) Raise(text);
+template <class T, class V>
+void TAdvancedCom::StoreWhileClosed(T& field, const V& value, const char* refusal) {
+    if (Open()) Raise(refusal);
+    field = value;
 }
 
 void TAdvancedCom::CheckStopBits(uint32_t dataBits, TStopBits stopBits) const {
@@ -171,8 +173,7 @@ void TAdvancedCom::CheckStopBits(uint32_t dataBits, TStopBits stopBits) const {
 }
 
 void TAdvancedCom::SetBufSize(uint32_t value) {
-    RefuseWhileOpen("Buffer can only be resized before ComInit()!");
-    bufSize_ = value;
+    StoreWhileClosed(bufSize_, value, "Buffer can only be resized before ComInit()!");
 }
 
 void TAdvancedCom::SetBaud(uint32_t value) {
@@ -189,39 +190,32 @@ void TAdvancedCom::SetBaud(uint32_t value) {
 // While a form is read, the stop bits may still follow: Loaded checks the pair.
 void TAdvancedCom::SetDataBits(uint32_t value) {
     if (!InState(csLoading)) CheckStopBits(value, stopBits_);
-    RefuseWhileOpen("Data bits can only be set before ComInit()!");
-    dataBits_ = value;
+    StoreWhileClosed(dataBits_, value, "Data bits can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetParity(TParity value) {
-    RefuseWhileOpen("Parity can only be set before ComInit()!");
-    parity_ = value;
+    StoreWhileClosed(parity_, value, "Parity can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetStopBits(TStopBits value) {
     if (!InState(csLoading)) CheckStopBits(dataBits_, value);
-    RefuseWhileOpen("Stop bits can only be set before ComInit()!");
-    stopBits_ = value;
+    StoreWhileClosed(stopBits_, value, "Stop bits can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetPortA(uint32_t value) {
-    RefuseWhileOpen("Port can only be set before ComInit()!");
-    port_ = value;
+    StoreWhileClosed(port_, value, "Port can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetTimeout(uint32_t value) {
-    RefuseWhileOpen("Timeout can only be set before ComInit()!");
-    timeout_ = value;
+    StoreWhileClosed(timeout_, value, "Timeout can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetDtrControl(TDtrControl value) {
-    RefuseWhileOpen("Dtr control can only be set before ComInit()!");
-    dtrControl_ = value;
+    StoreWhileClosed(dtrControl_, value, "Dtr control can only be set before ComInit()!");
 }
 
 void TAdvancedCom::SetRtsControl(TRtsControl value) {
-    RefuseWhileOpen("Rts control can only be set before ComInit()!");
-    rtsControl_ = value;
+    StoreWhileClosed(rtsControl_, value, "Rts control can only be set before ComInit()!");
 }
 
 void TAdvancedCom::Loaded() {

@@ -129,7 +129,9 @@ private:
     struct TOverlappedRecord;
     struct TNoticeQueue;
     [[noreturn]] void AbandonWrite();
-    void RefuseWhileOpen(const char* text) const;
+    // A setting that shapes the port: refused with `refusal` while the port is open.
+    template <class T, class V>
+    void StoreWhileClosed(T& field, const V& value, const char* refusal);
     void CheckStopBits(uint32_t dataBits, TStopBits stopBits) const;
     void ApplyTimeouts();
     void ClosePortHandle();

@@ -234,6 +234,21 @@ void TPeCustomPDFExport::RethrowCallbackFailure() {
     std::rethrow_exception(failure);
 }
 
+void TPeCustomPDFExport::InitializeEnginePage(int width, int height, int extra) {
+    initRec_ = pepdf::InitRec();
+    initRec_.Width = width;
+    initRec_.Height = height;
+    initRec_.XRes = xRes_;
+    initRec_.YRes = yRes_;
+    initRec_.Extra = extra;
+    initRec_.PageRecordValue = static_cast<int32_t>(PageRecordValue);
+    initRec_.CreateThumbnails = CreateThumbnails ? 1 : 0;
+    if (!EngineLive()) return;
+    TFPUControlGuard engineCall;
+    engine_.InitializePage(env_, 0, &initRec_);
+    RethrowCallbackFailure();
+}
+
 int32_t TPeCustomPDFExport::Action(int32_t code, INT_PTR param, void* data) {
     if (!EngineLive()) return -1;
     TFPUControlGuard engineCall;
@@ -444,19 +459,7 @@ void TPeCustomPDFExport::StartPage(int width, int height, int xRes, int yRes, in
         pageOpen_ = true;
         if (xRes_ == 0) xRes_ = 72;
         if (yRes_ == 0) yRes_ = 72;
-        initRec_ = pepdf::InitRec();
-        initRec_.Width = width;
-        initRec_.Height = height;
-        initRec_.XRes = xRes_;
-        initRec_.YRes = yRes_;
-        initRec_.Extra = extra;
-        initRec_.PageRecordValue = static_cast<int32_t>(PageRecordValue);
-        initRec_.CreateThumbnails = CreateThumbnails ? 1 : 0;
-        if (EngineLive()) {
-            TFPUControlGuard engineCall;
-            engine_.InitializePage(env_, 0, &initRec_);
-            RethrowCallbackFailure();
-        }
+        InitializeEnginePage(width, height, extra);
         ++pageCount_;
         Action(pepdf::acStartPage);
         if (inputPageCount_ > 0 && InputfileMode == peUseInputAsWatermark) {

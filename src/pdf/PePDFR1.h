@@ -262,6 +262,8 @@ private:
                        const void* data, int length, int format);
     void Report(int num, const AnsiString& text);
     void RethrowCallbackFailure();
+    // Hands the engine the new page: its size, the resolutions in use and the page options.
+    void InitializeEnginePage(int width, int height, int extra);
 
     HMODULE library_ = nullptr;
     Engine engine_;

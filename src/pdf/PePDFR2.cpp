@@ -12,6 +12,16 @@ namespace {
 
 int Resolution(int dpi) { return dpi != 0 ? dpi : 72; }
 
+// An action record placed at (x, y), with the size of what the action places there.
+pepdf::ActionRec PlacedRecord(int x, int y, int width = 0, int height = 0) {
+    pepdf::ActionRec rec{};
+    rec.X = x;
+    rec.Y = y;
+    rec.Width = width;
+    rec.Height = height;
+    return rec;
+}
+
 void CopyText(char (&field)[256], const AnsiString& text) {
     const size_t length = std::min<size_t>(static_cast<size_t>(text.Length()), 255);
     std::memcpy(field, text.c_str(), length);
@@ -92,11 +102,7 @@ void TPeCustomPDFExport::DrawMetafile(int x, int y, HENHMETAFILE metafile) {
 void TPeCustomPDFExport::DrawMetafileEx(int x, int y, int width, int height,
                                         HENHMETAFILE metafile, int xRes, int yRes) {
     if (!printing_) return;
-    pepdf::ActionRec rec{};
-    rec.X = x;
-    rec.Y = y;
-    rec.Width = width;
-    rec.Height = height;
+    pepdf::ActionRec rec = PlacedRecord(x, y, width, height);
     rec.Extra1 = xRes;
     rec.Extra2 = yRes;
     Action(pepdf::acDrawMetafile, reinterpret_cast<INT_PTR>(metafile), &rec);
@@ -261,20 +267,15 @@ void TPeCustomPDFExport::InitDC() { Action(pepdf::acInitDC); }
 
 void TPeCustomPDFExport::SetBookmark(const AnsiString& name, int x, int y) {
     if (!printing_) return;
-    pepdf::ActionRec rec{};
-    rec.X = x;
-    rec.Y = y;
+    pepdf::ActionRec rec = PlacedRecord(x, y);
     CopyText(rec.Destination, name);
     Action(pepdf::acBookmark, 0, &rec);
 }
 
 void TPeCustomPDFExport::SetLinkArea(const AnsiString& destination, const TRect& rect) {
     if (!printing_) return;
-    pepdf::ActionRec rec{};
-    rec.X = rect.Left;
-    rec.Y = rect.Top;
-    rec.Width = rect.Right - rect.Left;
-    rec.Height = rect.Bottom - rect.Top;
+    pepdf::ActionRec rec =
+        PlacedRecord(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
     CopyText(rec.Destination, destination);
     Action(pepdf::acLinkArea, 0, &rec);
 }
@@ -291,9 +292,7 @@ void SetKind(pepdf::ActionRec& rec, bool byLevel, int level, int parent) {
 int TPeCustomPDFExport::SetOutlineXY(const AnsiString& caption, int x, int y, int first,
                                      int second) {
     if (!printing_) return 0;
-    pepdf::ActionRec rec{};
-    rec.X = x;
-    rec.Y = y;
+    pepdf::ActionRec rec = PlacedRecord(x, y);
     CopyText(rec.Name, caption);
     SetKind(rec, second != 0, second, first);
     return Action(pepdf::acOutline, 0, &rec);
@@ -312,9 +311,7 @@ int TPeCustomPDFExport::SetOutline(const AnsiString& caption, const AnsiString& 
 int TPeCustomPDFExport::SetOutlineXYW(const wchar_t* caption, int x, int y, int first,
                                       int second) {
     if (!printing_) return 0;
-    pepdf::ActionRec rec{};
-    rec.X = x;
-    rec.Y = y;
+    pepdf::ActionRec rec = PlacedRecord(x, y);
     SetKind(rec, second != 0, second, first);
     rec.TextKind = pepdf::tkWide;
     rec.WideCaption = caption;
@@ -343,21 +340,8 @@ void TPeCustomPDFExport::StartWatermark(const AnsiString& name, int width, int h
     pageHeight_ = height;
     xRes_ = Resolution(xRes);
     yRes_ = Resolution(yRes);
-    initRec_ = pepdf::InitRec();
-    initRec_.Width = width;
-    initRec_.Height = height;
-    initRec_.XRes = xRes_;
-    initRec_.YRes = yRes_;
-    initRec_.PageRecordValue = static_cast<int32_t>(PageRecordValue);
-    initRec_.CreateThumbnails = CreateThumbnails ? 1 : 0;
-    if (EngineLive()) {
-        TFPUControlGuard engineCall;
-        engine_.InitializePage(env_, 0, &initRec_);
-        RethrowCallbackFailure();
-    }
-    pepdf::ActionRec rec{};
-    rec.Width = width;
-    rec.Height = height;
+    InitializeEnginePage(width, height, 0);
+    pepdf::ActionRec rec = PlacedRecord(0, 0, width, height);
     CopyText(rec.Name, name);
     Action(pepdf::acBeginForm, 0, &rec);
     DropCanvas();
@@ -383,11 +367,7 @@ void TPeCustomPDFExport::UseXForm(const AnsiString& name, int x, int y, int widt
 void TPeCustomPDFExport::UseXFormEx(const AnsiString& name, int x, int y, int width, int height,
                                     int extra) {
     if (!printing_) return;
-    pepdf::ActionRec rec{};
-    rec.X = x;
-    rec.Y = y;
-    rec.Width = width;
-    rec.Height = height;
+    pepdf::ActionRec rec = PlacedRecord(x, y, width, height);
     rec.Extra1 = extra;
     CopyText(rec.Name, name);
     Action(pepdf::acPlaceForm, 0, &rec);

@@ -124,6 +124,26 @@ TEST_F(DrawingTest, InnerOuterBordersStackOuterBandInner) {
     EXPECT_EQ(At(16, 5), clWhite);
 }
 
+// The soft ring leaves its corners alone and is drawn on all four sides whatever sides say.
+TEST_F(DrawingTest, SoftFlatRingLeavesItsCorners) {
+    for (const bool viaInnerBorder : {false, true}) {
+        Reset(20, 20);
+        const TRect inside =
+            viaInnerBorder
+                ? DrawInnerOuterBorders(canvas, TRect(0, 0, 10, 10), fsNone, fsFlat, 0,
+                                        SideBit(sdLeft), 1, clYellow, clWhite, clBlack, clRed, 0,
+                                        clBlue, clBlue, false, true)
+                : DrawSoftFlatBorder(canvas, TRect(0, 0, 10, 10), clRed);
+        EXPECT_EQ(inside, TRect(1, 1, 9, 9)) << viaInnerBorder;
+        for (const TPoint& p : {TPoint(0, 1), TPoint(0, 8), TPoint(1, 0), TPoint(8, 0),
+                                TPoint(9, 1), TPoint(9, 8), TPoint(1, 9), TPoint(8, 9)})
+            EXPECT_EQ(At(p.X, p.Y), clRed) << viaInnerBorder << " " << p.X << "," << p.Y;
+        for (const TPoint& p : {TPoint(0, 0), TPoint(9, 0), TPoint(0, 9), TPoint(9, 9),
+                                TPoint(1, 1), TPoint(10, 5)})
+            EXPECT_EQ(At(p.X, p.Y), Paper) << viaInnerBorder << " " << p.X << "," << p.Y;
+    }
+}
+
 TEST_F(DrawingTest, LedBarSegmentsAndClamping) {
     struct Case {
         int length, segments, percent;

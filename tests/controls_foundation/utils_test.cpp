@@ -148,6 +148,50 @@ TEST(ImageHelpers, GlyphsAndStripsGoIntoTheList) {
     images->Free();
 }
 
+// Counts the changes its link is told of and the components it hears are freed.
+class TImageUser : public TComponent {
+    CL_COMPONENT_CLASS(TImageUser, TComponent)
+
+    explicit TImageUser(TComponent* owner) : TComponent(owner) {
+        Link.OnChange = [this](TObject*) { ++Changes; };
+    }
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == Images) Images = nullptr;
+    }
+
+    TChangeLink Link;
+    TCustomImageList* Images = nullptr;
+    int Changes = 0;
+};
+
+TEST(ImageHelpers, RelinkingMovesTheChangeLinkAndTheFreeNotification) {
+    TImageUser* user = new TImageUser(nullptr);
+    TCustomImageList* first = new TCustomImageList(nullptr);
+    TCustomImageList* second = new TCustomImageList(nullptr);
+    const struct {
+        TCustomImageList* value;
+        bool relinked;
+        int changesAfterClearingFirst, changesAfterClearingSecond;
+    } steps[] = {{first, true, 1, 0},  {first, false, 1, 0},  {second, true, 0, 1},
+                 {nullptr, true, 0, 0}, {nullptr, false, 0, 0}, {second, true, 0, 1}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(RelinkImageList(user, user->Images, step.value, &user->Link), step.relinked);
+        EXPECT_EQ(user->Images, step.value);
+        user->Changes = 0;
+        first->Clear();
+        EXPECT_EQ(user->Changes, step.changesAfterClearingFirst);
+        user->Changes = 0;
+        second->Clear();
+        EXPECT_EQ(user->Changes, step.changesAfterClearingSecond);
+    }
+    // The list in the slot tells the user when it is freed.
+    second->Free();
+    EXPECT_EQ(user->Images, nullptr);
+    first->Free();
+    user->Free();
+}
+
 TEST(SystemHelpers, VersionsAndResources) {
     EXPECT_FALSE(RunningUnder(Win95));
     EXPECT_FALSE(RunningUnder(Win98));

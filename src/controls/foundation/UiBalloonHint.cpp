@@ -153,14 +153,18 @@ void TUiBalloonHints::FontChanged() {
 
 void TUiBalloonHints::SetFont(TFont* value) { font_->Assign(value); }
 
+template <class T>
+void TUiBalloonHints::Mirror(T& field, const T& value, T TUiCustomHintWindow::*windowField) {
+    field = value;
+    if (window_) window_->*windowField = value;
+}
+
 void TUiBalloonHints::SetAlignment(TAlignment value) {
-    alignment_ = value;
-    if (window_) window_->Alignment = value;
+    Mirror(alignment_, value, &TUiCustomHintWindow::Alignment);
 }
 
 void TUiBalloonHints::SetCaptionWidth(int value) {
-    captionWidth_ = value;
-    if (window_) window_->CaptionWidth = value;
+    Mirror(captionWidth_, value, &TUiCustomHintWindow::CaptionWidth);
 }
 
 void TUiBalloonHints::SetColor(TColor value) {
@@ -169,28 +173,23 @@ void TUiBalloonHints::SetColor(TColor value) {
 }
 
 void TUiBalloonHints::SetFrameColor(TColor value) {
-    frameColor_ = value;
-    if (window_) window_->FrameColor = value;
+    Mirror(frameColor_, value, &TUiCustomHintWindow::FrameColor);
 }
 
 void TUiBalloonHints::SetCorner(TUiHintCorner value) {
-    corner_ = value;
-    if (window_) window_->Corner = value;
+    Mirror(corner_, value, &TUiCustomHintWindow::Corner);
 }
 
 void TUiBalloonHints::SetShowBalloon(bool value) {
-    showBalloon_ = value;
-    if (window_) window_->ShowBalloon = value;
+    Mirror(showBalloon_, value, &TUiCustomHintWindow::ShowBalloon);
 }
 
 void TUiBalloonHints::SetOnSetHintWinSize(TSetHintWinSizeEvent value) {
-    onSetHintWinSize_ = value;
-    if (window_) window_->OnSetHintWinSize = value;
+    Mirror(onSetHintWinSize_, value, &TUiCustomHintWindow::OnSetHintWinSize);
 }
 
 void TUiBalloonHints::SetOnSetHintRect(TSetHintRectEvent value) {
-    onSetHintRect_ = value;
-    if (window_) window_->OnSetHintRect = value;
+    Mirror(onSetHintRect_, value, &TUiCustomHintWindow::OnSetHintRect);
 }
 
 int TUiBalloonHints::GetHintPause() const {

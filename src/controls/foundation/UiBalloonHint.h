@@ -91,6 +91,9 @@ protected:
 
 private:
     void FontChanged();
+    // Stores a setting and hands it on to the connected hint window.
+    template <class T>
+    void Mirror(T& field, const T& value, T TUiCustomHintWindow::*windowField);
 
     TAlignment alignment_ = taLeftJustify;
     TUiBalloonBitmaps* bitmaps_;

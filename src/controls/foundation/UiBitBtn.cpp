@@ -187,50 +187,31 @@ void TUiBitBtn::ImageListChanged(TObject*) {
 
 void TUiBitBtn::SetNumGlyphs(int value) {
     value = std::max(1, std::min(4, value));
-    if (value == numGlyphs_) return;
-    numGlyphs_ = value;
-    Invalidate();
+    if (StoreChanged(numGlyphs_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetLayout(TButtonLayout value) {
-    if (value == layout_) return;
-    layout_ = value;
-    Invalidate();
+    if (StoreChanged(layout_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetMargin(int value) {
-    if (value < -1 || value == margin_) return;
-    margin_ = value;
-    Invalidate();
+    if (value >= -1 && StoreChanged(margin_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetSpacing(int value) {
-    if (value == spacing_) return;
-    spacing_ = value;
-    Invalidate();
+    if (StoreChanged(spacing_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
-    Invalidate();
+    if (RelinkImageList(this, images_, value, imageChangeLink_)) Invalidate();
 }
 
 void TUiBitBtn::SetImageIndex(int value) {
-    if (value == imageIndex_) return;
-    imageIndex_ = value;
-    Invalidate();
+    if (StoreChanged(imageIndex_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetDisabledIndex(int value) {
-    if (value == disabledIndex_) return;
-    disabledIndex_ = value;
-    Invalidate();
+    if (StoreChanged(disabledIndex_, value)) Invalidate();
 }
 
 void TUiBitBtn::SetKind(TBitBtnKind value) {
@@ -410,9 +391,7 @@ void TUiMenuButton::SetDropDownMenu(TPopupMenu* value) {
 }
 
 void TUiMenuButton::SetShowArrow(bool value) {
-    if (value == showArrow_) return;
-    showArrow_ = value;
-    Invalidate();
+    if (StoreChanged(showArrow_, value)) Invalidate();
 }
 
 void TUiMenuButton::Notification(TComponent* component, TOperation operation) {

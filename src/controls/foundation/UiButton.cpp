@@ -116,11 +116,9 @@ void TUiCustomButton::HotColors(TColor& light, TColor& hot) const {
     }
 }
 
-#define UI_SETTER(Class, Name, Type, field)   \
-    void Class::Set##Name(Type value) {       \
-        if (value == field) return;           \
-        field = value;                        \
-        Invalidate();                         \
+#define UI_SETTER(Class, Name, Type, field)           \
+    void Class::Set##Name(Type value) {               \
+        if (StoreChanged(field, value)) Invalidate(); \
     }
 
 UI_SETTER(TUiCustomButton, AlignmentVertical, TAlignmentVertical, alignmentVertical_)
@@ -244,9 +242,7 @@ void TUiCustomButton::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
     if (!mouseTracking_) return;
     const bool inside = InClient(x, y);
-    if (inside == showPressed_) return;
-    showPressed_ = inside;
-    UpdateDisplay();
+    if (StoreChanged(showPressed_, inside)) UpdateDisplay();
 }
 
 void TUiCustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -304,9 +300,7 @@ void TUiButton::SetGroupIndex(int value) {
 void TUiButton::SetDown(bool value) {
     if (InState(csLoading)) return pendingDown_.Keep(value);
     if (groupIndex_ == 0) value = false;
-    if (value == down_) return;
-    if (down_ && !allowAllUp_ && groupIndex_ != 0) return;
-    down_ = value;
+    if ((down_ && !allowAllUp_ && groupIndex_ != 0) || !StoreChanged(down_, value)) return;
     state_ = value ? bsExclusive : bsUp;
     Invalidate();
     if (value) UpdateExclusive();
@@ -392,9 +386,7 @@ void TUiButton::DialogKey(TMessage& message) {
 void TUiButton::FocusChanged(TControl* focused) {
     const bool isButton = dynamic_cast<TUiButton*>(focused) || dynamic_cast<TButton*>(focused);
     const bool acts = isButton ? focused == this : default_;
-    if (acts == actsAsDefault_) return;
-    actsAsDefault_ = acts;
-    Invalidate();
+    if (StoreChanged(actsAsDefault_, acts)) Invalidate();
 }
 
 void TUiButton::Dispatch(TMessage& message) {

@@ -11,9 +11,7 @@
 namespace {
 
 void SetColorField(TControl* control, TColor& field, TColor value) {
-    if (value == field) return;
-    field = value;
-    control->Invalidate();
+    if (StoreChanged(field, value)) control->Invalidate();
 }
 
 // Clears the flag on every way out.
@@ -128,9 +126,7 @@ TUiCustomGlyphButton::~TUiCustomGlyphButton() {
 }
 
 void TUiCustomGlyphButton::SetAlignment(TAlignment value) {
-    if (value == taCenter || value == alignment_) return;
-    alignment_ = value;
-    Invalidate();
+    if (value != taCenter && StoreChanged(alignment_, value)) Invalidate();
 }
 
 void TUiCustomGlyphButton::SetCustomGlyphs(TBitmap* value) { customGlyphs_->Assign(value); }
@@ -169,21 +165,15 @@ void TUiCustomGlyphButton::SetWinMaskColor(TColor value) {
 }
 
 void TUiCustomGlyphButton::SetReadOnly(bool value) {
-    if (value == readOnly_) return;
-    readOnly_ = value;
-    Invalidate();
+    if (StoreChanged(readOnly_, value)) Invalidate();
 }
 
 void TUiCustomGlyphButton::SetReadOnlyColorOnFocus(bool value) {
-    if (value == readOnlyColorOnFocus_) return;
-    readOnlyColorOnFocus_ = value;
-    Invalidate();
+    if (StoreChanged(readOnlyColorOnFocus_, value)) Invalidate();
 }
 
 void TUiCustomGlyphButton::SetHotTrackStyle(TUiButtonHotTrackStyle value) {
-    if (value == hotTrackStyle_) return;
-    hotTrackStyle_ = value;
-    Invalidate();
+    if (StoreChanged(hotTrackStyle_, value)) Invalidate();
 }
 
 void TUiCustomGlyphButton::SetTransparent(bool value) {
@@ -402,8 +392,7 @@ TUiRadioButton::TUiRadioButton(TComponent* owner) : TUiCustomGlyphButton(owner) 
 }
 
 void TUiRadioButton::SetChecked(bool value) {
-    if (value == checked_) return;
-    checked_ = value;
+    if (!StoreChanged(checked_, value)) return;
     SetTabStop(value);
     Repaint();
     if (!value) return;
@@ -519,8 +508,7 @@ TUiCustomCheckBox::TUiCustomCheckBox(TComponent* owner) : TUiCustomGlyphButton(o
 }
 
 void TUiCustomCheckBox::SetState(TCheckBoxState value) {
-    if (value == state_) return;
-    state_ = value;
+    if (!StoreChanged(state_, value)) return;
     Repaint();
     if (!ClicksSuppressed()) Click();
 }

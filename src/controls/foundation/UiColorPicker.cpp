@@ -181,8 +181,7 @@ void TUiColorPicker::SetDefaultColor(TColor value) {
 
 // While a form is read, AutoSize may still follow; Loaded sizes the picker once.
 void TUiColorPicker::Reshape(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
+    if (!StoreChanged(field, value)) return;
     if (AutoSize() && !InState(csLoading)) AdjustSize();
     Invalidate();
 }

@@ -107,9 +107,7 @@ private:
     TRect CellRect(const TLayout& layout, int index) const;
     template <class T>
     void Change(T& field, const T& value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     void Reshape(bool& field, bool value);
     // The cell or button that selecting `value` picks; a colour of no cell becomes the custom

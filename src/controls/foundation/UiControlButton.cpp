@@ -64,15 +64,11 @@ TUiControlButton::~TUiControlButton() {
 }
 
 void TUiControlButton::SetStyle(TUiControlButtonStyle value) {
-    if (value == style_) return;
-    style_ = value;
-    Invalidate();
+    if (StoreChanged(style_, value)) Invalidate();
 }
 
 void TUiControlButton::SetFlat(bool value) {
-    if (value == flat_) return;
-    flat_ = value;
-    Repaint();
+    if (StoreChanged(flat_, value)) Repaint();
 }
 
 void TUiControlButton::SetGlyph(TBitmap* value) { glyph_->Assign(value); }
@@ -85,9 +81,7 @@ void TUiControlButton::GlyphChanged(TObject*) {
 
 void TUiControlButton::SetNumGlyphs(int value) {
     value = std::max(1, std::min(4, value));
-    if (value == numGlyphs_) return;
-    numGlyphs_ = value;
-    Invalidate();
+    if (StoreChanged(numGlyphs_, value)) Invalidate();
 }
 
 TSize TUiControlButton::GetImageSize() { return {glyph_->Width() / numGlyphs_, glyph_->Height()}; }
@@ -183,12 +177,19 @@ void TUiControlButton::DrawBtnFace(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
+    DrawClassicFace(rect, fsRaised, clBtnFace);
+}
+
+// Flat: a popup or status border only while active, on the control's colour. Otherwise the
+// `upStyle` border, or a shadow box while pressed, on `face`.
+void TUiControlButton::DrawClassicFace(TRect& rect, TFrameStyleEx upStyle, TColor face) {
+    TCanvas* canvas = Canvas();
     if (flat_) {
         if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
         canvas->Brush()->SetColor(Color());
     } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow) : DrawBorder(canvas, rect, fsRaised);
-        canvas->Brush()->SetColor(clBtnFace);
+        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow) : DrawBorder(canvas, rect, upStyle);
+        canvas->Brush()->SetColor(face);
     }
     canvas->FillRect(rect);
 }
@@ -223,15 +224,7 @@ void TUiControlButton::DrawSpinButton(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
-    if (flat_) {
-        if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
-        canvas->Brush()->SetColor(Color());
-    } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
-                        : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(InSpinEdit() ? clBtnFace : Color());
-    }
-    canvas->FillRect(rect);
+    DrawClassicFace(rect, fsButtonUp, InSpinEdit() ? clBtnFace : Color());
     DrawSpinArrow(canvas, rect, uiWindows95, direction, pressed_, Enabled());
 }
 
@@ -254,15 +247,7 @@ void TUiControlButton::DrawDropDownButton(TRect& rect) {
         rect = InflatedRect(rect, -2, -2);
         return;
     }
-    if (flat_) {
-        if (Active()) rect = DrawBorder(canvas, rect, pressed_ ? fsStatus : fsPopup);
-        canvas->Brush()->SetColor(Color());
-    } else {
-        rect = pressed_ ? DrawBox(canvas, rect, clBtnShadow)
-                        : DrawBorder(canvas, rect, fsButtonUp);
-        canvas->Brush()->SetColor(clBtnFace);
-    }
-    canvas->FillRect(rect);
+    DrawClassicFace(rect, fsButtonUp, clBtnFace);
     DrawDropDownArrow(canvas, rect, uiWindows95, pressed_, Enabled());
 }
 

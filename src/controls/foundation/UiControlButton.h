@@ -51,6 +51,7 @@ protected:
 
 private:
     bool InSpinEdit() const;
+    void DrawClassicFace(TRect& rect, TFrameStyleEx upStyle, TColor face);
     bool Active() const;
     bool ThemesEnabled() const;
     void RepeatTimerFired(TObject* sender);

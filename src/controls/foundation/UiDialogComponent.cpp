@@ -18,8 +18,7 @@ TUiDialogComponent::~TUiDialogComponent() { delete font_; }
 
 // A form stores the position of its own: read, the centring leaves it alone.
 void TUiDialogComponent::SetCenterToParent(bool value) {
-    if (value == centerToParent_) return;
-    centerToParent_ = value;
+    if (!StoreChanged(centerToParent_, value)) return;
     if (!InState(csLoading)) position_ = value ? poOwnerFormCenter : poScreenCenter;
 }
 

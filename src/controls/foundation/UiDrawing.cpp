@@ -128,6 +128,16 @@ TRect DrawRoundedFlatBorder(TCanvas* canvas, const TRect& rect, TColor color, TS
     return TRect(l + el, t + et, r - er, b - eb);
 }
 
+TRect DrawSoftFlatBorder(TCanvas* canvas, const TRect& rect, TColor color) {
+    const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    canvas->Pen()->SetColor(color);
+    Line(canvas, l, t + 1, l, b - 1);
+    Line(canvas, l + 1, t, r - 1, t);
+    Line(canvas, r - 1, t + 1, r - 1, b - 1);
+    Line(canvas, l + 1, b - 1, r - 1, b - 1);
+    return TRect(l + 1, t + 1, r - 1, b - 1);
+}
+
 TRect DrawCtl3DBorder(TCanvas* canvas, const TRect& rect, bool sunken) {
     return DrawCtl3DBorderSides(canvas, rect, sunken, AllSides);
 }
@@ -248,16 +258,7 @@ TRect DrawInnerOuterBorders(TCanvas* canvas, const TRect& rect, TFrameStyleEx ou
     if (borderWidth > 0) r = DrawBevel(canvas, r, borderColor, borderColor, borderWidth, sides);
     switch (inner) {
     case fsFlat:
-        if (!softInnerFlat) {
-            r = DrawBevel(canvas, r, c, c, 1, sides);
-        } else {
-            canvas->Pen()->SetColor(c);
-            Line(canvas, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
-            Line(canvas, r.Left + 1, r.Top, r.Right - 1, r.Top);
-            Line(canvas, r.Right - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-            Line(canvas, r.Left + 1, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
-            r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-        }
+        r = softInnerFlat ? DrawSoftFlatBorder(canvas, r, c) : DrawBevel(canvas, r, c, c, 1, sides);
         break;
     case fsFlatBold: r = DrawBevel(canvas, r, c, c, 2, sides); break;
     case fsFlatRounded: {

@@ -22,6 +22,8 @@ TRect DrawBoxCorners(TCanvas* canvas, const TRect& rect, TColor color, int size)
 TRect DrawDashedBorder(TCanvas* canvas, const TRect& rect, TColor color);
 TRect DrawFocusBorder(TCanvas* canvas, const TRect& rect);
 TRect DrawRoundedFlatBorder(TCanvas* canvas, const TRect& rect, TColor color, TSides sides);
+// A one-pixel ring on all four sides with its corner pixels left out.
+TRect DrawSoftFlatBorder(TCanvas* canvas, const TRect& rect, TColor color);
 TRect DrawCtl3DBorder(TCanvas* canvas, const TRect& rect, bool sunken);
 TRect DrawCtl3DBorderSides(TCanvas* canvas, const TRect& rect, bool sunken, TSides sides);
 TRect DrawButtonBorder(TCanvas* canvas, const TRect& rect, bool down);

@@ -150,17 +150,14 @@ void TUiFrameController::SetColor(TColor value) {
 }
 
 void TUiFrameController::SetParentColor(bool value) {
-    if (value == parentColor_) return;
-    parentColor_ = value;
+    if (!StoreChanged(parentColor_, value)) return;
     UpdateFrames(fcpParentColor);
     if (!value) UpdateFrames(fcpColor);
 }
 
-#define UI_FRAME_SETTER(Name, Type, field, property) \
-    void TUiFrameController::Set##Name(Type value) { \
-        if (value == field) return;                  \
-        field = value;                               \
-        UpdateFrames(property);                      \
+#define UI_FRAME_SETTER(Name, Type, field, property)            \
+    void TUiFrameController::Set##Name(Type value) {            \
+        if (StoreChanged(field, value)) UpdateFrames(property); \
     }
 UI_FRAME_SETTER(FlatButtonColor, TColor, flatButtonColor_, fcpFlatButtonColor)
 UI_FRAME_SETTER(FlatButtons, bool, flatButtons_, fcpFlatButtons)
@@ -178,8 +175,7 @@ UI_FRAME_SETTER(FramingPreference, TFramingPreference, framingPreference_, fcpFr
 #undef UI_FRAME_SETTER
 
 void TUiFrameController::SetFrameHotTrack(bool value) {
-    if (value == frameHotTrack_) return;
-    frameHotTrack_ = value;
+    if (!StoreChanged(frameHotTrack_, value)) return;
     if (value) {
         SetFrameVisible(true);
         if (!InState(csLoading)) frameSides_ = AllSides;

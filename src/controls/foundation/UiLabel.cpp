@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-#include "UiBorder.h"
-#include "UiColors.h"
 #include "UiDrawing.h"
-#include "UiFrameController.h"
 #include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -95,17 +92,8 @@ const bool labelPropertiesRegistered = [] {
 
 }  // namespace
 
-int BorderStylePixels(TFrameStyleEx style, int bevelWidth) {
-    switch (style) {
-    case fsNone: return 0;
-    case fsFlat: return 1;
-    case fsStatus:
-    case fsPopup: return bevelWidth;
-    default: return 2;
-    }
-}
-
-TUiLabel::TUiLabel(TComponent* owner) : TLabel(owner) {
+TUiLabel::TUiLabel(TComponent* owner)
+    : TLabel(owner), TUiSidedBorderSettings(this, fsNone), TUiBlinkSettings(this) {
     ControlStyle.insert(csOpaque);
     SetColor(clBtnFace);
     SetParentColor(true);
@@ -125,8 +113,7 @@ void TUiLabel::SwitchToTrueTypeFont() {
 
 void TUiLabel::SetAngle(int value) {
     value = value < 0 ? 360 + value : value % 360;
-    if (value == angle_) return;
-    angle_ = value;
+    if (!StoreChanged(angle_, value)) return;
     if (angle_ != 0) SwitchToTrueTypeFont();
     if (angle_ != 0 && rotation_ == roNone) rotation_ = roFlat;
     AdjustBounds();
@@ -142,41 +129,26 @@ void TUiLabel::SetRotation(TRotation value) {
     Invalidate();
 }
 
-void TUiLabel::SetBlinking(bool value) {
-    if (value == blinking_) return;
-    blinking_ = value;
-    if (!blinking_) {
-        currentTextColor_ = normalTextColor_;
-        Invalidate();
-    }
+void TUiLabel::BlinkingStopped() {
+    currentTextColor_ = normalTextColor_;
+    Invalidate();
 }
 
-uint16_t TUiLabel::GetBlinkIntervalOff() const { return SharedBlinkIntervalOff(); }
-void TUiLabel::SetBlinkIntervalOff(uint16_t value) { SetSharedBlinkIntervalOff(value); }
-uint16_t TUiLabel::GetBlinkIntervalOn() const { return SharedBlinkIntervalOn(); }
-void TUiLabel::SetBlinkIntervalOn(uint16_t value) { SetSharedBlinkIntervalOn(value); }
-
 void TUiLabel::SetCondenseCaption(TUiCondenseCaption value) {
-    if (value == condenseCaption_) return;
-    condenseCaption_ = value;
+    if (!StoreChanged(condenseCaption_, value)) return;
     if (value != ccNone) SetAutoSize(false);
     Invalidate();
 }
 
-void TUiLabel::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
-}
-
 void TUiLabel::SetFlyByEnabled(bool value) {
-    if (value == flyByEnabled_) return;
-    flyByEnabled_ = value;
+    if (!StoreChanged(flyByEnabled_, value)) return;
     if (!flyByEnabled_) Font()->SetColor(savedFlyByColor_);
     Invalidate();
 }
 
 void TUiLabel::Notification(TComponent* component, TOperation operation) {
     TLabel::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 // Older form files stored the sides of a frame the label no longer has.
@@ -192,32 +164,14 @@ void TUiLabel::Loaded() {
     normalTextColor_ = currentTextColor_ = Font()->Color();
 }
 
-void TUiLabel::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) borderOuter_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameSides)) borderSides_ = frameController_->FrameSides();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) SetColor(frameController_->Color());
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    if (admitted(fcpColor)) {
-        borderHighlight_ = LighterColor(Color(), 100);
-        borderShadow_ = DarkerColor(Color(), 50);
-    }
-    Invalidate();
-}
-
 void TUiLabel::Blink(TBlinkState state) {
-    currentTextColor_ = state == bsOff ? blinkColor_ : normalTextColor_;
+    currentTextColor_ = state == bsOff ? BlinkColor() : normalTextColor_;
     Refresh();
 }
 
 void TUiLabel::FollowFontColor() {
     if (InState(csLoading)) return;
-    if (!blinking_) normalTextColor_ = currentTextColor_ = Font()->Color();
+    if (!Blinking()) normalTextColor_ = currentTextColor_ = Font()->Color();
     if (angle_ != 0 && !IsTrueTypeFont(Font())) angle_ = 0;
 }
 
@@ -228,13 +182,8 @@ void TUiLabel::MouseEntered(bool entered) {
 }
 
 void TUiLabel::Dispatch(TMessage& message) {
+    if (DispatchBlink(message)) return;
     switch (message.Msg) {
-    case CM_GETBLINKING:
-        message.Result = blinking_ ? 1 : 0;
-        return;
-    case CM_BLINK:
-        if (blinking_) Blink(static_cast<TBlinkState>(message.WParam));
-        return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         MouseEntered(message.Msg == CM_MOUSEENTER);
@@ -253,19 +202,11 @@ void TUiLabel::Dispatch(TMessage& message) {
 }
 
 void TUiLabel::FixClientRect(TRect& rect, bool withBorderWidth) {
-    if (withBorderWidth) InflateRect(reinterpret_cast<RECT*>(&rect), -borderWidth_, -borderWidth_);
-    for (TFrameStyleEx style : {borderOuter_, borderInner_}) {
-        const int pixels = BorderStylePixels(style, bevelWidth_);
-        if (HasSide(borderSides_, sdLeft)) rect.Left += pixels;
-        if (HasSide(borderSides_, sdTop)) rect.Top += pixels;
-        if (HasSide(borderSides_, sdRight)) rect.Right -= pixels;
-        if (HasSide(borderSides_, sdBottom)) rect.Bottom -= pixels;
-    }
+    DeflateByBorders(rect, withBorderWidth);
 }
 
 void TUiLabel::AdjustForBorders(TRect& rect) {
-    const int perSide = BorderStylePixels(borderOuter_, bevelWidth_) + borderWidth_ +
-                        BorderStylePixels(borderInner_, bevelWidth_);
+    const int perSide = BorderPixelsPerSide();
     for (TSide side : {sdLeft, sdRight})
         if (HasSide(borderSides_, side)) rect.Right += perSide;
     for (TSide side : {sdTop, sdBottom})
@@ -321,11 +262,8 @@ void TUiLabel::AdjustBounds() {
 
 void TUiLabel::Paint() {
     TCanvas* canvas = Canvas();
-    const TColor parentColor = Parent() ? Parent()->Color() : Color();
-    const TRect inner = DrawInnerOuterBorders(
-        canvas, TRect(0, 0, Width(), Height()), borderOuter_, borderInner_, borderWidth_,
-        borderSides_, bevelWidth_, borderColor_, borderHighlight_, borderShadow_, flatColor_,
-        flatColorAdjustment_, Color(), parentColor, Transparent(), false);
+    const TRect inner =
+        DrawBorders(canvas, TRect(0, 0, Width(), Height()), Color(), Transparent(), false);
     if (!Transparent()) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());
@@ -479,7 +417,7 @@ void TUiLabel::PaintFlatText(const TRect& rect, UINT) {
 }
 
 void TUiLabel::PaintCurvedText() {
-    const int bw = borderWidth_, d = 2 * bw, w = Width(), h = Height();
+    const int bw = BorderWidth(), d = 2 * bw, w = Width(), h = Height();
     static const int centreX[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
     static const int centreY[] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
     const int xs[] = {bw, w / 2, w - bw};
@@ -534,21 +472,15 @@ void TUiURLLabel::UpdateFontColor() {
 }
 
 void TUiURLLabel::SetVisited(bool value) {
-    if (value == visited_) return;
-    visited_ = value;
-    UpdateFontColor();
+    if (StoreChanged(visited_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::SetUnvisitedColor(TColor value) {
-    if (value == unvisitedColor_) return;
-    unvisitedColor_ = value;
-    UpdateFontColor();
+    if (StoreChanged(unvisitedColor_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::SetVisitedColor(TColor value) {
-    if (value == visitedColor_) return;
-    visitedColor_ = value;
-    UpdateFontColor();
+    if (StoreChanged(visitedColor_, value)) UpdateFontColor();
 }
 
 void TUiURLLabel::Click() {

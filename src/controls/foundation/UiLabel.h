@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "UiBlinkSettings.h"
+#include "UiBorderSettings.h"
 #include "UiCommon.h"
 #include "cl_stdctrls.h"
-
-class TUiFrameController;
 
 enum TRotation { roNone, roFlat, roCurve };
 enum TCenterPoint {
@@ -17,53 +17,15 @@ enum TCenterPoint {
 };
 enum TUiCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 
-// Pixels a border style takes on each side it draws.
-int BorderStylePixels(TFrameStyleEx style, int bevelWidth);
-
-class TUiLabel : public TLabel, public IUiCustomFramingNotification {
+class TUiLabel : public TLabel, public TUiSidedBorderSettings, public TUiBlinkSettings {
     CL_COMPONENT_CLASS(TUiLabel, TLabel)
 
     explicit TUiLabel(TComponent* owner);
 
     int Angle() const { return angle_; }
     virtual void SetAngle(int value);
-    bool Blinking() const { return blinking_; }
-    virtual void SetBlinking(bool value);
-    TColor BlinkColor() const { return blinkColor_; }
-    virtual void SetBlinkColor(TColor value) { Change(blinkColor_, value); }
-    // The intervals of the shared blinking list, the same for every blinking control.
-    virtual uint16_t GetBlinkIntervalOff() const;
-    virtual void SetBlinkIntervalOff(uint16_t value);
-    virtual uint16_t GetBlinkIntervalOn() const;
-    virtual void SetBlinkIntervalOn(uint16_t value);
-    int BevelWidth() const { return bevelWidth_; }
-    virtual void SetBevelWidth(int value) { Resize(bevelWidth_, value); }
-    TFrameStyleEx BorderInner() const { return borderInner_; }
-    virtual void SetBorderInner(TFrameStyleEx value) { Resize(borderInner_, value); }
-    TFrameStyleEx BorderOuter() const { return borderOuter_; }
-    virtual void SetBorderOuter(TFrameStyleEx value) { Resize(borderOuter_, value); }
-    TSides BorderSides() const { return borderSides_; }
-    virtual void SetBorderSides(TSides value) { Resize(borderSides_, value); }
-    int BorderWidth() const { return borderWidth_; }
-    virtual void SetBorderWidth(int value) { Resize(borderWidth_, value); }
-    TColor BorderColor() const { return borderColor_; }
-    virtual void SetBorderColor(TColor value) { Change(borderColor_, value); }
-    TColor BorderHighlight() const { return borderHighlight_; }
-    virtual void SetBorderHighlight(TColor value) { Change(borderHighlight_, value); }
-    TColor BorderShadow() const { return borderShadow_; }
-    virtual void SetBorderShadow(TColor value) { Change(borderShadow_, value); }
     TUiCondenseCaption CondenseCaption() const { return condenseCaption_; }
     virtual void SetCondenseCaption(TUiCondenseCaption value);
-    TColor FlatColor() const { return flatColor_; }
-    virtual void SetFlatColor(TColor value) { Change(flatColor_, value); }
-    int FlatColorAdjustment() const { return flatColorAdjustment_; }
-    virtual void SetFlatColorAdjustment(int value) { Change(flatColorAdjustment_, value); }
-    TUiFrameController* FrameController() const { return frameController_; }
-    virtual void SetFrameController(TUiFrameController* value);
-    TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
-    void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
-        notifications_ = value;
-    }
     TCenterPoint CenterPoint() const { return centerPoint_; }
     virtual void SetCenterPoint(TCenterPoint value) { Change(centerPoint_, value); }
     TColor FlyByColor() const { return flyByColor_; }
@@ -87,9 +49,7 @@ class TUiLabel : public TLabel, public IUiCustomFramingNotification {
     // The colour the caption is painted in now: the font's, or BlinkColor in a blink phase.
     TColor CurrentTextColor() const { return currentTextColor_; }
 
-    void CustomFramingChanged() override;
-    // bsOff shows BlinkColor, bsOn the normal colour; repaints at once.
-    virtual void Blink(TBlinkState state);
+    void Blink(TBlinkState state) override;
     // Grows a size (Right = width, Bottom = height) by the borders, shadow and rotation.
     virtual void AdjustForBorders(TRect& rect);
     // Shrinks a rectangle to the text area (with `withBorderWidth` also by BorderWidth).
@@ -105,19 +65,13 @@ protected:
     ~TUiLabel() override = default;
     void Paint() override;
     void AdjustBounds() override;
+    void BordersResized() override { AdjustBounds(); }
+    void BlinkingStopped() override;
 
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
-    }
-    template <class T>
-    void Resize(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        AdjustBounds();
+        if (StoreChanged(field, value)) Invalidate();
     }
     UINT CondenseFlag() const;
     UINT DrawFlags() const;
@@ -139,21 +93,7 @@ private:
     TPoint FlatReferencePoint(const TRect& textRect, int shadowStep, UINT& textAlign);
 
     int angle_ = 0;
-    bool blinking_ = false;
-    TColor blinkColor_ = clHighlight;
-    int bevelWidth_ = 1;
-    TFrameStyleEx borderInner_ = fsNone;
-    TFrameStyleEx borderOuter_ = fsNone;
-    TSides borderSides_ = AllSides;
-    int borderWidth_ = 0;
-    TColor borderColor_ = clBtnFace;
-    TColor borderHighlight_ = clBtnHighlight;
-    TColor borderShadow_ = clBtnShadow;
     TUiCondenseCaption condenseCaption_ = ccNone;
-    TColor flatColor_ = clBtnShadow;
-    int flatColorAdjustment_ = 30;
-    TUiFrameController* frameController_ = nullptr;
-    TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
     TCenterPoint centerPoint_ = cpCenter;
     TColor flyByColor_ = clHighlight;
     bool flyByEnabled_ = false;

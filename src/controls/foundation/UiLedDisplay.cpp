@@ -154,8 +154,7 @@ bool TUiLEDDisplay::ScrollingNow() const {
 void TUiLEDDisplay::UpdateTimer() { timer_->SetEnabled(ScrollingNow()); }
 
 void TUiLEDDisplay::SetScrolling(bool value) {
-    if (value == scrolling_) return;
-    scrolling_ = value;
+    if (!StoreChanged(scrolling_, value)) return;
     UpdateTimer();
     if (value) return;
     offset_ = 0;
@@ -163,8 +162,7 @@ void TUiLEDDisplay::SetScrolling(bool value) {
 }
 
 void TUiLEDDisplay::SetScrollType(TUiScrollType value) {
-    if (value == scrollType_) return;
-    scrollType_ = value;
+    if (!StoreChanged(scrollType_, value)) return;
     UpdateTimer();
     Invalidate();
 }

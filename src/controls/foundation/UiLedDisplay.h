@@ -60,9 +60,7 @@ protected:
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     void UpdateDotDimensions();
     void UpdateSteps();

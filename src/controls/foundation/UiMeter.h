@@ -71,9 +71,7 @@ protected:
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     bool Trapezoidal() const { return meterShape_ == msTrapezoidal; }
     // The bar's rectangle: the area with its moving edge at the value.

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UiBorder.h"
 #include "UiDrawing.h"
-#include "UiFrameController.h"
 #include "UiStatusBar.h"
 #include "UiThemeSrv.h"
 #include "cl_graphics.h"
@@ -37,7 +35,8 @@ const bool progressBarPropertiesRegistered = [] {
 
 }  // namespace
 
-TUiCustomProgressBar::TUiCustomProgressBar(TComponent* owner) : TGraphicControl(owner) {
+TUiCustomProgressBar::TUiCustomProgressBar(TComponent* owner)
+    : TGraphicControl(owner), TUiBorderSettings(this, fsLowered) {
     ControlStyle.insert(csOpaque);
     SetBounds(Left(), Top(), 200, 24);
     Font()->SetColor(barColor_);
@@ -49,8 +48,7 @@ void TUiCustomProgressBar::BeforeDestruction() {
 }
 
 void TUiCustomProgressBar::SetBarColor(TColor value) {
-    if (value == barColor_) return;
-    barColor_ = value;
+    if (!StoreChanged(barColor_, value)) return;
     Font()->SetColor(value);
     Invalidate();
 }
@@ -58,8 +56,7 @@ void TUiCustomProgressBar::SetBarColor(TColor value) {
 // A form stores the percent text and the interior offset of their own: read, the style leaves
 // them alone.
 void TUiCustomProgressBar::SetBarStyle(TBarStyle value) {
-    if (value == barStyle_) return;
-    barStyle_ = value;
+    if (!StoreChanged(barStyle_, value)) return;
     if (!InState(csLoading)) {
         showPercent_ = value != bsLED;
         interiorOffset_ = value == bsLED ? 1 : 0;
@@ -67,18 +64,13 @@ void TUiCustomProgressBar::SetBarStyle(TBarStyle value) {
     Invalidate();
 }
 
-void TUiCustomProgressBar::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
-}
-
 void TUiCustomProgressBar::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 void TUiCustomProgressBar::SetTotalParts(unsigned value) {
-    if (value == totalParts_) return;
-    totalParts_ = value;
+    if (!StoreChanged(totalParts_, value)) return;
     if (InState(csLoading)) return;
     partsComplete_ = 0;
     SetPercent(0);
@@ -87,8 +79,7 @@ void TUiCustomProgressBar::SetTotalParts(unsigned value) {
 // While a form is read, the total may still follow: Loaded limits the parts to it.
 void TUiCustomProgressBar::SetPartsComplete(unsigned value) {
     if (!InState(csLoading)) value = std::min(value, totalParts_);
-    if (value == partsComplete_) return;
-    partsComplete_ = value;
+    if (!StoreChanged(partsComplete_, value)) return;
     if (InState(csLoading) || totalParts_ == 0) return;
     SetPercent(static_cast<uint16_t>(std::nearbyint(100.0 * value / totalParts_)));
 }
@@ -99,8 +90,7 @@ void TUiCustomProgressBar::Loaded() {
 }
 
 void TUiCustomProgressBar::SetPercent(uint16_t value) {
-    if (value == percent_) return;
-    percent_ = value;
+    if (!StoreChanged(percent_, value)) return;
     PercentChanged();
     Invalidate();
 }
@@ -134,19 +124,6 @@ void TUiCustomProgressBar::Dispatch(TMessage& message) {
     message.Result = statusBar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y));
 }
 
-void TUiCustomProgressBar::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) borderOuter_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) backColor_ = frameController_->Color();
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    Invalidate();
-}
-
 TRect TUiCustomProgressBar::PaintStatusPane(TCanvas* canvas, TRect rect) {
     TUiStatusBar* statusBar = StatusBar();
     TBitmap background;
@@ -178,13 +155,9 @@ TRect TUiCustomProgressBar::PaintFrame(TCanvas* canvas, TRect rect) {
         return rect;
     }
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(borderColor_);
+    canvas->Brush()->SetColor(BorderColor());
     canvas->FillRect(rect);
-    const TColor parentColor = Parent() ? Parent()->Color() : Color();
-    rect = DrawInnerOuterBorders(canvas, rect, borderOuter_, borderInner_, borderWidth_, AllSides,
-                                 bevelWidth_, borderColor_, clBtnHighlight, clBtnShadow,
-                                 flatColor_, flatColorAdjustment_, backColor_, parentColor, false,
-                                 true);
+    rect = DrawBorders(canvas, rect, backColor_, false, true);
     if (interiorOffset_ > 0) {
         canvas->Pen()->SetColor(backColor_);
         canvas->Pen()->SetWidth(1);

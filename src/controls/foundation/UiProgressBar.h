@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "UiBorderSettings.h"
 #include "UiCommon.h"
 #include "cl_controls.h"
 
-class TUiFrameController;
 class TUiStatusBar;
 
 using TProgressChangeEvent = std::function<void(TObject* sender, int percent)>;
 
-class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNotification {
+class TUiCustomProgressBar : public TGraphicControl, public TUiBorderSettings {
     CL_COMPONENT_CLASS(TUiCustomProgressBar, TGraphicControl)
 
     explicit TUiCustomProgressBar(TComponent* owner);
@@ -31,26 +31,6 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     TBarStyle BarStyle() const { return barStyle_; }
     // LED segments hide the percent and keep one pixel off the border; the others show it.
     virtual void SetBarStyle(TBarStyle value);
-    int BevelWidth() const { return bevelWidth_; }
-    virtual void SetBevelWidth(int value) { Change(bevelWidth_, value); }
-    TColor BorderColor() const { return borderColor_; }
-    virtual void SetBorderColor(TColor value) { Change(borderColor_, value); }
-    TFrameStyleEx BorderInner() const { return borderInner_; }
-    virtual void SetBorderInner(TFrameStyleEx value) { Change(borderInner_, value); }
-    TFrameStyleEx BorderOuter() const { return borderOuter_; }
-    virtual void SetBorderOuter(TFrameStyleEx value) { Change(borderOuter_, value); }
-    int BorderWidth() const { return borderWidth_; }
-    virtual void SetBorderWidth(int value) { Change(borderWidth_, value); }
-    TColor FlatColor() const { return flatColor_; }
-    virtual void SetFlatColor(TColor value) { Change(flatColor_, value); }
-    int FlatColorAdjustment() const { return flatColorAdjustment_; }
-    virtual void SetFlatColorAdjustment(int value) { Change(flatColorAdjustment_, value); }
-    TUiFrameController* FrameController() const { return frameController_; }
-    virtual void SetFrameController(TUiFrameController* value);
-    TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
-    void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
-        notifications_ = value;
-    }
     TGradientDirection GradientDirection() const { return gradientDirection_; }
     void SetGradientDirection(TGradientDirection value) { Change(gradientDirection_, value); }
     uint8_t InteriorOffset() const { return interiorOffset_; }
@@ -75,7 +55,6 @@ class TUiCustomProgressBar : public TGraphicControl, public IUiCustomFramingNoti
     // Themed unless ThemeAware is off or the bar sits on a status bar of the classic style.
     bool UseThemes() const;
 
-    void CustomFramingChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
     void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
@@ -89,13 +68,12 @@ protected:
     ~TUiCustomProgressBar() override = default;
     void Paint() override;
     virtual void PercentChanged();
+    void TakeColor(TColor color) override { backColor_ = color; }
 
 private:
     template <class T>
     void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value)) Invalidate();
     }
     TUiStatusBar* StatusBar() const;
     // The status bar's themed background and pane under the bar; returns the track's place.
@@ -108,15 +86,6 @@ private:
     TColor barColor_ = clHighlight;
     TColor barColorStop_ = clHotLight;
     TBarStyle barStyle_ = bsTraditional;
-    int bevelWidth_ = 1;
-    TColor borderColor_ = clBtnFace;
-    TFrameStyleEx borderInner_ = fsNone;
-    TFrameStyleEx borderOuter_ = fsLowered;
-    int borderWidth_ = 0;
-    TColor flatColor_ = clBtnShadow;
-    int flatColorAdjustment_ = 30;
-    TUiFrameController* frameController_ = nullptr;
-    TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
     TGradientDirection gradientDirection_ = gdHorizontalCenter;
     uint8_t interiorOffset_ = 0;
     int numSegments_ = 20;

@@ -41,27 +41,19 @@ TUiRegIniFile::TUiRegIniFile(TComponent* owner) : TComponent(owner) {}
 TUiRegIniFile::~TUiRegIniFile() { CloseStore(); }
 
 void TUiRegIniFile::SetPath(const AnsiString& path) {
-    if (path == path_) return;
-    path_ = path;
-    refresh_ = true;
+    if (StoreChanged(path_, path)) refresh_ = true;
 }
 
 void TUiRegIniFile::SetPathType(TUiPathType pathType) {
-    if (pathType == pathType_) return;
-    pathType_ = pathType;
-    refresh_ = true;
+    if (StoreChanged(pathType_, pathType)) refresh_ = true;
 }
 
 void TUiRegIniFile::SetRegKey(TUiRegKey regKey) {
-    if (regKey == regKey_) return;
-    regKey_ = regKey;
-    refresh_ = true;
+    if (StoreChanged(regKey_, regKey)) refresh_ = true;
 }
 
 void TUiRegIniFile::SetRegAccess(TUiRegAccess regAccess) {
-    if (regAccess == regAccess_) return;
-    regAccess_ = regAccess;
-    refresh_ = true;
+    if (StoreChanged(regAccess_, regAccess)) refresh_ = true;
 }
 
 void TUiRegIniFile::CloseStore() {

@@ -170,16 +170,12 @@ void TUiShapeButton::SetBitmapDown(TBitmap* value) {
 
 void TUiShapeButton::SetBevelWidth(int value) {
     value = std::max(0, std::min(2, value));
-    if (value == bevelWidth_) return;
-    bevelWidth_ = value;
-    Rebuild();
+    if (StoreChanged(bevelWidth_, value)) Rebuild();
 }
 
 #define UI_SHAPE_SETTER(Name, Type, field, after) \
     void TUiShapeButton::Set##Name(Type value) {  \
-        if (value == field) return;               \
-        field = value;                            \
-        after();                                  \
+        if (StoreChanged(field, value)) after();  \
     }
 
 UI_SHAPE_SETTER(BevelHighlightColor, TColor, bevelHighlightColor_, Rebuild)
@@ -349,9 +345,7 @@ void TUiShapeButton::MouseMove(TShiftState shift, int x, int y) {
     UpdatePointerOptions(PtInMask(x, y));
     if (!mouseTracking_) return;
     const TButtonState shown = OnShape(x, y) ? bsDown : bsUp;
-    if (shown == state_) return;
-    state_ = shown;
-    Repaint();
+    if (StoreChanged(state_, shown)) Repaint();
 }
 
 void TUiShapeButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

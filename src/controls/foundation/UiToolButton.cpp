@@ -177,11 +177,9 @@ TUiToolButton::~TUiToolButton() {
     imageChangeLink_->Free();
 }
 
-#define UI_TOOL_SETTER(Name, Type, field) \
-    void TUiToolButton::Set##Name(Type value) { \
-        if (value == field) return;             \
-        field = value;                          \
-        Invalidate();                           \
+#define UI_TOOL_SETTER(Name, Type, field)             \
+    void TUiToolButton::Set##Name(Type value) {       \
+        if (StoreChanged(field, value)) Invalidate(); \
     }
 
 UI_TOOL_SETTER(SelectionColorStart, TColor, selectionColorStart_)
@@ -207,30 +205,22 @@ void TUiToolButton::SetHeight(int value) {
 
 void TUiToolButton::SetLayout(TButtonLayout value) {
     useToolbarButtonLayout_ = false;
-    if (value == layout_) return;
-    layout_ = value;
-    Invalidate();
+    if (StoreChanged(layout_, value)) Invalidate();
 }
 
 void TUiToolButton::SetShowCaption(bool value) {
     useToolbarShowCaption_ = false;
-    if (value == showCaption_) return;
-    showCaption_ = value;
-    Invalidate();
+    if (StoreChanged(showCaption_, value)) Invalidate();
 }
 
 void TUiToolButton::SetVisualStyle(TUiVisualStyle value) {
     useToolbarVisualStyle_ = false;
-    if (value == visualStyle_) return;
-    visualStyle_ = value;
-    Invalidate();
+    if (StoreChanged(visualStyle_, value)) Invalidate();
 }
 
 void TUiToolButton::SetGradientColorStyle(TUiGradientColorStyle value) {
     useToolbarVisualStyle_ = false;
-    if (value == gradientColorStyle_) return;
-    gradientColorStyle_ = value;
-    Invalidate();
+    if (StoreChanged(gradientColorStyle_, value)) Invalidate();
 }
 
 void TUiToolButton::SetUseToolbarButtonSize(bool value) {
@@ -254,20 +244,12 @@ void TUiToolButton::SetUseToolbarVisualStyle(bool value) {
 }
 
 void TUiToolButton::SetFlat(bool value) {
-    if (value == flat_) return;
-    flat_ = value;
-    Repaint();
+    if (StoreChanged(flat_, value)) Repaint();
 }
 
 void TUiToolButton::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-        EnforceMinimumSize();
-    }
+    if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
+    EnforceMinimumSize();
     Invalidate();
 }
 
@@ -296,8 +278,7 @@ void TUiToolButton::SetAllowAllUp(bool value) {
 void TUiToolButton::SetDown(bool value) {
     if (InState(csLoading)) return pendingDown_.Keep(value);
     if (groupIndex_ == 0) value = false;
-    if (value == down_ || (down_ && !allowAllUp_)) return;
-    down_ = value;
+    if ((down_ && !allowAllUp_) || !StoreChanged(down_, value)) return;
     if (value) {
         if (state_ == bsUp) Invalidate();
         state_ = bsExclusive;
@@ -309,8 +290,7 @@ void TUiToolButton::SetDown(bool value) {
 }
 
 void TUiToolButton::SetToolStyle(TUiToolStyle value) {
-    if (value == toolStyle_) return;
-    toolStyle_ = value;
+    if (!StoreChanged(toolStyle_, value)) return;
     groupIndex_ = 0;
     if (!InState(csLoading)) {
         const bool useToolbarSize = useToolbarButtonSize_;
@@ -562,9 +542,7 @@ void TUiToolButton::MouseMove(TShiftState shift, int x, int y) {
     }
     const TButtonState idle = down_ ? bsExclusive : bsUp;
     const TButtonState shown = InClient(x, y) ? (down_ ? bsExclusive : bsDown) : idle;
-    if (shown == state_) return;
-    state_ = shown;
-    Invalidate();
+    if (StoreChanged(state_, shown)) Invalidate();
 }
 
 void TUiToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -196,9 +196,7 @@ void TUiMenuToolbarButton::SetDropDownMenu(TPopupMenu* value) {
 }
 
 void TUiMenuToolbarButton::SetShowArrow(bool value) {
-    if (value == showArrow_) return;
-    showArrow_ = value;
-    Invalidate();
+    if (StoreChanged(showArrow_, value)) Invalidate();
 }
 
 void TUiMenuToolbarButton::Notification(TComponent* component, TOperation operation) {

@@ -154,6 +154,18 @@ int GetAvgCharWidth(TFont* font) {
     return static_cast<int>(std::lround(size.cx / 52.0));
 }
 
+bool RelinkImageList(TComponent* control, TCustomImageList*& slot, TCustomImageList* value,
+                     TChangeLink* link) {
+    if (value == slot) return false;
+    if (slot) slot->UnRegisterChanges(link);
+    slot = value;
+    if (slot) {
+        slot->RegisterChanges(link);
+        slot->FreeNotification(control);
+    }
+    return true;
+}
+
 void AddImageToImageList(TCustomImageList* images, TBitmap* glyph, bool withDisabled,
                          int& imageIndex, int& disabledIndex) {
     imageIndex = disabledIndex = -1;

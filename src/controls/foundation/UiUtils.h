@@ -12,6 +12,7 @@
 class TComponent;
 class TControl;
 class TCustomForm;
+class TChangeLink;
 class TCustomImageList;
 class TMonitor;
 
@@ -55,6 +56,10 @@ int GetAvgCharWidth(TFont* font);
 // -1 when nothing was added.
 void AddImageToImageList(TCustomImageList* images, TBitmap* glyph, bool withDisabled,
                          int& imageIndex, int& disabledIndex);
+// Moves `link` from the image list in `slot` to `value`, which will tell `control` when it is
+// freed; false when `value` is already in the slot.
+bool RelinkImageList(TComponent* control, TCustomImageList*& slot, TCustomImageList* value,
+                     TChangeLink* link);
 // Tells a form designer that the control changed; nothing at run time.
 void UpdateObjectInspector(TControl* control);
 
