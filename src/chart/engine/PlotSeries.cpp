@@ -58,33 +58,23 @@ void TCustomChartElement::Repaint() {
 }
 
 void TCustomChartElement::SetBooleanProperty(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetColorProperty(TColor& field, TColor value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetDoubleProperty(double& field, double value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetIntegerProperty(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetStringProperty(AnsiString& field, const AnsiString& value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,9 +44,7 @@ void TBarSeriesGradient::Assign(TPersistent* source) {
 }
 
 void TBarSeriesGradient::SetRelative(bool value) {
-    if (relative_ == value) return;
-    relative_ = value;
-    DoChanged();
+    if (StoreChanged(relative_, value)) DoChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,21 +89,17 @@ void TCustomBarSeries::Assign(TPersistent* source) {
 }
 
 void TCustomBarSeries::SetBarStyle(TBarStyle value) {
-    if (barStyle_ == value) return;
-    barStyle_ = value;
-    Repaint();
+    if (StoreChanged(barStyle_, value)) Repaint();
 }
 
 void TCustomBarSeries::SetMultiBar(TMultiBar value) {
-    if (multiBar_ == value) return;
-    multiBar_ = value;
+    if (!StoreChanged(multiBar_, value)) return;
     SpreadSharedSettings();
     Repaint();
 }
 
 void TCustomBarSeries::SetSideMargins(bool value) {
-    if (sideMargins_ == value) return;
-    sideMargins_ = value;
+    if (!StoreChanged(sideMargins_, value)) return;
     SpreadSharedSettings();
     Repaint();
 }

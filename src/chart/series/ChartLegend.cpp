@@ -61,9 +61,7 @@ void TLegendSymbol::Assign(TPersistent* source) {
 }
 
 void TLegendSymbol::SetBool(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    legend_->Repaint();
+    if (StoreChanged(field, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetContinuous(bool value) { SetBool(continuous_, value); }
@@ -72,21 +70,15 @@ void TLegendSymbol::SetSquared(bool value) { SetBool(squared_, value); }
 void TLegendSymbol::SetVisible(bool value) { SetBool(visible_, value); }
 
 void TLegendSymbol::SetPosition(TLegendSymbolPosition value) {
-    if (position_ == value) return;
-    position_ = value;
-    legend_->Repaint();
+    if (StoreChanged(position_, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetWidth(int value) {
-    if (width_ == value) return;
-    width_ = value;
-    legend_->Repaint();
+    if (StoreChanged(width_, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetWidthUnits(TLegendSymbolSize value) {
-    if (widthUnits_ == value) return;
-    widthUnits_ = value;
-    legend_->Repaint();
+    if (StoreChanged(widthUnits_, value)) legend_->Repaint();
 }
 
 int TLegendSymbol::CalcWidth(int value) {
@@ -137,9 +129,7 @@ void TLegendTitle::SetCaption(const AnsiString& value) {
 }
 
 void TLegendTitle::SetTextAlignment(TAlignment value) {
-    if (textAlignment_ == value) return;
-    textAlignment_ = value;
-    Repaint();
+    if (StoreChanged(textAlignment_, value)) Repaint();
 }
 
 int TLegendTitle::CalcHeight() {
@@ -258,16 +248,13 @@ void TCustomChartLegend::SetBool(bool& field, bool value) { Parent()->SetBoolean
 void TCustomChartLegend::SetInt(int& field, int value) { Parent()->SetIntegerProperty(field, value); }
 
 void TCustomChartLegend::SetAlignment(TLegendAlignment value) {
-    if (alignment_ == value) return;
-    alignment_ = value;
-    Repaint();
+    if (StoreChanged(alignment_, value)) Repaint();
 }
 
 void TCustomChartLegend::SetCheckBoxes(bool value) { SetBool(checkBoxes_, value); }
 
 void TCustomChartLegend::SetCheckBoxesStyle(TCheckBoxesStyle value) {
-    if (checkBoxesStyle_ == value) return;
-    checkBoxesStyle_ = value;
+    if (!StoreChanged(checkBoxesStyle_, value)) return;
     if (value == cbsRadio) {
         bool first = true;
         for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) {
@@ -285,16 +272,13 @@ void TCustomChartLegend::SetFirstValue(int value) {
 }
 
 void TCustomChartLegend::SetLegendStyle(TLegendStyle value) {
-    if (legendStyle_ == value) return;
-    legendStyle_ = value;
+    if (!StoreChanged(legendStyle_, value)) return;
     CalcLegendStyle();
     Repaint();
 }
 
 void TCustomChartLegend::SetTextStyle(TLegendTextStyle value) {
-    if (textStyle_ == value) return;
-    textStyle_ = value;
-    Repaint();
+    if (StoreChanged(textStyle_, value)) Repaint();
 }
 
 void TCustomChartLegend::SetSeries(TChartSeries* series) {

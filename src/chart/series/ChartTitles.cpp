@@ -24,21 +24,17 @@ void TPlotCustomShapePosition::Assign(TPersistent* source) {
 }
 
 void TPlotCustomShapePosition::SetCustomPosition(bool value) {
-    if (customPosition_ == value) return;
-    customPosition_ = value;
-    Repaint();
+    if (StoreChanged(customPosition_, value)) Repaint();
 }
 
 void TPlotCustomShapePosition::SetLeft(int value) {
     customPosition_ = true;
-    if (Parent()) Parent()->SetIntegerProperty(ShapeBounds.Left, value);
-    else ShapeBounds.Left = value;
+    if (StoreChanged(ShapeBounds.Left, value)) Repaint();
 }
 
 void TPlotCustomShapePosition::SetTop(int value) {
     customPosition_ = true;
-    if (Parent()) Parent()->SetIntegerProperty(ShapeBounds.Top, value);
-    else ShapeBounds.Top = value;
+    if (StoreChanged(ShapeBounds.Top, value)) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,14 +72,11 @@ void TChartTitle::SetCaption(const AnsiString& value) {
 }
 
 void TChartTitle::SetAlignment(TAlignment value) {
-    if (alignment_ == value) return;
-    alignment_ = value;
-    Repaint();
+    if (StoreChanged(alignment_, value)) Repaint();
 }
 
 void TChartTitle::SetAdjustFrame(bool value) {
-    if (Parent()) Parent()->SetBooleanProperty(adjustFrame_, value);
-    else adjustFrame_ = value;
+    if (StoreChanged(adjustFrame_, value)) Repaint();
 }
 
 bool TChartTitle::Clicked(int x, int y) const {

@@ -98,8 +98,7 @@ void TCustomSeries::SetParentChart(TCustomAxisPanel* chart) {
 }
 
 void TCustomSeries::SetStacked(TCustomSeriesStack value) {
-    if (stacked_ == value) return;
-    stacked_ = value;
+    if (!StoreChanged(stacked_, value)) return;
     if (TCustomAxisPanel* chart = ParentChart())
         for (int i = 0; i < chart->SeriesCount(); ++i)
             if (InheritsFrom(chart->GetSeries(i)->ClassType()))
