@@ -117,16 +117,9 @@ void TLegendTitle::Assign(TPersistent* source) {
     TPlotShape::Assign(source);
 }
 
-AnsiString TLegendTitle::Caption() const {
-    return text_->Count() > 0 ? text_->Strings(0) : AnsiString();
-}
+AnsiString TLegendTitle::Caption() const { return FirstTitleLine(text_); }
 
-void TLegendTitle::SetCaption(const AnsiString& value) {
-    text_->BeginUpdate();
-    text_->Clear();
-    if (!value.IsEmpty()) text_->Add(value);
-    text_->EndUpdate();
-}
+void TLegendTitle::SetCaption(const AnsiString& value) { SetTitleCaption(text_, value); }
 
 void TLegendTitle::SetTextAlignment(TAlignment value) {
     if (StoreChanged(textAlignment_, value)) Repaint();
@@ -146,10 +139,7 @@ int TLegendTitle::CalcHeight() {
 int TLegendTitle::TotalWidth() {
     TPlotCanvas3D* canvas = Parent()->InternalCanvas;
     canvas->AssignFont(Font());
-    int widest = 0;
-    for (int i = 0; i < text_->Count(); ++i)
-        widest = Max(widest, canvas->TextWidth(text_->Strings(i)));
-    int width = widest + canvas->TextWidth("W");
+    int width = WidestTitleLine(canvas, text_) + canvas->TextWidth("W");
     if (!Transparent()) {
         if (Pen()->Visible()) width += 2 * Pen()->Width();
         if (Shadow()) width += Shadow()->HorizSize();
@@ -179,20 +169,15 @@ void TLegendTitle::DrawText() {
         // Right and centred HTML headings are placed by their measured extent.
         const AnsiString text = text_->Text();
         int x = r.Left + wideW / 2;
-        if (textAlignment_ != taLeftJustify && TPlotCanvas::HtmlTextExtent) {
-            const int width = TPlotCanvas::HtmlTextExtent(canvas, text).cx;
-            x = textAlignment_ == taRightJustify ? r.Right - width - wideW / 2
-                                                 : (r.Left + r.Right) / 2 - width / 2;
-        }
+        if (textAlignment_ != taLeftJustify && TPlotCanvas::HtmlTextExtent)
+            x = TitleLineLeft(textAlignment_, r, TPlotCanvas::HtmlTextExtent(canvas, text).cx,
+                              wideW);
         canvas->TextOut(x, r.Top + 1, text, true);
         return;
     }
     for (int i = 0; i < text_->Count(); ++i) {
         const AnsiString line = text_->Strings(i);
-        const int width = canvas->TextWidth(line);
-        int x = (r.Left + r.Right) / 2 - width / 2;
-        if (textAlignment_ == taLeftJustify) x = r.Left + wideW / 2;
-        if (textAlignment_ == taRightJustify) x = r.Right - width - wideW / 2;
+        const int x = TitleLineLeft(textAlignment_, r, canvas->TextWidth(line), wideW);
         canvas->TextOut(x, r.Top + 1 + i * fontHeight, line);
     }
 }
