@@ -36,12 +36,6 @@ const bool functionPropertiesRegistered = [] {
     return true;
 }();
 
-struct SeriesBatch {
-    explicit SeriesBatch(TChartSeries* s) : series(s) { series->BeginUpdate(); }
-    ~SeriesBatch() { series->EndUpdate(); }
-    TChartSeries* series;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -181,7 +175,7 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* series) {
         else if (auto* seriesSource = dynamic_cast<TPlotSeriesSource*>(source))
             seriesSource->Refresh();
     } else if (series->SeriesFunction) {
-        SeriesBatch batch(series);
+        const TSeriesUpdate update(series);
         series->Clear();
         series->SeriesFunction->AddPoints(nullptr);
     } else if (!series->ManualPoints && series->CanAddRandomPoints()) {
