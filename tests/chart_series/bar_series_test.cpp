@@ -86,6 +86,26 @@ TEST_F(BarSeriesTest, NegativeValuesStackOnlyOnNegativeOnes) {
     EXPECT_EQ(up->CalcYPos(0), Left()->CalcPosValue(3));
 }
 
+// Only the active bars of a stack group stack on each other.
+TEST_F(BarSeriesTest, StacksTakeTheActiveBarsOfTheirOwnGroup) {
+    TBarSeries* first = Add({3});
+    TBarSeries* other = Add({4});
+    TBarSeries* hidden = Add({6});
+    TBarSeries* last = Add({5});
+    first->SetMultiBar(mbStacked);
+    other->SetStackGroup(1);
+    hidden->SetActive(false);
+    const struct {
+        TBarSeries* series;
+        double below, whole, top;
+    } cases[] = {{first, 0, 8, 3}, {other, 0, 4, 4}, {last, 3, 8, 8}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.series->PointOrigin(0, false), c.below);
+        EXPECT_DOUBLE_EQ(c.series->PointOrigin(0, true), c.whole);
+        EXPECT_DOUBLE_EQ(c.series->MaxMandatoryValue(0), c.top);
+    }
+}
+
 TEST_F(BarSeriesTest, StackedToHundredWithAZeroTotalSitsAtPixelZero) {
     TBarSeries* a = Add({0, 1});
     Add({0, 3});

@@ -129,6 +129,22 @@ TEST_F(LineSeriesTest, StackingSpreadsAndAddsTheSeriesBelow) {
     EXPECT_DOUBLE_EQ(upper->MaxYValue(), 100);
 }
 
+// Each side of zero stacks on its own; a stacked series reaches from its lowest to its highest end.
+TEST_F(LineSeriesTest, StackedSeriesReachTheEndsOfTheirStacks) {
+    TLineSeries* lower = Add<TLineSeries>({2, -1});
+    TLineSeries* middle = Add<TLineSeries>({3, -2});
+    TLineSeries* upper = Add<TLineSeries>({1, 4});
+    upper->SetStacked(cssStack);
+    const struct {
+        TLineSeries* series;
+        double highest, lowest;
+    } cases[] = {{lower, 2, -1}, {middle, 5, -3}, {upper, 6, 1}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.series->MaxYValue(), c.highest);
+        EXPECT_DOUBLE_EQ(c.series->MinYValue(), c.lowest);
+    }
+}
+
 TEST_F(LineSeriesTest, StackedSumsAboveAZoomedRangeRunPastTheTop) {
     Add<TLineSeries>({2, 2});
     TLineSeries* upper = Add<TLineSeries>({3, 3});

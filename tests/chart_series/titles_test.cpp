@@ -120,4 +120,34 @@ TEST_F(TitlesTest, WritingTheLegendLeftFixesItsPosition) {
     EXPECT_GT(drawn.chart->RectBeforeWalls.Right, shrunk.Right) << "no room taken any more";
 }
 
+// A line 40 wide in a box from 100 to 300, with a "W" 10 wide.
+TEST(TitleLines, LineStartsHalfAWInFromItsSideOrCentred) {
+    const TRect box{100, 0, 300, 50};
+    const struct {
+        TAlignment alignment;
+        int left;
+    } cases[] = {{taLeftJustify, 105}, {taRightJustify, 255}, {taCenter, 180}};
+    for (const auto& c : cases) EXPECT_EQ(TitleLineLeft(c.alignment, box, 40, 10), c.left);
+}
+
+TEST(TitleLines, CaptionIsTheOnlyLineAndAnEmptyOneLeavesNone) {
+    TStringList lines;
+    int changes = 0;
+    lines.OnChange = [&](TObject*) { ++changes; };
+    lines.Add("old one");
+    lines.Add("old two");
+    changes = 0;
+    const struct {
+        const char* caption;
+        int count;
+    } cases[] = {{"Radon", 1}, {"", 0}};
+    for (const auto& c : cases) {
+        SetTitleCaption(&lines, c.caption);
+        EXPECT_EQ(lines.Count(), c.count) << c.caption;
+        EXPECT_STREQ(FirstTitleLine(&lines).c_str(), c.caption);
+        EXPECT_EQ(changes, 1) << "one change notice for " << c.caption;
+        changes = 0;
+    }
+}
+
 }  // namespace

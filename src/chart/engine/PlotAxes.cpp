@@ -54,15 +54,11 @@ TAxisItem::TAxisItem(TAxisItems* owner, TCustomPlotPanel* parent)
 }
 
 void TAxisItem::SetText(const AnsiString& value) {
-    if (value == text_) return;
-    text_ = value;
-    Repaint();
+    if (StoreChanged(text_, value)) Repaint();
 }
 
 void TAxisItem::SetValue(double value) {
-    if (value == value_) return;
-    value_ = value;
-    Repaint();
+    if (StoreChanged(value_, value)) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

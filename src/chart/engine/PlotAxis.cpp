@@ -61,15 +61,11 @@ void TAxisGridPen::Assign(TPersistent* source) {
 }
 
 void TAxisGridPen::SetCentered(bool value) {
-    if (value == centered_) return;
-    centered_ = value;
-    Changed();
+    if (StoreChanged(centered_, value)) Changed();
 }
 
 void TAxisGridPen::SetZPosition(double value) {
-    if (value == zPosition_) return;
-    zPosition_ = value;
-    Changed();
+    if (StoreChanged(zPosition_, value)) Changed();
 }
 
 void TAxisGridPen::InitZPosition(double value) {
@@ -88,11 +84,7 @@ void TChartAxisTitle::Assign(TPersistent* source) {
 }
 
 void TChartAxisTitle::SetAngle(int value) {
-    value %= 360;
-    if (Parent())
-        Parent()->SetIntegerProperty(angle_, value);
-    else
-        angle_ = value;
+    if (StoreChanged(angle_, value % 360)) Repaint();
 }
 
 void TChartAxisTitle::InitAngle(int value) {
@@ -101,10 +93,7 @@ void TChartAxisTitle::InitAngle(int value) {
 }
 
 void TChartAxisTitle::SetCaption(const AnsiString& value) {
-    if (Parent())
-        Parent()->SetStringProperty(caption_, value);
-    else
-        caption_ = value;
+    if (StoreChanged(caption_, value)) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,9 +491,7 @@ void TChartAxis::SetZPosition(double value) {
 void TChartAxis::SetTitleSize(int value) { SetIntegerProperty(titleSize_, value); }
 
 void TChartAxis::SetLabelsAlign(TAxisLabelAlign value) {
-    if (value == labelsAlign_) return;
-    labelsAlign_ = value;
-    Invalidate();
+    if (StoreChanged(labelsAlign_, value)) Invalidate();
 }
 
 void TChartAxis::SetLabelsAlternate(bool value) { SetBooleanProperty(labelsAlternate_, value); }
@@ -521,9 +508,7 @@ void TChartAxis::SetLabelsSeparation(int value) {
 void TChartAxis::SetLabelsSize(int value) { SetIntegerProperty(labelsSize_, value); }
 
 void TChartAxis::SetLabelStyle(TAxisLabelStyle value) {
-    if (value == labelStyle_) return;
-    labelStyle_ = value;
-    Invalidate();
+    if (StoreChanged(labelStyle_, value)) Invalidate();
 }
 
 void TChartAxis::SetLabelsExponent(bool value) { SetBooleanProperty(labelsExponent_, value); }
@@ -576,9 +561,7 @@ void TChartAxis::SetEndPosition(double value) { SetDoubleProperty(endPosition_, 
 void TChartAxis::SetPositionPercent(double value) { SetDoubleProperty(positionPercent_, value); }
 
 void TChartAxis::SetPositionUnits(TPlotUnits value) {
-    if (value == positionUnits_) return;
-    positionUnits_ = value;
-    Invalidate();
+    if (StoreChanged(positionUnits_, value)) Invalidate();
 }
 
 bool TChartAxis::IsZStored() const {

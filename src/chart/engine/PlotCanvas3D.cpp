@@ -36,15 +36,13 @@ void TPlotCanvas3D::SetPixel(int x, int y, TColor color) {
 }
 
 void TPlotCanvas3D::SetMonochrome(bool value) {
-    if (value == IsMonochrome) return;
-    IsMonochrome = value;
+    if (!StoreChanged(IsMonochrome, value)) return;
     BufferDirty = true;
     if (View3DOptions) View3DOptions->Repaint();
 }
 
 void TPlotCanvas3D::SetUseBuffer(bool value) {
-    if (value == Buffered) return;
-    Buffered = value;
+    if (!StoreChanged(Buffered, value)) return;
     if (!value && buffer_) {
         DeleteBitmap();
         BufferDirty = true;

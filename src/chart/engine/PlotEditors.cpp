@@ -44,10 +44,7 @@ TColor EditColor(TComponent* owner, TColor color) {
 }
 
 bool EditColorDialog(TComponent* owner, TColor& color) {
-    const TColor chosen = EditColor(owner, color);
-    if (chosen == color) return false;
-    color = chosen;
-    return true;
+    return StoreChanged(color, EditColor(owner, color));
 }
 
 // ---------------------------------------------------------------------------------------------

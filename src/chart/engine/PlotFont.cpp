@@ -42,9 +42,7 @@ void TPlotFont::Assign(TPersistent* source) {
 }
 
 void TPlotFont::SetInterCharSize(int value) {
-    if (value == interCharSize_) return;
-    interCharSize_ = value;
-    if (OnChange) OnChange(this);
+    if (StoreChanged(interCharSize_, value) && OnChange) OnChange(this);
 }
 
 TChartHiddenPen* TPlotFont::GetOutLine() {

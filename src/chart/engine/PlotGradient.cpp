@@ -62,21 +62,15 @@ void TCustomPlotGradient::DoChanged() {
 }
 
 void TCustomPlotGradient::SetIntegerProperty(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    DoChanged();
+    if (StoreChanged(field, value)) DoChanged();
 }
 
 void TCustomPlotGradient::SetDirection(TGradientDirection value) {
-    if (value == direction_) return;
-    direction_ = value;
-    DoChanged();
+    if (StoreChanged(direction_, value)) DoChanged();
 }
 
 void TCustomPlotGradient::SetVisible(bool value) {
-    if (value == visible_) return;
-    visible_ = value;
-    DoChanged();
+    if (StoreChanged(visible_, value)) DoChanged();
 }
 
 void TCustomPlotGradient::SetMidColor(TColor value) {
@@ -228,9 +222,7 @@ void TPlotFontGradient::Assign(TPersistent* source) {
 }
 
 void TPlotFontGradient::SetOutline(bool value) {
-    if (value == outline_) return;
-    outline_ = value;
-    DoChanged();
+    if (StoreChanged(outline_, value)) DoChanged();
 }
 
 namespace {

@@ -255,9 +255,7 @@ void TSeriesMarks::SetDrawEvery(int value) {
 }
 
 void TSeriesMarks::SetStyle(TSeriesMarksStyle value) {
-    if (value == style_) return;
-    style_ = value;
-    Series->Repaint();
+    if (StoreChanged(style_, value)) Series->Repaint();
 }
 
 void TSeriesMarks::SetMultiLine(bool value) { Series->SetBooleanProperty(multiLine_, value); }

@@ -218,53 +218,38 @@ TPoint TCustomPlotPanel::GetCursorPos() { return ScreenToClient(Mouse->CursorPos
 // Setters
 
 void TCustomPlotPanel::SetStringProperty(AnsiString& field, const AnsiString& value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetDoubleProperty(double& field, double value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetColorProperty(TColor& field, TColor value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetBooleanProperty(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetIntegerProperty(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
+    if (StoreChanged(field, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetMarginUnits(TPlotUnits value) {
-    if (value == marginUnits_) return;
-    marginUnits_ = value;
-    Invalidate();
+    if (StoreChanged(marginUnits_, value)) Invalidate();
 }
 
 void TCustomPlotPanel::SetView3D(bool value) {
-    if (value == view3D_) return;
-    view3D_ = value;
+    if (!StoreChanged(view3D_, value)) return;
     Invalidate();
     TPlotView3DEvent event;
     BroadcastPlotEvent(&event);
 }
 
 void TCustomPlotPanel::SetBorderRound(int value) {
-    if (value == borderRound_) return;
-    borderRound_ = value;
-    if (!InState(csLoading)) SetControlRounded();
+    if (StoreChanged(borderRound_, value) && !InState(csLoading)) SetControlRounded();
 }
 
 void TCustomPlotPanel::SetControlRounded() {

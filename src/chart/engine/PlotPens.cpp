@@ -14,21 +14,15 @@ void TChartPen::Assign(TPersistent* source) {
 }
 
 void TChartPen::SetEndStyle(TPenEndStyle value) {
-    if (value == endStyle_) return;
-    endStyle_ = value;
-    Changed();
+    if (StoreChanged(endStyle_, value)) Changed();
 }
 
 void TChartPen::SetSmallDots(bool value) {
-    if (value == smallDots_) return;
-    smallDots_ = value;
-    Changed();
+    if (StoreChanged(smallDots_, value)) Changed();
 }
 
 void TChartPen::SetVisible(bool value) {
-    if (value == visible_) return;
-    visible_ = value;
-    Changed();
+    if (StoreChanged(visible_, value)) Changed();
 }
 
 TChartHiddenPen::TChartHiddenPen(const TNotifyEvent& onChange) : TChartPen(onChange) {

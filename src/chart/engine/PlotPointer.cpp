@@ -41,15 +41,11 @@ void TSeriesPointer::Assign(TPersistent* source) {
 }
 
 void TSeriesPointer::SetIntegerOption(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TSeriesPointer::SetBooleanOption(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TSeriesPointer::SetHorizSize(int value) {
@@ -68,9 +64,7 @@ void TSeriesPointer::SetSize(int value) {
 }
 
 void TSeriesPointer::SetStyle(TSeriesPointerStyle value) {
-    if (value == style_) return;
-    style_ = value;
-    Repaint();
+    if (StoreChanged(style_, value)) Repaint();
 }
 
 void TSeriesPointer::SetInflate(bool value) { SetBooleanOption(inflateMargins_, value); }
@@ -318,9 +312,7 @@ void TCallout::Assign(TPersistent* source) {
 }
 
 void TCallout::SetArrowHead(TArrowHeadStyle value) {
-    if (value == arrowHead_) return;
-    arrowHead_ = value;
-    Repaint();
+    if (StoreChanged(arrowHead_, value)) Repaint();
 }
 
 void TCallout::Draw(TColor color, const TPoint& from, const TPoint& to, int z) {

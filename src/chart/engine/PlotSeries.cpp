@@ -58,33 +58,23 @@ void TCustomChartElement::Repaint() {
 }
 
 void TCustomChartElement::SetBooleanProperty(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetColorProperty(TColor& field, TColor value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetDoubleProperty(double& field, double value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetIntegerProperty(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 void TCustomChartElement::SetStringProperty(AnsiString& field, const AnsiString& value) {
-    if (field == value) return;
-    field = value;
-    Repaint();
+    if (StoreChanged(field, value)) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,11 +335,7 @@ int TChartSeries::AddNullXY(double x, double y, const AnsiString& label) {
 }
 
 int TChartSeries::AddArray(const double* values, int lastIndex) {
-    struct Batch {
-        TChartSeries* series;
-        ~Batch() { series->EndUpdate(); }
-    } batch{this};
-    BeginUpdate();
+    const TSeriesUpdate update(this);
     for (int i = 0; i <= lastIndex; ++i) Add(values[i]);
     return lastIndex + 1;
 }
@@ -468,11 +454,7 @@ void TChartSeries::CheckDataSource() {
 // Following a source series
 
 void TChartSeries::AddValues(TChartSeries* source) {
-    struct Batch {
-        TChartSeries* series;
-        ~Batch() { series->EndUpdate(); }
-    } batch{this};
-    BeginUpdate();
+    const TSeriesUpdate update(this);
     Clear();
     if (SeriesFunction) {
         XValues->SetDateTime(source->XValues->DateTime());

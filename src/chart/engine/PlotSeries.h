@@ -579,3 +579,16 @@ private:
     TChartAxis* customVertAxis_ = nullptr;
     TVertAxis vertAxis_ = aLeftAxis;
 };
+
+// Holds a series' change notices back from here to the end of the scope (BeginUpdate and
+// EndUpdate), also when the scope is left by an exception.
+class TSeriesUpdate {
+public:
+    explicit TSeriesUpdate(TChartSeries* series) : series_(series) { series_->BeginUpdate(); }
+    ~TSeriesUpdate() { series_->EndUpdate(); }
+    TSeriesUpdate(const TSeriesUpdate&) = delete;
+    TSeriesUpdate& operator=(const TSeriesUpdate&) = delete;
+
+private:
+    TChartSeries* series_;
+};

@@ -27,16 +27,14 @@ void TChartSeries::RecalcGetAxis() {
 }
 
 void TChartSeries::SetHorizAxis(THorizAxis value) {
-    if (value == horizAxis_) return;
-    horizAxis_ = value;
+    if (!StoreChanged(horizAxis_, value)) return;
     if (value != aCustomHorizAxis && !InState(csLoading)) customHorizAxis_ = nullptr;
     RecalcGetAxis();
     Repaint();
 }
 
 void TChartSeries::SetVertAxis(TVertAxis value) {
-    if (value == vertAxis_) return;
-    vertAxis_ = value;
+    if (!StoreChanged(vertAxis_, value)) return;
     if (value != aCustomVertAxis && !InState(csLoading)) customVertAxis_ = nullptr;
     RecalcGetAxis();
     Repaint();

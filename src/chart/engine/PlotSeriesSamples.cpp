@@ -55,11 +55,7 @@ void TChartSeries::FillSampleValues(int number) {
     if (number < 0) throw ChartException(PlotMsg_FillSample);
     if (number == 0) number = SampleCount > 0 ? SampleCount : NumSampleValues();
     {
-        struct Batch {
-            TChartSeries* series;
-            ~Batch() { series->EndUpdate(); }
-        } batch{this};
-        BeginUpdate();
+        const TSeriesUpdate update(this);
         Clear();
         RandSeed = static_cast<uint32_t>(Random(7774444));
         AddSampleValues(number, false);

@@ -223,11 +223,7 @@ void TChartSeries::ReadData(TStream* stream) {
     if (count * MinimalRecordSize(flags, ValueLists->Count() - 2) > remaining)
         BadData("fewer bytes than points");
     const bool horizontal = MandatoryList != YValues;
-    struct Batch {
-        TChartSeries* series;
-        ~Batch() { series->EndUpdate(); }
-    } batch{this};
-    BeginUpdate();
+    const TSeriesUpdate update(this);
     for (int i = 0; i < count; ++i) {
         double a = flags & tfNoMandatory ? Get<double>(stream) : i;
         double b = Get<double>(stream);

@@ -28,15 +28,11 @@ void TPlotShadow::Changed() {
 }
 
 void TPlotShadow::SetIntegerProperty(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    Changed();
+    if (StoreChanged(field, value)) Changed();
 }
 
 void TPlotShadow::SetSmooth(bool value) {
-    if (value == smooth_) return;
-    smooth_ = value;
-    Changed();
+    if (StoreChanged(smooth_, value)) Changed();
 }
 
 void TPlotShadow::SetSize(int value) {

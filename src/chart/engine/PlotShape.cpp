@@ -116,47 +116,31 @@ void TPlotCustomShape::Assign(TPersistent* source) {
 }
 
 void TPlotCustomShape::SetBevel(TBevelCut value) {
-    if (value == bevel_) return;
-    bevel_ = value;
-    Repaint();
+    if (StoreChanged(bevel_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetBevelWidth(int value) {
-    if (value == bevelWidth_) return;
-    bevelWidth_ = value;
-    Repaint();
+    if (StoreChanged(bevelWidth_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetShapeStyle(TChartObjectShapeStyle value) {
-    if (value == shapeStyle_) return;
-    shapeStyle_ = value;
-    Repaint();
+    if (StoreChanged(shapeStyle_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetTextFormat(TTextFormat value) {
-    if (value == textFormat_) return;
-    textFormat_ = value;
-    Repaint();
+    if (StoreChanged(textFormat_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetTransparency(int value) {
-    if (value == transparency_) return;
-    transparency_ = value;
-    Repaint();
+    if (StoreChanged(transparency_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetColor(TColor value) {
-    if (Parent())
-        Parent()->SetColorProperty(color_, value);
-    else
-        color_ = value;
+    if (StoreChanged(color_, value)) Repaint();
 }
 
 void TPlotCustomShape::SetTransparent(bool value) {
-    if (Parent())
-        Parent()->SetBooleanProperty(transparent_, value);
-    else
-        transparent_ = value;
+    if (StoreChanged(transparent_, value)) Repaint();
 }
 
 TCustomPlotGradient* TPlotCustomShape::GetGradient() {

@@ -36,12 +36,6 @@ const bool functionPropertiesRegistered = [] {
     return true;
 }();
 
-struct SeriesBatch {
-    explicit SeriesBatch(TChartSeries* s) : series(s) { series->BeginUpdate(); }
-    ~SeriesBatch() { series->EndUpdate(); }
-    TChartSeries* series;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -114,15 +108,11 @@ void TChartSeries::ClearDataSources() {
 }
 
 void TChartSeries::SetColorSource(const AnsiString& name) {
-    if (name == ColorSource) return;
-    ColorSource = name;
-    CheckDataSource();
+    if (StoreChanged(ColorSource, name)) CheckDataSource();
 }
 
 void TChartSeries::SetLabelsSource(const AnsiString& name) {
-    if (name == XLabelsSource) return;
-    XLabelsSource = name;
-    CheckDataSource();
+    if (StoreChanged(XLabelsSource, name)) CheckDataSource();
 }
 
 void TChartSeries::CheckOtherSeries(TChartSeries* source) {
@@ -185,7 +175,7 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* series) {
         else if (auto* seriesSource = dynamic_cast<TPlotSeriesSource*>(source))
             seriesSource->Refresh();
     } else if (series->SeriesFunction) {
-        SeriesBatch batch(series);
+        const TSeriesUpdate update(series);
         series->Clear();
         series->SeriesFunction->AddPoints(nullptr);
     } else if (!series->ManualPoints && series->CanAddRandomPoints()) {
@@ -252,21 +242,15 @@ void TPlotFunction::ReCalculate() {
 
 void TPlotFunction::SetPeriod(double value) {
     if (value < 0) throw ChartException(PlotMsg_FunctionPeriod);
-    if (value == period_) return;
-    period_ = value;
-    ReCalculate();
+    if (StoreChanged(period_, value)) ReCalculate();
 }
 
 void TPlotFunction::SetPeriodStyle(TFunctionPeriodStyle value) {
-    if (value == periodStyle_) return;
-    periodStyle_ = value;
-    ReCalculate();
+    if (StoreChanged(periodStyle_, value)) ReCalculate();
 }
 
 void TPlotFunction::SetPeriodAlign(TFunctionPeriodAlign value) {
-    if (value == periodAlign_) return;
-    periodAlign_ = value;
-    ReCalculate();
+    if (StoreChanged(periodAlign_, value)) ReCalculate();
 }
 
 void TPlotFunction::SetParentSeries(TChartSeries* series) {

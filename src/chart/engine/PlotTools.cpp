@@ -47,8 +47,7 @@ TChartAxis* TPlotCustomToolSeries::GetVertAxis() const {
 // TPlotCustomToolAxis
 
 void TPlotCustomToolAxis::SetAxis(TChartAxis* axis) {
-    if (axis == axis_) return;
-    axis_ = axis;
+    if (!StoreChanged(axis_, axis)) return;
     SetParentChart(axis ? axis->ParentChart() : nullptr);
     Repaint();
 }

@@ -263,9 +263,7 @@ void TChartValueList::InitDateTime(bool value) {
 }
 
 void TChartValueList::SetValueSource(const AnsiString& name) {
-    if (name == valueSource_) return;
-    valueSource_ = name;
-    ownerSeries_->CheckDataSource();
+    if (StoreChanged(valueSource_, name)) ownerSeries_->CheckDataSource();
 }
 
 // ---------------------------------------------------------------------------------------------

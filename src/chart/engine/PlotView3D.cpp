@@ -37,15 +37,13 @@ double TView3DOptions::CalcOrthoRatio() const {
 }
 
 bool TView3DOptions::SetIntegerProperty(int& field, int value) {
-    if (field == value) return false;
-    field = value;
+    if (!StoreChanged(field, value)) return false;
     Repaint();
     return true;
 }
 
 bool TView3DOptions::SetBooleanProperty(bool& field, bool value) {
-    if (field == value) return false;
-    field = value;
+    if (!StoreChanged(field, value)) return false;
     Repaint();
     return true;
 }

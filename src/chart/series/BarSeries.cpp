@@ -14,6 +14,7 @@
 #include "PlotPublished.h"
 #include "PlotView3D.h"
 #include "Plotconst.h"
+#include "SeriesStacking.h"
 
 using namespace Plotconst;
 
@@ -44,9 +45,7 @@ void TBarSeriesGradient::Assign(TPersistent* source) {
 }
 
 void TBarSeriesGradient::SetRelative(bool value) {
-    if (relative_ == value) return;
-    relative_ = value;
-    DoChanged();
+    if (StoreChanged(relative_, value)) DoChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,21 +90,17 @@ void TCustomBarSeries::Assign(TPersistent* source) {
 }
 
 void TCustomBarSeries::SetBarStyle(TBarStyle value) {
-    if (barStyle_ == value) return;
-    barStyle_ = value;
-    Repaint();
+    if (StoreChanged(barStyle_, value)) Repaint();
 }
 
 void TCustomBarSeries::SetMultiBar(TMultiBar value) {
-    if (multiBar_ == value) return;
-    multiBar_ = value;
+    if (!StoreChanged(multiBar_, value)) return;
     SpreadSharedSettings();
     Repaint();
 }
 
 void TCustomBarSeries::SetSideMargins(bool value) {
-    if (sideMargins_ == value) return;
-    sideMargins_ = value;
+    if (!StoreChanged(sideMargins_, value)) return;
     SpreadSharedSettings();
     Repaint();
 }
@@ -272,20 +267,10 @@ double TCustomBarSeries::PointOrigin(int index, bool sumAll) {
         return sum;
     }
     if (multiBar_ != mbStacked && multiBar_ != mbStacked100) return yOrigin_;
-    TCustomAxisPanel* chart = ParentChart();
-    if (!chart) return 0;
-    const bool positive = MandatoryList->GetValue(index) >= 0;
-    double sum = 0;
-    for (int i = 0; i < chart->SeriesCount(); ++i) {
-        TChartSeries* series = chart->GetSeries(i);
-        if (!sumAll && series == this) break;
-        if (!series->Active() || series->ClassType() != ClassType() || series->Count() <= index ||
-            static_cast<TCustomBarSeries*>(series)->stackGroup_ != stackGroup_)
-            continue;
-        const double value = series->GetOriginValue(index);
-        if (positive ? value >= 0 : value < 0) sum += value;
-    }
-    return sum;
+    return StackedOrigin(this, index, sumAll, [this](TChartSeries* other) {
+        return other->ClassType() == ClassType() &&
+               static_cast<TCustomBarSeries*>(other)->stackGroup_ == stackGroup_;
+    });
 }
 
 int TCustomBarSeries::OriginPos(int index, int fallback) {
@@ -301,6 +286,11 @@ int TCustomBarSeries::OriginPos(int index, int fallback) {
     return stacked || useYOrigin_ ? axis->CalcPosValue(origin) : fallback;
 }
 
+double TCustomBarSeries::StackedEnd(double start, bool largest) {
+    return StackedExtreme(this, MandatoryList, start, largest,
+                          [this](int index) { return PointOrigin(index, false); });
+}
+
 double TCustomBarSeries::MaxMandatoryValue(double value) {
     double result = value;
     if (multiBar_ == mbStacked100) {
@@ -309,8 +299,7 @@ double TCustomBarSeries::MaxMandatoryValue(double value) {
         result = 0;
         for (int i = 0; i < Count(); ++i) result += MandatoryList->GetValue(i);
     } else if (multiBar_ == mbStacked) {
-        for (int i = 0; i < Count(); ++i)
-            result = Max(result, PointOrigin(i, false) + MandatoryList->GetValue(i));
+        result = StackedEnd(result, true);
     }
     return useYOrigin_ ? Max(result, yOrigin_) : result;
 }
@@ -320,8 +309,7 @@ double TCustomBarSeries::MinMandatoryValue(double value) {
     if (multiBar_ == mbStacked100) {
         result = 0;
     } else if (multiBar_ == mbStacked || multiBar_ == mbSelfStack) {
-        for (int i = 0; i < Count(); ++i)
-            result = Min(result, PointOrigin(i, false) + MandatoryList->GetValue(i));
+        result = StackedEnd(result, false);
     }
     return useYOrigin_ ? Min(result, yOrigin_) : result;
 }

@@ -141,6 +141,8 @@ protected:
     int CategoryPos(int index);
     int ValuePos(int index);
     int OriginPos(int index, int fallback);
+    // The largest (or smallest) of `start` and the ends of the stacked bars.
+    double StackedEnd(double start, bool largest);
     // The area a translucent bar mixes with what lies under it: both depth faces in 3-D.
     TRect BlendBounds();
     bool InternalClickedBar(int index, const TPoint& p);

@@ -61,9 +61,7 @@ void TLegendSymbol::Assign(TPersistent* source) {
 }
 
 void TLegendSymbol::SetBool(bool& field, bool value) {
-    if (field == value) return;
-    field = value;
-    legend_->Repaint();
+    if (StoreChanged(field, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetContinuous(bool value) { SetBool(continuous_, value); }
@@ -72,21 +70,15 @@ void TLegendSymbol::SetSquared(bool value) { SetBool(squared_, value); }
 void TLegendSymbol::SetVisible(bool value) { SetBool(visible_, value); }
 
 void TLegendSymbol::SetPosition(TLegendSymbolPosition value) {
-    if (position_ == value) return;
-    position_ = value;
-    legend_->Repaint();
+    if (StoreChanged(position_, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetWidth(int value) {
-    if (width_ == value) return;
-    width_ = value;
-    legend_->Repaint();
+    if (StoreChanged(width_, value)) legend_->Repaint();
 }
 
 void TLegendSymbol::SetWidthUnits(TLegendSymbolSize value) {
-    if (widthUnits_ == value) return;
-    widthUnits_ = value;
-    legend_->Repaint();
+    if (StoreChanged(widthUnits_, value)) legend_->Repaint();
 }
 
 int TLegendSymbol::CalcWidth(int value) {
@@ -125,21 +117,12 @@ void TLegendTitle::Assign(TPersistent* source) {
     TPlotShape::Assign(source);
 }
 
-AnsiString TLegendTitle::Caption() const {
-    return text_->Count() > 0 ? text_->Strings(0) : AnsiString();
-}
+AnsiString TLegendTitle::Caption() const { return FirstTitleLine(text_); }
 
-void TLegendTitle::SetCaption(const AnsiString& value) {
-    text_->BeginUpdate();
-    text_->Clear();
-    if (!value.IsEmpty()) text_->Add(value);
-    text_->EndUpdate();
-}
+void TLegendTitle::SetCaption(const AnsiString& value) { SetTitleCaption(text_, value); }
 
 void TLegendTitle::SetTextAlignment(TAlignment value) {
-    if (textAlignment_ == value) return;
-    textAlignment_ = value;
-    Repaint();
+    if (StoreChanged(textAlignment_, value)) Repaint();
 }
 
 int TLegendTitle::CalcHeight() {
@@ -156,10 +139,7 @@ int TLegendTitle::CalcHeight() {
 int TLegendTitle::TotalWidth() {
     TPlotCanvas3D* canvas = Parent()->InternalCanvas;
     canvas->AssignFont(Font());
-    int widest = 0;
-    for (int i = 0; i < text_->Count(); ++i)
-        widest = Max(widest, canvas->TextWidth(text_->Strings(i)));
-    int width = widest + canvas->TextWidth("W");
+    int width = WidestTitleLine(canvas, text_) + canvas->TextWidth("W");
     if (!Transparent()) {
         if (Pen()->Visible()) width += 2 * Pen()->Width();
         if (Shadow()) width += Shadow()->HorizSize();
@@ -189,20 +169,15 @@ void TLegendTitle::DrawText() {
         // Right and centred HTML headings are placed by their measured extent.
         const AnsiString text = text_->Text();
         int x = r.Left + wideW / 2;
-        if (textAlignment_ != taLeftJustify && TPlotCanvas::HtmlTextExtent) {
-            const int width = TPlotCanvas::HtmlTextExtent(canvas, text).cx;
-            x = textAlignment_ == taRightJustify ? r.Right - width - wideW / 2
-                                                 : (r.Left + r.Right) / 2 - width / 2;
-        }
+        if (textAlignment_ != taLeftJustify && TPlotCanvas::HtmlTextExtent)
+            x = TitleLineLeft(textAlignment_, r, TPlotCanvas::HtmlTextExtent(canvas, text).cx,
+                              wideW);
         canvas->TextOut(x, r.Top + 1, text, true);
         return;
     }
     for (int i = 0; i < text_->Count(); ++i) {
         const AnsiString line = text_->Strings(i);
-        const int width = canvas->TextWidth(line);
-        int x = (r.Left + r.Right) / 2 - width / 2;
-        if (textAlignment_ == taLeftJustify) x = r.Left + wideW / 2;
-        if (textAlignment_ == taRightJustify) x = r.Right - width - wideW / 2;
+        const int x = TitleLineLeft(textAlignment_, r, canvas->TextWidth(line), wideW);
         canvas->TextOut(x, r.Top + 1 + i * fontHeight, line);
     }
 }
@@ -258,16 +233,13 @@ void TCustomChartLegend::SetBool(bool& field, bool value) { Parent()->SetBoolean
 void TCustomChartLegend::SetInt(int& field, int value) { Parent()->SetIntegerProperty(field, value); }
 
 void TCustomChartLegend::SetAlignment(TLegendAlignment value) {
-    if (alignment_ == value) return;
-    alignment_ = value;
-    Repaint();
+    if (StoreChanged(alignment_, value)) Repaint();
 }
 
 void TCustomChartLegend::SetCheckBoxes(bool value) { SetBool(checkBoxes_, value); }
 
 void TCustomChartLegend::SetCheckBoxesStyle(TCheckBoxesStyle value) {
-    if (checkBoxesStyle_ == value) return;
-    checkBoxesStyle_ = value;
+    if (!StoreChanged(checkBoxesStyle_, value)) return;
     if (value == cbsRadio) {
         bool first = true;
         for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) {
@@ -285,16 +257,13 @@ void TCustomChartLegend::SetFirstValue(int value) {
 }
 
 void TCustomChartLegend::SetLegendStyle(TLegendStyle value) {
-    if (legendStyle_ == value) return;
-    legendStyle_ = value;
+    if (!StoreChanged(legendStyle_, value)) return;
     CalcLegendStyle();
     Repaint();
 }
 
 void TCustomChartLegend::SetTextStyle(TLegendTextStyle value) {
-    if (textStyle_ == value) return;
-    textStyle_ = value;
-    Repaint();
+    if (StoreChanged(textStyle_, value)) Repaint();
 }
 
 void TCustomChartLegend::SetSeries(TChartSeries* series) {

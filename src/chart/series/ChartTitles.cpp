@@ -24,21 +24,44 @@ void TPlotCustomShapePosition::Assign(TPersistent* source) {
 }
 
 void TPlotCustomShapePosition::SetCustomPosition(bool value) {
-    if (customPosition_ == value) return;
-    customPosition_ = value;
-    Repaint();
+    if (StoreChanged(customPosition_, value)) Repaint();
 }
 
 void TPlotCustomShapePosition::SetLeft(int value) {
     customPosition_ = true;
-    if (Parent()) Parent()->SetIntegerProperty(ShapeBounds.Left, value);
-    else ShapeBounds.Left = value;
+    if (StoreChanged(ShapeBounds.Left, value)) Repaint();
 }
 
 void TPlotCustomShapePosition::SetTop(int value) {
     customPosition_ = true;
-    if (Parent()) Parent()->SetIntegerProperty(ShapeBounds.Top, value);
-    else ShapeBounds.Top = value;
+    if (StoreChanged(ShapeBounds.Top, value)) Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Title lines
+
+AnsiString FirstTitleLine(TStrings* lines) {
+    return lines->Count() > 0 ? lines->Strings(0) : AnsiString();
+}
+
+void SetTitleCaption(TStrings* lines, const AnsiString& caption) {
+    lines->BeginUpdate();
+    lines->Clear();
+    if (!caption.IsEmpty()) lines->Add(caption);
+    lines->EndUpdate();
+}
+
+int WidestTitleLine(TPlotCanvas* canvas, TStrings* lines) {
+    int widest = 0;
+    for (int i = 0; i < lines->Count(); ++i)
+        widest = Max(widest, canvas->TextWidth(lines->Strings(i)));
+    return widest;
+}
+
+int TitleLineLeft(TAlignment alignment, const TRect& box, int width, int wideW) {
+    if (alignment == taLeftJustify) return box.Left + wideW / 2;
+    if (alignment == taRightJustify) return box.Right - width - wideW / 2;
+    return (box.Left + box.Right) / 2 - width / 2;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,26 +87,16 @@ void TChartTitle::Assign(TPersistent* source) {
     TPlotCustomShapePosition::Assign(source);
 }
 
-AnsiString TChartTitle::Caption() const {
-    return text_->Count() > 0 ? text_->Strings(0) : AnsiString();
-}
+AnsiString TChartTitle::Caption() const { return FirstTitleLine(text_); }
 
-void TChartTitle::SetCaption(const AnsiString& value) {
-    text_->BeginUpdate();
-    text_->Clear();
-    if (!value.IsEmpty()) text_->Add(value);
-    text_->EndUpdate();
-}
+void TChartTitle::SetCaption(const AnsiString& value) { SetTitleCaption(text_, value); }
 
 void TChartTitle::SetAlignment(TAlignment value) {
-    if (alignment_ == value) return;
-    alignment_ = value;
-    Repaint();
+    if (StoreChanged(alignment_, value)) Repaint();
 }
 
 void TChartTitle::SetAdjustFrame(bool value) {
-    if (Parent()) Parent()->SetBooleanProperty(adjustFrame_, value);
-    else adjustFrame_ = value;
+    if (StoreChanged(adjustFrame_, value)) Repaint();
 }
 
 bool TChartTitle::Clicked(int x, int y) const {
@@ -119,9 +132,7 @@ void TChartTitle::DrawTitle() {
     if (!custom) r = {r.Left - frame, r.Top - frame, r.Right + frame, r.Bottom + frame};
     const int wideW = canvas->TextWidth("W");
     if (adjustFrame_) {
-        int widest = 0;
-        for (int i = 0; i < lines; ++i) widest = Max(widest, canvas->TextWidth(text_->Strings(i)));
-        const int a = wideW + frame + widest;
+        const int a = wideW + frame + WidestTitleLine(canvas, text_);
         if (alignment_ == taLeftJustify) {
             r.Right = r.Left + a;
         } else if (alignment_ == taRightJustify) {
@@ -156,13 +167,7 @@ void TChartTitle::DrawLines(int frame, int fontHeight, int wideW) {
     }
     for (int i = 0; i < text_->Count(); ++i) {
         const AnsiString line = text_->Strings(i);
-        int x;
-        if (alignment_ == taLeftJustify)
-            x = r.Left + wideW / 2;
-        else if (alignment_ == taRightJustify)
-            x = r.Right - canvas->TextWidth(line) - wideW / 2;
-        else
-            x = (r.Left + r.Right) / 2 - canvas->TextWidth(line) / 2;
+        const int x = TitleLineLeft(alignment_, r, canvas->TextWidth(line), wideW);
         canvas->TextOut(x, y(i * fontHeight + frame), line);
     }
 }

@@ -7,6 +7,7 @@
 
 class TCustomChart;
 class TPlotBlend;
+class TPlotCanvas;
 
 // A framed shape that can keep a position of its own instead of being placed by the chart.
 class TPlotCustomShapePosition : public TPlotCustomShape {
@@ -29,6 +30,17 @@ private:
 
 // Publishes "CustomPosition", "Left" and "Top" (the edges stored only at a custom position).
 void PublishShapePosition(const TMetaClass* shapeClass);
+
+// The lines of a text block: a chart title's or the legend's title.
+// The first line, or empty.
+AnsiString FirstTitleLine(TStrings* lines);
+// Makes `caption` the only line (none for an empty caption), in one change.
+void SetTitleCaption(TStrings* lines, const AnsiString& caption);
+// The width of the widest line in the canvas' font.
+int WidestTitleLine(TPlotCanvas* canvas, TStrings* lines);
+// Where a line `width` wide starts in `box`: half a "W" (`wideW`) in from the side it is aligned
+// to, or centred.
+int TitleLineLeft(TAlignment alignment, const TRect& box, int width, int wideW);
 
 class TChartTitle : public TPlotCustomShapePosition {
     CL_CLASS(TChartTitle, TPlotCustomShapePosition)

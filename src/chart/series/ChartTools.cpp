@@ -79,15 +79,11 @@ void TAnnotationTool::SetPosition(TAnnotationPosition value) {
 }
 
 void TAnnotationTool::SetPositionUnits(TPlotUnits value) {
-    if (positionUnits_ == value) return;
-    positionUnits_ = value;
-    Repaint();
+    if (StoreChanged(positionUnits_, value)) Repaint();
 }
 
 void TAnnotationTool::SetTextAlignment(TAlignment value) {
-    if (textAlignment_ == value) return;
-    textAlignment_ = value;
-    Repaint();
+    if (StoreChanged(textAlignment_, value)) Repaint();
 }
 
 void TAnnotationTool::SetWidth(int value) {

@@ -68,9 +68,7 @@ void TColorBandTool::SetEndValue(double value) {
 }
 
 void TColorBandTool::SetTransparency(int value) {
-    if (transparency_ == value) return;
-    transparency_ = static_cast<TPlotTransparency>(value);
-    Repaint();
+    if (StoreChanged(transparency_, value)) Repaint();
 }
 
 void TColorBandTool::SetResizeStart(bool value) {

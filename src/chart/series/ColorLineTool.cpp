@@ -22,16 +22,12 @@ void TColorLineTool::Assign(TPersistent* source) {
 AnsiString TColorLineTool::Description() const { return Plotproco::PlotMsg_ColorLineTool; }
 
 void TColorLineTool::SetStyle(TColorLineStyle value) {
-    if (style_ == value) return;
-    style_ = value;
-    RepaintChart();
+    if (StoreChanged(style_, value)) RepaintChart();
 }
 
 void TColorLineTool::SetValue(double value) {
     if (!ComponentState().count(csReading)) style_ = clCustom;
-    if (value_ == value) return;
-    value_ = value;
-    if (!dragging_ || dragRepaint_) RepaintChart();
+    if (StoreChanged(value_, value) && (!dragging_ || dragRepaint_)) RepaintChart();
 }
 
 void TColorLineTool::RepaintChart() {

@@ -26,15 +26,11 @@ void TCursorTool::SetStyle(TCursorToolStyle value) {
 }
 
 void TCursorTool::SetXValue(double value) {
-    if (xValue_ == value) return;
-    xValue_ = value;
-    DoChange();
+    if (StoreChanged(xValue_, value)) DoChange();
 }
 
 void TCursorTool::SetYValue(double value) {
-    if (yValue_ == value) return;
-    yValue_ = value;
-    DoChange();
+    if (StoreChanged(yValue_, value)) DoChange();
 }
 
 // The values were set by the program: the position follows them, even before the first

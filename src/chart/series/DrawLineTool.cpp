@@ -73,15 +73,11 @@ void TDrawLine::RepaintTool() const {
 }
 
 void TDrawLine::SetCoordinate(double& field, double value) {
-    if (field == value) return;
-    field = value;
-    RepaintTool();
+    if (StoreChanged(field, value)) RepaintTool();
 }
 
 void TDrawLine::SetStyle(TDrawLineStyle value) {
-    if (style_ == value) return;
-    style_ = value;
-    RepaintTool();
+    if (StoreChanged(style_, value)) RepaintTool();
 }
 
 TChartPen* TDrawLine::Pen() {
@@ -157,8 +153,7 @@ TDrawLineTool::~TDrawLineTool() {
 AnsiString TDrawLineTool::Description() const { return Plotproco::PlotMsg_DrawLineTool; }
 
 void TDrawLineTool::SetEnableSelect(bool value) {
-    if (enableSelect_ == value) return;
-    enableSelect_ = value;
+    if (!StoreChanged(enableSelect_, value)) return;
     if (value) return;
     selected_ = nullptr;
     Repaint();

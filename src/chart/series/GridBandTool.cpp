@@ -20,15 +20,11 @@ void TGridBandBrush::Assign(TPersistent* source) {
 }
 
 void TGridBandBrush::SetBackColor(TColor value) {
-    if (backColor_ == value) return;
-    backColor_ = value;
-    Changed();
+    if (StoreChanged(backColor_, value)) Changed();
 }
 
 void TGridBandBrush::SetTransparency(int value) {
-    if (transparency_ == value) return;
-    transparency_ = static_cast<TPlotTransparency>(value);
-    Changed();
+    if (StoreChanged(transparency_, value)) Changed();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "Plotconst.h"
+#include "SeriesStacking.h"
 using namespace Plotconst;
 
 namespace {
@@ -98,8 +99,7 @@ void TCustomSeries::SetParentChart(TCustomAxisPanel* chart) {
 }
 
 void TCustomSeries::SetStacked(TCustomSeriesStack value) {
-    if (stacked_ == value) return;
-    stacked_ = value;
+    if (!StoreChanged(stacked_, value)) return;
     if (TCustomAxisPanel* chart = ParentChart())
         for (int i = 0; i < chart->SeriesCount(); ++i)
             if (InheritsFrom(chart->GetSeries(i)->ClassType()))
@@ -124,18 +124,13 @@ int TCustomSeries::CalcYPos(int index) {
 }
 
 double TCustomSeries::PointOrigin(int index, bool sumAll) {
-    TCustomAxisPanel* chart = ParentChart();
-    if (!chart) return 0;
-    const bool positive = MandatoryList->GetValue(index) >= 0;
-    double sum = 0;
-    for (int i = 0; i < chart->SeriesCount(); ++i) {
-        TChartSeries* series = chart->GetSeries(i);
-        if (!sumAll && series == this) break;
-        if (!series->Active() || !SameClass(series) || series->Count() <= index) continue;
-        const double value = series->GetOriginValue(index);
-        if (positive ? value > 0 : value < 0) sum += value;
-    }
-    return sum;
+    return StackedOrigin(this, index, sumAll,
+                         [this](TChartSeries* other) { return SameClass(other); });
+}
+
+double TCustomSeries::StackedEnd(TChartValueList* values, double start, bool largest) {
+    return StackedExtreme(this, values, start, largest,
+                          [this](int index) { return PointOrigin(index, false); });
 }
 
 int TCustomSeries::CalcStackedPos(int index, double value) {
@@ -156,40 +151,26 @@ int TCustomSeries::GetOriginPos(int index) {
     return ActiveHorizAxis->Inverted() ? ActiveHorizAxis->EndPixel : ActiveHorizAxis->StartPixel;
 }
 
+double TCustomSeries::StackedLimit(bool alongY, bool largest, double unstacked) {
+    if (YIsMandatory != alongY || stacked_ == cssNone || stacked_ == cssOverlap) return unstacked;
+    if (stacked_ == cssStack100) return largest ? 100 : 0;
+    return StackedEnd(alongY ? YValues : XValues, unstacked, largest);
+}
+
 double TCustomSeries::MaxYValue() {
-    if (!YIsMandatory || stacked_ == cssNone || stacked_ == cssOverlap)
-        return TCustomLineSeries::MaxYValue();
-    if (stacked_ == cssStack100) return 100;
-    double result = TCustomLineSeries::MaxYValue();
-    for (int i = 0; i < Count(); ++i) result = Max(result, PointOrigin(i, false) + YValues->GetValue(i));
-    return result;
+    return StackedLimit(true, true, TCustomLineSeries::MaxYValue());
 }
 
 double TCustomSeries::MinYValue() {
-    if (!YIsMandatory || stacked_ == cssNone || stacked_ == cssOverlap)
-        return TCustomLineSeries::MinYValue();
-    if (stacked_ == cssStack100) return 0;
-    double result = TCustomLineSeries::MinYValue();
-    for (int i = 0; i < Count(); ++i) result = Min(result, PointOrigin(i, false) + YValues->GetValue(i));
-    return result;
+    return StackedLimit(true, false, TCustomLineSeries::MinYValue());
 }
 
 double TCustomSeries::MaxXValue() {
-    if (YIsMandatory || stacked_ == cssNone || stacked_ == cssOverlap)
-        return TCustomLineSeries::MaxXValue();
-    if (stacked_ == cssStack100) return 100;
-    double result = TCustomLineSeries::MaxXValue();
-    for (int i = 0; i < Count(); ++i) result = Max(result, PointOrigin(i, false) + XValues->GetValue(i));
-    return result;
+    return StackedLimit(false, true, TCustomLineSeries::MaxXValue());
 }
 
 double TCustomSeries::MinXValue() {
-    if (YIsMandatory || stacked_ == cssNone || stacked_ == cssOverlap)
-        return TCustomLineSeries::MinXValue();
-    if (stacked_ == cssStack100) return 0;
-    double result = TCustomLineSeries::MinXValue();
-    for (int i = 0; i < Count(); ++i) result = Min(result, PointOrigin(i, false) + XValues->GetValue(i));
-    return result;
+    return StackedLimit(false, false, TCustomLineSeries::MinXValue());
 }
 
 void TCustomSeries::CalcZOrder() {

@@ -138,6 +138,11 @@ private:
     void DrawSegment3D(TColor color, int x, int y, bool last);
     void DrawLine2D(TColor color, int x, int y);
     bool SegmentHit(int index, const TPoint& previous, const TPoint& point, const TPoint& p);
+    // The largest (or smallest) of `start` and the ends of the stacked points along `values`.
+    double StackedEnd(TChartValueList* values, double start, bool largest);
+    // How far the points reach along Y (`alongY`) or X where they stack along it: to the ends of
+    // the stacks, or to 0 and 100 in percent; `unstacked` elsewhere.
+    double StackedLimit(bool alongY, bool largest, double unstacked);
 
     TSeriesPointer* pointer_;
     bool clickableLine_ = true;

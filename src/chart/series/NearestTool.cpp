@@ -19,9 +19,7 @@ TNearestTool::~TNearestTool() { TObject::Free(linePen_); }
 AnsiString TNearestTool::Description() const { return Plotproco::PlotMsg_NearestTool; }
 
 void TNearestTool::SetStyle(TNearestToolStyle value) {
-    if (style_ == value) return;
-    style_ = value;
-    Repaint();
+    if (StoreChanged(style_, value)) Repaint();
 }
 
 TCustomAxisPanel* TNearestTool::Chart() const {

@@ -281,9 +281,7 @@ int TPieSliceValues::Value(int index) const {
 void TPieSliceValues::SetValue(int index, int value) {
     if (index < 0) return;
     if (index >= Count()) values_.resize(index + 1, 0);
-    if (values_[index] == value) return;
-    values_[index] = value;
-    if (onChange_) onChange_();
+    if (StoreChanged(values_[index], value) && onChange_) onChange_();
 }
 
 void TPieSliceValues::Delete(int index) {
@@ -323,29 +321,21 @@ void TPieOtherSlice::Assign(TPersistent* source) {
 void TPieOtherSlice::Changed() { owner_->Repaint(); }
 
 void TPieOtherSlice::SetColor(TColor value) {
-    if (color_ == value) return;
-    color_ = value;
-    Changed();
+    if (StoreChanged(color_, value)) Changed();
 }
 
 void TPieOtherSlice::SetStyle(TPieOtherStyle value) {
-    if (style_ == value) return;
-    style_ = value;
-    Changed();
+    if (StoreChanged(style_, value)) Changed();
 }
 
 AnsiString TPieOtherSlice::Text() const { return text_.IsEmpty() ? PlotMsg_PieOther : text_; }
 
 void TPieOtherSlice::SetText(const AnsiString& value) {
-    if (text_ == value) return;
-    text_ = value;
-    Changed();
+    if (StoreChanged(text_, value)) Changed();
 }
 
 void TPieOtherSlice::SetValue(double value) {
-    if (value_ == value) return;
-    value_ = value;
-    Changed();
+    if (StoreChanged(value_, value)) Changed();
 }
 
 TChartLegend* TPieOtherSlice::Legend() {
@@ -439,9 +429,7 @@ void TPieSeries::SetParentChart(TCustomAxisPanel* chart) {
 }
 
 void TPieSeries::SetMultiPie(TMultiPie value) {
-    if (multiPie_ == value) return;
-    multiPie_ = value;
-    Repaint();
+    if (StoreChanged(multiPie_, value)) Repaint();
 }
 
 void TPieSeries::InitCustom3DOptions(TView3DOptions* options) {
