@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UiBorderSettings.h"
 #include "UiFrameController.h"
 #include "UiPanelDockManager.h"
 #include "cl_filer.h"
@@ -141,16 +142,6 @@ const std::vector<AnsiString>& OrientationIdents() {
     return idents;
 }
 
-int FrameStyleWidth(TFrameStyleEx style, int bevelWidth) {
-    switch (style) {
-    case fsNone: return 0;
-    case fsFlat: return 1;
-    case fsStatus:
-    case fsPopup: return bevelWidth;
-    default: return 2;
-    }
-}
-
 TUiCustomPanel::TUiCustomPanel(TComponent* owner)
     : TCustomPanel(owner), enabledStates_(new TStringList) {
     SetBevelOuter(bvNone);
@@ -194,7 +185,7 @@ void TUiCustomPanel::FixClientRect(TRect& rect, bool includeBorderWidth) {
         rect = TRect(rect.Left + BorderWidth(), rect.Top + BorderWidth(),
                      rect.Right - BorderWidth(), rect.Bottom - BorderWidth());
     for (TFrameStyleEx style : {borderOuter_, borderInner_}) {
-        const int pixels = FrameStyleWidth(style, BevelWidth());
+        const int pixels = BorderStylePixels(style, BevelWidth());
         if (HasSide(borderSides_, sdLeft)) rect.Left += pixels;
         if (HasSide(borderSides_, sdTop)) rect.Top += pixels;
         if (HasSide(borderSides_, sdRight)) rect.Right -= pixels;

@@ -15,9 +15,6 @@ class TUiFrameController;
 
 enum TUiGridStyle { gsDots, gsDottedLines, gsSolidLines };
 
-// The width one frame style takes from each side it is drawn on.
-int FrameStyleWidth(TFrameStyleEx style, int bevelWidth);
-
 // The identifiers of TOrientation, as form streams write them.
 const std::vector<AnsiString>& OrientationIdents();
 
