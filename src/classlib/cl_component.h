@@ -232,6 +232,36 @@ template <class C, class G, class S>
 TPropertyInfo BoolProperty(const char* name, G get, S set, bool def) {
     return OrdinalProperty<C>(name, pkBool, get, set, def ? 1 : 0);
 }
+// Runs of integer, flag and colour properties registered from rows of getter, setter and
+// default.
+template <class C, class V> struct TPropertyRow {
+    const char* Name;
+    V (C::*Get)() const;
+    void (C::*Set)(V);
+    V Default;
+};
+template <class C, class V>
+void RegisterPropertyRows(const TMetaClass* metaClass, TPropertyKind kind,
+                          std::initializer_list<TPropertyRow<C, V>> rows) {
+    for (const auto& row : rows)
+        RegisterProperty(metaClass, OrdinalProperty<C>(row.Name, kind, row.Get, row.Set,
+                                                       static_cast<int>(row.Default)));
+}
+template <class C>
+void RegisterIntegers(const TMetaClass* metaClass,
+                      std::initializer_list<TPropertyRow<C, int>> rows) {
+    RegisterPropertyRows<C, int>(metaClass, pkInteger, rows);
+}
+template <class C>
+void RegisterFlags(const TMetaClass* metaClass,
+                   std::initializer_list<TPropertyRow<C, bool>> rows) {
+    RegisterPropertyRows<C, bool>(metaClass, pkBool, rows);
+}
+template <class C>
+void RegisterColors(const TMetaClass* metaClass,
+                    std::initializer_list<TPropertyRow<C, TColor>> rows) {
+    RegisterPropertyRows<C, TColor>(metaClass, pkColor, rows);
+}
 // An enumeration whose identifiers are `names`, in the order of its values.
 template <class C, class G, class S>
 TPropertyInfo EnumProperty(const char* name, G get, S set, std::vector<AnsiString> names,

@@ -293,46 +293,27 @@ TPropertyInfo StartPosProperty(const char* name, int which, int def) {
 const bool itemGroupPropertiesRegistered = [] {
     using C = TUiCustomItemGroup;
     const TMetaClass* meta = C::StaticClass();
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } numbers[] = {{"Columns", &C::Columns, &C::SetColumns, 1},
-                   {"ItemHeight", &C::ItemHeight, &C::SetItemHeight, 17},
-                   {"VerticalSpacing", &C::VerticalSpacing, &C::SetVerticalSpacing, 3},
-                   {"TextShadowDepth", &C::TextShadowDepth, &C::SetTextShadowDepth, 2}};
-    for (const auto& p : numbers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterIntegers<C>(meta,
+                        {{"Columns", &C::Columns, &C::SetColumns, 1},
+                         {"ItemHeight", &C::ItemHeight, &C::SetItemHeight, 17},
+                         {"VerticalSpacing", &C::VerticalSpacing, &C::SetVerticalSpacing, 3},
+                         {"TextShadowDepth", &C::TextShadowDepth, &C::SetTextShadowDepth, 2}});
     RegisterProperty(meta, StartPosProperty("StartXPos", 1, 8));
     RegisterProperty(meta, StartPosProperty("StartYPos", 2, 2));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-    } flags[] = {{"SpaceEvenly", &C::SpaceEvenly, &C::SetSpaceEvenly},
-                 {"ItemHotTrack", &C::ItemHotTrack, &C::SetItemHotTrack},
-                 {"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs},
-                 {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle},
-                 {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, 0));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"ItemFrameColor", &C::ItemFrameColor, &C::SetItemFrameColor, clBtnShadow},
-                  {"ItemHighlightColor", &C::ItemHighlightColor, &C::SetItemHighlightColor,
-                   clHighlight},
-                  {"ItemHotTrackColor", &C::ItemHotTrackColor, &C::SetItemHotTrackColor, 0x149BF0},
-                  {"TransparentColor", &C::TransparentColor, &C::SetTransparentColor, clOlive},
-                  {"WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor, clTeal},
-                  {"TextHighlightColor", &C::TextHighlightColor, &C::SetTextHighlightColor,
-                   clBtnHighlight},
-                  {"TextShadowColor", &C::TextShadowColor, &C::SetTextShadowColor, clBtnShadow}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterFlags<C>(meta, {{"SpaceEvenly", &C::SpaceEvenly, &C::SetSpaceEvenly, 0},
+                            {"ItemHotTrack", &C::ItemHotTrack, &C::SetItemHotTrack, 0},
+                            {"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, 0},
+                            {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, 0},
+                            {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, 0}});
+    RegisterColors<C>(
+        meta,
+        {{"ItemFrameColor", &C::ItemFrameColor, &C::SetItemFrameColor, clBtnShadow},
+         {"ItemHighlightColor", &C::ItemHighlightColor, &C::SetItemHighlightColor, clHighlight},
+         {"ItemHotTrackColor", &C::ItemHotTrackColor, &C::SetItemHotTrackColor, 0x149BF0},
+         {"TransparentColor", &C::TransparentColor, &C::SetTransparentColor, clOlive},
+         {"WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor, clTeal},
+         {"TextHighlightColor", &C::TextHighlightColor, &C::SetTextHighlightColor, clBtnHighlight},
+         {"TextShadowColor", &C::TextShadowColor, &C::SetTextShadowColor, clBtnShadow}});
     RegisterProperty(meta, EnumProperty<C>("ItemHotTrackColorType", &C::ItemHotTrackColorType,
                                            &C::SetItemHotTrackColorType,
                                            {"htctComplement", "htctActual"}, htctActual));

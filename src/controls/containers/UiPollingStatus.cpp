@@ -79,17 +79,11 @@ const bool pollingPropertiesRegistered = [] {
                          IndexedText<TUiResourceStrings>(i == 0 ? "System" : "Memory", i));
     using R = TUiResourceStatus;
     const TMetaClass* meta = R::StaticClass();
-    const struct {
-        const char* name;
-        TColor (R::*get)() const;
-        void (R::*set)(TColor);
-        TColor def;
-    } colors[] = {{"BarColor", &R::BarColor, &R::SetBarColor, clHighlight},
-                  {"BarColorStop", &R::BarColorStop, &R::SetBarColorStop, clHotLight},
-                  {"BackColor", &R::BackColor, &R::SetBackColor, clBtnFace},
-                  {"BackColorStop", &R::BackColorStop, &R::SetBackColorStop, clBtnFace}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<R>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterColors<R>(meta,
+                      {{"BarColor", &R::BarColor, &R::SetBarColor, clHighlight},
+                       {"BarColorStop", &R::BarColorStop, &R::SetBarColorStop, clHotLight},
+                       {"BackColor", &R::BackColor, &R::SetBackColor, clBtnFace},
+                       {"BackColorStop", &R::BackColorStop, &R::SetBackColorStop, clBtnFace}});
     RegisterProperty(meta, EnumProperty<R>("BarStyle", &R::BarStyle, &R::SetBarStyle,
                                            {"bsTraditional", "bsLED", "bsGradient"},
                                            bsTraditional));

@@ -22,29 +22,18 @@ const bool sizePanelPropertiesRegistered = [] {
                                            SplitterStyleIdents(), ssStandard));
     RegisterProperty(meta, EnumProperty<C>("GradientPath", &C::GradientPath, &C::SetGradientPath,
                                            GroupBarGradientPathIdents(), gpTopToBottom));
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"SizeBarWidth", &C::SizeBarWidth, &C::SetSizeBarWidth, 4},
-                    {"MarginMin", &C::MarginMin, &C::SetMarginMin, 0},
-                    {"MarginMax", &C::MarginMax, &C::SetMarginMax, 0},
-                    {"HotSpotSizePercent", &C::HotSpotSizePercent, &C::SetHotSpotSizePercent, 40},
-                    {"GradientColorAdjustment", &C::GradientColorAdjustment,
-                     &C::SetGradientColorAdjustment, 30}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-    } flags[] = {{"LockBar", &C::LockBar, &C::SetLockBar},
-                 {"RealTimeDrag", &C::RealTimeDrag, &C::SetRealTimeDrag},
-                 {"HotSpotVisible", &C::HotSpotVisible, &C::SetHotSpotVisible},
-                 {"HotSpotIgnoreMargins", &C::HotSpotIgnoreMargins, &C::SetHotSpotIgnoreMargins}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, false));
+    RegisterIntegers<C>(
+        meta, {{"SizeBarWidth", &C::SizeBarWidth, &C::SetSizeBarWidth, 4},
+               {"MarginMin", &C::MarginMin, &C::SetMarginMin, 0},
+               {"MarginMax", &C::MarginMax, &C::SetMarginMax, 0},
+               {"HotSpotSizePercent", &C::HotSpotSizePercent, &C::SetHotSpotSizePercent, 40},
+               {"GradientColorAdjustment", &C::GradientColorAdjustment,
+                &C::SetGradientColorAdjustment, 30}});
+    RegisterFlags<C>(meta, {{"LockBar", &C::LockBar, &C::SetLockBar, false},
+                            {"RealTimeDrag", &C::RealTimeDrag, &C::SetRealTimeDrag, false},
+                            {"HotSpotVisible", &C::HotSpotVisible, &C::SetHotSpotVisible, false},
+                            {"HotSpotIgnoreMargins", &C::HotSpotIgnoreMargins,
+                             &C::SetHotSpotIgnoreMargins, false}});
     PublishHotSpotColors<C>(meta);
     RegisterClass(TUiSizePanel::StaticClass());
     return true;

@@ -105,36 +105,23 @@ void PublishSplitter() {
                                            OrientationIdents(), orHorizontal));
     // Always stored: the position is what a form restores first.
     RegisterProperty(meta, OrdinalProperty<S>("Position", pkInteger, &S::Position, &S::SetPosition));
-    const struct {
-        const char* name;
-        int (S::*get)() const;
-        void (S::*set)(int);
-        int def;
-    } integers[] = {{"Percent", &S::Percent, &S::SetPercent, 50},
-                    {"PercentMin", &S::PercentMin, &S::SetPercentMin, 0},
-                    {"PercentMax", &S::PercentMax, &S::SetPercentMax, 100},
-                    {"MarginMin", &S::MarginMin, &S::SetMarginMin, 0},
-                    {"MarginMax", &S::MarginMax, &S::SetMarginMax, 0},
-                    {"SplitterWidth", &S::SplitterWidth, &S::SetSplitterWidth, 4},
-                    {"GradientColorAdjustment", &S::GradientColorAdjustment,
-                     &S::SetGradientColorAdjustment, 30},
-                    {"HotSpotSizePercent", &S::HotSpotSizePercent, &S::SetHotSpotSizePercent, 40}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<S>(p.name, pkInteger, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        bool (S::*get)() const;
-        void (S::*set)(bool);
-        bool def;
-    } flags[] = {{"UsePercent", &S::UsePercent, &S::SetUsePercent, false},
-                 {"LockBar", &S::LockBar, &S::SetLockBar, false},
-                 {"RealTimeDrag", &S::RealTimeDrag, &S::SetRealTimeDrag, false},
-                 {"ParentColor", &S::GetParentColor, &S::SetParentColor, false},
-                 {"HotSpotVisible", &S::HotSpotVisible, &S::SetHotSpotVisible, false},
-                 {"HotSpotIgnoreMargins", &S::HotSpotIgnoreMargins, &S::SetHotSpotIgnoreMargins,
-                  true}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<S>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterIntegers<S>(
+        meta, {{"Percent", &S::Percent, &S::SetPercent, 50},
+               {"PercentMin", &S::PercentMin, &S::SetPercentMin, 0},
+               {"PercentMax", &S::PercentMax, &S::SetPercentMax, 100},
+               {"MarginMin", &S::MarginMin, &S::SetMarginMin, 0},
+               {"MarginMax", &S::MarginMax, &S::SetMarginMax, 0},
+               {"SplitterWidth", &S::SplitterWidth, &S::SetSplitterWidth, 4},
+               {"GradientColorAdjustment", &S::GradientColorAdjustment,
+                &S::SetGradientColorAdjustment, 30},
+               {"HotSpotSizePercent", &S::HotSpotSizePercent, &S::SetHotSpotSizePercent, 40}});
+    RegisterFlags<S>(meta, {{"UsePercent", &S::UsePercent, &S::SetUsePercent, false},
+                            {"LockBar", &S::LockBar, &S::SetLockBar, false},
+                            {"RealTimeDrag", &S::RealTimeDrag, &S::SetRealTimeDrag, false},
+                            {"ParentColor", &S::GetParentColor, &S::SetParentColor, false},
+                            {"HotSpotVisible", &S::HotSpotVisible, &S::SetHotSpotVisible, false},
+                            {"HotSpotIgnoreMargins", &S::HotSpotIgnoreMargins,
+                             &S::SetHotSpotIgnoreMargins, true}});
     RegisterProperty(meta, EnumProperty<S>("FixedPane", &S::FixedPane, &S::SetFixedPane,
                                            {"fpUpperLeft", "fpLowerRight"}, fpUpperLeft));
     RegisterProperty(meta, EnumProperty<S>("SplitterStyle", &S::SplitterStyle, &S::SetSplitterStyle,

@@ -28,17 +28,10 @@ const bool statusBarPropertiesRegistered = [] {
                            {"Alignment", "AlignmentVertical", "GridColor", "GridStyle", "GridXSize",
                             "GridYSize", "ShowGrid", "TextMargin", "TextMarginVertical", "WordWrap"},
                            {{"Align", alBottom}, {"BorderOuter", fsNone}});
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"AutoScalePanes", &C::AutoScalePanes, &C::SetAutoScalePanes, false},
-                 {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
-                 {"ShowSizeGrip", &C::ShowSizeGrip, &C::SetShowSizeGrip, true},
-                 {"SimpleStatus", &C::SimpleStatus, &C::SetSimpleStatus, false}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterFlags<C>(meta, {{"AutoScalePanes", &C::AutoScalePanes, &C::SetAutoScalePanes, false},
+                            {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
+                            {"ShowSizeGrip", &C::ShowSizeGrip, &C::SetShowSizeGrip, true},
+                            {"SimpleStatus", &C::SimpleStatus, &C::SetSimpleStatus, false}});
     RegisterProperty(meta, StringProperty<C>("SimpleCaption", &C::SimpleCaption,
                                              &C::SetSimpleCaption));
     std::vector<AnsiString> frameStyles = FrameStyleExIdents();

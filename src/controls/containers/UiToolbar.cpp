@@ -47,30 +47,17 @@ void PublishToolbar() {
         RegisterProperty(meta, info);
     }
     RegisterProperty(meta, EnumProperty<C>("Align", &C::Align, &C::SetAlign, AlignIdents(), alTop));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"AutoResize", &C::AutoResize, &C::SetAutoResize, true},
-                 {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
-                 {"ShowButtonCaptions", &C::ShowButtonCaptions, &C::SetShowButtonCaptions, false},
-                 {"ShowDivider", &C::ShowDivider, &C::SetShowDivider, true},
-                 {"WrapControls", &C::WrapControls, &C::SetWrapControls, true}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 25},
-                    {"ButtonHeight", &C::ButtonHeight, &C::SetButtonHeight, 25},
-                    {"Margin", &C::Margin, &C::SetMargin, 4},
-                    {"TopMargin", &C::TopMargin, &C::SetTopMargin, 2},
-                    {"RowHeight", &C::RowHeight, &C::SetRowHeight, 25}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterFlags<C>(
+        meta, {{"AutoResize", &C::AutoResize, &C::SetAutoResize, true},
+               {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
+               {"ShowButtonCaptions", &C::ShowButtonCaptions, &C::SetShowButtonCaptions, false},
+               {"ShowDivider", &C::ShowDivider, &C::SetShowDivider, true},
+               {"WrapControls", &C::WrapControls, &C::SetWrapControls, true}});
+    RegisterIntegers<C>(meta, {{"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 25},
+                               {"ButtonHeight", &C::ButtonHeight, &C::SetButtonHeight, 25},
+                               {"Margin", &C::Margin, &C::SetMargin, 4},
+                               {"TopMargin", &C::TopMargin, &C::SetTopMargin, 2},
+                               {"RowHeight", &C::RowHeight, &C::SetRowHeight, 25}});
     RegisterProperty(meta, EnumProperty<C>("ButtonLayout", &C::ButtonLayout, &C::SetButtonLayout,
                                            ButtonLayoutIdents(), blGlyphLeft));
     RegisterProperty(meta, EnumProperty<C>("Orientation", &C::Orientation, &C::SetOrientation,

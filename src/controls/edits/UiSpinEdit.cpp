@@ -26,17 +26,10 @@ const bool spinEditPropertiesRegistered = [] {
     PublishProperties(meta, {"BeepOnInvalidKey", "FlatButtons", "FlatButtonColor"});
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            AlignmentIdents(), taRightJustify));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
-                 {"IntegersOnly", &C::IntegersOnly, &C::SetIntegersOnly, true},
-                 {"AllowKeyEdit", &C::AllowKeyEdit, &C::SetAllowKeyEdit, false},
-                 {"AllowBlank", &C::AllowBlank, &C::SetAllowBlank, false}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, BoolProperty<C>(p.name, p.get, p.set, p.def));
+    RegisterFlags<C>(meta, {{"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
+                            {"IntegersOnly", &C::IntegersOnly, &C::SetIntegersOnly, true},
+                            {"AllowKeyEdit", &C::AllowKeyEdit, &C::SetAllowKeyEdit, false},
+                            {"AllowBlank", &C::AllowBlank, &C::SetAllowBlank, false}});
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<0, 255>, C>("Decimals", &C::Decimals,
                                                                      &C::SetDecimals, 0));
     RegisterProperty(meta, OrdinalProperty<C>("ButtonWidth", pkInteger, &C::ButtonWidth,

@@ -30,33 +30,19 @@ const bool spinnerPropertiesRegistered = [] {
                           "ParentFont", "PopupMenu", "Visible", "Ctl3D", "ParentCtl3D",
                           "ImeMode", "ImeName"});
     RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"Value", &C::Value, &C::SetValue, 0},
-                    {"Min", &C::Min, &C::SetMin, 0},
-                    {"Max", &C::Max, &C::SetMax, 100},
-                    {"Increment", &C::Increment, &C::SetIncrement, 1},
-                    {"PageSize", &C::PageSize, &C::SetPageSize, 10},
-                    {"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 18},
-                    {"ImageIndexMinus", &C::ImageIndexMinus, &C::SetImageIndexMinus, -1},
-                    {"ImageIndexPlus", &C::ImageIndexPlus, &C::SetImageIndexPlus, -1}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
-                 {"ShowFocusRect", &C::ShowFocusRect, &C::SetShowFocusRect, true},
-                 {"ShowHexValue", &C::ShowHexValue, &C::SetShowHexValue, false},
-                 {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false},
-                 {"ThemeAware", &C::ThemeAware, &C::SetThemeAware, true}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterIntegers<C>(meta, {{"Value", &C::Value, &C::SetValue, 0},
+                               {"Min", &C::Min, &C::SetMin, 0},
+                               {"Max", &C::Max, &C::SetMax, 100},
+                               {"Increment", &C::Increment, &C::SetIncrement, 1},
+                               {"PageSize", &C::PageSize, &C::SetPageSize, 10},
+                               {"ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 18},
+                               {"ImageIndexMinus", &C::ImageIndexMinus, &C::SetImageIndexMinus, -1},
+                               {"ImageIndexPlus", &C::ImageIndexPlus, &C::SetImageIndexPlus, -1}});
+    RegisterFlags<C>(meta, {{"CheckRange", &C::CheckRange, &C::SetCheckRange, false},
+                            {"ShowFocusRect", &C::ShowFocusRect, &C::SetShowFocusRect, true},
+                            {"ShowHexValue", &C::ShowHexValue, &C::SetShowHexValue, false},
+                            {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false},
+                            {"ThemeAware", &C::ThemeAware, &C::SetThemeAware, true}});
     RegisterProperty(meta, OrdinalProperty<C>("ButtonColor", pkColor, &C::ButtonColor,
                                               &C::SetButtonColor, clBtnFace));
     RegisterProperty(meta, OrdinalProperty<C>("FrameColor", pkColor, &C::FrameColor,

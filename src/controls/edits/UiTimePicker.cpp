@@ -47,18 +47,12 @@ const bool timePickerPropertiesRegistered = [] {
                  {"CaptionSet", &C::CaptionSet, &C::SetCaptionSet},
                  {"HowToUseMsg", &C::HowToUseMsg, &C::SetHowToUseMsg}};
     for (const auto& p : texts) RegisterProperty(meta, StringProperty<C>(p.name, p.get, p.set));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"ShowTime", &C::ShowTime, &C::SetShowTime, true},
-                 {"ShowSetButton", &C::ShowSetButton, &C::SetShowSetButton, false},
-                 {"RestrictMinutes", &C::RestrictMinutes, &C::SetRestrictMinutes, false},
-                 {"ShowHowToUseHint", &C::ShowHowToUseHint, &C::SetShowHowToUseHint, true},
-                 {"ThemeAware", &C::ThemeAware, &C::SetThemeAware, true}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterFlags<C>(meta,
+                     {{"ShowTime", &C::ShowTime, &C::SetShowTime, true},
+                      {"ShowSetButton", &C::ShowSetButton, &C::SetShowSetButton, false},
+                      {"RestrictMinutes", &C::RestrictMinutes, &C::SetRestrictMinutes, false},
+                      {"ShowHowToUseHint", &C::ShowHowToUseHint, &C::SetShowHowToUseHint, true},
+                      {"ThemeAware", &C::ThemeAware, &C::SetThemeAware, true}});
     RegisterProperty(meta, OrdinalProperty<C>("RestrictMinutesBy", pkInteger,
                                               &C::RestrictMinutesBy, &C::SetRestrictMinutesBy, 5));
     PublishPopupButtonColors(meta);

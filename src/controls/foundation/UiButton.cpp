@@ -69,19 +69,12 @@ const bool buttonPropertiesRegistered = [] {
                                               &C::SetThemeAware, 1));
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            AlignmentIdents(), taCenter));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false},
-                 {"Cancel", &C::Cancel, &C::SetCancel, false},
-                 {"Default", &C::Default, &C::SetDefault, false},
-                 {"DropDownOnEnter", &C::DropDownOnEnter, &C::SetDropDownOnEnter, true},
-                 {"ShowDownPattern", &C::ShowDownPattern, &C::SetShowDownPattern, true},
-                 {"ShowFocusRect", &C::ShowFocusRect, &C::SetShowFocusRect, true}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterFlags<C>(meta, {{"AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false},
+                            {"Cancel", &C::Cancel, &C::SetCancel, false},
+                            {"Default", &C::Default, &C::SetDefault, false},
+                            {"DropDownOnEnter", &C::DropDownOnEnter, &C::SetDropDownOnEnter, true},
+                            {"ShowDownPattern", &C::ShowDownPattern, &C::SetShowDownPattern, true},
+                            {"ShowFocusRect", &C::ShowFocusRect, &C::SetShowFocusRect, true}});
     RegisterProperty(meta, OrdinalProperty<C>("FrameColor", pkColor, &C::FrameColor,
                                               &C::SetFrameColor, cl3DDkShadow));
     RegisterProperty(meta, OrdinalProperty<C>("GroupIndex", pkInteger, &C::GroupIndex,

@@ -41,31 +41,20 @@ const bool glyphButtonPropertiesRegistered = [] {
     };
     RegisterProperty(meta, checked);
     RegisterProperty(meta, SubObjectProperty<C>("CustomGlyphs", &C::CustomGlyphs));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"FillColor", &C::FillColor, &C::SetFillColor, clWindow},
-                  {"FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow},
-                  {"FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow},
-                  {"DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace},
-                  {"ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk},
-                  {"TransparentColor", &C::TransparentColor, &C::SetTransparentColor, 0x008080},
-                  {"WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor, 0x00FF00}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-    } flags[] = {{"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs},
-                 {"ReadOnly", &C::ReadOnly, &C::SetReadOnly},
-                 {"ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus},
-                 {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter},
-                 {"Transparent", &C::Transparent, &C::SetTransparent}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, 0));
+    RegisterColors<C>(
+        meta, {{"FillColor", &C::FillColor, &C::SetFillColor, clWindow},
+               {"FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow},
+               {"FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow},
+               {"DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace},
+               {"ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk},
+               {"TransparentColor", &C::TransparentColor, &C::SetTransparentColor, 0x008080},
+               {"WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor, 0x00FF00}});
+    RegisterFlags<C>(
+        meta, {{"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, 0},
+               {"ReadOnly", &C::ReadOnly, &C::SetReadOnly, 0},
+               {"ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, 0},
+               {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, 0},
+               {"Transparent", &C::Transparent, &C::SetTransparent, 0}});
     RegisterProperty(meta, EnumProperty<C>("HotTrackStyle", &C::HotTrackStyle,
                                            &C::SetHotTrackStyle, {"htsInterior", "htsFrame"},
                                            htsInterior));

@@ -70,17 +70,10 @@ void ExcludeFromClip(TCanvas* canvas, const TRect& rect) {
 const bool colorPickerPropertiesRegistered = [] {
     using C = TUiColorPicker;
     const TMetaClass* meta = C::StaticClass();
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"ButtonColor", &C::ButtonColor, &C::SetButtonColor, clBtnFace},
-                  {"CustomColor", &C::CustomColor, &C::SetCustomColor, clWhite},
-                  {"DefaultColor", &C::DefaultColor, &C::SetDefaultColor, clHighlight},
-                  {"SelectedColor", &C::SelectedColor, &C::SetSelectedColor, clNone}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterColors<C>(meta, {{"ButtonColor", &C::ButtonColor, &C::SetButtonColor, clBtnFace},
+                             {"CustomColor", &C::CustomColor, &C::SetCustomColor, clWhite},
+                             {"DefaultColor", &C::DefaultColor, &C::SetDefaultColor, clHighlight},
+                             {"SelectedColor", &C::SelectedColor, &C::SetSelectedColor, clNone}});
     const struct {
         const char* name;
         const AnsiString& (C::*get)() const;
@@ -92,18 +85,12 @@ const bool colorPickerPropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TUiCustomColors>("CustomColors", &C::CustomColors,
                                                                  &C::SetCustomColors));
     RegisterProperty(meta, ColorDlgOptionsProperty<C>());
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"ShowColorHints", &C::ShowColorHints, &C::SetShowColorHints, true},
-                 {"ShowNoColor", &C::ShowNoColor, &C::SetShowNoColor, false},
-                 {"ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor, false},
-                 {"ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor, false},
-                 {"ShowSystemColors", &C::ShowSystemColors, &C::SetShowSystemColors, false}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterFlags<C>(meta,
+                     {{"ShowColorHints", &C::ShowColorHints, &C::SetShowColorHints, true},
+                      {"ShowNoColor", &C::ShowNoColor, &C::SetShowNoColor, false},
+                      {"ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor, false},
+                      {"ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor, false},
+                      {"ShowSystemColors", &C::ShowSystemColors, &C::SetShowSystemColors, false}});
     RegisterProperty(meta, OrdinalProperty<C>("BorderWidth", pkInteger, &C::BorderWidth,
                                               &C::SetBorderWidth, 2));
     RegisterProperty(meta, OrdinalProperty<C>("BorderColor", pkColor, &C::BorderColor,

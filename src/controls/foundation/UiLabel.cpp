@@ -19,16 +19,9 @@ const bool labelPropertiesRegistered = [] {
     using C = TUiLabel;
     const TMetaClass* meta = C::StaticClass();
     PublishBorderProperties<C>(meta, fsNone);
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"Angle", &C::Angle, &C::SetAngle, 0},
-                    {"ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth, 2},
-                    {"TextMargin", &C::TextMargin, &C::SetTextMargin, 0}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
+    RegisterIntegers<C>(meta, {{"Angle", &C::Angle, &C::SetAngle, 0},
+                               {"ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth, 2},
+                               {"TextMargin", &C::TextMargin, &C::SetTextMargin, 0}});
     // The intervals of the one list every blinking control shares: never stored in a label.
     TPropertyInfo intervalOff = OrdinalProperty<C>("BlinkIntervalOff", pkInteger,
                                                    &C::GetBlinkIntervalOff,
@@ -39,26 +32,14 @@ const bool labelPropertiesRegistered = [] {
     intervalOff.IsStored = intervalOn.IsStored = [](TObject*) { return false; };
     RegisterProperty(meta, intervalOff);
     RegisterProperty(meta, intervalOn);
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-    } flags[] = {{"Blinking", &C::Blinking, &C::SetBlinking},
-                 {"FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled},
-                 {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, false));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"BlinkColor", &C::BlinkColor, &C::SetBlinkColor, clHighlight},
-                  {"FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight},
-                  {"HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight},
-                  {"ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterFlags<C>(meta, {{"Blinking", &C::Blinking, &C::SetBlinking, false},
+                            {"FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled, false},
+                            {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, false}});
+    RegisterColors<C>(
+        meta, {{"BlinkColor", &C::BlinkColor, &C::SetBlinkColor, clHighlight},
+               {"FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight},
+               {"HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight},
+               {"ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow}});
     RegisterProperty(meta, EnumProperty<C>("CondenseCaption", &C::CondenseCaption,
                                            &C::SetCondenseCaption,
                                            {"ccNone", "ccAtEnd", "ccWithinPath"}, ccNone));

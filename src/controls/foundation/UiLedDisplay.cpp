@@ -47,17 +47,11 @@ const bool ledDisplayPropertiesRegistered = [] {
     const TMetaClass* meta = C::StaticClass();
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
                                            AlignmentIdents(), taLeftJustify));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {
-        {"BackColor", &C::BackColor, &C::SetBackColor, clBlack},
-        {"SegOnColor", &C::SegOnColor, &C::SetSegOnColor, static_cast<TColor>(0x00FF00)},
-        {"SegOffColor", &C::SegOffColor, &C::SetSegOffColor, static_cast<TColor>(0x003300)}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterColors<C>(
+        meta,
+        {{"BackColor", &C::BackColor, &C::SetBackColor, clBlack},
+         {"SegOnColor", &C::SegOnColor, &C::SetSegOnColor, static_cast<TColor>(0x00FF00)},
+         {"SegOffColor", &C::SegOffColor, &C::SetSegOffColor, static_cast<TColor>(0x003300)}});
     RegisterProperty(meta, EnumProperty<C>("ScrollType", &C::ScrollType, &C::SetScrollType,
                                            {"stNone", "stRightToLeft", "stLeftToRight"},
                                            static_cast<int>(TUiScrollType::stRightToLeft)));

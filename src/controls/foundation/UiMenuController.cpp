@@ -277,23 +277,15 @@ const bool menuControllerPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("GradientColorStyle", &C::GradientColorStyle,
                                            &C::SetGradientColorStyle,
                                            {"gcsSystem", "gcsMSOffice", "gcsCustom"}, gcsSystem));
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"SelectionColorStart", &C::SelectionColorStart, &C::SetSelectionColorStart,
-                   clBtnFace},
-                  {"SelectionColorStop", &C::SelectionColorStop, &C::SetSelectionColorStop,
-                   clBtnShadow},
-                  {"SelectionFrameColor", &C::SelectionFrameColor, &C::SetSelectionFrameColor,
-                   cl3DDkShadow},
-                  {"IconBarColorStart", &C::IconBarColorStart, &C::SetIconBarColorStart, clWhite},
-                  {"IconBarColorStop", &C::IconBarColorStop, &C::SetIconBarColorStop, clBtnFace},
-                  {"MenuColor", &C::MenuColor, &C::SetMenuColor, clWindow},
-                  {"MenuFontColor", &C::MenuFontColor, &C::SetMenuFontColor, clWindowText}};
-    for (const auto& c : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(c.name, pkColor, c.get, c.set, c.def));
+    RegisterColors<C>(
+        meta,
+        {{"SelectionColorStart", &C::SelectionColorStart, &C::SetSelectionColorStart, clBtnFace},
+         {"SelectionColorStop", &C::SelectionColorStop, &C::SetSelectionColorStop, clBtnShadow},
+         {"SelectionFrameColor", &C::SelectionFrameColor, &C::SetSelectionFrameColor, cl3DDkShadow},
+         {"IconBarColorStart", &C::IconBarColorStart, &C::SetIconBarColorStart, clWhite},
+         {"IconBarColorStop", &C::IconBarColorStop, &C::SetIconBarColorStop, clBtnFace},
+         {"MenuColor", &C::MenuColor, &C::SetMenuColor, clWindow},
+         {"MenuFontColor", &C::MenuFontColor, &C::SetMenuFontColor, clWindowText}});
     RegisterClass(TUiMenuController::StaticClass());
     return true;
 }();

@@ -114,17 +114,11 @@ protected:
 template <class C>
 void PublishProgressLook(const TMetaClass* meta, TColor backColor, int numSegments,
                          bool showPercent) {
-    const struct {
-        const char* name;
-        TColor (C::*get)() const;
-        void (C::*set)(TColor);
-        TColor def;
-    } colors[] = {{"BarColor", &C::BarColor, &C::SetBarColor, clHighlight},
-                  {"BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight},
-                  {"BackColor", &C::BackColor, &C::SetBackColor, backColor},
-                  {"BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace}};
-    for (const auto& p : colors)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkColor, p.get, p.set, p.def));
+    RegisterColors<C>(meta,
+                      {{"BarColor", &C::BarColor, &C::SetBarColor, clHighlight},
+                       {"BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight},
+                       {"BackColor", &C::BackColor, &C::SetBackColor, backColor},
+                       {"BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace}});
     RegisterProperty(meta, EnumProperty<C>("BarStyle", &C::BarStyle, &C::SetBarStyle,
                                            {"bsTraditional", "bsLED", "bsGradient"},
                                            bsTraditional));

@@ -51,24 +51,16 @@ const bool toolButtonPropertiesRegistered = [] {
     width.IsStored = height.IsStored = SizeIsStored;
     RegisterProperty(meta, width);
     RegisterProperty(meta, height);
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"UseToolbarButtonSize", &C::UseToolbarButtonSize, &C::SetUseToolbarButtonSize,
-                  true},
-                 {"UseToolbarButtonLayout", &C::UseToolbarButtonLayout,
-                  &C::SetUseToolbarButtonLayout, true},
-                 {"UseToolbarShowCaption", &C::UseToolbarShowCaption,
-                  &C::SetUseToolbarShowCaption, true},
-                 {"UseToolbarVisualStyle", &C::UseToolbarVisualStyle,
-                  &C::SetUseToolbarVisualStyle, true},
-                 {"Flat", &C::Flat, &C::SetFlat, true},
-                 {"Transparent", &C::Transparent, &C::SetTransparent, true},
-                 {"AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterFlags<C>(
+        meta,
+        {{"UseToolbarButtonSize", &C::UseToolbarButtonSize, &C::SetUseToolbarButtonSize, true},
+         {"UseToolbarButtonLayout", &C::UseToolbarButtonLayout, &C::SetUseToolbarButtonLayout,
+          true},
+         {"UseToolbarShowCaption", &C::UseToolbarShowCaption, &C::SetUseToolbarShowCaption, true},
+         {"UseToolbarVisualStyle", &C::UseToolbarVisualStyle, &C::SetUseToolbarVisualStyle, true},
+         {"Flat", &C::Flat, &C::SetFlat, true},
+         {"Transparent", &C::Transparent, &C::SetTransparent, true},
+         {"AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false}});
     // Each of these follows the toolbar unless the button keeps its own value.
     TPropertyInfo layout = EnumProperty<C>("Layout", &C::Layout, &C::SetLayout,
                                            ButtonLayoutIdents(), blGlyphLeft);

@@ -492,16 +492,10 @@ const bool shellDialogPropertiesRegistered = [] {
     RegisterProperty(meta, StringProperty<C>("Title", &C::Title, &C::SetTitle));
     RegisterProperty(meta, EnumProperty<C>("FormPosition", &C::FormPosition, &C::SetFormPosition,
                                            PositionIdents(), poScreenCenter));
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-    } geometry[] = {{"FormLeft", &C::FormLeft, &C::SetFormLeft},
-                    {"FormTop", &C::FormTop, &C::SetFormTop},
-                    {"FormWidth", &C::FormWidth, &C::SetFormWidth},
-                    {"FormHeight", &C::FormHeight, &C::SetFormHeight}};
-    for (const auto& p : geometry)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, -1));
+    RegisterIntegers<C>(meta, {{"FormLeft", &C::FormLeft, &C::SetFormLeft, -1},
+                               {"FormTop", &C::FormTop, &C::SetFormTop, -1},
+                               {"FormWidth", &C::FormWidth, &C::SetFormWidth, -1},
+                               {"FormHeight", &C::FormHeight, &C::SetFormHeight, -1}});
     RegisterProperty(meta, EnumProperty<C>("FormWindowState", &C::FormWindowState,
                                            &C::SetFormWindowState,
                                            {"wsNormal", "wsMinimized", "wsMaximized"}, wsNormal));
