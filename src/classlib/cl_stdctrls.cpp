@@ -1631,19 +1631,15 @@ void TCustomCheckBox::SetAlignment(TAlignment alignment) {
     if (StoreChanged(alignment_, alignment)) RecreateWnd();
 }
 
-void TCustomCheckBox::Toggle() {
-    switch (state_) {
-    case cbUnchecked:
-        SetState(allowGrayed_ ? cbGrayed : cbChecked);
-        return;
-    case cbChecked:
-        SetState(cbUnchecked);
-        return;
-    case cbGrayed:
-        SetState(cbChecked);
-        return;
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed) {
+    switch (state) {
+    case cbUnchecked: return allowGrayed ? cbGrayed : cbChecked;
+    case cbGrayed: return cbChecked;
+    default: return cbUnchecked;
     }
 }
+
+void TCustomCheckBox::Toggle() { SetState(NextCheckBoxState(state_, allowGrayed_)); }
 
 void TCustomCheckBox::Dispatch(TMessage& message) {
     switch (message.Msg) {

@@ -560,6 +560,8 @@ protected:
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+// The state a click leads to: unchecked, grayed (when allowed), checked, unchecked again.
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed);
 
 // The check box. Every change of State, the program's included, runs Click (OnClick) unless
 // clicks are disabled.

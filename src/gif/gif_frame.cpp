@@ -319,52 +319,63 @@ void TGIFSubImage::BuildMask(const std::vector<uint8_t>& bits)
     FrameMask = RequireGDIHandle(CreateBitmap(Width(), Height(), 1, 1, bits.data()));
 }
 
-TBitmap* TGIFSubImage::RenderPlain()
+TBitmap* TGIFSubImage::NewRenderBitmap() const
 {
     TOwnedPtr<TBitmap> bitmap(new TBitmap);
-    const int width = Width(), height = Height();
-    if (static_cast<int64_t>(width) * height > 500000)
+    if (static_cast<int64_t>(Width()) * Height() > 500000)
         bitmap->SetPixelFormat(pf1bit);
-    const bool buildMask = MaskPending && TransparentFlag && !FrameMask;
+    return bitmap.release();
+}
+
+TGIFSubImage::TRenderMask TGIFSubImage::StartRenderMask()
+{
+    const bool wanted = MaskPending && TransparentFlag && !FrameMask;
     MaskPending = false;
-    const int maskRow = (width + 15) / 16 * 2;
-    std::vector<uint8_t> mask(buildMask ? static_cast<size_t>(maskRow) * height : 0, 0);
-    bool anyTransparent = false;
+    return TRenderMask(wanted, Width(), Height());
+}
+
+void TGIFSubImage::FinishRenderMask(const TRenderMask& mask)
+{
+    if (mask.AnyMarked)
+        BuildMask(mask.Bits);
+}
+
+void TGIFSubImage::ReportRenderRow(int y)
+{
+    if (y % 32 == 0 && OwnerImage)
+        OwnerImage->ReportProgress(this, psRunning, y * 100 / Height(), false, sRendering);
+}
+
+TBitmap* TGIFSubImage::RenderPlain()
+{
+    TOwnedPtr<TBitmap> bitmap(NewRenderBitmap());
+    const int width = Width(), height = Height();
+    TRenderMask mask = StartRenderMask();
     const uint8_t transparent = TransparentIndex();
     {
         TDIBWriter writer(bitmap.get(), pf8bit, width, height, GetPalette());
         for (int y = 0; y < height; ++y) {
-            if (y % 32 == 0 && OwnerImage)
-                OwnerImage->ReportProgress(this, psRunning, y * 100 / height, false, sRendering);
+            ReportRenderRow(y);
             const uint8_t* row = PixelData.data() + static_cast<size_t>(y) * width;
             std::memcpy(writer.RowPointer(y), row, width);
-            if (!buildMask)
+            if (!mask.Wanted)
                 continue;
             for (int x = 0; x < width; ++x) {
-                if (row[x] == transparent) {
-                    mask[static_cast<size_t>(y) * maskRow + (x >> 3)] |= 0x80 >> (x & 7);
-                    anyTransparent = true;
-                }
+                if (row[x] == transparent)
+                    mask.Mark(x, y);
             }
         }
         writer.StoreIntoBitmap();
     }
-    if (anyTransparent)
-        BuildMask(mask);
+    FinishRenderMask(mask);
     return bitmap.release();
 }
 
 TBitmap* TGIFSubImage::RenderDithered()
 {
-    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    TOwnedPtr<TBitmap> bitmap(NewRenderBitmap());
     const int width = Width(), height = Height();
-    if (static_cast<int64_t>(width) * height > 500000)
-        bitmap->SetPixelFormat(pf1bit);
-    const bool buildMask = MaskPending && TransparentFlag && !FrameMask;
-    MaskPending = false;
-    const int maskRow = (width + 15) / 16 * 2;
-    std::vector<uint8_t> mask(buildMask ? static_cast<size_t>(maskRow) * height : 0, 0);
-    bool anyTransparent = false;
+    TRenderMask mask = StartRenderMask();
     const uint8_t transparent = TransparentIndex();
     const std::vector<TGIFColor> table = ActiveColorMap()->FullTable();
     const TGIFColor t = table[transparent];
@@ -375,17 +386,15 @@ TBitmap* TGIFSubImage::RenderDithered()
         TDIBWriter writer(bitmap.get(), pf8bit, width, height, GetPalette());
         uint8_t r, g, b;
         for (int y = 0; y < height; ++y) {
-            if (y % 32 == 0 && OwnerImage)
-                OwnerImage->ReportProgress(this, psRunning, y * 100 / height, false, sRendering);
+            ReportRenderRow(y);
             const uint8_t* row = PixelData.data() + static_cast<size_t>(y) * width;
             auto* target = static_cast<uint8_t*>(writer.RowPointer(y));
-            if (buildMask)
+            if (mask.Wanted)
                 std::memset(target, fill, width);
             while (ditherer.WalkColumn >= 0 && ditherer.WalkColumn < width) {
                 const int x = ditherer.WalkColumn;
-                if (buildMask && row[x] == transparent) {
-                    mask[static_cast<size_t>(y) * maskRow + (x >> 3)] |= 0x80 >> (x & 7);
-                    anyTransparent = true;
+                if (mask.Wanted && row[x] == transparent) {
+                    mask.Mark(x, y);
                     ditherer.SkipPixel();
                     continue;
                 }
@@ -396,8 +405,7 @@ TBitmap* TGIFSubImage::RenderDithered()
         }
         writer.StoreIntoBitmap();
     }
-    if (anyTransparent)
-        BuildMask(mask);
+    FinishRenderMask(mask);
     return bitmap.release();
 }
 

@@ -79,6 +79,27 @@ class TGIFSubImage : public TGIFItem {
 private:
     friend class TGIFLocalColorMap;
     void DoSetBounds(int left, int top, int width, int height);
+    // The transparency mask a rendering builds on its way: a bit a pixel, rows padded to words.
+    struct TRenderMask {
+        TRenderMask(bool wanted, int width, int height)
+            : Wanted(wanted), RowBytes((width + 15) / 16 * 2),
+              Bits(wanted ? static_cast<size_t>(RowBytes) * height : 0, 0)
+        {
+        }
+        void Mark(int x, int y)
+        {
+            Bits[static_cast<size_t>(y) * RowBytes + (x >> 3)] |= 0x80 >> (x & 7);
+            AnyMarked = true;
+        }
+        bool Wanted;
+        int RowBytes;
+        std::vector<uint8_t> Bits;
+        bool AnyMarked = false;
+    };
+    TBitmap* NewRenderBitmap() const;
+    TRenderMask StartRenderMask();
+    void FinishRenderMask(const TRenderMask& mask);
+    void ReportRenderRow(int y);
     TBitmap* RenderPlain();
     TBitmap* RenderDithered();
     void BuildMask(const std::vector<uint8_t>& bits);

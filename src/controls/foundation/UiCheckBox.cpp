@@ -511,17 +511,7 @@ void TUiCustomCheckBox::SetChecked(bool value) { SetState(value ? cbChecked : cb
 
 void TUiCustomCheckBox::ChangeState() {
     if (mouseDriven_ && ReadOnly()) return;
-    switch (state_) {
-    case cbUnchecked:
-        SetState(allowGrayed_ ? cbGrayed : cbChecked);
-        return;
-    case cbChecked:
-        SetState(cbUnchecked);
-        return;
-    case cbGrayed:
-        SetState(cbChecked);
-        return;
-    }
+    SetState(NextCheckBoxState(state_, allowGrayed_));
 }
 
 void TUiCustomCheckBox::KeyDown(uint16_t& key, TShiftState shift) {

@@ -38,6 +38,31 @@ int MinimumBand(int band) {
     return band <= 8 ? band : 255 / band + 1;
 }
 
+// A part of a bitmap stretched into a 24-bit copy of w x h, with the monochrome mask of its
+// transparent colour beside it; a stretch mode of 0 keeps the device context's own.
+class TMaskedCopy {
+public:
+    TMaskedCopy(TBitmap* bitmap, const TRect& source, int w, int h, TColor transparentColor,
+                int stretchMode)
+        : mask_(CreateBitmap(w, h, 1, 1, nullptr)), maskDC_(mask_) {
+        colour_.SetPixelFormat(pf24bit);
+        colour_.SetSize(w, h);
+        HDC colourDC = ColourDC();
+        if (stretchMode) SetStretchBltMode(colourDC, stretchMode);
+        StretchBlt(colourDC, 0, 0, w, h, bitmap->Canvas()->Handle(), source.Left, source.Top,
+                   source.Width(), source.Height(), SRCCOPY);
+        SetBkColor(colourDC, ColorToRGB(transparentColor));
+        BitBlt(maskDC_, 0, 0, w, h, colourDC, 0, 0, SRCCOPY);
+    }
+    HDC ColourDC() { return colour_.Canvas()->Handle(); }
+    HDC MaskDC() const { return maskDC_; }
+
+private:
+    TBitmap colour_;
+    OwnedGdiObject mask_;
+    MemoryDC maskDC_;
+};
+
 void Fill(HDC dc, const RECT& r, TColor color) {
     OwnedGdiObject brush(CreateSolidBrush(color));
     FillRect(dc, &r, static_cast<HBRUSH>(brush.Get()));
@@ -195,17 +220,8 @@ void DrawTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& dest,
                            const TRect& source, TColor transparentColor) {
     const int w = dest.Width(), h = dest.Height();
     if (w <= 0 || h <= 0) return;
-    TBitmap colour;
-    colour.SetPixelFormat(pf24bit);
-    colour.SetSize(w, h);
-    HDC colourDC = colour.Canvas()->Handle();
-    SetStretchBltMode(colourDC, COLORONCOLOR);
-    StretchBlt(colourDC, 0, 0, w, h, bitmap->Canvas()->Handle(), source.Left, source.Top,
-               source.Width(), source.Height(), SRCCOPY);
-    OwnedGdiObject mask(CreateBitmap(w, h, 1, 1, nullptr));
-    MemoryDC maskDC(mask);
-    SetBkColor(colourDC, ColorToRGB(transparentColor));
-    BitBlt(maskDC, 0, 0, w, h, colourDC, 0, 0, SRCCOPY);
+    TMaskedCopy copy(bitmap, source, w, h, transparentColor, COLORONCOLOR);
+    HDC colourDC = copy.ColourDC(), maskDC = copy.MaskDC();
     if (ColorToRGB(transparentColor) != 0) {
         SetBkColor(colourDC, 0);
         SetTextColor(colourDC, 0xFFFFFF);
@@ -224,17 +240,9 @@ void DrawFullTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& de
                                const TRect& source, TColor transparentColor) {
     const int w = dest.Width(), h = dest.Height();
     if (w <= 0 || h <= 0) return;
-    TBitmap colour;
-    colour.SetPixelFormat(pf24bit);
-    colour.SetSize(w, h);
-    HDC colourDC = colour.Canvas()->Handle();
-    StretchBlt(colourDC, 0, 0, w, h, bitmap->Canvas()->Handle(), source.Left, source.Top,
-               source.Width(), source.Height(), SRCCOPY);
-    OwnedGdiObject mask(CreateBitmap(w, h, 1, 1, nullptr));
-    MemoryDC maskDC(mask);
-    SetBkColor(colourDC, ColorToRGB(transparentColor));
-    BitBlt(maskDC, 0, 0, w, h, colourDC, 0, 0, SRCCOPY);
-    TransparentStretchBlt(canvas->Handle(), 0, 0, w, h, colourDC, 0, 0, w, h, maskDC, 0, 0);
+    TMaskedCopy copy(bitmap, source, w, h, transparentColor, 0);
+    TransparentStretchBlt(canvas->Handle(), 0, 0, w, h, copy.ColourDC(), 0, 0, w, h,
+                          copy.MaskDC(), 0, 0);
 }
 
 void TileTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect,
