@@ -17,6 +17,7 @@
 #include "cl_filer.h"
 #include "cl_imagelist.h"
 #include "cl_streams.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ protected:
             items.push_back(spacer);
         }
         return toolbar;
+    }
+    // The toolbar of a form read back from a stream.
+    static TUiToolbar* BarOf(TForm* copy) {
+        return dynamic_cast<TUiToolbar*>(copy->FindComponent("Bar"));
     }
     TUiToolbar* toolbar = nullptr;
     std::vector<TUiSpacer*> items;
@@ -335,12 +340,8 @@ TEST_F(ToolbarTest, ControlOrderTravelsWithTheForm) {
     AddToolbar(300, {60, 8, 30});
     toolbar->ToolbarControls()->Move(0, 2);
     toolbar->PositionControls();
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, form);
-    stream.SetPosition(0);
-    TOwnedPtr<TForm> copy(new TForm(nullptr));
-    ReadComponentFromStream(&stream, copy.get());
-    auto* twin = dynamic_cast<TUiToolbar*>(copy->FindComponent("Bar"));
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    TUiToolbar* twin = BarOf(copy.get());
     ASSERT_NE(twin, nullptr);
     TUiToolbarControlList* list = twin->ToolbarControls();
     ASSERT_EQ(list->Count(), 3);
@@ -364,12 +365,8 @@ TEST_F(ToolbarTest, LoadingSkipsStoredNamesOfNoControlOnTheToolbar) {
     toolbar->ToolbarControls()->Move(1, 0);
     toolbar->ToolbarControls()->AddControlName("Ghost");
     toolbar->ToolbarControls()->AddControlName("Outside");
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, form);
-    stream.SetPosition(0);
-    TOwnedPtr<TForm> copy(new TForm(nullptr));
-    ReadComponentFromStream(&stream, copy.get());
-    auto* twin = dynamic_cast<TUiToolbar*>(copy->FindComponent("Bar"));
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    TUiToolbar* twin = BarOf(copy.get());
     ASSERT_NE(twin, nullptr);
     TUiToolbarControlList* list = twin->ToolbarControls();
     ASSERT_EQ(list->Count(), 2);
@@ -393,7 +390,7 @@ TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     auto written = [&] {
         TMemoryStream stream;
         WriteComponentToStream(&stream, form);
-        return AnsiString(static_cast<const char*>(stream.Memory()), static_cast<int>(stream.Size()));
+        return StreamText(stream);
     };
     EXPECT_EQ(written().Pos("CustomizeCaptions"), 0);
 
@@ -401,12 +398,8 @@ TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     german.SetCaption(1, "Symbolleiste anpassen");
     toolbar->SetCustomizeCaptions(&german);
     EXPECT_EQ(captions->Title(), "Symbolleiste anpassen");
-    TMemoryStream stream;
-    WriteComponentToStream(&stream, form);
-    stream.SetPosition(0);
-    TOwnedPtr<TForm> copy(new TForm(nullptr));
-    ReadComponentFromStream(&stream, copy.get());
-    auto* twin = dynamic_cast<TUiToolbar*>(copy->FindComponent("Bar"));
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    TUiToolbar* twin = BarOf(copy.get());
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->CustomizeCaptions()->Title(), "Symbolleiste anpassen");
     EXPECT_EQ(twin->CustomizeCaptions()->MoveDown(), "Move Down");
@@ -600,6 +593,14 @@ protected:
         ToolbarTest::TearDown();
         DeleteFileA(path.c_str());
     }
+    // A layout as the store keeps it: the text option, the count and each place's name (none
+    // where nullptr).
+    void StoreLayout(int textOptions, const std::vector<const char*>& names) {
+        store->WriteInteger("Bar", "TextOptions", textOptions);
+        store->WriteInteger("Bar", "Count", static_cast<int>(names.size()));
+        for (int i = 0; i < static_cast<int>(names.size()); ++i)
+            if (names[i]) store->WriteString("Bar", "Control" + IntToStr(i), names[i]);
+    }
     std::vector<AnsiString> Order() {
         std::vector<AnsiString> names;
         for (int i = 0; i < toolbar->ToolbarControls()->Count(); ++i)
@@ -626,10 +627,7 @@ TEST_F(ToolbarLayoutTest, SavesOrderVisibilityAndTextOptions) {
 TEST_F(ToolbarLayoutTest, RestoresOrderVisibilityAndTheTextOption) {
     AddToolbar(300, {60, 8, 60});
     toolbar->SetRegIniFile(store);
-    store->WriteInteger("Bar", "TextOptions", 1);
-    store->WriteInteger("Bar", "Count", 3);
-    store->WriteString("Bar", "Control0", "item2");
-    store->WriteString("Bar", "Control2", "##Item0");
+    StoreLayout(1, {"item2", nullptr, "##Item0"});
     toolbar->RestoreLayout();
     EXPECT_EQ(Order(), (std::vector<AnsiString>{"Item2", "Item1", "Item0"}));
     EXPECT_FALSE(items[0]->Visible());
@@ -643,11 +641,7 @@ TEST_F(ToolbarLayoutTest, RestoresOrderVisibilityAndTheTextOption) {
 TEST_F(ToolbarLayoutTest, ANameThatMatchesNothingRaisesTheListsIndexError) {
     AddToolbar(300, {60, 8, 60});
     toolbar->SetRegIniFile(store);
-    store->WriteInteger("Bar", "TextOptions", 1);
-    store->WriteInteger("Bar", "Count", 3);
-    store->WriteString("Bar", "Control0", "item2");
-    store->WriteString("Bar", "Control1", "Renamed");
-    store->WriteString("Bar", "Control2", "##Item0");
+    StoreLayout(1, {"item2", "Renamed", "##Item0"});
     try {
         toolbar->RestoreLayout();
         ADD_FAILURE() << "no exception";
@@ -665,10 +659,9 @@ TEST_F(ToolbarLayoutTest, StaleCountRestoresOnlyTheTextOption) {
         SCOPED_TRACE(saved);
         AddToolbar(300, {60, 8, 60});
         toolbar->SetRegIniFile(store);
-        store->WriteInteger("Bar", "TextOptions", 0);
-        store->WriteInteger("Bar", "Count", saved);
-        for (int i = 0; i < saved; ++i)
-            store->WriteString("Bar", "Control" + IntToStr(i), i == 0 ? "Item2" : "##Item0");
+        std::vector<const char*> names(saved, "##Item0");
+        names[0] = "Item2";
+        StoreLayout(0, names);
         toolbar->SetTextOptions(ttoShowTextLabels);
         toolbar->RestoreLayout();
         EXPECT_EQ(Order(), (std::vector<AnsiString>{"Item0", "Item1", "Item2"}));

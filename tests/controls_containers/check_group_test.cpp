@@ -1,6 +1,7 @@
-// Check groups: column layout, state changes from clicks and code reported through OnChange,
-// a group that refuses modification, mnemonics, Enter moving on, per-item enabled states, and
-// the check states kept in a form stream.
+// Check groups: state changes from clicks and code reported through OnChange, a group that
+// refuses modification, mnemonics, the items' font and frame colours, and the check states kept
+// in a form stream. What they share with the radio groups (column layout, scaling, enabling the
+// group again, Enter moving on) is tested for both in radio_group_test.cpp.
 #include "UiCheckGroup.h"
 #include "UiFrameController.h"
 #include "cl_filer.h"
@@ -53,41 +54,6 @@ protected:
         };
     }
 };
-
-TEST_F(CheckGroupTest, LaysOutItemsInColumnsTopToBottom) {
-    TUiCheckGroup* group = AddGroup(7);
-    group->SetColumns(3);
-    group->SetStartPos(1, 30);
-    group->SetSpaceEvenly(true);
-    const int columnLefts[] = {30, 149, 268};
-    const int columnOf[] = {0, 0, 0, 1, 1, 1, 2};
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(group->GetChecks(i)->Left(), columnLefts[columnOf[i]]) << i;
-        EXPECT_EQ(group->GetChecks(i)->Width(), 119) << i;
-        EXPECT_EQ(group->GetChecks(i)->Top(), group->GetChecks(i % 3)->Top()) << i;
-        EXPECT_TRUE(group->GetChecks(i)->Visible()) << i;
-    }
-    group->SetSpaceEvenly(false);
-    EXPECT_EQ(group->GetChecks(0)->Left(), 30);
-    EXPECT_GT(group->GetChecks(3)->Left(), group->GetChecks(0)->Left() + 13 + 12);
-    group->Items()->Delete(6);
-    EXPECT_EQ(group->ItemCount(), 6);
-    group->SetColumns(0);
-    EXPECT_EQ(group->Columns(), 1);
-    group->SetColumns(20);
-    EXPECT_EQ(group->Columns(), 16);
-}
-
-TEST_F(CheckGroupTest, ScalingKeepsTheFirstColumnButScalesTheRows) {
-    TUiCheckGroup* group = AddGroup(2);
-    group->ChangeScale(3, 2);
-    EXPECT_EQ(group->ItemHeight(), 26);
-    EXPECT_EQ(group->VerticalSpacing(), 5);
-    EXPECT_EQ(group->StartYPos(), 3);
-    EXPECT_EQ(group->StartXPos(), 8);
-    EXPECT_EQ(group->GetChecks(0)->Left(), 8);
-    EXPECT_EQ(group->GetChecks(1)->Top() - group->GetChecks(0)->Top(), 26 + 5);
-}
 
 // The items follow the group's font until their own font is set; the frame colour reaches them.
 TEST_F(CheckGroupTest, ItemFontFollowsTheGroupUntilSetOnItsOwn) {
@@ -173,27 +139,6 @@ TEST_F(CheckGroupTest, MnemonicsToggleTheirItem) {
     Application->ProcessMessages();
     EXPECT_TRUE(group->GetChecks(0)->Focused());
     EXPECT_EQ(reports.size(), 1u);
-}
-
-TEST_F(CheckGroupTest, EnterMovesOnWithTabOnEnter) {
-    TUiCheckGroup* group = AddGroup(2);
-    group->SetTabOnEnter(true);
-    SendMessageA(group->GetChecks(0)->Handle(), WM_CHAR, '\r', 0);
-    MSG message;
-    ASSERT_TRUE(PeekMessageA(&message, group->Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
-    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_TAB));
-}
-
-// Disabling and enabling the group sets every item to the group's state: an item disabled on
-// its own comes back enabled.
-TEST_F(CheckGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
-    TUiCheckGroup* group = AddGroup(3);
-    group->SetItemEnabled(1, false);
-    EXPECT_FALSE(group->GetChecks(1)->Enabled());
-    group->SetEnabled(false);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->GetChecks(i)->Enabled()) << i;
-    group->SetEnabled(true);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
 }
 
 // The states travel as "CheckStates" with the items; a grayed item comes back grayed and

@@ -1,6 +1,8 @@
-// Radio groups: column layout, clamped columns, refused changes from a click, a key and from
-// code, OnClick for a change from code, mnemonics, a group that refuses modification, and
-// the items' enabled states across disabling the group.
+// Radio groups: refused changes from a click, a key and from code, OnClick for a change from
+// code, mnemonics, a group that refuses modification and the items' enabled states across
+// disabling the group; and, written once for the radio and the check group, the column
+// layout with clamped columns, scaling, enabling the group again and Enter moving on.
+#include "UiCheckGroup.h"
 #include "UiRadioGroup.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
@@ -23,25 +25,6 @@ protected:
         Application->ProcessMessages();
     }
 };
-
-TEST_F(RadioGroupTest, LaysOutItemsInColumnsTopToBottom) {
-    TUiRadioGroup* group = AddGroup(7);
-    group->SetColumns(3);
-    group->SetStartPos(1, 30);
-    group->SetSpaceEvenly(true);
-    const int columnLefts[] = {30, 149, 268};
-    const int columnOf[] = {0, 0, 0, 1, 1, 1, 2};
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(group->GetButtons(i)->Left(), columnLefts[columnOf[i]]) << i;
-        EXPECT_EQ(group->GetButtons(i)->Width(), 119) << i;
-        EXPECT_EQ(group->GetButtons(i)->Top(), group->GetButtons(i % 3)->Top()) << i;
-    }
-    EXPECT_EQ(group->GetButtons(1)->Top() - group->GetButtons(0)->Top(), 17 + 3);
-    group->SetColumns(0);
-    EXPECT_EQ(group->Columns(), 1);
-    group->SetColumns(20);
-    EXPECT_EQ(group->Columns(), 16);
-}
 
 TEST_F(RadioGroupTest, RefusedChangesKeepTheOldSelection) {
     TUiRadioGroup* group = AddGroup(3);
@@ -148,18 +131,6 @@ TEST_F(RadioGroupTest, DeletingTheSelectedLastLineSelectsTheNewLast) {
     EXPECT_EQ(group->ItemCount(), 2);
 }
 
-// Disabling and enabling the group sets every item to the group's state: an item disabled on
-// its own comes back enabled.
-TEST_F(RadioGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
-    TUiRadioGroup* group = AddGroup(3);
-    group->SetItemEnabled(1, false);
-    EXPECT_FALSE(group->GetButtons(1)->Enabled());
-    group->SetEnabled(false);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->GetItemEnabled(i)) << i;
-    group->SetEnabled(true);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
-}
-
 // An item set while the group is disabled is its button's state at once; enabling the group
 // then enables every item.
 TEST_F(RadioGroupTest, ItemEnabledSetWhileTheGroupIsDisabledGivesWayToTheGroup) {
@@ -173,33 +144,89 @@ TEST_F(RadioGroupTest, ItemEnabledSetWhileTheGroupIsDisabledGivesWayToTheGroup) 
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
 }
 
-}  // namespace
+// The cases the radio and check groups share, written once for both.
+TUiGroupButton* ItemOf(TUiRadioGroup* group, int index) { return group->GetButtons(index); }
+TUiGroupCheck* ItemOf(TUiCheckGroup* group, int index) { return group->GetChecks(index); }
 
-namespace {
+template <class Group>
+class ItemGroupTest : public FormTest {
+protected:
+    Group* AddGroup(int items) {
+        auto* group = this->template Add<Group>(5, 5, 398, 120);
+        for (int i = 0; i < items; ++i) group->Items()->Add("Item " + IntToStr(i));
+        Application->ProcessMessages();
+        return group;
+    }
+};
 
-TEST_F(RadioGroupTest, ScalingKeepsTheFirstColumnButScalesTheRows) {
-    TUiRadioGroup* group = AddGroup(2);
+using ItemGroups = ::testing::Types<TUiRadioGroup, TUiCheckGroup>;
+TYPED_TEST_SUITE(ItemGroupTest, ItemGroups);
+
+TYPED_TEST(ItemGroupTest, LaysOutItemsInColumnsTopToBottom) {
+    TypeParam* group = this->AddGroup(7);
+    group->SetColumns(3);
+    group->SetStartPos(1, 30);
+    group->SetSpaceEvenly(true);
+    const int columnLefts[] = {30, 149, 268};
+    const int columnOf[] = {0, 0, 0, 1, 1, 1, 2};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ItemOf(group, i)->Left(), columnLefts[columnOf[i]]) << i;
+        EXPECT_EQ(ItemOf(group, i)->Width(), 119) << i;
+        EXPECT_EQ(ItemOf(group, i)->Top(), ItemOf(group, i % 3)->Top()) << i;
+        EXPECT_TRUE(ItemOf(group, i)->Visible()) << i;
+    }
+    EXPECT_EQ(ItemOf(group, 1)->Top() - ItemOf(group, 0)->Top(), 17 + 3);
+    group->SetSpaceEvenly(false);
+    EXPECT_EQ(ItemOf(group, 0)->Left(), 30);
+    EXPECT_GT(ItemOf(group, 3)->Left(), ItemOf(group, 0)->Left() + 13 + 12);
+    group->Items()->Delete(6);
+    EXPECT_EQ(group->ItemCount(), 6);
+    group->SetColumns(0);
+    EXPECT_EQ(group->Columns(), 1);
+    group->SetColumns(20);
+    EXPECT_EQ(group->Columns(), 16);
+}
+
+TYPED_TEST(ItemGroupTest, ScalingKeepsTheFirstColumnButScalesTheRows) {
+    TypeParam* group = this->AddGroup(2);
     group->ChangeScale(3, 2);
     EXPECT_EQ(group->ItemHeight(), 26);
     EXPECT_EQ(group->VerticalSpacing(), 5);
     EXPECT_EQ(group->StartYPos(), 3);
-    EXPECT_EQ(group->GetButtons(0)->Left(), 8);
-    EXPECT_EQ(group->GetButtons(1)->Top() - group->GetButtons(0)->Top(), 26 + 5);
+    EXPECT_EQ(group->StartXPos(), 8);
+    EXPECT_EQ(ItemOf(group, 0)->Left(), 8);
+    EXPECT_EQ(ItemOf(group, 1)->Top() - ItemOf(group, 0)->Top(), 26 + 5);
 }
 
-TEST_F(RadioGroupTest, EnterOnAnItemMovesOnWithTabOnEnter) {
+// Disabling and enabling the group sets every item to the group's state: an item disabled on
+// its own comes back enabled.
+TYPED_TEST(ItemGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
+    TypeParam* group = this->AddGroup(3);
+    group->SetItemEnabled(1, false);
+    EXPECT_FALSE(ItemOf(group, 1)->Enabled());
+    group->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(ItemOf(group, i)->Enabled()) << i;
+        EXPECT_FALSE(group->GetItemEnabled(i)) << i;
+    }
+    group->SetEnabled(true);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(group->GetItemEnabled(i)) << i;
+}
+
+TYPED_TEST(ItemGroupTest, EnterOnAnItemMovesOnWithTabOnEnter) {
     for (bool tabOnEnter : {true, false}) {
         SCOPED_TRACE(tabOnEnter);
-        TUiRadioGroup* group = AddGroup(2);
+        TypeParam* group = this->AddGroup(2);
         group->SetTabOnEnter(tabOnEnter);
-        Application->ProcessMessages();
-        SendMessageA(group->GetButtons(1)->Handle(), WM_CHAR, '\r', 0);
-        MSG message;
-        const bool posted =
-            PeekMessageA(&message, group->Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != FALSE;
-        EXPECT_EQ(posted, tabOnEnter);
-        if (posted) {
-            EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_TAB));
+        for (int item : {0, 1}) {
+            SendMessageA(ItemOf(group, item)->Handle(), WM_CHAR, '\r', 0);
+            MSG message;
+            const bool posted =
+                PeekMessageA(&message, group->Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != FALSE;
+            EXPECT_EQ(posted, tabOnEnter) << item;
+            if (posted) {
+                EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_TAB)) << item;
+            }
         }
         group->Free();
     }

@@ -165,6 +165,8 @@ protected:
     virtual bool ReadOnlyValue() { return false; }
     // Whether showing the frame switches the 3-D border on.
     virtual bool FrameVisibleSetsCtl3D() const { return true; }
+    // Whether a system colour as Color is applied again when the system colours change.
+    virtual bool ReappliesSystemColor() const { return false; }
     // The frame is painted in the non-client area over the 3-D border: a new window.
     virtual void FrameVisibleChanged() {
         if (frameVisible_ && FrameVisibleSetsCtl3D()) this->SetCtl3D(true);
@@ -239,6 +241,11 @@ protected:
         case WM_SIZE:
             Base::Dispatch(message);
             if (frameVisible_ && !UseThemes()) RepaintFrame();
+            return;
+        case CM_SYSCOLORCHANGE:
+            Base::Dispatch(message);
+            if (ReappliesSystemColor() && static_cast<int32_t>(this->Color()) < 0)
+                this->Perform(CM_COLORCHANGED, 0, 0);
             return;
         default:
             Base::Dispatch(message);

@@ -14,9 +14,3 @@ const bool hotKeyEditPropertiesRegistered = [] {
 TUiHotKeyEdit::TUiHotKeyEdit(TComponent* owner) : TUiFramedControl<THotKey>(owner) {
     SetHeight(21);
 }
-
-void TUiHotKeyEdit::UpdateFrame(bool byMouse, bool value) {
-    if (byMouse) overControl_ = value;
-    if (FrameHotTrack()) RepaintFrame();
-    UpdateColors();
-}

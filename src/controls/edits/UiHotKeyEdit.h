@@ -14,5 +14,4 @@ protected:
     ~TUiHotKeyEdit() override = default;
 
     bool HotCondition() override { return HasKeyboardFocus(this) || overControl_; }
-    void UpdateFrame(bool byMouse, bool value) override;
 };

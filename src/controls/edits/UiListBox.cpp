@@ -298,12 +298,6 @@ void TUiCustomListBox::FontChanged() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-void TUiCustomListBox::UpdateFrame(bool byMouse, bool value) {
-    if (byMouse) overControl_ = value;
-    if (FrameHotTrack()) RepaintFrame();
-    UpdateColors();
-}
-
 void TUiCustomListBox::RepaintFrame() {
     if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), TRect(0, 0, Width(), Height()));
 }

@@ -102,7 +102,6 @@ protected:
 
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     bool HotCondition() override { return Focused() || overControl_; }
-    void UpdateFrame(bool byMouse, bool value) override;
     void RepaintFrame() override;
     void Loaded() override;
     void CreateParams(TCreateParams& params) override;

@@ -140,12 +140,6 @@ void TUiCustomListView::CreateWnd() {
     PostMessageA(WindowHandle(), AM_INITSTAGE2, 0, 0);
 }
 
-void TUiCustomListView::UpdateFrame(bool byMouse, bool value) {
-    if (byMouse) overControl_ = value;
-    if (FrameHotTrack()) RepaintFrame();
-    UpdateColors();
-}
-
 void TUiCustomListView::RepaintFrame() {
     if (!InState(csLoading)) TUiFramedControl<TCustomListView>::RepaintFrame();
 }
@@ -718,10 +712,6 @@ void TUiCustomListView::Dispatch(TMessage& message) {
         return ContextMenuMessage(message);
     case WM_RBUTTONUP:
         return RightButtonUp(message);
-    case CM_SYSCOLORCHANGE:
-        Base::Dispatch(message);
-        if (static_cast<int32_t>(Color()) < 0) Perform(CM_COLORCHANGED, 0, 0);
-        return;
     default:
         Base::Dispatch(message);
     }

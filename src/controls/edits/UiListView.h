@@ -85,9 +85,9 @@ protected:
     bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void Dispatch(TMessage& message) override;
-    void UpdateFrame(bool byMouse, bool value) override;
     bool HotCondition() override { return Focused() || overControl_; }
     bool FrameVisibleSetsCtl3D() const override { return false; }
+    bool ReappliesSystemColor() const override { return true; }
     void RepaintFrame() override;
 
     virtual void CheckStateChange(TListItem* item);

@@ -67,11 +67,6 @@ public:
 protected:
     ~TUiFramedMemo() override = default;
 
-    void UpdateFrame(bool byMouse, bool value) override {
-        if (byMouse) this->overControl_ = value;
-        if (this->FrameHotTrack()) this->RepaintFrame();
-        this->UpdateColors();
-    }
     virtual void LineColChange() {
         if (OnLineColChange) OnLineColChange(this, GetLine(), GetColumn());
         ClipboardChange();

@@ -74,7 +74,7 @@ void TUiSpinEdit::DefineProperties(TFiler* filer) {
                           false);
 }
 
-TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiCustomEdit(owner) {
+TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiSpinControl(owner) {
     buttons_ = new TUiSpinButtons(this);
     buttons_->SetBounds(0, 0, 17, 17);
     buttons_->SetVisible(true);
@@ -110,22 +110,6 @@ void TUiSpinEdit::SetValue(Extended value) {
     SetText(text);
     const int grown = text.Length() - oldLength;
     SetSelStart(std::max(0, caret + (grown > 0 ? 1 : grown < 0 ? -1 : 0)));
-}
-
-void TUiSpinEdit::SetMin(Extended value) {
-    if (!range_.SetMin(value)) return;
-    SetValue(GetValue());
-    Invalidate();
-}
-
-void TUiSpinEdit::SetMax(Extended value) {
-    if (!range_.SetMax(value)) return;
-    SetValue(GetValue());
-    Invalidate();
-}
-
-void TUiSpinEdit::SetCheckRange(bool value) {
-    if (StoreChanged(range_.CheckRange, value)) SetValue(GetValue());
 }
 
 void TUiSpinEdit::SetDecimals(int value) {
@@ -239,12 +223,6 @@ void TUiSpinEdit::Step(Extended delta, TSpinButtonType button) {
     DoButtonClick(button);
 }
 
-bool TUiSpinEdit::CanChange(Extended newValue) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, newValue, allow);
-    return allow;
-}
-
 void TUiSpinEdit::DoButtonClick(TSpinButtonType button) {
     if (OnButtonClick) OnButtonClick(this, button);
 }
@@ -305,18 +283,6 @@ void TUiSpinEdit::KeyPress(char& key) {
         key = 0;
         InvalidKeyPressed();
     }
-}
-
-bool TUiSpinEdit::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
-    TUiCustomEdit::DoMouseWheelDown(shift, mousePos);
-    DecValue(shift.count(ssCtrl) ? pageSize_ : increment_);
-    return true;
-}
-
-bool TUiSpinEdit::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
-    TUiCustomEdit::DoMouseWheelUp(shift, mousePos);
-    IncValue(shift.count(ssCtrl) ? pageSize_ : increment_);
-    return true;
 }
 
 void TUiSpinEdit::Enter(TMessage& message) {

@@ -4,7 +4,7 @@
 
 #include "UiEdit.h"
 #include "UiSpinButtons.h"
-#include "UiValueRange.h"
+#include "UiSpinControl.h"
 
 enum TSpinButtonType { sbUp, sbDown };
 
@@ -12,7 +12,7 @@ using TSpinChangingEvent =
     std::function<void(TObject* sender, Extended newValue, bool& allowChange)>;
 using TSpinButtonEvent = std::function<void(TObject* sender, TSpinButtonType button)>;
 
-class TUiSpinEdit : public TUiCustomEdit {
+class TUiSpinEdit : public TUiSpinControl<TUiCustomEdit, Extended> {
     CL_COMPONENT_CLASS(TUiSpinEdit, TUiCustomEdit)
 
     explicit TUiSpinEdit(TComponent* owner);
@@ -24,16 +24,6 @@ class TUiSpinEdit : public TUiCustomEdit {
     virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }
     virtual void SetIntValue(int value) { SetValue(value); }
     virtual Extended CheckValue(Extended value);
-    Extended Min() const { return range_.Min; }
-    virtual void SetMin(Extended value);
-    Extended Max() const { return range_.Max; }
-    virtual void SetMax(Extended value);
-    bool CheckRange() const { return range_.CheckRange; }
-    virtual void SetCheckRange(bool value);
-    Extended Increment() const { return increment_; }
-    void SetIncrement(Extended value) { increment_ = value; }
-    Extended PageSize() const { return pageSize_; }
-    void SetPageSize(Extended value) { pageSize_ = value; }
     int Decimals() const { return decimals_; }
     virtual void SetDecimals(int value);
     bool IntegersOnly() const { return integersOnly_; }
@@ -67,7 +57,6 @@ class TUiSpinEdit : public TUiCustomEdit {
     // Reads "FlatButtonParentColor" of older releases and drops it.
     void DefineProperties(TFiler* filer) override;
 
-    TSpinChangingEvent OnChanging;
     TSpinButtonEvent OnButtonClick;
 
 protected:
@@ -78,9 +67,9 @@ protected:
     virtual bool IsValidChar(char key);
     virtual void UpRightClickHandler(TObject* sender);
     virtual void DownLeftClickHandler(TObject* sender);
-    virtual void IncValue(Extended step);
-    virtual void DecValue(Extended step);
-    virtual bool CanChange(Extended newValue);
+    void IncValue(Extended step) override;
+    void DecValue(Extended step) override;
+    void RefitValue() override { SetValue(GetValue()); }
     virtual void DoButtonClick(TSpinButtonType button);
     void Loaded() override;
     void CreateWnd() override;
@@ -88,8 +77,6 @@ protected:
     void ReadOnlyChanged() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void KeyPress(char& key) override;
-    bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
-    bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void Dispatch(TMessage& message) override;
 
 private:
@@ -99,9 +86,6 @@ private:
     void ApplyButtonColors();
 
     TUiSpinButtons* buttons_;
-    TUiValueRange<Extended> range_{0, 100};
-    Extended increment_ = 1;
-    Extended pageSize_ = 10;
     int decimals_ = 0;
     bool integersOnly_ = true;
     bool allowKeyEdit_ = false;

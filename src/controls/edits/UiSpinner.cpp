@@ -68,7 +68,7 @@ const bool spinnerPropertiesRegistered = [] {
 }  // namespace
 
 TUiSpinner::TUiSpinner(TComponent* owner)
-    : TCustomControl(owner), imageLink_(new TChangeLink), glyph_(new TBitmap) {
+    : TUiSpinControl(owner), imageLink_(new TChangeLink), glyph_(new TBitmap) {
     imageLink_->OnChange = [this](TObject*) {
         EnforceImageSize();
         Invalidate();
@@ -108,22 +108,6 @@ void TUiSpinner::Loaded() {
     });
 }
 
-void TUiSpinner::SetMin(int value) {
-    if (!range_.SetMin(value)) return;
-    SetValue(Value());
-    Invalidate();
-}
-
-void TUiSpinner::SetMax(int value) {
-    if (!range_.SetMax(value)) return;
-    SetValue(Value());
-    Invalidate();
-}
-
-void TUiSpinner::SetCheckRange(bool value) {
-    if (StoreChanged(range_.CheckRange, value)) SetValue(Value());
-}
-
 void TUiSpinner::IncValue(int amount) {
     const int before = value_;
     SetValue(value_ + amount);
@@ -138,12 +122,6 @@ void TUiSpinner::DecValue(int amount) {
 
 void TUiSpinner::Change() {
     if (OnChange) OnChange(this);
-}
-
-bool TUiSpinner::CanChange(int newValue) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, newValue, allow);
-    return allow;
 }
 
 void TUiSpinner::SetImages(TCustomImageList* value) {
@@ -367,18 +345,6 @@ void TUiSpinner::KeyPress(char& key) {
         return;
     }
     TCustomControl::KeyPress(key);
-}
-
-bool TUiSpinner::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
-    TCustomControl::DoMouseWheelDown(shift, mousePos);
-    DecValue(shift.count(ssCtrl) ? pageSize_ : increment_);
-    return true;
-}
-
-bool TUiSpinner::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
-    TCustomControl::DoMouseWheelUp(shift, mousePos);
-    IncValue(shift.count(ssCtrl) ? pageSize_ : increment_);
-    return true;
 }
 
 void TUiSpinner::Dispatch(TMessage& message) {

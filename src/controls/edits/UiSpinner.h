@@ -3,7 +3,7 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "UiValueRange.h"
+#include "UiSpinControl.h"
 #include "cl_controls.h"
 #include "cl_extctrls.h"
 #include "cl_imagelist.h"
@@ -14,7 +14,8 @@ enum TUiSpinnerArea { saValue, saMinusButton, saPlusButton };
 using TUiSpinnerEvent = std::function<void(TObject* sender, int newValue, bool& allowChange)>;
 using TUiSpinnerIncDecEvent = std::function<void(TObject* sender, int amount)>;
 
-class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
+class TUiSpinner : public TUiSpinControl<TCustomControl, int>,
+                   public IUiCustomFramingNotification {
     CL_COMPONENT_CLASS(TUiSpinner, TCustomControl)
 
     explicit TUiSpinner(TComponent* owner);
@@ -22,16 +23,6 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
 
     int Value() const { return pendingValue_.Pending() ? pendingValue_.Value() : value_; }
     virtual void SetValue(int value);
-    int Min() const { return range_.Min; }
-    virtual void SetMin(int value);
-    int Max() const { return range_.Max; }
-    virtual void SetMax(int value);
-    bool CheckRange() const { return range_.CheckRange; }
-    virtual void SetCheckRange(bool value);
-    int Increment() const { return increment_; }
-    void SetIncrement(int value) { increment_ = value; }
-    int PageSize() const { return pageSize_; }
-    void SetPageSize(int value) { pageSize_ = value; }
     TColor ButtonColor() const { return buttonColor_; }
     virtual void SetButtonColor(TColor value) { StoreAndInvalidate(buttonColor_, value); }
     int ButtonWidth() const { return buttonWidth_; }
@@ -71,7 +62,6 @@ class TUiSpinner : public TCustomControl, public IUiCustomFramingNotification {
     void CustomFramingChanged() override;
 
     TNotifyEvent OnChange;
-    TUiSpinnerEvent OnChanging;
     TUiSpinnerIncDecEvent OnIncrement;
     TUiSpinnerIncDecEvent OnDecrement;
 
@@ -83,11 +73,11 @@ protected:
     virtual void DrawFrame();
     virtual void DrawValue();
     virtual void DrawButton(TUiSpinnerArea area, bool pressed, const TRect& rect);
-    virtual void IncValue(int amount);
-    virtual void DecValue(int amount);
+    void IncValue(int amount) override;
+    void DecValue(int amount) override;
+    void RefitValue() override { SetValue(Value()); }
     virtual int CheckValue(int value) const;
     virtual void Change();
-    virtual bool CanChange(int newValue);
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
     void DefineProperties(TFiler* filer) override;
@@ -96,8 +86,6 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
-    bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void Dispatch(TMessage& message) override;
 
 private:
@@ -111,9 +99,6 @@ private:
 
     int value_ = 0;
     TDeferredSetting<int> pendingValue_;
-    TUiValueRange<int> range_{0, 100};
-    int increment_ = 1;
-    int pageSize_ = 10;
     TColor buttonColor_ = clBtnFace;
     int buttonWidth_ = 18;
     TColor frameColor_ = clBtnShadow;

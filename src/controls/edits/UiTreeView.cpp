@@ -59,12 +59,6 @@ void TUiCustomTreeView::SetAutoExpand(bool value) {
     if (TCustomTreeView::AutoExpand()) autoSelect_ = false;
 }
 
-void TUiCustomTreeView::UpdateFrame(bool byMouse, bool value) {
-    if (byMouse) overControl_ = value;
-    if (FrameHotTrack()) RepaintFrame();
-    UpdateColors();
-}
-
 void TUiCustomTreeView::CreateParams(TCreateParams& params) {
     TUiFramedControl<TCustomTreeView>::CreateParams(params);
     if (IsWinNT() && COMCTL32_VER.High < ModuleVersionHigh(4, 72)) params.Style |= TVS_NOTOOLTIPS;
@@ -275,10 +269,6 @@ void TUiCustomTreeView::Dispatch(TMessage& message) {
         return RightButtonUp(message);
     case WM_CONTEXTMENU:
         return ContextMenuMessage(message);
-    case CM_SYSCOLORCHANGE:
-        Base::Dispatch(message);
-        if (static_cast<int32_t>(Color()) < 0) Perform(CM_COLORCHANGED, 0, 0);
-        return;
     default:
         Base::Dispatch(message);
     }

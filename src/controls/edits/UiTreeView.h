@@ -47,9 +47,9 @@ protected:
     bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void Dispatch(TMessage& message) override;
-    void UpdateFrame(bool byMouse, bool value) override;
     bool HotCondition() override { return Focused() || overControl_; }
     bool FrameVisibleSetsCtl3D() const override { return false; }
+    bool ReappliesSystemColor() const override { return true; }
 
     // Keyboard request: the selected node's menu at its text, else PopupMenu at the origin.
     virtual void DoPreNodeContextMenu();
