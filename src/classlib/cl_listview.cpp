@@ -805,9 +805,7 @@ HWND TCustomListView::HeaderHandle() {
 // Notifications
 
 bool TCustomListView::CanChange(TListItem* item, TItemChange change) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, item, change, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, item, change);
 }
 
 void TCustomListView::Change(TListItem* item, TItemChange change) {

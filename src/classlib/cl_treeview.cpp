@@ -864,9 +864,7 @@ TTreeNode* TCustomTreeView::NodeOfItem(const TVITEMA& item) const {
 // Notifications
 
 bool TCustomTreeView::CanChange(TTreeNode* node) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, node, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, node);
 }
 
 void TCustomTreeView::Change(TTreeNode* node) {
@@ -874,9 +872,7 @@ void TCustomTreeView::Change(TTreeNode* node) {
 }
 
 bool TCustomTreeView::CanExpand(TTreeNode* node) {
-    bool allow = true;
-    if (OnExpanding) OnExpanding(this, node, allow);
-    return allow;
+    return AskAllowed(OnExpanding, this, node);
 }
 
 void TCustomTreeView::Expand(TTreeNode* node) {
@@ -884,9 +880,7 @@ void TCustomTreeView::Expand(TTreeNode* node) {
 }
 
 bool TCustomTreeView::CanCollapse(TTreeNode* node) {
-    bool allow = true;
-    if (OnCollapsing) OnCollapsing(this, node, allow);
-    return allow;
+    return AskAllowed(OnCollapsing, this, node);
 }
 
 void TCustomTreeView::Collapse(TTreeNode* node) {

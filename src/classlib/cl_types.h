@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 
 class TObject;
 
@@ -165,4 +166,11 @@ template <class T, class V> bool StoreChanged(T& field, const V& value) {
     if (field == value) return false;
     field = value;
     return true;
+}
+
+// Asks a veto event, whose last parameter is the answer: true unless a handler says otherwise.
+template <class Event, class... Args> bool AskAllowed(const Event& event, Args&&... args) {
+    bool allow = true;
+    if (event) event(std::forward<Args>(args)..., allow);
+    return allow;
 }

@@ -342,15 +342,11 @@ void TUiCalendar::ViewDateChange() {
 }
 
 bool TUiCalendar::CanClear() {
-    bool allow = true;
-    if (OnClear) OnClear(this, allow);
-    return allow;
+    return AskAllowed(OnClear, this);
 }
 
 bool TUiCalendar::CanGoToToday() {
-    bool allow = true;
-    if (OnToday) OnToday(this, allow);
-    return allow;
+    return AskAllowed(OnToday, this);
 }
 
 // --- size and layout -------------------------------------------------------------------------

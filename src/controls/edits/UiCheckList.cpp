@@ -386,9 +386,7 @@ void TUiCheckList::SaveToFile(const AnsiString& fileName) {
 }
 
 bool TUiCheckList::CanChange(int index, TCheckBoxState newState) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, index, newState, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, index, newState);
 }
 
 void TUiCheckList::Change(int index, TCheckBoxState newState) {

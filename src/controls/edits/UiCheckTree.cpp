@@ -143,9 +143,7 @@ void TUiCheckTree::InitStateImages() {
 // One node's state
 
 bool TUiCheckTree::CanChangeState(TTreeNode* node, TUiCheckState newState) {
-    bool allow = true;
-    if (OnStateChanging) OnStateChanging(this, node, newState, allow);
-    return allow;
+    return AskAllowed(OnStateChanging, this, node, newState);
 }
 
 void TUiCheckTree::StateChange(TTreeNode* node, TUiCheckState newState) {

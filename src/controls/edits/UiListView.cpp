@@ -517,9 +517,7 @@ bool TUiCustomListView::RefusesLabelEdit() {
 // Check boxes
 
 bool TUiCustomListView::CanCheckStateChange(TListItem* item, bool toBeChecked) {
-    bool allow = true;
-    if (OnCheckStateChanging) OnCheckStateChanging(this, item, toBeChecked, allow);
-    return allow;
+    return AskAllowed(OnCheckStateChanging, this, item, toBeChecked);
 }
 
 void TUiCustomListView::CheckStateChange(TListItem* item) {

@@ -38,11 +38,7 @@ protected:
     virtual void DecValue(T amount) = 0;
     // Sets the value again, so that it lands in the range.
     virtual void RefitValue() = 0;
-    virtual bool CanChange(T newValue) {
-        bool allow = true;
-        if (OnChanging) OnChanging(this, newValue, allow);
-        return allow;
-    }
+    virtual bool CanChange(T newValue) { return AskAllowed(OnChanging, this, newValue); }
     // A notch steps by Increment, by PageSize with Ctrl held.
     bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override {
         Base::DoMouseWheelDown(shift, mousePos);
