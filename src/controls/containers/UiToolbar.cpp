@@ -655,7 +655,7 @@ void TUiToolbar::SetShowChevron(bool show) {
         chevron_ = new TUiToolbarPopupButton(this);
         chevron_->SetParent(this);
         chevron_->SetVisible(false);
-        chevron_->SetFrameColor(AdjustColor(FlatColor(), FlatColorAdjustment()));
+        chevron_->SetFrameColor(AdjustedFlatColor());
     }
     chevronShown_ = show;
     if (chevron_) chevron_->SetVisible(show);
