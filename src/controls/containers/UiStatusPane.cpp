@@ -7,6 +7,7 @@
 #include "UiFrameController.h"
 #include "UiStatusBar.h"
 #include "UiThemeSrv.h"
+#include "UiUtils.h"
 #include "cl_actions.h"
 #include "cl_imagelist.h"
 
@@ -425,16 +426,9 @@ void TUiCustomGlyphStatus::SetShowGlyph(bool value) {
 }
 
 void TUiCustomGlyphStatus::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageChangeLink_);
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
+    TCustomImageList* old = images_;
+    if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
+    if (old) old->RemoveFreeNotification(this);
     Invalidate();
 }
 
