@@ -148,7 +148,7 @@ void TUiCustomGroupBox::PaintThemed(const TRect& captionRect, int frameTop) {
 void TUiCustomGroupBox::PaintFrame(const TRect& captionRect, int frameTop) {
     TCanvas* canvas = Canvas();
     const TRect r(0, frameTop, Width(), Height());
-    const TColor fc = AdjustColor(FlatColor(), FlatColorAdjustment());
+    const TColor fc = AdjustedFlatColor();
     canvas->Pen()->SetColor(fc);
     auto line = [canvas](int x1, int y1, int x2, int y2) {
         canvas->MoveTo(x1, y1);
@@ -204,7 +204,7 @@ void TUiCustomGroupBox::PaintBanner(const TRect& captionRect) {
     if (GradientColorStyle() == gcsCustom) {
         start = GradientColorStart();
         stop = GradientColorStop();
-        outline = AdjustColor(FlatColor(), FlatColorAdjustment());
+        outline = AdjustedFlatColor();
     } else {
         GetGradientStatusBarColors(GradientColorStyle(), stop, start, outline);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "UiBorderSettings.h"
 #include "UiFrameController.h"
 #include "UiPanelDockManager.h"
 #include "cl_filer.h"
@@ -143,7 +142,7 @@ const std::vector<AnsiString>& OrientationIdents() {
 }
 
 TUiCustomPanel::TUiCustomPanel(TComponent* owner)
-    : TCustomPanel(owner), enabledStates_(new TStringList) {
+    : TCustomPanel(owner), TUiSidedBorderSettings(this, fsRaised), enabledStates_(new TStringList) {
     SetBevelOuter(bvNone);
     ControlStyle.erase(csSetCaption);
 }
@@ -155,13 +154,9 @@ void TUiCustomPanel::BeforeDestruction() {
     enabledStates_ = nullptr;
 }
 
-void TUiCustomPanel::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
-}
-
 void TUiCustomPanel::Notification(TComponent* component, TOperation operation) {
     TCustomPanel::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 void TUiCustomPanel::SetTransparent(bool value) {
@@ -181,16 +176,7 @@ TPoint TUiCustomPanel::CursorPosition() {
 }
 
 void TUiCustomPanel::FixClientRect(TRect& rect, bool includeBorderWidth) {
-    if (includeBorderWidth)
-        rect = TRect(rect.Left + BorderWidth(), rect.Top + BorderWidth(),
-                     rect.Right - BorderWidth(), rect.Bottom - BorderWidth());
-    for (TFrameStyleEx style : {borderOuter_, borderInner_}) {
-        const int pixels = BorderStylePixels(style, BevelWidth());
-        if (HasSide(borderSides_, sdLeft)) rect.Left += pixels;
-        if (HasSide(borderSides_, sdTop)) rect.Top += pixels;
-        if (HasSide(borderSides_, sdRight)) rect.Right -= pixels;
-        if (HasSide(borderSides_, sdBottom)) rect.Bottom -= pixels;
-    }
+    DeflateByBorders(rect, includeBorderWidth);
 }
 
 void TUiCustomPanel::DefineProperties(TFiler* filer) {
@@ -259,22 +245,14 @@ void TUiCustomPanel::GetGradientFrameColor(TColor& frameColor, int& adjustment) 
         frameColor = GetGradientPanelFrameColor(gradientColorStyle_);
         adjustment = 0;
     } else {
-        frameColor = flatColor_;
-        adjustment = flatColorAdjustment_;
+        frameColor = FlatColor();
+        adjustment = FlatColorAdjustment();
     }
 }
 
 void TUiCustomPanel::Paint() {
     TCanvas* canvas = Canvas();
-    TRect rect = GetControlRect();
-    TColor frameColor;
-    int adjustment;
-    GetGradientFrameColor(frameColor, adjustment);
-    const TColor parentColor = Parent() ? Parent()->Color() : Color();
-    rect = DrawInnerOuterBorders(canvas, rect, borderOuter_, borderInner_, BorderWidth(),
-                                 borderSides_, BevelWidth(), borderColor_, borderHighlight_,
-                                 borderShadow_, frameColor, adjustment, Color(), parentColor,
-                                 transparent_, false);
+    const TRect rect = DrawBorders(canvas, GetControlRect(), Color(), transparent_, false);
     if (!transparent_ && paintClientArea_) {
         if (visualStyle_ == vsGradient) {
             TColor start, stop;
@@ -360,24 +338,6 @@ void TUiCustomPanel::DrawGrid(const TRect& rect) {
             for (int x = rect.Left + 1; x < rect.Right; x += 2) SetPixel(dc, x, yAt(j), color);
         break;
     }
-}
-
-void TUiCustomPanel::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) borderOuter_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameSides)) borderSides_ = frameController_->FrameSides();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) SetColor(frameController_->Color());
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    if (admitted(fcpColor)) {
-        borderHighlight_ = LighterColor(Color(), 100);
-        borderShadow_ = DarkerColor(Color(), 50);
-    }
-    Invalidate();
 }
 
 // Disabling records each child's state; enabling gives every child back the state it had.

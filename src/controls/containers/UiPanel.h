@@ -4,14 +4,13 @@
 
 #include <initializer_list>
 
+#include "UiBorderSettings.h"
 #include "UiColors.h"
 #include "UiCommon.h"
 #include "UiDrawing.h"
 #include "UiGrafx.h"
 #include "cl_extctrls.h"
 #include "cl_lists.h"
-
-class TUiFrameController;
 
 enum TUiGridStyle { gsDots, gsDottedLines, gsSolidLines };
 
@@ -38,36 +37,19 @@ void PublishChosenPanelProperties(const TMetaClass* meta, std::initializer_list<
 std::vector<TPropertyInfo> ChosenPanelProperties(std::initializer_list<const char*> chosen,
                                                  std::initializer_list<TPublishedDefault> defaults = {});
 
-class TUiCustomPanel : public TCustomPanel, public IUiCustomFramingNotification {
+class TUiCustomPanel : public TCustomPanel, public TUiSidedBorderSettings {
     CL_COMPONENT_CLASS(TUiCustomPanel, TCustomPanel)
 
     explicit TUiCustomPanel(TComponent* owner);
     void BeforeDestruction() override;
 
+    // The class library's panel keeps the two widths.
+    int BevelWidth() const override { return TCustomPanel::BevelWidth(); }
+    void SetBevelWidth(int value) override { TCustomPanel::SetBevelWidth(value); }
+    int BorderWidth() const override { return TCustomPanel::BorderWidth(); }
+    void SetBorderWidth(int value) override { TCustomPanel::SetBorderWidth(value); }
     TAlignmentVertical AlignmentVertical() const { return alignmentVertical_; }
     virtual void SetAlignmentVertical(TAlignmentVertical value) { Change(alignmentVertical_, value); }
-    TFrameStyleEx BorderInner() const { return borderInner_; }
-    virtual void SetBorderInner(TFrameStyleEx value) { ChangeFrame(borderInner_, value); }
-    TFrameStyleEx BorderOuter() const { return borderOuter_; }
-    virtual void SetBorderOuter(TFrameStyleEx value) { ChangeFrame(borderOuter_, value); }
-    TSides BorderSides() const { return borderSides_; }
-    virtual void SetBorderSides(TSides value) { ChangeFrame(borderSides_, value); }
-    TColor BorderColor() const { return borderColor_; }
-    virtual void SetBorderColor(TColor value) { Change(borderColor_, value); }
-    TColor BorderHighlight() const { return borderHighlight_; }
-    virtual void SetBorderHighlight(TColor value) { Change(borderHighlight_, value); }
-    TColor BorderShadow() const { return borderShadow_; }
-    virtual void SetBorderShadow(TColor value) { Change(borderShadow_, value); }
-    TColor FlatColor() const { return flatColor_; }
-    virtual void SetFlatColor(TColor value) { Change(flatColor_, value); }
-    int FlatColorAdjustment() const { return flatColorAdjustment_; }
-    virtual void SetFlatColorAdjustment(int value) { Change(flatColorAdjustment_, value); }
-    TUiFrameController* FrameController() const { return frameController_; }
-    virtual void SetFrameController(TUiFrameController* value);
-    TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
-    void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
-        notifications_ = value;
-    }
     TUiGradientColorStyle GradientColorStyle() const { return gradientColorStyle_; }
     virtual void SetGradientColorStyle(TUiGradientColorStyle value) {
         Change(gradientColorStyle_, value);
@@ -109,7 +91,6 @@ class TUiCustomPanel : public TCustomPanel, public IUiCustomFramingNotification 
     bool WordWrap() const { return wordWrap_; }
     virtual void SetWordWrap(bool value) { Change(wordWrap_, value); }
 
-    void CustomFramingChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
     void SetBounds(int left, int top, int width, int height) override;
     void AdjustClientRect(TRect& rect) override;
@@ -135,6 +116,13 @@ protected:
     virtual void DrawCaption(TRect rect);
     virtual void DrawGrid(const TRect& rect);
     void Paint() override;
+    void GetBorderFlatColor(TColor& color, int& adjustment) override {
+        GetGradientFrameColor(color, adjustment);
+    }
+    void BordersResized() override {
+        Realign();
+        Invalidate();
+    }
     // WM_PAINT through an off-screen bitmap of the whole control when DoubleBuffered is set (the
     // class library's buffer takes the client rectangle's size, which an inset client
     // rectangle cuts short); the class library's painting otherwise.
@@ -152,12 +140,6 @@ private:
         if (StoreChanged(field, value)) Invalidate();
     }
     template <class T>
-    void ChangeFrame(T& field, T value) {
-        if (!StoreChanged(field, value)) return;
-        Realign();
-        Invalidate();
-    }
-    template <class T>
     void ChangeGradient(T& field, T value) {
         if (!StoreChanged(field, value)) return;
         Invalidate();
@@ -167,16 +149,6 @@ private:
     void InvalidateOldBorders(const WINDOWPOS& pos);
 
     TAlignmentVertical alignmentVertical_ = avCenter;
-    TFrameStyleEx borderInner_ = fsNone;
-    TFrameStyleEx borderOuter_ = fsRaised;
-    TSides borderSides_ = AllSides;
-    TColor borderColor_ = clBtnFace;
-    TColor borderHighlight_ = clBtnHighlight;
-    TColor borderShadow_ = clBtnShadow;
-    TColor flatColor_ = clBtnShadow;
-    int flatColorAdjustment_ = 30;
-    TUiFrameController* frameController_ = nullptr;
-    TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
     TUiGradientColorStyle gradientColorStyle_ = gcsSystem;
     TColor gradientColorStart_ = clWhite;
     TColor gradientColorStop_ = clBtnFace;

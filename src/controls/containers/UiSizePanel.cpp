@@ -1,7 +1,6 @@
 #include "UiSizePanel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "UiDrawing.h"
 #include "UiUtils.h"
@@ -41,14 +40,11 @@ const bool sizePanelPropertiesRegistered = [] {
 
 }  // namespace
 
-TUiCustomSizePanel::TUiCustomSizePanel(TComponent* owner)
-    : TUiCustomPanel(owner), mask_(CreateMaskBitmap()) {
+TUiCustomSizePanel::TUiCustomSizePanel(TComponent* owner) : TUiCustomPanel(owner) {
     ControlStyle.insert(csCaptureMouse);
     SetBorderOuter(fsNone);
     TControl::SetAlign(alLeft);
 }
-
-TUiCustomSizePanel::~TUiCustomSizePanel() { DeleteObject(mask_); }
 
 void TUiCustomSizePanel::DefineProperties(TFiler* filer) {
     TUiCustomPanel::DefineProperties(filer);
@@ -93,15 +89,16 @@ void TUiCustomSizePanel::SetSizeBarWidth(int value) {
 
 void TUiCustomSizePanel::SetSizeBarStyle(TSplitterStyle value) {
     if (!StoreChanged(sizeBarStyle_, value)) return;
-    // Read from a form, the style comes with the bar width stored.
-    if (value != ssStandard && sizeBarWidth_ < 6 && !InState(csLoading)) SetSizeBarWidth(6);
+    if (value != ssStandard && BarNeedsWidth(this, sizeBarWidth_, StyledBarWidth))
+        SetSizeBarWidth(StyledBarWidth);
     Invalidate();
 }
 
 void TUiCustomSizePanel::SetHotSpotVisible(bool value) {
-    if (!StoreChanged(hotSpotVisible_, value)) return;
+    if (!StoreChanged(bar_.HotSpotVisible, value)) return;
     if (!value) hotSpotClosed_ = false;
-    if (value && sizeBarWidth_ < 7 && !InState(csLoading)) SetSizeBarWidth(7);
+    if (value && BarNeedsWidth(this, sizeBarWidth_, HotSpotBarWidth))
+        SetSizeBarWidth(HotSpotBarWidth);
     Invalidate();
 }
 
@@ -197,16 +194,7 @@ TRect TUiCustomSizePanel::GetSizeBarRect() {
 }
 
 void TUiCustomSizePanel::UpdateHotSpotRect(const TRect& bar) {
-    const bool horizontal = HotSpotTopBottom();
-    const int length = horizontal ? bar.Width() : bar.Height();
-    const int half = static_cast<int>(std::nearbyint(hotSpotSizePercent_ / 100.0 * length)) / 2;
-    if (horizontal) {
-        const int centre = bar.Left + bar.Width() / 2;
-        hotSpotRect_ = TRect(centre - half, bar.Top, centre + half, bar.Bottom);
-    } else {
-        const int centre = bar.Top + bar.Height() / 2;
-        hotSpotRect_ = TRect(bar.Left, centre - half, bar.Right, centre + half);
-    }
+    hotSpotRect_ = CentredHotSpot(bar, HotSpotTopBottom(), hotSpotSizePercent_);
 }
 
 TRect TUiCustomSizePanel::GetClientRect() {
@@ -286,13 +274,13 @@ void TUiCustomSizePanel::ToggleHotSpot() {
 }
 
 void TUiCustomSizePanel::DrawMask(int position) {
-    if (realTimeDrag_) return;
+    if (bar_.RealTimeDrag) return;
     const TRect bar = GetSizeBarRect();
     TPoint corner(0, 0);
     const int at = FarEdge() ? position - sizeBarWidth_ : position + 1;
     (HotSpotTopBottom() ? corner.Y : corner.X) = at;
     const TPoint screen = ClientToScreen(corner);
-    InvertMaskRect(mask_, TRect(screen.X, screen.Y, screen.X + bar.Width(), screen.Y + bar.Height()));
+    bar_.InvertFeedback(TRect(screen.X, screen.Y, screen.X + bar.Width(), screen.Y + bar.Height()));
 }
 
 void TUiCustomSizePanel::DrawHotSpot(bool highlight) {
@@ -331,7 +319,7 @@ void TUiCustomSizePanel::PaintSizeBar(TCanvas* canvas) {
         DrawGroupBarBackground(canvas, rect, VisualStyle(), GradientColorStyle(), gradientPath_,
                                GradientColorStart(), GradientColorStop());
     }
-    if (hotSpotVisible_) PaintHotSpot(canvas, false);
+    if (bar_.HotSpotVisible) PaintHotSpot(canvas, false);
 }
 
 void TUiCustomSizePanel::Paint() {
@@ -346,40 +334,34 @@ int TUiCustomSizePanel::ScreenAlong(int x, int y) {
 
 void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
-    const TPoint point(x, y);
-    if (button != mbLeft || !PointInRect(GetSizeBarRect(), point)) return;
-    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
-    if (!onHotSpot && lockBar_) return;
-    if (!InState(csDesigning) && !realTimeDrag_ && CanFocus()) SetFocus();
-    SetMouseCapture(true);
-    dragging_ = true;
-    hotSpotPressed_ = onHotSpot;
-    dragStart_ = FarEdge() ? Extent() : 0;
-    mouseStart_ = ScreenAlong(x, y);
+    if (button != mbLeft) return;
+    const int start = FarEdge() ? Extent() : 0;
+    if (!bar_.StartDrag(TPoint(x, y), GetSizeBarRect(), hotSpotRect_, start, ScreenAlong(x, y)))
+        return;
     sizeAtDown_ = Extent();
-    DrawMask(dragStart_);
-    lastDrag_ = dragStart_;
+    DrawMask(start);
 }
 
 void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseMove(shift, x, y);
-    if (!dragging_) {
+    if (!bar_.Dragging()) {
         TrackHotSpot(TPoint(x, y));
         return;
     }
-    if (hotSpotPressed_ && lockBar_) return;
-    int p = dragStart_ + ScreenAlong(x, y) - mouseStart_;
+    if (bar_.Held()) return;
+    int p = bar_.PositionAt(ScreenAlong(x, y));
     CheckPosition(p);
-    if (p == lastDrag_) return;
-    hotSpotPressed_ = false;
-    if (FarEdge() ? p > lastDrag_ : p < lastDrag_) hotSpotClosed_ = false;
-    DrawMask(lastDrag_);
+    const int last = bar_.LastPosition();
+    if (p == last) return;
+    bar_.ReleaseHotSpot();
+    if (FarEdge() ? p > last : p < last) hotSpotClosed_ = false;
+    DrawMask(last);
     DrawMask(p);
-    if (realTimeDrag_) {
+    if (bar_.RealTimeDrag) {
         SetExtent(FarEdge() ? p + 1 : sizeAtDown_ - p - 1);
         TellDesigner();
     }
-    lastDrag_ = p;
+    bar_.SetLastPosition(p);
 }
 
 void TUiCustomSizePanel::TellDesigner() {
@@ -388,22 +370,18 @@ void TUiCustomSizePanel::TellDesigner() {
         UpdateObjectInspector(this);
 }
 
-void TUiCustomSizePanel::EndDrag() {
-    dragging_ = false;
-    SetMouseCapture(false);
-}
-
 void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseUp(button, shift, x, y);
-    if (!((button == mbLeft && dragging_) || hotSpotPressed_)) return;
-    EndDrag();
-    if (!realTimeDrag_) {
-        DrawMask(lastDrag_);
-        SetExtent(FarEdge() ? lastDrag_ : sizeAtDown_ - lastDrag_);
+    if (!bar_.EndedBy(button)) return;
+    bar_.StopDrag();
+    if (!bar_.RealTimeDrag) {
+        const int last = bar_.LastPosition();
+        DrawMask(last);
+        SetExtent(FarEdge() ? last : sizeAtDown_ - last);
         TellDesigner();
     }
-    if (!hotSpotPressed_) return;
-    hotSpotPressed_ = false;
+    if (!bar_.HotSpotPressed()) return;
+    bar_.ReleaseHotSpot();
     GetSizeBarRect();
     if (!PointInRect(hotSpotRect_, TPoint(x, y))) return;
     ToggleHotSpot();
@@ -412,14 +390,14 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
 
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
     TUiCustomPanel::KeyDown(key, shift);
-    if (key != VK_ESCAPE || !dragging_) return;
-    EndDrag();
-    hotSpotPressed_ = false;
-    DrawMask(lastDrag_);
+    if (key != VK_ESCAPE || !bar_.Dragging()) return;
+    bar_.StopDrag();
+    bar_.ReleaseHotSpot();
+    DrawMask(bar_.LastPosition());
 }
 
 void TUiCustomSizePanel::TrackHotSpot(TPoint point) {
-    if (!hotSpotVisible_) return;
+    if (!bar_.HotSpotVisible) return;
     GetSizeBarRect();
     if (PointInRect(hotSpotRect_, point)) {
         if (outsideHotSpot_) DrawHotSpot(true);
@@ -434,10 +412,7 @@ void TUiCustomSizePanel::TrackHotSpot(TPoint point) {
 bool TUiCustomSizePanel::SetBarCursor() {
     const TPoint point = CursorPosition();
     TrackHotSpot(point);
-    if (!PointInRect(GetSizeBarRect(), point) || lockBar_) return false;
-    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
-    ::SetCursor(cursors_.Get(HotSpotTopBottom(), onHotSpot));
-    return true;
+    return bar_.ShowCursor(point, GetSizeBarRect(), hotSpotRect_, HotSpotTopBottom());
 }
 
 void TUiCustomSizePanel::Dispatch(TMessage& message) {
@@ -449,7 +424,7 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
         }
         break;
     case CM_DESIGNHITTEST:
-        message.Result = dragging_ || PointInRect(GetSizeBarRect(), message.Pos()) ? 1 : 0;
+        message.Result = bar_.Dragging() || PointInRect(GetSizeBarRect(), message.Pos()) ? 1 : 0;
         return;
     case WM_PAINT:
         return PaintBuffered(message);
@@ -457,8 +432,8 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
         break;
     }
     TUiCustomPanel::Dispatch(message);
-    if (message.Msg == CM_MOUSELEAVE && !(hotSpotPressed_ && lockBar_) && HandleAllocated()) {
-        if (!outsideHotSpot_ && hotSpotVisible_) DrawHotSpot(false);
+    if (message.Msg == CM_MOUSELEAVE && !bar_.Held() && HandleAllocated()) {
+        if (!outsideHotSpot_ && bar_.HotSpotVisible) DrawHotSpot(false);
         outsideHotSpot_ = true;
     }
 }

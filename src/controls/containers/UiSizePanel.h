@@ -9,7 +9,6 @@ class TUiCustomSizePanel : public TUiCustomPanel {
     CL_COMPONENT_CLASS(TUiCustomSizePanel, TUiCustomPanel)
 
     explicit TUiCustomSizePanel(TComponent* owner);
-    ~TUiCustomSizePanel() override;
 
     virtual TAlign GetAlign() const { return Align(); }
     virtual void SetAlign(TAlign value);
@@ -23,11 +22,11 @@ class TUiCustomSizePanel : public TUiCustomPanel {
     virtual void SetMarginMin(int value);
     int MarginMax() const { return marginMax_; }
     virtual void SetMarginMax(int value);
-    bool LockBar() const { return lockBar_; }
-    void SetLockBar(bool value) { lockBar_ = value; }
-    bool RealTimeDrag() const { return realTimeDrag_; }
-    void SetRealTimeDrag(bool value) { realTimeDrag_ = value; }
-    bool HotSpotVisible() const { return hotSpotVisible_; }
+    bool LockBar() const { return bar_.LockBar; }
+    void SetLockBar(bool value) { bar_.LockBar = value; }
+    bool RealTimeDrag() const { return bar_.RealTimeDrag; }
+    void SetRealTimeDrag(bool value) { bar_.RealTimeDrag = value; }
+    bool HotSpotVisible() const { return bar_.HotSpotVisible; }
     virtual void SetHotSpotVisible(bool value);
     bool HotSpotIgnoreMargins() const { return hotSpotIgnoreMargins_; }
     void SetHotSpotIgnoreMargins(bool value) { hotSpotIgnoreMargins_ = value; }
@@ -57,7 +56,7 @@ class TUiCustomSizePanel : public TUiCustomPanel {
     virtual void CheckPosition(int& position);
     // True when the bar lies horizontally (the panel resizes vertically).
     virtual bool HotSpotTopBottom();
-    bool Dragging() const { return dragging_; }
+    bool Dragging() const { return bar_.Dragging(); }
 
     TRect GetClientRect() override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -96,7 +95,6 @@ private:
     void PaintHotSpot(TCanvas* canvas, bool highlight);
     void TrackHotSpot(TPoint point);
     bool SetBarCursor();
-    void EndDrag();
     // A resized aligned panel tells the form designer, if any.
     void TellDesigner();
 
@@ -104,8 +102,7 @@ private:
     int sizeBarWidth_ = 4;
     TSplitterStyle sizeBarStyle_ = ssStandard;
     int marginMin_ = 0, marginMax_ = 0;
-    bool lockBar_ = false, realTimeDrag_ = false;
-    bool hotSpotVisible_ = false, hotSpotIgnoreMargins_ = false;
+    bool hotSpotIgnoreMargins_ = false;
     int hotSpotSizePercent_ = 40;
     THotSpotColors hotSpotColors_{this};
     int gradientColorAdjustment_ = 30;
@@ -113,11 +110,9 @@ private:
     bool hotSpotClosed_ = false;
     int hotSpotPosition_ = 100;
     TRect hotSpotRect_;
-    bool dragging_ = false, hotSpotPressed_ = false;
-    int dragStart_ = 0, mouseStart_ = 0, sizeAtDown_ = 0, lastDrag_ = 0;
+    int sizeAtDown_ = 0;
     bool outsideHotSpot_ = true;
-    TSplitCursors cursors_;
-    HBITMAP mask_;
+    TSizingBar bar_{this};
 };
 
 class TUiSizePanel : public TUiCustomSizePanel {

@@ -25,6 +25,49 @@ void InvertMaskRect(HBITMAP mask, const TRect& rect) {
     ReleaseDC(nullptr, dc);
 }
 
+bool BarNeedsWidth(const TControl* bar, int width, int least) {
+    return width < least && !bar->InState(csLoading);
+}
+
+TRect CentredHotSpot(const TRect& bar, bool horizontalBar, int percent) {
+    const int length = horizontalBar ? bar.Width() : bar.Height();
+    const int half = static_cast<int>(std::nearbyint(percent / 100.0 * length)) / 2;
+    if (horizontalBar) {
+        const int centre = bar.Left + bar.Width() / 2;
+        return TRect(centre - half, bar.Top, centre + half, bar.Bottom);
+    }
+    const int centre = bar.Top + bar.Height() / 2;
+    return TRect(bar.Left, centre - half, bar.Right, centre + half);
+}
+
+bool TSizingBar::StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot, int position,
+                           int mouse) {
+    if (!PointInRect(bar, point)) return false;
+    const bool onHotSpot = HotSpotVisible && PointInRect(hotSpot, point);
+    if (!onHotSpot && LockBar) return false;
+    if (!control_->InState(csDesigning) && !RealTimeDrag && control_->CanFocus())
+        control_->SetFocus();
+    control_->SetMouseCapture(true);
+    dragging_ = true;
+    hotSpotPressed_ = onHotSpot;
+    startPosition_ = lastPosition_ = position;
+    startMouse_ = mouse;
+    return true;
+}
+
+void TSizingBar::StopDrag() {
+    dragging_ = false;
+    control_->SetMouseCapture(false);
+}
+
+bool TSizingBar::ShowCursor(TPoint point, const TRect& bar, const TRect& hotSpot,
+                            bool sizesVertically) const {
+    if (!PointInRect(bar, point) || LockBar) return false;
+    const bool onHotSpot = HotSpotVisible && PointInRect(hotSpot, point);
+    ::SetCursor(cursors_.Get(sizesVertically, onHotSpot));
+    return true;
+}
+
 namespace {
 
 constexpr const char* CursorNames[4] = {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "UISPLIT_VERT",
@@ -32,11 +75,6 @@ constexpr const char* CursorNames[4] = {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "
 
 // Splitters running Loaded: alignment and the designer's notices wait meanwhile.
 int loadingDepth = 0;
-
-// Half of the hot spot's length: HotSpotSizePercent of the bar's length, rounded, halved.
-int HotSpotHalf(int percent, int barLength) {
-    return static_cast<int>(std::nearbyint(percent / 100.0 * barLength)) / 2;
-}
 
 int RoundPercentOf(int percent, int extent) {
     return static_cast<int>(std::nearbyint(percent / 100.0 * extent));
@@ -309,8 +347,7 @@ void TUiPaneData::Assign(TPersistent* source) {
 // TUiSplitter
 
 TUiSplitter::TUiSplitter(TComponent* owner)
-    : TUiCustomPanel(owner), upperLeftNames_(new TStringList), lowerRightNames_(new TStringList),
-      mask_(CreateMaskBitmap()) {
+    : TUiCustomPanel(owner), upperLeftNames_(new TStringList), lowerRightNames_(new TStringList) {
     ControlStyle.erase(csAcceptsControls);
     ControlStyle.insert({csCaptureMouse, csOpaque, csDisplayDragImage});
     SetBorderOuter(fsNone);
@@ -327,7 +364,6 @@ TUiSplitter::TUiSplitter(TComponent* owner)
 }
 
 TUiSplitter::~TUiSplitter() {
-    DeleteObject(mask_);
     for (TUiPaneData* data : paneData_) delete data;
     delete upperLeftNames_;
     delete lowerRightNames_;
@@ -596,8 +632,8 @@ void TUiSplitter::SetSplitterWidth(int value) {
 
 void TUiSplitter::SetSplitterStyle(TSplitterStyle value) {
     if (!StoreChanged(splitterStyle_, value)) return;
-    // Read from a form, the style comes with the bar width stored.
-    if (value != ssStandard && splitterWidth_ < 6 && !InState(csLoading)) SetSplitterWidth(6);
+    if (value != ssStandard && BarNeedsWidth(this, splitterWidth_, StyledBarWidth))
+        SetSplitterWidth(StyledBarWidth);
     Invalidate();
 }
 
@@ -606,8 +642,9 @@ void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
 }
 
 void TUiSplitter::SetHotSpotVisible(bool value) {
-    if (!StoreChanged(hotSpotVisible_, value)) return;
-    if (value && splitterWidth_ < 7 && !InState(csLoading)) SetSplitterWidth(7);
+    if (!StoreChanged(bar_.HotSpotVisible, value)) return;
+    if (value && BarNeedsWidth(this, splitterWidth_, HotSpotBarWidth))
+        SetSplitterWidth(HotSpotBarWidth);
     Invalidate();
 }
 
@@ -667,7 +704,7 @@ void TUiSplitter::ResizePanes() {
         for (int i = 0; i < pane->ControlCount(); ++i)
             if (auto* inner = dynamic_cast<TUiSplitter*>(pane->Controls(i))) inner->ResizePanes();
     EnableAlign();
-    if (realTimeDrag_) {
+    if (bar_.RealTimeDrag) {
         upperLeft_->Update();
         lowerRight_->Update();
     }
@@ -675,15 +712,7 @@ void TUiSplitter::ResizePanes() {
 }
 
 void TUiSplitter::UpdateHotSpotRect() {
-    if (orientation_ == orVertical) {
-        const int half = HotSpotHalf(hotSpotSizePercent_, barRect_.Right - barRect_.Left);
-        const int centre = barRect_.Left + (barRect_.Right - barRect_.Left) / 2;
-        hotSpotRect_ = TRect(centre - half, barRect_.Top, centre + half, barRect_.Bottom);
-    } else {
-        const int half = HotSpotHalf(hotSpotSizePercent_, barRect_.Bottom - barRect_.Top);
-        const int centre = barRect_.Top + (barRect_.Bottom - barRect_.Top) / 2;
-        hotSpotRect_ = TRect(barRect_.Left, centre - half, barRect_.Right, centre + half);
-    }
+    hotSpotRect_ = CentredHotSpot(barRect_, orientation_ == orVertical, hotSpotSizePercent_);
 }
 
 void TUiSplitter::Resize() {
@@ -709,13 +738,13 @@ void TUiSplitter::Resize() {
 }
 
 void TUiSplitter::DrawMask(int position) {
-    if (realTimeDrag_) return;
+    if (bar_.RealTimeDrag) return;
     const int b = GetBorderOffset();
     TPoint corner(b, b);
     (orientation_ == orHorizontal ? corner.X : corner.Y) += position;
     const TPoint screen = ClientToScreen(corner);
-    InvertMaskRect(mask_, TRect(screen.X, screen.Y, screen.X + barRect_.Right - barRect_.Left,
-                                screen.Y + barRect_.Bottom - barRect_.Top));
+    bar_.InvertFeedback(TRect(screen.X, screen.Y, screen.X + barRect_.Right - barRect_.Left,
+                              screen.Y + barRect_.Bottom - barRect_.Top));
 }
 
 void TUiSplitter::DrawHotSpot(bool highlight, TPoint point) {
@@ -750,7 +779,7 @@ void TUiSplitter::DrawSplitterBar() {
         DrawGroupBarBackground(canvas, barRect_, VisualStyle(), GradientColorStyle(), gradientPath_,
                                GradientColorStart(), GradientColorStop());
     }
-    if (hotSpotVisible_) DrawHotSpot(false, TPoint(0, 0));
+    if (bar_.HotSpotVisible) DrawHotSpot(false, TPoint(0, 0));
 }
 
 void TUiSplitter::Paint() {
@@ -760,53 +789,40 @@ void TUiSplitter::Paint() {
 
 void TUiSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
-    const TPoint point(x, y);
-    if (button != mbLeft || !PointInRect(barRect_, point)) return;
-    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
-    if (!onHotSpot && lockBar_) return;
-    if (!InState(csDesigning) && !realTimeDrag_ && CanFocus()) SetFocus();
-    SetMouseCapture(true);
-    dragging_ = true;
-    hotSpotPressed_ = onHotSpot;
-    dragStartPosition_ = position_;
-    dragStartMouse_ = Along(x, y);
+    if (button != mbLeft ||
+        !bar_.StartDrag(TPoint(x, y), barRect_, hotSpotRect_, position_, Along(x, y)))
+        return;
     DrawMask(position_);
-    lastDragPosition_ = position_;
 }
 
 void TUiSplitter::MouseMove(TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseMove(shift, x, y);
-    if (!dragging_ || (hotSpotPressed_ && lockBar_)) return;
-    int p = dragStartPosition_ + Along(x, y) - dragStartMouse_;
+    if (!bar_.Dragging() || bar_.Held()) return;
+    int p = bar_.PositionAt(Along(x, y));
     CheckPosition(p);
-    if (!CanChange(p) || p == lastDragPosition_) return;
+    if (!CanChange(p) || p == bar_.LastPosition()) return;
     ResetHotSpot();
-    hotSpotPressed_ = false;
-    DrawMask(lastDragPosition_);
+    bar_.ReleaseHotSpot();
+    DrawMask(bar_.LastPosition());
     DrawMask(p);
-    if (realTimeDrag_) {
+    if (bar_.RealTimeDrag) {
         SetPosition(p);
         UpdateManualPosition(p);
     }
-    lastDragPosition_ = p;
-}
-
-void TUiSplitter::EndDrag() {
-    dragging_ = false;
-    SetMouseCapture(false);
+    bar_.SetLastPosition(p);
 }
 
 void TUiSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseUp(button, shift, x, y);
-    if (!((button == mbLeft && dragging_) || hotSpotPressed_)) return;
-    EndDrag();
-    if (!realTimeDrag_) {
-        DrawMask(lastDragPosition_);
-        SetPosition(lastDragPosition_);
-        UpdateManualPosition(lastDragPosition_);
+    if (!bar_.EndedBy(button)) return;
+    bar_.StopDrag();
+    if (!bar_.RealTimeDrag) {
+        DrawMask(bar_.LastPosition());
+        SetPosition(bar_.LastPosition());
+        UpdateManualPosition(bar_.LastPosition());
     }
-    if (!hotSpotPressed_) return;
-    hotSpotPressed_ = false;
+    if (!bar_.HotSpotPressed()) return;
+    bar_.ReleaseHotSpot();
     if (PointInRect(hotSpotRect_, TPoint(x, y))) ToggleHotSpot(TPoint(x, y));
 }
 
@@ -824,16 +840,16 @@ void TUiSplitter::ToggleHotSpot(TPoint point) {
 
 void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
     TUiCustomPanel::KeyDown(key, shift);
-    if (key != VK_ESCAPE || !dragging_) return;
-    EndDrag();
-    if (!realTimeDrag_) {
-        DrawMask(lastDragPosition_);
+    if (key != VK_ESCAPE || !bar_.Dragging()) return;
+    bar_.StopDrag();
+    if (!bar_.RealTimeDrag) {
+        DrawMask(bar_.LastPosition());
         UpdateManualPosition(position_);
     }
 }
 
 void TUiSplitter::TrackHotSpot(TPoint point) {
-    if (!hotSpotVisible_) return;
+    if (!bar_.HotSpotVisible) return;
     if (PointInRect(hotSpotRect_, point)) {
         if (outsideHotSpot_ || hotSpotDirection_ == hsdBoth) DrawHotSpot(true, point);
         outsideHotSpot_ = false;
@@ -847,15 +863,12 @@ void TUiSplitter::TrackHotSpot(TPoint point) {
 bool TUiSplitter::SetBarCursor() {
     const TPoint point = CursorPosition();
     TrackHotSpot(point);
-    if (!PointInRect(barRect_, point) || lockBar_) return false;
-    const bool onHotSpot = hotSpotVisible_ && PointInRect(hotSpotRect_, point);
-    ::SetCursor(cursors_.Get(orientation_ == orVertical, onHotSpot));
-    return true;
+    return bar_.ShowCursor(point, barRect_, hotSpotRect_, orientation_ == orVertical);
 }
 
 bool TUiSplitter::DesignHitTest(const TMessage& message) {
     const bool shiftAndCtrl = (message.WParam & MK_SHIFT) && (message.WParam & MK_CONTROL);
-    return dragging_ || (PointInRect(barRect_, message.Pos()) && !shiftAndCtrl);
+    return bar_.Dragging() || (PointInRect(barRect_, message.Pos()) && !shiftAndCtrl);
 }
 
 void TUiSplitter::Dispatch(TMessage& message) {

@@ -45,6 +45,68 @@ private:
     HCURSOR cursors_[4];
 };
 
+// The least width of a bar drawn in a style other than ssStandard, and of a bar that shows its
+// hot spot.
+constexpr int StyledBarWidth = 6;
+constexpr int HotSpotBarWidth = 7;
+// Whether a bar `width` pixels wide must widen to `least`: not while it is read from a form,
+// which stores the width with the style and the hot spot.
+bool BarNeedsWidth(const TControl* bar, int width, int least);
+
+// The hot spot of `bar`: centred on it, `percent` of its length long.
+TRect CentredHotSpot(const TRect& bar, bool horizontalBar, int percent);
+
+// What the splitter's bar and the size panel's bar share: the switches that lock the bar, move
+// it in real time and show its hot spot, the drag that moves it, the feedback a drag inverts on
+// the screen, and the sizing cursors. A left press on the bar starts a drag (on a locked bar
+// only a press on the visible hot spot); the control then holds the focus and the mouse until
+// the drag stops.
+class TSizingBar {
+public:
+    explicit TSizingBar(TWinControl* control) : control_(control), mask_(CreateMaskBitmap()) {}
+    ~TSizingBar() { DeleteObject(mask_); }
+    TSizingBar(const TSizingBar&) = delete;
+    TSizingBar& operator=(const TSizingBar&) = delete;
+
+    // Starts a drag from `position` for a left press at `point`, `mouse` being the press along
+    // the dragged axis; false when the press starts none. The control takes the focus unless
+    // it is designed or the drag moves the bar in real time.
+    bool StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot, int position, int mouse);
+    // Ends the drag and releases the mouse.
+    void StopDrag();
+    // Whether releasing `button` ends the drag or a press on the hot spot.
+    bool EndedBy(TMouseButton button) const {
+        return (button == mbLeft && dragging_) || hotSpotPressed_;
+    }
+    bool Dragging() const { return dragging_; }
+    bool HotSpotPressed() const { return hotSpotPressed_; }
+    void ReleaseHotSpot() { hotSpotPressed_ = false; }
+    // A locked bar pressed on its hot spot does not move.
+    bool Held() const { return hotSpotPressed_ && LockBar; }
+    // The position the drag reaches with the mouse at `mouse` along the dragged axis.
+    int PositionAt(int mouse) const { return startPosition_ + mouse - startMouse_; }
+    // Where the feedback was drawn last.
+    int LastPosition() const { return lastPosition_; }
+    void SetLastPosition(int position) { lastPosition_ = position; }
+    // Inverts the feedback over `rect` (screen coordinates); drawing it twice restores the screen.
+    void InvertFeedback(const TRect& rect) const { InvertMaskRect(mask_, rect); }
+    // Shows the sizing cursor for `point` over `bar`; false off the bar and on a locked bar,
+    // where the inherited cursor applies.
+    bool ShowCursor(TPoint point, const TRect& bar, const TRect& hotSpot,
+                    bool sizesVertically) const;
+
+    bool LockBar = false;
+    bool RealTimeDrag = false;
+    bool HotSpotVisible = false;
+
+private:
+    TWinControl* control_;
+    bool dragging_ = false, hotSpotPressed_ = false;
+    int startPosition_ = 0, startMouse_ = 0, lastPosition_ = 0;
+    TSplitCursors cursors_;
+    HBITMAP mask_;
+};
+
 // The colours and arrows of a bar's hot spot, shared by the splitter and the size panel.
 struct THotSpotLook {
     TColor color = clBtnFace, highlight = clWindow, frameColor = clBtnShadow, dotColor = clHighlight;
@@ -206,10 +268,10 @@ class TUiSplitter : public TUiCustomPanel {
     virtual void SetSplitterWidth(int value);
     TSplitterStyle SplitterStyle() const { return splitterStyle_; }
     virtual void SetSplitterStyle(TSplitterStyle value);
-    bool LockBar() const { return lockBar_; }
-    void SetLockBar(bool value) { lockBar_ = value; }
-    bool RealTimeDrag() const { return realTimeDrag_; }
-    void SetRealTimeDrag(bool value) { realTimeDrag_ = value; }
+    bool LockBar() const { return bar_.LockBar; }
+    void SetLockBar(bool value) { bar_.LockBar = value; }
+    bool RealTimeDrag() const { return bar_.RealTimeDrag; }
+    void SetRealTimeDrag(bool value) { bar_.RealTimeDrag = value; }
     TUiGroupBarGradientPath GradientPath() const { return gradientPath_; }
     virtual void SetGradientPath(TUiGroupBarGradientPath value);
     // Stored with the form; the bar's drawing does not use it.
@@ -223,7 +285,7 @@ class TUiSplitter : public TUiCustomPanel {
     void SetBorderInner(TFrameStyleEx value) override;
     void SetBorderOuter(TFrameStyleEx value) override;
     void SetBorderSides(TSides value) override;
-    bool HotSpotVisible() const { return hotSpotVisible_; }
+    bool HotSpotVisible() const { return bar_.HotSpotVisible; }
     virtual void SetHotSpotVisible(bool value);
     THotSpotDirection HotSpotDirection() const { return hotSpotDirection_; }
     virtual void SetHotSpotDirection(THotSpotDirection value);
@@ -247,7 +309,7 @@ class TUiSplitter : public TUiCustomPanel {
 
     TRect BarRect() const { return barRect_; }
     TRect HotSpotRect() const { return hotSpotRect_; }
-    bool Dragging() const { return dragging_; }
+    bool Dragging() const { return bar_.Dragging(); }
     // The client rectangle inside the border model (unchanged for a docking site).
     TRect GetClientRect() override;
     void ShowControl(TControl* control) override;
@@ -304,7 +366,6 @@ private:
     void ApplyPercentMargins();
     void ToggleHotSpot(TPoint point);
     void TrackHotSpot(TPoint point);
-    void EndDrag();
     bool SetBarCursor();
     bool DesignHitTest(const TMessage& message);
     void ActivateSplitterIfFocusInside();
@@ -332,8 +393,6 @@ private:
     TSplitterStyle splitterStyle_ = ssStandard;
     TUiGroupBarGradientPath gradientPath_ = gpTopToBottom;
     int gradientColorAdjustment_ = 30;
-    bool lockBar_ = false, realTimeDrag_ = false;
-    bool hotSpotVisible_ = false;
     THotSpotDirection hotSpotDirection_ = hsdMin;
     int hotSpotSizePercent_ = 40;
     bool hotSpotIgnoreMargins_ = true;
@@ -344,10 +403,7 @@ private:
     int hotSpotPosition_ = 100;
     int manualPosition_ = 100;
     int fixedSize_ = 100;
-    bool dragging_ = false, hotSpotPressed_ = false;
-    int dragStartPosition_ = 0, dragStartMouse_ = 0, lastDragPosition_ = 0;
     bool outsideHotSpot_ = true;
     bool resizing_ = false;
-    TSplitCursors cursors_;
-    HBITMAP mask_;
+    TSizingBar bar_{this};
 };

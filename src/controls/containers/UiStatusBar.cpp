@@ -248,7 +248,7 @@ void TUiStatusBar::DrawSimpleStatusBorder(TRect rect) {
         return;
     }
     const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
-    canvas->Pen()->SetColor(AdjustColor(FlatColor(), FlatColorAdjustment()));
+    canvas->Pen()->SetColor(AdjustedFlatColor());
     canvas->MoveTo(l, t + 1);
     canvas->LineTo(l, b - 1);
     canvas->MoveTo(l + 1, t);

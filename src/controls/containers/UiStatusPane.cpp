@@ -7,6 +7,7 @@
 #include "UiFrameController.h"
 #include "UiStatusBar.h"
 #include "UiThemeSrv.h"
+#include "UiUtils.h"
 #include "cl_actions.h"
 #include "cl_imagelist.h"
 
@@ -112,7 +113,8 @@ const bool panePropertiesRegistered = [] {
 
 }  // namespace
 
-TUiCustomStatusPane::TUiCustomStatusPane(TComponent* owner) : TGraphicControl(owner) {
+TUiCustomStatusPane::TUiCustomStatusPane(TComponent* owner)
+    : TGraphicControl(owner), TUiFrameSettings(this), TUiBlinkSettings(this) {
     SetBounds(Left(), Top(), 100, 20);
     SetParentColor(true);
     fillColor_ = Color();
@@ -135,7 +137,7 @@ void TUiCustomStatusPane::Loaded() {
 
 void TUiCustomStatusPane::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
-    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+    if (operation == opRemove) FrameControllerRemoved(component);
 }
 
 void TUiCustomStatusPane::SetAlignment(TAlignment value) { Change(alignment_, value); }
@@ -146,19 +148,6 @@ void TUiCustomStatusPane::SetAutoSize(bool value) {
     AdjustBounds();
     Invalidate();
 }
-
-void TUiCustomStatusPane::SetBlinking(bool value) {
-    if (!StoreChanged(blinking_, value)) return;
-    if (!blinking_) {
-        captionColor_ = savedFontColor_;
-        Repaint();
-    }
-}
-
-uint16_t TUiCustomStatusPane::GetBlinkIntervalOff() const { return SharedBlinkIntervalOff(); }
-void TUiCustomStatusPane::SetBlinkIntervalOff(uint16_t value) { SetSharedBlinkIntervalOff(value); }
-uint16_t TUiCustomStatusPane::GetBlinkIntervalOn() const { return SharedBlinkIntervalOn(); }
-void TUiCustomStatusPane::SetBlinkIntervalOn(uint16_t value) { SetSharedBlinkIntervalOn(value); }
 
 void TUiCustomStatusPane::SetBorderWidth(int value) { Change(borderWidth_, Max(0, value)); }
 
@@ -185,10 +174,6 @@ void TUiCustomStatusPane::SetParentFillColor(bool value) {
         Perform(CM_PARENTCOLORCHANGED);
     else
         Invalidate();
-}
-
-void TUiCustomStatusPane::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
 }
 
 void TUiCustomStatusPane::SetTransparent(bool value) {
@@ -319,15 +304,7 @@ void TUiCustomStatusPane::DrawStatusBorder() {
         canvas->MoveTo(r.Left, r.Top + 1);
         canvas->LineTo(r.Left, r.Bottom - 1);
     } else if (frameStyle_ == fsFlat) {
-        canvas->Pen()->SetColor(AdjustColor(flatColor_, flatColorAdjustment_));
-        canvas->MoveTo(r.Left, r.Top + 1);
-        canvas->LineTo(r.Left, r.Bottom - 1);
-        canvas->MoveTo(r.Left + 1, r.Top);
-        canvas->LineTo(r.Right - 1, r.Top);
-        canvas->MoveTo(r.Right - 1, r.Top + 1);
-        canvas->LineTo(r.Right - 1, r.Bottom - 1);
-        canvas->MoveTo(r.Left + 1, r.Bottom - 1);
-        canvas->LineTo(r.Right - 1, r.Bottom - 1);
+        DrawSoftFlatBorder(canvas, r, AdjustedFlatColor());
     } else {
         DrawBorder(canvas, r, frameStyle_);
     }
@@ -338,21 +315,8 @@ void TUiCustomStatusPane::Paint() {
     DrawCaption(Caption());
 }
 
-void TUiCustomStatusPane::CustomFramingChanged() {
-    if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
-    if (admitted(fcpFrameStyle)) frameStyle_ = frameController_->FrameStyle();
-    if (admitted(fcpFrameColor)) {
-        flatColor_ = frameController_->FrameColor();
-        flatColorAdjustment_ = 0;
-    }
-    if (admitted(fcpColor)) SetFillColor(frameController_->Color());
-    if (admitted(fcpParentColor)) SetParentColor(frameController_->ParentColor());
-    Invalidate();
-}
-
 void TUiCustomStatusPane::Blink(TBlinkState state) {
-    captionColor_ = state == bsOff ? blinkColor_ : savedFontColor_;
+    captionColor_ = state == bsOff ? BlinkColor() : savedFontColor_;
     Repaint();
 }
 
@@ -368,7 +332,7 @@ bool TUiCustomStatusPane::ExecuteAction(TBasicAction* action) {
 void TUiCustomStatusPane::FontChanged() {
     if (InState(csLoading)) return;
     savedFontColor_ = Font()->Color();
-    if (!blinking_) captionColor_ = savedFontColor_;
+    if (!Blinking()) captionColor_ = savedFontColor_;
     AdjustBounds();
 }
 
@@ -389,14 +353,7 @@ void TUiCustomStatusPane::HitTest(TMessage& message) {
 }
 
 void TUiCustomStatusPane::Dispatch(TMessage& message) {
-    switch (message.Msg) {
-    case CM_GETBLINKING:
-        message.Result = blinking_ ? 1 : 0;
-        return;
-    case CM_BLINK:
-        if (blinking_) Blink(static_cast<TBlinkState>(message.WParam));
-        return;
-    }
+    if (DispatchBlink(message)) return;
     TGraphicControl::Dispatch(message);
     switch (message.Msg) {
     case CM_FONTCHANGED:
@@ -469,16 +426,9 @@ void TUiCustomGlyphStatus::SetShowGlyph(bool value) {
 }
 
 void TUiCustomGlyphStatus::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageChangeLink_);
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
+    TCustomImageList* old = images_;
+    if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
+    if (old) old->RemoveFreeNotification(this);
     Invalidate();
 }
 

@@ -2,17 +2,20 @@
 // frame. The custom pane is the base of every pane; the glyph pane adds a picture at one end.
 #pragma once
 
+#include "UiBlinkSettings.h"
+#include "UiBorderSettings.h"
 #include "UiColors.h"
 #include "UiCommon.h"
 #include "UiGrafx.h"
 #include "cl_controls.h"
 
-class TUiFrameController;
 class TUiStatusBar;
 class TCustomImageList;
 class TChangeLink;
 
-class TUiCustomStatusPane : public TGraphicControl, public IUiCustomFramingNotification {
+class TUiCustomStatusPane : public TGraphicControl,
+                            public TUiFrameSettings,
+                            public TUiBlinkSettings {
     CL_COMPONENT_CLASS(TUiCustomStatusPane, TGraphicControl)
 
     explicit TUiCustomStatusPane(TComponent* owner);
@@ -27,15 +30,6 @@ class TUiCustomStatusPane : public TGraphicControl, public IUiCustomFramingNotif
     virtual void SetAlignment(TAlignment value);
     bool AutoHint() const { return autoHint_; }
     void SetAutoHint(bool value) { autoHint_ = value; }
-    bool Blinking() const { return blinking_; }
-    virtual void SetBlinking(bool value);
-    TColor BlinkColor() const { return blinkColor_; }
-    virtual void SetBlinkColor(TColor value) { Change(blinkColor_, value); }
-    // The intervals of the shared blinking list: the same for every blinking control.
-    virtual uint16_t GetBlinkIntervalOff() const;
-    virtual void SetBlinkIntervalOff(uint16_t value);
-    virtual uint16_t GetBlinkIntervalOn() const;
-    virtual void SetBlinkIntervalOn(uint16_t value);
     int BorderWidth() const { return borderWidth_; }
     virtual void SetBorderWidth(int value);
     virtual void SetCaption(const AnsiString& value) { SetText(value); }
@@ -47,18 +41,8 @@ class TUiCustomStatusPane : public TGraphicControl, public IUiCustomFramingNotif
     virtual void SetFillColor(TColor value);
     bool ParentFillColor() const { return parentFillColor_; }
     virtual void SetParentFillColor(bool value);
-    TColor FlatColor() const { return flatColor_; }
-    virtual void SetFlatColor(TColor value) { Change(flatColor_, value); }
-    int FlatColorAdjustment() const { return flatColorAdjustment_; }
-    virtual void SetFlatColorAdjustment(int value) { Change(flatColorAdjustment_, value); }
     TFrameStyle FrameStyle() const { return frameStyle_; }
     virtual void SetFrameStyle(TFrameStyle value) { Change(frameStyle_, value); }
-    TUiFrameController* FrameController() const { return frameController_; }
-    virtual void SetFrameController(TUiFrameController* value);
-    TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
-    void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
-        notifications_ = value;
-    }
     bool Transparent() const { return transparent_; }
     virtual void SetTransparent(bool value);
 
@@ -68,9 +52,8 @@ class TUiCustomStatusPane : public TGraphicControl, public IUiCustomFramingNotif
     virtual TRect GetCaptionRect();
     // Whether `rect` (pane coordinates) reaches the status bar's size grip.
     virtual bool UnderSizeGrip(const TRect& rect);
-    void CustomFramingChanged() override;
     // bsOff shows BlinkColor, bsOn the font colour; repaints at once.
-    virtual void Blink(TBlinkState state);
+    void Blink(TBlinkState state) override;
     // Sets the width to GetMinWidth when AutoSize is on.
     virtual void AdjustBounds();
     // The colour the caption is drawn in now.
@@ -84,6 +67,12 @@ protected:
     void Paint() override;
     virtual void DrawCaption(const AnsiString& caption);
     virtual void DrawStatusBorder();
+    void TakeFrameStyle(TFrameStyle style) override { frameStyle_ = style; }
+    void TakeColor(TColor color) override { SetFillColor(color); }
+    void BlinkingStopped() override {
+        captionColor_ = savedFontColor_;
+        Repaint();
+    }
     // The parent when it is a status bar.
     TUiStatusBar* StatusBar() const;
     // Whether the status bar paints with visual-style elements.
@@ -109,18 +98,12 @@ private:
 
     TAlignment alignment_ = taLeftJustify;
     bool autoHint_ = false;
-    bool blinking_ = false;
-    TColor blinkColor_ = clHighlight;
     int borderWidth_ = 1;
     int captionOffset_ = 2;
     int defaultWidth_ = 40;
     TColor fillColor_;
     bool parentFillColor_ = true;
-    TColor flatColor_ = clBtnShadow;
-    int flatColorAdjustment_ = 30;
     TFrameStyle frameStyle_ = fsFlat;
-    TUiFrameController* frameController_ = nullptr;
-    TUiFrameControllerNotifications notifications_ = AllFrameControllerNotifications;
     bool transparent_ = true;
     TColor savedFontColor_;
     TColor captionColor_;

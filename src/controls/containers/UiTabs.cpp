@@ -347,16 +347,9 @@ void TUiCustomTabControl::SetTabHints(bool value) {
 }
 
 void TUiCustomTabControl::SetImages(TCustomImageList* value) {
-    if (value == images_) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageChangeLink_);
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
+    TCustomImageList* old = images_;
+    if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
+    if (old) old->RemoveFreeNotification(this);
     Rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
+#include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
 #include "cl_imagelist.h"
@@ -427,14 +428,7 @@ void TUiToolbar::SetParent(TWinControl* parent) {
 }
 
 void TUiToolbar::SetImages(TCustomImageList* images) {
-    if (images == images_) return;
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    images_ = images;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
-    Invalidate();
+    if (RelinkImageList(this, images_, images, imageChangeLink_)) Invalidate();
 }
 
 void TUiToolbar::SetRegIniFile(TUiRegIniFile* store) {
@@ -642,7 +636,7 @@ void TUiToolbar::SetShowChevron(bool show) {
         chevron_ = new TUiToolbarPopupButton(this);
         chevron_->SetParent(this);
         chevron_->SetVisible(false);
-        chevron_->SetFrameColor(AdjustColor(FlatColor(), FlatColorAdjustment()));
+        chevron_->SetFrameColor(AdjustedFlatColor());
     }
     chevronShown_ = show;
     if (chevron_) chevron_->SetVisible(show);
