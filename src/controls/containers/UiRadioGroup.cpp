@@ -28,9 +28,7 @@ TUiCustomGlyphButton* TUiCustomRadioGroup::CreateItem() {
 }
 
 bool TUiCustomRadioGroup::CanChange(int newIndex) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, newIndex, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, newIndex);
 }
 
 void TUiCustomRadioGroup::CheckOnly(int index) {

@@ -484,9 +484,7 @@ void TUiSplitter::CheckPosition(int& position) {
 }
 
 bool TUiSplitter::CanChange(int newPos) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, newPos, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, newPos);
 }
 
 void TUiSplitter::Change() {

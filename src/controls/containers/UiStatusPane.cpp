@@ -34,29 +34,16 @@ private:
 const bool panePropertiesRegistered = [] {
     using C = TUiCustomStatusPane;
     const TMetaClass* meta = C::StaticClass();
-    const struct {
-        const char* name;
-        int (C::*get)() const;
-        void (C::*set)(int);
-        int def;
-    } integers[] = {{"BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 1},
-                    {"FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30},
-                    {"CaptionOffset", &C::CaptionOffset, &C::SetCaptionOffset, 2},
-                    {"DefaultWidth", &C::DefaultWidth, &C::SetDefaultWidth, 40}};
-    for (const auto& p : integers)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
-    const struct {
-        const char* name;
-        bool (C::*get)() const;
-        void (C::*set)(bool);
-        bool def;
-    } flags[] = {{"ParentFillColor", &C::ParentFillColor, &C::SetParentFillColor, true},
-                 {"Transparent", &C::Transparent, &C::SetTransparent, true},
-                 {"AutoHint", &C::AutoHint, &C::SetAutoHint, false},
-                 {"AutoSize", &C::AutoSize, &C::SetAutoSize, false},
-                 {"Blinking", &C::Blinking, &C::SetBlinking, false}};
-    for (const auto& p : flags)
-        RegisterProperty(meta, OrdinalProperty<C>(p.name, pkBool, p.get, p.set, p.def));
+    RegisterIntegers<C>(
+        meta, {{"BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 1},
+               {"FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30},
+               {"CaptionOffset", &C::CaptionOffset, &C::SetCaptionOffset, 2},
+               {"DefaultWidth", &C::DefaultWidth, &C::SetDefaultWidth, 40}});
+    RegisterFlags<C>(meta, {{"ParentFillColor", &C::ParentFillColor, &C::SetParentFillColor, true},
+                            {"Transparent", &C::Transparent, &C::SetTransparent, true},
+                            {"AutoHint", &C::AutoHint, &C::SetAutoHint, false},
+                            {"AutoSize", &C::AutoSize, &C::SetAutoSize, false},
+                            {"Blinking", &C::Blinking, &C::SetBlinking, false}});
     RegisterProperty(meta, OrdinalProperty<C>("FlatColor", pkColor, &C::FlatColor,
                                               &C::SetFlatColor, clBtnShadow));
     RegisterProperty(meta, OrdinalProperty<C>("BlinkColor", pkColor, &C::BlinkColor,

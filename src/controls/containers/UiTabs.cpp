@@ -418,9 +418,7 @@ bool TUiCustomTabControl::CanSelectTab(int index) {
 }
 
 bool TUiCustomTabControl::Changing(int newIndex) {
-    bool allow = true;
-    if (OnChanging) OnChanging(this, newIndex, allow);
-    return allow;
+    return AskAllowed(OnChanging, this, newIndex);
 }
 
 void TUiCustomTabControl::Change() {
