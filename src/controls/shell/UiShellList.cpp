@@ -133,7 +133,7 @@ void TUiCustomShellList::BeforeDestruction() {
         DeviceChangeMethod<&TUiCustomShellList::DeviceChangeDetected>(this));
     refreshTimer_->SetEnabled(false);
     FreeAndNil(changeWorker_);
-    RevokeDropTarget();
+    drop_.Revoke(this);
     TUiCustomListView::BeforeDestruction();
     ReleaseFolder();
     ShellMemFree(currentFolderList_);
@@ -227,9 +227,9 @@ void TUiCustomShellList::SetOptions(const TUiShellListOptions& options) {
     }
     if (changed(sloOleDrop)) {
         if (HasOption(sloOleDrop))
-            RegisterDropTarget();
+            drop_.Register(this);
         else
-            RevokeDropTarget();
+            drop_.Revoke(this);
     }
     if (changed(sloHideFoldersWhenLinkedToTree) || changed(sloShowHidden)) RefreshItems();
 }
@@ -859,7 +859,7 @@ void TUiCustomShellList::CreateWnd() {
         throw;
     }
     inCreateWnd_ = false;
-    if (!InState(csDesigning) && HasOption(sloOleDrop)) RegisterDropTarget();
+    if (!InState(csDesigning) && HasOption(sloOleDrop)) drop_.Register(this);
     if (HasOption(sloAutoFill) && Items()->Count() == 0)
         PostMessageA(WindowHandle(), AM_DEFERREDFILL, 0, 0);
 }
@@ -965,7 +965,7 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
     case WM_DESTROY:
         if (Columns()->Count() > 0 && rememberWidths_) SaveColumnWidths();
         FreeAndNil(changeWorker_);
-        RevokeDropTarget();
+        drop_.Revoke(this);
         return TUiCustomListView::Dispatch(message);
     case WM_WINDOWPOSCHANGED:
         if (!inDestroyWnd_) TUiCustomListView::Dispatch(message);
@@ -1060,20 +1060,8 @@ DWORD TUiCustomShellList::GetDragDropAttributesForAllSelected() {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-void TUiCustomShellList::RegisterDropTarget() {
-    if (dropTarget_ || !HandleAllocated()) return;
-    RegisterWindowDropTarget(WindowHandle(), new TDropTarget_shlv(this), dropTarget_);
-}
-
-void TUiCustomShellList::RevokeDropTarget() {
-    if (!dropTarget_) return;
-    RevokeWindowDropTarget(HandleAllocated() ? WindowHandle() : nullptr, dropTarget_);
-}
-
 IDropSource_NRC* TUiCustomShellList::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
-    auto* source = new TDropSource_shlvtv(button);
-    source->AddRef();
-    return source;
+    return NewDropSource(button);
 }
 
 void TUiCustomShellList::OleBeginDrag(TMouseButton button) {

@@ -185,8 +185,6 @@ private:
     void RunMenu(const std::vector<LPCITEMIDLIST>& items, UINT flags, TListItem* renamed,
                  TPoint clientPoint);
     void RunKeyCommand(TShortCut code, uint16_t& key);
-    void RegisterDropTarget();
-    void RevokeDropTarget();
     // The drop target at the client point and the item to highlight (null: none).
     IDropTarget_NRC* DropTargetAt(TPoint clientPoint, TListItem*& highlight);
     IDropTarget_NRC* FolderDropTarget();
@@ -221,7 +219,6 @@ private:
     bool dragStartedHere_ = false;
     IContextMenu_NRC* activeContextMenu_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
-    IDropTarget_NRC* dropTarget_ = nullptr;
     TUiShellDropState drop_;
 };
 

@@ -95,7 +95,7 @@ void TUiCustomShellTree::BeforeDestruction() {
     UiDeviceChangeHandler()->Remove(
         DeviceChangeMethod<&TUiCustomShellTree::DeviceChangeDetected>(this));
     StopChangeWorker();
-    RevokeDropTarget();
+    drop_.Revoke(this);
     timer_->SetEnabled(false);
     {
         TNestingGuard ignore(ignoreChanges_);
@@ -135,9 +135,9 @@ void TUiCustomShellTree::SetOptions(const TUiShellTreeOptions& options) {
     if (!HandleAllocated()) return;
     if (old.count(stoOleDrop) != options_.count(stoOleDrop)) {
         if (HasOption(stoOleDrop))
-            RegisterDropTarget();
+            drop_.Register(this);
         else
-            RevokeDropTarget();
+            drop_.Revoke(this);
     }
     ChangeWindowStyle(WindowHandle(), TVS_DISABLEDRAGDROP,
                       !HasOption(stoOleDrag) && DragMode() != dmAutomatic);
@@ -666,7 +666,7 @@ void TUiCustomShellTree::CreateParams(TCreateParams& params) {
 
 void TUiCustomShellTree::CreateWnd() {
     TUiCustomTreeView::CreateWnd();
-    if (!InState(csDesigning) && HasOption(stoOleDrop)) RegisterDropTarget();
+    if (!InState(csDesigning) && HasOption(stoOleDrop)) drop_.Register(this);
     if (InState(csLoading)) return;
     if (HasOption(stoAutoFill) && Items()->Count() == 0)
         PostMessageA(WindowHandle(), AM_DEFERREDFILL, 0, 0);
@@ -810,7 +810,7 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
     case WM_NCDESTROY: {
         {
             TNestingGuard ignore(ignoreChanges_);
-            RevokeDropTarget();
+            drop_.Revoke(this);
             StopChangeWorker();
         }
         return TUiCustomTreeView::Dispatch(message);
@@ -843,16 +843,6 @@ TDataObject_shtv::TDataObject_shtv(TUiCustomShellTree* tree, TTreeNode* node) {
     Build(parent, {data->RelPidl()}, paths);
 }
 
-void TUiCustomShellTree::RegisterDropTarget() {
-    if (dropTarget_ || !HandleAllocated()) return;
-    RegisterWindowDropTarget(WindowHandle(), new TDropTarget_shtv(this), dropTarget_);
-}
-
-void TUiCustomShellTree::RevokeDropTarget() {
-    if (!dropTarget_) return;
-    RevokeWindowDropTarget(HandleAllocated() ? WindowHandle() : nullptr, dropTarget_);
-}
-
 void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button) {
     if (!HasOption(stoOleDrag)) return TUiCustomTreeView::Dispatch(message);
     const auto* info = reinterpret_cast<const NMTREEVIEWA*>(message.LParam);
@@ -870,9 +860,7 @@ void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button)
 }
 
 IDropSource_NRC* TUiCustomShellTree::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
-    auto* source = new TDropSource_shlvtv(button);
-    source->AddRef();
-    return source;
+    return NewDropSource(button);
 }
 
 DWORD TUiCustomShellTree::GetDragDropAttributesForNode(TTreeNode* node) {
