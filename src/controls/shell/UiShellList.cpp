@@ -926,7 +926,8 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
     case AM_DEFERREDEDIT:
         return DeferredEdit(message);
     case WM_RBUTTONUP:
-        if (dragStartedHere_) return DefaultHandler(message);
+        // While an own drag runs, right-button releases skip the list view's handling.
+        if (dragData_) return DefaultHandler(message);
         return TUiCustomListView::Dispatch(message);
     case WM_INITMENUPOPUP:
         TUiCustomListView::Dispatch(message);
@@ -1065,33 +1066,10 @@ IDropSource_NRC* TUiCustomShellList::CreateIDropSource(TMouseButton button, IDat
 }
 
 void TUiCustomShellList::OleBeginDrag(TMouseButton button) {
-    busy_ = true;
-    dragStartedHere_ = true;
-    auto* data = new TDataObject_shlv(this);
-    data->AddRef();
-    dragData_ = data;
-    IDropSource_NRC* source = nullptr;
-    bool refresh = false;
-    auto cleanUp = [&] {
-        busy_ = false;
-        refreshPending_ = false;
-        // The drag is over: right-button releases go their usual way again.
-        dragStartedHere_ = false;
-        if (source) source->Release();
-        dragData_ = nullptr;
-        data->Release();
-    };
-    try {
-        const DWORD allowed = GetDragDropAttributesForAllSelected();
-        source = CreateIDropSource(button, data);
-        DWORD effect = DROPEFFECT_NONE;
-        const HRESULT result = DoDragDrop(data, source, allowed, &effect);
-        refresh = result == DRAGDROP_S_DROP || refreshPending_;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const bool refresh = RunOwnDrag(
+        new TDataObject_shlv(this), dragData_, busy_, refreshPending_,
+        [this] { return GetDragDropAttributesForAllSelected(); },
+        [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshItems();
 }
 

@@ -216,7 +216,6 @@ private:
     TCustomImageList* largeImages_;
     std::unordered_set<TUiShellListData*> ownData_;
     AnsiString newFolderName_;
-    bool dragStartedHere_ = false;
     IContextMenu_NRC* activeContextMenu_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
     TUiShellDropState drop_;

@@ -886,30 +886,10 @@ DWORD TUiCustomShellTree::GetDragDropAttributesForNode(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::OleBeginDrag(TMouseButton button) {
-    deferRefresh_ = true;
-    auto* data = new TDataObject_shtv(this, dragNode_);
-    data->AddRef();
-    dragData_ = data;
-    IDropSource_NRC* source = nullptr;
-    bool refresh = false;
-    auto cleanUp = [&] {
-        deferRefresh_ = false;
-        refreshDeferred_ = false;
-        if (source) source->Release();
-        dragData_ = nullptr;
-        data->Release();
-    };
-    try {
-        const DWORD allowed = GetDragDropAttributesForNode(dragNode_);
-        source = CreateIDropSource(button, data);
-        DWORD effect = DROPEFFECT_NONE;
-        const HRESULT result = DoDragDrop(data, source, allowed, &effect);
-        refresh = result == DRAGDROP_S_DROP || refreshDeferred_;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const bool refresh = RunOwnDrag(
+        new TDataObject_shtv(this, dragNode_), dragData_, deferRefresh_, refreshDeferred_,
+        [this] { return GetDragDropAttributesForNode(dragNode_); },
+        [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshNodes();
 }
 
