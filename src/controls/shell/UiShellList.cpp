@@ -723,23 +723,11 @@ void TUiCustomShellList::NavigateTo(LPCITEMIDLIST absIdList) {
 
 void TUiCustomShellList::RunDefaultCommand(UINT count, LPCITEMIDLIST* items) {
     if (!currentFolder_) return;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU menu = nullptr;
-    const HRESULT built = CreateItemContextMenu(GetTopFormHandle(this), currentFolder_, count,
-                                                items, contextMenu, menu, CMF_EXPLORE,
-                                                kShellFirstCommand);
-    if (FAILED(built) || !contextMenu) return;
-    const UINT command = GetMenuDefaultItem(menu, FALSE, 0);
-    try {
-        if (command != static_cast<UINT>(-1) && command >= kShellFirstCommand)
-            InvokeItemCommand(GetTopFormHandle(this), contextMenu, command - kShellFirstCommand);
-    } catch (...) {
-        contextMenu->Release();
-        DestroyMenu(menu);
-        throw;
-    }
-    contextMenu->Release();
-    DestroyMenu(menu);
+    TUiItemContextMenu menu;
+    if (!menu.Create(GetTopFormHandle(this), currentFolder_, count, items, CMF_EXPLORE)) return;
+    const UINT command = GetMenuDefaultItem(menu.Popup(), FALSE, 0);
+    if (command != static_cast<UINT>(-1) && command >= kShellFirstCommand)
+        InvokeItemCommand(GetTopFormHandle(this), menu.Get(), command - kShellFirstCommand);
 }
 
 void TUiCustomShellList::OpenItem(TListItem* item) {
@@ -1172,48 +1160,27 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
     menu = nullptr;
 }
 
-void TUiCustomShellList::RunMenu(const std::vector<LPCITEMIDLIST>& items, UINT flags,
+void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
                                  TListItem* renamed, TPoint clientPoint) {
     if (items.empty() || !currentFolder_) return;
     busy_ = true;
     refreshPending_ = false;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU popup = nullptr;
-    auto cleanUp = [&] {
-        busy_ = false;
-        activeContextMenu_ = nullptr;
-        if (popup) DestroyMenu(popup);
-        if (contextMenu) contextMenu->Release();
-    };
+    const TUiItemMenuActions actions{
+        [&] { EditItemCaption(renamed); },
+        [this] {
+            if (IsFolderNetworkShare()) refreshPending_ = true;
+        },
+        [this](int index) { ProcessSendTo(index); }};
     try {
-        std::vector<LPCITEMIDLIST> list = items;
-        const HRESULT built =
-            CreateItemContextMenu(GetTopFormHandle(this), currentFolder_,
-                                  static_cast<UINT>(list.size()), list.data(), contextMenu, popup,
-                                  flags, kShellFirstCommand);
-        if (SUCCEEDED(built) && contextMenu) {
-            activeContextMenu_ = contextMenu;
-            const TPoint screen = ClientToScreen(clientPoint);
-            const UINT command =
-                static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X,
-                                                 screen.Y, 0, WindowHandle(), nullptr));
-            if (command >= kShellFirstCommand) {
-                const UINT offset = command - kShellFirstCommand;
-                if (offset == FindVerbCommand(contextMenu, "rename")) {
-                    EditItemCaption(renamed);
-                } else {
-                    InvokeItemCommand(GetTopFormHandle(this), contextMenu, offset);
-                    if (IsFolderNetworkShare()) refreshPending_ = true;
-                }
-            } else if (command >= 1) {
-                ProcessSendTo(static_cast<int>(command) - 1);
-            }
-        }
+        TUiItemContextMenu menu;
+        const HWND owner = GetTopFormHandle(this);
+        if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
+            TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
     } catch (...) {
-        cleanUp();
+        busy_ = false;
         throw;
     }
-    cleanUp();
+    busy_ = false;
     if (refreshPending_) {
         refreshPending_ = false;
         RefreshItems();
@@ -1235,17 +1202,7 @@ void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {
-    TStringList* targets = SendToList();
-    if (!targets || index < 0 || index >= targets->Count()) return;
-    auto* data = new TDataObject_shlv(this);
-    data->AddRef();
-    try {
-        SendToTarget(targets->Strings(index), data);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
+    SendToListEntry(index, [this] { return new TDataObject_shlv(this); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -182,7 +182,7 @@ private:
     void GetIShellBrowser(TMessage& message);
     DWORD EnumFlags() const;
     std::vector<LPCITEMIDLIST> SelectedIdLists();
-    void RunMenu(const std::vector<LPCITEMIDLIST>& items, UINT flags, TListItem* renamed,
+    void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, TListItem* renamed,
                  TPoint clientPoint);
     void RunKeyCommand(TShortCut code, uint16_t& key);
     // The drop target at the client point and the item to highlight (null: none).

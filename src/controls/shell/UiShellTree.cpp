@@ -998,43 +998,24 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
     if (!data || IsDesktopIdList(data->GetAbsPidl())) return;
     IShellFolder_NRC* parent = data->GetParentIShf();
     if (!parent) return;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU popup = nullptr;
-    auto cleanUp = [&] {
-        deferRefresh_ = false;
-        if (contextMenu) contextMenu->Release();
-        activeContextMenu_ = nullptr;
-        if (popup) DestroyMenu(popup);
-    };
+    const TUiItemMenuActions actions{
+        [node] { node->EditText(); },
+        [this] { refreshDeferred_ = true; },
+        [this, node](int index) { ProcessSendTo(node, index); }};
     try {
+        TUiItemContextMenu menu;
         LPCITEMIDLIST items[] = {data->RelPidl()};
-        const HRESULT built = CreateItemContextMenu(
-            GetParentHWND(), parent, 1, items, contextMenu, popup,
-            CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), kShellFirstCommand);
+        const bool built = menu.Create(GetParentHWND(), parent, 1, items,
+                                       CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME));
         deferRefresh_ = true;
-        if (SUCCEEDED(built) && contextMenu) {
-            activeContextMenu_ = contextMenu;
-            const TPoint screen = ClientToScreen(clientPoint);
-            const UINT command =
-                static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X,
-                                                 screen.Y, 0, WindowHandle(), nullptr));
-            if (command >= kShellFirstCommand) {
-                const UINT offset = command - kShellFirstCommand;
-                if (offset == FindVerbCommand(contextMenu, "rename")) {
-                    node->EditText();
-                } else {
-                    InvokeItemCommand(GetParentHWND(), contextMenu, offset);
-                    refreshDeferred_ = true;
-                }
-            } else if (command >= 1) {
-                ProcessSendTo(node, static_cast<int>(command) - 1);
-            }
-        }
+        if (built)
+            TrackItemContextMenu(this, GetParentHWND(), menu, clientPoint, activeContextMenu_,
+                                 actions);
     } catch (...) {
-        cleanUp();
+        deferRefresh_ = false;
         throw;
     }
-    cleanUp();
+    deferRefresh_ = false;
     if (refreshDeferred_) {
         refreshDeferred_ = false;
         RefreshNodes();
@@ -1042,17 +1023,7 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
 }
 
 void TUiCustomShellTree::ProcessSendTo(TTreeNode* node, int index) {
-    TStringList* targets = SendToList();
-    if (!targets || index < 0 || index >= targets->Count()) return;
-    auto* data = new TDataObject_shtv(this, node);
-    data->AddRef();
-    try {
-        SendToTarget(targets->Strings(index), data);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
+    SendToListEntry(index, [this, node] { return new TDataObject_shtv(this, node); });
 }
 
 HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) {
