@@ -341,13 +341,6 @@ void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
 void TUiCustomShellCombo::Dispatch(TMessage& message) {
     if (message.Msg == CM_DESIGNHITTEST) return DesignHitTest(message);
     if (message.Msg != WM_PAINT) return TUiCustomImageComboBox::Dispatch(message);
-    HIMAGELIST system = ShellGetSystemImageList(iszSmall);
-    const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));
-    try {
-        TUiCustomImageComboBox::Dispatch(message);
-    } catch (...) {
-        ImageList_SetBkColor(system, old);
-        throw;
-    }
-    ImageList_SetBkColor(system, old);
+    TSmallIconBackground background(ColorToRGB(Color()));
+    TUiCustomImageComboBox::Dispatch(message);
 }

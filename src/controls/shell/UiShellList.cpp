@@ -1,7 +1,5 @@
 #include "UiShellList.h"
 
-#include <dbt.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -49,10 +47,6 @@ struct TColumnWidthStore {
 TColumnWidthStore& WidthStore() {
     static TColumnWidthStore store;
     return store;
-}
-
-int CompareResult(HRESULT result) {
-    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
 }
 
 // The Explorer's fixed column widths (16-bit, little-endian), when the value fits.
@@ -582,7 +576,7 @@ void TUiCustomShellList::SortList() {
         TUiShellListData* first = GetDataFromItem(a);
         TUiShellListData* second = GetDataFromItem(b);
         if (!first || !second || !currentFolder_) return 0;
-        return sign * CompareResult(currentFolder_->CompareIDs(static_cast<LPARAM>(column),
+        return sign * CompareIdsOrder(currentFolder_->CompareIDs(static_cast<LPARAM>(column),
                                                                first->RelPidl(), second->RelPidl()));
     });
 }
@@ -821,18 +815,11 @@ void TUiCustomShellList::TimerElapsed(TObject*) {
 }
 
 void TUiCustomShellList::DeviceChangeDetected(TObject*, TMessage& message) {
-    if (message.WParam != DBT_DEVICEARRIVAL && message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
-    FlushDriveInfoCache();
-    LockFlushDriveInfoCache();
-    try {
+    RefreshAfterDriveChange(message, [this] {
         if (folder_->GetCSIDL() == csidlDrives ||
             ShellCSIDLEqualsIdList(folder_->GetIdList(), csidlDrives))
             FillItems();
-    } catch (...) {
-        UnlockFlushDriveInfoCache();
-        throw;
-    }
-    UnlockFlushDriveInfoCache();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -918,20 +905,14 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
         if (dragData_) return DefaultHandler(message);
         return TUiCustomListView::Dispatch(message);
     case WM_INITMENUPOPUP:
-        TUiCustomListView::Dispatch(message);
-        return HandleInitMenuPopup(message, activeContextMenu_);
     case WM_DRAWITEM:
-        TUiCustomListView::Dispatch(message);
-        return HandleDrawItem(message, activeContextMenu_, ShellGetSystemImageList(iszSmall));
     case WM_MEASUREITEM:
-        TUiCustomListView::Dispatch(message);
-        return HandleMeasureItem(message, activeContextMenu_);
     case WM_MENUCHAR:
         TUiCustomListView::Dispatch(message);
-        return HandleMenuChar(message, activeContextMenu_);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_MENUSELECT:
         DefaultHandler(message);
-        return HandleMenuSelect(message, activeContextMenu_, this, OnPopupHint);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_GETISHELLBROWSER:
         return GetIShellBrowser(message);
     case CM_DESIGNHITTEST:

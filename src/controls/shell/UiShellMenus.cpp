@@ -387,6 +387,24 @@ void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject*
     }
 }
 
+void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                              const TUiShPopupHintEvent& onPopupHint) {
+    switch (message.Msg) {
+    case WM_INITMENUPOPUP:
+        return HandleInitMenuPopup(message, contextMenu);
+    case WM_DRAWITEM:
+        return HandleDrawItem(message, contextMenu, ShellGetSystemImageList(iszSmall));
+    case WM_MEASUREITEM:
+        return HandleMeasureItem(message, contextMenu);
+    case WM_MENUCHAR:
+        return HandleMenuChar(message, contextMenu);
+    case WM_MENUSELECT:
+        return HandleMenuSelect(message, contextMenu, control, onPopupHint);
+    default:
+        return;
+    }
+}
+
 TStringList* SendToList() { return SendToHolder().get(); }
 
 void ScanSendToFolder(const AnsiString& folder, const std::vector<AnsiString>& patterns) {

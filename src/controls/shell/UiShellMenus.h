@@ -70,6 +70,10 @@ void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu);
 void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu);
 void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
                       const TUiShPopupHintEvent& onPopupHint);
+// Hands one of those five messages, once the control has handled it, to its handler above
+// (drawing with the system's small icons).
+void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                              const TUiShPopupHintEvent& onPopupHint);
 
 // The files of the user's Send To folder seen so far (names with extension, sorted), each with
 // its small system icon index (-1: none) as object; null until a Send To menu needs it.

@@ -1,7 +1,5 @@
 #include "UiShellTree.h"
 
-#include <dbt.h>
-
 #include "UiShellCombo.h"
 #include "UiShellDrives.h"
 #include "UiShellList.h"
@@ -31,11 +29,6 @@ const std::vector<AnsiString> kOptionNames = {
     "stoOleDrop",      "stoShowHidden"};
 
 ULONG StreamAttribute() { return SHELL32_VER.High >= ModuleVersionHigh(6, 0) ? SFGAO_STREAM : 0; }
-
-// The code of a comparison result as a signed order; 0 when the comparison failed.
-int CompareResult(HRESULT result) {
-    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
-}
 
 const bool shellTreePropertiesRegistered = [] {
     using C = TUiShellTree;
@@ -374,7 +367,7 @@ void TUiCustomShellTree::SortNode(TTreeNode* node) {
         if (!first || !second) return 0;
         IShellFolder_NRC* folder = first->GetParentIShf();
         if (!folder) return 0;
-        return CompareResult(folder->CompareIDs(0, first->RelPidl(), second->RelPidl()));
+        return CompareIdsOrder(folder->CompareIDs(0, first->RelPidl(), second->RelPidl()));
     };
     if (node)
         node->CustomSort(compare);
@@ -626,16 +619,7 @@ void TUiCustomShellTree::ChangeNotify(TMessage&) {
 }
 
 void TUiCustomShellTree::DeviceChangeDetected(TObject*, TMessage& message) {
-    if (message.WParam != DBT_DEVICEARRIVAL && message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
-    FlushDriveInfoCache();
-    LockFlushDriveInfoCache();
-    try {
-        RefreshNodes();
-    } catch (...) {
-        UnlockFlushDriveInfoCache();
-        throw;
-    }
-    UnlockFlushDriveInfoCache();
+    RefreshAfterDriveChange(message, [this] { RefreshNodes(); });
 }
 
 bool TUiCustomShellTree::CreateNewFolder(bool) {
@@ -775,32 +759,16 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         if (IsEditing()) message.Result = 1;
         return;
     case WM_INITMENUPOPUP:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleInitMenuPopup(message, activeContextMenu_);
     case WM_DRAWITEM:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleDrawItem(message, activeContextMenu_, ShellGetSystemImageList(iszSmall));
     case WM_MEASUREITEM:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleMeasureItem(message, activeContextMenu_);
     case WM_MENUCHAR:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleMenuChar(message, activeContextMenu_);
     case WM_MENUSELECT:
         TUiCustomTreeView::Dispatch(message);
-        return HandleMenuSelect(message, activeContextMenu_, this, OnPopupHint);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_PAINT: {
         if (deletingNodes_) return TUiCustomTreeView::Dispatch(message);
-        HIMAGELIST system = ShellGetSystemImageList(iszSmall);
-        const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));
-        try {
-            TUiCustomTreeView::Dispatch(message);
-        } catch (...) {
-            ImageList_SetBkColor(system, old);
-            throw;
-        }
-        ImageList_SetBkColor(system, old);
-        return;
+        TSmallIconBackground background(ColorToRGB(Color()));
+        return TUiCustomTreeView::Dispatch(message);
     }
     case WM_WINDOWPOSCHANGED:
         if (!deletingNodes_) TUiCustomTreeView::Dispatch(message);

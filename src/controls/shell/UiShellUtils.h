@@ -156,6 +156,10 @@ UINT IdListLen(LPCITEMIDLIST pidl);
 // cannot compare them.
 int CompareAbsIdLists(LPCITEMIDLIST a, LPCITEMIDLIST b);
 constexpr int kCannotCompareIdLists = 2147483647;
+// The order a folder's CompareIDs answers (negative, zero or positive); 0 when it failed.
+inline int CompareIdsOrder(HRESULT result) {
+    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
+}
 // New PIDLs from the given allocator, or the shell's when none; null when allocation fails.
 LPITEMIDLIST ConcatIdLists(IMalloc_NRC* malloc, LPCITEMIDLIST a, LPCITEMIDLIST b);
 LPITEMIDLIST CopyIdList(IMalloc_NRC* malloc, LPCITEMIDLIST pidl);
