@@ -632,32 +632,13 @@ void TUiCustomShellList::RefreshItems() {
     FillStart();
     FilterPreApply();
     TUiPidlList shown;
-    shown.SetDuplicates(dupAccept);
+    // Virtual folders compare their items themselves; file-system items compare as bytes.
     if (folder_->GetPathName().IsEmpty()) shown.SetShellFolder(currentFolder_);
     for (int i = 0; i < Items()->Count(); ++i)
         if (TUiShellListData* data = GetDataFromItem(Items()->Item(i)))
             shown.AddObject(const_cast<LPITEMIDLIST>(data->RelPidl()), Items()->Item(i));
-    shown.SetSorted(true);
     TUiPidlList found;
-    found.SetMalloc(ShellIMalloc());
-    if (folder_->GetPathName().IsEmpty()) found.SetShellFolder(currentFolder_);
-    {
-        TQuietErrorMode quiet;
-        TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
-        if (SUCCEEDED(currentFolder_->EnumObjects(GetTopFormHandle(this), EnumFlags(),
-                                                  &enumerator.Out())) &&
-            enumerator.Get()) {
-            LPITEMIDLIST item = nullptr;
-            ULONG fetched = 0;
-            while (enumerator->Next(1, &item, &fetched) == S_OK) found.Add(item);
-        }
-    }
-    for (int i = found.GetCount() - 1; i >= 0; --i) {
-        int index = 0;
-        if (!shown.BinarySearch(found.GetPIDL(i), index)) continue;
-        shown.Delete(index);
-        found.Delete(i);
-    }
+    MatchFolderEnumeration(currentFolder_, GetTopFormHandle(this), EnumFlags(), shown, found);
     auto finish = [&] {
         FilterPostApply();
         FillComplete();

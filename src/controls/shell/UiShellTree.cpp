@@ -269,10 +269,7 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
         } else {
             parentList.Out() = CopyIdList(nullptr, GetDataFromNode(node)->GetAbsPidl());
         }
-        const DWORD flags = SHCONTF_FOLDERS |
-                            (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
-                            (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
-        if (FAILED(folder->EnumObjects(GetParentHWND(), flags, &enumerator.Out())) ||
+        if (FAILED(folder->EnumObjects(GetParentHWND(), EnumFlags(), &enumerator.Out())) ||
             !enumerator.Get()) {
             node->SetHasChildren(true);
             Abort();
@@ -296,6 +293,11 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
         throw;
     }
     FillComplete();
+}
+
+DWORD TUiCustomShellTree::EnumFlags() const {
+    return SHCONTF_FOLDERS | (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
+           (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
 }
 
 HRESULT TUiCustomShellTree::AddNewShellNode(IShellFolder_NRC* parentFolder,
@@ -546,31 +548,11 @@ void TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
     if (!folder) return;
     TUiPidlList shown;
     shown.SetShellFolder(folder);
-    shown.SetDuplicates(dupAccept);
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
         if (TUiShellTreeData* childData = GetDataFromNode(child))
             shown.AddObject(const_cast<LPITEMIDLIST>(childData->RelPidl()), child);
-    shown.SetSorted(true);
     TUiPidlList found;
-    found.SetMalloc(ShellIMalloc());
-    {
-        TQuietErrorMode quiet;
-        const DWORD flags = SHCONTF_FOLDERS |
-                            (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
-                            (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
-        TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
-        if (SUCCEEDED(folder->EnumObjects(nullptr, flags, &enumerator.Out())) && enumerator.Get()) {
-            LPITEMIDLIST item = nullptr;
-            ULONG fetched = 0;
-            while (enumerator->Next(1, &item, &fetched) == S_OK) found.Add(item);
-        }
-    }
-    for (int i = found.GetCount() - 1; i >= 0; --i) {
-        int index = 0;
-        if (!shown.BinarySearch(found.GetPIDL(i), index)) continue;
-        shown.Delete(index);
-        found.Delete(i);
-    }
+    MatchFolderEnumeration(folder, nullptr, EnumFlags(), shown, found);
     for (int i = shown.GetCount() - 1; i >= 0; --i) {
         auto* gone = static_cast<TTreeNode*>(shown.GetObject(i));
         if (remembered && (remembered == gone || remembered->HasAsParent(gone))) remembered = node;
