@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "UiShellCombo.h"
 #include "UiShellDrives.h"
@@ -1143,10 +1144,7 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
         throw;
     }
     busy_ = false;
-    if (refreshPending_) {
-        refreshPending_ = false;
-        RefreshItems();
-    }
+    if (std::exchange(refreshPending_, false)) RefreshItems();
 }
 
 void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
@@ -1236,9 +1234,7 @@ void TUiCustomShellList::Edit(const LVITEMA& item) {
                 ShellGetFriendlyNameFromIdList(currentFolder_, data->RelPidl(), fnInFolder));
         }
     }
-    const bool pending = refreshPending_;
-    refreshPending_ = false;
-    if (pending) RefreshItems();
+    if (std::exchange(refreshPending_, false)) RefreshItems();
 }
 
 bool TUiCustomShellList::CreateNewFolder(bool editName) {

@@ -1,5 +1,7 @@
 #include "UiShellTree.h"
 
+#include <utility>
+
 #include "UiShellCombo.h"
 #include "UiShellDrives.h"
 #include "UiShellList.h"
@@ -966,10 +968,7 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
         throw;
     }
     deferRefresh_ = false;
-    if (refreshDeferred_) {
-        refreshDeferred_ = false;
-        RefreshNodes();
-    }
+    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }
 
 void TUiCustomShellTree::ProcessSendTo(TTreeNode* node, int index) {
@@ -1067,8 +1066,5 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
-    if (refreshDeferred_) {
-        refreshDeferred_ = false;
-        RefreshNodes();
-    }
+    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }
