@@ -456,8 +456,7 @@ TTreeNode* TUiCustomShellTree::FindNodeWithIdList(TTreeNode* parentNode, LPCITEM
     for (TTreeNode* child = parentNode->GetFirstChild(); child; child = child->GetNextSibling()) {
         TUiShellTreeData* data = GetDataFromNode(child);
         if (!data) continue;
-        const HRESULT result = folder->CompareIDs(0, data->RelPidl(), relIdList);
-        if (SUCCEEDED(result) && HRESULT_CODE(result) == 0) return child;
+        if (SameItemInFolder(folder, data->RelPidl(), relIdList)) return child;
     }
     return nullptr;
 }
