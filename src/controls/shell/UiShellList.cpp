@@ -577,8 +577,8 @@ void TUiCustomShellList::SortList() {
         TUiShellListData* first = GetDataFromItem(a);
         TUiShellListData* second = GetDataFromItem(b);
         if (!first || !second || !currentFolder_) return 0;
-        return sign * CompareIdsOrder(currentFolder_->CompareIDs(static_cast<LPARAM>(column),
-                                                               first->RelPidl(), second->RelPidl()));
+        return sign * CompareIdsOrder(currentFolder_->CompareIDs(
+                          static_cast<LPARAM>(column), first->RelPidl(), second->RelPidl()));
     });
 }
 
