@@ -21,16 +21,23 @@ ULONG AttributesOf(IShellFolder_NRC* folder, LPCITEMIDLIST item, ULONG query) {
     return query;
 }
 
-bool SameItem(IShellFolder_NRC* folder, LPCITEMIDLIST a, LPCITEMIDLIST b) {
-    const HRESULT result = folder->CompareIDs(0, a, b);
-    return SUCCEEDED(result) && HRESULT_CODE(result) == 0;
-}
-
 IShellFolder_NRC* BindFolder(IShellFolder_NRC* parent, LPCITEMIDLIST item) {
     IShellFolder_NRC* folder = nullptr;
     OleCheck(parent->BindToObject(item, nullptr, IID_IShellFolder,
                                   reinterpret_cast<void**>(&folder)));
     return folder;
+}
+
+// Links the combo to a tree or a list (`link`) and the control back to it. A combo follows one
+// control only: a link is refused while the other kind is linked.
+template <class Control>
+void LinkControl(TUiCustomShellCombo* combo, Control*& link, Control* control, bool otherLinked) {
+    if (control && otherLinked) return;
+    if (link && link != control) link->SetShellCombo(nullptr);
+    link = control;
+    if (!control) return;
+    control->FreeNotification(combo);
+    control->SetShellCombo(combo);
 }
 
 const bool shellComboPropertiesRegistered = [] {
@@ -92,21 +99,11 @@ TUiShellComboData* TUiCustomShellCombo::GetShellComboData(int index) {
 // Links
 
 void TUiCustomShellCombo::SetShellList(TUiCustomShellList* list) {
-    if (list && shellTree_) return;
-    if (shellList_ && shellList_ != list) shellList_->SetShellCombo(nullptr);
-    shellList_ = list;
-    if (!list) return;
-    list->FreeNotification(this);
-    list->SetShellCombo(this);
+    LinkControl(this, shellList_, list, shellTree_ != nullptr);
 }
 
 void TUiCustomShellCombo::SetShellTree(TUiCustomShellTree* tree) {
-    if (tree && shellList_) return;
-    if (shellTree_ && shellTree_ != tree) shellTree_->SetShellCombo(nullptr);
-    shellTree_ = tree;
-    if (!tree) return;
-    tree->FreeNotification(this);
-    tree->SetShellCombo(this);
+    LinkControl(this, shellTree_, tree, shellList_ != nullptr);
 }
 
 void TUiCustomShellCombo::Notification(TComponent* component, TOperation operation) {
@@ -228,7 +225,7 @@ void TUiCustomShellCombo::FillCombo(IShellFolder_NRC* folder, LPCITEMIDLIST pare
         if (!candidate || !CanAdd(folder, parent.Get(), relative, attributes, level)) continue;
         TUiPidlGuard absolute(ConcatIdLists(nullptr, parent.Get(), relative));
         const bool onChain = chain.GetCount() >= level &&
-                             SameItem(folder, chain.GetItem(level - 1), relative);
+                             SameItemInFolder(folder, chain.GetItem(level - 1), relative);
         const bool endsHere = onChain && chain.GetCount() == level;
         if (endsHere)
             AddShellItem(ShellGetFriendlyNameFromIdList(folder, relative, fnInFolder),
@@ -341,13 +338,6 @@ void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
 void TUiCustomShellCombo::Dispatch(TMessage& message) {
     if (message.Msg == CM_DESIGNHITTEST) return DesignHitTest(message);
     if (message.Msg != WM_PAINT) return TUiCustomImageComboBox::Dispatch(message);
-    HIMAGELIST system = ShellGetSystemImageList(iszSmall);
-    const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));
-    try {
-        TUiCustomImageComboBox::Dispatch(message);
-    } catch (...) {
-        ImageList_SetBkColor(system, old);
-        throw;
-    }
-    ImageList_SetBkColor(system, old);
+    TSmallIconBackground background(ColorToRGB(Color()));
+    TUiCustomImageComboBox::Dispatch(message);
 }

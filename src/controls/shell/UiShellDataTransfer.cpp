@@ -192,6 +192,12 @@ HRESULT STDMETHODCALLTYPE TDropSource_shlvtv::GiveFeedback(DWORD) {
     return DRAGDROP_S_USEDEFAULTCURSORS;
 }
 
+IDropSource_NRC* NewDropSource(TMouseButton button) {
+    auto* source = new TDropSource_shlvtv(button);
+    source->AddRef();
+    return source;
+}
+
 // ---------------------------------------------------------------------------------------------
 TUiShellDataObject::TUiShellDataObject(LPCITEMIDLIST parent,
                                        const std::vector<LPCITEMIDLIST>& items,
@@ -295,18 +301,4 @@ HRESULT DeliverDrop(IDropTarget_NRC* target, IDataObject_NRC* data, DWORD keySta
     effect &= GetDataObjectDropEffects(data);
     THourglass hourglass;
     return target->Drop(data, keyState, point, &effect);
-}
-
-void RegisterWindowDropTarget(HWND window, IDropTarget_NRC* target, IDropTarget_NRC*& registered) {
-    target->AddRef();
-    if (SUCCEEDED(RegisterDragDrop(window, target)))
-        registered = target;
-    else
-        target->Release();
-}
-
-void RevokeWindowDropTarget(HWND window, IDropTarget_NRC*& registered) {
-    if (window) RevokeDragDrop(window);
-    registered->Release();
-    registered = nullptr;
 }

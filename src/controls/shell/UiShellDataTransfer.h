@@ -63,10 +63,6 @@ HRESULT BuildIdListArrayBlock(LPCITEMIDLIST parent, const std::vector<LPCITEMIDL
                               HGLOBAL& block);
 // A copy of a global block; null when it cannot be made.
 HGLOBAL CopyGlobalBlock(HGLOBAL block);
-// Registers `target` (one reference, given up on failure) for the window's drops and keeps it
-// in `registered`; the revoke takes it off the window, when there still is one, and releases it.
-void RegisterWindowDropTarget(HWND window, IDropTarget_NRC* target, IDropTarget_NRC*& registered);
-void RevokeWindowDropTarget(HWND window, IDropTarget_NRC*& registered);
 // Hands a drop to an item's drop target as a drag over it would: enter, over, then the drop with
 // the effects the data allows, under the hourglass.
 HRESULT DeliverDrop(IDropTarget_NRC* target, IDataObject_NRC* data, DWORD keyState, POINTL point,
@@ -186,3 +182,39 @@ private:
     LONG references_ = 0;
     DWORD dragButton_;
 };
+
+// A new drop source for a drag with the button, with one reference.
+IDropSource_NRC* NewDropSource(TMouseButton button);
+
+// Runs OLE's modal drag loop for a control's own items, with its refreshes held back: `holding`
+// is set meanwhile, and cleared with `due` (a refresh asked for meanwhile) on every path. `data`
+// (a new object) is held, and kept in `running`, while the loop runs; `allowedEffects` and then
+// `createSource` (a source with one reference for the data) are asked in it. Whether the control
+// is to refresh now: the data was dropped, or a refresh came due.
+template <class AllowedEffects, class CreateSource>
+bool RunOwnDrag(IDataObject_NRC* data, IDataObject_NRC*& running, bool& holding, bool& due,
+                AllowedEffects allowedEffects, CreateSource createSource) {
+    holding = true;
+    data->AddRef();
+    running = data;
+    IDropSource_NRC* source = nullptr;
+    auto end = [&] {
+        holding = false;
+        due = false;
+        if (source) source->Release();
+        running = nullptr;
+        data->Release();
+    };
+    bool refresh = false;
+    try {
+        const DWORD allowed = allowedEffects();
+        source = createSource(data);
+        DWORD effect = DROPEFFECT_NONE;
+        refresh = DoDragDrop(data, source, allowed, &effect) == DRAGDROP_S_DROP || due;
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+    return refresh;
+}

@@ -1,5 +1,7 @@
 #include "UiShellDrives.h"
 
+#include <dbt.h>
+
 #include <memory>
 
 #include "UiShellUtils.h"
@@ -88,6 +90,19 @@ void FlushDriveInfoCache() {
 void LockFlushDriveInfoCache() { ++gFlushDriveInfoSem; }
 
 void UnlockFlushDriveInfoCache() { --gFlushDriveInfoSem; }
+
+void RefreshAfterDriveChange(const TMessage& message, const std::function<void()>& refresh) {
+    if (message.WParam != DBT_DEVICEARRIVAL && message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
+    FlushDriveInfoCache();
+    LockFlushDriveInfoCache();
+    try {
+        refresh();
+    } catch (...) {
+        UnlockFlushDriveInfoCache();
+        throw;
+    }
+    UnlockFlushDriveInfoCache();
+}
 
 TUiDeviceChangeHandler::TUiDeviceChangeHandler() {
     window_ = AllocateHWnd([this](TMessage& message) { WndProc(message); });

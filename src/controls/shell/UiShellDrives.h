@@ -3,6 +3,7 @@
 // whether a mapped network drive is connected.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "cl_component.h"
@@ -15,6 +16,10 @@ void FlushDriveInfoCache();
 void LockFlushDriveInfoCache();
 void UnlockFlushDriveInfoCache();
 extern int gFlushDriveInfoSem;
+// A drive came or went (a device arrival or removal, as CM_UIDEVICECHANGE passes it on): the
+// cached drive information is flushed, then `refresh` runs with further flushes held back.
+// Other device events are passed over.
+void RefreshAfterDriveChange(const TMessage& message, const std::function<void()>& refresh);
 
 // A registered handler: an object and the code that calls one of its methods; two are the
 // same registration when both match.

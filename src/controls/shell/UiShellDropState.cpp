@@ -2,6 +2,21 @@
 
 #include "UiShellHelpers.h"
 
+void TUiShellDropState::RegisterTarget(HWND window, IDropTarget_NRC* target) {
+    target->AddRef();
+    if (SUCCEEDED(RegisterDragDrop(window, target)))
+        registered_ = target;
+    else
+        target->Release();
+}
+
+void TUiShellDropState::Revoke(TWinControl* control) {
+    if (!registered_) return;
+    if (control->HandleAllocated()) RevokeDragDrop(control->WindowHandle());
+    registered_->Release();
+    registered_ = nullptr;
+}
+
 void TUiShellDropState::Enter(IDataObject_NRC* data, DWORD keyState) {
     scrollTick_ = GetTickCount();
     Leave();

@@ -1,5 +1,6 @@
-// The drop-target side that the shell tree and list share: the data of the drag over the
-// control, the buttons it entered with, the probing of item targets and edge autoscrolling.
+// The drop-target side that the shell tree and list share: the control's registered drop
+// target, the data of the drag over it, the buttons it entered with, the probing of item
+// targets and edge autoscrolling.
 #pragma once
 
 #include "UiShellDataTransfer.h"
@@ -12,6 +13,15 @@ public:
     TUiShellDropState() = default;
     TUiShellDropState(const TUiShellDropState&) = delete;
     TUiShellDropState& operator=(const TUiShellDropState&) = delete;
+
+    // The control's own drop target (TUiControlDropTarget) on its window: registered once, and
+    // only while the window exists. The revoke takes it off the window, when there still is
+    // one, and releases it.
+    template <class Control> void Register(Control* control) {
+        if (registered_ || !control->HandleAllocated()) return;
+        RegisterTarget(control->WindowHandle(), new TUiControlDropTarget<Control>(control));
+    }
+    void Revoke(TWinControl* control);
 
     // A drag enters: its data is held (one reference) until it leaves or drops; the autoscroll
     // waits from now.
@@ -59,6 +69,9 @@ public:
     }
 
 private:
+    void RegisterTarget(HWND window, IDropTarget_NRC* target);
+
+    IDropTarget_NRC* registered_ = nullptr;
     IDataObject_NRC* data_ = nullptr;
     DWORD keyState_ = 0;
     DWORD scrollTick_ = 0;

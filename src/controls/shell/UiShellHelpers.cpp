@@ -1,5 +1,7 @@
 #include "UiShellHelpers.h"
 
+#include <commctrl.h>
+
 #include "UiShellStrings.h"
 #include "UiShellUtils.h"
 #include "cl_dialogs.h"
@@ -182,3 +184,8 @@ void GetItemDisplayName(IShellFolder_NRC* folder, LPCITEMIDLIST item, DWORD flag
     text = StrretToString(item, name);
     StrretFree(name);
 }
+
+TSmallIconBackground::TSmallIconBackground(COLORREF colour)
+    : images_(ShellGetSystemImageList(iszSmall)), previous_(ImageList_SetBkColor(images_, colour)) {}
+
+TSmallIconBackground::~TSmallIconBackground() { ImageList_SetBkColor(images_, previous_); }

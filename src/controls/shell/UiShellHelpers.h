@@ -83,5 +83,19 @@ private:
     int& counter_;
 };
 
+// The system's small icons draw on the colour while the guard lives: a control that shows them
+// paints them on its own background.
+class TSmallIconBackground {
+public:
+    explicit TSmallIconBackground(COLORREF colour);
+    ~TSmallIconBackground();
+    TSmallIconBackground(const TSmallIconBackground&) = delete;
+    TSmallIconBackground& operator=(const TSmallIconBackground&) = delete;
+
+private:
+    HIMAGELIST images_;
+    COLORREF previous_;
+};
+
 extern const char* const SUiShNewFolder;              // New Folder
 extern const char* const SUiShUnableToCreateFolder;  // Unable to create the folder '%2'\n\n%1

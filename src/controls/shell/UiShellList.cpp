@@ -1,9 +1,8 @@
 #include "UiShellList.h"
 
-#include <dbt.h>
-
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "UiShellCombo.h"
 #include "UiShellDrives.h"
@@ -49,10 +48,6 @@ struct TColumnWidthStore {
 TColumnWidthStore& WidthStore() {
     static TColumnWidthStore store;
     return store;
-}
-
-int CompareResult(HRESULT result) {
-    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
 }
 
 // The Explorer's fixed column widths (16-bit, little-endian), when the value fits.
@@ -133,7 +128,7 @@ void TUiCustomShellList::BeforeDestruction() {
         DeviceChangeMethod<&TUiCustomShellList::DeviceChangeDetected>(this));
     refreshTimer_->SetEnabled(false);
     FreeAndNil(changeWorker_);
-    RevokeDropTarget();
+    drop_.Revoke(this);
     TUiCustomListView::BeforeDestruction();
     ReleaseFolder();
     ShellMemFree(currentFolderList_);
@@ -227,9 +222,9 @@ void TUiCustomShellList::SetOptions(const TUiShellListOptions& options) {
     }
     if (changed(sloOleDrop)) {
         if (HasOption(sloOleDrop))
-            RegisterDropTarget();
+            drop_.Register(this);
         else
-            RevokeDropTarget();
+            drop_.Revoke(this);
     }
     if (changed(sloHideFoldersWhenLinkedToTree) || changed(sloShowHidden)) RefreshItems();
 }
@@ -582,8 +577,8 @@ void TUiCustomShellList::SortList() {
         TUiShellListData* first = GetDataFromItem(a);
         TUiShellListData* second = GetDataFromItem(b);
         if (!first || !second || !currentFolder_) return 0;
-        return sign * CompareResult(currentFolder_->CompareIDs(static_cast<LPARAM>(column),
-                                                               first->RelPidl(), second->RelPidl()));
+        return sign * CompareIdsOrder(currentFolder_->CompareIDs(
+                          static_cast<LPARAM>(column), first->RelPidl(), second->RelPidl()));
     });
 }
 
@@ -638,32 +633,13 @@ void TUiCustomShellList::RefreshItems() {
     FillStart();
     FilterPreApply();
     TUiPidlList shown;
-    shown.SetDuplicates(dupAccept);
+    // Virtual folders compare their items themselves; file-system items compare as bytes.
     if (folder_->GetPathName().IsEmpty()) shown.SetShellFolder(currentFolder_);
     for (int i = 0; i < Items()->Count(); ++i)
         if (TUiShellListData* data = GetDataFromItem(Items()->Item(i)))
             shown.AddObject(const_cast<LPITEMIDLIST>(data->RelPidl()), Items()->Item(i));
-    shown.SetSorted(true);
     TUiPidlList found;
-    found.SetMalloc(ShellIMalloc());
-    if (folder_->GetPathName().IsEmpty()) found.SetShellFolder(currentFolder_);
-    {
-        TQuietErrorMode quiet;
-        TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
-        if (SUCCEEDED(currentFolder_->EnumObjects(GetTopFormHandle(this), EnumFlags(),
-                                                  &enumerator.Out())) &&
-            enumerator.Get()) {
-            LPITEMIDLIST item = nullptr;
-            ULONG fetched = 0;
-            while (enumerator->Next(1, &item, &fetched) == S_OK) found.Add(item);
-        }
-    }
-    for (int i = found.GetCount() - 1; i >= 0; --i) {
-        int index = 0;
-        if (!shown.BinarySearch(found.GetPIDL(i), index)) continue;
-        shown.Delete(index);
-        found.Delete(i);
-    }
+    MatchFolderEnumeration(currentFolder_, GetTopFormHandle(this), EnumFlags(), shown, found);
     auto finish = [&] {
         FilterPostApply();
         FillComplete();
@@ -723,23 +699,11 @@ void TUiCustomShellList::NavigateTo(LPCITEMIDLIST absIdList) {
 
 void TUiCustomShellList::RunDefaultCommand(UINT count, LPCITEMIDLIST* items) {
     if (!currentFolder_) return;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU menu = nullptr;
-    const HRESULT built = CreateItemContextMenu(GetTopFormHandle(this), currentFolder_, count,
-                                                items, contextMenu, menu, CMF_EXPLORE,
-                                                kShellFirstCommand);
-    if (FAILED(built) || !contextMenu) return;
-    const UINT command = GetMenuDefaultItem(menu, FALSE, 0);
-    try {
-        if (command != static_cast<UINT>(-1) && command >= kShellFirstCommand)
-            InvokeItemCommand(GetTopFormHandle(this), contextMenu, command - kShellFirstCommand);
-    } catch (...) {
-        contextMenu->Release();
-        DestroyMenu(menu);
-        throw;
-    }
-    contextMenu->Release();
-    DestroyMenu(menu);
+    TUiItemContextMenu menu;
+    if (!menu.Create(GetTopFormHandle(this), currentFolder_, count, items, CMF_EXPLORE)) return;
+    const UINT command = GetMenuDefaultItem(menu.Popup(), FALSE, 0);
+    if (command != static_cast<UINT>(-1) && command >= kShellFirstCommand)
+        InvokeItemCommand(GetTopFormHandle(this), menu.Get(), command - kShellFirstCommand);
 }
 
 void TUiCustomShellList::OpenItem(TListItem* item) {
@@ -833,18 +797,11 @@ void TUiCustomShellList::TimerElapsed(TObject*) {
 }
 
 void TUiCustomShellList::DeviceChangeDetected(TObject*, TMessage& message) {
-    if (message.WParam != DBT_DEVICEARRIVAL && message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
-    FlushDriveInfoCache();
-    LockFlushDriveInfoCache();
-    try {
+    RefreshAfterDriveChange(message, [this] {
         if (folder_->GetCSIDL() == csidlDrives ||
             ShellCSIDLEqualsIdList(folder_->GetIdList(), csidlDrives))
             FillItems();
-    } catch (...) {
-        UnlockFlushDriveInfoCache();
-        throw;
-    }
-    UnlockFlushDriveInfoCache();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -859,7 +816,7 @@ void TUiCustomShellList::CreateWnd() {
         throw;
     }
     inCreateWnd_ = false;
-    if (!InState(csDesigning) && HasOption(sloOleDrop)) RegisterDropTarget();
+    if (!InState(csDesigning) && HasOption(sloOleDrop)) drop_.Register(this);
     if (HasOption(sloAutoFill) && Items()->Count() == 0)
         PostMessageA(WindowHandle(), AM_DEFERREDFILL, 0, 0);
 }
@@ -926,23 +883,18 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
     case AM_DEFERREDEDIT:
         return DeferredEdit(message);
     case WM_RBUTTONUP:
-        if (dragStartedHere_) return DefaultHandler(message);
+        // While an own drag runs, right-button releases skip the list view's handling.
+        if (dragData_) return DefaultHandler(message);
         return TUiCustomListView::Dispatch(message);
     case WM_INITMENUPOPUP:
-        TUiCustomListView::Dispatch(message);
-        return HandleInitMenuPopup(message, activeContextMenu_);
     case WM_DRAWITEM:
-        TUiCustomListView::Dispatch(message);
-        return HandleDrawItem(message, activeContextMenu_, ShellGetSystemImageList(iszSmall));
     case WM_MEASUREITEM:
-        TUiCustomListView::Dispatch(message);
-        return HandleMeasureItem(message, activeContextMenu_);
     case WM_MENUCHAR:
         TUiCustomListView::Dispatch(message);
-        return HandleMenuChar(message, activeContextMenu_);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_MENUSELECT:
         DefaultHandler(message);
-        return HandleMenuSelect(message, activeContextMenu_, this, OnPopupHint);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_GETISHELLBROWSER:
         return GetIShellBrowser(message);
     case CM_DESIGNHITTEST:
@@ -965,7 +917,7 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
     case WM_DESTROY:
         if (Columns()->Count() > 0 && rememberWidths_) SaveColumnWidths();
         FreeAndNil(changeWorker_);
-        RevokeDropTarget();
+        drop_.Revoke(this);
         return TUiCustomListView::Dispatch(message);
     case WM_WINDOWPOSCHANGED:
         if (!inDestroyWnd_) TUiCustomListView::Dispatch(message);
@@ -1060,50 +1012,15 @@ DWORD TUiCustomShellList::GetDragDropAttributesForAllSelected() {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-void TUiCustomShellList::RegisterDropTarget() {
-    if (dropTarget_ || !HandleAllocated()) return;
-    RegisterWindowDropTarget(WindowHandle(), new TDropTarget_shlv(this), dropTarget_);
-}
-
-void TUiCustomShellList::RevokeDropTarget() {
-    if (!dropTarget_) return;
-    RevokeWindowDropTarget(HandleAllocated() ? WindowHandle() : nullptr, dropTarget_);
-}
-
 IDropSource_NRC* TUiCustomShellList::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
-    auto* source = new TDropSource_shlvtv(button);
-    source->AddRef();
-    return source;
+    return NewDropSource(button);
 }
 
 void TUiCustomShellList::OleBeginDrag(TMouseButton button) {
-    busy_ = true;
-    dragStartedHere_ = true;
-    auto* data = new TDataObject_shlv(this);
-    data->AddRef();
-    dragData_ = data;
-    IDropSource_NRC* source = nullptr;
-    bool refresh = false;
-    auto cleanUp = [&] {
-        busy_ = false;
-        refreshPending_ = false;
-        // The drag is over: right-button releases go their usual way again.
-        dragStartedHere_ = false;
-        if (source) source->Release();
-        dragData_ = nullptr;
-        data->Release();
-    };
-    try {
-        const DWORD allowed = GetDragDropAttributesForAllSelected();
-        source = CreateIDropSource(button, data);
-        DWORD effect = DROPEFFECT_NONE;
-        const HRESULT result = DoDragDrop(data, source, allowed, &effect);
-        refresh = result == DRAGDROP_S_DROP || refreshPending_;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const bool refresh = RunOwnDrag(
+        new TDataObject_shlv(this), dragData_, busy_, refreshPending_,
+        [this] { return GetDragDropAttributesForAllSelected(); },
+        [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshItems();
 }
 
@@ -1206,52 +1123,28 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
     menu = nullptr;
 }
 
-void TUiCustomShellList::RunMenu(const std::vector<LPCITEMIDLIST>& items, UINT flags,
+void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
                                  TListItem* renamed, TPoint clientPoint) {
     if (items.empty() || !currentFolder_) return;
     busy_ = true;
     refreshPending_ = false;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU popup = nullptr;
-    auto cleanUp = [&] {
-        busy_ = false;
-        activeContextMenu_ = nullptr;
-        if (popup) DestroyMenu(popup);
-        if (contextMenu) contextMenu->Release();
-    };
+    const TUiItemMenuActions actions{
+        [&] { EditItemCaption(renamed); },
+        [this] {
+            if (IsFolderNetworkShare()) refreshPending_ = true;
+        },
+        [this](int index) { ProcessSendTo(index); }};
     try {
-        std::vector<LPCITEMIDLIST> list = items;
-        const HRESULT built =
-            CreateItemContextMenu(GetTopFormHandle(this), currentFolder_,
-                                  static_cast<UINT>(list.size()), list.data(), contextMenu, popup,
-                                  flags, kShellFirstCommand);
-        if (SUCCEEDED(built) && contextMenu) {
-            activeContextMenu_ = contextMenu;
-            const TPoint screen = ClientToScreen(clientPoint);
-            const UINT command =
-                static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X,
-                                                 screen.Y, 0, WindowHandle(), nullptr));
-            if (command >= kShellFirstCommand) {
-                const UINT offset = command - kShellFirstCommand;
-                if (offset == FindVerbCommand(contextMenu, "rename")) {
-                    EditItemCaption(renamed);
-                } else {
-                    InvokeItemCommand(GetTopFormHandle(this), contextMenu, offset);
-                    if (IsFolderNetworkShare()) refreshPending_ = true;
-                }
-            } else if (command >= 1) {
-                ProcessSendTo(static_cast<int>(command) - 1);
-            }
-        }
+        TUiItemContextMenu menu;
+        const HWND owner = GetTopFormHandle(this);
+        if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
+            TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
     } catch (...) {
-        cleanUp();
+        busy_ = false;
         throw;
     }
-    cleanUp();
-    if (refreshPending_) {
-        refreshPending_ = false;
-        RefreshItems();
-    }
+    busy_ = false;
+    if (std::exchange(refreshPending_, false)) RefreshItems();
 }
 
 void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
@@ -1269,17 +1162,7 @@ void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {
-    TStringList* targets = SendToList();
-    if (!targets || index < 0 || index >= targets->Count()) return;
-    auto* data = new TDataObject_shlv(this);
-    data->AddRef();
-    try {
-        SendToTarget(targets->Strings(index), data);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
+    SendToListEntry(index, [this] { return new TDataObject_shlv(this); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1351,9 +1234,7 @@ void TUiCustomShellList::Edit(const LVITEMA& item) {
                 ShellGetFriendlyNameFromIdList(currentFolder_, data->RelPidl(), fnInFolder));
         }
     }
-    const bool pending = refreshPending_;
-    refreshPending_ = false;
-    if (pending) RefreshItems();
+    if (std::exchange(refreshPending_, false)) RefreshItems();
 }
 
 bool TUiCustomShellList::CreateNewFolder(bool editName) {

@@ -182,11 +182,9 @@ private:
     void GetIShellBrowser(TMessage& message);
     DWORD EnumFlags() const;
     std::vector<LPCITEMIDLIST> SelectedIdLists();
-    void RunMenu(const std::vector<LPCITEMIDLIST>& items, UINT flags, TListItem* renamed,
+    void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, TListItem* renamed,
                  TPoint clientPoint);
     void RunKeyCommand(TShortCut code, uint16_t& key);
-    void RegisterDropTarget();
-    void RevokeDropTarget();
     // The drop target at the client point and the item to highlight (null: none).
     IDropTarget_NRC* DropTargetAt(TPoint clientPoint, TListItem*& highlight);
     IDropTarget_NRC* FolderDropTarget();
@@ -218,10 +216,8 @@ private:
     TCustomImageList* largeImages_;
     std::unordered_set<TUiShellListData*> ownData_;
     AnsiString newFolderName_;
-    bool dragStartedHere_ = false;
     IContextMenu_NRC* activeContextMenu_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
-    IDropTarget_NRC* dropTarget_ = nullptr;
     TUiShellDropState drop_;
 };
 

@@ -240,6 +240,46 @@ HRESULT CreateItemContextMenu(HWND owner, IShellFolder_NRC* folder, UINT count,
     return result;
 }
 
+TUiItemContextMenu::~TUiItemContextMenu() {
+    if (contextMenu_) contextMenu_->Release();
+    if (popup_) DestroyMenu(popup_);
+}
+
+bool TUiItemContextMenu::Create(HWND owner, IShellFolder_NRC* folder, UINT count,
+                                LPCITEMIDLIST* items, UINT flags) {
+    const HRESULT built = CreateItemContextMenu(owner, folder, count, items, contextMenu_, popup_,
+                                                flags, kShellFirstCommand);
+    return SUCCEEDED(built) && contextMenu_;
+}
+
+void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContextMenu& menu,
+                          TPoint clientPoint, IContextMenu_NRC*& active,
+                          const TUiItemMenuActions& actions) {
+    active = menu.Get();
+    try {
+        const TPoint screen = control->ClientToScreen(clientPoint);
+        const UINT command =
+            static_cast<UINT>(TrackPopupMenu(menu.Popup(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                             screen.X, screen.Y, 0, control->WindowHandle(),
+                                             nullptr));
+        if (command >= kShellFirstCommand) {
+            const UINT offset = command - kShellFirstCommand;
+            if (offset == FindVerbCommand(menu.Get(), "rename")) {
+                actions.Rename();
+            } else {
+                InvokeItemCommand(owner, menu.Get(), offset);
+                actions.Invoked();
+            }
+        } else if (command >= 1) {
+            actions.SendTo(static_cast<int>(command) - 1);
+        }
+    } catch (...) {
+        active = nullptr;
+        throw;
+    }
+    active = nullptr;
+}
+
 UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb) {
     TMenuGuard popup;
     OleCheck(contextMenu->QueryContextMenu(popup.Get(), 0, kShellFirstCommand,
@@ -347,6 +387,24 @@ void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject*
     }
 }
 
+void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                              const TUiShPopupHintEvent& onPopupHint) {
+    switch (message.Msg) {
+    case WM_INITMENUPOPUP:
+        return HandleInitMenuPopup(message, contextMenu);
+    case WM_DRAWITEM:
+        return HandleDrawItem(message, contextMenu, ShellGetSystemImageList(iszSmall));
+    case WM_MEASUREITEM:
+        return HandleMeasureItem(message, contextMenu);
+    case WM_MENUCHAR:
+        return HandleMenuChar(message, contextMenu);
+    case WM_MENUSELECT:
+        return HandleMenuSelect(message, contextMenu, control, onPopupHint);
+    default:
+        return;
+    }
+}
+
 TStringList* SendToList() { return SendToHolder().get(); }
 
 void ScanSendToFolder(const AnsiString& folder, const std::vector<AnsiString>& patterns) {
@@ -389,6 +447,15 @@ void SendToTarget(const AnsiString& fileName, IDataObject_NRC* data) {
     THourglass hourglass;
     effect = DROPEFFECT_COPY;
     target->Drop(data, MK_LBUTTON, origin, &effect);
+}
+
+void SendToListEntry(int index, const std::function<IDataObject_NRC*()>& makeData) {
+    TStringList* targets = SendToList();
+    if (!targets || index < 0 || index >= targets->Count()) return;
+    TUiInterfaceGuard<IDataObject_NRC> data;
+    data.Out() = makeData();
+    data->AddRef();
+    SendToTarget(targets->Strings(index), data.Get());
 }
 
 HRESULT SplitItemIdList(LPCITEMIDLIST pidl, IShellFolder_NRC*& folder, LPITEMIDLIST& parent,

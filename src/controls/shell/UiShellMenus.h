@@ -26,6 +26,43 @@ UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb);
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset);
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char* verb);
 
+// The shell's context menu of a folder's items in a new popup menu (commands from
+// kShellFirstCommand), released and destroyed with the guard.
+class TUiItemContextMenu {
+public:
+    TUiItemContextMenu() = default;
+    ~TUiItemContextMenu();
+    TUiItemContextMenu(const TUiItemContextMenu&) = delete;
+    TUiItemContextMenu& operator=(const TUiItemContextMenu&) = delete;
+
+    // As CreateItemContextMenu; whether the menu is there.
+    bool Create(HWND owner, IShellFolder_NRC* folder, UINT count, LPCITEMIDLIST* items,
+                UINT flags);
+    IContextMenu_NRC* Get() const { return contextMenu_; }
+    HMENU Popup() const { return popup_; }
+
+private:
+    IContextMenu_NRC* contextMenu_ = nullptr;
+    HMENU popup_ = nullptr;
+};
+
+// What a control does with the command chosen from an item menu.
+struct TUiItemMenuActions {
+    // The shell's rename command: the control's own label editing instead.
+    std::function<void()> Rename;
+    // After any other command of the shell has run.
+    std::function<void()> Invoked;
+    // A Send To item, by its index in SendToList.
+    std::function<void(int index)> SendTo;
+};
+
+// Tracks the menu at the control's client point, as the control's active context menu
+// (`active`, cleared again on every path), and carries out the command chosen; the shell's
+// commands run with the owner window.
+void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContextMenu& menu,
+                          TPoint clientPoint, IContextMenu_NRC*& active,
+                          const TUiItemMenuActions& actions);
+
 // The menu messages of a control whose context menu is open; none lets an exception out.
 void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu);
 void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST images);
@@ -33,6 +70,10 @@ void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu);
 void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu);
 void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
                       const TUiShPopupHintEvent& onPopupHint);
+// Hands one of those five messages, once the control has handled it, to its handler above
+// (drawing with the system's small icons).
+void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                              const TUiShPopupHintEvent& onPopupHint);
 
 // The files of the user's Send To folder seen so far (names with extension, sorted), each with
 // its small system icon index (-1: none) as object; null until a Send To menu needs it.
@@ -41,6 +82,9 @@ TStringList* SendToList();
 void ScanSendToFolder(const AnsiString& folder, const std::vector<AnsiString>& patterns);
 // Drops the data on the Send To item of that name, as a copy. Raises EOleSysError.
 void SendToTarget(const AnsiString& fileName, IDataObject_NRC* data);
+// Drops a new data object that `makeData` makes on the Send To item at the index of
+// SendToList, when there is one. Raises EOleSysError.
+void SendToListEntry(int index, const std::function<IDataObject_NRC*()>& makeData);
 
 // The folder holding the item, the folder's absolute PIDL (null for the desktop) and the
 // item's last element; the desktop itself stands for its file-system directory. The caller

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "UiShellHelpers.h"
 #include "UiShellUtils.h"
 #include "cl_except.h"
 
@@ -145,4 +146,26 @@ bool TUiPidlList::LinearSearch(LPCITEMIDLIST pidl, int& index) const {
         }
     }
     return false;
+}
+
+void MatchFolderEnumeration(IShellFolder_NRC* folder, HWND owner, DWORD flags, TUiPidlList& shown,
+                            TUiPidlList& found) {
+    shown.SetDuplicates(dupAccept);
+    shown.SetSorted(true);
+    found.SetMalloc(ShellIMalloc());
+    {
+        TQuietErrorMode quiet;
+        TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
+        if (SUCCEEDED(folder->EnumObjects(owner, flags, &enumerator.Out())) && enumerator.Get()) {
+            LPITEMIDLIST item = nullptr;
+            ULONG fetched = 0;
+            while (enumerator->Next(1, &item, &fetched) == S_OK) found.Add(item);
+        }
+    }
+    for (int i = found.GetCount() - 1; i >= 0; --i) {
+        int index = 0;
+        if (!shown.BinarySearch(found.GetPIDL(i), index)) continue;
+        shown.Delete(index);
+        found.Delete(i);
+    }
 }

@@ -94,6 +94,13 @@ private:
     TDuplicates duplicates_ = dupError;
 };
 
+// Matches the items a control shows of a folder against the folder's enumeration now (asked
+// with the owner window and flags). `shown` comes with the relative PIDLs of the items shown,
+// each with its item as object, and keeps those that went; `found` gets those that appeared (the
+// list owns them), in the order enumerated.
+void MatchFolderEnumeration(IShellFolder_NRC* folder, HWND owner, DWORD flags, TUiPidlList& shown,
+                            TUiPidlList& found);
+
 // Byte comparison of two PIDLs: the first differing byte decides, else the shorter is less.
 int CompareIdListBytes(LPCITEMIDLIST a, LPCITEMIDLIST b);
 

@@ -1,6 +1,6 @@
 #include "UiShellTree.h"
 
-#include <dbt.h>
+#include <utility>
 
 #include "UiShellCombo.h"
 #include "UiShellDrives.h"
@@ -31,11 +31,6 @@ const std::vector<AnsiString> kOptionNames = {
     "stoOleDrop",      "stoShowHidden"};
 
 ULONG StreamAttribute() { return SHELL32_VER.High >= ModuleVersionHigh(6, 0) ? SFGAO_STREAM : 0; }
-
-// The code of a comparison result as a signed order; 0 when the comparison failed.
-int CompareResult(HRESULT result) {
-    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
-}
 
 const bool shellTreePropertiesRegistered = [] {
     using C = TUiShellTree;
@@ -95,7 +90,7 @@ void TUiCustomShellTree::BeforeDestruction() {
     UiDeviceChangeHandler()->Remove(
         DeviceChangeMethod<&TUiCustomShellTree::DeviceChangeDetected>(this));
     StopChangeWorker();
-    RevokeDropTarget();
+    drop_.Revoke(this);
     timer_->SetEnabled(false);
     {
         TNestingGuard ignore(ignoreChanges_);
@@ -135,9 +130,9 @@ void TUiCustomShellTree::SetOptions(const TUiShellTreeOptions& options) {
     if (!HandleAllocated()) return;
     if (old.count(stoOleDrop) != options_.count(stoOleDrop)) {
         if (HasOption(stoOleDrop))
-            RegisterDropTarget();
+            drop_.Register(this);
         else
-            RevokeDropTarget();
+            drop_.Revoke(this);
     }
     ChangeWindowStyle(WindowHandle(), TVS_DISABLEDRAGDROP,
                       !HasOption(stoOleDrag) && DragMode() != dmAutomatic);
@@ -276,10 +271,7 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
         } else {
             parentList.Out() = CopyIdList(nullptr, GetDataFromNode(node)->GetAbsPidl());
         }
-        const DWORD flags = SHCONTF_FOLDERS |
-                            (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
-                            (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
-        if (FAILED(folder->EnumObjects(GetParentHWND(), flags, &enumerator.Out())) ||
+        if (FAILED(folder->EnumObjects(GetParentHWND(), EnumFlags(), &enumerator.Out())) ||
             !enumerator.Get()) {
             node->SetHasChildren(true);
             Abort();
@@ -303,6 +295,11 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
         throw;
     }
     FillComplete();
+}
+
+DWORD TUiCustomShellTree::EnumFlags() const {
+    return SHCONTF_FOLDERS | (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
+           (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
 }
 
 HRESULT TUiCustomShellTree::AddNewShellNode(IShellFolder_NRC* parentFolder,
@@ -374,7 +371,7 @@ void TUiCustomShellTree::SortNode(TTreeNode* node) {
         if (!first || !second) return 0;
         IShellFolder_NRC* folder = first->GetParentIShf();
         if (!folder) return 0;
-        return CompareResult(folder->CompareIDs(0, first->RelPidl(), second->RelPidl()));
+        return CompareIdsOrder(folder->CompareIDs(0, first->RelPidl(), second->RelPidl()));
     };
     if (node)
         node->CustomSort(compare);
@@ -459,8 +456,7 @@ TTreeNode* TUiCustomShellTree::FindNodeWithIdList(TTreeNode* parentNode, LPCITEM
     for (TTreeNode* child = parentNode->GetFirstChild(); child; child = child->GetNextSibling()) {
         TUiShellTreeData* data = GetDataFromNode(child);
         if (!data) continue;
-        const HRESULT result = folder->CompareIDs(0, data->RelPidl(), relIdList);
-        if (SUCCEEDED(result) && HRESULT_CODE(result) == 0) return child;
+        if (SameItemInFolder(folder, data->RelPidl(), relIdList)) return child;
     }
     return nullptr;
 }
@@ -553,31 +549,11 @@ void TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
     if (!folder) return;
     TUiPidlList shown;
     shown.SetShellFolder(folder);
-    shown.SetDuplicates(dupAccept);
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
         if (TUiShellTreeData* childData = GetDataFromNode(child))
             shown.AddObject(const_cast<LPITEMIDLIST>(childData->RelPidl()), child);
-    shown.SetSorted(true);
     TUiPidlList found;
-    found.SetMalloc(ShellIMalloc());
-    {
-        TQuietErrorMode quiet;
-        const DWORD flags = SHCONTF_FOLDERS |
-                            (HasOption(stoIncludeNonFolders) ? SHCONTF_NONFOLDERS : 0) |
-                            (HasOption(stoShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
-        TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
-        if (SUCCEEDED(folder->EnumObjects(nullptr, flags, &enumerator.Out())) && enumerator.Get()) {
-            LPITEMIDLIST item = nullptr;
-            ULONG fetched = 0;
-            while (enumerator->Next(1, &item, &fetched) == S_OK) found.Add(item);
-        }
-    }
-    for (int i = found.GetCount() - 1; i >= 0; --i) {
-        int index = 0;
-        if (!shown.BinarySearch(found.GetPIDL(i), index)) continue;
-        shown.Delete(index);
-        found.Delete(i);
-    }
+    MatchFolderEnumeration(folder, nullptr, EnumFlags(), shown, found);
     for (int i = shown.GetCount() - 1; i >= 0; --i) {
         auto* gone = static_cast<TTreeNode*>(shown.GetObject(i));
         if (remembered && (remembered == gone || remembered->HasAsParent(gone))) remembered = node;
@@ -626,16 +602,7 @@ void TUiCustomShellTree::ChangeNotify(TMessage&) {
 }
 
 void TUiCustomShellTree::DeviceChangeDetected(TObject*, TMessage& message) {
-    if (message.WParam != DBT_DEVICEARRIVAL && message.WParam != DBT_DEVICEREMOVECOMPLETE) return;
-    FlushDriveInfoCache();
-    LockFlushDriveInfoCache();
-    try {
-        RefreshNodes();
-    } catch (...) {
-        UnlockFlushDriveInfoCache();
-        throw;
-    }
-    UnlockFlushDriveInfoCache();
+    RefreshAfterDriveChange(message, [this] { RefreshNodes(); });
 }
 
 bool TUiCustomShellTree::CreateNewFolder(bool) {
@@ -666,7 +633,7 @@ void TUiCustomShellTree::CreateParams(TCreateParams& params) {
 
 void TUiCustomShellTree::CreateWnd() {
     TUiCustomTreeView::CreateWnd();
-    if (!InState(csDesigning) && HasOption(stoOleDrop)) RegisterDropTarget();
+    if (!InState(csDesigning) && HasOption(stoOleDrop)) drop_.Register(this);
     if (InState(csLoading)) return;
     if (HasOption(stoAutoFill) && Items()->Count() == 0)
         PostMessageA(WindowHandle(), AM_DEFERREDFILL, 0, 0);
@@ -775,32 +742,16 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         if (IsEditing()) message.Result = 1;
         return;
     case WM_INITMENUPOPUP:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleInitMenuPopup(message, activeContextMenu_);
     case WM_DRAWITEM:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleDrawItem(message, activeContextMenu_, ShellGetSystemImageList(iszSmall));
     case WM_MEASUREITEM:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleMeasureItem(message, activeContextMenu_);
     case WM_MENUCHAR:
-        TUiCustomTreeView::Dispatch(message);
-        return HandleMenuChar(message, activeContextMenu_);
     case WM_MENUSELECT:
         TUiCustomTreeView::Dispatch(message);
-        return HandleMenuSelect(message, activeContextMenu_, this, OnPopupHint);
+        return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_PAINT: {
         if (deletingNodes_) return TUiCustomTreeView::Dispatch(message);
-        HIMAGELIST system = ShellGetSystemImageList(iszSmall);
-        const COLORREF old = ImageList_SetBkColor(system, ColorToRGB(Color()));
-        try {
-            TUiCustomTreeView::Dispatch(message);
-        } catch (...) {
-            ImageList_SetBkColor(system, old);
-            throw;
-        }
-        ImageList_SetBkColor(system, old);
-        return;
+        TSmallIconBackground background(ColorToRGB(Color()));
+        return TUiCustomTreeView::Dispatch(message);
     }
     case WM_WINDOWPOSCHANGED:
         if (!deletingNodes_) TUiCustomTreeView::Dispatch(message);
@@ -810,7 +761,7 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
     case WM_NCDESTROY: {
         {
             TNestingGuard ignore(ignoreChanges_);
-            RevokeDropTarget();
+            drop_.Revoke(this);
             StopChangeWorker();
         }
         return TUiCustomTreeView::Dispatch(message);
@@ -843,16 +794,6 @@ TDataObject_shtv::TDataObject_shtv(TUiCustomShellTree* tree, TTreeNode* node) {
     Build(parent, {data->RelPidl()}, paths);
 }
 
-void TUiCustomShellTree::RegisterDropTarget() {
-    if (dropTarget_ || !HandleAllocated()) return;
-    RegisterWindowDropTarget(WindowHandle(), new TDropTarget_shtv(this), dropTarget_);
-}
-
-void TUiCustomShellTree::RevokeDropTarget() {
-    if (!dropTarget_) return;
-    RevokeWindowDropTarget(HandleAllocated() ? WindowHandle() : nullptr, dropTarget_);
-}
-
 void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button) {
     if (!HasOption(stoOleDrag)) return TUiCustomTreeView::Dispatch(message);
     const auto* info = reinterpret_cast<const NMTREEVIEWA*>(message.LParam);
@@ -870,9 +811,7 @@ void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button)
 }
 
 IDropSource_NRC* TUiCustomShellTree::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
-    auto* source = new TDropSource_shlvtv(button);
-    source->AddRef();
-    return source;
+    return NewDropSource(button);
 }
 
 DWORD TUiCustomShellTree::GetDragDropAttributesForNode(TTreeNode* node) {
@@ -898,30 +837,10 @@ DWORD TUiCustomShellTree::GetDragDropAttributesForNode(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::OleBeginDrag(TMouseButton button) {
-    deferRefresh_ = true;
-    auto* data = new TDataObject_shtv(this, dragNode_);
-    data->AddRef();
-    dragData_ = data;
-    IDropSource_NRC* source = nullptr;
-    bool refresh = false;
-    auto cleanUp = [&] {
-        deferRefresh_ = false;
-        refreshDeferred_ = false;
-        if (source) source->Release();
-        dragData_ = nullptr;
-        data->Release();
-    };
-    try {
-        const DWORD allowed = GetDragDropAttributesForNode(dragNode_);
-        source = CreateIDropSource(button, data);
-        DWORD effect = DROPEFFECT_NONE;
-        const HRESULT result = DoDragDrop(data, source, allowed, &effect);
-        refresh = result == DRAGDROP_S_DROP || refreshDeferred_;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const bool refresh = RunOwnDrag(
+        new TDataObject_shtv(this, dragNode_), dragData_, deferRefresh_, refreshDeferred_,
+        [this] { return GetDragDropAttributesForNode(dragNode_); },
+        [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshNodes();
 }
 
@@ -1030,61 +949,29 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
     if (!data || IsDesktopIdList(data->GetAbsPidl())) return;
     IShellFolder_NRC* parent = data->GetParentIShf();
     if (!parent) return;
-    IContextMenu_NRC* contextMenu = nullptr;
-    HMENU popup = nullptr;
-    auto cleanUp = [&] {
-        deferRefresh_ = false;
-        if (contextMenu) contextMenu->Release();
-        activeContextMenu_ = nullptr;
-        if (popup) DestroyMenu(popup);
-    };
+    const TUiItemMenuActions actions{
+        [node] { node->EditText(); },
+        [this] { refreshDeferred_ = true; },
+        [this, node](int index) { ProcessSendTo(node, index); }};
     try {
+        TUiItemContextMenu menu;
         LPCITEMIDLIST items[] = {data->RelPidl()};
-        const HRESULT built = CreateItemContextMenu(
-            GetParentHWND(), parent, 1, items, contextMenu, popup,
-            CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), kShellFirstCommand);
+        const bool built = menu.Create(GetParentHWND(), parent, 1, items,
+                                       CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME));
         deferRefresh_ = true;
-        if (SUCCEEDED(built) && contextMenu) {
-            activeContextMenu_ = contextMenu;
-            const TPoint screen = ClientToScreen(clientPoint);
-            const UINT command =
-                static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X,
-                                                 screen.Y, 0, WindowHandle(), nullptr));
-            if (command >= kShellFirstCommand) {
-                const UINT offset = command - kShellFirstCommand;
-                if (offset == FindVerbCommand(contextMenu, "rename")) {
-                    node->EditText();
-                } else {
-                    InvokeItemCommand(GetParentHWND(), contextMenu, offset);
-                    refreshDeferred_ = true;
-                }
-            } else if (command >= 1) {
-                ProcessSendTo(node, static_cast<int>(command) - 1);
-            }
-        }
+        if (built)
+            TrackItemContextMenu(this, GetParentHWND(), menu, clientPoint, activeContextMenu_,
+                                 actions);
     } catch (...) {
-        cleanUp();
+        deferRefresh_ = false;
         throw;
     }
-    cleanUp();
-    if (refreshDeferred_) {
-        refreshDeferred_ = false;
-        RefreshNodes();
-    }
+    deferRefresh_ = false;
+    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }
 
 void TUiCustomShellTree::ProcessSendTo(TTreeNode* node, int index) {
-    TStringList* targets = SendToList();
-    if (!targets || index < 0 || index >= targets->Count()) return;
-    auto* data = new TDataObject_shtv(this, node);
-    data->AddRef();
-    try {
-        SendToTarget(targets->Strings(index), data);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
+    SendToListEntry(index, [this, node] { return new TDataObject_shtv(this, node); });
 }
 
 HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) {
@@ -1178,8 +1065,5 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
-    if (refreshDeferred_) {
-        refreshDeferred_ = false;
-        RefreshNodes();
-    }
+    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }

@@ -161,6 +161,7 @@ private:
     void StartTimer(int tag, unsigned interval);
     // Sets SelectedFolder to the node's folder and moves the linked controls there.
     void TellLinkedControls(TTreeNode* node);
+    DWORD EnumFlags() const;
     void RefreshNode(TTreeNode* node, TTreeNode*& remembered);
     void DeleteAllNodes();
     void ChangeNotify(TMessage& message);
@@ -168,8 +169,6 @@ private:
     void StopChangeWorker();
     // A data object of this tree, known to GetDataFromNode until its node is deleted.
     TUiShellTreeData* NewNodeData();
-    void RegisterDropTarget();
-    void RevokeDropTarget();
     void BeginDragNotify(TMessage& message, TMouseButton button);
     // The node under a screen point.
     TTreeNode* NodeAtScreen(POINTL point, TPoint& clientPoint);
@@ -193,7 +192,6 @@ private:
     std::unordered_set<TUiShellTreeData*> ownData_;
     TTreeNode* dragNode_ = nullptr;
     IDataObject_NRC* dragData_ = nullptr;
-    IDropTarget_NRC* dropTarget_ = nullptr;
     TUiShellDropState drop_;
     TPoint hoverPoint_;
     DWORD hoverTick_ = 0;

@@ -156,6 +156,15 @@ UINT IdListLen(LPCITEMIDLIST pidl);
 // cannot compare them.
 int CompareAbsIdLists(LPCITEMIDLIST a, LPCITEMIDLIST b);
 constexpr int kCannotCompareIdLists = 2147483647;
+// The order a folder's CompareIDs answers (negative, zero or positive); 0 when it failed.
+inline int CompareIdsOrder(HRESULT result) {
+    return FAILED(result) ? 0 : static_cast<short>(HRESULT_CODE(result));
+}
+// Whether the folder takes its two relative PIDLs for the same item.
+inline bool SameItemInFolder(IShellFolder_NRC* folder, LPCITEMIDLIST a, LPCITEMIDLIST b) {
+    const HRESULT result = folder->CompareIDs(0, a, b);
+    return SUCCEEDED(result) && HRESULT_CODE(result) == 0;
+}
 // New PIDLs from the given allocator, or the shell's when none; null when allocation fails.
 LPITEMIDLIST ConcatIdLists(IMalloc_NRC* malloc, LPCITEMIDLIST a, LPCITEMIDLIST b);
 LPITEMIDLIST CopyIdList(IMalloc_NRC* malloc, LPCITEMIDLIST pidl);
