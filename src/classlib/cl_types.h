@@ -168,6 +168,33 @@ template <class T, class V> bool StoreChanged(T& field, const V& value) {
     return true;
 }
 
+// Raises a flag for a scope and lowers it on every way out.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TFlagGuard() { flag_ = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Gives a variable a value for a scope and puts back the one it had on every way out.
+template <class T> class TValueScope {
+public:
+    TValueScope(T& variable, const T& value) : variable_(variable), saved_(variable) {
+        variable_ = value;
+    }
+    ~TValueScope() { variable_ = saved_; }
+    TValueScope(const TValueScope&) = delete;
+    TValueScope& operator=(const TValueScope&) = delete;
+
+private:
+    T& variable_;
+    T saved_;
+};
+
 // Asks a veto event, whose last parameter is the answer: true unless a handler says otherwise.
 template <class Event, class... Args> bool AskAllowed(const Event& event, Args&&... args) {
     bool allow = true;

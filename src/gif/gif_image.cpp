@@ -315,11 +315,7 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
 {
     if (InDraw || Empty())
         return;
-    InDraw = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{InDraw};
+    TFlagGuard guard(InDraw);
     FreeEndedPainters();
     if (FrameCount() == 1 || !HasOption(Options, goAnimate) || !IsScreenCanvas(canvas)) {
         if (FrameCount() > 1 && !IsScreenCanvas(canvas) && HasOption(Options, goAnimate))
@@ -530,11 +526,7 @@ HPALETTE TGIFImage::Palette()
 {
     if (InGetPalette)
         RaiseGIFError("No global or local color table defined");
-    InGetPalette = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{InGetPalette};
+    TFlagGuard guard(InGetPalette);
     if (BitmapCache && BitmapCache->Palette())
         return BitmapCache->Palette();
     if (PaletteHandle)

@@ -452,7 +452,7 @@ void TPeCustomPDFExport::StartPage(int width, int height, int xRes, int yRes, in
     pageHeight_ = height;
     xRes_ = xRes;
     yRes_ = yRes;
-    PreparedFlagSuspender prepared(pagePrepared_);
+    TValueScope<bool> prepared(pagePrepared_, false);  // cleared while a page or form starts
     if (!printing_) throw Exception(SPeStartPageOutsideDoc);
     try {
         const AnsiString form = PrepareWatermark(width, height, xRes, yRes);

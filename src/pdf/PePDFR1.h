@@ -217,16 +217,6 @@ protected:
     bool pagePrepared_ = false;
 
 private:
-    // Clears the page-prepared flag while a page or form starts, and restores it.
-    class PreparedFlagSuspender {
-    public:
-        explicit PreparedFlagSuspender(bool& flag) : flag_(flag), saved_(flag) { flag_ = false; }
-        ~PreparedFlagSuspender() { flag_ = saved_; }
-
-    private:
-        bool& flag_;
-        bool saved_;
-    };
     struct Engine {
         pepdf::InitializeProc Initialize = nullptr;
         pepdf::FinalizeProc Finalize = nullptr;

@@ -335,7 +335,7 @@ int TPeCustomPDFExport::SetOutlineW(const std::wstring& caption, const std::wstr
 void TPeCustomPDFExport::StartWatermark(const AnsiString& name, int width, int height,
                                         int xRes, int yRes) {
     if (!printing_) return;
-    PreparedFlagSuspender prepared(pagePrepared_);
+    TValueScope<bool> prepared(pagePrepared_, false);  // cleared while a page or form starts
     pageWidth_ = width;
     pageHeight_ = height;
     xRes_ = Resolution(xRes);

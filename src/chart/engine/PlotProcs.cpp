@@ -41,18 +41,6 @@ struct PlotProcsUnit {
     bool registered = false;
 } plotProcsUnit;
 
-// Puts `separator` in place of PlotFieldsSeparator while it lives.
-class SeparatorSwap {
-public:
-    explicit SeparatorSwap(const AnsiString& separator) : saved_(PlotFieldsSeparator) {
-        PlotFieldsSeparator = separator;
-    }
-    ~SeparatorSwap() { PlotFieldsSeparator = saved_; }
-
-private:
-    AnsiString saved_;
-};
-
 double DistanceToSegment(const TPoint& p, int x0, int y0, int x1, int y1) {
     const double dx = x1 - x0, dy = y1 - y0;
     const double length2 = dx * dx + dy * dy;
@@ -199,7 +187,7 @@ int PlotNumFields(const AnsiString& s) {
 }
 
 int PlotNumFields(const AnsiString& s, const AnsiString& separator) {
-    SeparatorSwap swap(separator);
+    TValueScope<AnsiString> swap(PlotFieldsSeparator, separator);
     return PlotNumFields(s);
 }
 
@@ -217,7 +205,7 @@ AnsiString PlotExtractField(const AnsiString& s, int index) {
 }
 
 AnsiString PlotExtractField(const AnsiString& s, int index, const AnsiString& separator) {
-    SeparatorSwap swap(separator);
+    TValueScope<AnsiString> swap(PlotFieldsSeparator, separator);
     return PlotExtractField(s, index);
 }
 

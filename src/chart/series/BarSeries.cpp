@@ -21,18 +21,7 @@ using namespace Plotconst;
 namespace {
 
 // A slant cube is a cylinder of four sides: the canvas' side count while one is drawn.
-class SlantCubeSides {
-public:
-    explicit SlantCubeSides(bool slant) : saved_(PlotNumCylinderSides) {
-        if (slant) PlotNumCylinderSides = 4;
-    }
-    ~SlantCubeSides() { PlotNumCylinderSides = saved_; }
-    SlantCubeSides(const SlantCubeSides&) = delete;
-    SlantCubeSides& operator=(const SlantCubeSides&) = delete;
-
-private:
-    int saved_;
-};
+int CylinderSides(bool slantCube) { return slantCube ? 4 : PlotNumCylinderSides; }
 
 }  // namespace
 
@@ -774,7 +763,7 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
             break;
         case bsSlantCube:
             if (is3D) {
-                const SlantCubeSides sides(true);
+                const TValueScope<int> sides(PlotNumCylinderSides, CylinderSides(true));
                 canvas->Cylinder(true, left, startPos, right, endPos, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(left, startPos, right, endPos);
@@ -940,7 +929,8 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
         case bsCilinder:
         case bsSlantCube:
             if (is3D) {
-                const SlantCubeSides sides(style == bsSlantCube);
+                const TValueScope<int> sides(PlotNumCylinderSides,
+                                             CylinderSides(style == bsSlantCube));
                 canvas->Cylinder(false, startPos, top, endPos, bottom, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(startPos, top, endPos, bottom);

@@ -15,15 +15,6 @@ int CaptionWidth(HDC dc, TControl* item) {
     return size.cx;
 }
 
-// Sets a flag for the guard's lifetime.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagGuard() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
 }  // namespace
 
 TUiCustomItemGroup::TUiCustomItemGroup(TComponent* owner)

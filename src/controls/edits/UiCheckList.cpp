@@ -56,17 +56,6 @@ const bool checkListPropertiesRegistered = [] {
     RegisterClass(meta);
     return true;
 }();
-
-// Sets a flag for a scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -152,7 +141,7 @@ void TUiCheckListStrings::PutObject(int index, TObject* object) { items_->PutObj
 int TUiCheckListStrings::Add(const AnsiString& s) {
     int index;
     {
-        TFlagScope adding(list_->adding_);
+        TFlagGuard adding(list_->adding_);
         index = items_->Add(s);
         if (index < 0) throw EOutOfResources("Unable to insert a line");
         packets_.insert(packets_.begin() + std::min<size_t>(index, packets_.size()), TPacket());
@@ -164,7 +153,7 @@ int TUiCheckListStrings::Add(const AnsiString& s) {
 void TUiCheckListStrings::Insert(int index, const AnsiString& s) {
     if (index < 0 || index > GetCount()) IndexError(index);
     {
-        TFlagScope adding(list_->adding_);
+        TFlagGuard adding(list_->adding_);
         items_->Insert(index, s);
         packets_.insert(packets_.begin() + index, TPacket());
     }

@@ -10,17 +10,6 @@ const char* const SDateOutOfRange = "Date is beyond valid date range";
 
 namespace {
 
-// Sets a flag for the life of the guard and puts its old value back.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = old_; }
-
-private:
-    bool& flag_;
-    bool old_;
-};
-
 AnsiString ShortDate(TDateTime date) { return FormatDateTime("ddddd", date); }
 
 const bool dateTimeEditPropertiesRegistered = [] {
@@ -67,7 +56,6 @@ const bool dateTimeEditPropertiesRegistered = [] {
     RegisterClass(meta);
     return true;
 }();
-
 }  // namespace
 
 TUiDateTimeEdit::TUiDateTimeEdit(TComponent* owner)
@@ -97,7 +85,7 @@ int TUiDateTimeEdit::DateInRange(TDateTime date) const {
 }
 
 void TUiDateTimeEdit::SetDate(TDateTime value) {
-    TFlagScope setting(settingDate_);
+    TValueScope<bool> setting(settingDate_, true);
     if (const int side = DateInRange(value)) RaiseOutOfRange(side);
     value_ = value;
     dateHasValue_ = true;
@@ -107,7 +95,7 @@ void TUiDateTimeEdit::SetDate(TDateTime value) {
 }
 
 void TUiDateTimeEdit::SetTime(TDateTime value) {
-    TFlagScope setting(settingTime_);
+    TValueScope<bool> setting(settingTime_, true);
     value_ = value;
     timeHasValue_ = true;
     SetEditType(etTime);
@@ -154,7 +142,7 @@ void TUiDateTimeEdit::SetFormat(const AnsiString& value) {
 
 void TUiDateTimeEdit::Clear() {
     {
-        TFlagScope rewriting(rewriting_);
+        TValueScope<bool> rewriting(rewriting_, true);
         SetText("");
     }
     value_ = 0;
@@ -204,7 +192,7 @@ void TUiDateTimeEdit::SetDateTime() {
 }
 
 void TUiDateTimeEdit::UpdateText() {
-    TFlagScope rewriting(rewriting_);
+    TValueScope<bool> rewriting(rewriting_, true);
     const bool time = editType_ == etTime;
     const AnsiString format = !format_.IsEmpty() ? format_ : time ? "t" : "ddddd";
     const bool setting = time ? settingTime_ : settingDate_;
@@ -348,7 +336,6 @@ struct TAutoSelectOff {
     TUiCustomEdit* edit_;
     bool old_;
 };
-
 }  // namespace
 
 void TUiDateTimeEdit::DisplayCalendar() {
@@ -388,11 +375,11 @@ void TUiDateTimeEdit::DisplayCalendar() {
     calendar->OnClick = Bind(panel.get(), &TUiPopupPanel::Close);
     bool chosen;
     {
-        TFlagScope busy(busy_);
+        TValueScope<bool> busy(busy_, true);
         chosen = panel->Popup(this);
     }
     if (!chosen) return;
-    TFlagScope choosing(dateChosen_);
+    TValueScope<bool> choosing(dateChosen_, true);
     if (calendar->ClearClicked)
         Clear();
     else
@@ -428,18 +415,18 @@ void TUiDateTimeEdit::DisplayTimePicker() {
     picker->OnSetBtnClick = Bind(panel.get(), &TUiPopupPanel::Close);
     bool chosen;
     {
-        TFlagScope busy(busy_);
+        TValueScope<bool> busy(busy_, true);
         chosen = panel->Popup(this);
     }
     if (!chosen) return;
-    TFlagScope choosing(timeChosen_);
+    TValueScope<bool> choosing(timeChosen_, true);
     SetTime(picker->Time());
 }
 
 void TUiDateTimeEdit::CheckFocusLoss() {
     TCustomForm* form = GetParentForm(this);
     if (busy_ || InState(csDestroying) || (form && form->InState(csDestroying))) return;
-    TFlagScope busy(busy_);
+    TValueScope<bool> busy(busy_, true);
     try {
         ReformatDateTime();
     } catch (const Exception&) {

@@ -11,16 +11,6 @@ bool IsWindows40() { return Win32MajorVersion == 4 && Win32MinorVersion == 0; }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
-// Sets a flag for the life of the guard.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagGuard() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
-
 // The framed edit's settings, published by every framed edit; those that only some publish are
 // registered hidden here and published by them (the drop button by those that have one).
 const bool editPropertiesRegistered = [] {
@@ -40,7 +30,6 @@ const bool editPropertiesRegistered = [] {
     RegisterClass(TUiEdit::StaticClass());
     return true;
 }();
-
 }  // namespace
 
 TUiCustomEdit::TUiCustomEdit(TComponent* owner) : TFramedEdit(owner) {

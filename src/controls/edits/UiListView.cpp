@@ -12,16 +12,6 @@ bool ThemesActive() { return ThemeServices()->GetThemesEnabled(); }
 
 TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
-// Sets a flag for a scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
-
 // The sort-arrow box for a rectangle: a side of (top + bottom) / 2 - 1 at its left edge.
 TRect ArrowBox(const TRect& r) {
     const int a = (r.Top + r.Bottom) / 2 - 1;
@@ -93,7 +83,6 @@ const bool listViewPropertiesRegistered = [] {
     RegisterClass(TUiListView::StaticClass());
     return true;
 }();
-
 }  // namespace
 
 void DrawUpArrow(TCanvas* canvas, const TRect& rect, TColor background, TColor arrow) {
@@ -503,7 +492,7 @@ bool TUiCustomListView::CustomDrawItem(TListItem* item, TCustomDrawState state,
 
 bool TUiCustomListView::EditItemCaption(TListItem* item) {
     if (!item) return false;
-    TFlagScope byCode(editingByCode_);
+    TFlagGuard byCode(editingByCode_);
     return item->EditCaption();
 }
 

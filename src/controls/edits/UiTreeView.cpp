@@ -7,17 +7,6 @@
 
 namespace {
 
-// Switches a Boolean off for a scope and puts it back.
-class TSwitchedOff {
-public:
-    TSwitchedOff(bool& flag) : flag_(flag), saved_(flag) { flag_ = false; }
-    ~TSwitchedOff() { flag_ = saved_; }
-
-private:
-    bool& flag_;
-    bool saved_;
-};
-
 TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
 const bool treeViewPropertiesRegistered = [] {
@@ -25,7 +14,6 @@ const bool treeViewPropertiesRegistered = [] {
     RegisterClass(TUiTreeView::StaticClass());
     return true;
 }();
-
 }  // namespace
 
 TUiCustomTreeView::TUiCustomTreeView(TComponent* owner)
@@ -131,12 +119,12 @@ void TUiCustomTreeView::Collapse(TTreeNode* node) {
 }
 
 void TUiCustomTreeView::FullExpand() {
-    TSwitchedOff off(autoSelect_);
+    TValueScope<bool> off(autoSelect_, false);
     TCustomTreeView::FullExpand();
 }
 
 void TUiCustomTreeView::FullCollapse() {
-    TSwitchedOff off(autoSelect_);
+    TValueScope<bool> off(autoSelect_, false);
     TCustomTreeView::FullCollapse();
 }
 

@@ -23,16 +23,6 @@ constexpr UINT CaptionFlags = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CEN
 
 bool PressedState(TButtonState state) { return state == bsDown || state == bsExclusive; }
 
-// Clears the flag on every way out.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagGuard() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
-
 
 // The toolbar gives the size: a button of exactly the toolbar's button size keeps none of its own.
 bool SizeIsStored(TObject* object) {
@@ -121,7 +111,6 @@ const bool toolButtonPropertiesRegistered = [] {
     RegisterClass(TUiToolButton::StaticClass());
     return true;
 }();
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -88,11 +88,7 @@ TUiShellDialog::TUiShellDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TUiShellDialog::Execute() {
     if (executing_) throw Exception(ClassName() + " already executing");
-    executing_ = true;
-    struct Done {
-        bool& executing;
-        ~Done() { executing = false; }
-    } done{executing_};
+    TFlagGuard executing(executing_);
     return DoExecute();
 }
 
