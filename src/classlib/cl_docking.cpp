@@ -145,13 +145,8 @@ void TDockTree::PositionDockRect(TControl*, TControl* dropControl, TAlign dropAl
 
 TControl* TDockTree::GrabberAt(TPoint point) {
     for (TControl* control : VisibleZones()) {
-        const TRect frame = FrameRect(control);
-        const TRect bounds = control->BoundsRect();
-        const bool inFrame = point.X >= frame.Left && point.X < frame.Right &&
-                             point.Y >= frame.Top && point.Y < frame.Bottom;
-        const bool inControl = point.X >= bounds.Left && point.X < bounds.Right &&
-                               point.Y >= bounds.Top && point.Y < bounds.Bottom;
-        if (inFrame && !inControl) return control;
+        if (FrameRect(control).Contains(point) && !control->BoundsRect().Contains(point))
+            return control;
     }
     return nullptr;
 }
@@ -161,9 +156,7 @@ bool TDockTree::MouseMessage(TMessage& message) {
     const TPoint point = message.Pos();
     TControl* control = GrabberAt(point);
     if (!control) return false;
-    const TRect close = CloseBox(control);
-    if (point.X >= close.Left && point.X < close.Right && point.Y >= close.Top &&
-        point.Y < close.Bottom) {
+    if (CloseBox(control).Contains(point)) {
         control->SetVisible(false);
     } else if (message.Msg == WM_LBUTTONDBLCLK) {
         const TPoint origin = dockSite_->ClientToScreen(control->BoundsRect().TopLeft());

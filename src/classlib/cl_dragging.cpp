@@ -44,10 +44,6 @@ bool frameShown = false;
 
 constexpr int FrameWidth = 3;
 
-bool Contains(const TRect& rect, TPoint point) {
-    return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top &&
-           point.Y < rect.Bottom;
-}
 
 TRect Offset(const TRect& rect, int dx, int dy) {
     return {rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
@@ -127,7 +123,7 @@ TWinControl* FindDockSite(TPoint pos) {
         TRect influence;
         bool canDock = true;
         site->GetSiteInfo(run.control, influence, pos, canDock);
-        if (canDock && Contains(influence, pos)) candidates.push_back(site);
+        if (canDock && influence.Contains(pos)) candidates.push_back(site);
     }
     for (TControl* under = FindDragTarget(pos, false); under; under = under->Parent())
         if (std::find(candidates.begin(), candidates.end(), under) != candidates.end())

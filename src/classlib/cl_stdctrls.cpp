@@ -1435,15 +1435,10 @@ void TCustomListBox::SetBorderStyle(TBorderStyle borderStyle) {
 }
 
 int TCustomListBox::ItemAtPos(TPoint pos, bool existing) {
-    TRect client = ClientRect();
-    if (pos.X >= client.Left && pos.X < client.Right && pos.Y >= client.Top &&
-        pos.Y < client.Bottom) {
+    if (ClientRect().Contains(pos)) {
         const int count = Count();
         for (int index = TopIndex(); index < count; ++index) {
-            TRect item = ItemRect(index);
-            if (pos.X >= item.Left && pos.X < item.Right && pos.Y >= item.Top &&
-                pos.Y < item.Bottom)
-                return index;
+            if (ItemRect(index).Contains(pos)) return index;
         }
         if (!existing) return count;
     }

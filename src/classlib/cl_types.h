@@ -40,6 +40,8 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     TPoint TopLeft() const { return {Left, Top}; }
     TPoint BottomRight() const { return {Right, Bottom}; }
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool Contains(const TPoint& p) const { return Contains(p.X, p.Y); }
     friend bool operator==(const TRect& a, const TRect& b) {
         return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
     }

@@ -383,7 +383,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
     GetSizeBarRect();
-    if (!PointInRect(hotSpotRect_, TPoint(x, y))) return;
+    if (!hotSpotRect_.Contains(TPoint(x, y))) return;
     ToggleHotSpot();
     HotSpotClick();
 }
@@ -399,7 +399,7 @@ void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
 void TUiCustomSizePanel::TrackHotSpot(TPoint point) {
     if (!bar_.HotSpotVisible) return;
     GetSizeBarRect();
-    if (PointInRect(hotSpotRect_, point)) {
+    if (hotSpotRect_.Contains(point)) {
         if (outsideHotSpot_) DrawHotSpot(true);
         outsideHotSpot_ = false;
     } else if (!outsideHotSpot_) {
@@ -424,7 +424,7 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
         }
         break;
     case CM_DESIGNHITTEST:
-        message.Result = bar_.Dragging() || PointInRect(GetSizeBarRect(), message.Pos()) ? 1 : 0;
+        message.Result = bar_.Dragging() || GetSizeBarRect().Contains(message.Pos()) ? 1 : 0;
         return;
     case WM_PAINT:
         return PaintBuffered(message);

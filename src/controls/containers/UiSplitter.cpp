@@ -42,8 +42,8 @@ TRect CentredHotSpot(const TRect& bar, bool horizontalBar, int percent) {
 
 bool TSizingBar::StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot, int position,
                            int mouse) {
-    if (!PointInRect(bar, point)) return false;
-    const bool onHotSpot = HotSpotVisible && PointInRect(hotSpot, point);
+    if (!bar.Contains(point)) return false;
+    const bool onHotSpot = HotSpotVisible && hotSpot.Contains(point);
     if (!onHotSpot && LockBar) return false;
     if (!control_->InState(csDesigning) && !RealTimeDrag && control_->CanFocus())
         control_->SetFocus();
@@ -62,8 +62,8 @@ void TSizingBar::StopDrag() {
 
 bool TSizingBar::ShowCursor(TPoint point, const TRect& bar, const TRect& hotSpot,
                             bool sizesVertically) const {
-    if (!PointInRect(bar, point) || LockBar) return false;
-    const bool onHotSpot = HotSpotVisible && PointInRect(hotSpot, point);
+    if (!bar.Contains(point) || LockBar) return false;
+    const bool onHotSpot = HotSpotVisible && hotSpot.Contains(point);
     ::SetCursor(cursors_.Get(sizesVertically, onHotSpot));
     return true;
 }
@@ -821,7 +821,7 @@ void TUiSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
     }
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
-    if (PointInRect(hotSpotRect_, TPoint(x, y))) ToggleHotSpot(TPoint(x, y));
+    if (hotSpotRect_.Contains(TPoint(x, y))) ToggleHotSpot(TPoint(x, y));
 }
 
 void TUiSplitter::ToggleHotSpot(TPoint point) {
@@ -848,7 +848,7 @@ void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TUiSplitter::TrackHotSpot(TPoint point) {
     if (!bar_.HotSpotVisible) return;
-    if (PointInRect(hotSpotRect_, point)) {
+    if (hotSpotRect_.Contains(point)) {
         if (outsideHotSpot_ || hotSpotDirection_ == hsdBoth) DrawHotSpot(true, point);
         outsideHotSpot_ = false;
     } else if (!outsideHotSpot_) {
@@ -866,7 +866,7 @@ bool TUiSplitter::SetBarCursor() {
 
 bool TUiSplitter::DesignHitTest(const TMessage& message) {
     const bool shiftAndCtrl = (message.WParam & MK_SHIFT) && (message.WParam & MK_CONTROL);
-    return bar_.Dragging() || (PointInRect(barRect_, message.Pos()) && !shiftAndCtrl);
+    return bar_.Dragging() || (barRect_.Contains(message.Pos()) && !shiftAndCtrl);
 }
 
 void TUiSplitter::Dispatch(TMessage& message) {

@@ -20,11 +20,6 @@ using TDockOverEvent = decltype(TWinControl::OnDockOver);
 using TDockDropEvent = decltype(TWinControl::OnDockDrop);
 using TUnDockEvent = decltype(TWinControl::OnUnDock);
 
-// Whether `p` lies in `r` (right and bottom edges excluded).
-inline bool PointInRect(const TRect& r, TPoint p) {
-    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
 // The 8 x 8 pattern of the drag feedback: white, black where x + y is odd.
 HBITMAP CreateMaskBitmap();
 // Inverts `rect` (screen coordinates) with the mask pattern; drawing it twice restores the screen.

@@ -147,8 +147,7 @@ void TUiStatusBar::UpdateGripUsable() {
 }
 
 bool TUiStatusBar::InGrip(int x, int y) {
-    const TRect grip = GripRect();
-    return x >= grip.Left && x < grip.Right && y >= grip.Top && y < grip.Bottom;
+    return GripRect().Contains(x, y);
 }
 
 void TUiStatusBar::CreateWnd() {

@@ -31,9 +31,6 @@ void OffsetRect(TRect& r, int dx, int dy) {
 
 TSize MaxSize(TSize a, TSize b) { return {std::max(a.cx, b.cx), std::max(a.cy, b.cy)}; }
 
-bool Contains(const TRect& r, TPoint p) {
-    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
 
 // The caption's lines, cut at each CR LF; no empty last line after a trailing CR LF.
 std::vector<AnsiString> ParseTextLines(const AnsiString& text) {
@@ -1533,7 +1530,7 @@ int TUiCustomTabControl::TabAtPos(TPoint point) {
         const TUiTabData* tab = tabs_->GetItem(i);
         if (!TabInView(tab)) return false;
         const TRect rect = CalcMappedTabRect(i, tab);
-        if (!Contains(rect, point)) return false;
+        if (!rect.Contains(point)) return false;
         HRGN region = CalcTabRegion(i, rect);
         return region && PtInRegion(region, point.X, point.Y);
     };
@@ -1590,7 +1587,7 @@ void TUiCustomTabControl::TrackHotTab(int x, int y) {
         }
         return;
     }
-    const bool inStrip = Contains(GetIndexRect(), TPoint(x, y));
+    const bool inStrip = GetIndexRect().Contains(TPoint(x, y));
     const AnsiString saved = savedHint_;
     if (tabHints_) {
         if (hotTabIndex_ != -1 || inStrip) Application->CancelHint();

@@ -502,7 +502,7 @@ void TUiCalendar::Dispatch(TMessage& message) {
         CalcAreas(areas);
         TUiCalendarArea over = caFillDays;
         for (int a = caClearButton; a >= caYear; --a) {
-            if (a != caFillDays && Contains(areas[a], p.x, p.y)) {
+            if (a != caFillDays && areas[a].Contains(p.x, p.y)) {
                 over = static_cast<TUiCalendarArea>(a);
                 break;
             }
@@ -694,7 +694,7 @@ void TUiCalendar::SetPressedArea(TUiCalendarArea value) {
 }
 
 TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {
-    if (!Contains(within, x, y)) return 0;
+    if (!within.Contains(x, y)) return 0;
     TUiCalendarAreas areas;
     CalcAreas(areas);
     const TRect& days = areas[caDays];
@@ -709,7 +709,7 @@ TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {
             const TRect cell(days.Left + col * dayWidth_, days.Top - 1 + row * dayHeight_,
                              days.Left + (col + 1) * dayWidth_,
                              days.Top - 1 + (row + 1) * dayHeight_);
-            if (Contains(cell, x, y)) return d;
+            if (cell.Contains(x, y)) return d;
         }
     }
     return 0;
@@ -724,7 +724,7 @@ void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         CanFocus())
         SetFocus();
     if (button != mbLeft) return;
-    if (!Contains(ClientRect(), x, y)) overArea_ = caFillDays;
+    if (!ClientRect().Contains(x, y)) overArea_ = caFillDays;
     TUiCalendarAreas areas;
     CalcAreas(areas);
     const bool boxed =

@@ -49,9 +49,6 @@ protected:
     void PaintBand(TRect rect);
     void PaintButton(const TRect& rect, const AnsiString& caption, bool pressed);
 
-    static bool Contains(const TRect& r, int x, int y) {
-        return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-    }
     // One line of text in the rectangle, as DrawText places it with `flags`.
     static void DrawLine(TCanvas* canvas, const TRect& rect, const AnsiString& text, UINT flags);
 

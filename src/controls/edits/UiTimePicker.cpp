@@ -405,20 +405,20 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
     CalcRects();
     if (button == mbLeft) {
         leftDown_ = true;
-        if (Contains(amRect_, x, y))
+        if (amRect_.Contains(x, y))
             amPressed_ = true;
-        else if (Contains(pmRect_, x, y))
+        else if (pmRect_.Contains(x, y))
             pmPressed_ = true;
-        else if (showSetButton_ && Contains(setRect_, x, y))
+        else if (showSetButton_ && setRect_.Contains(x, y))
             setPressed_ = true;
-        else if (Contains(faceRect_, x, y)) {
+        else if (faceRect_.Contains(x, y)) {
             facePressed_ = true;
             SetHour(GetHourFromXY(x, y));
         }
         Invalidate();
     } else if (button == mbRight) {
         rightDown_ = true;
-        if (Contains(faceRect_, x, y)) {
+        if (faceRect_.Contains(x, y)) {
             facePressed_ = true;
             lastMinute_ = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
             SetMinutes(lastMinute_);
@@ -429,7 +429,7 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
 void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
     if (showHowToUseHint_) DoHint(x, y);
     TUiPopupContent::MouseMove(shift, x, y);
-    if (!facePressed_ || !Contains(faceRect_, x, y)) return;
+    if (!facePressed_ || !faceRect_.Contains(x, y)) return;
     if (leftDown_)
         DragHourTo(GetHourFromXY(x, y));
     else if (rightDown_)
@@ -440,17 +440,17 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     TUiPopupContent::MouseUp(button, shift, x, y);
     CalcRects();
     if (button == mbLeft && leftDown_) {
-        if (amPressed_ && Contains(amRect_, x, y)) {
+        if (amPressed_ && amRect_.Contains(x, y)) {
             ChangeToAM();
-        } else if (pmPressed_ && Contains(pmRect_, x, y)) {
+        } else if (pmPressed_ && pmRect_.Contains(x, y)) {
             ChangeToPM();
-        } else if (setPressed_ && Contains(setRect_, x, y)) {
+        } else if (setPressed_ && setRect_.Contains(x, y)) {
             SetBtnClick();
-        } else if (facePressed_ && Contains(faceRect_, x, y)) {
+        } else if (facePressed_ && faceRect_.Contains(x, y)) {
             DragHourTo(GetHourFromXY(x, y));
             if (OnSetTime) OnSetTime(this);
         }
-    } else if (button == mbRight && rightDown_ && facePressed_ && Contains(faceRect_, x, y)) {
+    } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
         DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
         if (OnSetTime) OnSetTime(this);
     }
@@ -525,7 +525,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
 
 void TUiTimePicker::DoHint(int x, int y) {
     CalcRects();
-    if (InState(csDesigning) || !Contains(faceRect_, x, y) || !Application->Active()) {
+    if (InState(csDesigning) || !faceRect_.Contains(x, y) || !Application->Active()) {
         hintTimer_->SetEnabled(false);
         ReleaseHintWindow();
         Invalidate();
@@ -554,7 +554,7 @@ void TUiTimePicker::CheckHintWindowHandler(TObject*) {
     GetCursorPos(&p);
     ::ScreenToClient(Handle(), &p);
     CalcRects();
-    if (!Contains(faceRect_, p.x, p.y)) DoHint(p.x, p.y);
+    if (!faceRect_.Contains(p.x, p.y)) DoHint(p.x, p.y);
 }
 
 void TUiTimePicker::ReleaseHintWindow() {

@@ -59,9 +59,6 @@ TRect Shrunk(TRect rect, int by) {
     return rect;
 }
 
-bool Contains(const TRect& rect, int x, int y) {
-    return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
-}
 
 void ExcludeFromClip(TCanvas* canvas, const TRect& rect) {
     ExcludeClipRect(canvas->Handle(), rect.Left, rect.Top, rect.Right, rect.Bottom);
@@ -243,14 +240,14 @@ TRect TUiColorPicker::GetCellRect(int index) { return CellRect(Layout(), index);
 int TUiColorPicker::HitTest(int x, int y) {
     const TLayout layout = Layout();
     const int margin = Margin();
-    if (showNoColor_ && Contains(layout.None, x, y)) return cpiNone;
-    if (showDefaultColor_ && Contains(layout.Default, x, y)) return cpiDefault;
-    if (showCustomColor_ && Contains(layout.Custom, x, y))
-        return Contains(layout.Caption(layout.Custom, margin), x, y) ? cpiMoreColors
+    if (showNoColor_ && layout.None.Contains(x, y)) return cpiNone;
+    if (showDefaultColor_ && layout.Default.Contains(x, y)) return cpiDefault;
+    if (showCustomColor_ && layout.Custom.Contains(x, y))
+        return layout.Caption(layout.Custom, margin).Contains(x, y) ? cpiMoreColors
                                                                       : cpiCustomSwatch;
     const int last = showSystemColors_ ? PickerColorCount : PickerStandardColors;
     for (int index = 0; index < last; ++index)
-        if (Contains(CellRect(layout, index), x, y)) return index;
+        if (CellRect(layout, index).Contains(x, y)) return index;
     return cpiNothing;
 }
 
@@ -361,7 +358,7 @@ void TUiColorPicker::ReleaseHintWindow() {
 void TUiColorPicker::DoHint(int x, int y) {
     const int hit = HitTest(x, y);
     const bool foreground = GetForegroundWindow() && Application->Active();
-    if (InState(csDesigning) || hit < 0 || !Contains(ClientRect(), x, y) || !foreground) {
+    if (InState(csDesigning) || hit < 0 || !ClientRect().Contains(x, y) || !foreground) {
         ReleaseHintWindow();
         Invalidate();
         return;

@@ -233,9 +233,7 @@ TRect GetMonitorBoundsRect(HMONITOR monitor) {
 
 TMonitor* GetMonitorContainingPoint(TPoint point) {
     for (int i = 0; i < Screen->MonitorCount(); ++i) {
-        const TRect r = Screen->Monitors(i)->BoundsRect();
-        if (point.X >= r.Left && point.X < r.Right && point.Y >= r.Top && point.Y < r.Bottom)
-            return Screen->Monitors(i);
+        if (Screen->Monitors(i)->BoundsRect().Contains(point)) return Screen->Monitors(i);
     }
     return nullptr;
 }
