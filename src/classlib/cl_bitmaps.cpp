@@ -7,20 +7,10 @@
 namespace {
 
 int BitCount(HBITMAP bitmap, TPixelFormat format) {
-    switch (format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
-    case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    case pf32bit: return 32;
-    default: break;
-    }
+    if (const int bits = PixelFormatBits(format)) return bits;
     BITMAP info{};
     GetObjectA(bitmap, sizeof(info), &info);
-    const int bits = info.bmBitsPixel * info.bmPlanes;
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ? bits : 32;
+    return DIBBitCount(info.bmBitsPixel * info.bmPlanes);
 }
 
 BITMAPINFOHEADER HeaderFor(HBITMAP bitmap, TPixelFormat format) {

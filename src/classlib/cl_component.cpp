@@ -368,3 +368,15 @@ void EndLoading(TComponent* root) {
     for (TComponent* component : tree)
         if (component->InState(csLoading)) component->Loaded();
 }
+
+std::vector<AnsiString> SplitNames(const AnsiString& text) {
+    std::vector<AnsiString> names;
+    AnsiString rest = text;
+    while (!rest.IsEmpty()) {
+        const int comma = rest.Pos(",");
+        const AnsiString name = Trim(comma ? rest.SubString(1, comma - 1) : rest);
+        if (!name.IsEmpty()) names.push_back(name);
+        rest = comma ? rest.SubString(comma + 1, rest.Length()) : AnsiString();
+    }
+    return names;
+}

@@ -282,6 +282,19 @@ TPropertyInfo EnumProperty(const char* name, G get, S set, std::vector<AnsiStrin
     info.DefaultText = def >= 0 && def < static_cast<int>(names.size()) ? names[def] : AnsiString();
     return info;
 }
+// The names in a set's text ("a, b"), trimmed, empty ones left out.
+std::vector<AnsiString> SplitNames(const AnsiString& text);
+// Reads a set's text: hands `add` each element's index in `names`; a name not there raises
+// Error.
+template <class Error, class Add>
+void ReadSetText(const AnsiString& text, const std::vector<AnsiString>& names, Add add) {
+    for (const AnsiString& item : SplitNames(text)) {
+        size_t i = 0;
+        while (i < names.size() && !SameText(names[i], item)) ++i;
+        if (i == names.size()) throw Error("Invalid property value " + item);
+        add(i);
+    }
+}
 // A std::set of an enumeration whose identifiers are `names`; the default is the empty set.
 template <class C, class E, class G, class S>
 TPropertyInfo SetProperty(const char* name, G get, S set, std::vector<AnsiString> names) {
@@ -299,17 +312,8 @@ TPropertyInfo SetProperty(const char* name, G get, S set, std::vector<AnsiString
     };
     info.SetText = [set, names](TObject* o, const AnsiString& text) {
         std::set<E> elements;
-        AnsiString rest = text;
-        while (!rest.IsEmpty()) {
-            const int comma = rest.Pos(",");
-            const AnsiString item = Trim(comma ? rest.SubString(1, comma - 1) : rest);
-            rest = comma ? rest.SubString(comma + 1, rest.Length()) : AnsiString();
-            if (item.IsEmpty()) continue;
-            size_t i = 0;
-            while (i < names.size() && !SameText(names[i], item)) ++i;
-            if (i == names.size()) throw EConvertError("Invalid property value " + item);
-            elements.insert(static_cast<E>(i));
-        }
+        ReadSetText<EConvertError>(text, names,
+                                   [&](size_t i) { elements.insert(static_cast<E>(i)); });
         WriteMember<C>(o, set, elements);
     };
     return info;

@@ -40,18 +40,6 @@ AnsiString JoinNames(const std::vector<AnsiString>& names) {
     return text;
 }
 
-std::vector<AnsiString> SplitNames(const AnsiString& text) {
-    std::vector<AnsiString> names;
-    AnsiString rest = text;
-    while (!rest.IsEmpty()) {
-        const int comma = rest.Pos(",");
-        const AnsiString name = Trim(comma ? rest.SubString(1, comma - 1) : rest);
-        if (!name.IsEmpty()) names.push_back(name);
-        rest = comma ? rest.SubString(comma + 1, rest.Length()) : AnsiString();
-    }
-    return names;
-}
-
 AnsiString ObjectName(TPersistent* instance) {
     if (auto* component = dynamic_cast<TComponent*>(instance))
         if (!component->Name().IsEmpty()) return component->Name();

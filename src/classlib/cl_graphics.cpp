@@ -906,9 +906,7 @@ private:
     HPALETTE oldPalette_ = nullptr;
 };
 
-namespace {
-
-int BitCountOf(TPixelFormat format) {
+int PixelFormatBits(TPixelFormat format) {
     switch (format) {
     case pf1bit: return 1;
     case pf4bit: return 4;
@@ -917,11 +915,20 @@ int BitCountOf(TPixelFormat format) {
     case pf16bit: return 16;
     case pf24bit: return 24;
     case pf32bit: return 32;
-    default: break;
+    default: return 0;
     }
-    ScreenDC screen;
-    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+}
+
+int DIBBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ? bits : 32;
+}
+
+namespace {
+
+int BitCountOf(TPixelFormat format) {
+    if (const int bits = PixelFormatBits(format)) return bits;
+    ScreenDC screen;
+    return DIBBitCount(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
 }
 
 int Stride(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }

@@ -428,6 +428,10 @@ private:
 };
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+// The bits of a pixel in a fixed format; 0 for pfDevice and pfCustom.
+int PixelFormatBits(TPixelFormat format);
+// A device's bits per pixel as a DIB stores them: 1, 4, 8, 16 or 24 as they are, else 32.
+int DIBBitCount(int bits);
 enum TBitmapHandleType { bmDIB, bmDDB };
 enum TTransparentMode { tmAuto, tmFixed };
 class TBitmapCanvas;

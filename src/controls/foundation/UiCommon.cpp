@@ -116,17 +116,7 @@ AnsiString BitSetText(unsigned bits, const std::vector<AnsiString>& names) {
 
 unsigned BitSetFromText(const AnsiString& text, const std::vector<AnsiString>& names) {
     unsigned bits = 0;
-    AnsiString rest = text;
-    while (!rest.IsEmpty()) {
-        const int comma = rest.Pos(",");
-        const AnsiString item = Trim(comma ? rest.SubString(1, comma - 1) : rest);
-        rest = comma ? rest.SubString(comma + 1, rest.Length()) : AnsiString();
-        if (item.IsEmpty()) continue;
-        size_t i = 0;
-        while (i < names.size() && !SameText(names[i], item)) ++i;
-        if (i == names.size()) throw EReadError("Invalid property value " + item);
-        bits |= 1u << i;
-    }
+    ReadSetText<EReadError>(text, names, [&](size_t i) { bits |= 1u << i; });
     return bits;
 }
 TUiBlinkingControlsList* BlinkingControls = nullptr;
