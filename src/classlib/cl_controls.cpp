@@ -269,6 +269,8 @@ LPARAM PointToLParam(TPoint point) {
                       static_cast<WORD>(static_cast<short>(point.Y)));
 }
 
+namespace {
+
 // A setting that follows the parent's takes the parent's value again (`take` goes through the
 // setter, which clears `follows`; it stays set).
 void FollowParent(bool& follows, const TWinControl* parent, const std::function<void()>& take) {
@@ -276,6 +278,8 @@ void FollowParent(bool& follows, const TWinControl* parent, const std::function<
     take();
     follows = true;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TSizeConstraints

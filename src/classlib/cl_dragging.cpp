@@ -44,7 +44,6 @@ bool frameShown = false;
 
 constexpr int FrameWidth = 3;
 
-
 TRect Offset(const TRect& rect, int dx, int dy) {
     return {rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
 }

@@ -40,14 +40,8 @@ void TCustomItemView::ApplyColors() {
 }
 
 void TCustomItemView::Dispatch(TMessage& message) {
-    switch (message.Msg) {
-    case CM_COLORCHANGED:
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(message);
-        return ApplyColors();
-    default:
-        TWinControl::Dispatch(message);
-    }
+    TWinControl::Dispatch(message);
+    if (message.Msg == CM_COLORCHANGED || message.Msg == CM_FONTCHANGED) ApplyColors();
 }
 
 THitTests HitTestsOf(UINT flags, std::initializer_list<std::pair<UINT, THitTest>> table,

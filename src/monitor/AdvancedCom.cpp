@@ -65,26 +65,18 @@ int PortNumberOfName(const AnsiString& name) {
 const bool serialPropertiesRegistered = [] {
     using C = TAdvancedCom;
     const TMetaClass* meta = C::StaticClass();
-    struct TNumber {
-        const char* name;
-        uint32_t (C::*get)() const;
-        void (C::*set)(uint32_t);
-        int def;
-    };
-    const auto registerNumbers = [meta](std::initializer_list<TNumber> numbers) {
-        for (const TNumber& p : numbers)
-            RegisterProperty(meta, OrdinalProperty<C>(p.name, pkInteger, p.get, p.set, p.def));
-    };
-    registerNumbers({{"PacketSize", &C::PacketSize, &C::SetPacketSize, 80},
-                     {"Baud", &C::Baud, &C::SetBaud, 9600},
-                     {"DataBits", &C::DataBits, &C::SetDataBits, 8}});
+    RegisterPropertyRows<C, uint32_t>(meta, pkInteger,
+                                      {{"PacketSize", &C::PacketSize, &C::SetPacketSize, 80},
+                                       {"Baud", &C::Baud, &C::SetBaud, 9600},
+                                       {"DataBits", &C::DataBits, &C::SetDataBits, 8}});
     RegisterProperty(meta, EnumProperty<C>("Parity", &C::Parity, &C::SetParity,
                                            {"none", "odd", "even", "mark", "space"}, none));
     RegisterProperty(meta, EnumProperty<C>("StopBits", &C::StopBits, &C::SetStopBits,
                                            {"s1", "s1_5", "s2"}, s1));
-    registerNumbers({{"BufSize", &C::BufSize, &C::SetBufSize, 254},
-                     {"Port", &C::Port, &C::SetPortA, 1},
-                     {"Timeout", &C::Timeout, &C::SetTimeout, 100}});
+    RegisterPropertyRows<C, uint32_t>(meta, pkInteger,
+                                      {{"BufSize", &C::BufSize, &C::SetBufSize, 254},
+                                       {"Port", &C::Port, &C::SetPortA, 1},
+                                       {"Timeout", &C::Timeout, &C::SetTimeout, 100}});
     RegisterProperty(meta, EnumProperty<C>("DtrControl", &C::DtrControl, &C::SetDtrControl,
                                            {"dtrDisable", "dtrEnable", "dtrHandshake"},
                                            dtrEnable));

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <string>
 #include <vector>
 
 #include "LineSeries.h"
@@ -27,23 +25,12 @@ inline void ExpectSubObjectsMatch(const std::vector<TPublishedSubObject>& table)
     }
 }
 
-inline std::vector<const char*> JoinNames(std::initializer_list<std::vector<const char*>> parts) {
-    std::vector<const char*> names;
-    for (const auto& part : parts) names.insert(names.end(), part.begin(), part.end());
+// What every chart gradient publishes.
+inline const std::vector<const char*>& GradientNames() {
+    static const std::vector<const char*> names = {"Balance",  "Direction", "EndColor",
+                                                   "MidColor", "RadialX",   "RadialY",
+                                                   "StartColor", "Visible"};
     return names;
-}
-
-// The rows of `run` with their paths below `path` ("BottomAxis" makes "BottomAxis.Inverted").
-inline std::vector<TPublishedProperty> RowsBelow(const char* path,
-                                                 const std::vector<TPublishedProperty>& run) {
-    static std::deque<std::string> names;  // rows keep their names as plain pointers
-    std::vector<TPublishedProperty> rows;
-    for (TPublishedProperty row : run) {
-        names.push_back(std::string(path) + "." + row.Name);
-        row.Name = names.back().c_str();
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 // What every chart pen publishes: the class library pen's and the chart's own.

@@ -16,10 +16,6 @@
 
 namespace {
 
-const std::vector<const char*> kGradientNames = {"Balance",  "Direction", "EndColor",
-                                                 "MidColor", "RadialX",   "RadialY",
-                                                 "StartColor", "Visible"};
-
 const std::vector<const char*> kPointerNames = {
     "Brush",        "Dark3D",   "Draw3D", "Gradient", "HorizSize", "InflateMargins", "Pen",
     "Style",        "Transparency", "VertSize", "Visible"};
@@ -55,9 +51,9 @@ TEST(ChartEnginePublished, SubObjectsPublishTheirLists) {
         {TView3DOptions::StaticClass(),
          {"Elevation", "FontZoom", "HorizOffset", "Orthogonal", "OrthoAngle", "Perspective",
           "Rotation", "Tilt", "VertOffset", "Zoom", "ZoomText"}},
-        {TPlotGradient::StaticClass(), kGradientNames},
-        {TPlotFontGradient::StaticClass(), JoinNames({kGradientNames, {"Outline"}})},
-        {TSeriesMarksGradient::StaticClass(), kGradientNames},
+        {TPlotGradient::StaticClass(), GradientNames()},
+        {TPlotFontGradient::StaticClass(), JoinNames({GradientNames(), {"Outline"}})},
+        {TSeriesMarksGradient::StaticClass(), GradientNames()},
         {TPlotShadow::StaticClass(), {"Color", "HorizSize", "VertSize", "Smooth", "Transparency"}},
         {TPlotFont::StaticClass(),
          {"Charset", "Color", "Gradient", "Height", "InterCharSize", "Name", "OutLine", "Shadow",

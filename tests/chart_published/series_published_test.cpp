@@ -475,9 +475,6 @@ TEST(ChartTypesPublished, SubObjectsPublishTheirLists) {
     const std::vector<const char*> wallNames = {"AutoHide", "Dark3D", "Size", "Color", "Pen",
                                                 "Brush", "Gradient", "Transparency",
                                                 "Transparent", "Visible"};
-    const std::vector<const char*> gradientNames = {"Balance", "Direction", "EndColor",
-                                                    "MidColor", "RadialX", "RadialY",
-                                                    "StartColor", "Visible"};
     ExpectSubObjectsMatch({
         {TChartTitle::StaticClass(), titleNames},
         {TChartFootTitle::StaticClass(), titleNames},
@@ -496,7 +493,7 @@ TEST(ChartTypesPublished, SubObjectsPublishTheirLists) {
         {TLegendTitle::StaticClass(),
          {"Bevel", "BevelWidth", "Color", "Font", "Gradient", "Shadow", "ShapeStyle",
           "Transparent", "Text", "TextAlignment", "TextFormat"}},
-        {TChartLegendGradient::StaticClass(), gradientNames},
+        {TChartLegendGradient::StaticClass(), GradientNames()},
         {TBarSeriesGradient::StaticClass(),
          {"Balance", "Direction", "MidColor", "Relative", "StartColor", "Visible"}},
         {TPieOtherSlice::StaticClass(), {"Color", "Legend", "Style", "Text", "Value"}},

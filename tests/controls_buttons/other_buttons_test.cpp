@@ -20,9 +20,10 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     button->SetStyle(cbsUp);
     button->SetRepeatClicks(true);
     int clicks = 0;
-    DWORD firstClickAt = 0;
+    DWORD firstClickAt = 0, secondClickAt = 0;
     button->OnClick = [&](TObject*) {
         if (++clicks == 1) firstClickAt = GetTickCount();
+        else if (clicks == 2) secondClickAt = GetTickCount();
     };
     const DWORD pressedAt = GetTickCount();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 15, 15);
@@ -31,6 +32,7 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     EXPECT_TRUE(PumpUntil([&] { return clicks >= 2; }));
     EXPECT_TRUE(button->Pressed());
     EXPECT_GE(firstClickAt - pressedAt, 380u) << "the first repeat waits for the initial delay";
+    EXPECT_GE(secondClickAt - firstClickAt, 80u) << "later repeats keep their interval";
     Post(WM_MOUSEMOVE, MK_LBUTTON, 200, 15);
     const int beforeRelease = clicks;
     Post(WM_LBUTTONUP, 0, 200, 15);

@@ -3,7 +3,6 @@
 // on one control (the settings that depend on each other together), written to a form stream
 // and read back. Sub-objects' names are compared both ways as well.
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -34,11 +33,6 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment
 
 using Rows = std::vector<TPublishedProperty>;
 using Names = std::vector<const char*>;
-
-Names JoinNames(Names names, const Names& more) {
-    names.insert(names.end(), more.begin(), more.end());
-    return names;
-}
 
 // The class library's panel properties that the framed panel publishes by name (Align, Caption,
 // Color and Font are every control's).
@@ -289,13 +283,7 @@ Rows PaneDataRows(const char* pane) {
         {"ShowDockClientCaptions", pkBool, "False"},
         {"Visible", pkBool, "False"},
     };
-    static std::deque<std::string> paths;
-    Rows prefixed = rows;
-    for (TPublishedProperty& row : prefixed) {
-        paths.push_back(std::string(pane) + "." + row.Name);
-        row.Name = paths.back().c_str();
-    }
-    return prefixed;
+    return RowsBelow(pane, rows);
 }
 
 // The splitter: the framed panel's but the caption's placement and the grid, and its own table.
@@ -304,7 +292,7 @@ Rows PaneDataRows(const char* pane) {
 // so each has an entry of its own; the percentage follows the position without it.
 const Rows& SplitterRows() {
     static const Rows rows = JoinRows(
-        {RowsWithout(PanelRows(), JoinNames(captionAndGrid, {"BorderOuter", "ParentColor"})),
+        {RowsWithout(PanelRows(), JoinNames({captionAndGrid, {"BorderOuter", "ParentColor"}})),
          {{"BorderOuter", pkEnum, "fsFlat"},
           {"ParentColor", pkBool, "False", nullptr, "Color"},
           {"Orientation", pkEnum, "orVertical"},
@@ -472,15 +460,15 @@ const std::vector<TPublishedEntry>& ContainersTable() {
         {"TUiClockStatus",
          JoinRows({PaneBaseRows(), pollingRows,
                    RowsNamed(paneCaptionRows,
-                             JoinNames(blinkNames, {"Alignment", "AutoSize", "CaptionOffset",
-                                                    "DefaultWidth"})),
+                             JoinNames({blinkNames, {"Alignment", "AutoSize", "CaptionOffset",
+                                                    "DefaultWidth"}})),
                    {{"Format", pkString, "hh:nn"}}}),
          {},
          "TUiStatusBar"},
         {"TUiKeyStatus",
          JoinRows({PaneBaseRows(), pollingRows,
                    RowsNamed(paneCaptionRows,
-                             JoinNames(blinkNames, {"AutoSize", "DefaultWidth"})),
+                             JoinNames({blinkNames, {"AutoSize", "DefaultWidth"}})),
                    {{"Alignment", pkEnum, "taLeftJustify"},
                     {"Key", pkEnum, "tkNumLock"},
                     {"KeyOffAppearance", pkEnum, "koaDimmed"},
@@ -495,7 +483,7 @@ const std::vector<TPublishedEntry>& ContainersTable() {
         {"TUiResourceStatus",
          JoinRows({PaneBaseRows(), pollingRows,
                    RowsNamed(paneCaptionRows,
-                             JoinNames(blinkNames, {"Alignment", "CaptionOffset"})),
+                             JoinNames({blinkNames, {"Alignment", "CaptionOffset"}})),
                    {{"BarStyle", pkEnum, "bsLED"}},
                    RowsWithout(barRows, {"BarStyle"}),
                    {{"DisplayStyle", pkEnum, "dsText"},

@@ -121,10 +121,7 @@ TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
 
 TEST_F(FontComboTest, FontNameAndSelectedFont) {
     auto* early = new TUiFontComboBox(form);
-    const AnsiString family = [] {
-        const AnsiString name = ScreenFamilies().at(0).name;
-        return name;
-    }();
+    const AnsiString family = ScreenFamilies().at(0).name;
     early->SetFontName(family);  // before the window lists the families
     early->SetParent(form);
     EXPECT_STREQ(family.c_str(), early->FontName().c_str());

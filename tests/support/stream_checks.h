@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -215,6 +216,25 @@ inline std::vector<TPublishedProperty> JoinRows(
     std::initializer_list<std::vector<TPublishedProperty>> parts) {
     std::vector<TPublishedProperty> rows;
     for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+inline std::vector<const char*> JoinNames(std::initializer_list<std::vector<const char*>> parts) {
+    std::vector<const char*> names;
+    for (const auto& part : parts) names.insert(names.end(), part.begin(), part.end());
+    return names;
+}
+
+// The rows of `run` with their paths below `path` ("BottomAxis" makes "BottomAxis.Inverted").
+inline std::vector<TPublishedProperty> RowsBelow(const char* path,
+                                                 const std::vector<TPublishedProperty>& run) {
+    static std::deque<std::string> names;  // rows keep their names as plain pointers
+    std::vector<TPublishedProperty> rows;
+    for (TPublishedProperty row : run) {
+        names.push_back(std::string(path) + "." + row.Name);
+        row.Name = names.back().c_str();
+        rows.push_back(row);
+    }
     return rows;
 }
 

@@ -21,7 +21,7 @@ using namespace Plotconst;
 namespace {
 
 // A slant cube is a cylinder of four sides: the canvas' side count while one is drawn.
-int CylinderSides(bool slantCube) { return slantCube ? 4 : PlotNumCylinderSides; }
+constexpr int SlantCubeSides = 4;
 
 }  // namespace
 
@@ -763,7 +763,7 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
             break;
         case bsSlantCube:
             if (is3D) {
-                const TValueScope<int> sides(PlotNumCylinderSides, CylinderSides(true));
+                const TValueScope<int> sides(PlotNumCylinderSides, SlantCubeSides);
                 canvas->Cylinder(true, left, startPos, right, endPos, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(left, startPos, right, endPos);
@@ -929,8 +929,9 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
         case bsCilinder:
         case bsSlantCube:
             if (is3D) {
-                const TValueScope<int> sides(PlotNumCylinderSides,
-                                             CylinderSides(style == bsSlantCube));
+                const TValueScope<int> sides(
+                    PlotNumCylinderSides,
+                    style == bsSlantCube ? SlantCubeSides : PlotNumCylinderSides);
                 canvas->Cylinder(false, startPos, top, endPos, bottom, StartZ, EndZ, Dark3D());
             } else {
                 BarRectangle(startPos, top, endPos, bottom);

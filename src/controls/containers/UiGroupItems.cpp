@@ -291,11 +291,11 @@ const bool itemGroupPropertiesRegistered = [] {
                          {"TextShadowDepth", &C::TextShadowDepth, &C::SetTextShadowDepth, 2}});
     RegisterProperty(meta, StartPosProperty("StartXPos", 1, 8));
     RegisterProperty(meta, StartPosProperty("StartYPos", 2, 2));
-    RegisterFlags<C>(meta, {{"SpaceEvenly", &C::SpaceEvenly, &C::SetSpaceEvenly, 0},
-                            {"ItemHotTrack", &C::ItemHotTrack, &C::SetItemHotTrack, 0},
-                            {"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, 0},
-                            {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, 0},
-                            {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, 0}});
+    RegisterFlags<C>(meta, {{"SpaceEvenly", &C::SpaceEvenly, &C::SetSpaceEvenly, false},
+                            {"ItemHotTrack", &C::ItemHotTrack, &C::SetItemHotTrack, false},
+                            {"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, false},
+                            {"LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, false},
+                            {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false}});
     RegisterColors<C>(
         meta,
         {{"ItemFrameColor", &C::ItemFrameColor, &C::SetItemFrameColor, clBtnShadow},

@@ -9,6 +9,14 @@
 #include "cl_filer.h"
 #include "cl_forms.h"
 
+namespace {
+
+int RoundPercentOf(int percent, int extent) {
+    return static_cast<int>(std::nearbyint(percent / 100.0 * extent));
+}
+
+}  // namespace
+
 HBITMAP CreateMaskBitmap() {
     WORD rows[8];
     for (int y = 0; y < 8; ++y) rows[y] = (y % 2) ? 0xAA : 0x55;  // set bit = white
@@ -31,7 +39,7 @@ bool BarNeedsWidth(const TControl* bar, int width, int least) {
 
 TRect CentredHotSpot(const TRect& bar, bool horizontalBar, int percent) {
     const int length = horizontalBar ? bar.Width() : bar.Height();
-    const int half = static_cast<int>(std::nearbyint(percent / 100.0 * length)) / 2;
+    const int half = RoundPercentOf(percent, length) / 2;
     if (horizontalBar) {
         const int centre = bar.Left + bar.Width() / 2;
         return TRect(centre - half, bar.Top, centre + half, bar.Bottom);
@@ -75,10 +83,6 @@ constexpr const char* CursorNames[4] = {"UISPLIT_HORZ", "UISPLIT_HORZHOTSPOT", "
 
 // Splitters running Loaded: alignment and the designer's notices wait meanwhile.
 int loadingDepth = 0;
-
-int RoundPercentOf(int percent, int extent) {
-    return static_cast<int>(std::nearbyint(percent / 100.0 * extent));
-}
 
 // A filled triangle 5 pixels across and 3 deep whose tip points along the centre line.
 void DrawArrow(TCanvas* canvas, int along, int across, bool horizontalBar, bool towardStart) {

@@ -246,16 +246,7 @@ void TUiStatusBar::DrawSimpleStatusBorder(TRect rect) {
         DrawBorder(canvas, rect, simpleFrameStyle_);
         return;
     }
-    const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
-    canvas->Pen()->SetColor(AdjustedFlatColor());
-    canvas->MoveTo(l, t + 1);
-    canvas->LineTo(l, b - 1);
-    canvas->MoveTo(l + 1, t);
-    canvas->LineTo(r - 1, t);
-    canvas->MoveTo(r - 1, t + 1);
-    canvas->LineTo(r - 1, b - 1);
-    canvas->MoveTo(l + 1, b - 1);
-    canvas->LineTo(r - 1, b - 1);
+    DrawSoftFlatBorder(canvas, rect, AdjustedFlatColor());
 }
 
 void TUiStatusBar::Resize() {

@@ -31,7 +31,6 @@ void OffsetRect(TRect& r, int dx, int dy) {
 
 TSize MaxSize(TSize a, TSize b) { return {std::max(a.cx, b.cx), std::max(a.cy, b.cy)}; }
 
-
 // The caption's lines, cut at each CR LF; no empty last line after a trailing CR LF.
 std::vector<AnsiString> ParseTextLines(const AnsiString& text) {
     std::vector<AnsiString> lines;

@@ -56,6 +56,7 @@ const bool checkListPropertiesRegistered = [] {
     RegisterClass(meta);
     return true;
 }();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

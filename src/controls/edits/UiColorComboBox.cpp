@@ -71,18 +71,13 @@ const bool colorPropertiesRegistered = [] {
     TPropertyInfo colorNames = SubObjectProperty<C>("ColorNames", &C::ColorNames);
     colorNames.IsStored = [](TObject* o) { return static_cast<C*>(o)->ColorNamesChanged(); };
     RegisterProperty(meta, colorNames);
-    auto color = [&](const char* name, TColor (C::*get)() const, void (C::*set)(TColor)) {
-        RegisterProperty(meta, OrdinalProperty<C>(name, pkColor, get, set, clBlack));
-    };
-    color("CustomColor", &C::CustomColor, &C::SetCustomColor);
-    color("DefaultColor", &C::DefaultColor, &C::SetDefaultColor);
-    auto flag = [&](const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
-        RegisterProperty(meta, OrdinalProperty<C>(name, pkBool, get, set, true));
-    };
-    flag("ShowColorNames", &C::ShowColorNames, &C::SetShowColorNames);
-    flag("ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor);
-    flag("ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor);
-    flag("ShowSysColors", &C::ShowSysColors, &C::SetShowSysColors);
+    RegisterColors<C>(meta, {{"CustomColor", &C::CustomColor, &C::SetCustomColor, clBlack},
+                             {"DefaultColor", &C::DefaultColor, &C::SetDefaultColor, clBlack}});
+    RegisterFlags<C>(meta,
+                     {{"ShowColorNames", &C::ShowColorNames, &C::SetShowColorNames, true},
+                      {"ShowCustomColor", &C::ShowCustomColor, &C::SetShowCustomColor, true},
+                      {"ShowDefaultColor", &C::ShowDefaultColor, &C::SetShowDefaultColor, true},
+                      {"ShowSysColors", &C::ShowSysColors, &C::SetShowSysColors, true}});
     RegisterProperty(meta, ColorDlgOptionsProperty<C>());
     RegisterProperty(meta, SubObjectProperty<C>("CustomColors", &C::CustomColors));
     RegisterProperty(meta, ComponentProperty<C, TUiRegIniFile>("RegIniFile", &C::RegIniFile,

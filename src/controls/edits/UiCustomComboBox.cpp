@@ -17,15 +17,13 @@ const bool comboPropertiesRegistered = [] {
     using C = TUiCustomComboBox;
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(fpubReadOnlyColors | fpubNotifications);
-    auto flag = [&](const char* name, bool (C::*get)() const, void (C::*set)(bool), bool def) {
-        RegisterProperty(meta, OrdinalProperty<C>(name, pkBool, get, set, def));
-    };
-    flag("AllowEdit", &C::AllowEdit, &C::SetAllowEdit, true);
-    flag("AutoComplete", &C::AutoComplete, &C::SetAutoComplete, true);
-    flag("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true);
-    flag("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase, false);
-    flag("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
-    flag("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false);
+    RegisterFlags<C>(meta,
+                     {{"AllowEdit", &C::AllowEdit, &C::SetAllowEdit, true},
+                      {"AutoComplete", &C::AutoComplete, &C::SetAutoComplete, true},
+                      {"BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true},
+                      {"KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase, false},
+                      {"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false},
+                      {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false}});
     RegisterFlatButtonProperties<C>();
     RegisterProperty(meta, OrdinalProperty<C>("DropDownWidth", pkInteger, &C::DropDownWidth,
                                               &C::SetDropDownWidth, 0));

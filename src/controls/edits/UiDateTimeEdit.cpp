@@ -56,6 +56,7 @@ const bool dateTimeEditPropertiesRegistered = [] {
     RegisterClass(meta);
     return true;
 }();
+
 }  // namespace
 
 TUiDateTimeEdit::TUiDateTimeEdit(TComponent* owner)
@@ -336,6 +337,7 @@ struct TAutoSelectOff {
     TUiCustomEdit* edit_;
     bool old_;
 };
+
 }  // namespace
 
 void TUiDateTimeEdit::DisplayCalendar() {

@@ -30,6 +30,7 @@ const bool editPropertiesRegistered = [] {
     RegisterClass(TUiEdit::StaticClass());
     return true;
 }();
+
 }  // namespace
 
 TUiCustomEdit::TUiCustomEdit(TComponent* owner) : TFramedEdit(owner) {

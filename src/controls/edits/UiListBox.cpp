@@ -30,16 +30,14 @@ const bool listPropertiesRegistered = [] {
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(fpubNotifications);
     RegisterProperty(meta, AboutProperty());
-    auto flag = [&](const char* name, bool (C::*get)() const, void (C::*set)(bool), bool def) {
-        RegisterProperty(meta, OrdinalProperty<C>(name, pkBool, get, set, def));
-    };
-    flag("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true);
-    flag("HorzScrollBar", &C::HorzScrollBar, &C::SetHorzScrollBar, false);
-    flag("IncrementalSearch", &C::IncrementalSearch, &C::SetIncrementalSearch, true);
-    flag("ShowGroups", &C::ShowGroups, &C::SetShowGroups, false);
-    flag("ShowItemHints", &C::ShowItemHints, &C::SetShowItemHints, true);
-    flag("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false);
-    flag("UseGradients", &C::UseGradients, &C::SetUseGradients, true);
+    RegisterFlags<C>(meta,
+                     {{"BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true},
+                      {"HorzScrollBar", &C::HorzScrollBar, &C::SetHorzScrollBar, false},
+                      {"IncrementalSearch", &C::IncrementalSearch, &C::SetIncrementalSearch, true},
+                      {"ShowGroups", &C::ShowGroups, &C::SetShowGroups, false},
+                      {"ShowItemHints", &C::ShowItemHints, &C::SetShowItemHints, true},
+                      {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false},
+                      {"UseGradients", &C::UseGradients, &C::SetUseGradients, true}});
     RegisterProperty(meta, OrdinalProperty<C>("GroupColor", pkColor, &C::GroupColor,
                                               &C::SetGroupColor, clInactiveCaptionText));
     TPropertyInfo groupFont = SubObjectProperty<C>("GroupFont", &C::GroupFont);

@@ -83,6 +83,7 @@ const bool listViewPropertiesRegistered = [] {
     RegisterClass(TUiListView::StaticClass());
     return true;
 }();
+
 }  // namespace
 
 void DrawUpArrow(TCanvas* canvas, const TRect& rect, TColor background, TColor arrow) {

@@ -113,7 +113,7 @@ void TUiSpinEdit::SetValue(Extended value) {
 }
 
 void TUiSpinEdit::SetDecimals(int value) {
-    if (StoreChanged(decimals_, value)) SetValue(GetValue());
+    if (StoreChanged(decimals_, value)) RefitValue();
 }
 
 void TUiSpinEdit::SetIntegersOnly(bool value) {

@@ -14,6 +14,7 @@ const bool treeViewPropertiesRegistered = [] {
     RegisterClass(TUiTreeView::StaticClass());
     return true;
 }();
+
 }  // namespace
 
 TUiCustomTreeView::TUiCustomTreeView(TComponent* owner)

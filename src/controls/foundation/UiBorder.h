@@ -3,8 +3,6 @@
 #pragma once
 
 #include "UiBorderSettings.h"
-#include "UiCommon.h"
-#include "UiFrameController.h"
 #include "cl_controls.h"
 
 class TUiBorder : public TGraphicControl, public TUiSidedBorderSettings {

@@ -49,15 +49,14 @@ const bool glyphButtonPropertiesRegistered = [] {
                {"ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk},
                {"TransparentColor", &C::TransparentColor, &C::SetTransparentColor, 0x008080},
                {"WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor, 0x00FF00}});
-    RegisterFlags<C>(
-        meta, {{"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, 0},
-               {"ReadOnly", &C::ReadOnly, &C::SetReadOnly, 0},
-               {"ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, 0},
-               {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, 0},
-               {"Transparent", &C::Transparent, &C::SetTransparent, 0}});
-    RegisterProperty(meta, EnumProperty<C>("HotTrackStyle", &C::HotTrackStyle,
-                                           &C::SetHotTrackStyle, {"htsInterior", "htsFrame"},
-                                           htsInterior));
+    RegisterFlags<C>(meta, {{"UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs, false},
+                            {"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false},
+                            {"ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus,
+                             &C::SetReadOnlyColorOnFocus, false},
+                            {"TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false},
+                            {"Transparent", &C::Transparent, &C::SetTransparent, false}});
+    RegisterProperty(meta, EnumProperty<C>("HotTrackStyle", &C::HotTrackStyle, &C::SetHotTrackStyle,
+                                           {"htsInterior", "htsFrame"}, htsInterior));
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
     RegisterProperty(meta, FrameControllerNotificationsProperty<C>());

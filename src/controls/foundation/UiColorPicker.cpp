@@ -59,7 +59,6 @@ TRect Shrunk(TRect rect, int by) {
     return rect;
 }
 
-
 void ExcludeFromClip(TCanvas* canvas, const TRect& rect) {
     ExcludeClipRect(canvas->Handle(), rect.Left, rect.Top, rect.Right, rect.Bottom);
 }

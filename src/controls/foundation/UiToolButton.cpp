@@ -23,7 +23,6 @@ constexpr UINT CaptionFlags = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CEN
 
 bool PressedState(TButtonState state) { return state == bsDown || state == bsExclusive; }
 
-
 // The toolbar gives the size: a button of exactly the toolbar's button size keeps none of its own.
 bool SizeIsStored(TObject* object) {
     auto* button = static_cast<TUiToolButton*>(object);
@@ -111,6 +110,7 @@ const bool toolButtonPropertiesRegistered = [] {
     RegisterClass(TUiToolButton::StaticClass());
     return true;
 }();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

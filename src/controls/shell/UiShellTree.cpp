@@ -46,11 +46,8 @@ const bool shellTreePropertiesRegistered = [] {
     RegisterProperty(meta, ComponentProperty<C, TUiCustomShellList>("ShellList", &C::ShellList,
                                                                     &C::SetShellList));
     RegisterFramedProperties<C>(fpubNotifications);
-    auto flag = [&](const char* name, bool (C::*get)() const, void (C::*set)(bool), bool def) {
-        RegisterProperty(meta, OrdinalProperty<C>(name, pkBool, get, set, def));
-    };
-    flag("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false);
-    flag("AutoExpand", &C::GetAutoExpand, &C::SetAutoExpand, false);
+    RegisterFlags<C>(meta, {{"AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false},
+                            {"AutoExpand", &C::GetAutoExpand, &C::SetAutoExpand, false}});
     RegisterProperty(meta, SubObjectProperty<C>("SelectionPen", &C::SelectionPen));
     // The nodes are the shell's folders, shown with the system's icons.
     HideProperties(meta, {"Images", "Items"});
