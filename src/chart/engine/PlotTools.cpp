@@ -22,10 +22,7 @@ void TPlotCustomTool::SetParentChart(TCustomAxisPanel* chart) {
 // TPlotCustomToolSeries
 
 void TPlotCustomToolSeries::SetSeries(TChartSeries* series) {
-    if (series == series_) return;
-    if (series_) series_->RemoveFreeNotification(this);
-    series_ = series;
-    if (series_) series_->FreeNotification(this);
+    if (series != series_) SetComponentReference(this, series_, series);
 }
 
 void TPlotCustomToolSeries::Notification(TComponent* component, TOperation operation) {

@@ -332,9 +332,7 @@ void TUiCustomColors::Normalize() {
 
 void TUiCustomColors::SetRegIniFile(TUiRegIniFile* store) {
     if (store == regIniFile_) return;
-    if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
-    regIniFile_ = store;
-    if (regIniFile_) regIniFile_->FreeNotification(this);
+    SetComponentReference(this, regIniFile_, store);
 }
 
 void TUiCustomColors::Notification(TComponent* component, TOperation operation) {

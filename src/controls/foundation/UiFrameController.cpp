@@ -185,9 +185,7 @@ void TUiFrameController::SetFrameHotTrack(bool value) {
 
 void TUiFrameController::SetRegIniFile(TUiRegIniFile* store) {
     if (store == regIniFile_) return;
-    if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
-    regIniFile_ = store;
-    if (regIniFile_) regIniFile_->FreeNotification(this);
+    SetComponentReference(this, regIniFile_, store);
 }
 
 void TUiFrameController::Notification(TComponent* component, TOperation operation) {
