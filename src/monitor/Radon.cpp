@@ -219,6 +219,7 @@ void TRadon::RetrieveAll() {
     IncProgress(5);
     ReadRequest(48);
     ComputeStartTime();
+    ConfirmIntervalAndClock();
 
     const double interval = IntervalIndexHours(IntervalIndex) * OneHour;
     Measurements[0].Time = StartTime - DelayIndex * 12 * OneHour;
@@ -267,6 +268,20 @@ void TRadon::ComputeStartTime() {
         throw QMCRadonDataError("The test header's start year " + IntToStr(int(StartYear)) +
                                 " is out of range. The test was not retrieved.");
     }
+}
+
+// The interval steps the readings' times and the clock's time is shown: neither may lie outside
+// its range.
+void TRadon::ConfirmIntervalAndClock() const {
+    if (!IsKnownIntervalIndex(IntervalIndex))
+        throw QMCRadonDataError("The monitor's measurement interval index " +
+                                IntToStr(int(IntervalIndex)) +
+                                " is out of range (0 to 8). The test was not retrieved.");
+    const uint16_t hour = SystemTime[3], minute = SystemTime[4];
+    if (hour > 23 || minute > 59)
+        throw QMCRadonDataError("The monitor's clock time (hour " + IntToStr(int(hour)) +
+                                ", minute " + IntToStr(int(minute)) +
+                                ") is out of range. The test was not retrieved.");
 }
 
 void TRadon::SendAll() {

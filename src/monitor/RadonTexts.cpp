@@ -60,8 +60,11 @@ AnsiString TableText(const char* const (&table)[N], uint32_t index, const char* 
 
 AnsiString DurationIndexText(uint32_t index) { return TableText(DurationTexts, index, "Unknown"); }
 AnsiString IntervalIndexText(uint32_t index) { return TableText(IntervalTexts, index, "Unknown"); }
+bool IsKnownIntervalIndex(uint32_t index) {
+    return index < sizeof(IntervalHours) / sizeof(IntervalHours[0]);
+}
 double IntervalIndexHours(uint32_t index) {
-    if (index >= sizeof(IntervalHours) / sizeof(IntervalHours[0]))
+    if (!IsKnownIntervalIndex(index))
         throw EConvertError("'%s' is not a valid floating point value", IntervalIndexText(index));
     return IntervalHours[index];
 }

@@ -409,6 +409,33 @@ void SaveWindowPicture(HWND window, const char* fileName) {
     picture.SaveToFile(fileName);
 }
 
+// A failure while the retrieved test is shown ends the display: the test stays shown, as far as
+// it got, and the error goes to the application's exception box.
+TEST_F(TestChart, AFailureWhileFeedingARetrievedTestEndsTheDisplayWithTheTestShown) {
+    testsupport::SimMonitor config;
+    testsupport::FillTest(config, 25);
+    testsupport::MonitorSimulator sim(6, config);
+    sim.Start();
+    if (!form->ButtonRetrive->OnClick)
+        form->ButtonRetrive->OnClick = Bind(form, &TRadonMainForm::ButtonRetriveClick);
+    form->TestShown = false;
+    form->RadonSeries->OnAfterAdd = [](TChartSeries*, int) { throw Exception("No room"); };
+    Hooks().Now = [] { return EncodeDate(2009, 6, 1); };  // no calibration reminder
+    PostClick(form->ButtonRetrive->WindowHandle());
+    const bool shown = PumpUntil([&] { return form->TestShown; }, 60000);
+    Application->ProcessMessages();
+    form->RadonSeries->OnAfterAdd = nullptr;
+    Hooks().Now = nullptr;
+
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, Application->Title());
+    EXPECT_EQ(Boxes()[0].text, "No room");
+    EXPECT_TRUE(form->TestFromMonitor);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(Monitor->NumMeasurements, 25);
+}
+
 // A 6916 test retrieved from the simulator on COM6 fills the chart; with CHART_SHEET_PICTURE
 // set, the main window showing the Chart sheet is saved there as a bitmap.
 TEST_F(TestChart, ARetrievalFromTheMonitorFeedsTheChart) {

@@ -384,31 +384,38 @@ TEST_F(FailedRetrieval, ATestNoFileCouldHoldIsRefused) {
     }
 }
 
-TEST_F(FailedRetrieval, AnUnknownIntervalGoesToTheApplicationsExceptionBox) {
-    failing.intervalIndex = 9;
-    Serve(failing);
-    Retrieve();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "'Unknown' is not a valid floating point value");
-    EXPECT_EQ(Boxes()[0].caption, Application->Title());
-    EXPECT_EQ(Boxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
-    EXPECT_EQ(form->ProgressStatus->Percent(), 5 + 30 + 100);
-    ExpectPreviousViewKept();
-}
-
-TEST_F(TestView, AFailureDuringTheDisplayEndsItWithTheTestShown) {
-    SimMonitor config = Test6916(25);
-    config.clock[3] = 25;  // a monitor clock at hour 25
-    Serve(config);
-    Retrieve();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].caption, Application->Title());
-    EXPECT_NE(std::string(Boxes()[0].text.c_str()).find("25:45"), std::string::npos);
-    EXPECT_TRUE(form->TestShown);
-    EXPECT_TRUE(form->TestFromMonitor);
-    EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_EQ(form->ProgressStatus->Percent(), 5 + 35 + 24 + 20 + 100);
-    EXPECT_EQ(form->NumMeasurementsVal->Caption(), "25");
+// The interval steps the readings' times and the clock is shown as a time of day: a monitor
+// whose settings lie outside them gives no test.
+TEST_F(FailedRetrieval, AnIntervalOrClockOutOfRangeIsRefused) {
+    struct Case {
+        const char* what;
+        void (*change)(SimMonitor&);
+        const char* message;
+    } const cases[] = {
+        {"interval 9", [](SimMonitor& m) { m.intervalIndex = 9; },
+         "The monitor's measurement interval index 9 is out of range (0 to 8). The test was not "
+         "retrieved."},
+        {"interval 65535", [](SimMonitor& m) { m.intervalIndex = 65535; },
+         "The monitor's measurement interval index 65535 is out of range (0 to 8). The test was "
+         "not retrieved."},
+        {"clock hour 24", [](SimMonitor& m) { m.clock[3] = 24; },
+         "The monitor's clock time (hour 24, minute 45) is out of range. The test was not "
+         "retrieved."},
+        {"clock minute 60", [](SimMonitor& m) { m.clock[4] = 60; },
+         "The monitor's clock time (hour 13, minute 60) is out of range. The test was not "
+         "retrieved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimMonitor monitor = failing;
+        c.change(monitor);
+        Serve(monitor);
+        Retrieve();
+        ExpectMonitorError(c.message);
+        EXPECT_EQ(form->ProgressStatus->Percent(), 5 + 30 + 100);
+        ExpectPreviousViewKept();
+        Boxes().clear();
+    }
 }
 
 TEST_F(TestView, ShortTestsAndCalibrationFactorsOf0ShowNumbersOrNA) {
