@@ -8,7 +8,8 @@
 # Grown corpora and the inputs of findings go to $FUZZ_OUT/<harness> (default
 # /tmp/fuzz-$USER); BUILD_ROOT as for scripts/build.sh. A harness's input found earlier runs
 # again with: <harness>.exe -run <output folder> <input file...> (under scripts/with-wine.sh);
-# <harness>.exe -check-memory <output folder> shows the memory watchdog ending a run (exit 4).
+# <harness>.exe -check-memory <output folder> shows the memory watchdog ending a run (exit 4),
+# -check-timeout the 10 s limit on an input's processor time (exit 3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -42,14 +42,45 @@ uint8_t CountClass(uint8_t count) {
 // ---------------------------------------------------------------------------------------------
 // The input on the way, for the watchdog and the crash filter.
 
+// An input may take 10 s of the processor. On a busy machine an input waits besides (for the
+// processor, for the display server), so its wall time only ends it when it is far longer: an
+// input that hangs without computing.
 constexpr ULONGLONG kTimeoutMs = 10000;
+constexpr ULONGLONG kHangMs = 120000;
 constexpr ULONGLONG kReportIntervalMs = 15000;
 constexpr SIZE_T kMemoryLimit = SIZE_T(2) << 30;
 
 std::string outputFolder;
 const std::string* currentInput = nullptr;
 std::atomic<ULONGLONG> inputStarted{0};
+std::atomic<ULONGLONG> inputStartedCpu{0};
 std::atomic<bool> running{false};
+HANDLE mainThread;
+
+// The processor time the main thread, which runs the inputs, has used, in ms.
+ULONGLONG MainThreadCpuMs() {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(mainThread, &created, &exited, &kernel, &user)) return 0;
+    const auto units = [](const FILETIME& t) {
+        return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return (units(kernel) + units(user)) / 10000;
+}
+
+ULONGLONG WallMs() { return GetTickCount64(); }
+
+// Time since `start` on `clock`; the start is read first, so that an input starting meanwhile
+// gives a small time, not a wrapped one.
+ULONGLONG Since(const std::atomic<ULONGLONG>& start, ULONGLONG (*clock)()) {
+    const ULONGLONG from = start;
+    const ULONGLONG now = clock();
+    return now > from ? now - from : 0;
+}
+
+void MarkInputStart() {
+    inputStarted = GetTickCount64();
+    inputStartedCpu = MainThreadCpuMs();
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -88,8 +119,6 @@ SIZE_T WorkingSetBytes() {
     return counters.WorkingSetSize;
 }
 
-HANDLE mainThread;
-
 // The return addresses of the stopped main thread, for nm or addr2line.
 void PrintMainStack() {
     CONTEXT context = {};
@@ -123,8 +152,13 @@ DWORD WINAPI Watchdog(void*) {
     for (;;) {
         Sleep(100);
         if (!running) continue;
-        if (GetTickCount64() - inputStarted > kTimeoutMs) {
-            SaveFatalInput("timeout", "one input ran longer than 10 s");
+        if (Since(inputStartedCpu, MainThreadCpuMs) > kTimeoutMs) {
+            SaveFatalInput("timeout", "one input took more than 10 s of processor time");
+            PrintMainStack();
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        if (Since(inputStarted, WallMs) > kHangMs) {
+            SaveFatalInput("timeout", "one input ran longer than 120 s");
             PrintMainStack();
             TerminateProcess(GetCurrentProcess(), 3);
         }
@@ -267,7 +301,7 @@ public:
         std::memset(hits, 0, sizeof hits);
         previousBlock = 0;
         currentInput = &input;
-        inputStarted = GetTickCount64();
+        MarkInputStart();
         running = true;
         try {
             target_.Run(reinterpret_cast<const uint8_t*>(input.data()), input.size());
@@ -277,7 +311,7 @@ public:
             Escaped("an exception of no std::exception class", input);
         }
         running = false;
-        slowest_ = std::max(slowest_, GetTickCount64() - inputStarted);
+        slowest_ = std::max(slowest_, Since(inputStartedCpu, MainThreadCpuMs));
         ++executions_;
         bool fresh = false;
         for (size_t i = 0; i < kMapSize; ++i) {
@@ -340,7 +374,7 @@ private:
 
     void Report(const char* state, double seconds) {
         std::printf("%s: %s after %.0f s: %llu inputs (%.0f/s), corpus %zu, edges %zu, slowest "
-                    "input %llu ms\n",
+                    "input %llu ms of processor time\n",
                     name_, state, seconds, executions_, executions_ / std::max(seconds, 0.001),
                     corpus_.size(), edges_, slowest_);
         std::fflush(stdout);
@@ -374,20 +408,37 @@ namespace {
 int CheckMemoryWatchdog() {
     static const std::string input = "memory watchdog check";
     currentInput = &input;
-    inputStarted = GetTickCount64();
+    MarkInputStart();
     running = true;
     std::vector<std::vector<char>> blocks;
     constexpr size_t kBlock = size_t(64) << 20;
     try {
         for (size_t total = 0; total < 2 * kMemoryLimit; total += kBlock) {
             blocks.emplace_back(kBlock, '\1');
-            inputStarted = GetTickCount64();
+            MarkInputStart();
             Sleep(20);
         }
         Sleep(1000);
     } catch (const std::bad_alloc&) {
     }
-    std::printf("the memory watchdog did not fire at %zu MB\n", WorkingSetBytes() >> 20);
+    std::printf("the memory watchdog did not fire at %zu MB\n", size_t(WorkingSetBytes() >> 20));
+    return 1;
+}
+
+// Waits 15 s, which must not count, then computes until the watchdog ends the process at 10 s
+// of processor time; answers 1 when it fires early or never.
+int CheckTimeoutWatchdog() {
+    static const std::string input = "timeout watchdog check";
+    currentInput = &input;
+    MarkInputStart();
+    running = true;
+    Sleep(15000);
+    std::printf("waited 15 s, the watchdog let it be\n");
+    std::fflush(stdout);
+    volatile unsigned long long sum = 0;
+    while (Since(inputStartedCpu, MainThreadCpuMs) < 3 * kTimeoutMs) sum = sum + 1;
+    std::printf("the timeout watchdog did not fire after %llu ms of processor time\n",
+                Since(inputStartedCpu, MainThreadCpuMs));
     return 1;
 }
 
@@ -398,8 +449,9 @@ int RunFuzzer(int argc, char** argv, const char* name, const TFuzzTarget& target
         std::fprintf(stderr,
                      "usage: %s <seconds> <output folder> [seed folder...]\n"
                      "       %s -run <output folder> <input file...>  (each input once)\n"
-                     "       %s -check-memory <output folder>  (the watchdog ends the run)\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s -check-memory <output folder>  (the watchdog ends the run)\n"
+                     "       %s -check-timeout <output folder>  (the watchdog ends the run)\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     outputFolder = argv[2];
@@ -413,6 +465,7 @@ int RunFuzzer(int argc, char** argv, const char* name, const TFuzzTarget& target
     static Fuzzer fuzzer(name, target);
     if (std::strcmp(argv[1], "-run") == 0) return fuzzer.Replay(argv + 3, argc - 3);
     if (std::strcmp(argv[1], "-check-memory") == 0) return CheckMemoryWatchdog();
+    if (std::strcmp(argv[1], "-check-timeout") == 0) return CheckTimeoutWatchdog();
     std::vector<std::string> seeds = target.Seeds;
     for (int i = 3; i < argc; ++i) {
         const std::vector<std::string> files = FilesOf(argv[i], target.MaxLength);
