@@ -139,8 +139,9 @@ void PublishPanes() {
 void PublishSplitter() {
     using S = TUiSplitter;
     const TMetaClass* meta = S::StaticClass();
-    PublishPanelProperties(meta, {"Alignment", "AlignmentVertical", "GridColor", "GridStyle",
-                                  "GridXSize", "GridYSize", "ShowGrid", "TextMargin",
+    PublishPanelProperties(meta, {"Alignment", "AlignmentVertical", "FullRepaint", "GridColor",
+                                  "GridStyle", "GridXSize", "GridYSize", "Locked",
+                                  "ShowDockClientCaptions", "ShowGrid", "TextMargin",
                                   "TextMarginVertical", "WordWrap"},
                            {{"BorderOuter", fsNone}});
     RegisterProperty(meta, EnumProperty<S>("Orientation", &S::Orientation, &S::SetOrientation,
