@@ -286,13 +286,17 @@ Rows PaneDataRows(const char* pane) {
     return RowsBelow(pane, rows);
 }
 
-// The splitter: the framed panel's but the caption's placement and the grid, and its own table.
-// Its hot spot and bar style widen the bar while they are set, not while they are read: a bar
+// The splitter: the framed panel's but the caption's placement, the grid, the full repaint, the
+// lock and the dock clients' captions (its documentation keeps only the border, colour, gradient
+// and visual-style ones besides the class library's), and its own table. Its hot spot and bar style widen the bar while they are set, not while they are read: a bar
 // narrower than they ask for comes back. Keeping the percentage holds the upper-left pane fixed,
 // so each has an entry of its own; the percentage follows the position without it.
 const Rows& SplitterRows() {
     static const Rows rows = JoinRows(
-        {RowsWithout(PanelRows(), JoinNames({captionAndGrid, {"BorderOuter", "ParentColor"}})),
+        {RowsWithout(PanelRows(),
+                     JoinNames({captionAndGrid,
+                                {"FullRepaint", "Locked", "ShowDockClientCaptions", "BorderOuter",
+                                 "ParentColor"}})),
          {{"BorderOuter", pkEnum, "fsFlat"},
           {"ParentColor", pkBool, "False", nullptr, "Color"},
           {"Orientation", pkEnum, "orVertical"},

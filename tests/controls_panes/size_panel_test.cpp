@@ -7,6 +7,7 @@
 #include "cl_extctrls.h"
 #include "cl_stdctrls.h"
 #include "cursor_image.h"
+#include "drag_feedback.h"
 #include "form_fixture.h"
 #include "stream_checks.h"
 
@@ -188,6 +189,26 @@ TEST_F(SizePanelTest, LockedBarOnlyAnswersTheHotSpotAndEscapeKeepsTheSize) {
     EXPECT_FALSE(p->Dragging());
     Send(p, WM_LBUTTONUP, 0, TPoint(start.X + 40, start.Y));
     EXPECT_EQ(p->Width(), 150);
+}
+
+// The press takes the focus before the drag starts: an OnEnter that moves the form 40 pixels
+// leaves the drag measured from where the bar then is, and every feedback drawn on the way is
+// taken off again.
+TEST_F(SizePanelTest, TheDragStartsWhereTakingTheFocusLeftTheBar) {
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(250, 10, 80, 20);
+    auto* p = new FeedbackKept<TUiSizePanel>(form);
+    p->SetParent(form);
+    p->SetAlign(alLeft);
+    p->SetWidth(150);
+    Application->ProcessMessages();
+    edit->SetFocus();
+    p->OnEnter = [this](TObject*) { form->SetLeft(form->Left() + 40); };
+    Drag(p, -50, 0);
+    EXPECT_TRUE(p->Focused());
+    EXPECT_EQ(p->Width(), 100);
+    EXPECT_TRUE(p->shown.empty()) << "stray feedback at " << *p->shown.begin();
 }
 
 TEST_F(SizePanelTest, BarAndHotSpotAreDrawnOnTheInnerEdge) {

@@ -5,7 +5,9 @@
 #include "UiSplitter.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
+#include "cl_stdctrls.h"
 #include "cursor_image.h"
+#include "drag_feedback.h"
 #include "form_fixture.h"
 #include "stream_checks.h"
 
@@ -189,6 +191,24 @@ TEST_F(SplitterTest, HotSpotPressThenMoveDragsInstead) {
     Send(s, WM_LBUTTONUP, 0, x + 25, y);
     EXPECT_FALSE(s->HotSpotClosed());
     EXPECT_EQ(s->Position(), 125);
+}
+
+// The press takes the focus before the drag starts: an OnEnter that moves the bar moves the
+// drag's start with it, and every feedback drawn on the way is taken off again.
+TEST_F(SplitterTest, TheDragStartsWhereTakingTheFocusLeftTheBar) {
+    auto* edit = Add<TEdit>(10, 140, 80, 20);
+    auto* s = new FeedbackKept<TUiSplitter>(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 300, 120);
+    Application->ProcessMessages();
+    edit->SetFocus();
+    s->OnEnter = [s](TObject*) { s->SetPosition(s->Position() + 20); };
+    Send(s, WM_LBUTTONDOWN, MK_LBUTTON, 101, 20);
+    ASSERT_TRUE(s->Focused());
+    Send(s, WM_MOUSEMOVE, MK_LBUTTON, 131, 20);
+    Send(s, WM_LBUTTONUP, 0, 131, 20);
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_TRUE(s->shown.empty()) << "stray feedback at " << *s->shown.begin();
 }
 
 TEST_F(SplitterTest, VetoAndEscapeLeaveThePosition) {

@@ -84,6 +84,19 @@ TEST_F(PageControlTabsTest, ASheetWithAHiddenTabStillBecomesActive) {
     EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[2]});
 }
 
+// Activating a sheet whose tab is hidden fires OnPageChange before the tab selection is cleared,
+// and fires it again when that sheet is activated once more.
+TEST_F(PageControlTabsTest, AHiddenTabsSheetFiresPageChangeBeforeTheSelectionClears) {
+    sheets[1]->SetTabVisible(false);
+    pages->OnPageChange = [&](TObject*) { events.push_back("page " + std::to_string(pages->TabIndex())); };
+    pages->SetActivePage(sheets[1]);
+    pages->SetActivePage(sheets[1]);
+    EXPECT_EQ(events, (std::vector<std::string>{"page 0", "page -1"}));
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(pages->TabIndex(), -1);
+    EXPECT_TRUE(asked.empty());
+}
+
 // When the active page's tab can no longer be selected, the next recalculation moves the
 // selection on, asking for it, and the page follows; refused everywhere, both stay.
 TEST_F(PageControlTabsTest, SelectionRepairMovesThePageWithTheSelection) {

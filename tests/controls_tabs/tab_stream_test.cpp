@@ -3,11 +3,13 @@
 // publishes is checked by the table of published classes).
 
 #include "UiPageControl.h"
+#include "UiTabButtons.h"
 #include "UiTabControl.h"
 #include "cl_filer.h"
 #include "cl_imagelist.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -204,6 +206,41 @@ TEST_F(TabStreamTest, TabControlComesBackWithItsItems) {
     // After loading the stored default, not the stored index, selects the tab.
     EXPECT_EQ(twin->TabIndexDefault(), 3);
     EXPECT_EQ(twin->TabIndex(), 3);
+}
+
+// The scroller and the close and menu buttons are known to the form reader by name, so a stream
+// may place one on a plain form: there it draws its framed face and takes clicks without the
+// tab control that would make it.
+TEST(TabButtonStreamTest, ButtonsReadOntoAPlainFormDrawAndActAlone) {
+    for (const char* className : {"TUiTabScroller", "TUiTabCloseButton", "TUiTabMenuButton"}) {
+        SCOPED_TRACE(className);
+        TMemoryStream stream;
+        WriteFormWithChild(stream, className, [](TWriter& writer) {
+            for (const auto& [name, value] : {std::pair<const char*, int>{"Left", 10},
+                                              {"Top", 10}, {"Width", 40}, {"Height", 20}}) {
+                writer.WritePropName(name);
+                writer.WriteInteger(value);
+            }
+        });
+        TOwnedPtr<TForm> read(new TForm(nullptr));
+        auto* button = dynamic_cast<TUiTabButton*>(ReadChild(stream, read.get()));
+        ASSERT_NE(button, nullptr);
+        int clicks = 0;
+        if (auto* scroller = dynamic_cast<TUiTabScroller*>(button))
+            scroller->OnUpRightClick = [&clicks](TObject*) { ++clicks; };
+        if (auto* close = dynamic_cast<TUiTabCloseButton*>(button))
+            close->OnClose = [&clicks](TObject*) { ++clicks; };
+        read->SetBounds(40, 40, 200, 120);
+        read->Show();
+        Application->ProcessMessages();
+        EXPECT_EQ(Snapshot(read.get()).At(10, 10), ColorToRGB(clBtnShadow)) << "the face's frame";
+
+        PostMessageA(button->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+        PostMessageA(button->WindowHandle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+        Application->ProcessMessages();
+        EXPECT_FALSE(button->MouseHeld());
+        EXPECT_EQ(clicks, dynamic_cast<TUiTabMenuButton*>(button) ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -287,10 +287,9 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
         SetTabIndex(tab);
         return;
     }
-    const bool changed = page != activePage_;
     ChangeActivePage(page);
+    PageChange();
     SetTabIndex(-1);
-    if (changed) PageChange();
 }
 
 void TUiPageControl::ChangeActivePage(TUiTabSheet* page) {

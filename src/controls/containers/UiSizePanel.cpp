@@ -334,10 +334,9 @@ int TUiCustomSizePanel::ScreenAlong(int x, int y) {
 
 void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
-    if (button != mbLeft) return;
+    if (button != mbLeft || !bar_.StartDrag(TPoint(x, y), GetSizeBarRect(), hotSpotRect_)) return;
     const int start = FarEdge() ? Extent() : 0;
-    if (!bar_.StartDrag(TPoint(x, y), GetSizeBarRect(), hotSpotRect_, start, ScreenAlong(x, y)))
-        return;
+    bar_.SetStart(start, ScreenAlong(x, y));
     sizeAtDown_ = Extent();
     DrawMask(start);
 }

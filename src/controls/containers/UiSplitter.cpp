@@ -48,8 +48,7 @@ TRect CentredHotSpot(const TRect& bar, bool horizontalBar, int percent) {
     return TRect(bar.Left, centre - half, bar.Right, centre + half);
 }
 
-bool TSizingBar::StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot, int position,
-                           int mouse) {
+bool TSizingBar::StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot) {
     if (!bar.Contains(point)) return false;
     const bool onHotSpot = HotSpotVisible && hotSpot.Contains(point);
     if (!onHotSpot && LockBar) return false;
@@ -58,8 +57,6 @@ bool TSizingBar::StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot,
     control_->SetMouseCapture(true);
     dragging_ = true;
     hotSpotPressed_ = onHotSpot;
-    startPosition_ = lastPosition_ = position;
-    startMouse_ = mouse;
     return true;
 }
 
@@ -139,8 +136,9 @@ void PublishPanes() {
 void PublishSplitter() {
     using S = TUiSplitter;
     const TMetaClass* meta = S::StaticClass();
-    PublishPanelProperties(meta, {"Alignment", "AlignmentVertical", "GridColor", "GridStyle",
-                                  "GridXSize", "GridYSize", "ShowGrid", "TextMargin",
+    PublishPanelProperties(meta, {"Alignment", "AlignmentVertical", "FullRepaint", "GridColor",
+                                  "GridStyle", "GridXSize", "GridYSize", "Locked",
+                                  "ShowDockClientCaptions", "ShowGrid", "TextMargin",
                                   "TextMarginVertical", "WordWrap"},
                            {{"BorderOuter", fsNone}});
     RegisterProperty(meta, EnumProperty<S>("Orientation", &S::Orientation, &S::SetOrientation,
@@ -791,9 +789,8 @@ void TUiSplitter::Paint() {
 
 void TUiSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiCustomPanel::MouseDown(button, shift, x, y);
-    if (button != mbLeft ||
-        !bar_.StartDrag(TPoint(x, y), barRect_, hotSpotRect_, position_, Along(x, y)))
-        return;
+    if (button != mbLeft || !bar_.StartDrag(TPoint(x, y), barRect_, hotSpotRect_)) return;
+    bar_.SetStart(position_, Along(x, y));
     DrawMask(position_);
 }
 

@@ -63,10 +63,15 @@ public:
     TSizingBar(const TSizingBar&) = delete;
     TSizingBar& operator=(const TSizingBar&) = delete;
 
-    // Starts a drag from `position` for a left press at `point`, `mouse` being the press along
-    // the dragged axis; false when the press starts none. The control takes the focus unless
-    // it is designed or the drag moves the bar in real time.
-    bool StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot, int position, int mouse);
+    // Starts a drag for a left press at `point`; false when the press starts none. The control
+    // takes the focus unless it is designed or the drag moves the bar in real time; since that
+    // may move the bar, the caller reads the drag's start afterwards and passes it to SetStart.
+    bool StartDrag(TPoint point, const TRect& bar, const TRect& hotSpot);
+    // The drag starts from `position`, `mouse` being the press along the dragged axis.
+    void SetStart(int position, int mouse) {
+        startPosition_ = lastPosition_ = position;
+        startMouse_ = mouse;
+    }
     // Ends the drag and releases the mouse.
     void StopDrag();
     // Whether releasing `button` ends the drag or a press on the hot spot.

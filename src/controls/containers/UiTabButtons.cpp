@@ -57,12 +57,14 @@ TUiCustomTabControl* TUiTabButton::TabControl() const {
 
 void TUiTabButton::DrawFace(const TRect& rect, bool down) {
     TUiCustomTabControl* tabs = TabControl();
+    const TUiTabColors standalone(nullptr);
+    const TUiTabColors* colors = tabs ? tabs->TabColors() : &standalone;
     TCanvas* canvas = Canvas();
-    TColor first = tabs->TabColors()->Unselected(), second = tabs->TabColors()->Shadow();
+    TColor first = colors->Unselected(), second = colors->Shadow();
     if (down) std::swap(first, second);
     canvas->Pen()->SetColor(frameColor_);
-    if (!tabs->UseGradients()) {
-        canvas->Brush()->SetColor(tabs->TabColors()->Unselected());
+    if (tabs && !tabs->UseGradients()) {
+        canvas->Brush()->SetColor(colors->Unselected());
         canvas->Rectangle(rect);
         return;
     }
@@ -181,9 +183,13 @@ void TUiTabScroller::Paint() {
     PaintHalf(upRight, true);
 }
 
-void TUiTabScroller::PaintHalf(const TRect& rect, bool upRight) {
+bool TUiTabScroller::CanScroll(bool upRight) const {
     TUiCustomTabControl* tabs = TabControl();
-    const bool enabled = tabs->CanScrollTabs(tabs->ScrollsForward(upRight));
+    return tabs && tabs->CanScrollTabs(tabs->ScrollsForward(upRight));
+}
+
+void TUiTabScroller::PaintHalf(const TRect& rect, bool upRight) {
+    const bool enabled = CanScroll(upRight);
     const bool pressed = held_ && inside_ && upRight_ == upRight;
     DrawFace(rect, pressed);
     const TDirection direction = orientation_ == orHorizontal ? (upRight ? dirRight : dirLeft)
@@ -192,8 +198,7 @@ void TUiTabScroller::PaintHalf(const TRect& rect, bool upRight) {
 }
 
 void TUiTabScroller::PaintThemedHalf(const TRect& rect, bool upRight) {
-    TUiCustomTabControl* tabs = TabControl();
-    const bool enabled = tabs->CanScrollTabs(tabs->ScrollsForward(upRight));
+    const bool enabled = CanScroll(upRight);
     const bool pressed = held_ && inside_ && upRight_ == upRight;
     const int state = !enabled ? 2 : pressed ? 1 : 0;
     static const TThemedSpin horizontalUp[] = {tsUpHorzNormal, tsUpHorzPressed, tsUpHorzDisabled};
@@ -214,9 +219,10 @@ void TUiTabCloseButton::DoClose() {
 void TUiTabCloseButton::Paint() {
     const TRect rect(0, 0, Width(), Height());
     if (Themed()) {
-        const TThemedWindow part = TabControl()->TabIndex() == -1 ? twSmallCloseButtonDisabled
-                                   : inside_                      ? twSmallCloseButtonPushed
-                                                                  : twSmallCloseButtonNormal;
+        TUiCustomTabControl* tabs = TabControl();
+        const TThemedWindow part = !tabs || tabs->TabIndex() == -1 ? twSmallCloseButtonDisabled
+                                   : inside_                         ? twSmallCloseButtonPushed
+                                                                     : twSmallCloseButtonNormal;
         DrawThemed(Canvas(), TThemeServices::GetElementDetails(part), rect);
         return;
     }
@@ -231,6 +237,7 @@ TUiTabMenuButton::TUiTabMenuButton(TComponent* owner) : TUiTabButton(owner), men
 void TUiTabMenuButton::BuildMenu() {
     TUiCustomTabControl* tabs = TabControl();
     menu_->Items()->Clear();
+    if (!tabs) return;
     menu_->SetImages(tabs->Images());
     TUiTabDataList* list = tabs->GetTabDataList();
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -252,9 +259,11 @@ void TUiTabMenuButton::TabSelectedHandler(TObject* sender) {
 }
 
 void TUiTabMenuButton::DisplayMenu() {
+    TUiCustomTabControl* tabs = TabControl();
+    if (!tabs) return;
     BuildMenu();
-    const TUiTabOrientation orientation = TabControl()->TabOrientation();
-    const bool rev = TabControl()->TabSequence() == tsReverse;
+    const TUiTabOrientation orientation = tabs->TabOrientation();
+    const bool rev = tabs->TabSequence() == tsReverse;
     TPoint corner(0, 0);
     TPopupAlignment alignment = paRight;
     switch (orientation) {
@@ -278,7 +287,8 @@ void TUiTabMenuButton::DisplayMenu() {
 }
 
 void TUiTabMenuButton::Paint() {
-    const TUiTabOrientation orientation = TabControl()->TabOrientation();
+    TUiCustomTabControl* tabs = TabControl();
+    const TUiTabOrientation orientation = tabs ? tabs->TabOrientation() : toTop;
     if (!Themed()) {
         const TRect rect(0, 0, Width(), Height());
         DrawFace(rect, inside_);

@@ -23,8 +23,10 @@ class TUiTabButton : public TCustomControl {
     void Dispatch(TMessage& message) override;
 
 protected:
+    // The tab control that made the button; none when a form stream placed it elsewhere.
     TUiCustomTabControl* TabControl() const;
-    // The tab control's flat button face, drawn pressed when `down`.
+    // The tab control's flat button face (a default one without a tab control), drawn pressed
+    // when `down`.
     void DrawFace(const TRect& rect, bool down);
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -65,6 +67,8 @@ protected:
 
 private:
     void RepeatTimerExpired(TObject* sender);
+    // Whether the tab control can scroll the way of the up/right or down/left half.
+    bool CanScroll(bool upRight) const;
     void PaintHalf(const TRect& rect, bool upRight);
     void PaintThemedHalf(const TRect& rect, bool upRight);
 
