@@ -348,7 +348,7 @@ TEST(GIFFile, OversizedLogicalScreensAreRefused)
 // size). The largest frame the reader takes is 4096 x 4096 pixels; this one is refused as read.
 TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
 {
-    const Bytes file = ReadFileBytes(std::string(GIF_FIXTURE_DIR) + "/wide_10244x2048.gif");
+    const Bytes file = ReadFileBytes(FixturePath("wide_10244x2048.gif"));
     ASSERT_FALSE(file.empty());
     EXPECT_THROW(DecodeBytes(file), GIFException);
     EXPECT_THROW(LoadWithTheImageClass(file), GIFException);

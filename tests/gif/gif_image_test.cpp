@@ -216,6 +216,62 @@ TEST(GIFImage, SavesALocalTableLargerThanTheGlobalOne)
     }
 }
 
+std::string TempFilePath(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Loadable files whose frames hold colour indices beyond their colour table, which both
+// encoders refuse: every way of saving to a file leaves the file as it was, or absent.
+TEST(GIFImage, ASaveTheEncoderRefusesLeavesTheFileAsItWas)
+{
+    using Save = void (*)(TPicture*, const AnsiString&);
+    const std::pair<const char*, Save> saves[] = {
+        {"picture", [](TPicture* picture, const AnsiString& file) { picture->SaveToFile(file); }},
+        {"image", [](TPicture* picture, const AnsiString& file) { picture->Graphic()->SaveToFile(file); }},
+        {"frame", [](TPicture* picture, const AnsiString& file) {
+             static_cast<TGIFImage*>(picture->Graphic())->Frame(0)->SaveToFile(file);
+         }}};
+    const std::string target = TempFilePath("refused_save.gif");
+    const Bytes before{'k', 'e', 'p', 't'};
+    for (const char* name : {"index_beyond_global_table.gif", "index_beyond_local_table.gif",
+                             "index_without_table.gif"}) {
+        TOwnedPtr<TPicture> picture(new TPicture);
+        picture->LoadFromFile(FixturePath(name).c_str());
+        auto* image = dynamic_cast<TGIFImage*>(picture->Graphic());
+        ASSERT_NE(image, nullptr) << name;
+        for (TGIFCompression compression : {gcLZW, gcRLE}) {
+            image->Compression = compression;
+            for (const auto& [how, save] : saves) {
+                SCOPED_TRACE(std::string(name) + " " + how + (compression == gcLZW ? " lzw" : " rle"));
+                for (const bool existing : {true, false}) {
+                    DeleteFileA(target.c_str());
+                    if (existing)
+                        WriteFileBytes(target, before);
+                    try {
+                        save(picture.get(), target.c_str());
+                        ADD_FAILURE() << "saved";
+                    } catch (const GIFException& e) {
+                        EXPECT_STREQ(e.Message().c_str(), "Color not in color table");
+                    }
+                    if (existing)
+                        EXPECT_EQ(ReadFileBytes(target), before);
+                    else
+                        EXPECT_FALSE(FileExists(target));
+                }
+            }
+        }
+    }
+    DeleteFileA(target.c_str());
+}
+
 TEST(GIFImage, DrawsStillPicturesWithTheirTransparency)
 {
     for (const char* name : {"bits8", "interlaced", "transparent", "one_by_one", "odd_size"}) {
