@@ -316,6 +316,67 @@ TEST(GIFImage, RendersTheTransparencyMaskBitByBit)
     EXPECT_EQ(bits[2], 0xE0);
 }
 
+// A transparent frame rendered dithered to the web palette: its exact web colours keep their
+// cube index, transparent pixels are masked as on the plain path and spread no error (the dark
+// grey after the last one stays black; a spread error would lift it to the next level).
+TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
+{
+    const std::vector<TGIFColor> table{{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {47, 47, 47}, {40, 40, 40}};
+    const int transparent = 3;
+    const uint8_t pixels[3][5] = {{0, 3, 1, 2, 3}, {3, 3, 0, 1, 2}, {2, 1, 0, 3, 4}};
+    const int cubeIndex[] = {5 * 36, 1 * 6 + 4, 3 * 36 + 5 * 6 + 2, -1, 0};
+    const TGIFColor shown[] = {{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {}, {0, 0, 0}};
+    const uint8_t maskRows[3] = {0x48, 0xC0, 0x10};
+
+    for (const bool dithered : {true, false}) {
+        SCOPED_TRACE(dithered ? "dithered" : "plain");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        image->SetDrawOptions(GIFOption(goTransparent) | (dithered ? GIFOption(goDither) : 0));
+        ASSERT_EQ(image->GetDoDither(), dithered);
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& colour : table)
+            frame->ColorMap()->Add(colour);
+        frame->SetBounds(3, 5);
+        frame->SetBounds(4, 3);
+        for (int y = 0; y < 3; ++y)
+            std::copy(pixels[y], pixels[y] + 5, frame->GetScanline(y));
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetTransparentColorIndex(transparent);
+        control->SetTransparent(true);
+
+        ASSERT_TRUE(frame->HasMask());
+        uint8_t bits[6] = {};
+        GetBitmapBits(frame->Mask(), sizeof bits, bits);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(bits[2 * y], maskRows[y]) << "mask row " << y;
+        if (dithered) {
+            for (int y = 0; y < 3; ++y) {
+                const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
+                for (int x = 0; x < 5; ++x) {
+                    if (pixels[y][x] != transparent) {
+                        EXPECT_EQ(row[x], cubeIndex[pixels[y][x]]) << x << "," << y;
+                    }
+                }
+            }
+        }
+
+        TOwnedPtr<TBitmap> target = MagentaBitmap(5, 3);
+        target->Canvas()->StretchDraw(Rect(0, 0, 5, 3), image.get());
+        for (int y = 0; y < 3; ++y) {
+            const auto* row = static_cast<const uint8_t*>(target->ScanLine(y));
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* got = row + 3 * x;
+                const TGIFColor expected = pixels[y][x] == transparent ? TGIFColor{255, 0, 255}
+                                           : dithered                  ? shown[pixels[y][x]]
+                                                                       : table[pixels[y][x]];
+                EXPECT_EQ((TGIFColor{got[2], got[1], got[0]}), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
 struct PaintRecorder {
     std::vector<Bytes> Frames;
     int Painted = 0;
