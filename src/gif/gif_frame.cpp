@@ -224,7 +224,7 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     if (!TryReadStreamByte(adapter, next))
         return;
     adapter.Skip(-1);
-    if (next == 0x3B || next == 0)
+    if (!StartsImage(next))
         return;
     ReadExactly(adapter, Descriptor.Bytes, 10);
     if (Width() == 0 || Height() == 0) {

@@ -357,4 +357,17 @@ TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
     EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
 }
 
+// 38 bytes: three graphic control blocks of block size 3, the last cut short, and no image. The
+// first block's six bytes run into the second, whose label is then refused as an extension
+// introducer; the bytes from there start no image, so the frame keeps its control block only.
+TEST(GIFFile, BytesAfterARefusedExtensionIntroducerStartNoImage)
+{
+    std::vector<std::string> warnings;
+    const TGIFDecodedFile file = DecodeBytes(ReadFileBytes(FixturePath("no_image_38_bytes.gif")), &warnings);
+    ASSERT_EQ(file.Frames.size(), 1u);
+    EXPECT_TRUE(file.Frames[0].Pixels.empty());
+    EXPECT_TRUE(file.Frames[0].Transparent);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type"}));
+}
+
 }  // namespace

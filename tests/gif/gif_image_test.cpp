@@ -6,6 +6,7 @@
 #include <random>
 
 #include "GIFImage.h"
+#include "ReportPicture.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -608,6 +609,85 @@ TEST(GIFImage, DamagedFilesLoadAndDrawOrFailCleanly)
         }
     }
     EXPECT_GT(runs, 500);
+}
+
+// Draws the picture as the report draws its header picture: at its size times the printer's
+// scale, centred at the top of a page; answers whether the colour shows anywhere on the page.
+bool ShowsOnReportPage(TPicture* picture, const TGIFColor& colour)
+{
+    const int pageWidth = 850, pageHeight = 1100;
+    TOwnedPtr<TBitmap> page = MagentaBitmap(pageWidth, pageHeight);
+    const int width = picture->Width() * 13 / 2, height = picture->Height() * 13 / 2;
+    const int left = (pageWidth - width) / 2, top = pageHeight / 100;
+    DrawReportPicture(page->Canvas(), picture, Rect(left, top, left + width, top + height),
+                      Rect(0, 0, pageWidth, pageHeight));
+    for (int y = 0; y < pageHeight; ++y) {
+        const auto* row = static_cast<const uint8_t*>(page->ScanLine(y));
+        for (int x = 0; x < pageWidth; ++x)
+            if (TGIFColor{row[3 * x + 2], row[3 * x + 1], row[3 * x]} == colour)
+                return true;
+    }
+    return false;
+}
+
+// Loads the bytes as the report loads a picture: from a file whose extension picks the class.
+TOwnedPtr<TPicture> LoadPicture(const Bytes& bytes)
+{
+    const std::string file = TempFilePath("report_picture.gif");
+    WriteFileBytes(file, bytes);
+    TOwnedPtr<TPicture> picture(new TPicture);
+    picture->LoadFromFile(file.c_str());
+    DeleteFileA(file.c_str());
+    return picture;
+}
+
+// 38 bytes: a 4 x 3 screen, a two-colour table and three graphic control blocks of block size
+// 3, the last cut short; no image descriptor. The first block's fixed six bytes run into the
+// next block, whose remaining bytes start no image: they are warned of and no image is made
+// of them (taken as an image descriptor they made a frame of 8448 x 1017 pixels).
+TEST(GIFImage, ControlBlocksWithoutAnImageLoadAsAPictureWithoutImage)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+    EXPECT_EQ(loaded.Warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type",
+                                                         "Invalid Image trailer"}));
+    EXPECT_EQ(loaded.Image->Width(), 4);
+    EXPECT_EQ(loaded.Image->Height(), 3);
+    ASSERT_EQ(loaded.Image->FrameCount(), 1);
+    EXPECT_TRUE(loaded.Image->Frame(0)->Empty());
+    EXPECT_EQ(loaded.Image->Frame(0)->DataSize(), 0);
+    EXPECT_NE(loaded.Image->Frame(0)->GraphicControlExtension(), nullptr);
+
+    TOwnedPtr<TPicture> picture = LoadPicture(ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+    for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+        EXPECT_FALSE(ShowsOnReportPage(picture.get(), colour));
+}
+
+// A frame of 14613 x 1121 pixels (just under the frames' limit) placed wholly right of its
+// 4 x 3 screen cannot show on the report's page and is not rendered; moved one column into the
+// screen (and made smaller), it is rendered and its one blue pixel shows.
+TEST(GIFImage, AFrameWhollyOutsideTheScreenIsNotRendered)
+{
+    struct Case {
+        int Left, Width;
+        bool Shows;
+    };
+    const Bytes outside = ReadFileBytes(FixturePath("frame_outside_screen.gif"));
+    for (const Case& c : {Case{4, 14613, false}, Case{3, 40, true}}) {
+        SCOPED_TRACE(c.Left);
+        Bytes bytes = outside;
+        const size_t descriptor = 13 + 6 + 8;
+        ASSERT_EQ(bytes[descriptor], 0x2C);
+        bytes[descriptor + 1] = static_cast<uint8_t>(c.Left);
+        bytes[descriptor + 5] = static_cast<uint8_t>(c.Width), bytes[descriptor + 6] = static_cast<uint8_t>(c.Width >> 8);
+        TOwnedPtr<TPicture> picture = LoadPicture(bytes);
+        auto* image = dynamic_cast<TGIFImage*>(picture->Graphic());
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->FrameCount(), 1);
+        ASSERT_EQ(image->Frame(0)->Width(), c.Width);
+        EXPECT_EQ(ShowsOnReportPage(picture.get(), TGIFColor{0, 0, 255}), c.Shows);
+        EXPECT_EQ(image->Frame(0)->HasBitmap(), c.Shows);
+    }
 }
 
 TEST(GIFImage, OptionsAndAssignment)
