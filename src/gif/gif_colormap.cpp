@@ -23,8 +23,9 @@ void TGIFItem::Warning(TGIFSeverity severity, const AnsiString& message)
 
 void TGIFItem::SaveToFile(const AnsiString& fileName)
 {
-    TFileStream stream(fileName, fmCreate);
+    TMemoryStream stream;
     SaveToStream(&stream);
+    stream.SaveToFile(fileName);
 }
 
 void TGIFItem::LoadFromFile(const AnsiString& fileName)

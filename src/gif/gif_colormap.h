@@ -24,6 +24,7 @@ class TGIFItem : public TPersistent {
     virtual void Warning(TGIFSeverity severity, const AnsiString& message);
     virtual void SaveToStream(TStream* stream) = 0;
     virtual void LoadFromStream(TStream* stream) = 0;
+    // Writes the file whole; a failed save leaves it as it was.
     void SaveToFile(const AnsiString& fileName);
     void LoadFromFile(const AnsiString& fileName);
     TGIFImage* Image() const { return OwnerImage; }

@@ -141,7 +141,7 @@ bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& 
     if (!TryReadStreamByte(stream, byte))
         return false;
     stream.Skip(-1);
-    if (byte == 0x3B || byte == 0)
+    if (!StartsImage(byte))
         return false;
     ReadExactly(stream, frame.Descriptor.Bytes, 10);
     frame.Width = frame.Descriptor.Width();

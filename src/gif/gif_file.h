@@ -29,6 +29,10 @@ struct TGIFDescriptorBytes {
     int LocalTableSize() const { return 2 << (Bytes[9] & 7); }
 };
 
+// A frame's image begins only at its image separator: after the frame's extensions, the trailer,
+// a zero byte or a byte that the extension list refused leave the frame without an image.
+inline bool StartsImage(uint8_t byte) { return byte == 0x2C; }
+
 // Reads the six-byte signature, retrying once four bytes further on; answers the version text.
 void ReadGIFSignature(TGIFByteStream& stream);
 // Reads count colours of a colour table exactly.

@@ -55,6 +55,15 @@ private:
     HBITMAP bitmap_;
 };
 
+// True when the rectangle, in either orientation, overlaps the box.
+bool Overlaps(const TRect& rect, const RECT& box)
+{
+    const RECT normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                      std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+    RECT common;
+    return IntersectRect(&common, &normal, &box) != FALSE;
+}
+
 void SetWord(uint8_t* at, int value)
 {
     at[0] = static_cast<uint8_t>(value);
@@ -224,7 +233,7 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     if (!TryReadStreamByte(adapter, next))
         return;
     adapter.Skip(-1);
-    if (next == 0x3B || next == 0)
+    if (!StartsImage(next))
         return;
     ReadExactly(adapter, Descriptor.Bytes, 10);
     if (Width() == 0 || Height() == 0) {
@@ -554,8 +563,23 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
     SetBkColor(target, oldBack);
 }
 
+bool TGIFSubImage::CanShowOn(TCanvas* canvas, const TRect& rect, bool tile)
+{
+    RECT clip;
+    if (canvas->IsRecordingOrPrinting() || GetClipBox(canvas->Handle(), &clip) == ERROR)
+        return true;
+    bool shows = false;
+    if (tile)
+        ForEachTile(rect, [&](const TRect& r) { shows = shows || Overlaps(r, clip); });
+    else
+        shows = Overlaps(rect, clip);
+    return shows;
+}
+
 void TGIFSubImage::StretchDraw(TCanvas* canvas, const TRect& rect, bool transparent, bool tile)
 {
+    if (!CanShowOn(canvas, rect, tile))
+        return;
     TBitmap* bitmap = GetBitmap();
     if (!bitmap)
         return;

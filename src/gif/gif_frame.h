@@ -109,6 +109,9 @@ private:
     void ReadBitmapPixels(TBitmap* bitmap);
     void AddMask(HBITMAP mask);
     void ForEachTile(const TRect& rect, const std::function<void(const TRect&)>& draw);
+    // False when nothing of the frame drawn into rect would fall inside the canvas's clip box,
+    // so that a frame out of sight is not rendered.
+    bool CanShowOn(TCanvas* canvas, const TRect& rect, bool tile);
     void DrawMasked(TCanvas* canvas, const TRect& dest);
 
     TBitmap* BitmapCache = nullptr;

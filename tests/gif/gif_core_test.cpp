@@ -348,13 +348,26 @@ TEST(GIFFile, OversizedLogicalScreensAreRefused)
 // size). The largest frame the reader takes is 4096 x 4096 pixels; this one is refused as read.
 TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
 {
-    const Bytes file = ReadFileBytes(std::string(GIF_FIXTURE_DIR) + "/wide_10244x2048.gif");
+    const Bytes file = ReadFileBytes(FixturePath("wide_10244x2048.gif"));
     ASSERT_FALSE(file.empty());
     EXPECT_THROW(DecodeBytes(file), GIFException);
     EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
     std::vector<uint8_t> pixels;
     EXPECT_THROW(AllocateFramePixels(pixels, 4097, 4096, 0), GIFException);
     EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
+}
+
+// 38 bytes: three graphic control blocks of block size 3, the last cut short, and no image. The
+// first block's six bytes run into the second, whose label is then refused as an extension
+// introducer; the bytes from there start no image, so the frame keeps its control block only.
+TEST(GIFFile, BytesAfterARefusedExtensionIntroducerStartNoImage)
+{
+    std::vector<std::string> warnings;
+    const TGIFDecodedFile file = DecodeBytes(ReadFileBytes(FixturePath("no_image_38_bytes.gif")), &warnings);
+    ASSERT_EQ(file.Frames.size(), 1u);
+    EXPECT_TRUE(file.Frames[0].Pixels.empty());
+    EXPECT_TRUE(file.Frames[0].Transparent);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type"}));
 }
 
 }  // namespace

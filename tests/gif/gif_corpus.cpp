@@ -27,6 +27,11 @@ std::string RoundTripPath(const std::string& name)
     return dir + "/" + name;
 }
 
+std::string FixturePath(const std::string& name)
+{
+    return WindowsPath(std::string(GIF_FIXTURE_DIR) + "/" + name);
+}
+
 std::vector<std::string> CorpusNames()
 {
     std::ifstream manifest(CorpusPath("manifest.txt"));

@@ -10,6 +10,8 @@ using Bytes = std::vector<uint8_t>;
 
 std::string CorpusPath(const std::string& name);
 std::string RoundTripPath(const std::string& name);
+// A file of tests/gif/fixtures, as a path the program under test can open.
+std::string FixturePath(const std::string& name);
 std::vector<std::string> CorpusNames();
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& bytes);

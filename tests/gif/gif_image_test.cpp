@@ -6,6 +6,7 @@
 #include <random>
 
 #include "GIFImage.h"
+#include "ReportPicture.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -216,6 +217,62 @@ TEST(GIFImage, SavesALocalTableLargerThanTheGlobalOne)
     }
 }
 
+std::string TempFilePath(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Loadable files whose frames hold colour indices beyond their colour table, which both
+// encoders refuse: every way of saving to a file leaves the file as it was, or absent.
+TEST(GIFImage, ASaveTheEncoderRefusesLeavesTheFileAsItWas)
+{
+    using Save = void (*)(TPicture*, const AnsiString&);
+    const std::pair<const char*, Save> saves[] = {
+        {"picture", [](TPicture* picture, const AnsiString& file) { picture->SaveToFile(file); }},
+        {"image", [](TPicture* picture, const AnsiString& file) { picture->Graphic()->SaveToFile(file); }},
+        {"frame", [](TPicture* picture, const AnsiString& file) {
+             static_cast<TGIFImage*>(picture->Graphic())->Frame(0)->SaveToFile(file);
+         }}};
+    const std::string target = TempFilePath("refused_save.gif");
+    const Bytes before{'k', 'e', 'p', 't'};
+    for (const char* name : {"index_beyond_global_table.gif", "index_beyond_local_table.gif",
+                             "index_without_table.gif"}) {
+        TOwnedPtr<TPicture> picture(new TPicture);
+        picture->LoadFromFile(FixturePath(name).c_str());
+        auto* image = dynamic_cast<TGIFImage*>(picture->Graphic());
+        ASSERT_NE(image, nullptr) << name;
+        for (TGIFCompression compression : {gcLZW, gcRLE}) {
+            image->Compression = compression;
+            for (const auto& [how, save] : saves) {
+                SCOPED_TRACE(std::string(name) + " " + how + (compression == gcLZW ? " lzw" : " rle"));
+                for (const bool existing : {true, false}) {
+                    DeleteFileA(target.c_str());
+                    if (existing)
+                        WriteFileBytes(target, before);
+                    try {
+                        save(picture.get(), target.c_str());
+                        ADD_FAILURE() << "saved";
+                    } catch (const GIFException& e) {
+                        EXPECT_STREQ(e.Message().c_str(), "Color not in color table");
+                    }
+                    if (existing)
+                        EXPECT_EQ(ReadFileBytes(target), before);
+                    else
+                        EXPECT_FALSE(FileExists(target));
+                }
+            }
+        }
+    }
+    DeleteFileA(target.c_str());
+}
+
 TEST(GIFImage, DrawsStillPicturesWithTheirTransparency)
 {
     for (const char* name : {"bits8", "interlaced", "transparent", "one_by_one", "odd_size"}) {
@@ -258,6 +315,67 @@ TEST(GIFImage, RendersTheTransparencyMaskBitByBit)
     GetBitmapBits(frame->Mask(), sizeof bits, bits);
     EXPECT_EQ(bits[0], 0xA0);
     EXPECT_EQ(bits[2], 0xE0);
+}
+
+// A transparent frame rendered dithered to the web palette: its exact web colours keep their
+// cube index, transparent pixels are masked as on the plain path and spread no error (the dark
+// grey after the last one stays black; a spread error would lift it to the next level).
+TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
+{
+    const std::vector<TGIFColor> table{{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {47, 47, 47}, {40, 40, 40}};
+    const int transparent = 3;
+    const uint8_t pixels[3][5] = {{0, 3, 1, 2, 3}, {3, 3, 0, 1, 2}, {2, 1, 0, 3, 4}};
+    const int cubeIndex[] = {5 * 36, 1 * 6 + 4, 3 * 36 + 5 * 6 + 2, -1, 0};
+    const TGIFColor shown[] = {{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {}, {0, 0, 0}};
+    const uint8_t maskRows[3] = {0x48, 0xC0, 0x10};
+
+    for (const bool dithered : {true, false}) {
+        SCOPED_TRACE(dithered ? "dithered" : "plain");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        image->SetDrawOptions(GIFOption(goTransparent) | (dithered ? GIFOption(goDither) : 0));
+        ASSERT_EQ(image->GetDoDither(), dithered);
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& colour : table)
+            frame->ColorMap()->Add(colour);
+        frame->SetBounds(3, 5);
+        frame->SetBounds(4, 3);
+        for (int y = 0; y < 3; ++y)
+            std::copy(pixels[y], pixels[y] + 5, frame->GetScanline(y));
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetTransparentColorIndex(transparent);
+        control->SetTransparent(true);
+
+        ASSERT_TRUE(frame->HasMask());
+        uint8_t bits[6] = {};
+        GetBitmapBits(frame->Mask(), sizeof bits, bits);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(bits[2 * y], maskRows[y]) << "mask row " << y;
+        if (dithered) {
+            for (int y = 0; y < 3; ++y) {
+                const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
+                for (int x = 0; x < 5; ++x) {
+                    if (pixels[y][x] != transparent) {
+                        EXPECT_EQ(row[x], cubeIndex[pixels[y][x]]) << x << "," << y;
+                    }
+                }
+            }
+        }
+
+        TOwnedPtr<TBitmap> target = MagentaBitmap(5, 3);
+        target->Canvas()->StretchDraw(Rect(0, 0, 5, 3), image.get());
+        for (int y = 0; y < 3; ++y) {
+            const auto* row = static_cast<const uint8_t*>(target->ScanLine(y));
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* got = row + 3 * x;
+                const TGIFColor expected = pixels[y][x] == transparent ? TGIFColor{255, 0, 255}
+                                           : dithered                  ? shown[pixels[y][x]]
+                                                                       : table[pixels[y][x]];
+                EXPECT_EQ((TGIFColor{got[2], got[1], got[0]}), expected) << x << "," << y;
+            }
+        }
+    }
 }
 
 struct PaintRecorder {
@@ -491,6 +609,85 @@ TEST(GIFImage, DamagedFilesLoadAndDrawOrFailCleanly)
         }
     }
     EXPECT_GT(runs, 500);
+}
+
+// Draws the picture as the report draws its header picture: at its size times the printer's
+// scale, centred at the top of a page; answers whether the colour shows anywhere on the page.
+bool ShowsOnReportPage(TPicture* picture, const TGIFColor& colour)
+{
+    const int pageWidth = 850, pageHeight = 1100;
+    TOwnedPtr<TBitmap> page = MagentaBitmap(pageWidth, pageHeight);
+    const int width = picture->Width() * 13 / 2, height = picture->Height() * 13 / 2;
+    const int left = (pageWidth - width) / 2, top = pageHeight / 100;
+    DrawReportPicture(page->Canvas(), picture, Rect(left, top, left + width, top + height),
+                      Rect(0, 0, pageWidth, pageHeight));
+    for (int y = 0; y < pageHeight; ++y) {
+        const auto* row = static_cast<const uint8_t*>(page->ScanLine(y));
+        for (int x = 0; x < pageWidth; ++x)
+            if (TGIFColor{row[3 * x + 2], row[3 * x + 1], row[3 * x]} == colour)
+                return true;
+    }
+    return false;
+}
+
+// Loads the bytes as the report loads a picture: from a file whose extension picks the class.
+TOwnedPtr<TPicture> LoadPicture(const Bytes& bytes)
+{
+    const std::string file = TempFilePath("report_picture.gif");
+    WriteFileBytes(file, bytes);
+    TOwnedPtr<TPicture> picture(new TPicture);
+    picture->LoadFromFile(file.c_str());
+    DeleteFileA(file.c_str());
+    return picture;
+}
+
+// 38 bytes: a 4 x 3 screen, a two-colour table and three graphic control blocks of block size
+// 3, the last cut short; no image descriptor. The first block's fixed six bytes run into the
+// next block, whose remaining bytes start no image: they are warned of and no image is made
+// of them (taken as an image descriptor they made a frame of 8448 x 1017 pixels).
+TEST(GIFImage, ControlBlocksWithoutAnImageLoadAsAPictureWithoutImage)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+    EXPECT_EQ(loaded.Warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type",
+                                                         "Invalid Image trailer"}));
+    EXPECT_EQ(loaded.Image->Width(), 4);
+    EXPECT_EQ(loaded.Image->Height(), 3);
+    ASSERT_EQ(loaded.Image->FrameCount(), 1);
+    EXPECT_TRUE(loaded.Image->Frame(0)->Empty());
+    EXPECT_EQ(loaded.Image->Frame(0)->DataSize(), 0);
+    EXPECT_NE(loaded.Image->Frame(0)->GraphicControlExtension(), nullptr);
+
+    TOwnedPtr<TPicture> picture = LoadPicture(ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+    for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+        EXPECT_FALSE(ShowsOnReportPage(picture.get(), colour));
+}
+
+// A frame of 14613 x 1121 pixels (just under the frames' limit) placed wholly right of its
+// 4 x 3 screen cannot show on the report's page and is not rendered; moved one column into the
+// screen (and made smaller), it is rendered and its one blue pixel shows.
+TEST(GIFImage, AFrameWhollyOutsideTheScreenIsNotRendered)
+{
+    struct Case {
+        int Left, Width;
+        bool Shows;
+    };
+    const Bytes outside = ReadFileBytes(FixturePath("frame_outside_screen.gif"));
+    for (const Case& c : {Case{4, 14613, false}, Case{3, 40, true}}) {
+        SCOPED_TRACE(c.Left);
+        Bytes bytes = outside;
+        const size_t descriptor = 13 + 6 + 8;
+        ASSERT_EQ(bytes[descriptor], 0x2C);
+        bytes[descriptor + 1] = static_cast<uint8_t>(c.Left);
+        bytes[descriptor + 5] = static_cast<uint8_t>(c.Width), bytes[descriptor + 6] = static_cast<uint8_t>(c.Width >> 8);
+        TOwnedPtr<TPicture> picture = LoadPicture(bytes);
+        auto* image = dynamic_cast<TGIFImage*>(picture->Graphic());
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->FrameCount(), 1);
+        ASSERT_EQ(image->Frame(0)->Width(), c.Width);
+        EXPECT_EQ(ShowsOnReportPage(picture.get(), TGIFColor{0, 0, 255}), c.Shows);
+        EXPECT_EQ(image->Frame(0)->HasBitmap(), c.Shows);
+    }
 }
 
 TEST(GIFImage, OptionsAndAssignment)
