@@ -92,6 +92,49 @@ TEST_F(SeriesTypesTest, HorizontalAreaFillsFromTheLeftEdgeToItsPoints) {
     EXPECT_EQ(polygons[0], expected);
 }
 
+// A stair step of a vertical area runs from the previous point to one pixel past the point,
+// between the level and the origin; a horizontal one from the origin to one pixel past the
+// level, and from one pixel past the previous point to the point. The level and origin are the
+// previous point's, or the point's with inverted stairs.
+TEST_F(SeriesTypesTest, StairStepsFollowTheirSeriesDirection) {
+    for (const bool horizontal : {false, true}) {
+        for (const bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(horizontal ? "horizontal" : "vertical") +
+                         (inverted ? ", inverted" : ""));
+            drawn.chart->RemoveAllSeries();
+            TAreaSeries* area = horizontal ? new THorizAreaSeries(drawn.owner)
+                                           : new TAreaSeries(drawn.owner);
+            area->AddXY(horizontal ? 6 : 0, horizontal ? 0 : 6);
+            area->AddXY(horizontal ? 8 : 1, horizontal ? 1 : 8);
+            area->SetStairs(true);
+            area->SetInvertedStairs(inverted);
+            drawn.chart->AddSeries(area);
+            (horizontal ? drawn.chart->BottomAxis : drawn.chart->LeftAxis)->SetMinMax(0, 10);
+            area->BeforeDrawValues = [this](TObject*) { canvas->Recording = true; };
+            area->AfterDrawValues = [this](TObject*) { canvas->Recording = false; };
+            Render();
+            const int step = inverted ? 1 : 0;
+            const int px = area->CalcXPos(0), py = area->CalcYPos(0);
+            const int x = area->CalcXPos(1), y = area->CalcYPos(1);
+            const int origin = area->GetOriginPos(step);
+            auto at = [](int a, int b) { return std::to_string(a) + "," + std::to_string(b); };
+            std::string expected;
+            if (horizontal) {
+                const int level = area->CalcXPos(step) + 1;
+                expected = at(origin, py + 1) + "," + at(level, py + 1) + "," + at(level, y) +
+                           "," + at(origin, y);
+            } else {
+                const int level = area->CalcYPos(step);
+                expected = at(px, origin) + "," + at(px, level) + "," + at(x + 1, level) + "," +
+                           at(x + 1, origin);
+            }
+            const CallLog polygons = CallsStartingWith(log, "Polygon(");
+            ASSERT_EQ(polygons.size(), 1u);
+            EXPECT_EQ(polygons[0], "Polygon(" + expected + ")");
+        }
+    }
+}
+
 TEST_F(SeriesTypesTest, StackedHundredPercentAreasShareTheHeight) {
     TAreaSeries* lower = Add<TAreaSeries>({1, 1});
     TAreaSeries* upper = Add<TAreaSeries>({3, 3});

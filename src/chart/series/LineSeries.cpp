@@ -467,12 +467,16 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     // The top edge: the line from the previous point, or a stair's tread and riser.
     TPoint top[3] = {from, to, to};
     if (stairs_) {
-        const int level = invertedStairs_ ? to.Y : from.Y;
+        // A vertical step reaches one pixel past its point; a horizontal one starts one pixel
+        // past its previous point and reaches one pixel past its level.
+        const int level = (invertedStairs_ ? to.Y : from.Y) + (turned ? 1 : 0);
         const int base = invertedStairs_ ? origin : previousOrigin;
-        quad[0] = {from.X, base};
-        quad[1] = {from.X, level};
-        quad[2] = {to.X + 1, level};
-        quad[3] = {to.X + 1, base};
+        const int start = turned ? from.X + 1 : from.X;
+        const int end = turned ? to.X : to.X + 1;
+        quad[0] = {start, base};
+        quad[1] = {start, level};
+        quad[2] = {end, level};
+        quad[3] = {end, base};
         top[1] = invertedStairs_ ? TPoint{from.X, to.Y} : TPoint{to.X, from.Y};
     } else {
         quad[0] = {from.X, previousOrigin};
