@@ -206,21 +206,27 @@ TEST_F(AreaPixelsTest, GradientIsOneOverAllStripsAndKeepsThePreviousEdge) {
 }
 
 // A gradient fills an area from its origin up to its line: a flat series, values far above
-// the axis' start and a series stacked on another all come out filled. Red to yellow: a
-// filled pixel has full red and no blue, the white background has both.
-TEST(AreaGradient, FillsTheWholeArea) {
+// the axis' start and a series stacked on another all come out filled, in 2-D and on the front
+// plane in 3-D. Red at the origin to yellow at the line over a blue series: a filled pixel has
+// full red and no blue, the white background and a plain fill have blue, and the fill grows
+// more yellow towards the line.
+TEST(AreaGradient, FillsTheWholeAreaFromOriginToLine) {
     const struct {
         const char* name;
         std::vector<double> values, stackedOn;
         double axisMax;  // 0: automatic
+        bool view3D;
     } cases[] = {
-        {"flat", {5, 5, 5}, {}, 0},
-        {"above the axis start", {6, 7, 8}, {}, 10},
-        {"stacked", {3, 1, 3}, {2, 4, 2}, 10},
+        {"flat", {5, 5, 5}, {}, 0, false},
+        {"above the axis start", {6, 7, 8}, {}, 10, false},
+        {"stacked", {3, 1, 3}, {2, 4, 2}, 10, false},
+        {"3-D", {6, 7, 8}, {}, 10, true},
+        {"3-D stacked", {3, 1, 3}, {2, 4, 2}, 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapChart chart;
+        chart.chart->SetView3D(c.view3D);
         chart.chart->Legend()->SetVisible(false);
         chart.chart->LeftAxis->Grid()->SetVisible(false);
         std::vector<TAreaSeries*> areas;
@@ -228,6 +234,7 @@ TEST(AreaGradient, FillsTheWholeArea) {
             if (values->empty()) continue;
             auto* series = new TAreaSeries(chart.owner);
             for (double v : *values) series->AddXY(series->Count(), v);
+            series->SetSeriesColor(clBlue);
             series->LinePen()->SetVisible(false);
             series->AreaLinesPen()->SetVisible(false);
             series->Gradient()->SetVisible(true);
@@ -240,15 +247,27 @@ TEST(AreaGradient, FillsTheWholeArea) {
         if (c.axisMax > 0) chart.chart->LeftAxis->SetMinMax(0, c.axisMax);
         chart.Render();
         for (size_t i = 0; i < areas.size(); ++i) {
+            SCOPED_TRACE("series " + std::to_string(i));
             TAreaSeries* series = areas[i];
-            // Halfway between the first two points, halfway from the line down to the origin.
+            // Halfway between the first two points, a quarter and three quarters of the way
+            // from the line down to the origin, on the series' front plane.
             const int x = (series->CalcXPos(0) + series->CalcXPos(1)) / 2;
             const int line = (series->CalcYPos(0) + series->CalcYPos(1)) / 2;
             const int origin = (series->GetOriginPos(0) + series->GetOriginPos(1)) / 2;
-            ASSERT_GT(origin - line, 4);
-            const COLORREF pixel = GetPixel(chart.bitmap->Canvas()->Handle(), x, (line + origin) / 2);
-            EXPECT_EQ(GetRValue(pixel), 255) << "series " << i;
-            EXPECT_EQ(GetBValue(pixel), 0) << "series " << i;
+            ASSERT_GT(origin - line, 8);
+            auto pixel = [&](int y) {
+                const TPoint at = c.view3D ? chart.chart->InternalCanvas->Calculate3DPosition(
+                                                 {x, y}, series->StartZ)
+                                           : TPoint{x, y};
+                return GetPixel(chart.bitmap->Canvas()->Handle(), at.X, at.Y);
+            };
+            const COLORREF upper = pixel(line + (origin - line) / 4);
+            const COLORREF lower = pixel(origin - (origin - line) / 4);
+            for (const COLORREF filled : {upper, lower}) {
+                EXPECT_EQ(GetRValue(filled), 255);
+                EXPECT_EQ(GetBValue(filled), 0);
+            }
+            EXPECT_GT(GetGValue(upper), GetGValue(lower));
         }
     }
 }
