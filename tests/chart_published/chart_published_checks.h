@@ -1,5 +1,6 @@
 // What the chart's sub-objects publish, compared both ways with their classes, and the runs of
-// sample rows that the chart, series and tool entries share.
+// sample rows that the chart, series and tool entries share. Where an owner gives its pen, brush
+// or font defaults of its own, a row samples the plain class's default, which must come back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -156,12 +157,15 @@ inline const std::vector<TPublishedProperty>& AxisRows() {
           {"PositionPercent", pkFloat, "4.5"},
           {"PositionUnits", pkEnum, "muPixels"},
           {"Labels", pkBool, "False"},
-          {"Axis.Width", pkInteger, "4"},
+          {"Axis.Width", pkInteger, "1"},
           {"Grid.Visible", pkBool, "False"},
+          {"Grid.Color", pkColor, "clBlack"},
+          {"Grid.Style", pkEnum, "psSolid"},
           {"Grid.ZPosition", pkFloat, "40.5"},
           {"MinorGrid.Visible", pkBool, "True"},
           {"MinorTicks.Color", pkColor, "clTeal"},
           {"Ticks.Width", pkInteger, "2"},
+          {"Ticks.Color", pkColor, "clBlack"},
           {"TicksInner.Visible", pkBool, "False"},
           {"Title.Angle", pkInteger, "45"},
           {"Title.Caption", pkString, "Bq/m3"},
@@ -190,8 +194,8 @@ inline const std::vector<TPublishedProperty>& ZoomRows() {
         {"AnimatedSteps", pkInteger, "11"},  {"Direction", pkEnum, "tzdVertical"},
         {"KeyShift", pkSet, "ssShift"},      {"MinimumPixels", pkInteger, "19"},
         {"MouseButton", pkEnum, "mbRight"},  {"UpLeftZooms", pkBool, "True"},
-        {"Brush.Color", pkColor, "clTeal"},  {"Pen.Visible", pkBool, "False"},
-        {"Pen.Color", pkColor, "clNavy"}};
+        {"Brush.Color", pkColor, "clTeal"},  {"Brush.Style", pkEnum, "bsSolid"},
+        {"Pen.Visible", pkBool, "False"},    {"Pen.Color", pkColor, "clBlack"}};
     return rows;
 }
 
@@ -206,10 +210,11 @@ inline const std::vector<TPublishedProperty>& MarksRows() {
           {"MultiLine", pkBool, "True"},
           {"Style", pkEnum, "smsValue"},
           {"Transparent", pkBool, "True"},
-          {"Arrow.Color", pkColor, "clTeal"},
+          {"Arrow.Color", pkColor, "clBlack"},
           {"Callout.Length", pkInteger, "13"},
           {"Callout.Visible", pkBool, "True"},
           {"Callout.ArrowHead", pkEnum, "ahSolid"},
+          {"Callout.Brush.Color", pkColor, "clDefault"},
           {"Symbol.Visible", pkBool, "True"},
           {"Symbol.Frame.Width", pkInteger, "2"}}});
     return rows;

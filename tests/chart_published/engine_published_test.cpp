@@ -48,6 +48,7 @@ TEST(ChartEnginePublished, SubObjectsPublishTheirLists) {
         {TPlotZoomPen::StaticClass(), ChartPenNames()},
         {TChartBrush::StaticClass(), {"Color", "Style", "Image"}},
         {TPlotZoomBrush::StaticClass(), {"Color", "Style", "Image"}},
+        {TCalloutBrush::StaticClass(), {"Color", "Style", "Image"}},
         {TView3DOptions::StaticClass(),
          {"Elevation", "FontZoom", "HorizOffset", "Orthogonal", "OrthoAngle", "Perspective",
           "Rotation", "Tilt", "VertOffset", "Zoom", "ZoomText"}},

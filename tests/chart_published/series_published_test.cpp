@@ -12,8 +12,10 @@
 #include "FastLineSeries.h"
 #include "GridBandTool.h"
 #include "MyPoint.h"
+#include "NearestTool.h"
 #include "PieSeries.h"
 #include "PlotPageNumTool.h"
+#include "RotateTool.h"
 #include "chart_published_checks.h"
 
 namespace {
@@ -159,8 +161,9 @@ TPublishedEntry ChartEntry() {
                       RowsBelow("View3DOptions", View3DOptionsRows()),
                       RowsBelow("Zoom", ZoomRows()),
                       RowsBelow("Title", TitleRows()),
-                      RowsBelow("SubTitle", {{"Visible", pkBool, "False"}}),
-                      RowsBelow("Foot", {{"Font.Color", pkColor, "clTeal"}}),
+                      RowsBelow("SubTitle", {{"Visible", pkBool, "False"},
+                                             {"Font.Color", pkColor, "clBlack"}}),
+                      RowsBelow("Foot", {{"Font.Color", pkColor, "clBlack"}}),
                       RowsBelow("SubFoot", {{"Font.Style", pkSet, ""}}),
                       RowsBelow("BackWall", WallRows()),
                       RowsBelow("LeftWall", {{"Visible", pkBool, "False"}}),
@@ -282,6 +285,7 @@ TPublishedEntry ToolEntry(const char* className, std::vector<TPublishedProperty>
 const std::vector<TPublishedProperty>& AnnotationRows() {
     static const std::vector<TPublishedProperty> rows = JoinRows(
         {{{"Callout.Visible", pkBool, "True"},
+          {"Callout.Brush.Color", pkColor, "clDefault"},
           {"Callout.XPosition", pkInteger, "30"},
           {"Callout.YPosition", pkInteger, "40"},
           {"Callout.ZPosition", pkInteger, "5"},
@@ -322,7 +326,8 @@ TEST(ChartTypesPublished, EveryClassMatchesItsListAndStreamsItsSamples) {
         LineEntry("THorizLineSeries", "False", "True"),
         PointEntry("TPointSeries", {{"Pointer.Draw3D", pkBool, "False"}}),
         PointEntry("TMyPointSeries",
-                   {{"Pointer.Draw3D", pkBool, "True"}, {"LinesPen.Width", pkInteger, "3"}}),
+                   {{"Pointer.Draw3D", pkBool, "True"}, {"LinesPen.Width", pkInteger, "3"},
+                    {"LinesPen.Color", pkColor, "clBlack"}}),
         AreaEntry("TAreaSeries"),
         AreaEntry("THorizAreaSeries"),
         {"TFastLineSeries",
@@ -394,7 +399,9 @@ TEST(ChartTypesPublished, EveryClassMatchesItsListAndStreamsItsSamples) {
                                              {"DrawLine", pkBool, "False"},
                                              {"FullRepaint", pkBool, "False"},
                                              {"LinePen.Width", pkInteger, "3"},
-                                             {"Pen.Style", pkEnum, "psDash"},
+                                             {"Brush.Style", pkEnum, "bsSolid"},
+                                             {"Pen.Color", pkColor, "clBlack"},
+                                             {"Pen.Style", pkEnum, "psSolid"},
                                              {"Size", pkInteger, "23"},
                                              {"Style", pkEnum, "hsDiamond"}}})),
         ToolEntry("TColorBandTool",
@@ -434,6 +441,8 @@ TEST(ChartTypesPublished, EveryClassMatchesItsListAndStreamsItsSamples) {
                   {{"Button", pkEnum, "mbRight"},
                    {"Inverted", pkBool, "True"},
                    {"Pen.Visible", pkBool, "True"},
+                   {"Pen.Color", pkColor, "clBlack"},
+                   {"Pen.Mode", pkEnum, "pmCopy"},
                    {"Style", pkEnum, "rsRotation"}}),
         ToolEntry("TChartImageTool", JoinRows({kSeriesRow, {{"Picture", pkObject, "TBitmap"}}})),
         ToolEntry("TMarksTipTool", JoinRows({kSeriesRow,
@@ -504,6 +513,10 @@ TEST(ChartTypesPublished, SubObjectsPublishTheirLists) {
           "Transparency", "VertSize", "Visible", "Arrow", "ArrowHead", "ArrowHeadSize",
           "Distance", "XPosition", "YPosition", "ZPosition"}},
         {TGridBandBrush::StaticClass(), {"Color", "Style", "Image", "BackColor", "Transparency"}},
+        {TNearestToolPen::StaticClass(), ChartPenNames()},
+        {TNearestToolBrush::StaticClass(), {"Color", "Style", "Image"}},
+        {TRotateToolPen::StaticClass(), ChartPenNames()},
+        {TMyPointLinesPen::StaticClass(), ChartPenNames()},
     });
 }
 

@@ -1,13 +1,15 @@
 // The chart component written to a component stream and read back: its own parts, the legend,
-// titles, walls, the line family of series with their points and the text-box tools.
+// titles, walls, the line family of series with their points and functions, and the text-box tools.
 #include <gtest/gtest.h>
 
 #include "AreaSeries.h"
 #include "Chart.h"
 #include "FastLineSeries.h"
 #include "PlotPageNumTool.h"
+#include "PlotSources.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ protected:
     }
     template <class T>
     T* AddSeries(TChart* chart, const char* name, std::initializer_list<double> values) {
-        auto* series = new T(owner);
+        auto* series = new T(chart->Owner());
         series->SetName(name);
         chart->AddSeries(series);
         series->AlwaysStoreData = true;
@@ -132,6 +134,50 @@ TEST_F(ChartStreamTest, SeriesComeBackWithTheirSettingsAndPoints) {
     EXPECT_FALSE(fastCopy->IgnoreNulls());
     EXPECT_FALSE(fastCopy->Active());
     EXPECT_EQ(fastCopy->ParentChart(), copy);
+}
+
+// A series' function is written as its child and read back by its class name; on a form, which
+// finds the series' source by its name.
+TEST_F(ChartStreamTest, SeriesFunctionsComeBackWithTheirSettings) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    TChart* chart = NewChart("Chart1", form.get());
+    chart->SetParent(form.get());
+    auto* source = AddSeries<TLineSeries>(chart, "Source1", {3, 1, 4, 1, 5});
+    auto* whole = AddSeries<TLineSeries>(chart, "Whole1", {});
+    auto* wholeFunction = new TPlotFunction(form.get());
+    wholeFunction->SetName("Function1");
+    whole->SetFunction(wholeFunction);
+    whole->SetDataSource(source);
+    wholeFunction->SetPeriodAlign(TFunctionPeriodAlign::paLast);
+    auto* moving = AddSeries<TLineSeries>(chart, "Moving1", {});
+    auto* movingFunction = new TPlotMovingFunction(form.get());
+    movingFunction->SetName("Function2");
+    moving->SetFunction(movingFunction);
+    moving->SetDataSource(source);
+    movingFunction->SetPeriod(3);
+
+    TOwnedPtr<TForm> copyForm(CopyOfForm(form.get()));
+    auto* copy = CheckedCast<TChart>(copyForm->FindComponent("Chart1"));
+    ASSERT_EQ(copy->SeriesCount(), 3);
+    const struct {
+        const TMetaClass* functionClass;
+        double period;
+        TFunctionPeriodAlign align;
+        int points;
+    } expected[] = {{TPlotFunction::StaticClass(), 0, TFunctionPeriodAlign::paLast, 2},
+                    {TPlotMovingFunction::StaticClass(), 3, TFunctionPeriodAlign::paCenter, 3}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TChartSeries* series = copy->GetSeries(i + 1);
+        TPlotFunction* function = series->SeriesFunction;
+        ASSERT_NE(function, nullptr);
+        EXPECT_EQ(function->ClassType(), expected[i].functionClass);
+        EXPECT_EQ(function->ParentSeries(), series);
+        EXPECT_EQ(function->Period(), expected[i].period);
+        EXPECT_EQ(function->PeriodAlign(), expected[i].align);
+        EXPECT_EQ(series->GetDataSource(), copy->GetSeries(0));
+        EXPECT_EQ(series->Count(), expected[i].points);
+    }
 }
 
 TEST_F(ChartStreamTest, TextBoxToolsComeBackWithTheirBoxAndCallout) {

@@ -92,6 +92,49 @@ TEST_F(SeriesTypesTest, HorizontalAreaFillsFromTheLeftEdgeToItsPoints) {
     EXPECT_EQ(polygons[0], expected);
 }
 
+// A stair step of a vertical area runs from the previous point to one pixel past the point,
+// between the level and the origin; a horizontal one from the origin to one pixel past the
+// level, and from one pixel past the previous point to the point. The level and origin are the
+// previous point's, or the point's with inverted stairs.
+TEST_F(SeriesTypesTest, StairStepsFollowTheirSeriesDirection) {
+    for (const bool horizontal : {false, true}) {
+        for (const bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(horizontal ? "horizontal" : "vertical") +
+                         (inverted ? ", inverted" : ""));
+            drawn.chart->RemoveAllSeries();
+            TAreaSeries* area = horizontal ? new THorizAreaSeries(drawn.owner)
+                                           : new TAreaSeries(drawn.owner);
+            area->AddXY(horizontal ? 6 : 0, horizontal ? 0 : 6);
+            area->AddXY(horizontal ? 8 : 1, horizontal ? 1 : 8);
+            area->SetStairs(true);
+            area->SetInvertedStairs(inverted);
+            drawn.chart->AddSeries(area);
+            (horizontal ? drawn.chart->BottomAxis : drawn.chart->LeftAxis)->SetMinMax(0, 10);
+            area->BeforeDrawValues = [this](TObject*) { canvas->Recording = true; };
+            area->AfterDrawValues = [this](TObject*) { canvas->Recording = false; };
+            Render();
+            const int step = inverted ? 1 : 0;
+            const int px = area->CalcXPos(0), py = area->CalcYPos(0);
+            const int x = area->CalcXPos(1), y = area->CalcYPos(1);
+            const int origin = area->GetOriginPos(step);
+            auto at = [](int a, int b) { return std::to_string(a) + "," + std::to_string(b); };
+            std::string expected;
+            if (horizontal) {
+                const int level = area->CalcXPos(step) + 1;
+                expected = at(origin, py + 1) + "," + at(level, py + 1) + "," + at(level, y) +
+                           "," + at(origin, y);
+            } else {
+                const int level = area->CalcYPos(step);
+                expected = at(px, origin) + "," + at(px, level) + "," + at(x + 1, level) + "," +
+                           at(x + 1, origin);
+            }
+            const CallLog polygons = CallsStartingWith(log, "Polygon(");
+            ASSERT_EQ(polygons.size(), 1u);
+            EXPECT_EQ(polygons[0], "Polygon(" + expected + ")");
+        }
+    }
+}
+
 TEST_F(SeriesTypesTest, StackedHundredPercentAreasShareTheHeight) {
     TAreaSeries* lower = Add<TAreaSeries>({1, 1});
     TAreaSeries* upper = Add<TAreaSeries>({3, 3});
@@ -163,21 +206,27 @@ TEST_F(AreaPixelsTest, GradientIsOneOverAllStripsAndKeepsThePreviousEdge) {
 }
 
 // A gradient fills an area from its origin up to its line: a flat series, values far above
-// the axis' start and a series stacked on another all come out filled. Red to yellow: a
-// filled pixel has full red and no blue, the white background has both.
-TEST(AreaGradient, FillsTheWholeArea) {
+// the axis' start and a series stacked on another all come out filled, in 2-D and on the front
+// plane in 3-D. Red at the origin to yellow at the line over a blue series: a filled pixel has
+// full red and no blue, the white background and a plain fill have blue, and the fill grows
+// more yellow towards the line.
+TEST(AreaGradient, FillsTheWholeAreaFromOriginToLine) {
     const struct {
         const char* name;
         std::vector<double> values, stackedOn;
         double axisMax;  // 0: automatic
+        bool view3D;
     } cases[] = {
-        {"flat", {5, 5, 5}, {}, 0},
-        {"above the axis start", {6, 7, 8}, {}, 10},
-        {"stacked", {3, 1, 3}, {2, 4, 2}, 10},
+        {"flat", {5, 5, 5}, {}, 0, false},
+        {"above the axis start", {6, 7, 8}, {}, 10, false},
+        {"stacked", {3, 1, 3}, {2, 4, 2}, 10, false},
+        {"3-D", {6, 7, 8}, {}, 10, true},
+        {"3-D stacked", {3, 1, 3}, {2, 4, 2}, 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapChart chart;
+        chart.chart->SetView3D(c.view3D);
         chart.chart->Legend()->SetVisible(false);
         chart.chart->LeftAxis->Grid()->SetVisible(false);
         std::vector<TAreaSeries*> areas;
@@ -185,6 +234,7 @@ TEST(AreaGradient, FillsTheWholeArea) {
             if (values->empty()) continue;
             auto* series = new TAreaSeries(chart.owner);
             for (double v : *values) series->AddXY(series->Count(), v);
+            series->SetSeriesColor(clBlue);
             series->LinePen()->SetVisible(false);
             series->AreaLinesPen()->SetVisible(false);
             series->Gradient()->SetVisible(true);
@@ -197,15 +247,27 @@ TEST(AreaGradient, FillsTheWholeArea) {
         if (c.axisMax > 0) chart.chart->LeftAxis->SetMinMax(0, c.axisMax);
         chart.Render();
         for (size_t i = 0; i < areas.size(); ++i) {
+            SCOPED_TRACE("series " + std::to_string(i));
             TAreaSeries* series = areas[i];
-            // Halfway between the first two points, halfway from the line down to the origin.
+            // Halfway between the first two points, a quarter and three quarters of the way
+            // from the line down to the origin, on the series' front plane.
             const int x = (series->CalcXPos(0) + series->CalcXPos(1)) / 2;
             const int line = (series->CalcYPos(0) + series->CalcYPos(1)) / 2;
             const int origin = (series->GetOriginPos(0) + series->GetOriginPos(1)) / 2;
-            ASSERT_GT(origin - line, 4);
-            const COLORREF pixel = GetPixel(chart.bitmap->Canvas()->Handle(), x, (line + origin) / 2);
-            EXPECT_EQ(GetRValue(pixel), 255) << "series " << i;
-            EXPECT_EQ(GetBValue(pixel), 0) << "series " << i;
+            ASSERT_GT(origin - line, 8);
+            auto pixel = [&](int y) {
+                const TPoint at = c.view3D ? chart.chart->InternalCanvas->Calculate3DPosition(
+                                                 {x, y}, series->StartZ)
+                                           : TPoint{x, y};
+                return GetPixel(chart.bitmap->Canvas()->Handle(), at.X, at.Y);
+            };
+            const COLORREF upper = pixel(line + (origin - line) / 4);
+            const COLORREF lower = pixel(origin - (origin - line) / 4);
+            for (const COLORREF filled : {upper, lower}) {
+                EXPECT_EQ(GetRValue(filled), 255);
+                EXPECT_EQ(GetBValue(filled), 0);
+            }
+            EXPECT_GT(GetGValue(upper), GetGValue(lower));
         }
     }
 }

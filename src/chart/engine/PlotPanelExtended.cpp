@@ -318,11 +318,7 @@ namespace {
 // the component streams.
 const bool extendedPanelPropertiesRegistered = [] {
     PublishChartPen(TPlotZoomPen::StaticClass(), clWhite, psSolid, 1);
-    const TMetaClass* zoomBrush = TPlotZoomBrush::StaticClass();
-    RegisterProperty(zoomBrush, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
-                                                        &TBrush::SetColor, clWhite));
-    RegisterProperty(zoomBrush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
-                                                     BrushStyleNames(), bsClear));
+    PublishChartBrush(TPlotZoomBrush::StaticClass(), clWhite, bsClear);
 
     using Z = TPlotZoom;
     const TMetaClass* zoom = Z::StaticClass();

@@ -113,14 +113,7 @@ const bool penPropertiesRegistered = [] {
     PublishChartPen(TDottedGrayPen::StaticClass(), clGray, psDot, 1);
     PublishChartPen(TDarkGrayPen::StaticClass(), clGray, psSolid, 1);
     PublishChartPen(TWhitePen::StaticClass(), clWhite, psSolid, 1);
-    const TMetaClass* brush = TChartBrush::StaticClass();
-    RegisterProperty(brush, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
-                                                    &TBrush::SetColor, clDefault));
-    RegisterProperty(brush, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
-                                                 BrushStyleNames(), bsSolid));
-    RegisterProperty(brush, LazySubObjectProperty<TChartBrush>(
-                                "Image", [](TChartBrush* b) { return b->GetImage(); },
-                                [](TChartBrush* b) { return b->ImageIfAny() != nullptr; }));
+    PublishChartBrush(TChartBrush::StaticClass(), clDefault, bsSolid);
     return true;
 }();
 

@@ -289,6 +289,11 @@ void TSeriesPointer::DrawGradient(TCanvas3D* canvas, bool is3D, int x, int y, in
 // ---------------------------------------------------------------------------------------------
 // TCallout
 
+TCalloutBrush::TCalloutBrush(const TNotifyEvent& onChange) : TChartBrush() {
+    SetColor(clBlack);
+    OnChange = onChange;
+}
+
 TCallout::TCallout(TChartSeries* series) : TSeriesPointer(series) {
     arrow_ = new TWhitePen(ChangeHandler());
     SetInflate(true);
@@ -296,7 +301,10 @@ TCallout::TCallout(TChartSeries* series) : TSeriesPointer(series) {
     ChangeStyle(psRectangle);
     SetVisible(true);
     Change3D(false);
-    Brush()->SetColor(clBlack);
+}
+
+TChartBrushClass TCallout::GetBrushClass() const {
+    return [](const TNotifyEvent& onChange) -> TChartBrush* { return new TCalloutBrush(onChange); };
 }
 
 TCallout::~TCallout() { TObject::Free(arrow_); }
@@ -403,6 +411,7 @@ const bool pointerPropertiesRegistered = [] {
                                                  &P::SetVertSize, 4));
     RegisterProperty(pointer, OrdinalProperty<P>("Visible", pkBool, &P::Visible, &P::SetVisible));
 
+    PublishChartBrush(TCalloutBrush::StaticClass(), clBlack, bsSolid);
     using C = TCallout;
     const TMetaClass* callout = C::StaticClass();
     RegisterProperty(callout, SubObjectProperty<C>("Arrow", &C::Arrow));

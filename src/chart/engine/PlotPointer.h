@@ -106,6 +106,13 @@ private:
     int vertSize_ = 4;
 };
 
+// The fill of a callout's symbol: black.
+class TCalloutBrush : public TChartBrush {
+    CL_CLASS(TCalloutBrush, TChartBrush)
+
+    explicit TCalloutBrush(const TNotifyEvent& onChange = TNotifyEvent());
+};
+
 // A point symbol with a line or arrow from the point to a target.
 class TCallout : public TSeriesPointer {
     CL_CLASS(TCallout, TSeriesPointer)
@@ -126,6 +133,9 @@ class TCallout : public TSeriesPointer {
     void SetArrowHeadSize(int value) { SetIntegerOption(arrowHeadSize_, value); }
     int Distance() const { return distance_; }
     void SetDistance(int value) { SetIntegerOption(distance_, value); }
+
+protected:
+    TChartBrushClass GetBrushClass() const override;
 
 private:
     TWhitePen* arrow_ = nullptr;

@@ -39,13 +39,12 @@ const std::vector<AnsiString>& GradientDirectionNames() {
     return names;
 }
 
-void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, int width) {
+void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, int width,
+                     TPenMode mode) {
     RegisterProperty(penClass, OrdinalProperty<TPen>("Color", pkColor, &TPen::Color,
                                                      &TPen::SetColor, color));
-    if (penClass == TChartPen::StaticClass()) {
-        RegisterProperty(penClass, EnumProperty<TPen>("Mode", &TPen::Mode, &TPen::SetMode,
-                                                      PenModeNames(), pmCopy));
-    }
+    RegisterProperty(penClass, EnumProperty<TPen>("Mode", &TPen::Mode, &TPen::SetMode,
+                                                  PenModeNames(), mode));
     RegisterProperty(penClass, EnumProperty<TPen>("Style", &TPen::Style, &TPen::SetStyle,
                                                   PenStyleNames(), style));
     RegisterProperty(penClass, OrdinalProperty<TPen>("Width", pkInteger, &TPen::Width,
@@ -66,6 +65,17 @@ void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, 
                                                                       &TChartPen::Visible,
                                                                       &TChartPen::SetVisible),
                                            [](TChartPen* pen) { return pen->IsVisibleStored(); }));
+}
+
+void PublishChartBrush(const TMetaClass* brushClass, TColor color, TBrushStyle style) {
+    RegisterProperty(brushClass, OrdinalProperty<TBrush>("Color", pkColor, &TBrush::Color,
+                                                         &TBrush::SetColor, color));
+    RegisterProperty(brushClass, EnumProperty<TBrush>("Style", &TBrush::Style, &TBrush::SetStyle,
+                                                      BrushStyleNames(), style));
+    if (brushClass != TChartBrush::StaticClass()) return;
+    RegisterProperty(brushClass, LazySubObjectProperty<TChartBrush>(
+                                     "Image", [](TChartBrush* b) { return b->GetImage(); },
+                                     [](TChartBrush* b) { return b->ImageIfAny() != nullptr; }));
 }
 
 namespace {

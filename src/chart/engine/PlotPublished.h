@@ -77,7 +77,11 @@ TPropertyInfo StoredWhen(TPropertyInfo info, std::function<bool(C*)> stored) {
 
 // The pen's colour, mode, style and width with the defaults of `penClass`; `TChartPen` itself
 // also gets its end style, small dots and visibility.
-void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, int width);
+void PublishChartPen(const TMetaClass* penClass, TColor color, TPenStyle style, int width,
+                     TPenMode mode = pmCopy);
+// The brush's colour and style with the defaults of `brushClass`; `TChartBrush` itself also
+// gets its image.
+void PublishChartBrush(const TMetaClass* brushClass, TColor color, TBrushStyle style);
 
 // The defaults a framed shape class publishes with.
 struct TShapeDefaults {

@@ -15,7 +15,7 @@ using namespace Plotconst;
 // TCustomChartElement
 
 TCustomChartElement::TCustomChartElement(TComponent* owner) : TComponent(owner) {
-    brush_ = new TChartBrush([this](TObject* sender) { CanvasChanged(sender); });
+    brush_ = new TChartBrush(ChangeHandler());
     pen_ = CreateChartPen();
 }
 
@@ -29,8 +29,16 @@ void TCustomChartElement::BeforeDestruction() {
     TComponent::BeforeDestruction();
 }
 
-TChartPen* TCustomChartElement::CreateChartPen() {
-    return new TChartPen([this](TObject* sender) { CanvasChanged(sender); });
+void TCustomChartElement::UsePen(TChartPen* pen) {
+    TObject::Free(pen_);
+    pen_ = pen;
+    pen_->OnChange = ChangeHandler();
+}
+
+void TCustomChartElement::UseBrush(TChartBrush* brush) {
+    TObject::Free(brush_);
+    brush_ = brush;
+    brush_->OnChange = ChangeHandler();
 }
 
 void TCustomChartElement::Assign(TPersistent* source) {

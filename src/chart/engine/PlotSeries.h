@@ -125,8 +125,16 @@ class TCustomChartElement : public TComponent {
 
 protected:
     ~TCustomChartElement() override;
+    // The handler of the element's pens and brushes: repaints the element.
+    TNotifyEvent ChangeHandler() {
+        return [this](TObject* sender) { CanvasChanged(sender); };
+    }
     // A pen whose changes repaint the element.
-    TChartPen* CreateChartPen();
+    TChartPen* CreateChartPen() { return new TChartPen(ChangeHandler()); }
+    // For elements whose pen or brush has defaults of its own: it takes the plain one's place
+    // and repaints the element when it changes.
+    void UsePen(TChartPen* pen);
+    void UseBrush(TChartBrush* brush);
 
 private:
     bool active_ = true;

@@ -36,6 +36,16 @@ const bool functionPropertiesRegistered = [] {
     return true;
 }();
 
+// A series' function is streamed as its child, so the form reader finds it by its class name.
+struct FunctionsUnit {
+    FunctionsUnit() {
+        RegisterClasses({TPlotFunction::StaticClass(), TPlotMovingFunction::StaticClass()});
+    }
+    ~FunctionsUnit() {
+        UnRegisterClasses({TPlotFunction::StaticClass(), TPlotMovingFunction::StaticClass()});
+    }
+} functionsUnit;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -467,12 +467,16 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     // The top edge: the line from the previous point, or a stair's tread and riser.
     TPoint top[3] = {from, to, to};
     if (stairs_) {
-        const int level = invertedStairs_ ? to.Y : from.Y;
+        // A vertical step reaches one pixel past its point; a horizontal one starts one pixel
+        // past its previous point and reaches one pixel past its level.
+        const int level = (invertedStairs_ ? to.Y : from.Y) + (turned ? 1 : 0);
         const int base = invertedStairs_ ? origin : previousOrigin;
-        quad[0] = {from.X, base};
-        quad[1] = {from.X, level};
-        quad[2] = {to.X + 1, level};
-        quad[3] = {to.X + 1, base};
+        const int start = turned ? from.X + 1 : from.X;
+        const int end = turned ? to.X : to.X + 1;
+        quad[0] = {start, base};
+        quad[1] = {start, level};
+        quad[2] = {end, level};
+        quad[3] = {end, base};
         top[1] = invertedStairs_ ? TPoint{from.X, to.Y} : TPoint{to.X, from.Y};
     } else {
         quad[0] = {from.X, previousOrigin};
@@ -511,17 +515,19 @@ void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
         if (framed) canvas->Rectangle(r);
         return;
     }
-    // The fill spans the whole area, so that one height has one colour in every strip.
-    const TRect strip = RectFromPolygon(quad, 4);
-    const std::pair<int, int> span = AreaSpan();
-    const TRect fill = YIsMandatory ? TRect(strip.Left, span.first, strip.Right, span.second)
-                                    : TRect(span.first, strip.Top, span.second, strip.Bottom);
     TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, fill);
+    gradient_->Draw(canvas, AreaGradientRect(quad));
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     if (framed) canvas->Line(quad[1], quad[0]);
+}
+
+TRect TCustomSeries::AreaGradientRect(const TPoint* quad) {
+    const TRect strip = RectFromPolygon(quad, 4);
+    const std::pair<int, int> span = AreaSpan();
+    return YIsMandatory ? TRect(strip.Left, span.first, strip.Right, span.second)
+                        : TRect(span.first, strip.Top, span.second, strip.Bottom);
 }
 
 std::pair<int, int> TCustomSeries::AreaSpan() {
@@ -548,8 +554,23 @@ void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin
     }
     const int rotation = ParentChart()->View3DOptions()->Rotation();
     const bool front = stairs_ || rotation < 91 || rotation > 269;
-    canvas->PolygonWithZ(quad, 4, front ? StartZ : EndZ);
-    if (canvas->GetSupportsFullRotation()) canvas->PolygonWithZ(quad, 4, EndZ);
+    DrawAreaPlane3D(quad, front ? StartZ : EndZ);
+    if (canvas->GetSupportsFullRotation()) DrawAreaPlane3D(quad, EndZ);
+}
+
+void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    if (stairs_ || !gradient_->Visible()) {
+        canvas->PolygonWithZ(quad, 4, z);
+        return;
+    }
+    TPoint clip[4];
+    for (int i = 0; i < 4; ++i) clip[i] = canvas->Calculate3DPosition(quad[i], z);
+    canvas->ClipPolygon(clip, 4);
+    gradient_->Draw(canvas, canvas->CalcRect3D(AreaGradientRect(quad), z));
+    canvas->UnClipRectangle();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->PolygonWithZ(quad, 4, z);
 }
 
 void TCustomSeries::DrawMark(int valueIndex, const AnsiString& text, TSeriesMarkPosition* position) {

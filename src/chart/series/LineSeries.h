@@ -120,9 +120,15 @@ protected:
     // The strip's plane at the front (or, seen from behind, the back) and the closing face at
     // the last point.
     void DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last);
+    // The strip's plane at depth z, filled with the gradient when visible (but for a stair)
+    // and framed.
+    void DrawAreaPlane3D(const TPoint* quad, int z);
     // The strip filled with the gradient: a stair's rectangle framed, a sloped strip with only
     // its edge at the previous point.
     void DrawAreaGradient2D(const TPoint* quad);
+    // What the gradient fills for a strip: its extent across the values by the whole area's
+    // span, so that one value has one colour in every strip.
+    TRect AreaGradientRect(const TPoint* quad);
     // The pixels along the values that the whole area covers, origins (the series below when
     // stacked) included: the first and one past the last. Worked out once per drawing pass.
     std::pair<int, int> AreaSpan();

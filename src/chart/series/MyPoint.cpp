@@ -3,13 +3,18 @@
 
 #include "ChartRegistry.h"
 #include "PlotAxisPanel.h"
+#include "PlotPublished.h"
 #include "Plotproco.h"
 
 using namespace Plotproco;
 
+TMyPointLinesPen::TMyPointLinesPen(const TNotifyEvent& onChange) : TChartPen() {
+    SetColor(clRed);
+    OnChange = onChange;
+}
+
 TMyPointSeries::TMyPointSeries(TComponent* owner)
-    : TPointSeries(owner), linesPen_(CreateChartPen()) {
-    linesPen_->SetColor(clRed);
+    : TPointSeries(owner), linesPen_(new TMyPointLinesPen(ChangeHandler())) {
     Pointer()->SetDraw3D(false);
     Pointer()->SetStyle(psDiamond);
 }
@@ -102,6 +107,7 @@ struct MyPointRegistration {
 
 namespace {
 const bool myPointPropertiesRegistered = [] {
+    PublishChartPen(TMyPointLinesPen::StaticClass(), clRed, psSolid, 1);
     RegisterProperty(TMyPointSeries::StaticClass(),
                      SubObjectProperty<TMyPointSeries>("LinesPen", &TMyPointSeries::LinesPen));
     RegisterProperty(TBarJoinSeries::StaticClass(),

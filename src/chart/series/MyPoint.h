@@ -5,6 +5,13 @@
 #include "BarSeries.h"
 #include "LineSeries.h"
 
+// The drop lines' pen: red.
+class TMyPointLinesPen : public TChartPen {
+    CL_CLASS(TMyPointLinesPen, TChartPen)
+
+    explicit TMyPointLinesPen(const TNotifyEvent& onChange = TNotifyEvent());
+};
+
 class TMyPointSeries : public TPointSeries {
     CL_COMPONENT_CLASS(TMyPointSeries, TPointSeries)
 

@@ -5,13 +5,24 @@
 
 #include "PlotAxis.h"
 #include "PlotAxisPanel.h"
+#include "PlotPublished.h"
 #include "Plotproco.h"
+
+TNearestToolPen::TNearestToolPen(const TNotifyEvent& onChange) : TChartPen() {
+    SetColor(clWhite);
+    SetStyle(psDot);
+    OnChange = onChange;
+}
+
+TNearestToolBrush::TNearestToolBrush(const TNotifyEvent& onChange) : TChartBrush() {
+    SetStyle(bsClear);
+    OnChange = onChange;
+}
 
 TNearestTool::TNearestTool(TComponent* owner)
     : TPlotCustomToolSeries(owner), linePen_(CreateChartPen()) {
-    Brush()->Clear();
-    Pen()->SetStyle(psDot);
-    Pen()->SetColor(clWhite);
+    UseBrush(new TNearestToolBrush);
+    UsePen(new TNearestToolPen);
 }
 
 TNearestTool::~TNearestTool() { TObject::Free(linePen_); }
@@ -128,6 +139,8 @@ void TNearestTool::ChartEvent(TChartToolEvent event) {
 namespace {
 
 const bool nearestPropertiesRegistered = [] {
+    PublishChartPen(TNearestToolPen::StaticClass(), clWhite, psDot, 1);
+    PublishChartBrush(TNearestToolBrush::StaticClass(), clDefault, bsClear);
     using T = TNearestTool;
     const TMetaClass* tool = T::StaticClass();
     RegisterProperty(tool, SubObjectProperty<T>("Brush", &T::Brush));

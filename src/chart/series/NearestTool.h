@@ -5,6 +5,20 @@
 
 enum TNearestToolStyle { hsNone, hsCircle, hsRectangle, hsDiamond };
 
+// The highlight's outline: dotted white.
+class TNearestToolPen : public TChartPen {
+    CL_CLASS(TNearestToolPen, TChartPen)
+
+    explicit TNearestToolPen(const TNotifyEvent& onChange = TNotifyEvent());
+};
+
+// The highlight's fill: clear.
+class TNearestToolBrush : public TChartBrush {
+    CL_CLASS(TNearestToolBrush, TChartBrush)
+
+    explicit TNearestToolBrush(const TNotifyEvent& onChange = TNotifyEvent());
+};
+
 class TNearestTool : public TPlotCustomToolSeries {
     CL_COMPONENT_CLASS(TNearestTool, TPlotCustomToolSeries)
 

@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "PlotAxisPanel.h"
+#include "PlotPublished.h"
 #include "PlotView3D.h"
 #include "Plotproco.h"
 
+TRotateToolPen::TRotateToolPen(const TNotifyEvent& onChange) : TChartHiddenPen() {
+    SetColor(clWhite);
+    SetMode(pmXor);
+    OnChange = onChange;
+}
+
 TRotateTool::TRotateTool(TComponent* owner) : TPlotCustomTool(owner) {
-    Pen()->SetVisible(false);
-    Pen()->DefaultVisible = false;
-    Pen()->SetColor(clWhite);
-    Pen()->SetMode(pmXor);
+    UsePen(new TRotateToolPen);
 }
 
 void TRotateTool::BeforeDestruction() {
@@ -152,6 +156,7 @@ void TRotateTool::EndDrag() {
 namespace {
 
 const bool rotatePropertiesRegistered = [] {
+    PublishChartPen(TRotateToolPen::StaticClass(), clWhite, psSolid, 1, pmXor);
     using T = TRotateTool;
     const TMetaClass* tool = T::StaticClass();
     RegisterProperty(tool, EnumProperty<T>("Button", &T::Button, &T::SetButton,

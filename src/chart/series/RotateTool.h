@@ -5,6 +5,13 @@
 
 enum TRotateToolStyles { rsAll, rsRotation, rsElevation };
 
+// The wire frame's pen: hidden, white, drawn in XOR.
+class TRotateToolPen : public TChartHiddenPen {
+    CL_CLASS(TRotateToolPen, TChartHiddenPen)
+
+    explicit TRotateToolPen(const TNotifyEvent& onChange = TNotifyEvent());
+};
+
 class TRotateTool : public TPlotCustomTool {
     CL_COMPONENT_CLASS(TRotateTool, TPlotCustomTool)
 
