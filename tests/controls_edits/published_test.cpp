@@ -134,10 +134,9 @@ std::vector<TPublishedProperty> FramedEditRows(const char* alignment) {
                       {"ReadOnly", pkBool, "True"}}});
 }
 
-// What the framed memo and rich edit publish: the edit's, sized to their text by default.
+// What the framed memo and rich edit publish: the class library's memo and the framing.
 std::vector<TPublishedProperty> FramedMemoRows() {
-    return JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
-                     {{"AutoSize", pkBool, "True"}}, FramedRows(true),
+    return JoinRows({RowsWithout(MemoRows(), {"Color", "ParentColor"}), FramedRows(true),
                      {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}});
 }
 
@@ -294,18 +293,16 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
         // Without a choice of which settings to take, a controller supplies the frame: set last,
         // it gives its own settings to the control, which come back through it.
         {"TUiDateTimePicker",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}),
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), DateTimePickerRows(),
                    StoredThrough(JoinRows({kStateColorRows, kFrameRows,
                                            {{"FlatButtons", pkBool, "True"},
                                             {"FlatButtonColor", pkColor, "clTeal"}}}),
                                  "FrameController"),
-                   {{"Format", pkString, "dd MMM yyyy"},
-                    {"DropColumns", pkInteger, "2"},
+                   {{"DropColumns", pkInteger, "2"},
                     {"DropRows", pkInteger, "3"},
                     {"ShowToday", pkBool, "True"},
                     {"ShowTodayCircle", pkBool, "True"},
                     {"ShowWeekNumbers", pkBool, "True"},
-                    {"FirstDayOfWeek", pkEnum, "dowSunday"},
                     {"CalColors.BackColor", pkColor, "clTeal"},
                     {"CalColors.TextColor", pkColor, "clNavy"},
                     {"CalColors.TitleBackColor", pkColor, "clMaroon"},
@@ -337,7 +334,8 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                    {{"ExpandedWidth", pkInteger, "200"}, {"ExpandOn", pkEnum, "etFocus"}}}),
          {"About", "Color"}},
         {"TUiHotKeyEdit",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false)}),
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), HotKeyRows(),
+                   FramedRows(false)}),
          {"About", "Color"}},
         {"TUiColorEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"),
@@ -596,13 +594,13 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"HighlightColor", pkColor, "clTeal"}}}),
          {"Color"}},
         {"TUiListView",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false),
+         JoinRows({RowsWithout(ListViewRows(), {"Color", "ParentColor"}), FramedRows(false),
                    {{"AlphaSortAll", pkBool, "True"},
                     {"EditOnRowClick", pkBool, "True"},
                     {"FillLastColumn", pkBool, "False"},
                     {"HeaderDefaultDrawing", pkBool, "False"},
                     {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}}}),
-         {"About", "Color"}},
+         {"About", "Color", "OwnerData"}},
     });
 }
 

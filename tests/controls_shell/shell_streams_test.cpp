@@ -72,12 +72,22 @@ const Rows& ShellTreeRows() {
 }
 
 // The shell list: every windowed control's properties but the caption, the framed list view's
-// framing and colours and the list view properties its documentation names, and its own.
+// framing and colours, the list view's look and selection (its columns, items, icons, sorting
+// and owner data are the shell's own), the framed list view's settings, and its own. It
+// arranges its icons and leaves its last column alone by default.
 const Rows& ShellListRows() {
-    static const Rows rows = JoinRows({ItemControlRows(), framingRows,
-                                       {{"ViewStyle", pkEnum, "vsReport"},
-                                        {"MultiSelect", pkBool, "True"},
-                                        {"ReadOnly", pkBool, "True"},
+    static const Rows rows = JoinRows({RowsWithout(ItemControlRows(), {"TabStop"}), framingRows,
+                                       RowsNamed(ListViewRows(),
+                                                 {"TabStop", "BorderStyle", "ViewStyle",
+                                                  "Checkboxes", "ColumnClick", "GridLines",
+                                                  "HideSelection", "HotTrack", "MultiSelect",
+                                                  "ReadOnly", "RowSelect", "ShowColumnHeaders",
+                                                  "StateImages"}),
+                                       {{"AutoArrange", pkBool, "False"},
+                                        {"AlphaSortAll", pkBool, "True"},
+                                        {"EditOnRowClick", pkBool, "True"},
+                                        {"FillLastColumn", pkBool, "True"},
+                                        {"HeaderDefaultDrawing", pkBool, "False"},
                                         {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"},
                                         {"FileFilter", pkString, "*.txt;*.log"},
                                         {"Folder", pkObject, "My Documents", DesignateMyDocuments},
