@@ -37,6 +37,18 @@ TEST(ClassLibraryPublished, EveryRunComesBackOnAPlainControlOfItsClass) {
                                  {"THotKey", JoinRows({WinControlRows(), HotKeyRows()})}});
 }
 
+// As its constructor leaves it, a control writes none of its settings that have a default.
+TEST(ClassLibraryPublished, AControlAsMadeWritesNoneOfItsDefaults) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    for (const char* name : {"TMemo", "TRichEdit", "TListView", "TDateTimePicker", "THotKey"}) {
+        auto* control = static_cast<TWinControl*>(GetClass(name)->Create(form.get()));
+        control->SetParent(form.get());
+        ExpectDefaultsNotWritten(control);
+    }
+    auto* list = new TListView(form.get());
+    ExpectDefaultsNotWritten(list->Columns()->Add());
+}
+
 // The table above counts a list view's columns; each column's settings come back too.
 TEST(ClassLibraryPublished, ListViewColumnsComeBackSettingBySetting) {
     TOwnedPtr<TForm> form(new TForm(nullptr));
