@@ -28,6 +28,57 @@ TDateTime FromSystemTime(const SYSTEMTIME& time) {
 TDateTime DatePart(TDateTime value) { return static_cast<TDateTime>(Trunc(value)); }
 TDateTime TimePart(TDateTime value) { return value - DatePart(value); }
 
+// The picker's value (its date and its time of day apart), range, look and calendar.
+void RegisterDateTimePickerProperties() {
+    using C = TDateTimePicker;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("Kind", &C::Kind, &C::SetKind, {"dtkDate", "dtkTime"},
+                                           dtkDate));
+    RegisterProperty(meta, EnumProperty<C>("DateMode", &C::DateMode, &C::SetDateMode,
+                                           {"dmComboBox", "dmUpDown"}, dmComboBox));
+    RegisterProperty(meta, EnumProperty<C>("DateFormat", &C::DateFormat, &C::SetDateFormat,
+                                           {"dfShort", "dfLong"}, dfShort));
+    RegisterProperty(meta, StringProperty<C>("Format", &C::Format, &C::SetFormat));
+    RegisterProperty(meta, FloatProperty<C>("Date", &C::Date, &C::SetDate));
+    RegisterProperty(meta, FloatProperty<C>("Time", &C::Time, &C::SetTime));
+    RegisterProperty(meta, FloatProperty<C>("MinDate", &C::MinDate, &C::SetMinDate, 0));
+    RegisterProperty(meta, FloatProperty<C>("MaxDate", &C::MaxDate, &C::SetMaxDate, 0));
+    RegisterProperty(meta, BoolProperty<C>("ParseInput", &C::ParseInput, &C::SetParseInput,
+                                           false));
+    RegisterProperty(meta, EnumProperty<C>("CalAlignment", &C::CalAlignment, &C::SetCalAlignment,
+                                           {"dtaLeft", "dtaRight"}, dtaLeft));
+    RegisterProperty(meta, EnumProperty<C>("FirstDayOfWeek", &C::FirstDayOfWeek,
+                                           &C::SetFirstDayOfWeek,
+                                           {"dowMonday", "dowTuesday", "dowWednesday",
+                                            "dowThursday", "dowFriday", "dowSaturday",
+                                            "dowSunday", "dowLocaleDefault"},
+                                           dowLocaleDefault));
+}
+
+// The hot key and the rules for combinations the field does not take.
+void RegisterHotKeyProperties() {
+    using C = THotKey;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, OrdinalProperty<C>("HotKey", pkInteger, &C::HotKey, &C::SetHotKey,
+                                              scNone));
+    TPropertyInfo invalidKeys = SetProperty<C, THKInvalidKey>(
+        "InvalidKeys", &C::InvalidKeys, &C::SetInvalidKeys,
+        {"hcNone", "hcShift", "hcCtrl", "hcAlt", "hcShiftCtrl", "hcShiftAlt", "hcCtrlAlt",
+         "hcShiftCtrlAlt"});
+    invalidKeys.DefaultText = "hcNone,hcShift";
+    RegisterProperty(meta, invalidKeys);
+    TPropertyInfo modifiers = SetProperty<C, THKModifier>(
+        "Modifiers", &C::Modifiers, &C::SetModifiers, {"hkShift", "hkCtrl", "hkAlt", "hkExt"});
+    modifiers.DefaultText = "hkAlt";
+    RegisterProperty(meta, modifiers);
+}
+
+const bool commonControlPropertiesRegistered = [] {
+    RegisterDateTimePickerProperties();
+    RegisterHotKeyProperties();
+    return true;
+}();
+
 }  // namespace
 
 TCustomDrawState CustomDrawStateOf(UINT itemState) {

@@ -1,5 +1,22 @@
 #include "cl_itemviews.h"
 
+namespace {
+
+// What the tree and the list view publish alike: no caption, a tab stop and the border.
+const bool itemViewPropertiesRegistered = [] {
+    using C = TCustomItemView;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Caption"});
+    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
+    RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
+                                           {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                            "bsToolWindow", "bsSizeToolWin"},
+                                           bsSingle));
+    return true;
+}();
+
+}  // namespace
+
 TCustomItemView::TCustomItemView(TComponent* owner, int width, int height)
     : TWinControl(owner), canvas_(new TControlCanvas) {
     ControlStyle = {csCaptureMouse, csDoubleClicks};

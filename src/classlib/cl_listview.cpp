@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cl_filer.h"
+
 namespace {
 
 constexpr DWORD kViewStyles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -18,6 +20,50 @@ UINT OverlayMask(int overlayIndex) {
 void CopyText(const AnsiString& text, char* buffer, int size) {
     if (buffer && size > 0) lstrcpynA(buffer, text.c_str(), size);
 }
+
+// The published properties of the list view and its columns, for the component streams.
+const bool listViewPropertiesRegistered = [] {
+    using C = TCustomListView;
+    const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, EnumProperty<C>("ViewStyle", &C::ViewStyle, &C::SetViewStyle,
+                                           {"vsIcon", "vsSmallIcon", "vsList", "vsReport"},
+                                           vsIcon));
+    RegisterProperty(meta, SubObjectProperty<C>("Columns", &C::Columns));
+    RegisterProperty(meta, SubObjectProperty<C>("Items", &C::Items));
+    RegisterFlags<C>(meta, {{"AutoArrange", &C::AutoArrange, &C::SetAutoArrange, false},
+                            {"Checkboxes", &C::Checkboxes, &C::SetCheckboxes, false},
+                            {"ColumnClick", &C::ColumnClick, &C::SetColumnClick, true},
+                            {"GridLines", &C::GridLines, &C::SetGridLines, false},
+                            {"HideSelection", &C::HideSelection, &C::SetHideSelection, true},
+                            {"HotTrack", &C::HotTrack, &C::SetHotTrack, false},
+                            {"MultiSelect", &C::MultiSelect, &C::SetMultiSelect, false},
+                            {"OwnerData", &C::OwnerData, &C::SetOwnerData, false},
+                            {"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false},
+                            {"RowSelect", &C::RowSelect, &C::SetRowSelect, false},
+                            {"ShowColumnHeaders", &C::ShowColumnHeaders,
+                             &C::SetShowColumnHeaders, true}});
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("LargeImages", &C::LargeImages,
+                                                                  &C::SetLargeImages));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("SmallImages", &C::SmallImages,
+                                                                  &C::SetSmallImages));
+    RegisterProperty(meta, ComponentProperty<C, TCustomImageList>("StateImages", &C::StateImages,
+                                                                  &C::SetStateImages));
+    RegisterProperty(meta, EnumProperty<C>("SortType", &C::SortType, &C::SetSortType,
+                                           {"stNone", "stData", "stText", "stBoth"}, stNone));
+    using L = TListColumn;
+    const TMetaClass* column = L::StaticClass();
+    RegisterProperty(column, EnumProperty<L>("Alignment", &L::Alignment, &L::SetAlignment,
+                                             {"taLeftJustify", "taRightJustify", "taCenter"},
+                                             taLeftJustify));
+    RegisterProperty(column, BoolProperty<L>("AutoSize", &L::AutoSize, &L::SetAutoSize, false));
+    RegisterProperty(column, StringProperty<L>("Caption", &L::Caption, &L::SetCaption));
+    RegisterIntegers<L>(column, {{"ImageIndex", &L::ImageIndex, &L::SetImageIndex, -1},
+                                 {"MaxWidth", &L::MaxWidth, &L::SetMaxWidth, 0},
+                                 {"MinWidth", &L::MinWidth, &L::SetMinWidth, 0},
+                                 {"Tag", &L::Tag, &L::SetTag, 0},
+                                 {"Width", &L::Width, &L::SetWidth, 50}});
+    return true;
+}();
 
 }  // namespace
 
@@ -304,6 +350,63 @@ void TListItems::Assign(TPersistent* source) {
     WithinUpdate(*this, [this, other] {
         Clear();
         for (TListItem* item : other->items_) Add()->Assign(item);
+    });
+}
+
+void TListItems::DefineProperties(TFiler* filer) {
+    filer->DefineProperty(
+        "Data", [this](TReader* reader) { ReadItems(reader); },
+        [this](TWriter* writer) { WriteItems(writer); },
+        !owner_->ownerData_ && !items_.empty());
+}
+
+void TListItems::WriteItems(TWriter* writer) {
+    writer->WriteListBegin();
+    for (TListItem* item : items_) {
+        writer->WriteListBegin();
+        writer->WriteString(item->caption_);
+        for (int value : {item->imageIndex_, item->stateIndex_, item->overlayIndex_, item->indent_})
+            writer->WriteInteger(value);
+        writer->WriteListBegin();
+        for (int i = 0; i < item->subItems_->Count(); ++i)
+            writer->WriteString(item->subItems_->Strings(i));
+        writer->WriteListEnd();
+        writer->WriteListEnd();
+    }
+    writer->WriteListEnd();
+}
+
+void TListItems::ReadItems(TReader* reader) {
+    struct TItemRow {
+        AnsiString Caption;
+        int Values[4];
+        std::vector<AnsiString> SubItems;
+    };
+    std::vector<TItemRow> rows;
+    reader->ReadListBegin();
+    while (!reader->EndOfList()) {
+        TItemRow row;
+        reader->ReadListBegin();
+        row.Caption = reader->ReadString();
+        for (int& value : row.Values) value = reader->ReadInteger();
+        reader->ReadListBegin();
+        while (!reader->EndOfList()) row.SubItems.push_back(reader->ReadString());
+        reader->ReadListEnd();
+        reader->ReadListEnd();
+        rows.push_back(row);
+    }
+    reader->ReadListEnd();
+    WithinUpdate(*this, [this, &rows] {
+        Clear();
+        for (const TItemRow& row : rows) {
+            TListItem* item = Add();
+            item->SetCaption(row.Caption);
+            item->SetImageIndex(row.Values[0]);
+            item->SetStateIndex(row.Values[1]);
+            item->SetOverlayIndex(row.Values[2]);
+            item->SetIndent(row.Values[3]);
+            for (const AnsiString& text : row.SubItems) item->SubItems()->Add(text);
+        }
     });
 }
 

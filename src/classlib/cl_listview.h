@@ -134,6 +134,9 @@ class TListItems : public TPersistent {
     void Delete(int index);
     void Clear();
     void Assign(TPersistent* source) override;
+    // In form streams as "Data": each item with its caption, images, indent and sub-items; an
+    // owner-data list stores none.
+    void DefineProperties(TFiler* filer) override;
 
     void BeginUpdate();
     void EndUpdate();
@@ -144,6 +147,8 @@ private:
     friend class TCustomListView;
     void CreateWindowItem(TListItem* item, int index);
     void CreateWindowItems();
+    void ReadItems(TReader* reader);
+    void WriteItems(TWriter* writer);
 
     TCustomListView* owner_;
     std::vector<TListItem*> items_;

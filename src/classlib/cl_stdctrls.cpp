@@ -228,8 +228,23 @@ void RegisterEditProperties() {
     // The masked edit stores its masked text.
     using M = TCustomMaskEdit;
     RegisterProperty(M::StaticClass(), StringProperty<M>("Text", &M::Text, &M::SetText));
-    RegisterProperty(TCustomMemo::StaticClass(),
-                     BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false));
+}
+
+// The memo stores its text as its lines; the single-line edit's own settings are not its.
+void RegisterMemoProperties() {
+    using C = TCustomMemo;
+    const TMetaClass* meta = C::StaticClass();
+    HideProperties(meta, {"Text", "AutoSelect", "CharCase", "OEMConvert", "PasswordChar"});
+    RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false));
+    RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                           kAlignmentNames, taLeftJustify));
+    RegisterProperty(meta, SubObjectProperty<C>("Lines", &C::Lines));
+    RegisterProperty(meta, EnumProperty<C>("ScrollBars", &C::ScrollBars, &C::SetScrollBars,
+                                           {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"},
+                                           ssNone));
+    RegisterFlags<C>(meta, {{"WantReturns", &C::WantReturns, &C::SetWantReturns, true},
+                            {"WantTabs", &C::WantTabs, &C::SetWantTabs, false},
+                            {"WordWrap", &C::WordWrap, &C::SetWordWrap, true}});
 }
 
 void RegisterComboBoxProperties() {
@@ -294,6 +309,7 @@ void RegisterListBoxProperties() {
 const bool standardControlPropertiesRegistered = [] {
     RegisterLabelProperties();
     RegisterEditProperties();
+    RegisterMemoProperties();
     RegisterComboBoxProperties();
     RegisterListBoxProperties();
     return true;

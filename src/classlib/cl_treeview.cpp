@@ -23,12 +23,6 @@ void CollectTree(const std::vector<TTreeNode*>& nodes, std::vector<TTreeNode*>& 
 const bool treeViewPropertiesRegistered = [] {
     using C = TCustomTreeView;
     const TMetaClass* meta = C::StaticClass();
-    HideProperties(meta, {"Caption"});
-    RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
-    RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
-                                           {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
-                                            "bsToolWindow", "bsSizeToolWin"},
-                                           bsSingle));
     RegisterProperty(meta, OrdinalProperty<C>("ChangeDelay", pkInteger, &C::ChangeDelay,
                                               &C::SetChangeDelay, 0));
     RegisterProperty(meta, BoolProperty<C>("HideSelection", &C::HideSelection,

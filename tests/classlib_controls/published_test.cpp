@@ -3,6 +3,8 @@
 // settings that wait for others while a form is read; names looked up by generic code.
 #include <gtest/gtest.h>
 
+#include "cl_comctrls.h"
+#include "cl_listview.h"
 #include "cl_stdctrls.h"
 #include "cl_treeview.h"
 #include "published_runs.h"
@@ -12,8 +14,9 @@ namespace {
 
 const bool plainControlsRegistered = [] {
     RegisterClasses({TGraphicControl::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
-                     TComboBox::StaticClass(), TListBox::StaticClass(),
-                     TTreeView::StaticClass()});
+                     TMemo::StaticClass(), TRichEdit::StaticClass(), TComboBox::StaticClass(),
+                     TListBox::StaticClass(), TTreeView::StaticClass(), TListView::StaticClass(),
+                     TDateTimePicker::StaticClass(), THotKey::StaticClass()});
     return true;
 }();
 
@@ -22,9 +25,50 @@ TEST(ClassLibraryPublished, EveryRunComesBackOnAPlainControlOfItsClass) {
                                  {"TWinControl", WinControlRows()},
                                  {"TLabel", LabelRows()},
                                  {"TEdit", EditRows()},
+                                 {"TMemo", MemoRows()},
+                                 {"TRichEdit", MemoRows()},
                                  {"TComboBox", ComboBoxRows()},
                                  {"TListBox", ListBoxRows()},
-                                 {"TTreeView", TreeViewRows()}});
+                                 {"TTreeView", TreeViewRows()},
+                                 {"TListView", ListViewRows(), {"OwnerData"}},
+                                 {"TListView", OwnerDataListViewRows(), {"Items"}},
+                                 {"TDateTimePicker", JoinRows({WinControlRows(),
+                                                               DateTimePickerRows()})},
+                                 {"THotKey", JoinRows({WinControlRows(), HotKeyRows()})}});
+}
+
+// As its constructor leaves it, a control writes none of its settings that have a default.
+TEST(ClassLibraryPublished, AControlAsMadeWritesNoneOfItsDefaults) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    for (const char* name : {"TMemo", "TRichEdit", "TListView", "TDateTimePicker", "THotKey"}) {
+        auto* control = static_cast<TWinControl*>(GetClass(name)->Create(form.get()));
+        control->SetParent(form.get());
+        ExpectDefaultsNotWritten(control);
+    }
+    auto* list = new TListView(form.get());
+    ExpectDefaultsNotWritten(list->Columns()->Add());
+}
+
+// The table above counts a list view's columns; each column's settings come back too.
+TEST(ClassLibraryPublished, ListViewColumnsComeBackSettingBySetting) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* list = new TListView(form.get());
+    list->SetName("Subject");
+    list->SetParent(form.get());
+    SetSampleListColumns(list->Columns());
+    TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+    auto* read = dynamic_cast<TListView*>(copy->FindComponent("Subject"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Columns()->Count(), 2);
+    EXPECT_EQ(read->Column(0)->Caption(), "Gas");
+    const TListColumn* level = read->Column(1);
+    EXPECT_EQ(level->Caption(), "Level");
+    EXPECT_EQ(level->Alignment(), taRightJustify);
+    EXPECT_EQ(level->MinWidth(), 40);
+    EXPECT_EQ(level->MaxWidth(), 120);
+    EXPECT_EQ(level->Width(), 90);
+    EXPECT_EQ(level->ImageIndex(), 2);
+    EXPECT_EQ(level->Tag(), 7);
 }
 
 void WriteItems(TWriter& writer, std::initializer_list<const char*> items) {

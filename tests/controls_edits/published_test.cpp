@@ -78,11 +78,10 @@ std::vector<TPublishedProperty> StoredThrough(std::vector<TPublishedProperty> ro
     return rows;
 }
 
-// What the framed controls keep of their colours: the user's colour, the disabled and focused
-// ones. A disabled control's Color holds its DisabledColor, which is what comes back; whether
-// the colour comes from the parent is always stored.
+// What the framed controls keep of their colours: the disabled and focused ones; whether the
+// colour comes from the parent is always stored. The user's colour is stored only while the
+// control is enabled, and the samples disable it: Color is among the names not stored.
 const std::vector<TPublishedProperty> kStateColorRows = {
-    {"Color", pkColor, "clTeal", nullptr, "DisabledColor"},
     {"ParentColor", pkBool, "False"},
     {"DisabledColor", pkColor, "clOlive"},
     {"FocusColor", pkColor, "clMaroon"}};
@@ -135,10 +134,9 @@ std::vector<TPublishedProperty> FramedEditRows(const char* alignment) {
                       {"ReadOnly", pkBool, "True"}}});
 }
 
-// What the framed memo and rich edit publish: the edit's, sized to their text by default.
+// What the framed memo and rich edit publish: the class library's memo and the framing.
 std::vector<TPublishedProperty> FramedMemoRows() {
-    return JoinRows({RowsWithout(EditRows(), {"Color", "ParentColor", "AutoSize"}),
-                     {{"AutoSize", pkBool, "True"}}, FramedRows(true),
+    return JoinRows({RowsWithout(MemoRows(), {"Color", "ParentColor"}), FramedRows(true),
                      {{"TabOnEnter", pkBool, "True"}, {"ReadOnly", pkBool, "True"}}});
 }
 
@@ -289,24 +287,22 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
     RegisterClasses({TUiFrameController::StaticClass(), TUiCustomColors::StaticClass(),
                      TUiRegIniFile::StaticClass(), TUiEdit::StaticClass()});
     ExpectPublishedClassesMatch({
-        {"TUiEdit", FramedEditRows("taRightJustify"), {"About"}},
-        {"TUiMemo", FramedMemoRows(), {"About"}},
-        {"TUiRichEdit", FramedMemoRows(), {"About"}},
+        {"TUiEdit", FramedEditRows("taRightJustify"), {"About", "Color"}},
+        {"TUiMemo", FramedMemoRows(), {"About", "Color"}},
+        {"TUiRichEdit", FramedMemoRows(), {"About", "Color"}},
         // Without a choice of which settings to take, a controller supplies the frame: set last,
         // it gives its own settings to the control, which come back through it.
         {"TUiDateTimePicker",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}),
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), DateTimePickerRows(),
                    StoredThrough(JoinRows({kStateColorRows, kFrameRows,
                                            {{"FlatButtons", pkBool, "True"},
                                             {"FlatButtonColor", pkColor, "clTeal"}}}),
                                  "FrameController"),
-                   {{"Format", pkString, "dd MMM yyyy"},
-                    {"DropColumns", pkInteger, "2"},
+                   {{"DropColumns", pkInteger, "2"},
                     {"DropRows", pkInteger, "3"},
                     {"ShowToday", pkBool, "True"},
                     {"ShowTodayCircle", pkBool, "True"},
                     {"ShowWeekNumbers", pkBool, "True"},
-                    {"FirstDayOfWeek", pkEnum, "dowSunday"},
                     {"CalColors.BackColor", pkColor, "clTeal"},
                     {"CalColors.TextColor", pkColor, "clNavy"},
                     {"CalColors.TitleBackColor", pkColor, "clMaroon"},
@@ -314,7 +310,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"CalColors.MonthBackColor", pkColor, "clPurple"},
                     {"CalColors.TrailingTextColor", pkColor, "clAqua"},
                     {"FrameController", pkComponent, "TUiFrameController"}}}),
-         {"About"}},
+         {"About", "Color"}},
         // A minimum above the default maximum, and a value with decimals, which the format
         // shows.
         {"TUiNumericEdit",
@@ -328,18 +324,19 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"Value", pkFloat, "175.25"},
                     {"DisplayFormat", pkString, "0.00"},
                     {"BeepOnInvalidKey", pkBool, "False"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiMaskEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text"}),
                    {{"EditMask", pkString, ">LLLLL 00;1;_"}, {"Text", pkString, "RADON 42"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiExpandEdit",
          JoinRows({FramedEditRows("taRightJustify"),
                    {{"ExpandedWidth", pkInteger, "200"}, {"ExpandOn", pkEnum, "etFocus"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiHotKeyEdit",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false)}),
-         {"About"}},
+         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), HotKeyRows(),
+                   FramedRows(false)}),
+         {"About", "Color"}},
         {"TUiColorEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"),
                                {"Text", "Alignment", "AutoSelect", "MaxLength", "PasswordChar",
@@ -358,7 +355,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ShowCustomColor", pkBool, "True"},
                     {"ShowDefaultColor", pkBool, "True"},
                     {"ShowSystemColors", pkBool, "True"}}}),
-         {"About"}},
+         {"About", "Color"}},
         // A time edit: its date is not stored.
         {"TUiDateTimeEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text", "Ctl3D", "ParentCtl3D"}),
@@ -382,7 +379,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"HowToUseMsg", pkString, "Click the hands"},
                     {"PopupButtonColor", pkColor, "clTeal"},
                     {"PopupButtonFontColor", pkColor, "clNavy"}}}),
-         {"About", "Date"}},
+         {"About", "Color", "Date"}},
         {"TUiRapidFireButton",
          JoinRows({ControlRows(),
                    {{"InitialDelay", pkInteger, "403"},
@@ -430,7 +427,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ButtonDownGlyph", pkObject, "6x3"},
                     {"ButtonUpNumGlyphs", pkInteger, "3"},
                     {"ButtonDownNumGlyphs", pkInteger, "3"}}}),
-         {"About"}},
+         {"About", "Color"}},
         // A minimum above the default maximum and a value between them, which the form holds
         // before them.
         {"TUiSpinner",
@@ -460,7 +457,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"FrameController", pkComponent, "TUiFrameController"}}}),
          {"GlyphMinus", "GlyphPlus"}},
         {"TUiComboBox", JoinRows({FramedComboRows(), {{"Values", pkObject, "0|1|2"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiMRUComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"KeepSearchCase", "PopupMenu", "Sorted", "ItemIndex"}),
@@ -471,7 +468,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"MruID", pkString, "Texts"},
                     {"RemoveItemCaption", pkString, "&Forget"},
                     {"SelectFirstItemOnLoad", pkBool, "True"}}}),
-         {"About"}},
+         {"About", "Color"}},
         // The selected colour is among the standard ones only when the other entries are
         // hidden, which are read after it.
         {"TUiColorComboBox",
@@ -493,7 +490,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ShowCustomColor", pkBool, "False"},
                     {"ShowDefaultColor", pkBool, "False"},
                     {"ShowSysColors", pkBool, "False"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiImageComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
@@ -501,16 +498,16 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                    {{"AutoSizeHeight", pkBool, "False"},
                     {"Images", pkComponent, "TImageList"},
                     {"ItemIndent", pkInteger, "15"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiFontComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
                                 "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength",
                                 "ImeMode", "ImeName", "Sorted"}),
                    FontListRows("False")}),
-         {"About"}},
-        {"TUiListBox", FramedListRows(), {"About"}},
-        {"TUiTabbedListBox", TabbedListRows(), {"About"}},
+         {"About", "Color"}},
+        {"TUiListBox", FramedListRows(), {"About", "Color"}},
+        {"TUiTabbedListBox", TabbedListRows(), {"About", "Color"}},
         {"TUiCheckList",
          JoinRows({Replaced(TabbedListRows(), {{"Style", pkEnum, "lbOwnerDrawVariable"},
                                                {"ShowGroups", pkBool, "False"}}),
@@ -523,16 +520,16 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ItemFocusColor", pkColor, "clOlive"},
                     {"ItemFrameColor", pkColor, "clPurple"},
                     {"ToggleOnItemClick", pkBool, "True"}}}),
-         {"About"}},
+         {"About", "Color"}},
         {"TUiEditListBox",
          JoinRows({FramedListRows(),
                    {{"AllowEdit", pkBool, "False"}, {"AllowDeleteByKbd", pkBool, "True"}}}),
-         {"About", "PopupVisible"}},
+         {"About", "Color", "PopupVisible"}},
         {"TUiRankListBox",
          JoinRows({RowsWithout(FramedListRows(), {"Columns", "DragCursor", "DragMode",
                                                   "ExtendedSelect", "MultiSelect", "Sorted"}),
                    {{"ModifierKey", pkEnum, "mkNone"}, {"MoveOnDrag", pkBool, "False"}}}),
-         {"About", "Columns", "DragCursor", "DragMode", "ExtendedSelect", "MultiSelect",
+         {"About", "Color", "Columns", "DragCursor", "DragMode", "ExtendedSelect", "MultiSelect",
           "Sorted"}},
         // The family, not its row among the machine's fonts, is the selection stored.
         {"TUiFontListBox",
@@ -544,7 +541,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                                 "HorzScrollBar", "ShowItemHints", "ImeMode", "ImeName",
                                 "Sorted", "ItemIndex"}),
                    FontListRows("True")}),
-         {"About", "ItemIndex"}},
+         {"About", "Color", "ItemIndex"}},
         // The border the panel draws by itself is stored apart from the one it draws by default.
         {"TUiPopupPanel",
          JoinRows({EveryControlRows(),
@@ -589,20 +586,21 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"HowToUseMsg", pkString, "Click the hands"},
                     {"ThemeAware", pkBool, "False"}},
                    kClockFaceColorRows})},
-        {"TUiTreeView", FramedTreeRows()},
+        {"TUiTreeView", FramedTreeRows(), {"Color"}},
         {"TUiCheckTree",
          JoinRows({RowsWithout(FramedTreeRows(), {"ToolTips", "ReadOnly"}),
                    {{"ReadOnly", pkBool, "False"},
                     {"CascadeChecks", pkBool, "False"},
-                    {"HighlightColor", pkColor, "clTeal"}}})},
+                    {"HighlightColor", pkColor, "clTeal"}}}),
+         {"Color"}},
         {"TUiListView",
-         JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), FramedRows(false),
+         JoinRows({RowsWithout(ListViewRows(), {"Color", "ParentColor"}), FramedRows(false),
                    {{"AlphaSortAll", pkBool, "True"},
                     {"EditOnRowClick", pkBool, "True"},
                     {"FillLastColumn", pkBool, "False"},
                     {"HeaderDefaultDrawing", pkBool, "False"},
                     {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}}}),
-         {"About"}},
+         {"About", "Color", "OwnerData"}},
     });
 }
 

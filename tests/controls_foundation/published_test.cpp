@@ -472,6 +472,26 @@ TEST(FoundationPublished, ALabelNeverWritesTheSharedBlinkIntervals) {
     EXPECT_FALSE(WritesProperty(written, "BlinkIntervalOff"));
 }
 
+// Under the mouse a fly-by label shows its fly-by colour in its font; a form written then keeps
+// the label's own font colour.
+TEST(FoundationPublished, ALabelUnderTheMouseStoresItsOwnFontColour) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* label = new TUiLabel(form.get());
+    label->SetName("Subject");
+    label->SetParent(form.get());
+    label->Font()->SetColor(clMaroon);
+    label->SetFlyByColor(clLime);
+    label->SetFlyByEnabled(true);
+    label->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_EQ(label->Font()->Color(), clLime);
+    TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+    auto* read = dynamic_cast<TUiLabel*>(copy->FindComponent("Subject"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Font()->Color(), clMaroon);
+    EXPECT_EQ(read->FlyByColor(), clLime);
+    EXPECT_EQ(label->Font()->Color(), clLime) << "still under the mouse";
+}
+
 // Older form files stored sides of a frame the label no longer has: they are read and dropped.
 TEST(FoundationPublished, LabelReadsAndDropsTheOldFrameSides) {
     TMemoryStream stream;

@@ -9,6 +9,7 @@
 #include "UiButton.h"
 #include "UiColorPicker.h"
 #include "UiDialogComponent.h"
+#include "UiLabel.h"
 #include "UiMeter.h"
 #include "UiProgressBar.h"
 #include "UiShapeButton.h"
@@ -72,7 +73,7 @@ struct TReadOrderCase {
 const bool classesLinked = [] {
     for (const TMetaClass* meta : std::initializer_list<const TMetaClass*>{
              TUiButton::StaticClass(), TUiColorPicker::StaticClass(),
-             TUiDialogComponent::StaticClass(), TUiMeter::StaticClass(),
+             TUiDialogComponent::StaticClass(), TUiLabel::StaticClass(), TUiMeter::StaticClass(),
              TUiProgressBar::StaticClass(), TUiShapeButton::StaticClass(),
              TUiToolButton::StaticClass()})
         if (!meta) return false;
@@ -114,6 +115,9 @@ TEST(FoundationReadOrder, ASettingReadBeforeWhatLimitsOrChangesItComesBackAsWrit
          {{"Down", "True"}, {"GroupIndex", "3"}}},
         {"TUiToolButton", {Bool("Down", true), Int("GroupIndex", 3)},
          {{"Down", "True"}, {"GroupIndex", "3"}}},
+        // Choosing a flat rotation centres the centre point, which the form holds before it.
+        {"TUiLabel", {Ident("CenterPoint", "cpUpperLeft"), Ident("Rotation", "roFlat")},
+         {{"CenterPoint", "cpUpperLeft"}, {"Rotation", "roFlat"}}},
     };
     for (const TReadOrderCase& c : cases) {
         SCOPED_TRACE(c.ClassName);

@@ -44,12 +44,13 @@ const Rows framingRows = {
     {"FrameControllerNotifications", pkSet, "fcpFrameColor,fcpFrameHotColor"},
     {"FrameController", pkComponent, "TUiFrameController"}};
 
-// Every windowed control's properties but the caption, which the item controls do not have. A
-// disabled framed control shows its disabled colour and stores no colour of its own.
+// Every windowed control's properties but the caption, which the item controls do not have,
+// and the colour: a disabled framed control stores no colour of its own, and the samples
+// disable it. Whether it takes its parent's colour is always stored.
 const Rows& ItemControlRows() {
     static const Rows rows =
-        JoinRows({RowsWithout(WinControlRows(), {"Caption", "Color"}),
-                  {{"Color", pkColor, "clTeal", nullptr, "Enabled"}}});
+        JoinRows({RowsWithout(WinControlRows(), {"Caption", "Color", "ParentColor"}),
+                  {{"ParentColor", pkBool, "False"}}});
     return rows;
 }
 
@@ -59,7 +60,7 @@ const Rows& ItemControlRows() {
 const Rows& ShellTreeRows() {
     static const Rows rows = JoinRows(
         {RowsWithout(TreeViewRows(), {"Images", "Items", "ShowRoot", "Color", "ParentColor"}),
-         RowsNamed(ItemControlRows(), {"Color", "ParentColor"}),
+         RowsNamed(ItemControlRows(), {"ParentColor"}),
          framingRows,
          {{"ShowRoot", pkBool, "True"},
           {"SelectionPen.Color", pkColor, "clRed"},
@@ -71,12 +72,22 @@ const Rows& ShellTreeRows() {
 }
 
 // The shell list: every windowed control's properties but the caption, the framed list view's
-// framing and colours and the list view properties its documentation names, and its own.
+// framing and colours, the list view's look and selection (its columns, items, icons, sorting
+// and owner data are the shell's own), the framed list view's settings, and its own. It
+// arranges its icons and leaves its last column alone by default.
 const Rows& ShellListRows() {
-    static const Rows rows = JoinRows({ItemControlRows(), framingRows,
-                                       {{"ViewStyle", pkEnum, "vsReport"},
-                                        {"MultiSelect", pkBool, "True"},
-                                        {"ReadOnly", pkBool, "True"},
+    static const Rows rows = JoinRows({RowsWithout(ItemControlRows(), {"TabStop"}), framingRows,
+                                       RowsNamed(ListViewRows(),
+                                                 {"TabStop", "BorderStyle", "ViewStyle",
+                                                  "Checkboxes", "ColumnClick", "GridLines",
+                                                  "HideSelection", "HotTrack", "MultiSelect",
+                                                  "ReadOnly", "RowSelect", "ShowColumnHeaders",
+                                                  "StateImages"}),
+                                       {{"AutoArrange", pkBool, "False"},
+                                        {"AlphaSortAll", pkBool, "True"},
+                                        {"EditOnRowClick", pkBool, "True"},
+                                        {"FillLastColumn", pkBool, "True"},
+                                        {"HeaderDefaultDrawing", pkBool, "False"},
                                         {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"},
                                         {"FileFilter", pkString, "*.txt;*.log"},
                                         {"Folder", pkObject, "My Documents", DesignateMyDocuments},
@@ -149,17 +160,17 @@ TEST(ShellControlsPublished, EveryClassPublishesWhatItsDocumentationListsAndRead
     ExpectPublishedClassesMatch({
         // Expanding and selecting automatically rule each other out.
         {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoSelect", pkBool, "True"}}}),
-         {"AutoExpand"}},
+         {"AutoExpand", "Color"}},
         {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoExpand", pkBool, "True"}}}),
-         {"AutoSelect"}},
-        {"TUiShellList", ShellListRows()},
+         {"AutoSelect", "Color"}},
+        {"TUiShellList", ShellListRows(), {"Color"}},
         // A combo links a list or a tree, never both.
         {"TUiShellCombo",
          JoinRows({ShellComboRows(), {{"ShellList", pkComponent, "TUiShellList"}}}),
-         {"ShellTree"}},
+         {"ShellTree", "Color"}},
         {"TUiShellCombo",
          JoinRows({ShellComboRows(), {{"ShellTree", pkComponent, "TUiShellTree"}}}),
-         {"ShellList"}},
+         {"ShellList", "Color"}},
         {"TUiSelectFolderDialog",
          JoinRows({ComponentRows(), dialogTitleAndGeometry,
                    {{"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},

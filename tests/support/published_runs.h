@@ -1,11 +1,13 @@
 // The class library's published properties as runs of rows for the tables of published classes:
 // what every component, control and windowed control publishes, the sets the documentation
-// names by a phrase (placement, hints, drag, tab, parent), and the standard label, edit, combo
-// box, list box and tree view. Each sample differs from what the control would have anyway.
+// names by a phrase (placement, hints, drag, tab, parent), and the standard label, edit, memo,
+// combo box, list box, tree view, list view, date-time picker and hot-key field. Each sample
+// differs from what the control would have anyway.
 #pragma once
 
 #include <vector>
 
+#include "cl_listview.h"
 #include "cl_treeview.h"
 #include "stream_checks.h"
 
@@ -157,6 +159,30 @@ inline const std::vector<TPublishedProperty>& EditRows() {
     return rows;
 }
 
+// Three lines added one by one, as a form adds them when it is read: the text ends with a line
+// break.
+inline void AddSampleLines(TPersistent* instance) {
+    auto* lines = dynamic_cast<TStrings*>(instance);
+    ASSERT_NE(lines, nullptr);
+    for (const char* line : {"Radon", "Thoron", "Progeny"}) lines->Add(line);
+}
+
+// The memo: the edit's look and limit without the single-line settings, its lines, and how it
+// aligns, wraps and scrolls them and takes Enter and Tab.
+inline const std::vector<TPublishedProperty>& MemoRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({RowsWithout(EditRows(), {"AutoSelect", "AutoSize", "CharCase", "OEMConvert",
+                                           "PasswordChar", "Text"}),
+                  {{"AutoSize", pkBool, "True"},
+                   {"Alignment", pkEnum, "taCenter"},
+                   {"Lines", pkObject, "three lines", AddSampleLines},
+                   {"ScrollBars", pkEnum, "ssBoth"},
+                   {"WantReturns", pkBool, "False"},
+                   {"WantTabs", pkBool, "True"},
+                   {"WordWrap", pkBool, "False"}}});
+    return rows;
+}
+
 // The combo box: a drop-down list of sorted items, the second selected, its text the item's.
 inline const std::vector<TPublishedProperty>& ComboBoxRows() {
     static const std::vector<TPublishedProperty> rows =
@@ -227,5 +253,96 @@ inline const std::vector<TPublishedProperty>& TreeViewRows() {
                    {"StateImages", pkComponent, "TImageList"},
                    {"ToolTips", pkBool, "False"},
                    {"Items", pkObject, "three nodes", SetSampleNodes}}});
+    return rows;
+}
+
+// Two items: the first with an image, an overlay and two sub-items, the second checked and
+// indented.
+inline void SetSampleListItems(TPersistent* instance) {
+    auto* items = dynamic_cast<TListItems*>(instance);
+    ASSERT_NE(items, nullptr);
+    TListItem* radon = items->Add();
+    radon->SetCaption("Radon");
+    radon->SetImageIndex(1);
+    radon->SetOverlayIndex(0);
+    radon->SubItems()->SetText("222\r\nBq/m3");
+    TListItem* thoron = items->Add();
+    thoron->SetCaption("Thoron");
+    thoron->SetChecked(true);
+    thoron->SetIndent(2);
+}
+
+// Two report columns, the second right-aligned with a limited width and an image.
+inline void SetSampleListColumns(TPersistent* instance) {
+    auto* columns = dynamic_cast<TListColumns*>(instance);
+    ASSERT_NE(columns, nullptr);
+    columns->Add()->SetCaption("Gas");
+    TListColumn* level = columns->Add();
+    level->SetCaption("Level");
+    level->SetAlignment(taRightJustify);
+    level->SetMinWidth(40);
+    level->SetMaxWidth(120);
+    level->SetWidth(90);
+    level->SetImageIndex(2);
+    level->SetTag(7);
+}
+
+// The list view: a report of columns and items with check boxes, its images, look and
+// selection, sorted by text.
+inline const std::vector<TPublishedProperty>& ListViewRows() {
+    static const std::vector<TPublishedProperty> rows =
+        JoinRows({TextControlRows(),
+                  {{"BorderStyle", pkEnum, "bsNone"},
+                   {"ViewStyle", pkEnum, "vsReport"},
+                   {"Columns", pkObject, "2", SetSampleListColumns},
+                   {"Items", pkObject, "two items", SetSampleListItems},
+                   {"AutoArrange", pkBool, "True"},
+                   {"Checkboxes", pkBool, "True"},
+                   {"ColumnClick", pkBool, "False"},
+                   {"GridLines", pkBool, "True"},
+                   {"HideSelection", pkBool, "False"},
+                   {"HotTrack", pkBool, "True"},
+                   {"LargeImages", pkComponent, "TImageList"},
+                   {"MultiSelect", pkBool, "True"},
+                   {"ReadOnly", pkBool, "True"},
+                   {"RowSelect", pkBool, "True"},
+                   {"ShowColumnHeaders", pkBool, "False"},
+                   {"SmallImages", pkComponent, "TImageList"},
+                   {"SortType", pkEnum, "stText"},
+                   {"StateImages", pkComponent, "TImageList"}}});
+    return rows;
+}
+
+// A list view whose items the program supplies as the window asks for them: it stores none.
+inline const std::vector<TPublishedProperty>& OwnerDataListViewRows() {
+    static const std::vector<TPublishedProperty> rows = JoinRows(
+        {RowsWithout(ListViewRows(), {"Items"}), {{"OwnerData", pkBool, "True"}}});
+    return rows;
+}
+
+// The date-time picker: a time picked with up-down arrows in its own format, its value and
+// range, and how its drop-down calendar opens.
+inline const std::vector<TPublishedProperty>& DateTimePickerRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"Kind", pkEnum, "dtkTime"},
+        {"DateMode", pkEnum, "dmUpDown"},
+        {"DateFormat", pkEnum, "dfLong"},
+        {"Format", pkString, "dd MMM yyyy"},
+        {"Date", pkFloat, "40000"},
+        {"Time", pkFloat, "0.75"},
+        {"MinDate", pkFloat, "39000"},
+        {"MaxDate", pkFloat, "41000"},
+        {"ParseInput", pkBool, "True"},
+        {"CalAlignment", pkEnum, "dtaRight"},
+        {"FirstDayOfWeek", pkEnum, "dowSunday"}};
+    return rows;
+}
+
+// The hot-key field: its key combination (Ctrl+A) and the rules for invalid ones.
+inline const std::vector<TPublishedProperty>& HotKeyRows() {
+    static const std::vector<TPublishedProperty> rows = {
+        {"HotKey", pkInteger, "16449"},
+        {"InvalidKeys", pkSet, "hcNone,hcShift,hcCtrl"},
+        {"Modifiers", pkSet, "hkShift,hkCtrl"}};
     return rows;
 }

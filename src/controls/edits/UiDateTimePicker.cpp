@@ -18,12 +18,6 @@ const bool pickerPropertiesRegistered = [] {
     RegisterProperty(meta, AboutProperty());
     RegisterProperty(meta, StringProperty<C>("Format", &C::Format, &C::SetFormat));
     RegisterFlatButtonProperties<C>();
-    RegisterProperty(meta, EnumProperty<C>("FirstDayOfWeek", &C::FirstDayOfWeek,
-                                           &C::SetFirstDayOfWeek,
-                                           {"dowMonday", "dowTuesday", "dowWednesday",
-                                            "dowThursday", "dowFriday", "dowSaturday",
-                                            "dowSunday", "dowLocaleDefault"},
-                                           dowLocaleDefault));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<1, 4>, C>(
                                "DropColumns", &C::DropColumns, &C::SetDropColumns, 1));
     RegisterProperty(meta, SubrangeProperty<TIntSubrange<1, 4>, C>("DropRows", &C::DropRows,

@@ -155,6 +155,8 @@ public:
         return !controller_ || !((notifications_ >> property) & 1);
     }
     bool IsHot() { return frameHotTrack_ && HotCondition(); }
+    // The user's colour, which Color shows in the normal state.
+    TColor NormalColor() const { return normalColor_; }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -342,7 +344,9 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
         OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor, &C::SetParentColor);
     parentColor.IsStored = [](TObject*) { return true; };
     RegisterProperty(meta, parentColor);
-    TPropertyInfo userColor = OrdinalProperty<C>("Color", pkColor, &C::Color, &C::SetColor);
+    // The form keeps the user's colour, whatever state colour is shown while it is written.
+    TPropertyInfo userColor =
+        OrdinalProperty<C>("Color", pkColor, &C::NormalColor, &C::SetColor);
     userColor.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
         return !c->ParentColor() && c->Enabled() && c->StoresFrameSetting(fcpColor);
@@ -354,7 +358,7 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
     focus.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
         return c->StoresFrameSetting(fcpFocusColor) &&
-               ColorToRGB(c->FocusColor()) != ColorToRGB(c->Color());
+               ColorToRGB(c->FocusColor()) != ColorToRGB(c->NormalColor());
     };
     focus.HasDefault = false;
     RegisterProperty(meta, focus);

@@ -61,8 +61,9 @@ LRESULT CALLBACK HeaderProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     return view->HeaderWndProc(msg, wParam, lParam);
 }
 
+// The framed list view's settings, which the shell list publishes as well.
 const bool listViewPropertiesRegistered = [] {
-    using C = TUiListView;
+    using C = TUiCustomListView;
     const TMetaClass* meta = C::StaticClass();
     RegisterFramedProperties<C>(fpubNotifications);
     RegisterProperty(meta, OrdinalProperty<C>("AlphaSortAll", pkBool, &C::AlphaSortAll,
@@ -79,7 +80,7 @@ const bool listViewPropertiesRegistered = [] {
                                            {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
                                             "hsdmRightAlign"},
                                            hsdmRightOfText));
-    RegisterProperty(meta, AboutProperty());
+    RegisterProperty(TUiListView::StaticClass(), AboutProperty());
     RegisterClass(TUiListView::StaticClass());
     return true;
 }();

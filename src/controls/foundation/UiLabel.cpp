@@ -12,8 +12,22 @@
 
 namespace {
 
-
 int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+// Gives a font a colour for a scope and puts back the one it had on every way out.
+class TFontColorScope {
+public:
+    TFontColorScope(TFont* font, TColor color) : font_(font), saved_(font->Color()) {
+        font_->SetColor(color);
+    }
+    ~TFontColorScope() { font_->SetColor(saved_); }
+    TFontColorScope(const TFontColorScope&) = delete;
+    TFontColorScope& operator=(const TFontColorScope&) = delete;
+
+private:
+    TFont* font_;
+    TColor saved_;
+};
 
 const bool labelPropertiesRegistered = [] {
     using C = TUiLabel;
@@ -101,12 +115,15 @@ void TUiLabel::SetAngle(int value) {
     Invalidate();
 }
 
+// A form holds the angle and the centre point as they were set after the rotation.
 void TUiLabel::SetRotation(TRotation value) {
     if (value == rotation_) return;
     if (value != roNone) SwitchToTrueTypeFont();
     rotation_ = value;
-    if (value != roCurve) angle_ = 0;
-    if (value == roFlat) centerPoint_ = cpCenter;
+    if (!InState(csLoading)) {
+        if (value != roCurve) angle_ = 0;
+        if (value == roFlat) centerPoint_ = cpCenter;
+    }
     Invalidate();
 }
 
@@ -123,7 +140,10 @@ void TUiLabel::SetCondenseCaption(TUiCondenseCaption value) {
 
 void TUiLabel::SetFlyByEnabled(bool value) {
     if (!StoreChanged(flyByEnabled_, value)) return;
-    if (!flyByEnabled_) Font()->SetColor(savedFlyByColor_);
+    if (!flyByEnabled_) {
+        flyByShown_ = false;
+        Font()->SetColor(savedFlyByColor_);
+    }
     Invalidate();
 }
 
@@ -159,7 +179,14 @@ void TUiLabel::FollowFontColor() {
 void TUiLabel::MouseEntered(bool entered) {
     if (!flyByEnabled_) return;
     if (entered) savedFlyByColor_ = Font()->Color();
+    flyByShown_ = entered;
     Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_);
+}
+
+void TUiLabel::WriteState(TWriter* writer) {
+    if (!flyByShown_) return TLabel::WriteState(writer);
+    TFontColorScope ownColor(Font(), savedFlyByColor_);
+    TLabel::WriteState(writer);
 }
 
 void TUiLabel::Dispatch(TMessage& message) {

@@ -59,6 +59,8 @@ class TUiLabel : public TLabel, public TUiSidedBorderSettings, public TUiBlinkSe
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
     void DefineProperties(TFiler* filer) override;
+    // Under the mouse, the fly-by colour is shown: the form keeps the font colour saved for it.
+    void WriteState(TWriter* writer) override;
     void BeforeDestruction() override;
 
 protected:
@@ -108,6 +110,8 @@ private:
     TColor currentTextColor_;
     // The font colour at the last mouse entry; black until the mouse first enters.
     TColor savedFlyByColor_ = clBlack;
+    // The font shows FlyByColor: the mouse entered while fly-by was on and has not left.
+    bool flyByShown_ = false;
 };
 
 // A label that opens its URL (or, when that is blank, its caption) with the shell when clicked.

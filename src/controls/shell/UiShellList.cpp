@@ -79,20 +79,11 @@ const bool shellListPropertiesRegistered = [] {
         "sloDynamicRefresh,sloOleDrag,sloOleDrop,sloFolderContextMenu,sloShowHidden,"
         "sloFilesCanBeFolders";
     RegisterProperty(meta, options);
-    RegisterFramedProperties<C>(fpubNotifications);
-    RegisterProperty(meta, EnumProperty<C>("ViewStyle", &C::ViewStyle, &C::SetViewStyle,
-                                           {"vsIcon", "vsSmallIcon", "vsList", "vsReport"},
-                                           vsIcon));
-    RegisterProperty(meta, OrdinalProperty<C>("MultiSelect", pkBool, &C::MultiSelect,
-                                              &C::SetMultiSelect, 0));
-    RegisterProperty(meta, OrdinalProperty<C>("ReadOnly", pkBool, &C::ReadOnly, &C::SetReadOnly,
-                                              0));
-    RegisterProperty(meta, EnumProperty<C>("HeaderSortDisplayMode", &C::HeaderSortDisplayMode,
-                                           &C::SetHeaderSortDisplayMode,
-                                           {"hsdmNone", "hsdmLeftAlign", "hsdmRightOfText",
-                                            "hsdmRightAlign"},
-                                           hsdmRightOfText));
-    HideProperties(meta, {"Caption"});
+    RegisterFlags<C>(meta, {{"AutoArrange", &C::AutoArrange, &C::SetAutoArrange, true},
+                            {"FillLastColumn", &C::FillLastColumn, &C::SetFillLastColumn, false}});
+    // The columns, items and icons are the folder's, in the shell's order.
+    HideProperties(meta, {"Columns", "Items", "LargeImages", "SmallImages", "OwnerData",
+                          "SortType"});
     RegisterClasses({TUiShellList::StaticClass()});
     return true;
 }();
