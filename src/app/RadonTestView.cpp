@@ -29,7 +29,7 @@ const char* const CalibrationReminderText =
 // ends with the progress pane full; a protocol failure is shown and gives false.
 bool RetrieveTest(TRadonMainForm& form, THourglass& hourglass) {
     try {
-        RetrieveWholeTest(*Monitor);
+        RetrieveTestToShow(*Monitor);
         return true;
     } catch (const QMCRadonDataError& error) {
         hourglass.Restore();

@@ -219,7 +219,7 @@ void TRadon::RetrieveAll() {
     IncProgress(5);
     ReadRequest(48);
     ComputeStartTime();
-    ConfirmIntervalAndClock();
+    ConfirmInterval();
 
     const double interval = IntervalIndexHours(IntervalIndex) * OneHour;
     Measurements[0].Time = StartTime - DelayIndex * 12 * OneHour;
@@ -270,18 +270,12 @@ void TRadon::ComputeStartTime() {
     }
 }
 
-// The interval steps the readings' times and the clock's time is shown: neither may lie outside
-// its range.
-void TRadon::ConfirmIntervalAndClock() const {
+// The interval steps the readings' times.
+void TRadon::ConfirmInterval() const {
     if (!IsKnownIntervalIndex(IntervalIndex))
         throw QMCRadonDataError("The monitor's measurement interval index " +
                                 IntToStr(int(IntervalIndex)) +
                                 " is out of range (0 to 8). The test was not retrieved.");
-    const uint16_t hour = SystemTime[3], minute = SystemTime[4];
-    if (hour > 23 || minute > 59)
-        throw QMCRadonDataError("The monitor's clock time (hour " + IntToStr(int(hour)) +
-                                ", minute " + IntToStr(int(minute)) +
-                                ") is out of range. The test was not retrieved.");
 }
 
 void TRadon::SendAll() {

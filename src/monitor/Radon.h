@@ -82,7 +82,7 @@ private:
     void WriteIndex(uint8_t command, uint32_t value);
     void IncProgress(uint16_t n);
     void ComputeStartTime();
-    void ConfirmIntervalAndClock() const;
+    void ConfirmInterval() const;
     void ReadRecord(uint16_t index);
 
     uint32_t lastPacketSequence_ = 0;

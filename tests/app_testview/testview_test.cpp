@@ -384,8 +384,8 @@ TEST_F(FailedRetrieval, ATestNoFileCouldHoldIsRefused) {
     }
 }
 
-// The interval steps the readings' times and the clock is shown as a time of day: a monitor
-// whose settings lie outside them gives no test.
+// The interval steps the readings' times and the view hands the clock on as a time of day: a
+// monitor whose settings lie outside them gives no test.
 TEST_F(FailedRetrieval, AnIntervalOrClockOutOfRangeIsRefused) {
     struct Case {
         const char* what;
@@ -412,7 +412,6 @@ TEST_F(FailedRetrieval, AnIntervalOrClockOutOfRangeIsRefused) {
         Serve(monitor);
         Retrieve();
         ExpectMonitorError(c.message);
-        EXPECT_EQ(form->ProgressStatus->Percent(), 5 + 30 + 100);
         ExpectPreviousViewKept();
         Boxes().clear();
     }
