@@ -661,6 +661,13 @@ void TControl::SetParentFont(bool value) {
     if (StoreChanged(parentFont_, value) && value && parent_) Perform(CM_PARENTFONTCHANGED);
 }
 
+void TControl::UseFont(TFont* font) {
+    delete font_;
+    font_ = font;
+    font_->OnChange = [this](TObject* sender) { FontChanged(sender); };
+    FontChanged(font_);
+}
+
 void TControl::FontChanged(TObject*) {
     parentFont_ = false;
     Perform(CM_FONTCHANGED);

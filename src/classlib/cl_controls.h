@@ -485,6 +485,9 @@ class TControl : public TComponent {
 protected:
     ~TControl() override;
 
+    // For a control whose font has defaults of its own: the font takes the plain one's place,
+    // as a font the control set itself.
+    void UseFont(TFont* font);
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -132,19 +132,53 @@ void TGraphicsObject::ReleaseHandle() {
 
 namespace {
 
+// Owners' fonts are published from other units' start-up code: the names are made on first use.
+const std::vector<AnsiString>& FontStyleNames() {
+    static const std::vector<AnsiString> names = {"fsBold", "fsItalic", "fsUnderline",
+                                                  "fsStrikeOut"};
+    return names;
+}
+
+// The style with `defaultText` as its default, the elements' names joined by commas.
+TPropertyInfo FontStyleProperty(const AnsiString& defaultText) {
+    TPropertyInfo style = SetProperty<TFont, TFontStyle>("Style", &TFont::Style, &TFont::SetStyle,
+                                                         FontStyleNames());
+    style.DefaultText = defaultText;
+    return style;
+}
+
+}  // namespace
+
+void PublishFontDefaults(const TMetaClass* fontClass, TColor color, const TFontStyles& style,
+                         TFontCharset charset) {
+    RegisterProperty(fontClass, OrdinalProperty<TFont>("Color", pkColor, &TFont::Color,
+                                                       &TFont::SetColor, color));
+    AnsiString styleText;
+    for (TFontStyle element : style)
+        styleText += (styleText.IsEmpty() ? "" : ",") + FontStyleNames()[element];
+    RegisterProperty(fontClass, FontStyleProperty(styleText));
+    RegisterProperty(fontClass, OrdinalProperty<TFont>("Charset", pkInteger, &TFont::Charset,
+                                                       &TFont::SetCharset, charset));
+}
+
+void PublishFontWithoutDefaults(const TMetaClass* fontClass) {
+    RegisterProperty(fontClass, OrdinalProperty<TFont>("Color", pkColor, &TFont::Color,
+                                                       &TFont::SetColor));
+    // No style reads as "-": every style is written, the empty one too.
+    RegisterProperty(fontClass, FontStyleProperty("-"));
+    RegisterProperty(fontClass, OrdinalProperty<TFont>("Charset", pkInteger, &TFont::Charset,
+                                                       &TFont::SetCharset));
+}
+
+namespace {
+
 // The font's and the pen's published properties, for the component streams.
 const bool fontPropertiesRegistered = [] {
     const TMetaClass* font = TFont::StaticClass();
     RegisterProperty(font, StringProperty<TFont>("Name", &TFont::Name, &TFont::SetName));
     RegisterProperty(font, OrdinalProperty<TFont>("Height", pkInteger, &TFont::Height,
                                                   &TFont::SetHeight));
-    RegisterProperty(font, OrdinalProperty<TFont>("Color", pkColor, &TFont::Color,
-                                                  &TFont::SetColor, clWindowText));
-    RegisterProperty(font, SetProperty<TFont, TFontStyle>(
-                               "Style", &TFont::Style, &TFont::SetStyle,
-                               {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
-    RegisterProperty(font, OrdinalProperty<TFont>("Charset", pkInteger, &TFont::Charset,
-                                                  &TFont::SetCharset, DEFAULT_CHARSET));
+    PublishFontDefaults(font, clWindowText);
     return true;
 }();
 

@@ -206,6 +206,13 @@ private:
     bool handleAdopted_ = false;
 };
 
+// Publishes the colour, style and character set again for `fontClass`, a font class made for
+// one owner, with that owner's defaults: a value set back to the plain font's is then written.
+void PublishFontDefaults(const TMetaClass* fontClass, TColor color, const TFontStyles& style = {},
+                         TFontCharset charset = DEFAULT_CHARSET);
+// For a font whose defaults are another font's, whatever that holds: every value is written.
+void PublishFontWithoutDefaults(const TMetaClass* fontClass);
+
 // The pen styles and mix modes are the GDI PS_ codes and the R2_ raster operations.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
