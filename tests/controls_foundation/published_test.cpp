@@ -354,13 +354,17 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
                     {"CaptionY", pkInteger, "5"},
                     {"CaptionPosition", pkEnum, "cpXY"}}})},
         {"TUiLabel", UiLabelRows(), kLabelNotStored},
+        // A visited link whose font, underlined in the highlight colour and following the visited
+        // state, is set back to the plain font's colour and style.
         {"TUiURLLabel",
          JoinRows({RowsWithout(UiLabelRows(), {"Cursor"}),
                    {{"Cursor", pkInteger, "-21"},
                     {"URL", pkString, "http://radon.example/"},
                     {"Visited", pkBool, "True"},
                     {"UnvisitedColor", pkColor, "clGreen"},
-                    {"VisitedColor", pkColor, "clRed"}}}),
+                    {"VisitedColor", pkColor, "clRed"},
+                    {"Font.Color", pkColor, "clWindowText"},
+                    {"Font.Style", pkSet, ""}}}),
          kLabelNotStored},
         {"TUiBorder", BorderControlRows(), {"About"}},
         {"TUiLEDDisplay",
@@ -420,7 +424,8 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
                     {"SelectedColor", pkColor, "clBtnFace"}}}),
          {"About"}},
         // Two of five parts done, the percent then set apart; a gradient bar with its percent
-        // text hidden and an interior offset, which the bar style sets as well.
+        // text hidden and an interior offset, which the bar style sets as well. The font, whose
+        // colour follows the bar's, is set back to the plain font's colour.
         {"TUiProgressBar",
          JoinRows({EveryControlRows(),
                    Named({"Align", "Anchors", "Constraints", "DragKind", "Font", "ParentFont",
@@ -429,6 +434,7 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
                    {{"BackColor", pkColor, "clTeal"},
                     {"BackColorStop", pkColor, "clMaroon"},
                     {"BarColor", pkColor, "clNavy"},
+                    {"Font.Color", pkColor, "clWindowText"},
                     {"BarColorStop", pkColor, "clPurple"},
                     {"BarStyle", pkEnum, "bsGradient"},
                     {"GradientDirection", pkEnum, "gdBigSquareBox"},
@@ -441,6 +447,7 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
                     {"ShowPercent", pkBool, "False"},
                     {"ThemeAware", pkBool, "False"}}}),
          {"About"}},
+        // The font, in the hint text colour, set back to the plain font's colour.
         {"TUiBalloonHints",
          JoinRows({ComponentRows(),
                    {{"Alignment", pkEnum, "taCenter"},
@@ -454,11 +461,30 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
                     {"FrameColor", pkColor, "clInfoText"},
                     {"Corner", pkEnum, "hcLowerLeft"},
                     {"Font.Height", pkInteger, "-15"},
+                    {"Font.Color", pkColor, "clWindowText"},
                     {"HintPause", pkInteger, "503"},
                     {"HintShortPause", pkInteger, "53"},
                     {"ShowBalloon", pkBool, "False"}}}),
          {"About"}},
     });
+}
+
+// A fresh control writes none of the defaults it gives its font: they come back from its
+// constructor, and a form holds no more than it did.
+TEST(FoundationPublished, AFreshControlWritesNoneOfItsFontsDefaults) {
+    const struct {
+        const char* ClassName;
+        std::vector<const char*> Paths;
+    } owners[] = {{"TUiURLLabel", {"Font.Color", "Font.Style"}},
+                  {"TUiProgressBar", {"Font.Color"}},
+                  {"TUiBalloonHints", {"Font.Color"}}};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.ClassName);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        const AnsiString written =
+            WrittenProperties(PlaceSubject(form.get(), GetClass(owner.ClassName), nullptr));
+        for (const char* path : owner.Paths) EXPECT_FALSE(WritesProperty(written, path)) << path;
+    }
 }
 
 // The blink intervals belong to the one list that every blinking control shares: a label

@@ -37,6 +37,7 @@ const bool balloonHintsPropertiesRegistered = [] {
     RegisterProperty(bitmaps, SubObjectProperty<B>("UpperRight", &B::UpperRight));
     RegisterProperty(bitmaps, OrdinalProperty<B>("TransparentColor", pkColor, &B::TransparentColor,
                                                  &B::SetTransparentColor, clOlive));
+    PublishFontDefaults(TUiBalloonHintsFont::StaticClass(), clInfoText);
     using C = TUiBalloonHints;
     const TMetaClass* meta = C::StaticClass();
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
@@ -91,11 +92,14 @@ void TUiBalloonBitmaps::SetPicture(TUiHintCorner corner, TBitmap* value) {
 // ---------------------------------------------------------------------------------------------
 // TUiBalloonHints
 
+TUiBalloonHintsFont::TUiBalloonHintsFont() {
+    SetName("Tahoma");
+    SetSize(8);
+    SetColor(clInfoText);
+}
+
 TUiBalloonHints::TUiBalloonHints(TComponent* owner)
-    : TComponent(owner), bitmaps_(new TUiBalloonBitmaps), font_(new TFont) {
-    font_->SetName("Tahoma");
-    font_->SetSize(8);
-    font_->SetColor(clInfoText);
+    : TComponent(owner), bitmaps_(new TUiBalloonBitmaps), font_(new TUiBalloonHintsFont) {
     font_->OnChange = [this](TObject*) { FontChanged(); };
     if (InState(csDesigning) || !Application) return;
     previousShowHint_ = Application->ShowHint();

@@ -48,6 +48,13 @@ private:
     TColor transparentColor_ = clOlive;
 };
 
+// The hints' font: "Tahoma", 8 points, in the hint text colour.
+class TUiBalloonHintsFont : public TFont {
+    CL_CLASS(TUiBalloonHintsFont, TFont)
+
+    TUiBalloonHintsFont();
+};
+
 class TUiBalloonHints : public TComponent {
     CL_COMPONENT_CLASS(TUiBalloonHints, TComponent)
 

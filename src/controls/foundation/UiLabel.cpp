@@ -69,6 +69,7 @@ const bool labelPropertiesRegistered = [] {
     RegisterProperty(meta, EnumProperty<C>("TextStyle", &C::TextStyle, &C::SetTextStyle,
                                            TextStyleIdents(), tsNormal));
     RegisterProperty(meta, AboutProperty());
+    PublishFontDefaults(TUiURLLabelFont::StaticClass(), clHighlight, {fsUnderline});
     using U = TUiURLLabel;
     RegisterProperty(U::StaticClass(), StringProperty<U>("URL", &U::URL, &U::SetURL));
     RegisterProperty(U::StaticClass(), OrdinalProperty<U>("Visited", pkBool, &U::Visited,
@@ -462,10 +463,14 @@ void TUiLabel::PaintCurvedText() {
     SetTextAlign(canvas->Handle(), oldAlign);
 }
 
+TUiURLLabelFont::TUiURLLabelFont() {
+    SetColor(clHighlight);
+    SetStyle({fsUnderline});
+}
+
 TUiURLLabel::TUiURLLabel(TComponent* owner) : TUiLabel(owner) {
     SetTextStyle(tsNormal);
-    Font()->SetColor(clHighlight);
-    Font()->SetStyle({fsUnderline});
+    UseFont(new TUiURLLabelFont);
     HCURSOR hand = nullptr;
     if (RunningUnder(Win95) || RunningUnder(WinNT))
         hand = LoadCursorA(static_cast<HINSTANCE>(HInstance), "UICOMMON_HANDCURSOR");
@@ -474,7 +479,9 @@ TUiURLLabel::TUiURLLabel(TComponent* owner) : TUiLabel(owner) {
     SetCursor(crUiHandPoint);
 }
 
+// A form stores the font's colour of its own: read, the visited state leaves it alone.
 void TUiURLLabel::UpdateFontColor() {
+    if (InState(csLoading)) return;
     Font()->SetColor(visited_ ? visitedColor_ : unvisitedColor_);
     Invalidate();
 }

@@ -114,6 +114,13 @@ private:
     bool flyByShown_ = false;
 };
 
+// The link's font: underlined, in the highlight colour.
+class TUiURLLabelFont : public TFont {
+    CL_CLASS(TUiURLLabelFont, TFont)
+
+    TUiURLLabelFont();
+};
+
 // A label that opens its URL (or, when that is blank, its caption) with the shell when clicked.
 class TUiURLLabel : public TUiLabel {
     CL_COMPONENT_CLASS(TUiURLLabel, TUiLabel)

@@ -16,6 +16,7 @@ constexpr int GripWidth = 12;
 void Shrink(TRect& rect, int dx, int dy) { InflateRect(reinterpret_cast<RECT*>(&rect), -dx, -dy); }
 
 const bool progressBarPropertiesRegistered = [] {
+    PublishFontDefaults(TUiProgressBarFont::StaticClass(), clHighlight);
     using C = TUiCustomProgressBar;
     const TMetaClass* meta = TUiProgressBar::StaticClass();
     PublishBorderProperties<C, false>(meta, fsLowered);
@@ -35,11 +36,13 @@ const bool progressBarPropertiesRegistered = [] {
 
 }  // namespace
 
+TUiProgressBarFont::TUiProgressBarFont() { SetColor(clHighlight); }
+
 TUiCustomProgressBar::TUiCustomProgressBar(TComponent* owner)
     : TGraphicControl(owner), TUiBorderSettings(this, fsLowered) {
     ControlStyle.insert(csOpaque);
     SetBounds(Left(), Top(), 200, 24);
-    Font()->SetColor(barColor_);
+    UseFont(new TUiProgressBarFont);
 }
 
 void TUiCustomProgressBar::BeforeDestruction() {
@@ -47,9 +50,10 @@ void TUiCustomProgressBar::BeforeDestruction() {
     TGraphicControl::BeforeDestruction();
 }
 
+// A form stores the font's colour of its own: read, the bar's colour leaves it alone.
 void TUiCustomProgressBar::SetBarColor(TColor value) {
     if (!StoreChanged(barColor_, value)) return;
-    Font()->SetColor(value);
+    if (!InState(csLoading)) Font()->SetColor(value);
     Invalidate();
 }
 

@@ -14,6 +14,13 @@ class TUiStatusBar;
 
 using TProgressChangeEvent = std::function<void(TObject* sender, int percent)>;
 
+// The bar's font: in the bar's own default colour, the highlight colour.
+class TUiProgressBarFont : public TFont {
+    CL_CLASS(TUiProgressBarFont, TFont)
+
+    TUiProgressBarFont();
+};
+
 class TUiCustomProgressBar : public TGraphicControl, public TUiBorderSettings {
     CL_COMPONENT_CLASS(TUiCustomProgressBar, TGraphicControl)
 
