@@ -212,11 +212,14 @@ std::vector<TPublishedProperty> FontListRows(const char* maintainMRUFonts) {
             {"PreviewWidth", pkInteger, "263"}};
 }
 
-// The framed list box's own settings.
+// The framed list box's own settings; the group font, bold in the highlight colour, set back to
+// the plain font's colour and style.
 const std::vector<TPublishedProperty> kListRows = {
     {"BeepOnInvalidKey", pkBool, "False"},
     {"GroupColor", pkColor, "clTeal"},
     {"GroupFont.Height", pkInteger, "-15"},
+    {"GroupFont.Color", pkColor, "clWindowText"},
+    {"GroupFont.Style", pkSet, ""},
     {"GroupPrefix", pkString, "##"},
     {"HorzScrollBar", pkBool, "True", SetSampleHorzScrollBar},
     {"HorzExtent", pkInteger, "the widest item's", [](TPersistent*) {}, "HorzScrollBar"},
@@ -273,12 +276,12 @@ const std::vector<TPublishedProperty> kPanelBorderRows = {
     {"FrameController", pkComponent, "TUiFrameController"}};
 
 // What the framed tree view publishes: the class library's tree view with its nodes, its frame
-// and its own.
+// and its own; the selection pen, drawn in the shadow colour, set to the plain pen's black.
 std::vector<TPublishedProperty> FramedTreeRows() {
     return JoinRows({RowsWithout(TreeViewRows(), {"Color", "ParentColor"}), FramedRows(false),
                      {{"AutoSelect", pkBool, "True"},
                       {"AutoExpand", pkBool, "False", nullptr, "AutoSelect"},
-                      {"SelectionPen.Color", pkColor, "clTeal"},
+                      {"SelectionPen.Color", pkColor, "clBlack"},
                       {"SelectionPen.Width", pkInteger, "2"}}});
 }
 
@@ -678,6 +681,21 @@ TEST(EditsPublished, ASettingReadBeforeThoseItDependsOnWaitsForThem) {
         ASSERT_NE(child, nullptr);
         c.check(child);
     }
+}
+
+// A changed group font writes what changed, not the bold highlight it has from the list box; a
+// fresh tree view's selection pen writes no shadow colour.
+TEST(EditsPublished, OwnedFontsAndPensWriteNoneOfTheirOwnersDefaults) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* list = static_cast<TUiListBox*>(
+        PlaceSubject(form.get(), TUiListBox::StaticClass(), nullptr));
+    list->GroupFont()->SetHeight(-15);
+    const AnsiString listWritten = WrittenProperties(list);
+    EXPECT_TRUE(WritesProperty(listWritten, "GroupFont.Height"));
+    EXPECT_FALSE(WritesProperty(listWritten, "GroupFont.Color"));
+    EXPECT_FALSE(WritesProperty(listWritten, "GroupFont.Style"));
+    auto* tree = new TUiTreeView(form.get());
+    EXPECT_FALSE(WritesProperty(WrittenProperties(tree), "SelectionPen.Color"));
 }
 
 // The colour sets and names the controls own name what they publish; their rows above set

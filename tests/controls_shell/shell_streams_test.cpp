@@ -56,14 +56,15 @@ const Rows& ItemControlRows() {
 
 // The shell tree: the tree view's properties but its images (the system's icons) and items (the
 // shell's folders), the framed tree view's, and its own. Expanding automatically clears
-// automatic selection while it is set, not while it is read.
+// automatic selection while it is set, not while it is read. The selection pen, drawn in the
+// shadow colour, is set to the plain pen's black.
 const Rows& ShellTreeRows() {
     static const Rows rows = JoinRows(
         {RowsWithout(TreeViewRows(), {"Images", "Items", "ShowRoot", "Color", "ParentColor"}),
          RowsNamed(ItemControlRows(), {"ParentColor"}),
          framingRows,
          {{"ShowRoot", pkBool, "True"},
-          {"SelectionPen.Color", pkColor, "clRed"},
+          {"SelectionPen.Color", pkColor, "clBlack"},
           {"SelectionPen.Width", pkInteger, "2"},
           {"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},
           {"Options", pkSet, "stoAutoFill,stoShowHidden"},

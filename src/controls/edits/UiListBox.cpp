@@ -40,6 +40,7 @@ const bool listPropertiesRegistered = [] {
                       {"UseGradients", &C::UseGradients, &C::SetUseGradients, true}});
     RegisterProperty(meta, OrdinalProperty<C>("GroupColor", pkColor, &C::GroupColor,
                                               &C::SetGroupColor, clInactiveCaptionText));
+    PublishFontDefaults(TUiGroupFont::StaticClass(), clHighlight, {fsBold});
     TPropertyInfo groupFont = SubObjectProperty<C>("GroupFont", &C::GroupFont);
     groupFont.IsStored = [](TObject* o) { return static_cast<C*>(o)->GroupFontChangedByUser(); };
     RegisterProperty(meta, groupFont);
@@ -56,17 +57,20 @@ const bool listPropertiesRegistered = [] {
 
 }  // namespace
 
+TUiGroupFont::TUiGroupFont(TFont* controlFont) {
+    Assign(controlFont);
+    SetStyle({fsBold});
+    SetColor(clHighlight);
+}
+
 TUiCustomListBox::TUiCustomListBox(TComponent* owner)
     : TUiFramedControl<TCustomListBox>(owner),
       searchTimer_(new TTimer(nullptr)),
-      groupFont_(new TFont) {
+      groupFont_(new TUiGroupFont(Font())) {
     SetAutoComplete(false);
     searchTimer_->SetEnabled(false);
     searchTimer_->SetInterval(IncrementalSearchResetDelay);
     searchTimer_->SetOnTimer([this](TObject* sender) { SearchTimerExpired(sender); });
-    groupFont_->Assign(Font());
-    groupFont_->SetStyle({fsBold});
-    groupFont_->SetColor(clHighlight);
     groupFont_->OnChange = [this](TObject*) {
         groupFontChanged_ = true;
         GroupFontChanged();

@@ -7,6 +7,13 @@
 #include "cl_forms.h"
 #include "cl_stdctrls.h"
 
+// The group rows' font: the control's font, bold, in the highlight colour.
+class TUiGroupFont : public TFont {
+    CL_CLASS(TUiGroupFont, TFont)
+
+    explicit TUiGroupFont(TFont* controlFont);
+};
+
 class TUiCustomListBox : public TUiFramedControl<TCustomListBox> {
     CL_COMPONENT_CLASS(TUiCustomListBox, TCustomListBox)
 

@@ -10,6 +10,9 @@ namespace {
 TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
 const bool treeViewPropertiesRegistered = [] {
+    RegisterProperty(TUiSelectionPen::StaticClass(),
+                     OrdinalProperty<TPen>("Color", pkColor, &TPen::Color, &TPen::SetColor,
+                                           clBtnShadow));
     RegisterTreeViewProperties<TUiTreeView>();
     RegisterClass(TUiTreeView::StaticClass());
     return true;
@@ -17,9 +20,10 @@ const bool treeViewPropertiesRegistered = [] {
 
 }  // namespace
 
+TUiSelectionPen::TUiSelectionPen() { SetColor(clBtnShadow); }
+
 TUiCustomTreeView::TUiCustomTreeView(TComponent* owner)
-    : TUiFramedControl<TCustomTreeView>(owner), selectionPen_(new TPen) {
-    selectionPen_->SetColor(clBtnShadow);
+    : TUiFramedControl<TCustomTreeView>(owner), selectionPen_(new TUiSelectionPen) {
     selectionPen_->OnChange = Bind(this, &TUiCustomTreeView::SelectionPenChanged);
     SetTabStop(true);
     SetParentColor(false);

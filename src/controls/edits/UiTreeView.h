@@ -9,6 +9,13 @@
 using TUiTvOnNodeContextMenuEvent = std::function<void(TObject* sender, TTreeNode* node,
                                                        TPoint& pos, TPopupMenu*& menu)>;
 
+// The outline of the selected node while the control is unfocused: solid, in the shadow colour.
+class TUiSelectionPen : public TPen {
+    CL_CLASS(TUiSelectionPen, TPen)
+
+    TUiSelectionPen();
+};
+
 class TUiCustomTreeView : public TUiFramedControl<TCustomTreeView> {
     CL_COMPONENT_CLASS(TUiCustomTreeView, TCustomTreeView)
 
