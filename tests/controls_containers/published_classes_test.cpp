@@ -107,8 +107,12 @@ const Rows& GroupBoxRows() {
 }
 
 // The radio and check groups' own table. A custom glyph strip switches its use on, so the strip
-// with its use switched off again reads back only when reading the strip leaves the switch.
+// with its use switched off again reads back only when reading the strip leaves the switch. The
+// items' font, which follows the group's until set on its own, is set to the plain font's
+// colour where the group's font has another.
 const Rows itemGroupRows = {
+    {"Font.Color", pkColor, "clTeal"},
+    {"ItemFont.Color", pkColor, "clWindowText"},
     {"Items", pkObject, "Yes|No|Maybe"},
     {"Columns", pkInteger, "2"},
     {"SpaceEvenly", pkBool, "True"},

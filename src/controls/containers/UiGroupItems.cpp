@@ -17,15 +17,18 @@ int CaptionWidth(HDC dc, TControl* item) {
 
 }  // namespace
 
+TUiItemFont::TUiItemFont() {
+    SetName("MS Sans Serif");
+    SetSize(8);
+}
+
 TUiCustomItemGroup::TUiCustomItemGroup(TComponent* owner)
     : TUiCustomGroupBox(owner),
       items_(new TStringList),
-      itemFont_(new TFont),
+      itemFont_(new TUiItemFont),
       customGlyphs_(new TBitmap) {
     ControlStyle.erase(csReplicatable);
     SetBounds(0, 0, 185, 105);
-    itemFont_->SetName("MS Sans Serif");
-    itemFont_->SetSize(8);
     itemFont_->OnChange = [this](TObject*) { ItemFontChanged(); };
     items_->OnChange = [this](TObject*) {
         if (!reading_) ItemsChanged();
@@ -282,6 +285,7 @@ TPropertyInfo StartPosProperty(const char* name, int which, int def) {
 }
 
 const bool itemGroupPropertiesRegistered = [] {
+    PublishFontWithoutDefaults(TUiItemFont::StaticClass());
     using C = TUiCustomItemGroup;
     const TMetaClass* meta = C::StaticClass();
     RegisterIntegers<C>(meta,

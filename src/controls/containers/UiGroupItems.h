@@ -26,6 +26,14 @@ struct TUiGroupItemLook {
     int TextShadowDepth = 2;
 };
 
+// The items' font: "MS Sans Serif", 8 points, following the group's font until set on its own.
+// What it holds then is measured against no font of its own: all of it is stored.
+class TUiItemFont : public TFont {
+    CL_CLASS(TUiItemFont, TFont)
+
+    TUiItemFont();
+};
+
 class TUiCustomItemGroup : public TUiCustomGroupBox {
     CL_CLASS(TUiCustomItemGroup, TUiCustomGroupBox)
 
