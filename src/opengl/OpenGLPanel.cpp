@@ -14,6 +14,7 @@
 namespace {
 
 const bool openGLPanelPropertiesRegistered = [] {
+    PublishFontDefaults(TOpenGLPanelFont::StaticClass(), clWindowText, {}, ANSI_CHARSET);
     using C = TOpenGLPanel;
     const TMetaClass* meta = C::StaticClass();
     RegisterProperty(meta, EnumProperty<C>("PixelType", &C::PixelType, &C::SetPixelType,
@@ -82,12 +83,6 @@ const bool openGLPanelPropertiesRegistered = [] {
     return true;
 }();
 
-void SetDefaultFont(TFont* font) {
-    font->SetName("Arial");
-    font->SetHeight(-9);
-    font->SetCharset(0);
-}
-
 // Releases the calling thread's context when it is `rc`.
 void ReleaseIfCurrent(HGLRC rc) {
     if (rc && wglGetCurrentContext() == rc) wglMakeCurrent(nullptr, nullptr);
@@ -104,10 +99,14 @@ std::vector<uint8_t> ReadWholeFile(const AnsiString& fileName) {
 
 void Register() { RegisterClasses({TOpenGLPanel::StaticClass()}); }
 
+TOpenGLPanelFont::TOpenGLPanelFont() {
+    SetName("Arial");
+    SetHeight(-9);
+    SetCharset(ANSI_CHARSET);
+}
+
 TOpenGLPanel::TOpenGLPanel(TComponent* owner)
-    : TCustomPanel(owner), font3DType_(new TFont), font2DType_(new TFont) {
-    SetDefaultFont(font3DType_.get());
-    SetDefaultFont(font2DType_.get());
+    : TCustomPanel(owner), font3DType_(new TOpenGLPanelFont), font2DType_(new TOpenGLPanelFont) {
     QueryPerformanceFrequency(&counterFrequency_);
 }
 

@@ -16,6 +16,13 @@
 
 enum class TOpenGLSwapBuffers { Auto, Manual };
 
+// The panel's 3-D and 2-D fonts: "Arial", height -9, the ANSI character set.
+class TOpenGLPanelFont : public TFont {
+    CL_CLASS(TOpenGLPanelFont, TFont)
+
+    TOpenGLPanelFont();
+};
+
 // The panel chooses its pixel format from the published properties when its window is created
 // and takes the window's own DC for good. Its context is current only while the panel runs the
 // user's OnInit, OnPaint and OnResize handlers (with Manual swapping, OnPaint calls

@@ -495,6 +495,10 @@ TEST_F(OpenGLPanelTest, PropertiesStartAtTheirDefaultsAndRoundTripThroughAFormSt
     EXPECT_EQ(panel->Font3D_Type()->Height(), -9);
     EXPECT_EQ(panel->Font2D_Type()->Charset(), 0);
     ExpectDefaultsNotWritten(panel);
+    // The fonts' ANSI character set is their own default.
+    const AnsiString written = WrittenProperties(panel);
+    EXPECT_FALSE(WritesProperty(written, "Font3D_Type.Charset"));
+    EXPECT_FALSE(WritesProperty(written, "Font2D_Type.Charset"));
 
     panel->SetPFDFlags({});
     EXPECT_EQ(panel->PFDFlags(), TPFDFlagSet{f_PFD_SUPPORT_GDI});

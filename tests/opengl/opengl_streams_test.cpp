@@ -1,7 +1,7 @@
 // The OpenGL panel's published properties, written from its documentation: its pixel format,
 // fonts, printing and window settings besides the class library's that it publishes, compared
 // both ways with what it registers, then written to a form stream with every one set and read
-// back.
+// back. The 3-D font, made with the ANSI character set, is set to the plain font's default set.
 #include <gtest/gtest.h>
 
 #include "OpenGLPanel.h"
@@ -34,7 +34,7 @@ TEST(OpenGLPanelStreams, EveryPublishedPropertySurvivesAFormStream) {
                     {"Font3D_Type.Height", pkInteger, "-20"},
                     {"Font3D_Type.Color", pkColor, "clRed"},
                     {"Font3D_Type.Style", pkSet, "fsBold,fsItalic"},
-                    {"Font3D_Type.Charset", pkInteger, "2"},
+                    {"Font3D_Type.Charset", pkInteger, "1"},
                     {"Font3D_FirstGylph", pkInteger, "48"},
                     {"Font3D_NumGylph", pkInteger, "10"},
                     {"Font3D_MaxDeviation", pkFloat, "0.5"},
