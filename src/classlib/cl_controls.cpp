@@ -159,8 +159,7 @@ void RegisterControlProperties() {
     RegisterProperty(meta, UnlessFromParent(OrdinalProperty<C>("Color", pkColor, &C::Color,
                                                                &C::SetColor),
                                             &C::ParentColor));
-    RegisterProperty(meta, OrdinalProperty<C>("ParentFont", pkBool, &C::ParentFont,
-                                              &C::SetParentFont, 1));
+    PublishParentFontDefault(meta, true);
     RegisterProperty(meta, UnlessFromParent(SubObjectProperty<C>("Font", &C::Font),
                                             &C::ParentFont));
     RegisterProperty(meta, StringProperty<C>("Hint", &C::Hint, &C::SetHint));
@@ -190,6 +189,16 @@ void RegisterControlProperties() {
     RegisterProperty(meta, EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode,
                                            {"dmManual", "dmAutomatic"}, dmManual));
 }
+
+}  // namespace
+
+void PublishParentFontDefault(const TMetaClass* controlClass, bool parentFont) {
+    RegisterProperty(controlClass, OrdinalProperty<TControl>("ParentFont", pkBool,
+                                                             &TControl::ParentFont,
+                                                             &TControl::SetParentFont, parentFont));
+}
+
+namespace {
 
 void RegisterWinControlProperties() {
     using W = TWinControl;

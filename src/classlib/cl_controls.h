@@ -553,6 +553,10 @@ private:
     TDockOrientation dockOrientation_ = doNoOrient;
 };
 
+// Publishes ParentFont again for `controlClass` with `parentFont` as its default: a control made
+// with a font of its own (UseFont) then writes that it takes its parent's font.
+void PublishParentFontDefault(const TMetaClass* controlClass, bool parentFont);
+
 using TControlClass = const TMetaClass*;
 
 // What CreateParams fills in before the window is created.

@@ -252,6 +252,11 @@ std::vector<TPublishedProperty> UiLabelRows() {
 
 const std::vector<const char*> kLabelNotStored = {"About", "BlinkIntervalOff", "BlinkIntervalOn"};
 
+// A control made with a font of its own takes no parent's font by default: that it keeps its own
+// comes back with the font.
+const TPublishedProperty kOwnFontParentRow = {"ParentFont", pkBool, "False", nullptr,
+                                              "Font.Height"};
+
 TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsItBack) {
     ASSERT_TRUE(foundationClassesLinked);
     ExpectPublishedClassesMatch({
@@ -357,8 +362,9 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
         // A visited link whose font, underlined in the highlight colour and following the visited
         // state, is set back to the plain font's colour and style.
         {"TUiURLLabel",
-         JoinRows({RowsWithout(UiLabelRows(), {"Cursor"}),
-                   {{"Cursor", pkInteger, "-21"},
+         JoinRows({RowsWithout(UiLabelRows(), {"Cursor", "ParentFont"}),
+                   {kOwnFontParentRow,
+                    {"Cursor", pkInteger, "-21"},
                     {"URL", pkString, "http://radon.example/"},
                     {"Visited", pkBool, "True"},
                     {"UnvisitedColor", pkColor, "clGreen"},
@@ -428,10 +434,11 @@ TEST(FoundationPublished, EveryClassPublishesWhatItsDocumentationListsAndReadsIt
         // colour follows the bar's, is set back to the plain font's colour.
         {"TUiProgressBar",
          JoinRows({EveryControlRows(),
-                   Named({"Align", "Anchors", "Constraints", "DragKind", "Font", "ParentFont",
+                   Named({"Align", "Anchors", "Constraints", "DragKind", "Font",
                           "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}),
                    RowsWithout(kBorderRows, {"BorderHighlight", "BorderShadow", "BorderSides"}),
-                   {{"BackColor", pkColor, "clTeal"},
+                   {kOwnFontParentRow,
+                    {"BackColor", pkColor, "clTeal"},
                     {"BackColorStop", pkColor, "clMaroon"},
                     {"BarColor", pkColor, "clNavy"},
                     {"Font.Color", pkColor, "clWindowText"},
@@ -484,6 +491,25 @@ TEST(FoundationPublished, AFreshControlWritesNoneOfItsFontsDefaults) {
         const AnsiString written =
             WrittenProperties(PlaceSubject(form.get(), GetClass(owner.ClassName), nullptr));
         for (const char* path : owner.Paths) EXPECT_FALSE(WritesProperty(written, path)) << path;
+    }
+}
+
+// A link and a progress bar make a font of their own; told to take their parent's font, they
+// still take it once the form is read.
+TEST(FoundationPublished, AControlWithAFontOfItsOwnKeepsTakingItsParentsFont) {
+    for (const char* className : {"TUiURLLabel", "TUiProgressBar"}) {
+        SCOPED_TRACE(className);
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        form->Font()->SetColor(clTeal);
+        auto* control =
+            static_cast<TControl*>(PlaceSubject(form.get(), GetClass(className), nullptr));
+        control->SetParentFont(true);
+        ASSERT_EQ(control->Font()->Color(), clTeal);
+        TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+        auto* read = static_cast<TControl*>(copy->FindComponent("Subject"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->ParentFont());
+        EXPECT_EQ(read->Font()->Color(), clTeal);
     }
 }
 

@@ -71,6 +71,7 @@ const bool labelPropertiesRegistered = [] {
     RegisterProperty(meta, AboutProperty());
     PublishFontDefaults(TUiURLLabelFont::StaticClass(), clHighlight, {fsUnderline});
     using U = TUiURLLabel;
+    PublishParentFontDefault(U::StaticClass(), false);
     RegisterProperty(U::StaticClass(), StringProperty<U>("URL", &U::URL, &U::SetURL));
     RegisterProperty(U::StaticClass(), OrdinalProperty<U>("Visited", pkBool, &U::Visited,
                                                           &U::SetVisited, false));

@@ -19,6 +19,7 @@ const bool progressBarPropertiesRegistered = [] {
     PublishFontDefaults(TUiProgressBarFont::StaticClass(), clHighlight);
     using C = TUiCustomProgressBar;
     const TMetaClass* meta = TUiProgressBar::StaticClass();
+    PublishParentFontDefault(meta, false);
     PublishBorderProperties<C, false>(meta, fsLowered);
     PublishProgressLook<C>(meta, clWhite, 20, true);
     RegisterProperty(meta, OrdinalProperty<C>("InteriorOffset", pkInteger, &C::InteriorOffset,
