@@ -114,6 +114,19 @@ protected:
         Application->ProcessMessages();
         UpdateWindow(chart->Handle());
     }
+    // Presses "Retrieve Data From Monitor" with `config` served on COM6; false when the test
+    // was not shown within a minute.
+    bool RetrieveFromTheMonitor(const testsupport::SimMonitor& config) {
+        testsupport::MonitorSimulator sim(6, config);
+        sim.Start();
+        if (!form->ButtonRetrive->OnClick)
+            form->ButtonRetrive->OnClick = Bind(form, &TRadonMainForm::ButtonRetriveClick);
+        form->TestShown = false;
+        PostClick(form->ButtonRetrive->WindowHandle());
+        const bool shown = PumpUntil([&] { return form->TestShown; }, 60000);
+        Application->ProcessMessages();
+        return shown;
+    }
     int ActionRow() { return chart->LeftAxis->CalcPosValue(frmPreferences->ActionLevel); }
     // The red line of width 3 across the chart rectangle, or null.
     bool ActionLineDrawn() {
@@ -414,16 +427,9 @@ void SaveWindowPicture(HWND window, const char* fileName) {
 TEST_F(TestChart, AFailureWhileFeedingARetrievedTestEndsTheDisplayWithTheTestShown) {
     testsupport::SimMonitor config;
     testsupport::FillTest(config, 25);
-    testsupport::MonitorSimulator sim(6, config);
-    sim.Start();
-    if (!form->ButtonRetrive->OnClick)
-        form->ButtonRetrive->OnClick = Bind(form, &TRadonMainForm::ButtonRetriveClick);
-    form->TestShown = false;
     form->RadonSeries->OnAfterAdd = [](TChartSeries*, int) { throw Exception("No room"); };
     Hooks().Now = [] { return EncodeDate(2009, 6, 1); };  // no calibration reminder
-    PostClick(form->ButtonRetrive->WindowHandle());
-    const bool shown = PumpUntil([&] { return form->TestShown; }, 60000);
-    Application->ProcessMessages();
+    const bool shown = RetrieveFromTheMonitor(config);
     form->RadonSeries->OnAfterAdd = nullptr;
     Hooks().Now = nullptr;
 
@@ -441,14 +447,7 @@ TEST_F(TestChart, AFailureWhileFeedingARetrievedTestEndsTheDisplayWithTheTestSho
 TEST_F(TestChart, ARetrievalFromTheMonitorFeedsTheChart) {
     testsupport::SimMonitor config;
     testsupport::FillTest(config, 25);
-    testsupport::MonitorSimulator sim(6, config);
-    sim.Start();
-    if (!form->ButtonRetrive->OnClick)
-        form->ButtonRetrive->OnClick = Bind(form, &TRadonMainForm::ButtonRetriveClick);
-    form->TestShown = false;
-    PostClick(form->ButtonRetrive->WindowHandle());
-    ASSERT_TRUE(PumpUntil([&] { return form->TestShown; }, 60000));
-    Application->ProcessMessages();
+    ASSERT_TRUE(RetrieveFromTheMonitor(config));
 
     EXPECT_EQ(form->RadonSeries->Count(), 24);
     EXPECT_EQ(form->TemperatureSeries->Count(), 24);

@@ -355,8 +355,9 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
 }
 
 // A test that a test data file cannot hold as it is is not retrieved: its dates count days from
-// 12/30/1899, and its model line knows the 6915 and the 6916 only.
-TEST_F(FailedRetrieval, ATestNoFileCouldHoldIsRefused) {
+// 12/30/1899, and its model line knows the 6915 and the 6916 only. Nor is one whose interval
+// could not step the readings' times, or whose clock the view could not hand on as a time of day.
+TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
     struct Case {
         const char* what;
         void (*change)(SimMonitor&);
@@ -371,27 +372,6 @@ TEST_F(FailedRetrieval, ATestNoFileCouldHoldIsRefused) {
         {"model 7000", [](SimMonitor& m) { m.model = "7000"; },
          "The monitor reports the model 7000; this program reads the models 6915 and 6916 "
          "only. The test was not retrieved."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SimMonitor monitor = failing;
-        c.change(monitor);
-        Serve(monitor);
-        Retrieve();
-        ExpectMonitorError(c.message);
-        ExpectPreviousViewKept();
-        Boxes().clear();
-    }
-}
-
-// The interval steps the readings' times and the view hands the clock on as a time of day: a
-// monitor whose settings lie outside them gives no test.
-TEST_F(FailedRetrieval, AnIntervalOrClockOutOfRangeIsRefused) {
-    struct Case {
-        const char* what;
-        void (*change)(SimMonitor&);
-        const char* message;
-    } const cases[] = {
         {"interval 9", [](SimMonitor& m) { m.intervalIndex = 9; },
          "The monitor's measurement interval index 9 is out of range (0 to 8). The test was not "
          "retrieved."},
