@@ -10,6 +10,7 @@
 
 #include "InputBudget.h"
 #include "PdfInput.h"
+#include "test_pdf.h"
 
 namespace {
 
@@ -51,31 +52,13 @@ TEST(DeclaredObjectCountTest, CountsEveryPlaceThatDeclaresObjects) {
     for (const auto& c : cases) EXPECT_EQ(Declared(c.bytes), c.count) << c.bytes;
 }
 
-// A one-page PDF with the given page content, its cross-reference table in place.
+// A one-page PDF with the given page content and a Helvetica font F1.
 std::vector<char> OnePage(const std::string& content) {
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 600] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-            "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    for (size_t i = 0; i < 5; ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t table = pdf.size();
-    pdf += "xref\n0 6\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char entry[32];
-        snprintf(entry, sizeof entry, "%010u 00000 n \n", static_cast<unsigned>(offset));
-        pdf += entry;
-    }
-    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
-    return std::vector<char>(pdf.begin(), pdf.end());
+    testpdf::PdfWriter pdf;
+    const int font = pdf.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const std::string file = testpdf::OnePage(
+        pdf, content, "/Font << /F1 " + std::to_string(font) + " 0 R >>");
+    return std::vector<char>(file.begin(), file.end());
 }
 
 std::string Repeated(const std::string& piece, int times) {
