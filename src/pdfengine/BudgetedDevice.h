@@ -1,7 +1,7 @@
 // A Poppler output device that spends its page's budget on the work it is given and, once the
-// budget is spent, leaves the rest of the page undone: forms, pattern tiles, images, glyphs and
-// paths. Poppler asks it about forms and tiles before it repeats them, so that no nesting of
-// forms or tiny pattern step outlasts the budget.
+// budget is spent, leaves the rest of the page undone: forms, pattern tiles, images, shadings,
+// glyphs and paths. Poppler asks it about forms and tiles before it repeats them, so that no
+// nesting of forms or tiny pattern step outlasts the budget, and hands it mesh shadings whole.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 
 #include "GfxState.h"
 #include "InputBudget.h"
+#include "MeshPainter.h"
 #include "OutputDev.h"
+#include "ShadingMesh.h"
 
 namespace pdfengine {
 
@@ -43,6 +45,15 @@ inline double ImageCost(GfxState* state, int width, int height) {
     return double(width) * height + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
 }
 
+// Whether a state holds a mesh shading as a fill or stroke pattern.
+inline bool HoldsMesh(GfxPattern* pattern) {
+    return pattern && pattern->getType() == 2 &&
+           IsMeshShading(static_cast<GfxShadingPattern*>(pattern)->getShading()->getType());
+}
+inline bool HoldsMesh(GfxState* state) {
+    return HoldsMesh(state->getFillPattern()) || HoldsMesh(state->getStrokePattern());
+}
+
 template <class Device> class BudgetedDevice : public Device {
 public:
     template <class... Args>
@@ -68,6 +79,41 @@ public:
             return true;
         }
         return !budget_.PlaceForms(tiles);
+    }
+
+    // Each triangle or patch of a mesh is charged once and drawn in a few flat pieces; reading
+    // text, no shading is drawn at all.
+    bool useShadedFills(int type) override {
+        return IsMeshShading(type) || !Device::needNonText() || Device::useShadedFills(type);
+    }
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override {
+        return !Drawing(1) || Device::functionShadedFill(state, shading);
+    }
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin,
+                         double tMax) override {
+        return !Drawing(1) || Device::axialShadedFill(state, shading, tMin, tMax);
+    }
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin,
+                          double sMax) override {
+        return !Drawing(1) || Device::radialShadedFill(state, shading, sMin, sMax);
+    }
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override {
+        if (Drawing(shading->getNTriangles())) Painter(state).Paint(shading);
+        return true;
+    }
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override {
+        if (Drawing(shading->getNPatches())) Painter(state).Paint(shading);
+        return true;
+    }
+
+    void saveState(GfxState* state) override {
+        meshCopies_.push_back(HoldsMesh(state) && budget_.CopyMeshes());
+        Device::saveState(state);
+    }
+    void restoreState(GfxState* state) override {
+        if (!meshCopies_.empty() && meshCopies_.back()) budget_.DropMeshCopy();
+        if (!meshCopies_.empty()) meshCopies_.pop_back();
+        Device::restoreState(state);
     }
 
     void stroke(GfxState* state) override {
@@ -154,6 +200,16 @@ public:
     }
 
 private:
+    // Charges a shading's elements and tells whether they are to be drawn.
+    bool Drawing(double elements) { return budget_.Operate(elements) && Device::needNonText(); }
+
+    MeshPainter Painter(GfxState* state) {
+        return MeshPainter(state, budget_, [this](GfxState* piece) {
+            Device::updateFillColor(piece);
+            Device::fill(piece);
+        });
+    }
+
     // The device pixels one tile covers: its box through the pattern's and the page's matrix.
     static double TilePixels(GfxState* state, GfxTilingPattern* tPat, const double* mat) {
         const double* ctm = state->getCTM();
@@ -166,6 +222,8 @@ private:
 
     PageBudget& budget_;
     std::vector<bool> softMasksSet_;
+    // For each state saved, whether a copy of meshes was charged for it.
+    std::vector<bool> meshCopies_;
 };
 
 }  // namespace pdfengine

@@ -1,15 +1,22 @@
 // The engine's reading of input PDFs below the export component: the object count a file's
-// bytes declare, and the time a page may take, with limits made small for the test.
+// bytes declare, the time a page may take, what Poppler loads for a page (mesh shadings and
+// their copies) and how a mesh shading keeps within the page's budget, with limits made small
+// for the test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "BudgetedDevice.h"
 #include "InputBudget.h"
+#include "PDFDoc.h"
 #include "PdfInput.h"
+#include "ShadingMesh.h"
+#include "Stream.h"
 #include "test_pdf.h"
 
 namespace {
@@ -88,6 +95,170 @@ TEST(PageTimeTest, APageThatTakesTooLongIsGivenUp) {
     std::string read = "left over";
     EXPECT_THAT(text.ReadPageText(0, read), HasSubstr("more than 1 ms of work"));
     EXPECT_EQ(read, "");
+}
+
+// ---- what a page may make Poppler load and draw ----
+
+std::vector<char> Bytes(const std::string& file) { return std::vector<char>(file.begin(), file.end()); }
+
+// Poppler keeps a vertex in 144 bytes and a triangle in 12 (a lattice has two triangles for
+// each vertex), a patch in 1280; it starts each element on a byte and reads all of the data.
+TEST(MeshBytesTest, AMeshHoldsAsManyElementsAsItsDataHold) {
+    auto layout = [](int type, int64_t coordinateBits, int64_t flagBits) {
+        pdfengine::MeshLayout l;
+        l.type = type;
+        l.coordinateBits = coordinateBits;
+        l.componentBits = 8;
+        l.components = 3;
+        l.flagBits = flagBits;
+        return l;
+    };
+    const struct {
+        pdfengine::MeshLayout layout;
+        double data;
+        double bytes;
+    } cases[] = {
+        {layout(4, 16, 8), 8000, 1000 * 156.0},    // vertices of 8 bytes
+        {layout(4, 16, 8), 8007, 1000 * 156.0},    // the last vertex cut short
+        {layout(4, 12, 2), 7000, 1000 * 156.0},    // 50 bits, so 7 bytes
+        {layout(5, 16, -8), 7000, 1000 * 168.0},   // no flags in a lattice
+        {layout(6, 16, 8), 3900, 100 * 1280.0},    // patches sharing an edge: 8 points, 2 colours
+        {layout(7, 16, 8), 5500, 100 * 1280.0},    // 12 points, 2 colours
+        {layout(4, 1000000, 8), 1e6, 1e6},         // three vertices, but all of the data read
+        {layout(4, 16, -8), 10, HUGE_VAL},         // vertices made of no data at all
+        {layout(6, 16, -1), 10, HUGE_VAL},
+        {pdfengine::MeshLayout(), 1e9, 0},         // not read
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pdfengine::MeshBytes(c.layout, c.data), c.bytes)
+            << "type " << c.layout.type << ", " << c.data << " bytes";
+    }
+}
+
+// A page filled by a pattern of the mesh, with the content around the fill.
+std::vector<char> PatternPage(const testpdf::Mesh& mesh, const std::string& before,
+                              const std::string& after = "") {
+    testpdf::PdfWriter pdf;
+    const int shading = pdf.AddStream(mesh.entries, mesh.data, true);
+    const int pattern =
+        pdf.Add("<< /PatternType 2 /Shading " + std::to_string(shading) + " 0 R >>");
+    return Bytes(testpdf::OnePage(pdf, "/Pattern cs /P scn " + before + " 0 0 600 600 re f " + after,
+                                  "/Pattern << /P " + std::to_string(pattern) + " 0 R >>"));
+}
+
+// A page whose drawing reaches the mesh in one of the ways a page can.
+std::vector<char> MeshReachedThrough(const std::string& way, const testpdf::Mesh& mesh) {
+    if (way == "pattern") return PatternPage(mesh, "");
+    testpdf::PdfWriter pdf;
+    const std::string shadings = "/Shading << /M " +
+        std::to_string(pdf.AddStream(mesh.entries, mesh.data, true)) + " 0 R >>";
+    auto form = [&](const std::string& entries) {
+        return std::to_string(pdf.AddStream(entries + " /BBox [0 0 600 600] /Resources << " +
+                                                shadings + " >>",
+                                            "/M sh")) +
+               " 0 R";
+    };
+    std::string file;
+    if (way == "shading operator") {
+        file = testpdf::OnePage(pdf, "/M sh", shadings);
+    } else if (way == "form") {
+        file = testpdf::OnePage(pdf, "/F Do", "/XObject << /F " + form("/Subtype /Form") + " >>");
+    } else if (way == "tiling pattern") {
+        file = testpdf::OnePage(
+            pdf, "/Pattern cs /P scn 0 0 600 600 re f",
+            "/Pattern << /P " +
+                form("/PatternType 1 /PaintType 1 /TilingType 1 /XStep 600 /YStep 600") + " >>");
+    } else if (way == "soft mask") {
+        file = testpdf::OnePage(pdf, "/S gs 0 0 600 600 re f",
+                                "/ExtGState << /S << /SMask << /S /Luminosity /G " +
+                                    form("/Subtype /Form") + " >> >> >>");
+    } else if (way == "Type 3 glyph") {
+        const int glyph = pdf.AddStream("", "1000 0 d0 /M sh");
+        const int font = pdf.Add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
+            "0.001 0 0] /CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << "
+            "/Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] /Resources << " +
+            shadings + " >> >>");
+        file = testpdf::OnePage(pdf, "BT /T 100 Tf (a) Tj ET",
+                                "/Font << /T " + std::to_string(font) + " 0 R >>");
+    } else if (way == "annotation") {
+        const int annotation = pdf.Add(
+            "<< /Type /Annot /Subtype /Square /Rect [0 0 600 600] /AP << /N << /On " +
+            form("/Subtype /Form") + " >> >> /AS /On >>");
+        file = testpdf::OnePage(pdf, "", "", "/Annots [" + std::to_string(annotation) + " 0 R]");
+    }
+    return Bytes(file);
+}
+
+// 2000 triangles of 3 vertices each take Poppler 936,000 bytes; they are measured before
+// Poppler reads them, and the page is given up. With room for them, the text is read.
+TEST(PageLoadTest, EveryMeshAPageCanReachIsMeasuredBeforePopplerReadsIt) {
+    const testpdf::Mesh mesh = testpdf::FreeFormTriangles(2000);
+    InputLimits tight;
+    tight.meshBytes = 900000;
+    for (const char* way : {"shading operator", "pattern", "form", "tiling pattern",
+                            "soft mask", "Type 3 glyph", "annotation"}) {
+        std::string text;
+        const PdfInput input(MeshReachedThrough(way, mesh), tight);
+        ASSERT_TRUE(input.Valid()) << way;
+        EXPECT_EQ(input.ReadPageText(0, text),
+                  "Page 1 was given up: it takes more than 900000 bytes of shading meshes.")
+            << way;
+        const PdfInput roomy(MeshReachedThrough(way, mesh), InputLimits());
+        EXPECT_EQ(roomy.ReadPageText(0, text), "") << way;
+    }
+}
+
+// Poppler copies the patterns of every state it saves; copies of a mesh are held until their
+// states are restored, 936,000 bytes each.
+TEST(PageLoadTest, CopiesOfAMeshPatternCountWhileTheyAreHeld) {
+    const testpdf::Mesh mesh = testpdf::FreeFormTriangles(2000);
+    InputLimits limits;
+    limits.meshBytes = 10000000;
+    std::string text;
+    const PdfInput nested(PatternPage(mesh, Repeated("q ", 20), Repeated("Q ", 20)), limits);
+    EXPECT_EQ(nested.ReadPageText(0, text),
+              "Page 1 was given up: it takes more than 10000000 bytes of shading meshes.");
+    const PdfInput oneAtATime(PatternPage(mesh, Repeated("q Q ", 20)), limits);
+    EXPECT_EQ(oneAtATime.ReadPageText(0, text), "");
+}
+
+// A device that counts the colours it is given and the paths it fills; a fill takes a
+// millisecond.
+class CountingDevice : public OutputDev {
+public:
+    bool upsideDown() override { return false; }
+    bool useDrawChar() override { return false; }
+    bool interpretType3Chars() override { return false; }
+    void updateFillColor(GfxState*) override { ++colours; }
+    void fill(GfxState*) override {
+        ++fills;
+        Sleep(1);
+    }
+    int colours = 0;
+    int fills = 0;
+};
+
+// 1000 triangles of three colours each, which Poppler would cut into 4096 fills each: once the
+// budget is spent, not one more piece is coloured.
+TEST(MeshShadingTest, AMeshStopsWhereItsPageBudgetEnds) {
+    const std::vector<char> bytes = Bytes(testpdf::ShadedPage(testpdf::FreeFormTriangles(1000)));
+    InputLimits fewOperations, shortTime;
+    fewOperations.operations = 999;
+    shortTime.pageMilliseconds = 20;
+    const PdfInput library(bytes, InputLimits());  // makes Poppler ready
+    for (const InputLimits& limits : {fewOperations, shortTime}) {
+        std::vector<char> copy = bytes;
+        PDFDoc doc(new MemStream(copy.data(), 0, Goffset(copy.size()), Object(objNull)));
+        pdfengine::PageBudget budget(limits);
+        pdfengine::BudgetedDevice<CountingDevice> device(budget);
+        doc.displayPage(&device, 1, 72, 72, 0, true, false, false,
+                        &pdfengine::PageBudget::AbortCheck, &budget);
+        EXPECT_THAT(budget.Overrun(), ::testing::AnyOf("more than 999 drawing operations",
+                                                       "more than 20 ms of work"));
+        EXPECT_LE(device.colours, device.fills + 1);
+        EXPECT_LT(device.fills, 100);
+    }
 }
 
 }  // namespace
