@@ -11,6 +11,7 @@
 
 #include "GfxState.h"
 #include "InputBudget.h"
+#include "Jbig2Extent.h"
 #include "MeshPainter.h"
 #include "OutputDev.h"
 #include "ShadingMesh.h"
@@ -38,11 +39,16 @@ inline double DashPieces(GfxState* state) {
 
 inline double Span(int from, int to) { return std::max(double(to) - double(from), 0.0); }
 
-// An image's samples, and the device pixels it covers (the unit square through the page's
-// matrix), which the device fills whether or not they lie on the page.
-inline double ImageCost(GfxState* state, int width, int height) {
+// A mask's samples, and the pixels Poppler's JBIG2 decoder makes for them when it decodes them.
+inline double MaskCost(Stream* str, int width, int height) {
+    return double(width) * height + Jbig2Pixels(str);
+}
+
+// An image's samples as a mask's, and the device pixels it covers (the unit square through the
+// page's matrix), which the device fills whether or not they lie on the page.
+inline double ImageCost(GfxState* state, Stream* str, int width, int height) {
     const double* ctm = state->getCTM();
-    return double(width) * height + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
+    return MaskCost(str, width, height) + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
 }
 
 // Whether a state holds a mesh shading as a fill or stroke pattern.
@@ -151,14 +157,14 @@ public:
 
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
                        bool invert, bool interpolate, bool inlineImg) override {
-        if (budget_.ReadImage(ImageCost(state, width, height))) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height))) {
             Device::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
         }
     }
     void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
                                   int height, bool invert, bool inlineImg,
                                   double* baseMatrix) override {
-        softMasksSet_.push_back(budget_.ReadImage(ImageCost(state, width, height)));
+        softMasksSet_.push_back(budget_.ReadImage(ImageCost(state, str, width, height)));
         if (softMasksSet_.back()) {
             Device::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg,
                                              baseMatrix);
@@ -172,7 +178,7 @@ public:
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                    bool inlineImg) override {
-        if (budget_.ReadImage(ImageCost(state, width, height))) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height))) {
             Device::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors,
                               inlineImg);
         }
@@ -181,8 +187,8 @@ public:
                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                          int maskWidth, int maskHeight, bool maskInvert,
                          bool maskInterpolate) override {
-        const double maskSamples = double(maskWidth) * maskHeight;
-        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height) +
+                              MaskCost(maskStr, maskWidth, maskHeight))) {
             Device::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                     maskStr, maskWidth, maskHeight, maskInvert, maskInterpolate);
         }
@@ -191,8 +197,8 @@ public:
                              GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                              int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
                              bool maskInterpolate) override {
-        const double maskSamples = double(maskWidth) * maskHeight;
-        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height) +
+                              MaskCost(maskStr, maskWidth, maskHeight))) {
             Device::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                         maskStr, maskWidth, maskHeight, maskColorMap,
                                         maskInterpolate);

@@ -296,6 +296,10 @@ std::string ShadedPage(const std::string& name, const testpdf::Mesh& mesh) {
     return Written(name, [&] { return testpdf::ShadedPage(mesh); });
 }
 
+std::string Jbig2Page(const std::string& name, uint32_t width, uint32_t height) {
+    return Written(name, [&] { return testpdf::Jbig2Page(width, height); });
+}
+
 const std::string MeshesPassed =
     "Page 1 was given up: it takes more than 16777216 bytes of shading meshes.";
 const std::string SamplesPassed =
@@ -344,6 +348,11 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
          MeshesPassed},
         {ShadedPage("tensor-patches-1000000.pdf", Patches(7, 1000000)), AllModes, 200,
          MeshesPassed},
+        // The image declares 100 by 100 pixels; its JBIG2 page is far bigger.
+        {Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000), DrawingModes, 200,
+         SamplesPassed},
+        {Jbig2Page("jbig2-page-46340-by-185000.pdf", 46340, 185000), DrawingModes, 200,
+         SamplesPassed},
     };
     for (const auto& c : cases) {
         for (TPePDFPagesImportMode mode : c.modes) {
@@ -364,7 +373,7 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
 TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
     for (const std::string& file :
          {Fixture("largest-page.pdf"), Fixture("tiny-pattern-step.pdf"), Fixture("huge-image.pdf"),
-          Fixture("tiny-dash.pdf")}) {
+          Fixture("tiny-dash.pdf"), Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000)}) {
         Read(file, pepdfReadASCII);
         EXPECT_EQ(import->GetPageCount(), 1) << file;
     }
@@ -577,6 +586,18 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
         EXPECT_EQ(WrongSquares(dc, image.top, image.width, image.rows), 0)
             << "image at " << image.top;
     }
+}
+
+// The same squares as a JBIG2 page with one generic region of the fax group 4 rows: a JBIG2
+// image within its budget is decoded and drawn, one pixel a dot at 216 dots per inch.
+TEST_F(PdfImportTest, AJbig2ImageWithinItsBudgetIsDrawn) {
+    const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
+    ASSERT_FALSE(g4.empty());
+    const std::string file =
+        Written("jbig2-squares.pdf", [&] { return testpdf::Jbig2Page(1728, 32, g4, 1728, 32); });
+    import->BitmapResolution = 216;
+    Read(file, pepdfReadBitmap);
+    EXPECT_EQ(WrongSquares(BitmapOf(0)->Canvas()->Handle(), 0, 1728, 4), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The engine's reading of input PDFs below the export component: the object count a file's
 // bytes declare, the time a page may take, what Poppler loads for a page (mesh shadings and
-// their copies) and how a mesh shading keeps within the page's budget, with limits made small
-// for the test.
+// their copies, JBIG2 bitmaps) and how a mesh shading keeps within the page's budget, with
+// limits made small for the test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "BudgetedDevice.h"
 #include "InputBudget.h"
+#include "Jbig2Extent.h"
 #include "PDFDoc.h"
 #include "PdfInput.h"
 #include "ShadingMesh.h"
@@ -133,6 +134,47 @@ TEST(MeshBytesTest, AMeshHoldsAsManyElementsAsItsDataHold) {
         EXPECT_EQ(pdfengine::MeshBytes(c.layout, c.data), c.bytes)
             << "type " << c.layout.type << ", " << c.data << " bytes";
     }
+}
+
+double Jbig2Pixels(std::string globals, std::string segments) {
+    MemStream globalStream(&globals[0], 0, Goffset(globals.size()), Object(objNull));
+    MemStream segmentStream(&segments[0], 0, Goffset(segments.size()), Object(objNull));
+    return pdfengine::Jbig2Pixels(globals.empty() ? nullptr : &globalStream, &segmentStream);
+}
+
+// The pixels of the bitmaps Poppler's decoder makes for JBIG2 segments, read from their headers.
+TEST(Jbig2PixelsTest, PagesAndRegionsAreCountedAsThePopplerDecoderMakesThem) {
+    using testpdf::Jbig2PageInformation;
+    using testpdf::Jbig2Segment;
+    const std::string page = Jbig2Segment(0, 48, Jbig2PageInformation(100, 50));
+    const std::string striped = Jbig2Segment(0, 48, Jbig2PageInformation(100, 0xFFFFFFFF, 16));
+    // 100 by 20 pixels 100 rows down, its flags and a little data.
+    const std::string region = testpdf::Jbig2Region(100, 20, 0, 100) + '\x01' + "rows";
+    const std::string immediate = Jbig2Segment(1, 38, region);
+    std::string unknownLength = immediate;
+    unknownLength.replace(7, 4, "\xFF\xFF\xFF\xFF");
+    // An extension segment that refers to 1000 segments (each a 4-byte entry to Poppler).
+    const std::string referring = std::string("\0\0\0\x05\x3E\xE0\x00\x03\xE8", 9) +
+                                  std::string(126 + 1000, '\0') + '\x01' +
+                                  std::string(4, '\0');
+    const struct {
+        const char* what;
+        std::string globals, segments;
+        double pixels;
+    } cases[] = {
+        {"a page", "", page, 5000},
+        {"a page in the globals and one in the image", page, page, 10000},
+        {"nothing after the end of the file", "", page + Jbig2Segment(1, 51, "") + page, 5000},
+        {"a striped page grown by a region", "", striped + immediate, 1600 + 2000 + 100 * 104},
+        {"a region kept for later", "", striped + Jbig2Segment(1, 36, region), 1600 + 2000},
+        {"a region on a page of known height", "", page + immediate, 5000 + 2000},
+        {"a region before any page", "", immediate + page, 0},
+        {"a page too wide for Poppler", "",
+         Jbig2Segment(0, 48, Jbig2PageInformation(0xFFFFFFFF, 50)) + immediate, 0},
+        {"a region of unknown length", "", page + unknownLength + page, HUGE_VAL},
+        {"referred-to segments", "", referring + page, 32000 + 5000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Jbig2Pixels(c.globals, c.segments), c.pixels) << c.what;
 }
 
 // A page filled by a pattern of the mesh, with the content around the fill.
