@@ -195,6 +195,10 @@ bool PageBudget::ReadImage(double samples) {
     return Spend(samples_, samples, limits_.imageSamples, "image samples");
 }
 
+bool PageBudget::LoadAnnotations(double count) {
+    return Spend(annotations_, count, limits_.annotations, "annotations");
+}
+
 bool PageBudget::LoadMesh(double bytes) {
     largestMesh_ = std::max(largestMesh_, bytes);
     int64_t held = meshesHeld_;

@@ -24,8 +24,9 @@ struct InputLimits {
     int64_t formPlacements = 10000;
     int64_t operations = 1000000;
     int64_t imageSamples = 100000000;
-    // The memory a page's mesh shadings may hold in Poppler at once: some hundred thousand
-    // vertices, or thirteen thousand patches.
+    // Annotations a page may name, and the memory its mesh shadings may hold in Poppler at once:
+    // some hundred thousand vertices, or thirteen thousand patches.
+    int64_t annotations = 10000;
     int64_t meshBytes = 16 << 20;
 
     int64_t ObjectCeiling(size_t fileSize) const;
@@ -48,6 +49,7 @@ public:
     bool PlaceForms(double count);
     bool Operate(double count);
     bool ReadImage(double samples);
+    bool LoadAnnotations(double count);
     // A mesh shading the page may make Poppler read; the largest one is remembered.
     bool LoadMesh(double bytes);
     // Poppler copies the patterns of every state it saves, meshes and all, and holds the copy
@@ -69,6 +71,7 @@ private:
     int64_t forms_ = 0;
     int64_t operations_ = 0;
     int64_t samples_ = 0;
+    int64_t annotations_ = 0;
     int64_t meshesHeld_ = 0;
     double largestMesh_ = 0;
     std::string overrun_;

@@ -99,6 +99,9 @@ private:
 
 bool CheckPageLoad(Page& page, XRef* xref, PageBudget& budget) {
     const Object annotations = page.getAnnotsObject(xref);
+    if (annotations.isArray() && !budget.LoadAnnotations(annotations.arrayGetLength())) {
+        return false;
+    }
     ResourceWalk walk(xref, budget);
     if (Object* resources = page.getResourceDictObject()) walk.Add(*resources, Role::Resources);
     for (int i = 0; annotations.isArray() && i < annotations.arrayGetLength(); ++i) {

@@ -1,7 +1,7 @@
 // What Poppler loads for a page whatever it draws, checked against the page's budget before the
-// page is drawn or its text read: every mesh shading that its resources, its forms, patterns and
-// Type 3 fonts, its soft masks and its annotations' appearances may name, each measured from its
-// stream.
+// page is drawn or its text read: its annotations, counted before any is loaded, and every mesh
+// shading that its resources, its forms, patterns and Type 3 fonts, its soft masks and its
+// annotations' appearances may name, each measured from its stream.
 #pragma once
 
 class Page;

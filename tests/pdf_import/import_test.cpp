@@ -300,6 +300,10 @@ std::string Jbig2Page(const std::string& name, uint32_t width, uint32_t height) 
     return Written(name, [&] { return testpdf::Jbig2Page(width, height); });
 }
 
+std::string AnnotatedPage(const std::string& name, int annotations) {
+    return Written(name, [&] { return testpdf::AnnotatedPage(annotations); });
+}
+
 const std::string MeshesPassed =
     "Page 1 was given up: it takes more than 16777216 bytes of shading meshes.";
 const std::string SamplesPassed =
@@ -307,7 +311,7 @@ const std::string SamplesPassed =
 
 // Small files that declare or draw far more than an import may take stop it with the reason;
 // the pages read before are freed. Metafiles take the screen's 96 dots per inch. Meshes of a
-// million elements are made when the test runs.
+// million elements and pages with a million annotations are made when the test runs.
 TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
     using testpdf::FreeFormTriangles;
     using testpdf::Patches;
@@ -353,6 +357,10 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
          SamplesPassed},
         {Jbig2Page("jbig2-page-46340-by-185000.pdf", 46340, 185000), DrawingModes, 200,
          SamplesPassed},
+        {AnnotatedPage("annotations-100000.pdf", 100000), AllModes, 200,
+         "Page 1 was given up: it takes more than 10000 annotations."},
+        {AnnotatedPage("annotations-1000000.pdf", 1000000), AllModes, 200,
+         "Page 1 was given up: it takes more than 10000 annotations."},
     };
     for (const auto& c : cases) {
         for (TPePDFPagesImportMode mode : c.modes) {
@@ -382,7 +390,7 @@ TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
 // Shaded triangles and patches as ordinary documents hold them, thousands to a page, import in
 // every mode; their colours blend as the shading says: triangles of a red, a green and a blue
 // corner grey on average, patches with a white corner too lighter, triangles whose function
-// runs from red to blue purple.
+// runs from red to blue purple. At the limit, a page of 10000 annotations imports as well.
 TEST_F(PdfImportTest, OrdinaryShadingsImportInEveryModeInTheirColours) {
     const Colour grey = {1 / 3.0, 1 / 3.0, 1 / 3.0}, light = {0.5, 0.5, 0.5},
                  purple = {0.5, 0, 0.5};
@@ -398,6 +406,7 @@ TEST_F(PdfImportTest, OrdinaryShadingsImportInEveryModeInTheirColours) {
         {ShadedPage("lattice-40-by-40.pdf", testpdf::Lattice(40, 40)), grey},
         {ShadedPage("coons-patches-1000.pdf", testpdf::Patches(6, 1000)), light},
         {ShadedPage("tensor-patches-1000.pdf", testpdf::Patches(7, 1000)), light},
+        {AnnotatedPage("annotations-10000.pdf", 10000), {1, 1, 1}},
     };
     import->BitmapResolution = 50;
     for (const auto& page : pages) {
