@@ -200,9 +200,10 @@ bool PageBudget::LoadAnnotations(double count) {
 }
 
 bool PageBudget::LoadMesh(double bytes) {
-    largestMesh_ = std::max(largestMesh_, bytes);
     int64_t held = meshesHeld_;
-    return Spend(held, bytes, limits_.meshBytes, MeshMemory);
+    if (!Spend(held, bytes, limits_.meshBytes, MeshMemory)) return false;
+    largestMesh_ = std::max(largestMesh_, bytes);
+    return true;
 }
 
 bool PageBudget::CopyMeshes() {

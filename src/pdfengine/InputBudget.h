@@ -50,7 +50,7 @@ public:
     bool Operate(double count);
     bool ReadImage(double samples);
     bool LoadAnnotations(double count);
-    // A mesh shading the page may make Poppler read; the largest one is remembered.
+    // A mesh shading the page may make Poppler read; the largest that fits is remembered.
     bool LoadMesh(double bytes);
     // Poppler copies the patterns of every state it saves, meshes and all, and holds the copy
     // until the state is restored; each copy is taken as big as the page's largest mesh.
