@@ -44,11 +44,13 @@ inline double MaskCost(Stream* str, int width, int height) {
     return double(width) * height + Jbig2Pixels(str);
 }
 
-// An image's samples as a mask's, and the device pixels it covers (the unit square through the
-// page's matrix), which the device fills whether or not they lie on the page.
+// An image's samples as a mask's, and the device pixels of the box it spans (the unit square
+// through the page's matrix), which the device scales the image to whether or not they lie on
+// the page: a sheared image takes its whole box.
 inline double ImageCost(GfxState* state, Stream* str, int width, int height) {
     const double* ctm = state->getCTM();
-    return MaskCost(str, width, height) + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
+    return MaskCost(str, width, height) +
+           (std::fabs(ctm[0]) + std::fabs(ctm[2])) * (std::fabs(ctm[1]) + std::fabs(ctm[3]));
 }
 
 // Whether a state holds a mesh shading as a fill or stroke pattern.

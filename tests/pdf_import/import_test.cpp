@@ -336,6 +336,8 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
         {Fixture("tiny-pattern-step.pdf"), DrawingModes, 200, SamplesPassed},
         {Fixture("huge-image.pdf"), DrawingModes, 200, SamplesPassed},
         {Fixture("stretched-image.pdf"), DrawingModes, 200, SamplesPassed},
+        // Four by four pixels on a column 50 points wide leaning 10^21 points up.
+        {Fixture("sheared-image.pdf"), DrawingModes, 200, SamplesPassed},
         {Fixture("tiny-dash.pdf"), DrawingModes, 200,
          "Page 1 was given up: it takes more than 1000000 drawing operations."},
         {Fixture("object-28-million.pdf"), AllModes, 200,
@@ -381,7 +383,8 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
 TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
     for (const std::string& file :
          {Fixture("largest-page.pdf"), Fixture("tiny-pattern-step.pdf"), Fixture("huge-image.pdf"),
-          Fixture("tiny-dash.pdf"), Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000)}) {
+          Fixture("sheared-image.pdf"), Fixture("tiny-dash.pdf"),
+          Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000)}) {
         Read(file, pepdfReadASCII);
         EXPECT_EQ(import->GetPageCount(), 1) << file;
     }
