@@ -141,6 +141,16 @@ private:
 
 }  // namespace
 
+bool IsJbig2Coded(Dict* stream) {
+    Object filters = stream->lookup("Filter");
+    if (filters.isNull()) filters = stream->lookup("F");
+    if (filters.isName("JBIG2Decode")) return true;
+    for (int i = 0; filters.isArray() && i < filters.arrayGetLength(); ++i) {
+        if (filters.arrayGet(i).isName("JBIG2Decode")) return true;
+    }
+    return false;
+}
+
 double Jbig2Pixels(Stream* globals, Stream* segments) {
     SegmentScan scan;
     if (globals) scan.Run(globals);

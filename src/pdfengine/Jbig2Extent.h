@@ -4,9 +4,13 @@
 // and the table of each segment's referred-to segments.
 #pragma once
 
+class Dict;
 class Stream;
 
 namespace pdfengine {
+
+// Whether a stream's filters, as its dictionary names them, decode it as JBIG2 data.
+bool IsJbig2Coded(Dict* stream);
 
 // The pixels (bits) of those bitmaps for an image stream decoded by a JBIG2 filter anywhere in
 // its chain, with its global segments; 0 for any other stream. Unbounded when a segment's length

@@ -1,11 +1,13 @@
 // A walk through the objects a page's drawing may reach, for their mesh shadings.
 #include "PageLoad.h"
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "InputBudget.h"
+#include "Jbig2Extent.h"
 #include "Object.h"
 #include "Page.h"
 #include "ShadingMesh.h"
@@ -14,8 +16,12 @@ namespace pdfengine {
 
 namespace {
 
-// What an object is to the page: the same object may be reached as more than one.
-enum class Role { Resources, Shading, Pattern, Font, GraphicsState, Form, Annotation };
+// What an object is to the page: the same object may be reached as more than one. A form is
+// drawn as one whatever its subtype (an appearance, a soft mask's group); an XObject only when
+// it says it is a form; content is decoded as the page's content or a glyph's procedure.
+enum class Role {
+    Resources, Shading, Pattern, Font, GraphicsState, XObject, Form, Content, Annotation
+};
 
 class ResourceWalk {
 public:
@@ -49,14 +55,22 @@ private:
                                  : object.isDict() ? object.getDict() : nullptr;
     }
 
+    // Only images have their JBIG2 data charged, by the device: anywhere else, decoding them
+    // is taken as past any ceiling of image samples.
+    bool Decodable(const Object& object, Dict* dictionary) {
+        return !object.isStream() || !IsJbig2Coded(dictionary) || budget_.ReadImage(HUGE_VAL);
+    }
+
     void Visit(const Object& object, Role role) {
         Dict* dictionary = DictionaryOf(object);
         if (!dictionary) return;
+        const bool drawn = role != Role::XObject || dictionary->lookup("Subtype").isName("Form");
+        if (drawn && !Decodable(object, dictionary)) return;
         switch (role) {
             case Role::Resources:
                 AddEach(dictionary->lookup("Shading"), Role::Shading);
                 AddEach(dictionary->lookup("Pattern"), Role::Pattern);
-                AddEach(dictionary->lookup("XObject"), Role::Form);
+                AddEach(dictionary->lookup("XObject"), Role::XObject);
                 AddEach(dictionary->lookup("Font"), Role::Font);
                 AddEach(dictionary->lookup("ExtGState"), Role::GraphicsState);
                 break;
@@ -68,8 +82,14 @@ private:
                 Add(dictionary->lookupNF("Resources"), Role::Resources);
                 break;
             case Role::Font:
-            case Role::Form:
+                AddEach(dictionary->lookup("CharProcs"), Role::Content);
                 Add(dictionary->lookupNF("Resources"), Role::Resources);
+                break;
+            case Role::XObject:
+            case Role::Form:
+                if (drawn) Add(dictionary->lookupNF("Resources"), Role::Resources);
+                break;
+            case Role::Content:
                 break;
             case Role::GraphicsState: {
                 const Object mask = dictionary->lookup("SMask");
@@ -104,6 +124,14 @@ bool CheckPageLoad(Page& page, XRef* xref, PageBudget& budget) {
     }
     ResourceWalk walk(xref, budget);
     if (Object* resources = page.getResourceDictObject()) walk.Add(*resources, Role::Resources);
+    const Object contents = page.getContents();
+    if (contents.isArray()) {
+        for (int i = 0; i < contents.arrayGetLength(); ++i) {
+            walk.Add(contents.arrayGetNF(i), Role::Content);
+        }
+    } else {
+        walk.Add(contents, Role::Content);
+    }
     for (int i = 0; annotations.isArray() && i < annotations.arrayGetLength(); ++i) {
         walk.Add(annotations.arrayGetNF(i), Role::Annotation);
     }

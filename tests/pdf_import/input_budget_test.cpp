@@ -265,6 +265,56 @@ TEST(PageLoadTest, CopiesOfAMeshPatternCountWhileTheyAreHeld) {
     EXPECT_EQ(oneAtATime.ReadPageText(0, text), "");
 }
 
+// A page whose drawing reaches the stream in one of the ways a page can, the stream coded as
+// JBIG2 data.
+std::vector<char> Jbig2CodedThrough(const std::string& way, const std::string& data) {
+    const std::string coded = " /Filter /JBIG2Decode";
+    testpdf::PdfWriter pdf;
+    std::string file;
+    if (way == "page content") {
+        file = testpdf::OnePage(pdf, data, "", "", coded);
+    } else if (way == "form") {
+        const int form = pdf.AddStream("/Subtype /Form /BBox [0 0 600 600]" + coded, data);
+        file = testpdf::OnePage(pdf, "/F Do", "/XObject << /F " + std::to_string(form) + " 0 R >>");
+    } else if (way == "Type 3 glyph") {
+        const int glyph = pdf.AddStream(coded, data);
+        const int font = pdf.Add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
+            "0.001 0 0] /CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << "
+            "/Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] >>");
+        file = testpdf::OnePage(pdf, "BT /T 100 Tf (a) Tj ET",
+                                "/Font << /T " + std::to_string(font) + " 0 R >>");
+    } else if (way == "annotation") {
+        const int appearance = pdf.AddStream("/Subtype /Form /BBox [0 0 600 600]" + coded, data);
+        const int annotation =
+            pdf.Add("<< /Type /Annot /Subtype /Square /Rect [0 0 600 600] /AP << /N " +
+                    std::to_string(appearance) + " 0 R >> >>");
+        file = testpdf::OnePage(pdf, "", "", "/Annots [" + std::to_string(annotation) + " 0 R]");
+    } else if (way == "mesh") {
+        const int mesh = pdf.AddStream(testpdf::FreeFormTriangles(1).entries + coded, data);
+        file = testpdf::OnePage(pdf, "/M sh", "/Shading << /M " + std::to_string(mesh) + " 0 R >>");
+    }
+    return Bytes(file);
+}
+
+// Poppler decodes JBIG2 data wherever a stream is so coded, and how long that takes only some
+// of its headers tell: outside images, where the device charges them, a page with any is given
+// up before Poppler decodes it. In an image the same data are read.
+TEST(PageLoadTest, ContentCodedAsJbig2IsGivenUpBeforeItIsDecoded) {
+    const std::string data = testpdf::Jbig2Segment(0, 48, testpdf::Jbig2PageInformation(8, 8));
+    for (const char* way : {"page content", "form", "Type 3 glyph", "annotation", "mesh"}) {
+        const PdfInput input(Jbig2CodedThrough(way, data), InputLimits());
+        std::string text;
+        EXPECT_EQ(input.ReadPageText(0, text),
+                  "Page 1 was given up: it takes more than 100000000 image samples.")
+            << way;
+    }
+    const std::string image = testpdf::Jbig2Page(8, 8);
+    const PdfInput input(std::vector<char>(image.begin(), image.end()), InputLimits());
+    std::string text;
+    EXPECT_EQ(input.ReadPageText(0, text), "");
+}
+
 // A device that counts the colours it is given and the paths it fills; a fill takes a
 // millisecond.
 class CountingDevice : public OutputDev {

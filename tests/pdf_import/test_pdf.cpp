@@ -128,8 +128,8 @@ std::string PdfWriter::File(int root) const {
 }
 
 std::string OnePage(PdfWriter& pdf, const std::string& content, const std::string& resources,
-                    const std::string& pageEntries) {
-    const int contents = pdf.AddStream("", content);
+                    const std::string& pageEntries, const std::string& contentEntries) {
+    const int contents = pdf.AddStream(contentEntries, content);
     const int page = contents + 1, pages = contents + 2;
     pdf.Add("<< /Type /Page /Parent " + std::to_string(pages) +
             " 0 R /MediaBox [0 0 600 600] /Contents " + std::to_string(contents) +

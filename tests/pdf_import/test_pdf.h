@@ -23,9 +23,9 @@ private:
 };
 
 // A document of one 600 by 600 point page: its content, its resources and further entries of
-// its dictionary, after the objects already added to `pdf`.
+// its dictionary and of its content stream's, after the objects already added to `pdf`.
 std::string OnePage(PdfWriter& pdf, const std::string& content, const std::string& resources,
-                    const std::string& pageEntries = "");
+                    const std::string& pageEntries = "", const std::string& contentEntries = "");
 
 // A mesh shading in DeviceRGB, its elements in a grid over a 600 by 600 point page (beyond 256
 // triangle pairs or patches, over each other): its dictionary's entries and its data. Each
