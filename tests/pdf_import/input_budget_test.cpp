@@ -188,6 +188,17 @@ std::vector<char> PatternPage(const testpdf::Mesh& mesh, const std::string& befo
                                   "/Pattern << /P " + std::to_string(pattern) + " 0 R >>"));
 }
 
+// A page that shows the glyph "a" of a Type 3 font, drawn by the procedure `glyph`, with further
+// entries of the font.
+std::string GlyphPage(testpdf::PdfWriter& pdf, int glyph, const std::string& fontEntries = "") {
+    const int font = pdf.Add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 "
+        "0] /CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << /Differences [97 "
+        "/a] >> /FirstChar 97 /LastChar 97 /Widths [1000] " + fontEntries + " >>");
+    return testpdf::OnePage(pdf, "BT /T 100 Tf (a) Tj ET",
+                            "/Font << /T " + std::to_string(font) + " 0 R >>");
+}
+
 // A page whose drawing reaches the mesh in one of the ways a page can.
 std::vector<char> MeshReachedThrough(const std::string& way, const testpdf::Mesh& mesh) {
     if (way == "pattern") return PatternPage(mesh, "");
@@ -215,14 +226,8 @@ std::vector<char> MeshReachedThrough(const std::string& way, const testpdf::Mesh
                                 "/ExtGState << /S << /SMask << /S /Luminosity /G " +
                                     form("/Subtype /Form") + " >> >> >>");
     } else if (way == "Type 3 glyph") {
-        const int glyph = pdf.AddStream("", "1000 0 d0 /M sh");
-        const int font = pdf.Add(
-            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
-            "0.001 0 0] /CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << "
-            "/Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] /Resources << " +
-            shadings + " >> >>");
-        file = testpdf::OnePage(pdf, "BT /T 100 Tf (a) Tj ET",
-                                "/Font << /T " + std::to_string(font) + " 0 R >>");
+        file = GlyphPage(pdf, pdf.AddStream("", "1000 0 d0 /M sh"),
+                         "/Resources << " + shadings + " >>");
     } else if (way == "annotation") {
         const int annotation = pdf.Add(
             "<< /Type /Annot /Subtype /Square /Rect [0 0 600 600] /AP << /N << /On " +
@@ -277,13 +282,7 @@ std::vector<char> Jbig2CodedThrough(const std::string& way, const std::string& d
         const int form = pdf.AddStream("/Subtype /Form /BBox [0 0 600 600]" + coded, data);
         file = testpdf::OnePage(pdf, "/F Do", "/XObject << /F " + std::to_string(form) + " 0 R >>");
     } else if (way == "Type 3 glyph") {
-        const int glyph = pdf.AddStream(coded, data);
-        const int font = pdf.Add(
-            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
-            "0.001 0 0] /CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << "
-            "/Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] >>");
-        file = testpdf::OnePage(pdf, "BT /T 100 Tf (a) Tj ET",
-                                "/Font << /T " + std::to_string(font) + " 0 R >>");
+        file = GlyphPage(pdf, pdf.AddStream(coded, data));
     } else if (way == "annotation") {
         const int appearance = pdf.AddStream("/Subtype /Form /BBox [0 0 600 600]" + coded, data);
         const int annotation =
