@@ -78,7 +78,12 @@ int main(int argc, char** argv) {
                          "/Filter", "/XObject", "/Form", "/Image", "/Width", "/Height",
                          "/Pattern", "/XStep", "/YStep", "/BBox", "/Matrix", " Do", " d", " re",
                          " f", " S", " cm", " q", " Q", " Tj", " BI", " ID", " EI", "[", "]",
-                         "<<", ">>", " R", "90", "45", "-1", "1e9", "0.000001", "65535"};
+                         "<<", ">>", " R", "90", "45", "-1", "1e9", "0.000001", "65535",
+                         "/Shading", "/ShadingType", " sh", "/PatternType", " scn", "/Function",
+                         "/BitsPerCoordinate", "/BitsPerComponent", "/BitsPerFlag", "/Decode",
+                         "/VerticesPerRow", "/JBIG2Decode", "/JBIG2Globals", "/Annots", "/AP",
+                         "/ExtGState", "/SMask", std::string("\0\0\0\0\x30\0\x01", 7),
+                         "\xFF\xFF\xFF\xFF"};
     target.MaxLength = 16 * 1024;
     return RunFuzzer(argc, argv, "pdf_import", target);
 }

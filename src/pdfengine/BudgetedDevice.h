@@ -1,7 +1,7 @@
 // A Poppler output device that spends its page's budget on the work it is given and, once the
-// budget is spent, leaves the rest of the page undone: forms, pattern tiles, images, glyphs and
-// paths. Poppler asks it about forms and tiles before it repeats them, so that no nesting of
-// forms or tiny pattern step outlasts the budget.
+// budget is spent, leaves the rest of the page undone: forms, pattern tiles, images, shadings,
+// glyphs and paths. Poppler asks it about forms and tiles before it repeats them, so that no
+// nesting of forms or tiny pattern step outlasts the budget, and hands it mesh shadings whole.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +11,10 @@
 
 #include "GfxState.h"
 #include "InputBudget.h"
+#include "Jbig2Extent.h"
+#include "MeshPainter.h"
 #include "OutputDev.h"
+#include "ShadingMesh.h"
 
 namespace pdfengine {
 
@@ -36,11 +39,27 @@ inline double DashPieces(GfxState* state) {
 
 inline double Span(int from, int to) { return std::max(double(to) - double(from), 0.0); }
 
-// An image's samples, and the device pixels it covers (the unit square through the page's
-// matrix), which the device fills whether or not they lie on the page.
-inline double ImageCost(GfxState* state, int width, int height) {
+// A mask's samples, and the pixels Poppler's JBIG2 decoder makes for them when it decodes them.
+inline double MaskCost(Stream* str, int width, int height) {
+    return double(width) * height + Jbig2Pixels(str);
+}
+
+// An image's samples as a mask's, and the device pixels of the box it spans (the unit square
+// through the page's matrix), which the device scales the image to whether or not they lie on
+// the page: a sheared image takes its whole box.
+inline double ImageCost(GfxState* state, Stream* str, int width, int height) {
     const double* ctm = state->getCTM();
-    return double(width) * height + std::fabs(ctm[0] * ctm[3] - ctm[1] * ctm[2]);
+    return MaskCost(str, width, height) +
+           (std::fabs(ctm[0]) + std::fabs(ctm[2])) * (std::fabs(ctm[1]) + std::fabs(ctm[3]));
+}
+
+// Whether a state holds a mesh shading as a fill or stroke pattern.
+inline bool HoldsMesh(GfxPattern* pattern) {
+    return pattern && pattern->getType() == 2 &&
+           IsMeshShading(static_cast<GfxShadingPattern*>(pattern)->getShading()->getType());
+}
+inline bool HoldsMesh(GfxState* state) {
+    return HoldsMesh(state->getFillPattern()) || HoldsMesh(state->getStrokePattern());
 }
 
 template <class Device> class BudgetedDevice : public Device {
@@ -68,6 +87,41 @@ public:
             return true;
         }
         return !budget_.PlaceForms(tiles);
+    }
+
+    // Each triangle or patch of a mesh is charged once and drawn in a few flat pieces; reading
+    // text, no shading is drawn at all.
+    bool useShadedFills(int type) override {
+        return IsMeshShading(type) || !Device::needNonText() || Device::useShadedFills(type);
+    }
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override {
+        return !Drawing(1) || Device::functionShadedFill(state, shading);
+    }
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin,
+                         double tMax) override {
+        return !Drawing(1) || Device::axialShadedFill(state, shading, tMin, tMax);
+    }
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin,
+                          double sMax) override {
+        return !Drawing(1) || Device::radialShadedFill(state, shading, sMin, sMax);
+    }
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override {
+        if (Drawing(shading->getNTriangles())) Painter(state).Paint(shading);
+        return true;
+    }
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override {
+        if (Drawing(shading->getNPatches())) Painter(state).Paint(shading);
+        return true;
+    }
+
+    void saveState(GfxState* state) override {
+        meshCopies_.push_back(HoldsMesh(state) && budget_.CopyMeshes());
+        Device::saveState(state);
+    }
+    void restoreState(GfxState* state) override {
+        if (!meshCopies_.empty() && meshCopies_.back()) budget_.DropMeshCopy();
+        if (!meshCopies_.empty()) meshCopies_.pop_back();
+        Device::restoreState(state);
     }
 
     void stroke(GfxState* state) override {
@@ -105,14 +159,14 @@ public:
 
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
                        bool invert, bool interpolate, bool inlineImg) override {
-        if (budget_.ReadImage(ImageCost(state, width, height))) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height))) {
             Device::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
         }
     }
     void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
                                   int height, bool invert, bool inlineImg,
                                   double* baseMatrix) override {
-        softMasksSet_.push_back(budget_.ReadImage(ImageCost(state, width, height)));
+        softMasksSet_.push_back(budget_.ReadImage(ImageCost(state, str, width, height)));
         if (softMasksSet_.back()) {
             Device::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg,
                                              baseMatrix);
@@ -126,7 +180,7 @@ public:
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                    bool inlineImg) override {
-        if (budget_.ReadImage(ImageCost(state, width, height))) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height))) {
             Device::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors,
                               inlineImg);
         }
@@ -135,8 +189,8 @@ public:
                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                          int maskWidth, int maskHeight, bool maskInvert,
                          bool maskInterpolate) override {
-        const double maskSamples = double(maskWidth) * maskHeight;
-        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height) +
+                              MaskCost(maskStr, maskWidth, maskHeight))) {
             Device::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                     maskStr, maskWidth, maskHeight, maskInvert, maskInterpolate);
         }
@@ -145,8 +199,8 @@ public:
                              GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                              int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
                              bool maskInterpolate) override {
-        const double maskSamples = double(maskWidth) * maskHeight;
-        if (budget_.ReadImage(ImageCost(state, width, height) + maskSamples)) {
+        if (budget_.ReadImage(ImageCost(state, str, width, height) +
+                              MaskCost(maskStr, maskWidth, maskHeight))) {
             Device::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate,
                                         maskStr, maskWidth, maskHeight, maskColorMap,
                                         maskInterpolate);
@@ -154,6 +208,16 @@ public:
     }
 
 private:
+    // Charges a shading's elements and tells whether they are to be drawn.
+    bool Drawing(double elements) { return budget_.Operate(elements) && Device::needNonText(); }
+
+    MeshPainter Painter(GfxState* state) {
+        return MeshPainter(state, budget_, [this](GfxState* piece) {
+            Device::updateFillColor(piece);
+            Device::fill(piece);
+        });
+    }
+
     // The device pixels one tile covers: its box through the pattern's and the page's matrix.
     static double TilePixels(GfxState* state, GfxTilingPattern* tPat, const double* mat) {
         const double* ctm = state->getCTM();
@@ -166,6 +230,8 @@ private:
 
     PageBudget& budget_;
     std::vector<bool> softMasksSet_;
+    // For each state saved, whether a copy of meshes was charged for it.
+    std::vector<bool> meshCopies_;
 };
 
 }  // namespace pdfengine

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int64_t Saturated = int64_t(1) << 40;
 
+const char* const MeshMemory = "bytes of shading meshes";
+
 bool IsSpace(char c) { return c == 0 || std::strchr(" \t\r\n\f\v", c) != nullptr; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsRegular(char c) { return !IsSpace(c) && !std::strchr("()<>[]{}/%", c); }
@@ -191,6 +193,25 @@ bool PageBudget::Operate(double count) {
 
 bool PageBudget::ReadImage(double samples) {
     return Spend(samples_, samples, limits_.imageSamples, "image samples");
+}
+
+bool PageBudget::LoadAnnotations(double count) {
+    return Spend(annotations_, count, limits_.annotations, "annotations");
+}
+
+bool PageBudget::LoadMesh(double bytes) {
+    int64_t held = meshesHeld_;
+    if (!Spend(held, bytes, limits_.meshBytes, MeshMemory)) return false;
+    largestMesh_ = std::max(largestMesh_, bytes);
+    return true;
+}
+
+bool PageBudget::CopyMeshes() {
+    return Spend(meshesHeld_, largestMesh_, limits_.meshBytes, MeshMemory);
+}
+
+void PageBudget::DropMeshCopy() {
+    meshesHeld_ = std::max<int64_t>(meshesHeld_ - static_cast<int64_t>(largestMesh_), 0);
 }
 
 bool PageBudget::Left() {

@@ -24,6 +24,10 @@ struct InputLimits {
     int64_t formPlacements = 10000;
     int64_t operations = 1000000;
     int64_t imageSamples = 100000000;
+    // Annotations a page may name, and the memory its mesh shadings may hold in Poppler at once:
+    // some hundred thousand vertices, or thirteen thousand patches.
+    int64_t annotations = 10000;
+    int64_t meshBytes = 16 << 20;
 
     int64_t ObjectCeiling(size_t fileSize) const;
 };
@@ -45,11 +49,19 @@ public:
     bool PlaceForms(double count);
     bool Operate(double count);
     bool ReadImage(double samples);
+    bool LoadAnnotations(double count);
+    // A mesh shading the page may make Poppler read; the largest that fits is remembered.
+    bool LoadMesh(double bytes);
+    // Poppler copies the patterns of every state it saves, meshes and all, and holds the copy
+    // until the state is restored; each copy is taken as big as the page's largest mesh.
+    bool CopyMeshes();
+    void DropMeshCopy();
     // False once a ceiling or the time is passed; also Poppler's abort check (inverted).
     bool Left();
     static bool AbortCheck(void* budget);
     // What was passed, or empty.
     const std::string& Overrun() const { return overrun_; }
+    const InputLimits& Limits() const { return limits_; }
 
 private:
     bool Spend(int64_t& spent, double count, int64_t ceiling, const char* what);
@@ -59,6 +71,9 @@ private:
     int64_t forms_ = 0;
     int64_t operations_ = 0;
     int64_t samples_ = 0;
+    int64_t annotations_ = 0;
+    int64_t meshesHeld_ = 0;
+    double largestMesh_ = 0;
     std::string overrun_;
 };
 

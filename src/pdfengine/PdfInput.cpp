@@ -8,6 +8,7 @@
 #include "BudgetedDevice.h"
 #include "GlobalParams.h"
 #include "PDFDoc.h"
+#include "PageLoad.h"
 #include "PePDFEngine.h"
 #include "StandardFonts.h"
 #include "Stream.h"
@@ -139,6 +140,16 @@ double PdfInput::PageHeight(int index) const {
     return Turned(index) ? doc_->getPageCropWidth(index + 1) : doc_->getPageCropHeight(index + 1);
 }
 
+bool PdfInput::Display(int index, OutputDev& out, PageBudget& budget, double dpi,
+                       bool mediaBox) const {
+    Page* page = doc_->getPage(index + 1);
+    if (page && CheckPageLoad(*page, doc_->getXRef(), budget)) {
+        doc_->displayPage(&out, index + 1, dpi, dpi, 0, mediaBox, !mediaBox, false,
+                          &PageBudget::AbortCheck, &budget);
+    }
+    return budget.Overrun().empty();
+}
+
 std::string PdfInput::ReadPageText(int index, std::string& text) const {
     std::string utf8;
     TextOutputFunc append = [](void* stream, const char* part, int length) {
@@ -150,9 +161,7 @@ std::string PdfInput::ReadPageText(int index, std::string& text) const {
     if (!out.isOk()) return std::string();
     out.setTextEOL(eolDOS);
     out.setTextPageBreaks(false);
-    doc_->displayPage(&out, index + 1, 72, 72, 0, true, false, false, &PageBudget::AbortCheck,
-                      &budget);
-    if (!budget.Overrun().empty()) return Overrun(index, budget);
+    if (!Display(index, out, budget, 72, true)) return Overrun(index, budget);
     text = AnsiFromUtf8(utf8);
     return std::string();
 }
@@ -170,9 +179,7 @@ std::string PdfInput::DrawPage(int index, HDC dc, int dpi) const {
     out.setFontAntialias(!monochrome);
     out.setVectorAntialias(!monochrome);
     out.startDoc(doc_.get());
-    doc_->displayPage(&out, index + 1, dpi, dpi, 0, false, true, false, &PageBudget::AbortCheck,
-                      &budget);
-    if (!budget.Overrun().empty()) return Overrun(index, budget);
+    if (!Display(index, out, budget, dpi, false)) return Overrun(index, budget);
     SplashBitmap* bitmap = out.getBitmap();
     const DibHeader info = DescribeBitmap(*bitmap, monochrome);
     const int width = static_cast<int>(std::lround(PageWidth(index) * dpi / 72));

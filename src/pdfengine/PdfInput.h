@@ -10,6 +10,7 @@
 
 #include "InputBudget.h"
 
+class OutputDev;
 class PDFDoc;
 
 namespace pdfengine {
@@ -41,6 +42,9 @@ public:
     std::string DrawPage(int index, HDC dc, int dpi) const;
 
 private:
+    // Has Poppler draw the page on the device, after checking what it loads for the page; false
+    // when that or the drawing passes the budget.
+    bool Display(int index, OutputDev& out, PageBudget& budget, double dpi, bool mediaBox) const;
     bool Turned(int index) const;
     int CountLoadablePages() const;
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "cl_sys.h"
 #include "raised_by.h"
 #include "stripes_picture.h"
+#include "test_pdf.h"
 
 namespace {
 
@@ -279,51 +282,96 @@ const char* ModeName(TPePDFPagesImportMode mode) {
     return mode == pepdfReadASCII ? "text" : mode == pepdfReadMetafile ? "metafile" : "bitmap";
 }
 
+std::string Fixture(const char* name) { return Fixtures + "\\" + name; }
+
+// A file the tests write into the inputs' folder, once.
+std::string Written(const std::string& name, const std::function<std::string()>& bytes) {
+    static std::set<std::string> written;
+    const std::string path = Inputs + "\\" + name;
+    if (written.insert(path).second) std::ofstream(path, std::ios::binary) << bytes();
+    return path;
+}
+
+std::string ShadedPage(const std::string& name, const testpdf::Mesh& mesh) {
+    return Written(name, [&] { return testpdf::ShadedPage(mesh); });
+}
+
+std::string Jbig2Page(const std::string& name, uint32_t width, uint32_t height) {
+    return Written(name, [&] { return testpdf::Jbig2Page(width, height); });
+}
+
+std::string AnnotatedPage(const std::string& name, int annotations) {
+    return Written(name, [&] { return testpdf::AnnotatedPage(annotations); });
+}
+
+const std::string MeshesPassed =
+    "Page 1 was given up: it takes more than 16777216 bytes of shading meshes.";
+const std::string SamplesPassed =
+    "Page 1 was given up: it takes more than 100000000 image samples.";
+
 // Small files that declare or draw far more than an import may take stop it with the reason;
-// the pages read before are freed. Metafiles take the screen's 96 dots per inch.
+// the pages read before are freed. Metafiles take the screen's 96 dots per inch. Meshes of a
+// million elements and pages with a million annotations are made when the test runs.
 TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
+    using testpdf::FreeFormTriangles;
+    using testpdf::Patches;
     const struct {
-        const char* file;
+        std::string file;
         std::vector<TPePDFPagesImportMode> modes;
         int resolution;
         std::string reason;
     } cases[] = {
-        {"wide-rotated-page.pdf", AllModes, 200,
+        {Fixture("wide-rotated-page.pdf"), AllModes, 200,
          "Page 1 cannot be read: its size of 6.1e+11 by 100 points is out of range."},
-        {"wide-page.pdf", {pepdfReadBitmap}, 1,
+        {Fixture("wide-page.pdf"), {pepdfReadBitmap}, 1,
          "Page 1 cannot be read: its size of 1.2e+08 by 100 points is out of range."},
-        {"largest-page.pdf", {pepdfReadMetafile}, 200,
+        {Fixture("largest-page.pdf"), {pepdfReadMetafile}, 200,
          "Page 1 cannot be drawn: 19200 by 19200 pixels at 96 dots per inch are more than the "
          "50000000 pixels a page may take."},
-        {"largest-page.pdf", {pepdfReadBitmap}, 600,
+        {Fixture("largest-page.pdf"), {pepdfReadBitmap}, 600,
          "Page 1 cannot be drawn: 120000 by 120000 pixels at 600 dots per inch are more than "
          "the 50000000 pixels a page may take."},
-        {"nested-forms.pdf", AllModes, 200,
+        {Fixture("nested-forms.pdf"), AllModes, 200,
          "Page 1 was given up: it takes more than 10000 form placements."},
-        {"tiny-pattern-step.pdf", DrawingModes, 200,
-         "Page 1 was given up: it takes more than 100000000 image samples."},
-        {"huge-image.pdf", DrawingModes, 200,
-         "Page 1 was given up: it takes more than 100000000 image samples."},
-        {"stretched-image.pdf", DrawingModes, 200,
-         "Page 1 was given up: it takes more than 100000000 image samples."},
-        {"tiny-dash.pdf", DrawingModes, 200,
+        {Fixture("tiny-pattern-step.pdf"), DrawingModes, 200, SamplesPassed},
+        {Fixture("huge-image.pdf"), DrawingModes, 200, SamplesPassed},
+        {Fixture("stretched-image.pdf"), DrawingModes, 200, SamplesPassed},
+        // Four by four pixels on a column 50 points wide leaning 10^21 points up.
+        {Fixture("sheared-image.pdf"), DrawingModes, 200, SamplesPassed},
+        {Fixture("tiny-dash.pdf"), DrawingModes, 200,
          "Page 1 was given up: it takes more than 1000000 drawing operations."},
-        {"object-28-million.pdf", AllModes, 200,
+        {Fixture("object-28-million.pdf"), AllModes, 200,
          "The PDF file declares room for 28000001 objects; a file of its size may declare "
          "1048576."},
-        {"claims-10-million-pages.pdf", AllModes, 200,
+        {Fixture("claims-10-million-pages.pdf"), AllModes, 200,
          "The PDF file declares room for 10000001 objects; a file of its size may declare "
          "1048576."},
+        {ShadedPage("triangles-100000.pdf", FreeFormTriangles(100000)), AllModes, 200,
+         MeshesPassed},
+        {ShadedPage("triangles-1000000.pdf", FreeFormTriangles(1000000)), AllModes, 200,
+         MeshesPassed},
+        {ShadedPage("coons-patches-1000000.pdf", Patches(6, 1000000)), AllModes, 200,
+         MeshesPassed},
+        {ShadedPage("tensor-patches-1000000.pdf", Patches(7, 1000000)), AllModes, 200,
+         MeshesPassed},
+        // The image declares 100 by 100 pixels; its JBIG2 page is far bigger.
+        {Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000), DrawingModes, 200,
+         SamplesPassed},
+        {Jbig2Page("jbig2-page-46340-by-185000.pdf", 46340, 185000), DrawingModes, 200,
+         SamplesPassed},
+        {AnnotatedPage("annotations-100000.pdf", 100000), AllModes, 200,
+         "Page 1 was given up: it takes more than 10000 annotations."},
+        {AnnotatedPage("annotations-1000000.pdf", 1000000), AllModes, 200,
+         "Page 1 was given up: it takes more than 10000 annotations."},
     };
     for (const auto& c : cases) {
-        const std::string file = Fixtures + "\\" + c.file;
         for (TPePDFPagesImportMode mode : c.modes) {
             import->BitmapResolution = 100;
             Read(Inputs + "\\ghostscript.pdf", mode);
-            import->PDFFile = file.c_str();
+            import->PDFFile = c.file.c_str();
             import->BitmapResolution = c.resolution;
             EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
-                      "Error in BeginDoc! " + c.reason + " (" + file + ")")
+                      "Error in BeginDoc! " + c.reason + " (" + c.file + ")")
                 << c.file << " as " << ModeName(mode);
             EXPECT_EQ(import->GetPageCount(), 0);
             EXPECT_EQ(import->MaxWidth(), 0);
@@ -333,10 +381,47 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
 
 // What only a picture of the page costs leaves its text to be read.
 TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
-    for (const char* file : {"largest-page.pdf", "tiny-pattern-step.pdf", "huge-image.pdf",
-                             "tiny-dash.pdf"}) {
-        Read(Fixtures + "\\" + file, pepdfReadASCII);
+    for (const std::string& file :
+         {Fixture("largest-page.pdf"), Fixture("tiny-pattern-step.pdf"), Fixture("huge-image.pdf"),
+          Fixture("sheared-image.pdf"), Fixture("tiny-dash.pdf"),
+          Jbig2Page("jbig2-page-46340-by-370000.pdf", 46340, 370000)}) {
+        Read(file, pepdfReadASCII);
         EXPECT_EQ(import->GetPageCount(), 1) << file;
+    }
+}
+
+// Shaded triangles and patches as ordinary documents hold them, thousands to a page, import in
+// every mode; their colours blend as the shading says: triangles of a red, a green and a blue
+// corner grey on average, patches with a white corner too lighter, triangles whose function
+// runs from red to blue purple. At the limit, a page of 10000 annotations imports as well.
+TEST_F(PdfImportTest, OrdinaryShadingsImportInEveryModeInTheirColours) {
+    const Colour grey = {1 / 3.0, 1 / 3.0, 1 / 3.0}, light = {0.5, 0.5, 0.5},
+                 purple = {0.5, 0, 0.5};
+    const struct {
+        std::string file;
+        Colour mean;
+    } pages[] = {
+        {ShadedPage("triangles-300.pdf", testpdf::FreeFormTriangles(300)), grey},
+        {ShadedPage("triangles-1000.pdf", testpdf::FreeFormTriangles(1000)), grey},
+        {ShadedPage("triangles-3000.pdf", testpdf::FreeFormTriangles(3000)), grey},
+        {ShadedPage("triangles-3000-function.pdf", testpdf::FreeFormTriangles(3000, true)),
+         purple},
+        {ShadedPage("lattice-40-by-40.pdf", testpdf::Lattice(40, 40)), grey},
+        {ShadedPage("coons-patches-1000.pdf", testpdf::Patches(6, 1000)), light},
+        {ShadedPage("tensor-patches-1000.pdf", testpdf::Patches(7, 1000)), light},
+        {AnnotatedPage("annotations-10000.pdf", 10000), {1, 1, 1}},
+    };
+    import->BitmapResolution = 50;
+    for (const auto& page : pages) {
+        Read(page.file, pepdfReadASCII);
+        EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "") << page.file;
+        Read(page.file, pepdfReadMetafile);
+        const Colour mean = CellColours(Played(MetafileOf(0))->Handle(), 1, 1)[0];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean[c], page.mean[c], 0.05) << page.file;
+        Read(page.file, pepdfReadBitmap);
+        EXPECT_NEAR(Luminance(CellColours(BitmapOf(0)->Handle(), 1, 1)[0]),
+                    Luminance(page.mean), 0.1)
+            << page.file;
     }
 }
 
@@ -467,6 +552,19 @@ TEST_F(OwnExportImportTest, ReportPageLooksLikeItsOwnMetafileAsMetafileAndAsBitm
     EXPECT_TRUE(LooksLike(bitmap->Handle(), drawn->Handle()));
 }
 
+// Squares of 8 pixels in rows of the image at `top`, one pixel a dot: black where column and
+// row add up even. Counts the squares that are not.
+int WrongSquares(HDC dc, int top, int width, int rows) {
+    int wrong = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < width / 8; ++column) {
+            const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+            wrong += GetPixel(dc, column * 8 + 4, top + row * 8 + 4) != expected;
+        }
+    }
+    return wrong;
+}
+
 TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
     const std::string g3 = ReadFile(Inputs + "\\pattern.g3");
@@ -493,20 +591,25 @@ TEST_F(PdfImportTest, FaxCodedImagesArePlacedAsTheyCome) {
     import->BitmapResolution = 72;
     Read(file, pepdfReadBitmap);
     HDC dc = BitmapOf(0)->Canvas()->Handle();
-    // Squares of 8 pixels, one pixel a dot: black where column and row add up even.
     const struct {
         int top, width, rows;
     } images[] = {{0, 1728, 4}, {50, 1728, 4}, {100, 200, 3}};
     for (const auto& image : images) {
-        int wrong = 0;
-        for (int row = 0; row < image.rows; ++row) {
-            for (int column = 0; column < image.width / 8; ++column) {
-                const COLORREF expected = (row + column) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                wrong += GetPixel(dc, column * 8 + 4, image.top + row * 8 + 4) != expected;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "image at " << image.top;
+        EXPECT_EQ(WrongSquares(dc, image.top, image.width, image.rows), 0)
+            << "image at " << image.top;
     }
+}
+
+// The same squares as a JBIG2 page with one generic region of the fax group 4 rows: a JBIG2
+// image within its budget is decoded and drawn, one pixel a dot at 216 dots per inch.
+TEST_F(PdfImportTest, AJbig2ImageWithinItsBudgetIsDrawn) {
+    const std::string g4 = ReadFile(Inputs + "\\pattern.g4");
+    ASSERT_FALSE(g4.empty());
+    const std::string file =
+        Written("jbig2-squares.pdf", [&] { return testpdf::Jbig2Page(1728, 32, g4, 1728, 32); });
+    import->BitmapResolution = 216;
+    Read(file, pepdfReadBitmap);
+    EXPECT_EQ(WrongSquares(BitmapOf(0)->Canvas()->Handle(), 0, 1728, 4), 0);
 }
 
 }  // namespace
