@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BoundedMemStream.h"
 #include "BudgetedDevice.h"
 #include "GlobalParams.h"
 #include "PDFDoc.h"
@@ -82,8 +83,8 @@ PdfInput::PdfInput(std::vector<char> bytes, const InputLimits& limits)
     const int64_t ceiling = limits_.ObjectCeiling(bytes_.size());
     int64_t declared = DeclaredObjectCount(bytes_.data(), bytes_.size());
     if (declared <= ceiling) {
-        auto* stream = new MemStream(bytes_.data(), 0, static_cast<Goffset>(bytes_.size()),
-                                     Object(objNull));
+        const auto size = static_cast<Goffset>(bytes_.size());
+        auto* stream = new BoundedMemStream(bytes_.data(), size, 0, size, Object(objNull));
         doc_ = std::make_unique<PDFDoc>(stream);
         if (!doc_->isOk()) return;
         declared = doc_->getXRef()->getNumObjects();

@@ -265,11 +265,14 @@ TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithT
     EXPECT_EQ(import->GetPageCount(), 1);
 }
 
-// A cross-reference table whose offsets are all wrong is rebuilt from the objects themselves.
+// A cross-reference table whose offsets are all wrong, or that lies past the file's end, is
+// rebuilt from the objects themselves.
 TEST_F(PdfImportTest, ReadsAFileWithABrokenCrossReferenceTable) {
-    Read(Fixtures + "\\broken-xref.pdf", pepdfReadASCII);
-    ASSERT_EQ(import->GetPageCount(), 1);
-    EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "Readable text\r\n\r\n");
+    for (const char* name : {"broken-xref.pdf", "xref-offset-past-the-end.pdf"}) {
+        Read(Fixtures + "\\" + name, pepdfReadASCII);
+        ASSERT_EQ(import->GetPageCount(), 1) << name;
+        EXPECT_EQ(std::string(import->GetPage(0)->Text.c_str()), "Readable text\r\n\r\n");
+    }
 }
 
 // ---- what an import may cost ----

@@ -8,9 +8,12 @@
 #include <windows.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BoundedMemStream.h"
 #include "BudgetedDevice.h"
 #include "InputBudget.h"
 #include "Jbig2Extent.h"
@@ -78,6 +81,42 @@ std::string Repeated(const std::string& piece, int times) {
 // Pages whose work lasts far beyond a page's time, with few enough operations not to pass any
 // other ceiling first: 100,000 fills of a page drawn at 300 dots per inch, 100,000 lines of
 // text to read.
+// Cross-reference offsets and stream positions come from the file: wherever they point, a part
+// of the document reads inside its bytes.
+TEST(BoundedMemStreamTest, PartsOfTheDocumentStayInsideItsBytes) {
+    const std::string bytes = "0123456789abcdefghij";
+    const Goffset size = static_cast<Goffset>(bytes.size());
+    pdfengine::BoundedMemStream whole(bytes.data(), size, 0, size, Object(objNull));
+    const Goffset beyond32Bits = (Goffset(1) << 32) + 9;
+    const struct {
+        Goffset start;
+        bool limited;
+        Goffset length;
+        const char* reads;
+    } cases[] = {
+        {5, true, 3, "567"},
+        {5, false, 0, "56789abcdefghij"},
+        {18, true, 100, "ij"},
+        {-5, true, 2, "01"},
+        {size, false, 0, ""},
+        {999999999999999999, false, 0, ""},
+        {beyond32Bits, false, 0, ""},
+        {beyond32Bits, true, 3, ""},
+        {5, true, std::numeric_limits<Goffset>::max(), "56789abcdefghij"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Stream> part(whole.makeSubStream(c.start, c.limited, c.length,
+                                                         Object(objNull)));
+        part->reset();
+        std::string read;
+        for (int ch; (ch = part->getChar()) != EOF;) read += static_cast<char>(ch);
+        EXPECT_EQ(read, c.reads) << "from " << c.start << ", " << c.length;
+        std::unique_ptr<Stream> copy(static_cast<BaseStream*>(part.get())->copy());
+        copy->reset();
+        EXPECT_EQ(copy->getChar(), *c.reads ? (unsigned char)c.reads[0] : EOF);
+    }
+}
+
 TEST(PageTimeTest, APageThatTakesTooLongIsGivenUp) {
     InputLimits limits;
     limits.pageMilliseconds = 1;
