@@ -49,6 +49,16 @@ inline std::vector<BYTE> IdListBytes(LPCITEMIDLIST pidl) {
     return std::vector<BYTE>(p, p + IdListLen(pidl));
 }
 
+// Whether two absolute PIDLs name the same item, as the desktop compares them: their bytes also
+// hold the folders' times, which other tests change while they write in the temporary folder.
+inline bool SameItem(LPCITEMIDLIST a, LPCITEMIDLIST b) {
+    IShellFolder_NRC* desktop = nullptr;
+    if (ShellGetDesktopFolder(desktop) != S_OK) return false;
+    const HRESULT order = desktop->CompareIDs(0, a, b);
+    desktop->Release();
+    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+}
+
 inline void WriteTextFile(const AnsiString& fileName, const std::string& text) {
     WriteFileWhole(fileName, text.data(), text.size());
 }

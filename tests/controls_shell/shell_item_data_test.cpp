@@ -181,7 +181,8 @@ TEST_F(ListDataTest, NamesPathsAndKinds) {
     auto sub = Item(L"Sub");
     auto file = Item(L"a.txt");
     PidlHolder subPidl(Parse(Path("Sub")));
-    EXPECT_EQ(IdListBytes(subPidl), IdListBytes(sub->GetAbsoluteIdList()));
+    EXPECT_TRUE(SameItem(subPidl, sub->GetAbsoluteIdList()));
+    EXPECT_FALSE(SameItem(subPidl, file->GetAbsoluteIdList()));
     EXPECT_STREQ("Sub", sub->GetDisplayName().c_str());
     EXPECT_STREQ(Path("a.txt").c_str(), file->GetPathName().c_str());
     EXPECT_STREQ("a.txt", file->GetFilename().c_str());
