@@ -1,5 +1,7 @@
 #include "cl_itemviews.h"
 
+#include "cl_stdctrls.h"
+
 namespace {
 
 // What the tree and the list view publish alike: no caption, a tab stop and the border.
@@ -9,9 +11,7 @@ const bool itemViewPropertiesRegistered = [] {
     HideProperties(meta, {"Caption"});
     RegisterProperty(meta, BoolProperty<C>("TabStop", &C::TabStop, &C::SetTabStop, true));
     RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
-                                           {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
-                                            "bsToolWindow", "bsSizeToolWin"},
-                                           bsSingle));
+                                           BorderStyleNames(), bsSingle));
     return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cl_filer.h"
+#include "cl_stdctrls.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ const bool listViewPropertiesRegistered = [] {
     using L = TListColumn;
     const TMetaClass* column = L::StaticClass();
     RegisterProperty(column, EnumProperty<L>("Alignment", &L::Alignment, &L::SetAlignment,
-                                             {"taLeftJustify", "taRightJustify", "taCenter"},
-                                             taLeftJustify));
+                                             AlignmentNames(), taLeftJustify));
     RegisterProperty(column, BoolProperty<L>("AutoSize", &L::AutoSize, &L::SetAutoSize, false));
     RegisterProperty(column, StringProperty<L>("Caption", &L::Caption, &L::SetCaption));
     RegisterIntegers<L>(column, {{"ImageIndex", &L::ImageIndex, &L::SetImageIndex, -1},

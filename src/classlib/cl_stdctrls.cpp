@@ -169,11 +169,19 @@ const std::vector<AnsiString>& ListBoxStyleNames() {
     return names;
 }
 
+const std::vector<AnsiString>& AlignmentNames() {
+    static const std::vector<AnsiString> names = {"taLeftJustify", "taRightJustify", "taCenter"};
+    return names;
+}
+
+const std::vector<AnsiString>& BorderStyleNames() {
+    static const std::vector<AnsiString> names = {"bsNone",   "bsSingle",     "bsSizeable",
+                                                  "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+    return names;
+}
+
 namespace {
 
-const std::vector<AnsiString> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
-const std::vector<AnsiString> kBorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
-                                                   "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 const std::vector<AnsiString> kCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
 
 // A character stored as a text of one character; #0 (none) is the empty text.
@@ -197,7 +205,7 @@ void RegisterLabelProperties() {
     RegisterProperty(meta, OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor,
                                               &C::SetParentColor, 1));
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
-                                           kAlignmentNames, taLeftJustify));
+                                           AlignmentNames(), taLeftJustify));
     RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
     RegisterProperty(meta, BoolProperty<C>("ShowAccelChar", &C::ShowAccelChar,
                                            &C::SetShowAccelChar, true));
@@ -214,7 +222,7 @@ void RegisterEditProperties() {
     RegisterProperty(meta, BoolProperty<C>("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true));
     RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true));
     RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
-                                           kBorderStyleNames, bsSingle));
+                                           BorderStyleNames(), bsSingle));
     RegisterProperty(meta, EnumProperty<C>("CharCase", &C::CharCase, &C::SetCharCase,
                                            kCharCaseNames, ecNormal));
     RegisterProperty(meta, BoolProperty<C>("HideSelection", &C::HideSelection,
@@ -237,7 +245,7 @@ void RegisterMemoProperties() {
     HideProperties(meta, {"Text", "AutoSelect", "CharCase", "OEMConvert", "PasswordChar"});
     RegisterProperty(meta, BoolProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false));
     RegisterProperty(meta, EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
-                                           kAlignmentNames, taLeftJustify));
+                                           AlignmentNames(), taLeftJustify));
     RegisterProperty(meta, SubObjectProperty<C>("Lines", &C::Lines));
     RegisterProperty(meta, EnumProperty<C>("ScrollBars", &C::ScrollBars, &C::SetScrollBars,
                                            {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"},
@@ -279,7 +287,7 @@ void RegisterListBoxProperties() {
     RegisterProperty(meta, EnumProperty<C>("Style", &C::Style, &C::SetStyle, ListBoxStyleNames(),
                                            lbStandard));
     RegisterProperty(meta, EnumProperty<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle,
-                                           kBorderStyleNames, bsSingle));
+                                           BorderStyleNames(), bsSingle));
     RegisterProperty(meta, OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &C::SetColumns,
                                               0));
     RegisterProperty(meta, BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect,

@@ -401,6 +401,9 @@ CL_PUBLISHED_COMPONENT(TComboBox, TCustomComboBox);
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 // Their identifiers in form streams, for a descendant that publishes Style with its own default.
 const std::vector<AnsiString>& ListBoxStyleNames();
+// The stream names of TAlignment and TBorderStyle.
+const std::vector<AnsiString>& AlignmentNames();
+const std::vector<AnsiString>& BorderStyleNames();
 using TLBGetDataEvent = std::function<void(TWinControl* control, int index, AnsiString& data)>;
 using TLBGetDataObjectEvent =
     std::function<void(TWinControl* control, int index, TObject*& dataObject)>;
