@@ -14,6 +14,7 @@ const char* const sUnknownExtension = "Unknown extension type";
 const char* const sBadExtensionIntroducer = "Invalid extension introducer";
 
 int64_t GIFMaximumFramePixels = int64_t(1) << 24;
+int64_t GIFMaximumImagePixels = int64_t(1) << 26;
 
 namespace {
 
@@ -48,6 +49,14 @@ void CheckImageSize(int width, int height)
 {
     if (static_cast<int64_t>(width) * height > GIFMaximumFramePixels)
         RaiseGIFError(sImageTooLarge);
+}
+
+void TGIFPixelBudget::Charge(int width, int height)
+{
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (pixels > GIFMaximumImagePixels - used_)
+        RaiseGIFError(sImageTooLarge);
+    used_ += pixels;
 }
 
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill)
@@ -134,7 +143,7 @@ void ReadExtensions(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFr
 
 // Reads one frame; answers false when only extensions were found.
 bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& frame,
-               const TGIFWarningSink& warning)
+               TGIFPixelBudget& budget, const TGIFWarningSink& warning)
 {
     ReadExtensions(stream, file, frame, warning);
     uint8_t byte = 0;
@@ -153,6 +162,8 @@ bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& 
     }
     if (frame.Descriptor.HasLocalTable())
         ReadColorTable(stream, frame.Descriptor.LocalTableSize(), frame.LocalTable);
+    CheckImageSize(frame.Width, frame.Height);
+    budget.Charge(frame.Width, frame.Height);
     AllocateFramePixels(frame.Pixels, frame.Width, frame.Height,
                         frame.Transparent ? frame.TransparentIndex : 0);
     DecompressImageData(stream,
@@ -180,6 +191,7 @@ void DecodeGIFFile(TGIFByteStream& stream, TGIFDecodedFile& file, const TGIFWarn
     CheckImageSize(file.Screen.Width(), file.Screen.Height());
     if (file.Screen.HasGlobalTable())
         ReadColorTable(stream, file.Screen.GlobalTableSize(), file.GlobalTable);
+    TGIFPixelBudget budget;
     uint8_t byte = 0;
     if (!SkipZeroBytes(stream, byte))
         return;
@@ -190,7 +202,7 @@ void DecodeGIFFile(TGIFByteStream& stream, TGIFDecodedFile& file, const TGIFWarn
             return;
         }
         TGIFDecodedFrame frame;
-        ReadFrame(stream, file, frame, warning);
+        ReadFrame(stream, file, frame, budget, warning);
         file.Frames.push_back(std::move(frame));
         if (!SkipZeroBytes(stream, byte))
             return;

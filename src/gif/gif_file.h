@@ -47,6 +47,22 @@ void CheckImageSize(int width, int height);
 // Allocates a frame's pixel buffer filled with fill; refuses sizes beyond the maximum.
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill);
 
+// The most pixels the frames of one picture may take together (four frames of the largest
+// size): each frame is held as a byte a pixel, and a file of a hundred empty frames of the
+// largest size is 2 KB.
+extern int64_t GIFMaximumImagePixels;
+
+// The pixels a picture's frames have taken while it is read. A frame is charged before its
+// buffer is allocated; one that would take the picture beyond the maximum is refused ("Image
+// is too large").
+class TGIFPixelBudget {
+public:
+    void Charge(int width, int height);
+
+private:
+    int64_t used_ = 0;
+};
+
 struct TGIFDecodedFrame {
     TGIFDescriptorBytes Descriptor{};
     std::vector<TGIFColor> LocalTable;

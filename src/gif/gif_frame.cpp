@@ -245,6 +245,9 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     }
     if (Descriptor.HasLocalTable())
         LocalMap->LoadFromStream(stream, Descriptor.LocalTableSize());
+    CheckImageSize(Width(), Height());
+    if (OwnerImage)
+        OwnerImage->ChargeDecodedPixels(Width(), Height());
     AllocateFramePixels(PixelData, Width(), Height(), TransparentFlag ? TransparentIndex() : 0);
     DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
                         [this](TGIFSeverity severity, const AnsiString& message) {

@@ -141,6 +141,7 @@ void TGIFImage::Clear()
     FileHeader->SetHeight(0);
     FileHeader->Prepare();
     SetPalette(nullptr);
+    DecodedPixels = TGIFPixelBudget();
 }
 
 int TGIFImage::Add(TPersistent* source)
@@ -272,6 +273,7 @@ void TGIFImage::LoadFromStream(TStream* stream)
             FrameList->LoadFromStream(stream, this);
             TGIFTrailer trailer(this);
             trailer.LoadFromStream(stream);
+            RequireAnImage();
         } catch (...) {
             stream->SetPosition(start);
             throw;
@@ -283,6 +285,15 @@ void TGIFImage::LoadFromStream(TStream* stream)
     }
     ReportProgress(this, psEnding, succeeded ? 100 : 0, true, sLoading);
     Changed(this);
+}
+
+// A file from which no frame brought an image is damaged, however well its blocks were read.
+void TGIFImage::RequireAnImage() const
+{
+    for (int i = 0; i < FrameCount(); ++i)
+        if (!Frame(i)->Empty())
+            return;
+    RaiseGIFError("No image in GIF file");
 }
 
 void TGIFImage::SaveToStream(TStream* stream)

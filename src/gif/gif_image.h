@@ -153,6 +153,9 @@ class TGIFImage : public TGraphic {
     TThreadList* Painters() const { return PainterList; }
     // Called by a painter whose thread has ended (main thread).
     void PainterEnded(TGIFPainter* painter);
+    // Charged by a frame that is read, before its pixels are allocated; the count starts again
+    // when the image is cleared.
+    void ChargeDecodedPixels(int width, int height) { DecodedPixels.Charge(width, height); }
 
 protected:
     void Draw(TCanvas* canvas, const TRect& rect) override;
@@ -161,6 +164,7 @@ private:
     TGIFPainter* InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, const TRect& rect,
                                TGIFDrawOptions options);
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
+    void RequireAnImage() const;
     void FreeEndedPainters();
     void StopPainter(TGIFPainter* painter);
 
@@ -177,6 +181,7 @@ private:
     int Speed = GIFImageDefaultAnimationSpeed;
     TBitmap* BitmapCache = nullptr;
     TGIFPainter* AnimationPainter = nullptr;
+    TGIFPixelBudget DecodedPixels;
 };
 
 // Picture-class registration for "GIF" ("GIF Image") and the "GIF Image" clipboard format;

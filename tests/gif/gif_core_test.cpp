@@ -357,6 +357,39 @@ TEST(GIFFile, FramesOfMoreThan4096By4096PixelsAreRefused)
     EXPECT_NO_THROW(AllocateFramePixels(pixels, 4096, 4096, 0));
 }
 
+// A file of the given number of frames of the largest size (4096 x 4096), each without data:
+// 2 KB for a hundred of them, which took 5.7 s and 1.6 GB to read when each frame was held to
+// the frames' limit alone.
+Bytes EmptyLargestFrames(int frames)
+{
+    Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0, 0x10, 0, 0x10, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    for (int i = 0; i < frames; ++i) {
+        const Bytes frame{0x2C, 0, 0, 0, 0, 0, 0x10, 0, 0x10, 0, 2, 1, 0x2C, 0};  // clear, end
+        gif.insert(gif.end(), frame.begin(), frame.end());
+    }
+    gif.push_back(0x3B);
+    return gif;
+}
+
+// The frames of one picture may take four times the largest frame together; the frame that
+// would take more is refused before its pixels are allocated, by the decoder and the image.
+TEST(GIFFile, ThePixelsOfAllFramesTogetherAreCapped)
+{
+    EXPECT_EQ(DecodeBytes(EmptyLargestFrames(4)).Frames.size(), 4u);
+    EXPECT_NO_THROW(LoadWithTheImageClass(EmptyLargestFrames(4)));
+    for (int frames : {5, 100}) {
+        SCOPED_TRACE(frames);
+        const Bytes file = EmptyLargestFrames(frames);
+        try {
+            DecodeBytes(file);
+            ADD_FAILURE() << "decoded";
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.Message().c_str(), "Image is too large");
+        }
+        EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
+    }
+}
+
 // 38 bytes: three graphic control blocks of block size 3, the last cut short, and no image. The
 // first block's six bytes run into the second, whose label is then refused as an extension
 // introducer; the bytes from there start no image, so the frame keeps its control block only.

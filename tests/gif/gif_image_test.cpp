@@ -580,9 +580,9 @@ TEST(GIFImage, WarnsOfUnknownBlocksAndKeepsTheFramesRead)
     LoadBytes(loaded, OnePixelGIF({0x00}, {0x99, 0x3B}));
     EXPECT_EQ(loaded.Image->FrameCount(), 1);
     EXPECT_EQ(loaded.Warnings, (std::vector<std::string>{"Unknown GIF block type", "Invalid Image trailer"}));
-    Loaded cut;
+    Loaded cut;  // a control block cut short, and no image after it
     const Bytes whole = OnePixelGIF({0x21, 0xF9, 0x04, 0x01});
-    LoadBytes(cut, Bytes(whole.begin(), whole.begin() + 19 + 5));
+    EXPECT_THROW(LoadBytes(cut, Bytes(whole.begin(), whole.begin() + 19 + 5)), GIFException);
     EXPECT_EQ(cut.Warnings, (std::vector<std::string>{"Premature end of data"}));
 }
 
@@ -644,11 +644,17 @@ TOwnedPtr<TPicture> LoadPicture(const Bytes& bytes)
 // 38 bytes: a 4 x 3 screen, a two-colour table and three graphic control blocks of block size
 // 3, the last cut short; no image descriptor. The first block's fixed six bytes run into the
 // next block, whose remaining bytes start no image: they are warned of and no image is made
-// of them (taken as an image descriptor they made a frame of 8448 x 1017 pixels).
-TEST(GIFImage, ControlBlocksWithoutAnImageLoadAsAPictureWithoutImage)
+// of them (taken as an image descriptor they made a frame of 8448 x 1017 pixels). A file that
+// brings no image is refused; the frame read so far stays in the image.
+TEST(GIFImage, ControlBlocksWithoutAnImageAreRefused)
 {
     Loaded loaded;
-    LoadBytes(loaded, ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+    try {
+        LoadBytes(loaded, ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
+        ADD_FAILURE() << "loaded";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.Message().c_str(), "No image in GIF file");
+    }
     EXPECT_EQ(loaded.Warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type",
                                                          "Invalid Image trailer"}));
     EXPECT_EQ(loaded.Image->Width(), 4);
@@ -657,10 +663,41 @@ TEST(GIFImage, ControlBlocksWithoutAnImageLoadAsAPictureWithoutImage)
     EXPECT_TRUE(loaded.Image->Frame(0)->Empty());
     EXPECT_EQ(loaded.Image->Frame(0)->DataSize(), 0);
     EXPECT_NE(loaded.Image->Frame(0)->GraphicControlExtension(), nullptr);
+}
 
-    TOwnedPtr<TPicture> picture = LoadPicture(ReadFileBytes(FixturePath("no_image_38_bytes.gif")));
-    for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
-        EXPECT_FALSE(ShowsOnReportPage(picture.get(), colour));
+// Pictures as the Pictures tab and the report's settings load them: a GIF from which no image
+// can be read is refused with the picture class's error and a message, as a damaged JPEG is,
+// and the picture keeps what it showed.
+TEST(GIFImage, AFileWithoutAnImageIsRefusedAsADamagedJPEGIs)
+{
+    const Bytes header{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    struct Case {
+        const char* Name;
+        Bytes File;
+        const char* Extension;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"garbage after the header", Concat({header, {0x99, 0x12, 0x34, 0x56, 0x3B}}), "gif", "No image in GIF file"},
+        {"the header alone", header, "gif", "No image in GIF file"},
+        {"the header and the trailer", Concat({header, {0x3B}}), "gif", "No image in GIF file"},
+        {"a JPEG cut after its start", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'}, "jpg", "JPEG error #"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwnedPtr<TPicture> picture = LoadPicture(OnePixelGIF({}));
+        TGraphic* shown = picture->Graphic();
+        const std::string file = TempFilePath((std::string("damaged_picture.") + c.Extension).c_str());
+        WriteFileBytes(file, c.File);
+        try {
+            picture->LoadFromFile(file.c_str());
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message().Pos(c.Message), 1) << e.Message().c_str();
+        }
+        EXPECT_EQ(picture->Graphic(), shown);
+        DeleteFileA(file.c_str());
+    }
 }
 
 // A frame of 14613 x 1121 pixels (just under the frames' limit) placed wholly right of its
