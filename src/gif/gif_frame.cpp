@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cl_sys.h"
 #include "gif_colors.h"
 #include "gif_decoder.h"
 #include "gif_dib.h"
@@ -521,6 +522,20 @@ void TGIFSubImage::ForEachTile(const TRect& rect, const std::function<void(const
             draw(Rect(x, y, x + Width(), y + Height()));
 }
 
+namespace {
+
+// Drawing straight through the canvas's device context bypasses its change notice; this sends
+// it as the canvas's own drawing does, so that a bitmap's owner learns of the new picture.
+void TellCanvasChanged(TCanvas* canvas)
+{
+    struct TChangeNotice : TCanvas {
+        static void Send(TCanvas* target) { (target->*&TChangeNotice::Changed)(); }
+    };
+    TChangeNotice::Send(canvas);
+}
+
+}  // namespace
+
 // The frame drawn through its mask: transparent pixels keep the destination.
 void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
 {
@@ -541,13 +556,29 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
     }
     HDC target = canvas->Handle();
     HDC source = bitmap->Canvas()->Handle();
+    const int w = dest.Right - dest.Left, h = dest.Bottom - dest.Top;
+    // At the frame's own size the system masks in one call: the source where the mask bit is
+    // 0, the destination kept where it is 1.
+    const bool masked = IsWindowsNT() && w == width && h == height &&
+                        MaskBlt(target, dest.Left, dest.Top, w, h, source, 0, 0, FrameMask, 0, 0,
+                                MAKEROP4(0x00AA0029, SRCCOPY));
+    if (!masked)
+        StretchMasked(target, dest, source, bitmap->Palette());
+    TellCanvasChanged(canvas);
+}
+
+// The masked drawing at any size: the mask clears the opaque area, then the frame with its
+// transparent pixels made black is painted into it.
+void TGIFSubImage::StretchMasked(HDC target, const TRect& dest, HDC source, HPALETTE sourcePalette)
+{
+    const int width = Width(), height = Height();
     TMemoryDC maskDC(target, FrameMask);
     TBitmapHandle inverted(CreateBitmap(width, height, 1, 1, nullptr));
     TMemoryDC invertedDC(target, inverted.Handle());
     BitBlt(invertedDC.Handle(), 0, 0, width, height, maskDC.Handle(), 0, 0, NOTSRCCOPY);
     TBitmapHandle prepared(CreateCompatibleBitmap(target, width, height));
     TMemoryDC preparedDC(target, prepared.Handle());
-    HPALETTE palette = bitmap->Palette() ? bitmap->Palette() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    HPALETTE palette = sourcePalette ? sourcePalette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     HPALETTE oldPalette = SelectPalette(preparedDC.Handle(), palette, FALSE);
     RealizePalette(preparedDC.Handle());
     SetTextColor(preparedDC.Handle(), RGB(0, 0, 0));

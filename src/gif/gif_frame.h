@@ -113,6 +113,7 @@ private:
     // so that a frame out of sight is not rendered.
     bool CanShowOn(TCanvas* canvas, const TRect& rect, bool tile);
     void DrawMasked(TCanvas* canvas, const TRect& dest);
+    void StretchMasked(HDC target, const TRect& dest, HDC source, HPALETTE sourcePalette);
 
     TBitmap* BitmapCache = nullptr;
     HBITMAP FrameMask = nullptr;

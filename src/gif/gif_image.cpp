@@ -456,7 +456,11 @@ void TGIFImage::StopPainter(TGIFPainter* painter)
     if (AnimationPainter == painter)
         AnimationPainter = nullptr;
     EndedPainters.erase(std::remove(EndedPainters.begin(), EndedPainters.end(), painter), EndedPainters.end());
-    TObject::Free(painter);
+    // A painter whose own handler stops it is still on its way back there: it ends by itself.
+    if (painter->Busy())
+        painter->FreeWhenDone();
+    else
+        TObject::Free(painter);
 }
 
 void TGIFImage::PaintStop()
@@ -644,6 +648,10 @@ void TGIFImage::SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& pale
     if (!block)
         RaiseGIFError("Failed to store GIF on clipboard");
     void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        RaiseGIFError("Failed to store GIF on clipboard");
+    }
     std::memcpy(bytes, stream.Memory(), static_cast<size_t>(stream.Size()));
     GlobalUnlock(block);
     if (!SetClipboardData(CF_GIF, block)) {

@@ -144,8 +144,15 @@ void TGIFPainter::DoTerminate()
     Synchronize([this] { CleanUp(); });
 }
 
+void TGIFPainter::FreeWhenDone()
+{
+    if (Async())
+        SetFreeOnTerminate(true);
+}
+
 void TGIFPainter::RunHere()
 {
+    RunningHere = true;
     try {
         Play();
     } catch (...) {
@@ -187,8 +194,10 @@ void TGIFPainter::OnMain(const std::function<void()>& call)
         return;
     if (Async())
         Synchronize([&] {
-            if (!Terminated() && Image)
+            if (!Terminated() && Image) {
+                TFlagGuard inCall(InMainCall);
                 call();
+            }
         });
     else
         call();
@@ -235,6 +244,7 @@ void TGIFPainter::PlayPass()
         Active = loopStart;
         if (HasPainted)
             CallHandler(OnLoopRestart);
+        bool shownThisCycle = false;
         while (!Stopped()) {
             TGIFImage* image = Image;
             if (!image || Active >= image->FrameCount())
@@ -268,6 +278,7 @@ void TGIFPainter::PlayPass()
             }
             ShowFrame(frame);
             HasPainted = true;
+            shownThisCycle = true;
             PreviousDisposal = CurrentDisposal;
             if (Terminated())
                 break;
@@ -288,7 +299,8 @@ void TGIFPainter::PlayPass()
         }
         if (loopsLeft > 0)
             --loopsLeft;
-        if (!HasOption(DrawOptions, goAnimate) || !HasOption(DrawOptions, goLoop))
+        // A cycle that showed nothing (its first frame is empty) would only turn round again.
+        if (!shownThisCycle || !HasOption(DrawOptions, goAnimate) || !HasOption(DrawOptions, goLoop))
             break;
     }
 }

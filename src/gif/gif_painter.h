@@ -34,6 +34,11 @@ class TGIFPainter : public TThread {
     TCanvas* Canvas() const { return TargetCanvas; }
     const TRect& PaintRect() const { return DestRect; }
     bool Ended() const { return EndedFlag; }
+    // True while the painter is inside one of its calls on the main thread (a handler, a
+    // drawing) or, synchronous, runs its loop: it cannot be freed from there.
+    bool Busy() const { return InMainCall || RunningHere; }
+    // For a busy painter that was stopped and detached: it frees itself when its loop is over.
+    void FreeWhenDone();
 
     TNotifyEvent OnPaintBegin;
     TNotifyEvent OnFramePaint;
@@ -77,6 +82,8 @@ private:
     std::atomic<bool> Paused{false};
     std::atomic<bool> EndedFlag{false};
     bool HasPainted = false;
+    bool InMainCall = false;
+    bool RunningHere = false;
     TGIFPainter** OwnerSlot = nullptr;
     HANDLE WakeEvent = nullptr;
 };

@@ -492,6 +492,78 @@ TEST(GIFPainter, AsynchronousPaintersPlayPauseAndStopWithoutStrayCalls)
     loaded.Image->Painters()->UnlockList();
 }
 
+// A handler may stop or clear the image it plays: the painter ends without waiting for itself
+// (an asynchronous one waited for the main thread, which waited for it) and without being freed
+// under its own feet (a synchronous one).
+TEST(GIFPainter, HandlersMayStopOrClearTheirOwnImage)
+{
+    struct Action {
+        const char* Name;
+        void (*Run)(TGIFImage*);
+        bool StopsPaint;  // StopDraw stops only the animation that drawing started
+    };
+    const Action actions[] = {{"PaintStop", [](TGIFImage* image) { image->PaintStop(); }, true},
+                              {"StopDraw", [](TGIFImage* image) { image->StopDraw(); }, false},
+                              {"Clear", [](TGIFImage* image) { image->Clear(); }, true}};
+    for (const bool async : {true, false}) {
+        for (const auto& [name, action, stopsPaint] : actions) {
+            SCOPED_TRACE(std::string(name) + (async ? " async" : " sync"));
+            Loaded loaded;
+            LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+            TGIFImage* image = loaded.Image.get();
+            image->SetAnimationSpeed(1000);
+            int calls = 0;
+            image->OnFramePainted = [&, action = action](TObject*) {
+                if (calls++ == 0)
+                    action(image);
+            };
+            const TRect rect = Rect(0, 0, image->Width(), image->Height());
+            TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+            if (async) {
+                TCanvas screen;  // a window's drawing animates into the composite bitmap
+                HDC dc = GetDC(nullptr);
+                screen.SetHandle(dc);
+                screen.StretchDraw(rect, image);
+                ASSERT_NE(image->ActivePainter(), nullptr);
+                PumpUntil([&] { return calls > 0 && image->ActivePainter() == nullptr; }, 10000);
+                screen.SetHandle(nullptr);
+                ReleaseDC(nullptr, dc);
+            } else {
+                image->Paint(target->Canvas(), rect, GIFOption(goAnimate));
+            }
+            EXPECT_EQ(calls, async || stopsPaint ? 1 : 4);
+            EXPECT_EQ(image->ActivePainter(), nullptr);
+            TList* painters = image->Painters()->LockList();
+            EXPECT_EQ(painters->Count(), 0);
+            image->Painters()->UnlockList();
+        }
+    }
+}
+
+// Playing for ever from an empty frame shows nothing: the painter ends instead of turning
+// round without a pause.
+TEST(GIFPainter, AnEmptyFirstFrameEndsAnEndlessAnimation)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    image->Add(new TGIFSubImage(image.get()));
+    auto* shown = new TGIFSubImage(image.get());
+    image->Add(shown);
+    shown->SetBounds(3, 2);
+    shown->SetBounds(4, 2);
+    bool ended = false;
+    image->OnPaintEnd = [&](TObject*) { ended = true; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 2);
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, 2, 2),
+                           GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) |
+                               GIFOption(goLoopContinously)),
+              nullptr);
+    PumpUntil([&] { return ended; }, 5000);
+    EXPECT_TRUE(ended);
+    image->PaintStop();
+}
+
 // A one-pixel GIF89a with the given bytes between the global colour table and the image.
 Bytes OnePixelGIF(const Bytes& extensions, const Bytes& afterImage = {0x3B})
 {
