@@ -10,7 +10,13 @@ const char* const sColorNotInTable = "Color not in color table";
 
 TGIFWriter::~TGIFWriter() noexcept(false)
 {
-    if (dirty_ && !std::uncaught_exceptions())
+    if (!std::uncaught_exceptions())
+        Flush();
+}
+
+void TGIFWriter::Flush()
+{
+    if (dirty_)
         FlushBlock();
 }
 
@@ -102,7 +108,7 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, int bitsPerPixel, int widt
                 EncodePixels();
             EmitCode(CodeEnd);
         } catch (...) {
-            writer.FlushBlock();
+            writer.Flush();
             Writer = nullptr;
             throw;
         }

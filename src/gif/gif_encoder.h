@@ -19,6 +19,8 @@ public:
     int Write(const void* buffer, int count);
     void PutByte(uint8_t value) { Write(&value, 1); }
     void FlushBlock();
+    // Writes the data that waits as a last, shorter sub-block; nothing when none waits.
+    void Flush();
 
 private:
     TGIFByteStream& destination_;

@@ -47,8 +47,6 @@ std::vector<AppEntry>& AppIds()
     return *appRegistry;
 }
 
-const TGIFExtensionClass* OwnClass(TGIFByteStream&) { return nullptr; }
-
 template <class T> TGIFExtension* CreateExtension(TGIFSubImage* frame) { return new T(frame); }
 
 void ReadLines(TGIFByteStream& stream, TStringList* lines)
@@ -78,20 +76,19 @@ AnsiString Padded(const AnsiString& text, int length)
 
 }  // namespace
 
-// A class answers itself from FindSubExtension unless it narrows further; null marks "self".
 const TGIFExtensionClass TGIFGraphicControlExtension::Class{
-    "TGIFGraphicControlExtension", &CreateExtension<TGIFGraphicControlExtension>, &OwnClass};
+    "TGIFGraphicControlExtension", &CreateExtension<TGIFGraphicControlExtension>, nullptr};
 const TGIFExtensionClass TGIFTextExtension::Class{"TGIFTextExtension",
-                                                  &CreateExtension<TGIFTextExtension>, &OwnClass};
+                                                  &CreateExtension<TGIFTextExtension>, nullptr};
 const TGIFExtensionClass TGIFCommentExtension::Class{
-    "TGIFCommentExtension", &CreateExtension<TGIFCommentExtension>, &OwnClass};
+    "TGIFCommentExtension", &CreateExtension<TGIFCommentExtension>, nullptr};
 const TGIFExtensionClass TGIFApplicationExtension::Class{
     "TGIFApplicationExtension", &CreateExtension<TGIFUnknownAppExtension>,
     &TGIFApplicationExtension::FindSubExtension};
 const TGIFExtensionClass TGIFUnknownAppExtension::Class{
-    "TGIFUnknownAppExtension", &CreateExtension<TGIFUnknownAppExtension>, &OwnClass};
+    "TGIFUnknownAppExtension", &CreateExtension<TGIFUnknownAppExtension>, nullptr};
 const TGIFExtensionClass TGIFAppExtNSLoop::Class{"TGIFAppExtNSLoop",
-                                                 &CreateExtension<TGIFAppExtNSLoop>, &OwnClass};
+                                                 &CreateExtension<TGIFAppExtNSLoop>, nullptr};
 
 void FreeExtensionRegistries()
 {
@@ -144,9 +141,9 @@ const TGIFExtensionClass* TGIFExtension::FindExtension(TGIFByteStream& stream)
         }
     }
     // Narrow the class while it names a sub-class of its own.
-    for (int depth = 0; found && depth < 8; ++depth) {
+    for (int depth = 0; found && found->FindSubExtension && depth < 8; ++depth) {
         const TGIFExtensionClass* sub = found->FindSubExtension(stream);
-        if (!sub || sub == found)
+        if (sub == found)
             break;
         found = sub;
     }
@@ -401,8 +398,10 @@ void TGIFApplicationExtension::RegisterExtension(const TGIFApplicationRec& id,
     AppIds().push_back(AppEntry{id, extensionClass});
 }
 
-// Unknown identifiers, and blocks too odd to narrow, are read as unknown application
-// extensions so that every application block has a data reader.
+// A size-10 block and an unregistered identifier are unknown application extensions; a block
+// of another size stays an application extension, which is read as an unknown one (so that
+// every application block has a data reader). Without the size byte, or the ten bytes of a
+// size-10 block, there is no class.
 const TGIFExtensionClass* TGIFApplicationExtension::FindSubExtension(TGIFByteStream& stream)
 {
     const int64_t start = stream.GetPosition();
@@ -410,14 +409,17 @@ const TGIFExtensionClass* TGIFApplicationExtension::FindSubExtension(TGIFByteStr
     if (!TryReadStreamByte(stream, size))
         return nullptr;
     TGIFApplicationRec id{};
+    if (size == 10)
+        return stream.Read(&id, 10) == 10 ? &TGIFUnknownAppExtension::Class : nullptr;
     if (size == 11 && stream.Read(&id, 11) == 11) {
         const std::vector<AppEntry>& ids = AppIds();
         for (auto entry = ids.rbegin(); entry != ids.rend(); ++entry)
             if (std::memcmp(&entry->Id, &id, 11) == 0)
                 return entry->Class;
+        return &TGIFUnknownAppExtension::Class;
     }
     stream.SetPosition(start);
-    return &TGIFUnknownAppExtension::Class;
+    return &TGIFApplicationExtension::Class;
 }
 
 void TGIFBlock::SaveToStream(TGIFByteStream& stream)

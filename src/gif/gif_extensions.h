@@ -11,7 +11,9 @@
 class TGIFExtension;
 
 // An extension class: how to create one for a frame, and how to narrow the class from the
-// bytes that follow the label (application extensions look at their identifier).
+// bytes that follow the label (application extensions look at their identifier). A class
+// without FindSubExtension is its own answer; one whose FindSubExtension answers null finds
+// no class for the bytes.
 struct TGIFExtensionClass {
     const char* Name;
     TGIFExtension* (*Create)(TGIFSubImage* frame);

@@ -504,26 +504,31 @@ TBitmap* TGIFImage::GetBitmap()
         return nullptr;
     if (BitmapCache)
         return BitmapCache;
-    BitmapCache = new TBitmap;
-    BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     TGIFSubImage* first = Frame(0);
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
+        BitmapCache = new TBitmap;
         BitmapCache->Assign(first->GetBitmap());
+        BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     } else {
-        BitmapCache->SetPixelFormat(pf24bit);
-        BitmapCache->SetSize(std::max(1, Width()), std::max(1, Height()));
+        NewBitmap();
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
     return BitmapCache;
 }
 
+// The composite bitmap of the logical screen's size, unpainted, with a copy of the image's
+// palette.
 TBitmap* TGIFImage::NewBitmap()
 {
     if (!BitmapCache) {
-        BitmapCache = new TBitmap;
+        HPALETTE palette = Palette();
+        TOwnedPtr<TBitmap> bitmap(new TBitmap);
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
+        if (palette)
+            bitmap->SetPalette(CreateColorPalette(PaletteColors(palette), 0));
+        BitmapCache = bitmap.release();
         BitmapCache->OnChange = [this](TObject*) { Changed(this); };
-        BitmapCache->SetPixelFormat(pf24bit);
-        BitmapCache->SetSize(std::max(1, Width()), std::max(1, Height()));
     }
     return BitmapCache;
 }
@@ -604,6 +609,7 @@ void TGIFImage::Assign(TPersistent* source)
             }
             ReportProgress(this, psEnding, 100, false, sCopying);
         } catch (...) {
+            ReportProgress(this, psEnding, 0, false, sCopying);
             OnProgress = nullptr;
             OnWarning = nullptr;
             throw;
@@ -699,6 +705,11 @@ void RegisterGIFImage()
     DoAutoDither = PaletteDevice;
 }
 
+void Register()
+{
+    GIFImageDefaultDrawOptions &= static_cast<TGIFDrawOptions>(~GIFOption(goLoop));
+}
+
 void UnregisterGIFImage()
 {
     FreeExtensionRegistries();
@@ -707,9 +718,10 @@ void UnregisterGIFImage()
 
 namespace {
 
-// Unit start: the picture class knows GIF files from the start of the program.
+// Unit start and end: the picture class knows GIF files from the start of the program to its end.
 struct TGIFUnitStart {
     TGIFUnitStart() { RegisterGIFImage(); }
+    ~TGIFUnitStart() { UnregisterGIFImage(); }
 } gifUnitStart;
 
 }  // namespace

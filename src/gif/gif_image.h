@@ -188,3 +188,5 @@ private:
 // runs once at start-up (also on first use of either function).
 void RegisterGIFImage();
 void UnregisterGIFImage();
+// Takes goLoop out of GIFImageDefaultDrawOptions, so that new images play once.
+void Register();

@@ -132,7 +132,7 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
         r.Lookup = std::make_unique<TNetscapeColorLookup>();
         return true;
     case rmQuantize:
-        if (bits < 1 || bits > 8)
+        if (bits < 0 || bits > 8)
             RaiseGIFError("Invalid Bits Per Pixel value");
         r.Palette = OptimizedPaletteForReader(&reader, bitmap->Width(), bitmap->Height(), 1 << bits, 8, false);
         break;
@@ -169,7 +169,7 @@ TBitmap* ReduceColors(TBitmap* bitmap, TColorReduction reduction, TDitherMode di
         chosen.Lookup->ColorCount == 0)
         return result.release();
     std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(dither, width, chosen.Lookup.get());
-    if (!ditherer || width <= 0 || height <= 0)
+    if (!ditherer)
         return result.release();
     TDIBWriter writer(result.get(), pf8bit, width, height, chosen.Palette);
     for (int y = 0; y < height; ++y)

@@ -1,0 +1,204 @@
+// The codec's smaller units against the exact cases of their descriptions: the unit settings,
+// colour reduction, the application-extension lookup, the encoders' failure output, the
+// composite bitmap's palette, copying progress and the unit's end.
+#include <gtest/gtest.h>
+
+#include "GIFImage.h"
+#include "cl_streams.h"
+#include "gif_corpus.h"
+#include "gif_encoder.h"
+#include "gif_error.h"
+#include "gif_extensions.h"
+#include "gif_reduce.h"
+
+namespace {
+
+std::vector<TGIFColor> Entries(HPALETTE palette)
+{
+    std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette, 0, 0, nullptr));
+    GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
+    std::vector<TGIFColor> colours;
+    for (const PALETTEENTRY& e : entries)
+        colours.push_back(TGIFColor{e.peRed, e.peGreen, e.peBlue});
+    return colours;
+}
+
+TEST(GIFUnitSettings, RegisterTakesLoopingOutOfTheDefaultDrawOptions)
+{
+    const TGIFDrawOptions saved = GIFImageDefaultDrawOptions;
+    Register();
+    EXPECT_EQ(GIFImageDefaultDrawOptions, saved & ~GIFOption(goLoop));
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    EXPECT_FALSE(HasOption(image->DrawOptions(), goLoop));
+    EXPECT_TRUE(HasOption(image->DrawOptions(), goAnimate));
+    GIFImageDefaultDrawOptions = saved;
+}
+
+TOwnedPtr<TBitmap> ColourBitmap(int width, int height)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap->Canvas()->SetPixels(x, y, static_cast<TColor>((x * 40) | (y * 60) << 8 | 0x300000));
+    return bitmap;
+}
+
+// The quantiser takes 0 to 8 reduction bits (1 to 256 colours); others are refused.
+TEST(GIFColourReduction, QuantizingTakesZeroToEightBits)
+{
+    TOwnedPtr<TBitmap> source = ColourBitmap(6, 4);
+    TOwnedPtr<TBitmap> one(ReduceColors(source.get(), rmQuantize, dmNearest, 0, nullptr));
+    ASSERT_EQ(one->Width(), 6);
+    ASSERT_EQ(one->PixelFormat(), pf8bit);
+    const auto* first = static_cast<const uint8_t*>(one->ScanLine(0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(static_cast<const uint8_t*>(one->ScanLine(y))[x], first[0]) << x << "," << y;
+    TOwnedPtr<TBitmap> all(ReduceColors(source.get(), rmQuantize, dmNearest, 8, nullptr));
+    EXPECT_EQ(all->PixelFormat(), pf8bit);
+    for (int bits : {-1, 9})
+        EXPECT_THROW(TOwnedPtr<TBitmap>(ReduceColors(source.get(), rmQuantize, dmNearest, bits, nullptr)),
+                     GIFException)
+            << bits;
+}
+
+TEST(GIFColourReduction, AnEmptyBitmapHasInvalidDimensions)
+{
+    for (TColorReduction reduction : {rmNetscape, rmQuantize, rmGrayScale}) {
+        TOwnedPtr<TBitmap> empty(new TBitmap);
+        try {
+            TOwnedPtr<TBitmap> reduced(ReduceColors(empty.get(), reduction, dmNearest, 8, nullptr));
+            ADD_FAILURE() << "reduced " << reduction;
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.Message().c_str(), "Invalid image dimensions");
+        }
+    }
+}
+
+// The class for the bytes after an application extension's label: none when its size byte, or
+// the ten bytes of a size-10 block, cannot be read; the stream is left where it was.
+TEST(GIFExtensionLookup, ApplicationBlocksAreNarrowedByTheirIdentifier)
+{
+    auto block = [](uint8_t size, const char* id, size_t length) {
+        Bytes bytes{0xFF, size};
+        bytes.insert(bytes.end(), id, id + length);
+        return bytes;
+    };
+    struct Case {
+        const char* Name;
+        Bytes Label;
+        const TGIFExtensionClass* Expected;
+    };
+    const Case cases[] = {
+        {"no size byte", {0xFF}, nullptr},
+        {"size 10", block(10, "ABCDEFGHIJ", 10), &TGIFUnknownAppExtension::Class},
+        {"size 10 cut short", block(10, "ABCDE", 5), nullptr},
+        {"NETSCAPE2.0", block(11, "NETSCAPE2.0", 11), &TGIFAppExtNSLoop::Class},
+        {"ANIMEXTS1.0", block(11, "ANIMEXTS1.0", 11), &TGIFAppExtNSLoop::Class},
+        {"unregistered", block(11, "XYZWVUTS1.0", 11), &TGIFUnknownAppExtension::Class},
+        {"size 11 cut short", block(11, "NETSC", 5), &TGIFApplicationExtension::Class},
+        {"size 5", block(5, "ABCDE", 5), &TGIFApplicationExtension::Class},
+        {"comment", {0xFE, 0}, &TGIFCommentExtension::Class},
+        {"label 0x02", {0x02, 0}, nullptr},
+        {"no label", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        TGIFMemoryBytes stream(c.Label.data(), c.Label.size());
+        EXPECT_EQ(TGIFExtension::FindExtension(stream), c.Expected) << c.Name;
+        EXPECT_EQ(stream.GetPosition(), 0) << c.Name;
+    }
+}
+
+// A failing encoder writes what it buffered; with nothing buffered, nothing follows the minimum
+// code size (a lone zero byte would read as a block terminator).
+TEST(GIFEncoder, AFailureWithNothingBufferedWritesNoTerminator)
+{
+    const uint8_t outside[4] = {2, 0, 0, 0};
+    for (TGIFCompression compression : {gcLZW, gcRLE}) {
+        TGIFMemoryBytes out;
+        EXPECT_THROW(CreateGIFEncoder(compression)->EncodeFrame(out, 1, 2, 2, false, outside, 2), GIFException);
+        EXPECT_EQ(out.Bytes(), (Bytes{2})) << compression;
+    }
+}
+
+TOwnedPtr<TGIFImage> TwoFrameImage()
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{10, 20, 30}, TGIFColor{200, 100, 50}, TGIFColor{0, 255, 0}})
+        image->GetColorMap()->Add(c);
+    for (int f = 0; f < 2; ++f) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(1, f);
+        frame->SetBounds(3, 4);
+        frame->SetBounds(4, 3);
+        std::fill(frame->Data(), frame->Data() + frame->DataSize(), static_cast<uint8_t>(f + 1));
+    }
+    return image;
+}
+
+// The composite bitmap, drawn or new, carries a copy of the image's palette.
+TEST(GIFImage, TheCompositeBitmapCarriesACopyOfThePalette)
+{
+    TOwnedPtr<TGIFImage> drawn = TwoFrameImage();
+    const std::vector<TGIFColor> expected = drawn->GetColorMap()->Colors();
+    ASSERT_EQ(drawn->Width(), 5);
+    TBitmap* composite = drawn->GetBitmap();
+    ASSERT_NE(composite, nullptr);
+    ASSERT_NE(composite->Palette(), nullptr);
+    EXPECT_EQ(Entries(composite->Palette()), expected);
+    TOwnedPtr<TGIFImage> fresh = TwoFrameImage();
+    HPALETTE own = fresh->Palette();
+    TBitmap* empty = fresh->NewBitmap();
+    ASSERT_NE(empty->Palette(), nullptr);
+    EXPECT_NE(empty->Palette(), own);
+    EXPECT_EQ(Entries(empty->Palette()), expected);
+}
+
+// A copy that fails on its way still reports its end, with 0, through the source's handler.
+TEST(GIFImage, AFailedCopyReportsItsEnd)
+{
+    TOwnedPtr<TGIFImage> source = TwoFrameImage();
+    std::vector<std::pair<TProgressStage, int>> reported;
+    source->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                             const AnsiString&) {
+        reported.emplace_back(stage, percent);
+        if (stage == psRunning)
+            throw EAbort("cancelled");
+    };
+    TOwnedPtr<TGIFImage> copy(new TGIFImage);
+    EXPECT_THROW(copy->Assign(source.get()), EAbort);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), std::make_pair(psStarting, 0));
+    EXPECT_EQ(reported.back(), std::make_pair(psEnding, 0));
+    EXPECT_FALSE(static_cast<bool>(copy->OnProgress));
+}
+
+// Looks, at the very end of the program (its watcher is made before the GIF unit starts, so it
+// goes after the unit has ended), whether the picture class still knows GIF files.
+struct TUnitEndWatch {
+    TUnitEndWatch() { TPicture::FileFormatClass("gif"); }
+    ~TUnitEndWatch()
+    {
+        if (Armed && TPicture::FileFormatClass("gif"))
+            _exit(3);
+    }
+    bool Armed = false;
+};
+__attribute__((init_priority(101))) TUnitEndWatch unitEndWatch;
+
+TEST(GIFUnit, TheUnitEndUnregistersTheImageClass)
+{
+    ASSERT_EQ(TPicture::FileFormatClass("gif"), TGIFImage::StaticClass());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unitEndWatch.Armed = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
