@@ -37,11 +37,24 @@ TEST(FormatEtcList, AnswersWhetherItOffersAFormat) {
     EXPECT_EQ(DV_E_FORMATETC, list.QueryGetData(Format(CF_TEXT, TYMED_HGLOBAL, DVASPECT_ICON)));
 }
 
+// The owner of a format list, counting the references its enumerators hold.
+class TCountedOwner : public IUnknown {
+public:
+    ULONG references = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+};
+
 TEST(FormatEtcList, EnumeratorStepsThroughTheList) {
     TUiFormatEtcList list;
     list.Add({CF_HDROP, CF_TEXT});
+    TCountedOwner owner;
     IEnumFORMATETC* formats = nullptr;
-    ASSERT_EQ(S_OK, list.GetEnumerator()->QueryInterface(IID_IEnumFORMATETC,
+    ASSERT_EQ(S_OK, list.GetEnumerator(&owner)->QueryInterface(IID_IEnumFORMATETC,
                                                           reinterpret_cast<void**>(&formats)));
     FORMATETC records[3] = {};
     ULONG fetched = 9;
@@ -70,7 +83,9 @@ TEST(FormatEtcList, EnumeratorStepsThroughTheList) {
     void* other = &list;
     EXPECT_EQ(E_NOINTERFACE, formats->QueryInterface(IID_IDataObject, &other));
     EXPECT_EQ(nullptr, other);
+    EXPECT_EQ(2u, owner.references);
     EXPECT_EQ(0u, formats->Release());
+    EXPECT_EQ(1u, owner.references);
 }
 
 TEST(DropSource, DragButtonDecidesBetweenGoingOnDroppingAndCancelling) {

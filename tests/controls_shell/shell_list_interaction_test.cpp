@@ -118,6 +118,27 @@ TEST_F(ShellListInteractionTest, DropsGoToAFolderItemOrTheFolderItself) {
     data->Release();
 }
 
+// An item without shell data under a drag takes a copy and no highlight: the item highlighted
+// before is no longer.
+TEST_F(ShellListInteractionTest, AnItemWithoutDataUnderADragIsNotHighlighted) {
+    TListItem* sub = Item("Sub");
+    TListItem* plain = list->Items()->Add();
+    plain->SetCaption("plain");
+    Item("a.txt")->SetSelected(true);
+    auto* data = new TDataObject_shlv(list);
+    data->AddRef();
+    constexpr DWORD kCopyKeys = MK_LBUTTON | MK_CONTROL;
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    list->OnDropTarget_DragEnter(data, kCopyKeys, ScreenPointOf(sub), effect);
+    ASSERT_EQ(sub, list->DropTarget());
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, list->OnDropTarget_DragOver(kCopyKeys, ScreenPointOf(plain), effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    EXPECT_EQ(nullptr, list->DropTarget());
+    list->OnDropTarget_DragLeave();
+    data->Release();
+}
+
 // Closes the tracked menu after a fill was asked for meanwhile.
 TUiShellList* menuList = nullptr;
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {

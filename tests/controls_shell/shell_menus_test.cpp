@@ -1,6 +1,7 @@
 #include "UiShellDataTransfer.h"
 #include "UiShellLocator.h"
 #include "UiShellMenus.h"
+#include "freed_memory_watch.h"
 #include "shell_fixture.h"
 #include "shown_form.h"
 
@@ -8,13 +9,14 @@
 
 namespace {
 
-// A context menu of two verbs ("open", "copy") after one item of the control's own, with or
-// without the second interface; records what it is asked.
+// A context menu of verbs ("open", "copy" unless others are given) after one item of the
+// control's own, with or without the second interface; records what it is asked.
 class TFakeContextMenu : public IContextMenu2_NRC {
 public:
     explicit TFakeContextMenu(bool secondInterface) : secondInterface_(secondInterface) {}
     ULONG References() const { return references_; }
     bool failQuery = false;
+    std::vector<const char*> verbs{"open", "copy"};
     std::vector<UINT> forwarded;
     std::vector<UINT> invoked;
     CMINVOKECOMMANDINFO lastInvoke{};
@@ -35,9 +37,9 @@ public:
                                                UINT) override {
         if (failQuery) return E_OUTOFMEMORY;
         InsertMenuA(menu, position, MF_BYPOSITION, 5, "Own item");
-        InsertMenuA(menu, position + 1, MF_BYPOSITION, first, "Open");
-        InsertMenuA(menu, position + 2, MF_BYPOSITION, first + 1, "Copy");
-        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2);
+        for (UINT i = 0; i < verbs.size(); ++i)
+            InsertMenuA(menu, position + 1 + i, MF_BYPOSITION, first + i, verbs[i]);
+        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, verbs.size());
     }
     HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
         lastInvoke = *info;
@@ -46,8 +48,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR offset, UINT type, UINT*, LPSTR text,
                                                UINT size) override {
-        if (offset > 1) return E_INVALIDARG;
-        const char* answer = type == GCS_VERBA ? (offset ? "copy" : "open")
+        if (offset >= verbs.size()) return E_INVALIDARG;
+        const char* answer = type == GCS_VERBA ? verbs[offset]
                              : type == GCS_HELPTEXTA ? (offset ? "Copies it" : "Opens it")
                                                      : nullptr;
         if (!answer) return E_NOTIMPL;
@@ -68,7 +70,7 @@ TEST(ShellContextMenus, VerbsFindAndInvokeTheirCommands) {
     TFakeContextMenu menu(false);
     EXPECT_EQ(1u, FindVerbCommand(&menu, "COPY"));
     EXPECT_EQ(0u, FindVerbCommand(&menu, "open"));
-    EXPECT_EQ(0u, FindVerbCommand(&menu, "nosuchverb"));
+    EXPECT_EQ(kNoVerbCommand, FindVerbCommand(&menu, "nosuchverb"));
     HWND owner = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(S_OK, InvokeItemCommand(owner, &menu, "copy"));
     EXPECT_EQ(S_OK, InvokeItemCommand(owner, &menu, 7u));
@@ -79,6 +81,65 @@ TEST(ShellContextMenus, VerbsFindAndInvokeTheirCommands) {
     EXPECT_EQ(SW_SHOWNORMAL, menu.lastInvoke.nShow);
     EXPECT_EQ(nullptr, menu.lastInvoke.lpParameters);
     EXPECT_EQ(nullptr, menu.lastInvoke.lpDirectory);
+}
+
+// A verb the menu lacks runs nothing: Wine's item menus have no "paste", and the command at
+// offset 0 is not run in its place.
+TEST(ShellContextMenus, AMissingVerbRunsNothing) {
+    TFakeContextMenu menu(false);
+    EXPECT_EQ(kNoVerbCommand, FindVerbCommand(&menu, "paste"));
+    EXPECT_EQ(S_FALSE, InvokeItemCommand(nullptr, &menu, "paste"));
+    EXPECT_TRUE(menu.invoked.empty());
+}
+
+// The command chosen from an item menu starts label editing only when its own verb is
+// "rename"; other commands of the shell are invoked, the control's own are Send To items.
+TEST(ShellContextMenus, TheChosenCommandRenamesOnlyByItsOwnVerb) {
+    struct Case {
+        std::vector<const char*> Verbs;
+        UINT Command;
+        bool Renames;
+        std::vector<UINT> Invoked;
+        int SendTo;
+    };
+    const Case cases[] = {{{"open", "copy"}, kShellFirstCommand, false, {0}, -1},
+                          {{"open", "rename"}, kShellFirstCommand + 1, true, {}, -1},
+                          {{"open", "rename"}, kShellFirstCommand, false, {0}, -1},
+                          {{"open", "copy"}, 3, false, {}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        TFakeContextMenu menu(false);
+        menu.verbs = c.Verbs;
+        bool renamed = false;
+        int invoked = 0, sentTo = -1;
+        const TUiItemMenuActions actions{[&] { renamed = true; }, [&] { ++invoked; },
+                                         [&](int index) { sentTo = index; }};
+        RunItemMenuCommand(nullptr, &menu, c.Command, actions);
+        EXPECT_EQ(renamed, c.Renames);
+        EXPECT_EQ(menu.invoked, c.Invoked);
+        EXPECT_EQ(invoked, static_cast<int>(c.Invoked.size()));
+        EXPECT_EQ(sentTo, c.SendTo);
+    }
+}
+
+// A drop target may keep the format enumerator after it released the data object: the
+// enumerator keeps the object, and with it the formats, until it is released itself.
+TEST(ShellDataObject, TheFormatEnumeratorKeepsItsDataObject) {
+    PidlHolder item(MakeIdList({{1, 2, 3}}));
+    auto* data = new TUiShellDataObject(nullptr, {item.Get()}, {"C:\\a.txt"});
+    data->AddRef();
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(S_OK, data->EnumFormatEtc(DATADIR_GET, &formats));
+    TFreedMemoryWatch watch;
+    data->Release();
+    FORMATETC records[4] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(S_FALSE, formats->Next(4, records, &fetched));
+    ASSERT_EQ(2u, fetched);
+    EXPECT_EQ(CF_HDROP, records[1].cfFormat);
+    formats->Release();
+    EXPECT_GE(watch.Kept(), 2);
+    EXPECT_TRUE(watch.Untouched());
 }
 
 TEST(ShellContextMenus, FailuresOfTheFolderAreAnsweredThoseOfTheMenuRaised) {

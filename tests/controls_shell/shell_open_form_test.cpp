@@ -148,6 +148,18 @@ TEST_F(ShellPlacesTest, PolicyValuesPresentBecomeThePlacesInOrder) {
     EXPECT_FALSE(withRoot[2].Caption.IsEmpty());
 }
 
+// A folder number that the shell does not resolve makes no place; the others are read all the
+// same, and nothing is raised.
+TEST_F(ShellPlacesTest, AFolderNumberTheShellDoesNotKnowMakesNoPlace) {
+    const DWORD unassigned = 0x7E, drives = csidlDrives;
+    PutPlace("Place0", REG_DWORD, &unassigned, sizeof unassigned);
+    PutPlace("Place1", REG_DWORD, &drives, sizeof drives);
+    std::vector<TUiPlaceData> places;
+    ASSERT_NO_THROW(places = ReadPlaces());
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].CSIDL, csidlDrives);
+}
+
 TEST_F(FileDialogTest, ATypedNameIsChosenWhenTheUserConfirms) {
     EXPECT_TRUE(Run({ListFilled(3), Type("a.txt"), Press(mrOk)}));
     ASSERT_EQ(dialog->Files()->Count(), 1);

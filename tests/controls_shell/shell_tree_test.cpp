@@ -31,6 +31,31 @@ protected:
     int deleted = 0;
 };
 
+// While the tree paints, the system's small icons and the tree's state images draw on the
+// tree's colour; afterwards both lists have their own background again.
+TEST_F(ShellTreeControlTest, PaintingPutsIconsAndStateImagesOnTheTreesColour) {
+    TUiShellTree* tree = MakeTree();
+    tree->SetColor(clYellow);
+    HIMAGELIST states = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+    SendMessageA(tree->Handle(), TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(states));
+    HIMAGELIST icons = ShellGetSystemImageList(iszSmall);
+    const COLORREF iconsBefore = ImageList_GetBkColor(icons);
+    COLORREF iconsWhilePainting = CLR_INVALID, statesWhilePainting = CLR_INVALID;
+    tree->OnCustomDraw = [&](TCustomTreeView*, const TRect&, bool& defaultDraw) {
+        iconsWhilePainting = ImageList_GetBkColor(icons);
+        statesWhilePainting = ImageList_GetBkColor(states);
+        defaultDraw = true;
+    };
+    tree->Repaint();
+    EXPECT_EQ(RGB(255, 255, 0), iconsWhilePainting);
+    EXPECT_EQ(RGB(255, 255, 0), statesWhilePainting);
+    EXPECT_EQ(iconsBefore, ImageList_GetBkColor(icons));
+    EXPECT_EQ(CLR_NONE, ImageList_GetBkColor(states));
+    tree->OnCustomDraw = nullptr;
+    SendMessageA(tree->Handle(), TVM_SETIMAGELIST, TVSIL_STATE, 0);
+    ImageList_Destroy(states);
+}
+
 TEST_F(ShellTreeControlTest, FillsFoldersOnlyAndExpandsLazily) {
     ASSERT_TRUE(ForceDirectories(Path("Sub2")));
     TUiShellTree* tree = MakeTree();

@@ -270,7 +270,7 @@ void TUiCustomShellCombo::AddChainBelow(IShellFolder_NRC* folder, LPCITEMIDLIST 
         IShellFolder_NRC* below = BindFolder(current.Get(), element.Get());
         current.Get()->Release();
         current.Out() = below;
-        parent.Out() = absolute.Release();
+        parent.Reset(absolute.Release());
     }
 }
 
@@ -288,9 +288,7 @@ void TUiCustomShellCombo::GetItemData(TUiImageComboBoxItem* item) {
 void TUiCustomShellCombo::DeleteItem(int index, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
     TUiShellComboData* shellData = DataOf(item);
-    TUiCustomImageComboBox::DeleteItem(index, data);
-    if (!shellData) return;
-    item->SetData(nullptr);
+    TUiCustomImageComboBox::DeleteItem(index, data);  // may free the item: it is not touched again
     delete shellData;
 }
 
@@ -338,6 +336,6 @@ void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
 void TUiCustomShellCombo::Dispatch(TMessage& message) {
     if (message.Msg == CM_DESIGNHITTEST) return DesignHitTest(message);
     if (message.Msg != WM_PAINT) return TUiCustomImageComboBox::Dispatch(message);
-    TSmallIconBackground background(ColorToRGB(Color()));
+    TImageListBackground background(ShellGetSystemImageList(iszSmall), ColorToRGB(Color()));
     TUiCustomImageComboBox::Dispatch(message);
 }

@@ -62,8 +62,8 @@ HRESULT TUiFormatEtcList::QueryGetData(const FORMATETC& format) const {
     return result;
 }
 
-IEnumFormatEtc_NRC* TUiFormatEtcList::GetEnumerator() {
-    return new TUiFormatEtcList_IEnumFormatEtc(this, 0);
+IEnumFormatEtc_NRC* TUiFormatEtcList::GetEnumerator(IUnknown* owner) {
+    return new TUiFormatEtcList_IEnumFormatEtc(this, 0, owner);
 }
 
 HRESULT STDMETHODCALLTYPE TUiFormatEtcList_IEnumFormatEtc::QueryInterface(REFIID iid,
@@ -112,7 +112,7 @@ HRESULT STDMETHODCALLTYPE TUiFormatEtcList_IEnumFormatEtc::Reset() {
 }
 
 HRESULT STDMETHODCALLTYPE TUiFormatEtcList_IEnumFormatEtc::Clone(IEnumFORMATETC** clone) {
-    auto* copy = new TUiFormatEtcList_IEnumFormatEtc(list_, position_);
+    auto* copy = new TUiFormatEtcList_IEnumFormatEtc(list_, position_, owner_);
     copy->AddRef();
     *clone = copy;
     return S_OK;
@@ -276,7 +276,7 @@ HRESULT STDMETHODCALLTYPE TUiShellDataObject::EnumFormatEtc(DWORD direction,
         *enumerator = nullptr;
         return E_NOTIMPL;
     }
-    *enumerator = formats_.GetEnumerator();
+    *enumerator = formats_.GetEnumerator(static_cast<IDataObject_NRC*>(this));
     (*enumerator)->AddRef();
     return S_OK;
 }

@@ -25,19 +25,23 @@ class TUiFormatEtcList : public TObject {
     void Clear() { records_.clear(); }
     // S_OK, DV_E_TYMED (the format in other media only) or DV_E_FORMATETC.
     HRESULT QueryGetData(const FORMATETC& format) const;
-    // A new enumerator at the first record, not yet referenced.
-    IEnumFormatEtc_NRC* GetEnumerator();
+    // A new enumerator at the first record, not yet referenced, holding a reference to the
+    // list's owner (which keeps the list) for its lifetime.
+    IEnumFormatEtc_NRC* GetEnumerator(IUnknown* owner);
 
 private:
     std::vector<FORMATETC> records_;
 };
 
-// Enumerates a format list, which must outlive it.
+// Enumerates a format list; a reference to the list's owner keeps the list while the
+// enumerator lives (a drop target may keep it after releasing the data object).
 class TUiFormatEtcList_IEnumFormatEtc : public IEnumFormatEtc_NRC {
 public:
-    TUiFormatEtcList_IEnumFormatEtc(const TUiFormatEtcList* list, int position)
-        : list_(list), position_(position) {}
-    virtual ~TUiFormatEtcList_IEnumFormatEtc() = default;
+    TUiFormatEtcList_IEnumFormatEtc(const TUiFormatEtcList* list, int position, IUnknown* owner)
+        : list_(list), position_(position), owner_(owner) {
+        owner_->AddRef();
+    }
+    virtual ~TUiFormatEtcList_IEnumFormatEtc() { owner_->Release(); }
     TUiFormatEtcList_IEnumFormatEtc(const TUiFormatEtcList_IEnumFormatEtc&) = delete;
     TUiFormatEtcList_IEnumFormatEtc& operator=(const TUiFormatEtcList_IEnumFormatEtc&) = delete;
 
@@ -53,6 +57,7 @@ private:
     LONG references_ = 0;
     const TUiFormatEtcList* list_;
     int position_;
+    IUnknown* owner_;
 };
 
 // A file-drop (HDROP) block of the names, 8-bit text; the receiver owns it.

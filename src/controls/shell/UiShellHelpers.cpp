@@ -185,7 +185,9 @@ void GetItemDisplayName(IShellFolder_NRC* folder, LPCITEMIDLIST item, DWORD flag
     StrretFree(name);
 }
 
-TSmallIconBackground::TSmallIconBackground(COLORREF colour)
-    : images_(ShellGetSystemImageList(iszSmall)), previous_(ImageList_SetBkColor(images_, colour)) {}
+TImageListBackground::TImageListBackground(HIMAGELIST images, COLORREF colour)
+    : images_(images), previous_(images ? ImageList_SetBkColor(images, colour) : CLR_NONE) {}
 
-TSmallIconBackground::~TSmallIconBackground() { ImageList_SetBkColor(images_, previous_); }
+TImageListBackground::~TImageListBackground() {
+    if (images_) ImageList_SetBkColor(images_, previous_);
+}

@@ -83,14 +83,14 @@ private:
     int& counter_;
 };
 
-// The system's small icons draw on the colour while the guard lives: a control that shows them
-// paints them on its own background.
-class TSmallIconBackground {
+// The image list's icons draw on the colour while the guard lives: a control that shows them
+// paints them on its own background. Nothing happens without a list.
+class TImageListBackground {
 public:
-    explicit TSmallIconBackground(COLORREF colour);
-    ~TSmallIconBackground();
-    TSmallIconBackground(const TSmallIconBackground&) = delete;
-    TSmallIconBackground& operator=(const TSmallIconBackground&) = delete;
+    TImageListBackground(HIMAGELIST images, COLORREF colour);
+    ~TImageListBackground();
+    TImageListBackground(const TImageListBackground&) = delete;
+    TImageListBackground& operator=(const TImageListBackground&) = delete;
 
 private:
     HIMAGELIST images_;

@@ -1042,7 +1042,7 @@ IDropTarget_NRC* TUiCustomShellList::DropTargetAt(TPoint clientPoint, TListItem*
 
 bool TUiCustomShellList::OwnRightDragOverSpace(TPoint clientPoint) {
     return dragData_ && (drop_.EnterKeyState() & MK_RBUTTON) &&
-           !ItemHasData(GetItemAt(clientPoint.X, clientPoint.Y));
+           !GetItemAt(clientPoint.X, clientPoint.Y);
 }
 
 HRESULT TUiCustomShellList::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD keyState,
@@ -1066,6 +1066,7 @@ HRESULT TUiCustomShellList::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
     TListItem* under = GetItemAt(client.X, client.Y);
     if ((under && !ItemHasData(under)) || OwnRightDragOverSpace(client)) {
         effect = DROPEFFECT_COPY;
+        SetDropTarget(nullptr);
         return S_OK;
     }
     TListItem* before = DropTarget();

@@ -64,6 +64,13 @@ private:
     HMENU menu_;
 };
 
+// Whether the shell names the command at the offset by the verb (any letter case).
+bool CommandHasVerb(IContextMenu_NRC* contextMenu, UINT offset, const AnsiString& verb) {
+    char text[MAX_PATH] = {};
+    return SUCCEEDED(contextMenu->GetCommandString(offset, GCS_VERBA, nullptr, text, MAX_PATH)) &&
+           SameText(text, verb);
+}
+
 // The menu font of the system's non-client metrics.
 HFONT CreateMenuFont() {
     NONCLIENTMETRICSA metrics{};
@@ -262,22 +269,27 @@ void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContext
             static_cast<UINT>(TrackPopupMenu(menu.Popup(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                              screen.X, screen.Y, 0, control->WindowHandle(),
                                              nullptr));
-        if (command >= kShellFirstCommand) {
-            const UINT offset = command - kShellFirstCommand;
-            if (offset == FindVerbCommand(menu.Get(), "rename")) {
-                actions.Rename();
-            } else {
-                InvokeItemCommand(owner, menu.Get(), offset);
-                actions.Invoked();
-            }
-        } else if (command >= 1) {
-            actions.SendTo(static_cast<int>(command) - 1);
-        }
+        RunItemMenuCommand(owner, menu.Get(), command, actions);
     } catch (...) {
         active = nullptr;
         throw;
     }
     active = nullptr;
+}
+
+void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
+                        const TUiItemMenuActions& actions) {
+    if (command >= kShellFirstCommand) {
+        const UINT offset = command - kShellFirstCommand;
+        if (CommandHasVerb(contextMenu, offset, "rename")) {
+            actions.Rename();
+        } else {
+            InvokeItemCommand(owner, contextMenu, offset);
+            actions.Invoked();
+        }
+    } else if (command >= 1) {
+        actions.SendTo(static_cast<int>(command) - 1);
+    }
 }
 
 UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb) {
@@ -288,13 +300,9 @@ UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb) {
     for (int i = 0; i < count; ++i) {
         const UINT id = GetMenuItemID(popup.Get(), i);
         if (id == static_cast<UINT>(-1) || id < kShellFirstCommand) continue;
-        char text[MAX_PATH] = {};
-        if (FAILED(contextMenu->GetCommandString(id - kShellFirstCommand, GCS_VERBA, nullptr,
-                                                 text, MAX_PATH)))
-            continue;
-        if (SameText(text, verb)) return id - kShellFirstCommand;
+        if (CommandHasVerb(contextMenu, id - kShellFirstCommand, verb)) return id - kShellFirstCommand;
     }
-    return 0;
+    return kNoVerbCommand;
 }
 
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset) {
@@ -307,7 +315,8 @@ HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset
 }
 
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char* verb) {
-    return InvokeItemCommand(owner, contextMenu, FindVerbCommand(contextMenu, verb));
+    const UINT offset = FindVerbCommand(contextMenu, verb);
+    return offset == kNoVerbCommand ? S_FALSE : InvokeItemCommand(owner, contextMenu, offset);
 }
 
 void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu) {

@@ -21,9 +21,13 @@ using TUiShPopupHintEvent = std::function<void(TObject* sender, const AnsiString
 HRESULT CreateItemContextMenu(HWND owner, IShellFolder_NRC* folder, UINT count,
                               LPCITEMIDLIST* items, IContextMenu_NRC*& contextMenu, HMENU& menu,
                               UINT flags, UINT firstCommand);
-// The offset of the top-level command with the verb (any letter case); 0 when none has it.
+// What FindVerbCommand answers when no top-level command has the verb.
+constexpr UINT kNoVerbCommand = static_cast<UINT>(-1);
+// The offset of the top-level command with the verb (any letter case), or kNoVerbCommand.
 UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb);
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset);
+// Invokes the command with the verb; S_FALSE, invoking nothing, when the menu has none (the
+// shell's menus need not offer every verb: Wine's item menus have no "paste").
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char* verb);
 
 // The shell's context menu of a folder's items in a new popup menu (commands from
@@ -62,6 +66,11 @@ struct TUiItemMenuActions {
 void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContextMenu& menu,
                           TPoint clientPoint, IContextMenu_NRC*& active,
                           const TUiItemMenuActions& actions);
+// Carries out a command chosen from the item menu: the command whose own verb is "rename"
+// starts the control's label editing, any other of the shell's commands is invoked, and the
+// control's own commands are Send To items.
+void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
+                        const TUiItemMenuActions& actions);
 
 // The menu messages of a control whose context menu is open; none lets an exception out.
 void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu);

@@ -107,16 +107,17 @@ AnsiString FolderCaption(LPCITEMIDLIST pidl) {
     return name.IsEmpty() ? ShellGetFriendlyNameFromIdList(nullptr, pidl, fnNormal) : name;
 }
 
-TUiPlaceData SpecialFolderPlace(TCSIDL csidl) {
+// A special folder that the shell cannot resolve (a folder number it does not know) makes no
+// place.
+bool AddSpecialFolderPlace(std::vector<TUiPlaceData>& places, TCSIDL csidl) {
+    TUiPidlGuard pidl;
+    if (FAILED(ShellGetSpecialFolderIdList(nullptr, csidl, pidl.Out())) || !pidl.Get()) return false;
     TUiPlaceData place;
     place.CSIDL = csidl;
-    LPITEMIDLIST pidl = nullptr;
-    if (SUCCEEDED(ShellGetSpecialFolderIdList(nullptr, csidl, pidl))) {
-        place.Caption = FolderCaption(pidl);
-        ShellMemFree(pidl);
-    }
-    place.IconIndex = ShellGetSpecialFolderIconIndex(csidl, 0);
-    return place;
+    place.Caption = FolderCaption(pidl.Get());
+    place.IconIndex = ShellGetIconIndex(pidl.Get(), 0);
+    places.push_back(place);
+    return true;
 }
 
 TUiPlaceData PathPlace(const AnsiString& text) {
@@ -143,7 +144,7 @@ std::vector<TUiPlaceData> ReadPlaces() {
     registry.SetRootKey(HKEY_CURRENT_USER);
     if (!registry.OpenKeyReadOnly(PlacesBarKey)) {
         for (TCSIDL csidl : {csidlRecent, csidlDesktop, csidlPersonal, csidlDrives, csidlNetwork})
-            places.push_back(SpecialFolderPlace(csidl));
+            AddSpecialFolderPlace(places, csidl);
         return places;
     }
     for (int n = 0; n < MaxPlaces; ++n) {
@@ -154,8 +155,7 @@ std::vector<TUiPlaceData> ReadPlaces() {
             if (type == rdString || type == rdExpandString)
                 places.push_back(PathPlace(registry.ReadString(name)));
             else
-                places.push_back(
-                    SpecialFolderPlace(static_cast<TCSIDL>(registry.ReadInteger(name))));
+                AddSpecialFolderPlace(places, static_cast<TCSIDL>(registry.ReadInteger(name)));
         } catch (const ERegistryException&) {
         }
     }

@@ -747,7 +747,9 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         return HandleContextMenuMessage(message, activeContextMenu_, this, OnPopupHint);
     case WM_PAINT: {
         if (deletingNodes_) return TUiCustomTreeView::Dispatch(message);
-        TSmallIconBackground background(ColorToRGB(Color()));
+        const COLORREF colour = ColorToRGB(Color());
+        TImageListBackground icons(ShellGetSystemImageList(iszSmall), colour);
+        TImageListBackground states(TreeView_GetImageList(WindowHandle(), TVSIL_STATE), colour);
         return TUiCustomTreeView::Dispatch(message);
     }
     case WM_WINDOWPOSCHANGED:

@@ -155,6 +155,11 @@ void* ShellMemRealloc(void* p, ULONG size) { return p ? UnitMalloc()->Realloc(p,
 
 TUiPidlGuard::~TUiPidlGuard() { ShellMemFree(pidl_); }
 
+void TUiPidlGuard::Reset(LPITEMIDLIST pidl) {
+    if (pidl != pidl_) ShellMemFree(pidl_);
+    pidl_ = pidl;
+}
+
 void ShellMemFree(void* p) {
     if (p) UnitMalloc()->Free(p);
 }

@@ -100,6 +100,8 @@ public:
     ~TUiPidlGuard();
     LPITEMIDLIST& Out() { return pidl_; }
     LPITEMIDLIST Get() const { return pidl_; }
+    // Frees the PIDL held and takes this one.
+    void Reset(LPITEMIDLIST pidl);
     // Hands the PIDL over to the caller.
     LPITEMIDLIST Release() {
         LPITEMIDLIST pidl = pidl_;
