@@ -349,6 +349,13 @@ void TOpenGLPanel::MakeOpenGLPanelNotCurrent() { wglMakeCurrent(nullptr, nullptr
 
 void TOpenGLPanel::SwapBuffers() {
     if (!swapCapable_) return;
+    if (capture_) {
+        // A handler that swaps itself presents its picture here: the capture takes it, for
+        // after a swap the back buffer holds nothing defined.
+        if (!capturedAtSwap_) ReadPicture(capture_);
+        capturedAtSwap_ = true;
+        return;
+    }
     ::SwapBuffers(deviceContext_);
     if (OnBufferSwap) OnBufferSwap(this);
 }
@@ -525,14 +532,28 @@ void TOpenGLPanel::Capture(TBitmap* bitmap) {
 }
 
 // Runs OnPaint with the context current, without swapping, and reads the client area's picture
-// from the buffer drawn into the bitmap's top left; false without a context or a handler. The
-// window's DC would not show it where the system presents OpenGL windows apart from GDI.
+// from the buffer drawn (or, when the handler swaps itself, the picture it presents) into the
+// bitmap's top left; false without a context or a handler. The window's DC would not show it
+// where the system presents OpenGL windows apart from GDI.
 bool TOpenGLPanel::RenderIntoBitmap(TBitmap* bitmap) {
     if (!renderContext_ || !OnPaint) return false;
     TFPUControlGuard openGLCalls;
     CurrentGLContext current(deviceContext_, renderContext_);
     if (!current.Holds(renderContext_)) return false;
-    OnPaint(this);
+    capture_ = bitmap;
+    capturedAtSwap_ = false;
+    try {
+        OnPaint(this);
+    } catch (...) {
+        capture_ = nullptr;
+        throw;
+    }
+    capture_ = nullptr;
+    if (!capturedAtSwap_) ReadPicture(bitmap);
+    return true;
+}
+
+void TOpenGLPanel::ReadPicture(TBitmap* bitmap) {
     glFinish();
     const TRect client = ClientRect();
     const int width = std::min(client.Width(), bitmap->Width());
@@ -552,7 +573,6 @@ bool TOpenGLPanel::RenderIntoBitmap(TBitmap* bitmap) {
             row[3] = 0;
         }
     }
-    return true;
 }
 
 void TOpenGLPanel::CopyPanelPicture(TBitmap* bitmap) {

@@ -203,6 +203,7 @@ private:
     void ChangeStyle(int index, DWORD bits, bool on);
     void RecomputeFrame();
     bool RenderIntoBitmap(TBitmap* bitmap);
+    void ReadPicture(TBitmap* bitmap);
     void CopyPanelPicture(TBitmap* bitmap);
     void PrintPicture(TBitmap* bitmap);
     int CreateDIBTarget();
@@ -239,6 +240,10 @@ private:
     HPALETTE glPalette_ = nullptr;
     int pixelTypeCode_ = 0;
     bool swapCapable_ = false;
+    // The bitmap of a capture under way, and whether the handler's own swap already gave it
+    // its picture.
+    TBitmap* capture_ = nullptr;
+    bool capturedAtSwap_ = false;
     DWORD requestedFlags_ = 0;
     int fontFormatCode_ = 1;
     std::unique_ptr<OpenGLFont3D> windowFont3D_;

@@ -203,6 +203,27 @@ TEST_F(OpenGLPanelTest, SceneReadsBackFromTheContextTheWindowAndAFile) {
     EXPECT_NE(errors[0].find("panel.bmp"), std::string::npos) << errors[0];
 }
 
+// With manual swapping the handler presents its picture itself and may go on drawing the next
+// one: a capture takes the picture the handler presented.
+TEST_F(OpenGLPanelTest, ACaptureWithManualSwappingTakesThePresentedPicture) {
+    TOpenGLPanel* panel = AddPanel([](TOpenGLPanel* p) {
+        p->SetGLSwapBuffers(TOpenGLSwapBuffers::Manual);
+        p->OnPaint = [p](TObject*) {
+            DrawScene(p->ClientWidth(), p->ClientHeight());
+            p->SwapBuffers();
+            glClearColor(0, 0, 0, 1);  // the next picture begins
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
+    });
+    ASSERT_NE(panel->RenderContext(), nullptr);
+    TBitmap captured;
+    panel->Capture(&captured);
+    ASSERT_EQ(captured.Width(), 300);
+    EXPECT_EQ(BitmapPixel(&captured, 290, 10), Red);
+    EXPECT_EQ(BitmapPixel(&captured, 10, 190), Blue);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(OpenGLPanelTest, ResizeAndFramesPerSecondRunWithTheContext) {
     HGLRC currentInResize = nullptr;
     int resizes = 0;
