@@ -110,48 +110,11 @@ TEST_F(ShellComboTest, AtDesignTimeTheDropDownButtonTakesTheMouse) {
     EXPECT_EQ(0, hit(5));
 }
 
-// Counts the blocks of the shell's allocator taken and not given back while it is registered.
-class TAllocationCount : public IMallocSpy {
-public:
-    LONG live = 0;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override { return size; }
-    void* STDMETHODCALLTYPE PostAlloc(void* block) override {
-        if (block) ++live;
-        return block;
-    }
-    void* STDMETHODCALLTYPE PreFree(void* block, BOOL spied) override {
-        if (block && spied) --live;
-        return block;
-    }
-    void STDMETHODCALLTYPE PostFree(BOOL) override {}
-    SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T size, void** moved, BOOL) override {
-        *moved = block;
-        return size;
-    }
-    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override { return block; }
-    void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
-    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T size, BOOL) override { return size; }
-    void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
-    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-    void STDMETHODCALLTYPE PreHeapMinimize() override {}
-    void STDMETHODCALLTYPE PostHeapMinimize() override {}
-};
-
 // Refilling the combo for the same folder takes no more of the shell's memory each time: the
 // lists of the folders on the way are given back.
 TEST_F(ShellComboTest, RefillsGiveBackTheListsOfTheFoldersOnTheWay) {
     MakeLinked();
-    static TAllocationCount count;  // stays registered while blocks it saw are out
+    static TCountingMallocSpy count;  // stays registered while blocks it saw are out
     ASSERT_EQ(S_OK, CoRegisterMallocSpy(&count));
     combo->FillItems();
     const LONG afterOne = count.live;

@@ -1,4 +1,5 @@
 #include "UiShellDrives.h"
+#include "shell_fixture.h"
 #include "shown_form.h"
 
 #include <dbt.h>
@@ -96,44 +97,6 @@ TEST(DeviceChangeHandler, AFailingHandlerIsReportedAndTheOthersStillHearOfTheDev
     EXPECT_EQ((std::vector<std::string>{"no drives folder"}), reported);
     EXPECT_EQ(handler, reporter);
 }
-
-// Counts the allocations of the COM task allocator while it is registered: a flush asks the
-// shell for the drives folder, whose identifier list comes from that allocator.
-class TCountingMallocSpy : public IMallocSpy {
-public:
-    int allocations = 0;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override {
-        ++allocations;
-        return size;
-    }
-    void* STDMETHODCALLTYPE PostAlloc(void* actual) override { return actual; }
-    void* STDMETHODCALLTYPE PreFree(void* request, BOOL) override { return request; }
-    void STDMETHODCALLTYPE PostFree(BOOL) override {}
-    SIZE_T STDMETHODCALLTYPE PreRealloc(void* request, SIZE_T size, void** newRequest,
-                                        BOOL) override {
-        ++allocations;
-        *newRequest = request;
-        return size;
-    }
-    void* STDMETHODCALLTYPE PostRealloc(void* actual, BOOL) override { return actual; }
-    void* STDMETHODCALLTYPE PreGetSize(void* request, BOOL) override { return request; }
-    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T actual, BOOL) override { return actual; }
-    void* STDMETHODCALLTYPE PreDidAlloc(void* request, BOOL) override { return request; }
-    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-    void STDMETHODCALLTYPE PreHeapMinimize() override {}
-    void STDMETHODCALLTYPE PostHeapMinimize() override {}
-};
 
 TEST(FlushDriveInfoCache, FlushesUnlessLockedAndLocksNest) {
     TCountingMallocSpy spy;

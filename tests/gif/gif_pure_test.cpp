@@ -1,0 +1,206 @@
+// The codec's utilities, colour lookups, ditherers, quantiser and image clean-ups against the
+// exact cases their descriptions give.
+#include <gtest/gtest.h>
+
+#include "GIFImage.h"
+#include "gif_colors.h"
+#include "gif_corpus.h"
+#include "gif_error.h"
+#include "gif_extensions.h"
+#include "gif_io.h"
+#include "gif_quantize.h"
+
+namespace {
+
+TEST(GIFUtilities, RowSizesAndBitsForColours)
+{
+    struct Row {
+        int Count, Bits, Bytes;
+    };
+    for (const Row& r : {Row{3, 8, 4}, Row{3, 24, 12}, Row{5, 24, 16}, Row{33, 1, 8}, Row{1, 4, 4}})
+        EXPECT_EQ(AlignedRowBytes(r.Count, r.Bits, 32), r.Bytes) << r.Count << " x " << r.Bits;
+    const std::pair<int, int> bits[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {256, 8}, {257, 9}};
+    for (const auto& [colours, expected] : bits)
+        EXPECT_EQ(BitsForColors(colours), expected) << colours;
+}
+
+TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
+{
+    TGIFMemoryBytes out;
+    WriteStringBlocks(out, {AnsiString(std::string(300, 'x').c_str()), AnsiString(), AnsiString("ab")});
+    const Bytes& bytes = out.Bytes();
+    ASSERT_EQ(bytes.size(), 1u + 255 + 1 + 45 + 1 + 2 + 1);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[256], 45);
+    EXPECT_EQ(bytes[302], 2);
+    EXPECT_EQ(bytes.back(), 0);
+    TGIFMemoryBytes in(bytes.data(), bytes.size());
+    std::vector<AnsiString> lines;
+    ReadStringBlocks(in, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Length(), 255);
+    EXPECT_EQ(lines[1].Length(), 45);
+    EXPECT_EQ(lines[2], "ab");
+    // Cut before the terminator: the complete blocks; cut inside a block: an error.
+    TGIFMemoryBytes noTerminator(bytes.data(), bytes.size() - 1);
+    ReadStringBlocks(noTerminator, lines);
+    EXPECT_EQ(lines.size(), 3u);
+    TGIFMemoryBytes cut(bytes.data(), 100);
+    EXPECT_THROW(ReadStringBlocks(cut, lines), GIFException);
+}
+
+TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
+{
+    const std::vector<TGIFColor> palette{{0, 0, 0}, {200, 0, 0}, {207, 7, 7}, {200, 0, 0}};
+    TFastColorLookup fast(palette);
+    TNetscapeColorLookup netscape;
+    TGrayScaleLookup grey;
+    TMonochromeLookup mono;
+    struct Case {
+        const char* Name;
+        TColorLookup* Lookup;
+        TGIFColor In;
+        int Index;
+        TGIFColor Shown;
+    };
+    const Case cases[] = {
+        {"netscape 47", &netscape, {47, 47, 47}, 0, {0, 0, 0}},
+        {"netscape 48", &netscape, {48, 0, 0}, 36, {51, 0, 0}},
+        {"netscape white", &netscape, {255, 255, 255}, 215, {255, 255, 255}},
+        {"netscape levels", &netscape, {99, 150, 201}, 2 * 36 + 3 * 6 + 4, {102, 153, 204}},
+        {"grey", &grey, {100, 100, 100}, 100, {100, 100, 100}},
+        {"grey weights", &grey, {255, 0, 0}, 76, {76, 76, 76}},
+        {"mono 128", &mono, {128, 128, 128}, 1, {255, 255, 255}},
+        {"mono 127", &mono, {127, 127, 127}, 0, {0, 0, 0}},
+        {"fast: the first entry of a cell", &fast, {207, 7, 7}, 1, {200, 0, 0}},
+        {"fast: never the second of two equal entries", &fast, {200, 0, 0}, 1, {200, 0, 0}},
+        {"fast: a tie goes to the lower index", &fast, {100, 0, 0}, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        uint8_t r = 1, g = 1, b = 1;
+        EXPECT_EQ(c.Lookup->FindIndex(c.In.Red, c.In.Green, c.In.Blue, r, g, b), c.Index) << c.Name;
+        EXPECT_EQ((TGIFColor{r, g, b}), c.Shown) << c.Name;
+    }
+    EXPECT_EQ(netscape.ColorCount, 216);
+    EXPECT_EQ(mono.ColorCount, 2);
+    EXPECT_EQ(fast.ColorCount, 4);
+}
+
+// One row of grey pixels through each ditherer with the web palette: the error of a dark grey
+// (level 0) is carried ahead until a pixel reaches the next level (index 43, grey 51).
+TEST(GIFDitherers, SpreadTheirErrorsWithTheirOwnWeights)
+{
+    struct Case {
+        TDitherMode Mode;
+        uint8_t Grey;
+        std::vector<uint8_t> Indexes;
+    };
+    const Case cases[] = {
+        {dmNearest, 40, {0, 0, 0}},          {dmFloydSteinberg, 40, {0, 43, 0}},
+        {dmStucki, 40, {0, 43, 0}},          {dmSierra, 40, {0, 0, 43}},
+        {dmJaJuNI, 40, {0, 0, 43}},          {dmBurkes, 40, {0, 43, 0}},
+        {dmSteveArche, 45, {0, 0, 43, 43}},
+    };
+    for (const Case& c : cases) {
+        TNetscapeColorLookup lookup;
+        const int width = static_cast<int>(c.Indexes.size());
+        std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(c.Mode, width, &lookup);
+        ASSERT_NE(ditherer, nullptr) << c.Mode;
+        const std::vector<uint8_t> row(3 * width, c.Grey);
+        std::vector<uint8_t> indexes(width);
+        DitherRow(*ditherer, row.data(), 3, indexes.data());
+        EXPECT_EQ(indexes, c.Indexes) << "mode " << c.Mode;
+    }
+    TNetscapeColorLookup lookup;
+    EXPECT_EQ(CreateDitherer(7, 3, &lookup), nullptr);
+}
+
+// The cube's own colours come out as their cube indexes under every ditherer; rows run in
+// alternating directions.
+TEST(GIFDitherers, CubeColoursComeOutUnchangedRowAfterRow)
+{
+    const int width = 5;
+    std::vector<uint8_t> rows[2];
+    std::vector<int> expected[2];
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int r = (x + y) % 6, g = (2 * x) % 6, b = (x * y + 1) % 6;
+            rows[y].insert(rows[y].end(), {static_cast<uint8_t>(51 * b), static_cast<uint8_t>(51 * g),
+                                           static_cast<uint8_t>(51 * r)});
+            expected[y].push_back(r * 36 + g * 6 + b);
+        }
+    for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
+        TNetscapeColorLookup lookup;
+        std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, width, &lookup);
+        for (int y = 0; y < 2; ++y) {
+            EXPECT_EQ(ditherer->WalkColumn, y == 0 ? 0 : width - 1) << mode;
+            std::vector<uint8_t> indexes(width);
+            DitherRow(*ditherer, rows[y].data(), 3, indexes.data());
+            EXPECT_EQ(std::vector<int>(indexes.begin(), indexes.end()), expected[y]) << "mode " << mode;
+        }
+    }
+}
+
+// Three distinct colours asked to become sixteen stay three, in the octree's order (the high
+// bit of red, then green, then blue).
+TEST(GIFQuantizer, KeepsFewerColoursThanAskedInOctreeOrder)
+{
+    TColorQuantizer quantizer(16, 8);
+    for (int i = 0; i < 5; ++i) {
+        quantizer.AddColor(200, 10, 10);
+        quantizer.AddColor(10, 200, 10);
+        quantizer.AddColor(10, 10, 200);
+    }
+    EXPECT_EQ(quantizer.Colors(), (std::vector<TGIFColor>{{10, 10, 200}, {10, 200, 10}, {200, 10, 10}}));
+    TColorQuantizer two(2, 8);
+    for (uint8_t v : {0, 10, 250, 240})
+        two.AddColor(v, v, v);
+    EXPECT_EQ(two.Colors(), (std::vector<TGIFColor>{{5, 5, 5}, {245, 245, 245}}));
+}
+
+// A one-frame image with a local table: Pack moves the colours to the global table.
+TEST(GIFImageCleanUps, PackMovesALoneFramesTableToTheGlobalOne)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    const std::vector<TGIFColor> colours{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    for (const TGIFColor& c : colours)
+        frame->ColorMap()->Add(c);
+    frame->SetBounds(3, 2);
+    frame->SetBounds(4, 2);
+    image->Pack();
+    EXPECT_EQ(image->GetColorMap()->Colors(), colours);
+    EXPECT_EQ(frame->ColorMap()->Count(), 0);
+}
+
+// Cleaning up a one-frame image drops its looping extension, a plain control block and a
+// comment; a transparent control block stays.
+TEST(GIFImageCleanUps, CleanupDropsWhatAOneFrameImageCannotUse)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 2);
+    frame->SetBounds(4, 2);
+    frame->Extensions()->Add(new TGIFAppExtNSLoop(frame));
+    auto* control = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(control);
+    control->SetDelay(20);
+    frame->Extensions()->Add(new TGIFCommentExtension(frame));
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    EXPECT_EQ(frame->Extensions()->GetCount(), 0);
+
+    auto* transparent = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(transparent);
+    transparent->SetTransparentColorIndex(1);
+    transparent->SetTransparent(true);
+    frame->Data()[0] = 1;
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    EXPECT_EQ(frame->Extensions()->GetCount(), 1);
+    EXPECT_TRUE(frame->Transparent());
+}
+
+}  // namespace
