@@ -413,15 +413,20 @@ BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found) {
     return FALSE;
 }
 
-// Runs `execute` with a timer that presses the shown dialog's OK button.
-bool ExecuteAndPressOk(TComponent* owner, const std::function<bool()>& execute) {
+// Runs `execute` with a timer that presses the shown dialog's OK button, after typing `typed`
+// into a file dialog's name box when it is given, as a user does.
+bool ExecuteAndPressOk(TComponent* owner, const std::function<bool()>& execute,
+                       const std::string& typed = "") {
     auto* closer = new TTimer(owner);
     closer->SetInterval(200);
-    closer->SetOnTimer([](TObject*) {
+    closer->SetOnTimer([typed](TObject*) {
         HWND dialog = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), FindDialogWindow,
                           reinterpret_cast<LPARAM>(&dialog));
-        if (dialog) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        if (!dialog) return;
+        if (!typed.empty())
+            SetDlgItemTextA(dialog, GetDlgItem(dialog, edt1) ? edt1 : cmb13, typed.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     const bool result = execute();
     closer->Free();
@@ -458,26 +463,6 @@ TEST_F(DialogTest, SystemDialogsRunAndReturnTheUsersChoice) {
     EXPECT_EQ(open->FilterIndex(), 2);
 }
 
-// Runs `execute` with a timer that types `typed` into the shown file dialog's name box and
-// presses its OK button, as a user does.
-bool ExecuteAndType(TComponent* owner, const std::string& typed,
-                    const std::function<bool()>& execute) {
-    auto* typist = new TTimer(owner);
-    typist->SetInterval(200);
-    typist->SetOnTimer([typed](TObject*) {
-        HWND dialog = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), FindDialogWindow,
-                          reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog) return;
-        const int nameBox = GetDlgItem(dialog, edt1) ? edt1 : cmb13;
-        SetDlgItemTextA(dialog, nameBox, typed.c_str());
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    });
-    const bool result = execute();
-    typist->Free();
-    return result;
-}
-
 // The dialog starts with the name chosen before; the system writes the new, shorter one over
 // it, and what follows its end is the old name's tail, no list of further files.
 TEST_F(DialogTest, ASecondFileDialogReturnsTheShorterNameTyped) {
@@ -498,7 +483,7 @@ TEST_F(DialogTest, ASecondFileDialogReturnsTheShorterNameTyped) {
         SCOPED_TRACE(c.kind);
         c.dialog->SetFilter("Text files (*.txt)|*.txt");
         for (const std::string& typed : {longName, shortName}) {
-            ASSERT_TRUE(ExecuteAndType(owner, typed, [&] { return c.dialog->Execute(); }));
+            ASSERT_TRUE(ExecuteAndPressOk(owner, [&] { return c.dialog->Execute(); }, typed));
             EXPECT_TRUE(SameText(c.dialog->FileName(), typed.c_str()))
                 << c.dialog->FileName().c_str();
             ASSERT_EQ(c.dialog->Files()->Count(), 1);
@@ -509,8 +494,8 @@ TEST_F(DialogTest, ASecondFileDialogReturnsTheShorterNameTyped) {
     auto* several = new TOpenDialog(owner);
     several->SetOptions({ofAllowMultiSelect, ofHideReadOnly});
     several->SetInitialDir(folder.c_str());
-    ASSERT_TRUE(ExecuteAndType(owner, "\"dialog_first_name_much_longer.txt\" \"t2.txt\"",
-                               [&] { return several->Execute(); }));
+    ASSERT_TRUE(ExecuteAndPressOk(owner, [&] { return several->Execute(); },
+                                  "\"dialog_first_name_much_longer.txt\" \"t2.txt\""));
     ASSERT_EQ(several->Files()->Count(), 2);
     std::vector<std::string> chosen = {several->Files()->Strings(0).c_str(),
                                        several->Files()->Strings(1).c_str()};
