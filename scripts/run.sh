@@ -73,7 +73,15 @@ run_in_session() {
     echo "run: COM$port is linked to the monitor simulator on COM$sim_port (log: $log)"
     head -n 1 "$log"
   fi
-  "$WINE" "$build/src/app/RadonMonitor.exe"
+  run_program "$build"
+}
+
+# Runs the program until its window closes, or until Ctrl+C or a TERM ends it.
+run_program() {
+  "$WINE" "$1/src/app/RadonMonitor.exe" &
+  local program=$!
+  trap 'kill "$program" 2>/dev/null' INT TERM
+  while kill -0 "$program" 2>/dev/null; do wait "$program" || true; done
 }
 
 # Stops what run_in_session started and gives the port links their old targets back.
@@ -88,7 +96,8 @@ restore_links() {
 
 bash "$root/scripts/setup.sh"
 arch=$("$root/scripts/wine-arch.sh")
-bash "$root/scripts/build.sh" "$arch"
+# The program with its help file, the PDF engine beside it and the simulator; no tests.
+BUILD_TARGETS="RadonMonitor pepdfengine MonitorSimulator" bash "$root/scripts/build.sh" "$arch"
 build=${BUILD_ROOT:-$root/build}/$arch
 port=$(settings_port "$build/src/app")
 if [ "$port" -lt 1 ] || [ "$port" -gt 255 ]; then
@@ -96,6 +105,6 @@ if [ "$port" -lt 1 ] || [ "$port" -gt 255 ]; then
   port=0
 fi
 
-KEEP_DISPLAY=1 exec bash "$root/scripts/with-wine.sh" "$build" bash -c \
-  "$(declare -f run_in_session restore_links); "'if [ "$2" = 0 ]; then exec "$WINE" "$1/src/app/RadonMonitor.exe"; fi; run_in_session "$@"' \
+KEEP_DISPLAY=1 KEEP_DEFAULT_PRINTER=1 exec bash "$root/scripts/with-wine.sh" "$build" bash -c \
+  "$(declare -f run_in_session restore_links run_program); "'if [ "$2" = 0 ]; then run_program "$1"; else run_in_session "$@"; fi' \
   run "$build" "$port" "$device"

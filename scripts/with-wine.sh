@@ -67,7 +67,9 @@ link_serial_pairs() {
 
 # CUPS with its PDF queue, so that Wine offers a default printer whose pages land as PDF files
 # in ~/PDF. cupsd is started only when it is not running (and then stopped with the rest);
-# adding the queue needs root, without it printing tests skip.
+# adding the queue needs root, without it printing tests skip. The tests make the queue the
+# system's default printer; with KEEP_DEFAULT_PRINTER (the run command) the system's default
+# stays as it is, and only where there is none the command's programs take "PDF" as theirs.
 start_cups() {
   command -v cupsd >/dev/null && command -v lpstat >/dev/null || return 0
   if ! lpstat -r 2>/dev/null | grep -q "scheduler is running"; then
@@ -84,7 +86,11 @@ start_cups() {
   if ! lpstat -p PDF >/dev/null 2>&1 && [ -f "$ppd" ]; then
     lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" >/dev/null 2>&1 || true
   fi
-  lpstat -d 2>/dev/null | grep -q ": PDF" || lpadmin -d PDF >/dev/null 2>&1 || true
+  if [ -z "${KEEP_DEFAULT_PRINTER:-}" ]; then
+    lpstat -d 2>/dev/null | grep -q ": PDF" || lpadmin -d PDF >/dev/null 2>&1 || true
+  elif ! lpstat -d 2>/dev/null | grep -q "default destination:" && lpstat -p PDF >/dev/null 2>&1; then
+    export PRINTER=PDF
+  fi
   for _ in $(seq 50); do
     lpstat -a PDF 2>/dev/null | grep -q "accepting requests" && break
     sleep 0.1
@@ -94,7 +100,8 @@ start_cups() {
 start_xvfb
 start_cups
 create_prefix
-"$WINESERVER" -p
+# The server's own output (at exit, a dump of the objects still held) goes to a log.
+"$WINESERVER" -p >"$build/wineserver.log" 2>&1
 # Start Wine's services now, detached from the command's output pipes.
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
 link_serial_pairs

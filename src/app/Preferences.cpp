@@ -672,9 +672,24 @@ void TfrmPreferences::btnOKClick(TObject*) {
     }
     double actionLevel = 0;
     if (!NumberEntered(ActionLevelEdit, actionLevel)) return;
+    if (!SaveSettings()) return;
     ControlsToSettings();
-    WriteSettings();
     SetModalResult(mrOk);
+}
+
+// A settings file that refuses the write is reported; the preferences in force become again
+// what the file holds (a write may stop half-way), and the window keeps the entries.
+bool TfrmPreferences::SaveSettings() {
+    try {
+        WriteSettings();
+        return true;
+    } catch (const EIniFileException& error) {
+        ReadSettings();
+        Application->MessageBox(AnsiString("The preferences could not be saved: ") +
+                                    error.what() + "\nThey stay as they were.",
+                                "Message", MB_ICONWARNING);
+        return false;
+    }
 }
 
 bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value) {

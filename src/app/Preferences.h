@@ -183,6 +183,8 @@ private:
     void SendClock();
     void SelectPicture(TUiEdit* pathEdit);
     bool NumberEntered(TUiEdit* edit, double& value);
+    // WriteSettings; false, after saying so, when the settings file refuses it.
+    bool SaveSettings();
     void RefuseEntry(TUiEdit* edit, const AnsiString& text);
 
     // The site conditions and mitigation answers, which only the window holds.

@@ -114,6 +114,7 @@ void TRadonMainForm::CreateChartSheet() {
     ChartPageNumTool->SetText("Page %d of %d");
     ChartPageNumTool->SetActive(false);
     RadonChart->Tools->Add(ChartPageNumTool);
+    RadonChart->OnBeforeDrawChart = Bind(this, &TRadonMainForm::RadonChartBeforeDraw);
     RadonChart->OnAfterDraw = Bind(this, &TRadonMainForm::RadonChartAfterDraw);
     RadonChart->OnClickLegend = [this](TCustomChart* sender, TMouseButton button,
                                        TShiftState shift, int x, int y) {

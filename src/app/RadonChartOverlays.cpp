@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int ActionLevelPenWidth = 3;
-constexpr int ActionTextOffset = 52;
+constexpr int ActionTextGap = 4;  // between "Action" and the axis title
 constexpr int SummaryInset = 4;
 
 // The test's interval in days; 0 when the interval text is no number (e.g. "Unknown").
@@ -31,18 +31,39 @@ double IntervalDays(const TRadon& record) {
 
 AnsiString Fixed(double value, int digits) { return FloatToStrF(value, ffFixed, 4, digits); }
 
+// "Action" and "Level" at the outer edge of the left axis' title column, which is made wide
+// enough for them before the title and the labels (RadonChartBeforeDraw).
 void DrawActionLevel(TChart& chart, int y) {
     TPlotCanvas3D* canvas = chart.InternalCanvas;
     const TRect& r = chart.ChartRect;
     canvas->Pen()->SetColor(clRed);
     canvas->Pen()->SetWidth(ActionLevelPenWidth);
     canvas->Line(r.Left, y, r.Right, y);
-    canvas->AssignFont(chart.LeftAxis->LabelsFont());
-    canvas->TextOut(r.Left - ActionTextOffset, y - 8, "Action");
-    canvas->TextOut(r.Left - ActionTextOffset, y + 2, "Level");
+    const TChartAxis* axis = chart.LeftAxis;
+    const int x = axis->TitlePos - axis->TitleSize();
+    canvas->AssignFont(axis->LabelsFont());
+    canvas->TextOut(x, y - 8, "Action");
+    canvas->TextOut(x, y + 2, "Level");
+}
+
+// The legend's height with its items in one row: a legend that wraps keeps the summary row in
+// the gap above its top, clear of the bottom axis' labels.
+int OneRowLegendHeight(TChartLegend& legend) {
+    const int rows = std::max(legend.RowCount, 1);
+    const int rowHeight = (legend.RectLegend().Height() - 2) / rows;
+    return legend.GetHeight() - (rows - 1) * rowHeight;
 }
 
 }  // namespace
+
+void TRadonMainForm::RadonChartBeforeDraw(TObject*) {
+    TChartAxis* axis = RadonChart->LeftAxis;
+    TPlotCanvas3D* canvas = RadonChart->InternalCanvas;
+    canvas->AssignFont(axis->LabelsFont());
+    const int texts = std::max(canvas->TextWidth("Action"), canvas->TextWidth("Level"));
+    canvas->AssignFont(axis->Title()->Font());
+    axis->SetTitleSize(texts + ActionTextGap + canvas->FontHeight());
+}
 
 void TRadonMainForm::RadonChartAfterDraw(TObject*) {
     const TRadon& record = *Monitor;
@@ -67,7 +88,7 @@ void TRadonMainForm::RadonChartAfterDraw(TObject*) {
     canvas->Font()->SetStyle({});
     const int width = legend->GetWidth();
     int x = legend->GetLeft() + SummaryInset;
-    const int top = legend->GetTop() - legend->GetHeight() + SummaryInset;
+    const int top = legend->GetTop() - OneRowLegendHeight(*legend) + SummaryInset;
     canvas->TextOut(x, top, "Overall Avg: " + Fixed(OverallAverage, 1));
     x += record.ModelNumber == "6915" ? width / 3 : width / 6;
     canvas->TextOut(x, top, MotionDetected ? "Motion Detected" : "No Motion Detected");

@@ -81,6 +81,8 @@ class TRadonMainForm : public TForm {
     void ShowSensorSeries(bool model6916);
     // Draws the chart again at once, with the settings of the moment.
     void RedrawChart();
+    // Makes the left axis' title column wide enough for "Action" and "Level" beside the title.
+    void RadonChartBeforeDraw(TObject* sender);
     void RadonChartAfterDraw(TObject* sender);
     void RadonChartClickLegend(TCustomChart* sender, TMouseButton button, TShiftState shift,
                                int x, int y);

@@ -108,21 +108,16 @@ DWORD TOpenDialog::OptionFlags(const TOpenOptions& options) {
     return flags;
 }
 
-void TOpenDialog::ParseFileList(const char* buffer, TStrings* files) {
+void TOpenDialog::ParseFileList(const char* buffer, size_t listOffset, TStrings* files) {
     files->Clear();
-    AnsiString first = buffer;
-    const char* next = buffer + first.Length() + 1;
-    if (*next == '\0') {
-        if (!first.IsEmpty()) files->Add(first);
+    if (listOffset == 0 || buffer[listOffset - 1] != '\0') {
+        if (*buffer) files->Add(buffer);
         return;
     }
-    AnsiString folder = first;
+    AnsiString folder = buffer;
     if (folder.Length() > 0 && folder[folder.Length()] != '\\') folder += "\\";
-    while (*next) {
-        AnsiString name = next;
-        files->Add(folder + name);
-        next += name.Length() + 1;
-    }
+    for (const char* next = buffer + listOffset; *next; next += strlen(next) + 1)
+        files->Add(folder + next);
 }
 
 bool TOpenDialog::DoExecute() {
@@ -149,7 +144,9 @@ bool TOpenDialog::DoExecute() {
     filterIndex_ = static_cast<int>(info.nFilterIndex);
     options_.erase(ofReadOnly);
     if (info.Flags & OFN_READONLY) options_.insert(ofReadOnly);
-    ParseFileList(file.data(), files_);
+    // What follows the name's end is the tail of the name the buffer held before, unless a
+    // multi-select dialog put a list there.
+    ParseFileList(file.data(), options_.count(ofAllowMultiSelect) ? info.nFileOffset : 0, files_);
     fileName_ = files_->Count() > 0 ? files_->Strings(0) : AnsiString(file.data());
     return true;
 }

@@ -77,8 +77,9 @@ class TOpenDialog : public TCommonDialog {
 
     // The OFN_ flags for a set of options.
     static DWORD OptionFlags(const TOpenOptions& options);
-    // Splits the system's answer ("path" or "folder\0name\0name\0") into full paths.
-    static void ParseFileList(const char* buffer, TStrings* files);
+    // The system's answer as full paths: one path, or, when the names start at `listOffset`
+    // after the folder's end ("folder\0name\0name\0\0"), a list; 0 for one path always.
+    static void ParseFileList(const char* buffer, size_t listOffset, TStrings* files);
 
 protected:
     ~TOpenDialog() override = default;

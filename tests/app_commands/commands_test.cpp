@@ -520,7 +520,8 @@ TEST_F(CommandsTest, ClearScreenEmptiesOnlyTheInspectionTexts) {
 
 // The three ways into the preferences window: the sheet shown, the flags handed over, and the
 // settings fields afterwards. Those entry points that always apply leave the fields equal to
-// the controls; "Monitor Information" applies only on OK.
+// the controls; "Monitor Information" applies only on OK. After Cancel the fields keep what was
+// in force: the window has put its controls back before they are applied.
 TEST_F(CommandsTest, PreferencesEntryPointsShowTheirSheetAndApplyTheControls) {
     struct EntryPoint {
         const char* name;
@@ -571,16 +572,19 @@ TEST_F(CommandsTest, PreferencesEntryPointsShowTheirSheetAndApplyTheControls) {
             EXPECT_EQ(page, e.page);
             EXPECT_EQ(lock, e.lock);
             EXPECT_EQ(announce, e.announce);
+            if (ok) {
+                EXPECT_EQ(p.ActionLevel, edited);
+                EXPECT_EQ(p.InspectorName, p.InspectorNameEdit->Text());
+            } else {
+                // Cancel discards the entries: those entry points that apply the controls
+                // afterwards find them put back.
+                EXPECT_EQ(p.ActionLevel, 4.0);
+                EXPECT_EQ(p.InspectorName, "");
+                EXPECT_EQ(p.ActionLevelEdit->Text(), e.appliesOnCancel ? "4" : FloatToStr(edited));
+            }
             if (ok || e.appliesOnCancel) {
                 EXPECT_EQ(p.ActionLevel, StrToFloat(p.ActionLevelEdit->Text()));
                 EXPECT_EQ(p.InspectorName, p.InspectorNameEdit->Text());
-            } else {
-                EXPECT_EQ(p.ActionLevelEdit->Text(), FloatToStr(edited));
-                EXPECT_EQ(p.ActionLevel, 4.0);
-                EXPECT_EQ(p.InspectorName, "");
-            }
-            if (ok) {
-                EXPECT_EQ(p.ActionLevel, edited);
             }
         }
     }

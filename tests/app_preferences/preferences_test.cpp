@@ -529,6 +529,41 @@ TEST_F(Preferences, CancelKeepsThePreferencesAndOkWritesThem) {
     EXPECT_EQ(stored.PrintFactor, 7.25);
 }
 
+// The settings file refuses the write (another program holds it open for reading only, which a
+// read-only file does for a user who is not root): the window says so and stays open with the
+// entries, the preferences in force stay those of the file, and Cancel shows them again.
+TEST_F(Preferences, OkWithASettingsFileThatRefusesTheWriteSaysSoAndKeepsWhatIsInForce) {
+    WriteStoredPreferences();
+    const std::string file = SettingsFileName().c_str();
+    HANDLE reader = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    PrintPreferences([&] {
+        ChangePrintControls(form);
+        form->btnOK->Click();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "The preferences could not be saved: Unable to write to " +
+                                       file + "\nThey stay as they were.");
+        EXPECT_EQ(Boxes()[0].caption, "Message");
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(form->ModalResult(), mrNone);
+        EXPECT_EQ(form->InspectorNameEdit->GetText(), "Jane Roe") << "the entries stay";
+        EXPECT_EQ(form->InspectorName, "Pat Smith");
+        EXPECT_TRUE(form->PrintWind);
+        EXPECT_FALSE(form->CreateCoverPage);
+        EXPECT_EQ(form->ActionLevel, 3.333);
+        form->btnCancel->Click();
+    });
+    const TPrintSettings copied = CopiedFromControls(form);
+    EXPECT_EQ(copied.InspectorName, "Pat Smith");
+    EXPECT_EQ(copied.ActionLevel, 3.333);
+    EXPECT_FALSE(copied.CreateCoverPage);
+    CloseHandle(reader);
+    TIniFile ini(SettingsFileName());
+    EXPECT_EQ(ReadPrintSettings(ini).InspectorName, "Pat Smith");
+    EXPECT_FALSE(ini.ValueExists("Print", "CreateCoverPage"));
+}
+
 TEST_F(Preferences, PicturesAreChosenIntoThePathAndLoadedOnOk) {
     const AnsiString file = ExtractFilePath(SettingsFileName()) + "signature_test.bmp";
     {

@@ -138,6 +138,32 @@ TEST_F(Preview, PagesThroughTheReportByButtonsAndTypedNumbers) {
     EXPECT_TRUE(ran);
 }
 
+// The rows of `page` as 24-bit pixels.
+std::vector<std::string> PixelRows(TBitmap* page) {
+    TBitmap copy;
+    copy.Assign(page);
+    copy.SetPixelFormat(pf24bit);
+    std::vector<std::string> rows;
+    for (int y = 0; y < copy.Height(); ++y)
+        rows.emplace_back(static_cast<const char*>(copy.ScanLine(y)), copy.Width() * 3);
+    return rows;
+}
+
+// The first preview paints on a fresh page, a later one on the page that the report before
+// left in its first page's serif face.
+TEST_F(Preview, TheCoverPageLooksTheSameInEveryPreview) {
+    frmPreferences->CreateCoverPage = true;
+    PaintPreview(10);
+    ASSERT_GE(preview_->Pages.size(), 2u);
+    const std::vector<std::string> first = PixelRows(preview_->Pages[0].get());
+    PaintPreview(10);
+    const std::vector<std::string> second = PixelRows(preview_->Pages[0].get());
+    ASSERT_EQ(first.size(), second.size());
+    int differing = 0;
+    for (size_t y = 0; y < first.size(); ++y) differing += first[y] != second[y];
+    EXPECT_EQ(differing, 0) << "rows of the cover page that differ";
+}
+
 TEST_F(Preview, ZoomsBetween200And50PercentAndCentresANarrowSheet) {
     PaintPreview(10);
     WhileModal([&] {

@@ -274,10 +274,15 @@ TEST_F(TestChart, ActionLevelLineAndItsLabel) {
     const auto* action = canvas->FindExactText("Action");
     const auto* level = canvas->FindExactText("Level");
     ASSERT_TRUE(action && level);
-    EXPECT_EQ(action->x, chart->ChartRect.Left - 52);
+    // At the outer edge of the left axis' title column, left of the title.
+    TChartAxis* left = chart->LeftAxis;
+    const int column = left->TitlePos - left->TitleSize();
+    EXPECT_EQ(action->x, column);
     EXPECT_EQ(action->y, y - 8);
-    EXPECT_EQ(level->x, chart->ChartRect.Left - 52);
+    EXPECT_EQ(level->x, column);
     EXPECT_EQ(level->y, y + 2);
+    EXPECT_GT(column, 0);
+    EXPECT_LT(column, left->TitlePos - chart->InternalCanvas->TextWidth("Action"));
 
     form->ActionLevelSeries->SetActive(false);
     Paint();

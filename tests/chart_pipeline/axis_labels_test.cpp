@@ -297,6 +297,19 @@ TEST_F(AxisLabelsTest, MaxLabelsWidthMeasuresTheRoundedEnds) {
     EXPECT_EQ(left->MaxLabelsWidth(), canvas->TextWidth("a much longer custom text"));
 }
 
+// Ends that round to whole numbers ("0", "5") are narrower than the labels between them.
+TEST_F(AxisLabelsTest, MaxLabelsWidthHoldsTheWidestLabelBetweenTheEnds) {
+    TPlotCanvas3D* canvas = panel->InternalCanvas;
+    left->SetMinMax(0, 5.07);
+    const std::vector<Label> labels = DrawLabels(left);
+    ASSERT_EQ(labels.front().text, "5");
+    canvas->AssignFont(left->LabelsFont());
+    int widest = 0;
+    for (const Label& label : labels) widest = Max(widest, canvas->TextWidth(label.text.c_str()));
+    EXPECT_GT(widest, canvas->TextWidth("5"));
+    EXPECT_EQ(left->MaxLabelsWidth(), widest + canvas->TextWidth(" "));
+}
+
 TEST_F(AxisLabelsTest, LabelStyleFollowsTheSeries) {
     EXPECT_EQ(bottom->CalcLabelStyle(), talValue);
     series->SetXLabel(0, "first");

@@ -3,6 +3,10 @@
 // hook, and the message dialogs' captions, flags and results.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <dlgs.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -409,15 +413,20 @@ BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found) {
     return FALSE;
 }
 
-// Runs `execute` with a timer that presses the shown dialog's OK button.
-bool ExecuteAndPressOk(TComponent* owner, const std::function<bool()>& execute) {
+// Runs `execute` with a timer that presses the shown dialog's OK button, after typing `typed`
+// into a file dialog's name box when it is given, as a user does.
+bool ExecuteAndPressOk(TComponent* owner, const std::function<bool()>& execute,
+                       const std::string& typed = "") {
     auto* closer = new TTimer(owner);
     closer->SetInterval(200);
-    closer->SetOnTimer([](TObject*) {
+    closer->SetOnTimer([typed](TObject*) {
         HWND dialog = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), FindDialogWindow,
                           reinterpret_cast<LPARAM>(&dialog));
-        if (dialog) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        if (!dialog) return;
+        if (!typed.empty())
+            SetDlgItemTextA(dialog, GetDlgItem(dialog, edt1) ? edt1 : cmb13, typed.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     const bool result = execute();
     closer->Free();
@@ -454,16 +463,71 @@ TEST_F(DialogTest, SystemDialogsRunAndReturnTheUsersChoice) {
     EXPECT_EQ(open->FilterIndex(), 2);
 }
 
+// The dialog starts with the name chosen before; the system writes the new, shorter one over
+// it, and what follows its end is the old name's tail, no list of further files.
+TEST_F(DialogTest, ASecondFileDialogReturnsTheShorterNameTyped) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = temp;
+    const std::string longName = folder + "dialog_first_name_much_longer.txt",
+                      shortName = folder + "t2.txt";
+    for (const std::string& name : {longName, shortName}) {
+        TFileStream file(name.c_str(), fmCreate);
+    }
+    struct Case {
+        const char* kind;
+        TOpenDialog* dialog;
+    };
+    const Case cases[] = {{"open", new TOpenDialog(owner)}, {"save", new TSaveDialog(owner)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.dialog->SetFilter("Text files (*.txt)|*.txt");
+        for (const std::string& typed : {longName, shortName}) {
+            ASSERT_TRUE(ExecuteAndPressOk(owner, [&] { return c.dialog->Execute(); }, typed));
+            EXPECT_TRUE(SameText(c.dialog->FileName(), typed.c_str()))
+                << c.dialog->FileName().c_str();
+            ASSERT_EQ(c.dialog->Files()->Count(), 1);
+            EXPECT_EQ(c.dialog->Files()->Strings(0), c.dialog->FileName());
+        }
+    }
+
+    auto* several = new TOpenDialog(owner);
+    several->SetOptions({ofAllowMultiSelect, ofHideReadOnly});
+    several->SetInitialDir(folder.c_str());
+    ASSERT_TRUE(ExecuteAndPressOk(owner, [&] { return several->Execute(); },
+                                  "\"dialog_first_name_much_longer.txt\" \"t2.txt\""));
+    ASSERT_EQ(several->Files()->Count(), 2);
+    std::vector<std::string> chosen = {several->Files()->Strings(0).c_str(),
+                                       several->Files()->Strings(1).c_str()};
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_TRUE(SameText(chosen[0].c_str(), longName.c_str())) << chosen[0];
+    EXPECT_TRUE(SameText(chosen[1].c_str(), shortName.c_str())) << chosen[1];
+    for (const std::string& name : {longName, shortName}) DeleteFileA(name.c_str());
+}
+
 TEST_F(DialogTest, FileListsSplitIntoFullPaths) {
-    TStringList files;
-    TOpenDialog::ParseFileList("C:\\data\\one.txt\0", &files);
-    ASSERT_EQ(files.Count(), 1);
-    EXPECT_EQ(files[0], "C:\\data\\one.txt");
-    TOpenDialog::ParseFileList("C:\\data\0a.txt\0b.txt\0", &files);
-    ASSERT_EQ(files.Count(), 2);
-    EXPECT_EQ(files[1], "C:\\data\\b.txt");
-    TOpenDialog::ParseFileList("C:\\\0a.txt\0", &files);
-    EXPECT_EQ(files[0], "C:\\a.txt");
+    struct Case {
+        std::string buffer;
+        size_t listOffset;
+        std::vector<std::string> files;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"C:\\data\\one.txt\0\0"s, 8, {"C:\\data\\one.txt"}},
+        {"C:\\data\0a.txt\0b.txt\0\0"s, 8, {"C:\\data\\a.txt", "C:\\data\\b.txt"}},
+        {"C:\\\0a.txt\0\0"s, 4, {"C:\\a.txt"}},
+        // A shorter name over a longer one: the longer one's tail is no list.
+        {"C:\\t2.txt\0ng_name.txt\0"s, 3, {"C:\\t2.txt"}},
+        {"C:\\t2.txt\0ng_name.txt\0"s, 0, {"C:\\t2.txt"}},
+        {"\0"s, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TStringList files;
+        TOpenDialog::ParseFileList(c.buffer.c_str(), c.listOffset, &files);
+        std::vector<std::string> got;
+        for (int i = 0; i < files.Count(); ++i) got.push_back(files[i].c_str());
+        EXPECT_EQ(got, c.files) << c.buffer;
+    }
 }
 
 TEST_F(DialogTest, PictureDialogOffersTheRegisteredFormats) {

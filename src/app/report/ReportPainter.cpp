@@ -39,6 +39,7 @@ void TReportPainter::Paint() {
     const double hours = IntervalIndexHours(monitor_.IntervalIndex);
     totalHours_ = monitor_.NumMeasurements == 0 ? 0 : hours * (monitor_.NumMeasurements - 1);
     intervalDays_ = hours * OneHour;
+    StartWithNewCanvasTools();
     if (prefs_.CreateCoverPage) {
         PaintCoverPage();
         NewPage();
@@ -66,6 +67,15 @@ void TReportPainter::Paint() {
 }
 
 TCanvas* TReportPainter::Canvas() const { return form_.ReportTarget.Canvas; }
+
+// The font and pen of a new canvas: a canvas painted on before (the preview's page) still
+// holds the first page's face and the risk text's pen, which the cover page would take over.
+void TReportPainter::StartWithNewCanvasTools() {
+    TFont font;
+    TPen pen;
+    Canvas()->Font()->Assign(&font);
+    Canvas()->Pen()->Assign(&pen);
+}
 
 void TReportPainter::NewPage() {
     form_.ReportTarget.NewPage();

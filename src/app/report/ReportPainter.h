@@ -25,6 +25,7 @@ public:
 private:
     // Page flow and the pieces every page shares (ReportPainter.cpp).
     TCanvas* Canvas() const;
+    void StartWithNewCanvasTools();
     void NewPage();
     int X(double fraction) const;
     int XF(float fraction) const;

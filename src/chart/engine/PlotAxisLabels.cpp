@@ -12,6 +12,8 @@ namespace {
 // Most values a label sequence steps through, against values that stop changing.
 constexpr int kMaxLabelSteps = 100000;
 constexpr int kMaxEventLabels = 2000;
+// Above this many value labels a column is sized by its end labels only.
+constexpr int kMaxMeasuredLabels = 1000;
 
 // The next value of the 1-2-5 sequence above a positive finite value, as far as it can be
 // represented.
@@ -200,12 +202,10 @@ int TChartAxis::MaxLabelsWidth() {
     switch (CalcLabelStyle()) {
         case talValue: {
             double low = ScaleMinimum, high = ScaleMaximum;
-            if ((IsDateTimeScale && exactDateTime_) || roundFirstLabel_) {
-                const double increment = CalcIncrement();
-                if (increment != 0) {
-                    low = std::trunc(low / increment) * increment;
-                    high = std::trunc(high / increment) * increment;
-                }
+            const double increment = CalcIncrement();
+            if (((IsDateTimeScale && exactDateTime_) || roundFirstLabel_) && increment != 0) {
+                low = std::trunc(low / increment) * increment;
+                high = std::trunc(high / increment) * increment;
             }
             struct KeepEvent {
                 TAxisOnGetLabel& event;
@@ -214,8 +214,14 @@ int TChartAxis::MaxLabelsWidth() {
             } keep{parentChart_->OnGetAxisLabel, parentChart_->OnGetAxisLabel};
             parentChart_->OnGetAxisLabel = nullptr;
             int lines = 0;
-            const int width = Max(parentChart_->MultiLineTextWidth(LabelValue(low), lines),
-                                  parentChart_->MultiLineTextWidth(LabelValue(high), lines));
+            auto widthOf = [&](double value) {
+                return parentChart_->MultiLineTextWidth(LabelValue(value), lines);
+            };
+            int width = Max(widthOf(low), widthOf(high));
+            // A label between the ends may be the widest ("4.8" between "0" and "5").
+            const double steps = increment > 0 ? (high - low) / increment : 0;
+            if (!logarithmic_ && steps > 1 && steps < kMaxMeasuredLabels)
+                for (int i = 1; i < steps; ++i) width = Max(width, widthOf(high - i * increment));
             return width + canvas->TextWidth(" ");
         }
         case talMark:

@@ -1,0 +1,149 @@
+// No text drawn over another on the test chart, on the screen and on the report's first page
+// as the preview paints it for each paper the printer may hold: the ink of every text is
+// measured on its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "PreviewDialog.h"
+#include "UiPageControl.h"
+#include "cl_hooks.h"
+#include "cl_printer.h"
+#include "report_fixture.h"
+#include "text_ink.h"
+
+namespace {
+
+struct Paper {
+    const char* Name;
+    double Width, Height;  // inches
+};
+
+// A printer of 600 pixels per inch with 1/8 inch margins on `paper`, drawing on a recording
+// canvas.
+void InstallPrinter(const Paper& paper) {
+    Hooks().CreatePrinterStandIn = [paper] {
+        TPrinterStandIn standIn;
+        TPrinterDeviceCaps& caps = standIn.Caps;
+        caps.PhysicalWidth = static_cast<int>(paper.Width * caps.LogPixelsX);
+        caps.PhysicalHeight = static_cast<int>(paper.Height * caps.LogPixelsY);
+        caps.HorzRes = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;
+        caps.VertRes = caps.PhysicalHeight - 2 * caps.PhysicalOffsetY;
+        standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
+        return standIn;
+    };
+    delete SetPrinter(nullptr);
+}
+
+// A 6916 test of two days whose radon swings between 1.6 and 4.8 pCi/l, the sensors' averages
+// as a retrieval leaves them: the left axis ends a little above 5, so that its end labels ("0"
+// and "5") are narrower than those between them ("4.8").
+void ShowSwingingTest(uint32_t units) {
+    ShownTestSpec spec;
+    spec.Model = "6916";
+    spec.Count = 49;
+    spec.Units = units;
+    ShowTest(spec);
+    TRadon& r = *Monitor;
+    r.CF1 = 2.7f;
+    r.CF2 = 2.9f;
+    for (int i = 1; i < spec.Count; ++i) {
+        const double c = 3.2 + 1.62 * std::sin(i * 3.14159265358979 / 12);
+        TMeasurement& m = r.Measurements[i];
+        m.Alpha0Counts = static_cast<uint16_t>(std::lround(c * r.CF1));
+        m.Alpha1Counts = static_cast<uint16_t>(std::lround(c * r.CF2));
+        m.Temperature = 21;
+        m.Humidity = 46;
+    }
+    frmPreferences->ActionLevel = units ? 4 : 148;
+    FeedShownTest();
+    TRadonMainForm& form = *RadonMainForm;
+    form.AvgTemperature = 70;
+    form.AvgPressure = 30;
+    form.AvgHumidity = 46;
+}
+
+std::string Listed(const std::vector<TTextInk>& inks) {
+    std::string list;
+    for (const TTextInk& ink : inks)
+        list += "  \"" + ink.Text + "\" " + std::to_string(ink.Box.Left) + "," +
+                std::to_string(ink.Box.Top) + "-" + std::to_string(ink.Box.Right) + "," +
+                std::to_string(ink.Box.Bottom) + "\n";
+    return list;
+}
+
+void ExpectNoTextOverAnother(const std::vector<TTextInk>& inks) {
+    const std::vector<std::string> overlaps = OverlappingTexts(inks);
+    for (const std::string& overlap : overlaps) ADD_FAILURE() << overlap;
+    if (!overlaps.empty()) ADD_FAILURE() << "the texts:\n" << Listed(inks);
+}
+
+bool Drawn(const std::vector<TTextInk>& inks, const std::string& text) {
+    for (const TTextInk& ink : inks)
+        if (ink.Text == text) return true;
+    return false;
+}
+
+// The texts of the report's first page as the preview paints it.
+std::vector<TTextInk> FirstPreviewPageTexts() {
+    TRadonMainForm& form = *RadonMainForm;
+    frmPrintPreview->SetupPreviewTarget(form.ReportTarget);
+    TTextInkRecorder recorder;
+    size_t firstPageEnd = 0;
+    const std::function<void()> addPage = form.ReportTarget.NewPage;
+    form.ReportTarget.NewPage = [&] {
+        if (firstPageEnd == 0) firstPageEnd = recorder.Inks().size();
+        addPage();
+    };
+    form.ReportScale = 1.0;
+    form.PaintReport();
+    frmPrintPreview->AddLastPage();
+    return {recorder.Inks().begin(), recorder.Inks().begin() + firstPageEnd};
+}
+
+const char* UnitsName(uint32_t units) { return units ? "pCi/l" : "Bq/m3"; }
+
+class ReportTextLayout : public ::testing::TestWithParam<Paper> {
+protected:
+    void SetUp() override {
+        DefaultReportPreferences();
+        InstallPrinter(GetParam());
+    }
+    void TearDown() override { InstallPrinter({"Letter", 8.5, 11}); }
+};
+
+TEST_P(ReportTextLayout, NoTextOfTheFirstPageLiesOverAnother) {
+    for (uint32_t units : {1u, 0u}) {
+        SCOPED_TRACE(UnitsName(units));
+        ShowSwingingTest(units);
+        const std::vector<TTextInk> inks = FirstPreviewPageTexts();
+        ASSERT_TRUE(Drawn(inks, "Radon") && Drawn(inks, "Action") && Drawn(inks, "Avg Humd: 46 %"))
+            << Listed(inks);
+        ExpectNoTextOverAnother(inks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, ReportTextLayout,
+                         ::testing::Values(Paper{"Letter", 8.5, 11}, Paper{"Legal", 8.5, 14},
+                                           Paper{"A4", 8.27, 11.69},
+                                           Paper{"Executive", 7.25, 10.5}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ChartTextLayout, NoTextOfTheChartOnTheScreenLiesOverAnother) {
+    DefaultReportPreferences();
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.ChartSheet);
+    for (uint32_t units : {1u, 0u}) {
+        SCOPED_TRACE(UnitsName(units));
+        ShowSwingingTest(units);
+        TTextInkRecorder recorder;
+        form.RedrawChart();
+        ASSERT_TRUE(Drawn(recorder.Inks(), "Radon") && Drawn(recorder.Inks(), "Action"))
+            << Listed(recorder.Inks());
+        ExpectNoTextOverAnother(recorder.Inks());
+    }
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+}
+
+}  // namespace
