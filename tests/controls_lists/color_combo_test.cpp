@@ -124,6 +124,25 @@ TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {
     EXPECT_THROW(combo->SetCustomColors(&bad), EConvertError);
 }
 
+TEST_F(ColorComboTest, CustomColorsLoadedFromTheRegistryReplaceTheOldOnes) {
+    auto* combo = MakeCombo();
+    auto* store = new TUiRegIniFile(form);
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\ColorCombo");
+    store->EraseSection("Colors");
+    store->WriteString("Colors", "ColorA", "0000FF");
+    store->WriteString("Colors", "ColorB", "00FF00");
+    combo->SetRegIniFile(store);
+    TStringList old;
+    old.Add("ColorA=111111");
+    combo->SetCustomColors(&old);
+    combo->LoadCustomColors("Colors");
+    ASSERT_EQ(2, combo->CustomColors()->Count());
+    EXPECT_STREQ("ColorA=0000FF", combo->CustomColors()->Get(0).c_str());
+    EXPECT_STREQ("ColorB=00FF00", combo->CustomColors()->Get(1).c_str());
+    store->EraseSection("Colors");
+}
+
 TEST_F(ColorComboTest, RowShowsTheSwatchBeforeTheName) {
     auto* combo = MakeCombo();
     combo->SetSelectedColor(clBlue);

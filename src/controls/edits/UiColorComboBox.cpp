@@ -278,7 +278,7 @@ void TUiColorComboBox::SetShowSysColors(bool value) {
 void TUiColorComboBox::FixupCustomColors() {
     for (int i = 0; i < customColors_->Count(); ++i) {
         const AnsiString name = customColors_->Names(i);
-        const AnsiString text = customColors_->Values(name);
+        const AnsiString text = customColors_->ValueFromIndex(i);
         char* end = nullptr;
         const unsigned long value = std::strtoul(text.c_str(), &end, 16);
         if (text.IsEmpty() || *end != '\0')
@@ -290,6 +290,8 @@ void TUiColorComboBox::FixupCustomColors() {
 void TUiColorComboBox::LoadCustomColors(const AnsiString& section) {
     if (!regIniFile_)
         throw ENoRegIniFile("Cannot load Custom Colors--No TUiRegIniFile component specified");
+    // Both kinds of store replace the old colours (a registry section is read by appending).
+    customColors_->Clear();
     regIniFile_->ReadSectionValues(section, customColors_);
     FixupCustomColors();
 }
@@ -297,10 +299,9 @@ void TUiColorComboBox::LoadCustomColors(const AnsiString& section) {
 void TUiColorComboBox::SaveCustomColors(const AnsiString& section) {
     if (!regIniFile_)
         throw ENoRegIniFile("Cannot save Custom Colors--No TUiRegIniFile component specified");
-    for (int i = 0; i < customColors_->Count(); ++i) {
-        const AnsiString name = customColors_->Names(i);
-        regIniFile_->WriteString(section, name, customColors_->Values(name));
-    }
+    for (int i = 0; i < customColors_->Count(); ++i)
+        regIniFile_->WriteString(section, customColors_->Names(i),
+                                 customColors_->ValueFromIndex(i));
 }
 
 void TUiColorComboBox::DrawOwnerItem(TMessage& message) {
