@@ -327,6 +327,8 @@ void TUiCustomSizePanel::Paint() {
     DrawSizeBar();
 }
 
+int TUiCustomSizePanel::NearCoordinate() { return HotSpotTopBottom() ? Top() : Left(); }
+
 int TUiCustomSizePanel::ScreenAlong(int x, int y) {
     const TPoint screen = ClientToScreen(TPoint(x, y));
     return HotSpotTopBottom() ? screen.Y : screen.X;
@@ -338,6 +340,7 @@ void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x
     const int start = FarEdge() ? Extent() : 0;
     bar_.SetStart(start, ScreenAlong(x, y));
     sizeAtDown_ = Extent();
+    nearAtDown_ = NearCoordinate();
     DrawMask(start);
 }
 
@@ -348,8 +351,11 @@ void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
         return;
     }
     if (bar_.Held()) return;
-    int p = bar_.PositionAt(ScreenAlong(x, y));
+    // P is kept in the mouse-down geometry; a live drag has moved the panel's near side since.
+    const int moved = nearAtDown_ - NearCoordinate();
+    int p = bar_.PositionAt(ScreenAlong(x, y)) + moved;
     CheckPosition(p);
+    p -= moved;
     const int last = bar_.LastPosition();
     if (p == last) return;
     bar_.ReleaseHotSpot();
