@@ -263,6 +263,19 @@ TEST_F(SplitterTest, ExtremePositionsStayInRange) {
     EXPECT_EQ(narrow->UpperLeft()->Width(), 0);
 }
 
+TEST(SplitterMask, IsWhiteExceptWhereXPlusYIsOdd) {
+    HBITMAP mask = CreateMaskBitmap();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, mask);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(GetPixel(dc, x, y), (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                << x << "," << y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(mask);
+}
+
 TEST_F(SplitterTest, PercentHoldsOnResizeAndFixedPaneKeepsItsSize) {
     auto* s = MakeSplitter();
     s->SetSplitterWidth(7);

@@ -26,7 +26,7 @@ int Saturated(double value) {
 
 HBITMAP CreateMaskBitmap() {
     WORD rows[8];
-    for (int y = 0; y < 8; ++y) rows[y] = (y % 2) ? 0xAA : 0x55;  // set bit = white
+    for (int y = 0; y < 8; ++y) rows[y] = (y % 2) ? 0x55 : 0xAA;  // set bit = white, x = 0 first
     return CreateBitmap(8, 8, 1, 1, rows);
 }
 
