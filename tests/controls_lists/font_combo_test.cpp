@@ -42,6 +42,24 @@ protected:
     int changes = 0;
 };
 
+// A font combo box that loads its kind marks itself.
+class TOwnMarksFontCombo : public TUiFontComboBox {
+    CL_COMPONENT_CLASS(TOwnMarksFontCombo, TUiFontComboBox)
+    explicit TOwnMarksFontCombo(TComponent* owner) : TUiFontComboBox(owner) {}
+    int ownLoads = 0;
+    void LoadBitmaps() override {
+        ++ownLoads;
+        TUiFontComboBox::LoadBitmaps();
+    }
+};
+
+TEST_F(FontComboTest, ADescendantLoadsTheKindMarks) {
+    auto* combo = new TOwnMarksFontCombo(form);
+    combo->SetParent(form);
+    Application->ProcessMessages();
+    EXPECT_EQ(1, combo->ownLoads);
+}
+
 TEST_F(FontComboTest, ListsTheScreenFamiliesOfTheChosenKind) {
     const std::vector<ReportedFamily> reported = ScreenFamilies();
     struct Case {
