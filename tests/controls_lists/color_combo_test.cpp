@@ -23,6 +23,25 @@ protected:
     int changes = 0;
 };
 
+// A colour combo box whose own InitColorNames gives the names.
+class TGermanColorCombo : public TUiColorComboBox {
+    CL_COMPONENT_CLASS(TGermanColorCombo, TUiColorComboBox)
+    explicit TGermanColorCombo(TComponent* owner) : TUiColorComboBox(owner) {}
+
+protected:
+    void InitColorNames() override {
+        TUiColorComboBox::InitColorNames();
+        ColorNames()->SetStdColor(9, "Rot");
+    }
+};
+
+TEST_F(ColorComboTest, ADescendantNamesTheColours) {
+    auto* combo = Add<TGermanColorCombo>(10, 10, 150, 21);
+    combo->HandleNeeded();
+    EXPECT_STREQ("Rot", combo->Items()->Get(10).c_str());
+    EXPECT_FALSE(combo->ColorNamesChanged()) << "the class's own names are not stored";
+}
+
 TEST_F(ColorComboTest, ListsTheEntriesTheSwitchesAllow) {
     struct Case {
         bool showDefault, showSys, showCustom;

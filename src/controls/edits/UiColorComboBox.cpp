@@ -134,8 +134,20 @@ void TUiColorNames::Assign(TPersistent* source) {
 TUiColorComboBox::TUiColorComboBox(TComponent* owner)
     : TUiCustomComboBox(owner), colorNames_(new TUiColorNames), customColors_(new TStringList) {
     SetStyle(csOwnerDrawFixed);
+    colorNames_->combo_ = this;
+}
+
+void TUiColorComboBox::AfterConstruction() {
+    TUiCustomComboBox::AfterConstruction();
+    // The table texts are no change of the names: they are filled in while unlinked.
+    colorNames_->combo_ = nullptr;
     InitColorNames();
     colorNames_->combo_ = this;
+}
+
+TUiColorNames* TUiColorComboBox::ColorNames() {
+    FinishConstruction();
+    return colorNames_;
 }
 
 void TUiColorComboBox::BeforeDestruction() {
@@ -169,6 +181,7 @@ void TUiColorComboBox::AddColor(const AnsiString& text, TColor color) {
 }
 
 void TUiColorComboBox::CreateWnd() {
+    FinishConstruction();
     TUiCustomComboBox::CreateWnd();
     Items()->BeginUpdate();
     Items()->Clear();

@@ -45,8 +45,10 @@ class TUiColorComboBox : public TUiCustomComboBox {
     explicit TUiColorComboBox(TComponent* owner);
     void BeforeDestruction() override;
 
-    TUiColorNames* ColorNames() const { return colorNames_; }
-    virtual void SetColorNames(TUiColorNames* value) { colorNames_->Assign(value); }
+    // Filled by InitColorNames after construction.
+    TUiColorNames* ColorNames();
+    void AfterConstruction() override;
+    virtual void SetColorNames(TUiColorNames* value) { ColorNames()->Assign(value); }
     const TColorDialogOptions& ColorDlgOptions() const { return colorDlgOptions_; }
     void SetColorDlgOptions(const TColorDialogOptions& value) { colorDlgOptions_ = value; }
     TColor CustomColor() const { return customColor_; }
