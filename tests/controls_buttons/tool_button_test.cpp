@@ -84,6 +84,21 @@ TEST_F(ToolButtonTest, OtherButtonsOfTheSameGroupLeaveTheSpeedButtonAlone) {
     EXPECT_FALSE(speed->AllowAllUp());
 }
 
+TEST(ToolButtonFace, ASplitButtonsThemedFaceLeavesTheArrowPartOut) {
+    const struct {
+        bool split, rightToLeft;
+        TRect face;
+    } cases[] = {
+        {false, false, TRect(0, 0, 40, 22)},
+        {false, true, TRect(0, 0, 40, 22)},
+        {true, false, TRect(0, 0, 26, 22)},
+        {true, true, TRect(14, 0, 40, 22)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThemedFaceRect(TRect(0, 0, 40, 22), c.split, c.rightToLeft), c.face)
+            << c.split << c.rightToLeft;
+}
+
 TEST_F(ToolButtonTest, ReleaseOutsideGivesNoClickAndDisabledButtonsNone) {
     auto* button = Add<TUiToolButton>(10, 10, 25, 25);
     int clicks = 0;
