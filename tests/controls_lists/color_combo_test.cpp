@@ -42,6 +42,49 @@ TEST_F(ColorComboTest, ADescendantNamesTheColours) {
     EXPECT_FALSE(combo->ColorNamesChanged()) << "the class's own names are not stored";
 }
 
+// Draws a row into a bitmap as the owner-draw request does (the row starting 24 pixels in).
+class RowDrawingColorCombo : public TUiColorComboBox {
+public:
+    explicit RowDrawingColorCombo(TComponent* owner) : TUiColorComboBox(owner) {}
+    void DrawRowOn(TBitmap* bitmap, int index) {
+        TControlCanvas* canvas = Canvas();
+        canvas->BindDC(bitmap->Canvas()->Handle());
+        canvas->Font()->Assign(Font());
+        canvas->Brush()->SetColor(Color());
+        DrawItem(index, TRect(24, 0, bitmap->Width(), bitmap->Height()), {});
+        canvas->BindDC(nullptr);
+    }
+};
+
+TEST_F(ColorComboTest, RowsWriteTheNameInTheFontColourAndLeaveTheSwatchMargin) {
+    auto* combo = Add<RowDrawingColorCombo>(10, 10, 150, 21);
+    combo->HandleNeeded();
+    combo->Font()->SetColor(clRed);
+    combo->SetColor(clWhite);
+    TBitmap row;
+    row.SetSize(150, 16);
+    row.Canvas()->Brush()->SetColor(clLime);
+    row.Canvas()->FillRect(TRect(0, 0, 150, 16));
+    combo->DrawRowOn(&row, 13);  // "Blue", after "Default"
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 24; x < 150; ++x) red += row.Canvas()->Pixels(x, y) == clRed;
+    EXPECT_GT(red, 5) << "the name in the font's colour";
+    EXPECT_EQ(row.Canvas()->Pixels(1, 8), clLime) << "left of the swatch";
+    EXPECT_EQ(row.Canvas()->Pixels(22, 8), clLime) << "between the swatch and the name";
+    EXPECT_EQ(row.Canvas()->Pixels(10, 8), clBlue) << "the swatch";
+    EXPECT_EQ(row.Canvas()->Pixels(100, 8), clWhite) << "the row";
+}
+
+TEST_F(ColorComboTest, ShowingTheFrameKeepsTheSelectedColourAndTellsOfIt) {
+    auto* combo = MakeCombo();
+    combo->SetSelectedColor(clTeal);
+    changes = 0;
+    combo->SetFrameVisible(true);
+    EXPECT_EQ(combo->SelectedColor(), clTeal);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ColorComboTest, ListsTheEntriesTheSwitchesAllow) {
     struct Case {
         bool showDefault, showSys, showCustom;

@@ -325,8 +325,7 @@ void TUiColorComboBox::DrawOwnerItem(TMessage& message) {
 void TUiColorComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     TCanvas* canvas = Canvas();
     const bool selected = state.count(odSelected) != 0;
-    canvas->FillRect(TRect(rect.Left - (showColorNames_ ? 24 : 0), rect.Top, rect.Right,
-                           rect.Bottom));
+    canvas->FillRect(rect);
     TRect swatch(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
     if (!state.count(odComboBoxEdit)) {
         swatch.Left += 2;
@@ -355,11 +354,18 @@ void TUiColorComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
         canvas->Brush()->SetColor(selected ? clHighlight : Color());
     }
     if (!showColorNames_) return;
-    canvas->Font()->SetColor(text);
+    // The name keeps the row's font colour (the control's, or the selection's); grey when disabled.
+    if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextOut(rect.Left + 2, rect.Top + (rect.Height() - canvas->TextHeight("Yy")) / 2,
                     Items()->Get(index));
     canvas->Brush()->SetStyle(bsSolid);
+}
+
+void TUiColorComboBox::SetFrameVisible(bool value) {
+    const TColor selected = GetSelectedColor();
+    TUiCustomComboBox::SetFrameVisible(value);
+    SetSelectedColor(selected);
 }
 
 void TUiColorComboBox::PickCustomColor() {

@@ -48,6 +48,8 @@ class TUiColorComboBox : public TUiCustomComboBox {
     // Filled by InitColorNames after construction.
     TUiColorNames* ColorNames();
     void AfterConstruction() override;
+    // Keeps the selected colour (and tells of it through OnChange).
+    void SetFrameVisible(bool value) override;
     virtual void SetColorNames(TUiColorNames* value) { ColorNames()->Assign(value); }
     const TColorDialogOptions& ColorDlgOptions() const { return colorDlgOptions_; }
     void SetColorDlgOptions(const TColorDialogOptions& value) { colorDlgOptions_ = value; }
