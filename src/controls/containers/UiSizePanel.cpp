@@ -119,8 +119,7 @@ TRect TUiCustomSizePanel::GetParentWorkingRect() {
     if (!parent) throw Exception("No parent specified");
     TRect rect = parent->ClientRect();
     for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* child = parent->Controls(i);
-        if (child == this) continue;
+        TControl* child = parent->Controls(i);  // the panel itself among them
         TSide side;
         switch (child->Align()) {
         case alTop: side = sdTop; break;
@@ -233,14 +232,12 @@ void TUiCustomSizePanel::SetBounds(int left, int top, int width, int height) {
 }
 
 void TUiCustomSizePanel::SetExtent(int size) {
-    const int delta = size - Extent();
-    if (delta == 0) return;
-    // An unaligned panel on a near edge keeps its outer edge and grows inward.
-    const bool shift = Align() != alBottom && Align() != alRight && !FarEdge();
+    if (size == Extent()) return;
+    // Only the size changes; an aligned panel is placed by its parent's alignment.
     if (HotSpotTopBottom())
-        SetBounds(Left(), shift ? Top() - delta : Top(), Width(), size);
+        SetBounds(Left(), Top(), Width(), size);
     else
-        SetBounds(shift ? Left() - delta : Left(), Top(), size, Height());
+        SetBounds(Left(), Top(), size, Height());
 }
 
 void TUiCustomSizePanel::CloseHotSpot() {
