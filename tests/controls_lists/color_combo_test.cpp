@@ -42,19 +42,7 @@ TEST_F(ColorComboTest, ADescendantNamesTheColours) {
     EXPECT_FALSE(combo->ColorNamesChanged()) << "the class's own names are not stored";
 }
 
-// Draws a row into a bitmap as the owner-draw request does (the row starting 24 pixels in).
-class RowDrawingColorCombo : public TUiColorComboBox {
-public:
-    explicit RowDrawingColorCombo(TComponent* owner) : TUiColorComboBox(owner) {}
-    void DrawRowOn(TBitmap* bitmap, int index) {
-        TControlCanvas* canvas = Canvas();
-        canvas->BindDC(bitmap->Canvas()->Handle());
-        canvas->Font()->Assign(Font());
-        canvas->Brush()->SetColor(Color());
-        DrawItem(index, TRect(24, 0, bitmap->Width(), bitmap->Height()), {});
-        canvas->BindDC(nullptr);
-    }
-};
+using RowDrawingColorCombo = RowDrawing<TUiColorComboBox>;
 
 TEST_F(ColorComboTest, RowsWriteTheNameInTheFontColourAndLeaveTheSwatchMargin) {
     auto* combo = Add<RowDrawingColorCombo>(10, 10, 150, 21);

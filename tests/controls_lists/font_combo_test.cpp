@@ -17,19 +17,7 @@ std::set<AnsiString> Names(TStrings* items, int from = 0) {
     return names;
 }
 
-// Draws a row into a bitmap as the owner-draw request does (the row starting 24 pixels in).
-class RowDrawingFontCombo : public TUiFontComboBox {
-public:
-    explicit RowDrawingFontCombo(TComponent* owner) : TUiFontComboBox(owner) {}
-    void DrawRowOn(TBitmap* bitmap, int index) {
-        TControlCanvas* canvas = Canvas();
-        canvas->BindDC(bitmap->Canvas()->Handle());
-        canvas->Font()->Assign(Font());
-        canvas->Brush()->SetColor(Color());
-        DrawItem(index, TRect(24, 0, bitmap->Width() - 1, bitmap->Height()), {});
-        canvas->BindDC(nullptr);
-    }
-};
+using RowDrawingFontCombo = RowDrawing<TUiFontComboBox>;
 
 class FontComboTest : public ListsFormTest {
 protected:
