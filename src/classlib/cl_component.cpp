@@ -61,7 +61,9 @@ bool TMetaClass::InheritsFrom(const TMetaClass* other) const {
 
 TObject* TMetaClass::Create(TObject* context) const {
     if (!factory_) throw EAbstractError("Cannot create an instance of abstract class " + name_);
-    return factory_(context);
+    TObject* object = factory_(context);
+    if (auto* component = dynamic_cast<TComponent*>(object)) component->FinishConstruction();
+    return object;
 }
 
 const TMetaClass* TObject::StaticClass() {
@@ -211,7 +213,18 @@ AnsiString TPersistent::GetNamePath() {
     return ClassName();
 }
 
+namespace {
+
+// Components of this thread whose after-construction step is still due, oldest first.
+std::vector<TComponent*>& PendingConstructions() {
+    static thread_local std::vector<TComponent*> pending;
+    return pending;
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* owner) {
+    PendingConstructions().push_back(this);
     if (!owner) return;
     if (owner->InState(csLoading)) {
         state_.insert(csLoading);
@@ -261,7 +274,22 @@ void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_) component->owner_->RemoveComponent(component);
     components_.push_back(component);
     component->owner_ = this;
-    Notification(component, opInsert);
+    // A component still constructing is announced by its after-construction step.
+    if (component->constructionFinished_) Notification(component, opInsert);
+}
+
+void TComponent::FinishConstruction() {
+    if (constructionFinished_) return;
+    constructionFinished_ = true;
+    Remove(PendingConstructions(), this);
+    AfterConstruction();
+    if (owner_) owner_->Notification(this, opInsert);
+}
+
+void TComponent::FinishPendingConstructions() {
+    std::vector<TComponent*>& pending = PendingConstructions();
+    // A step may create (and so queue) further components; they are finished as well.
+    while (!pending.empty()) pending.front()->FinishConstruction();
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
@@ -334,6 +362,11 @@ void TComponent::Destroying() {
 }
 
 void TComponent::BeforeDestruction() {
+    if (!constructionFinished_) {
+        // Freed before its step ran: nothing announces it any more.
+        constructionFinished_ = true;
+        Remove(PendingConstructions(), this);
+    }
     Destroying();
     SendFreeNotifications();
     DestroyComponents();
@@ -363,6 +396,9 @@ void BeginLoading(TComponent* root) {
 void EndLoading(TComponent* root) {
     std::vector<TComponent*> tree;
     CollectTree(root, tree);
+    // The components the root created have finished their constructors by now; the root's own
+    // constructor may still be running (EndLoading is its last call), so its step waits.
+    for (TComponent* component : tree) component->FinishConstruction();
     tree.push_back(root);
     for (TComponent* component : tree) component->ExcludeState(csReading);
     for (TComponent* component : tree)

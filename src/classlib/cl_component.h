@@ -429,6 +429,20 @@ class TComponent : public TPersistent {
     // Clears csLoading.
     virtual void Loaded();
 
+    // The step after construction. C++ runs a base's own methods while the base constructs, so
+    // work that must reach a descendant's override (a virtual factory or builder, the owner's
+    // look at what kind of component was inserted) waits for this step; an override calls the
+    // base first. It runs once, at the first of: the creation by class (form reader,
+    // CreateComponent, CreateForm), the EndLoading of the form that created the component,
+    // the next message the application takes, or FinishConstruction(). The owner hears of the
+    // component (Notification opInsert) right after it.
+    virtual void AfterConstruction() {}
+    // Runs the step now if it is still due: for a part the step builds that is wanted at once.
+    void FinishConstruction();
+    bool ConstructionFinished() const { return constructionFinished_; }
+    // Runs the step of every component of the calling thread whose step is still due.
+    static void FinishPendingConstructions();
+
     virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
     virtual void SetChildOrder(TComponent*, int) {}
     virtual TComponent* GetParentComponent() const { return nullptr; }
@@ -461,6 +475,7 @@ private:
     AnsiString name_;
     int tag_ = 0;
     TComponentState state_;
+    bool constructionFinished_ = false;
 };
 
 // Points `owner`'s reference `field` at `value`: the owner's free notification moves with it.

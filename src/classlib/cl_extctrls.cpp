@@ -444,7 +444,7 @@ void TSpeedButton::SetLayout(TButtonLayout layout) {
 void TSpeedButton::UpdateExclusive() {
     if (groupIndex_ == 0 || !Parent()) return;
     TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_),
-                     reinterpret_cast<LPARAM>(this), 0};
+                     reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0};
     Parent()->Broadcast(message);
 }
 
@@ -545,8 +545,9 @@ void TSpeedButton::Paint() {
 void TSpeedButton::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TSpeedButton*>(message.LParam);
-        if (sender != this && static_cast<int>(message.WParam) == groupIndex_) {
+        // Other buttons of a group broadcast the same message; only a speed button's state is read.
+        auto* sender = dynamic_cast<TSpeedButton*>(message.Control());
+        if (sender && sender != this && static_cast<int>(message.WParam) == groupIndex_) {
             if (sender->Down() && down_) {
                 down_ = false;
                 state_ = bsUp;

@@ -848,6 +848,7 @@ void TApplication::BeforeDestruction() {
 AnsiString TApplication::ExeName() const { return ExeFileName(); }
 
 void TApplication::FormCreated(TCustomForm* form) {
+    form->FinishConstruction();
     if (!mainForm_) mainForm_ = form;
     form->DoCreate();
 }
@@ -872,6 +873,8 @@ void TApplication::DestroyForms() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 bool TApplication::ProcessMessage(MSG& msg) {
+    // Whatever the last message's handling constructed is complete now.
+    TComponent::FinishPendingConstructions();
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (msg.message == WM_QUIT) {
         terminated_ = true;

@@ -355,6 +355,7 @@ void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
     if (item->parent_) throw EMenuError("Menu inserted twice");
+    item->FinishConstruction();  // an item handed to a menu is whole
     if (index < 0 || index > Count())
         throw EMenuError("Menu index out of range (" + IntToStr(index) + ")");
     items_.insert(items_.begin() + index, item);

@@ -221,6 +221,76 @@ TEST_F(ComponentTest, LoadingProtocolCallsLoadedInCreationOrderRootLast) {
     form->Free();
 }
 
+// A component whose after-construction step calls a virtual builder, a descendant that
+// overrides it, and an owner that looks at the kind of each component inserted.
+class TBuilt : public TComponent {
+    CL_COMPONENT_CLASS(TBuilt, TComponent)
+    explicit TBuilt(TComponent* owner) : TComponent(owner) {}
+    void AfterConstruction() override {
+        TComponent::AfterConstruction();
+        Build();
+    }
+    virtual void Build() { journal.push_back("base built"); }
+    void Loaded() override {
+        TComponent::Loaded();
+        journal.push_back("loaded");
+    }
+};
+
+class TSpecialBuilt : public TBuilt {
+    CL_COMPONENT_CLASS(TSpecialBuilt, TBuilt)
+    explicit TSpecialBuilt(TComponent* owner) : TBuilt(owner), part_("special") {}
+    void Build() override { journal.push_back(part_ + " built"); }
+
+private:
+    std::string part_;  // set by this constructor: an early Build would not see it
+};
+
+class TWatchingOwner : public TComponent {
+    CL_COMPONENT_CLASS(TWatchingOwner, TComponent)
+    explicit TWatchingOwner(TComponent* owner) : TComponent(owner) {}
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opInsert)
+            journal.push_back(dynamic_cast<TSpecialBuilt*>(component) ? "owner saw special"
+                                                                      : "owner saw other");
+    }
+};
+
+TEST_F(ComponentTest, TheStepAfterConstructionReachesTheDescendantOnEveryRoute) {
+    const std::vector<std::string> built = {"special built", "owner saw special"};
+    TWatchingOwner* owner = new TWatchingOwner(nullptr);
+
+    CreateComponent(TSpecialBuilt::StaticClass(), owner)->Free();
+    EXPECT_EQ(journal, built) << "created by class";
+
+    journal.clear();
+    BeginLoading(owner);
+    new TSpecialBuilt(owner);
+    EXPECT_TRUE(journal.empty());
+    EndLoading(owner);
+    EXPECT_EQ(journal, (std::vector<std::string>{"special built", "owner saw special", "loaded"}))
+        << "created while loading";
+
+    journal.clear();
+    new TSpecialBuilt(owner);
+    EXPECT_TRUE(journal.empty());
+    TComponent::FinishPendingConstructions();  // what the message loop does before a message
+    EXPECT_EQ(journal, built) << "created at run time";
+
+    journal.clear();
+    auto* wanted = new TSpecialBuilt(owner);
+    wanted->FinishConstruction();
+    wanted->FinishConstruction();
+    EXPECT_EQ(journal, built) << "finished on demand, once";
+
+    journal.clear();
+    TObject::Free(new TSpecialBuilt(owner));
+    TComponent::FinishPendingConstructions();
+    EXPECT_TRUE(journal.empty()) << "freed before its step";
+    owner->Free();
+}
+
 TEST_F(ComponentTest, DestroyingFlagReachesOwnedComponentsBeforeTheyGo) {
     class TProbe : public TComponent {
         CL_CLASS(TProbe, TComponent)

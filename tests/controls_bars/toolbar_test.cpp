@@ -69,6 +69,45 @@ struct RowCase {
     int height;
 };
 
+// A toolbar with a control list of its own kind, made by its override of the list factory.
+class TMarkedControlList : public TUiToolbarControlList {
+public:
+    using TUiToolbarControlList::TUiToolbarControlList;
+};
+
+class TMarkedToolbar : public TUiToolbar {
+    CL_COMPONENT_CLASS(TMarkedToolbar, TUiToolbar)
+    explicit TMarkedToolbar(TComponent* owner) : TUiToolbar(owner) {}
+
+protected:
+    TUiToolbarControlList* CreateToolbarControlList() override {
+        return new TMarkedControlList(this);
+    }
+};
+
+TEST_F(ToolbarTest, ADescendantsControlListIsTheOneInUse) {
+    auto* created = new TMarkedToolbar(form);
+    created->SetParent(form);
+    auto* button = new TUiToolButton(form);
+    button->SetParent(created);
+    EXPECT_NE(dynamic_cast<TMarkedControlList*>(created->ToolbarControls()), nullptr);
+    EXPECT_EQ(created->ToolbarControls()->IndexOf(button), 0);
+    auto* byClass = static_cast<TUiToolbar*>(CreateComponent(TMarkedToolbar::StaticClass(), form));
+    EXPECT_NE(dynamic_cast<TMarkedControlList*>(byClass->ToolbarControls()), nullptr);
+}
+
+TEST_F(ToolbarTest, PutReplacesTheEntryAtAnIndex) {
+    TUiToolbar* toolbar = AddToolbar(200, {20, 30});
+    TUiToolbarControlList* list = toolbar->ToolbarControls();
+    TControl* second = list->Get(1)->Control;
+    auto* entry = new TUiToolbarControl(second, "Replaced");
+    list->Put(0, entry);
+    EXPECT_EQ(list->Get(0), entry);
+    EXPECT_EQ(list->Count(), 2);
+    TUiToolbarControl spare(nullptr, "Spare");
+    EXPECT_THROW(list->Put(2, &spare), EListError);
+}
+
 TEST_F(ToolbarTest, PlacesControlsInWrappingRowsAndFitsItsHeight) {
     const RowCase cases[] = {
         {"sixth wraps", 300, {60, 60, 60, 8, 60, 60}, {},

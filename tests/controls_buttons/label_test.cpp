@@ -110,6 +110,39 @@ TEST_F(LabelTest, AutoSizeKeepsTheEdgeTheTextStandsAt) {
     }
 }
 
+TEST_F(LabelTest, RightToLeftMirrorsTheAlignmentAndReadsRightToLeft) {
+    const struct {
+        TBiDiMode mode;
+        TAlignment alignment;
+        bool inkOnTheRight, dotFirst;
+    } cases[] = {{bdLeftToRight, taLeftJustify, false, false},
+                 {bdRightToLeft, taLeftJustify, true, true},
+                 {bdRightToLeft, taRightJustify, false, true},
+                 {bdRightToLeftReadingOnly, taLeftJustify, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << "/" << c.alignment);
+        TUiLabel* label = AddLabel("W.");
+        label->Font()->SetColor(clBlue);
+        label->SetAutoSize(false);
+        label->SetBiDiMode(c.mode);
+        label->SetAlignment(c.alignment);
+        label->SetBounds(100, 10, 200, 30);
+        const Snapshot shot(form);
+        int first = -1, top = -1;
+        for (int x = 100; x < 300 && first < 0; ++x)
+            for (int y = 10; y < 40; ++y)
+                if (shot.At(x, y) == clBlue) {
+                    first = x;
+                    top = y;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(first > 200, c.inkOnTheRight) << first;
+        EXPECT_EQ(top > 10 + TextSize(label).cy / 2, c.dotFirst) << "first ink at " << top;
+        label->Free();
+    }
+}
+
 TEST_F(LabelTest, TextLayersAreDrawnInTheirColours) {
     TUiLabel* label = AddLabel("WWWW");
     label->Font()->SetColor(clBlue);

@@ -56,6 +56,49 @@ TEST_F(ToolButtonTest, SpeedButtonOfTheSameGroupLeavesTheToolButtonAlone) {
     EXPECT_FALSE(tool->AllowAllUp());
 }
 
+// A control of a button group that is no speed button; its memory reads as "down" and
+// "all up allowed" wherever a speed button's fields would be.
+class TGroupNeighbour : public TGraphicControl {
+public:
+    explicit TGroupNeighbour(TComponent* owner) : TGraphicControl(owner) {}
+    void Press(int groupIndex) {
+        TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex),
+                         reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0};
+        Parent()->Broadcast(message);
+    }
+    unsigned char ones[4096];
+};
+
+TEST_F(ToolButtonTest, OtherButtonsOfTheSameGroupLeaveTheSpeedButtonAlone) {
+    auto* speed = Add<TSpeedButton>(40, 10, 25, 25);
+    auto* tool = Add<TUiToolButton>(10, 10, 25, 25);
+    auto* neighbour = Add<TGroupNeighbour>(70, 10, 25, 25);
+    std::fill(std::begin(neighbour->ones), std::end(neighbour->ones), 1);
+    speed->SetGroupIndex(4);
+    tool->SetGroupIndex(4);
+    speed->SetDown(true);
+    tool->SetAllowAllUp(true);
+    tool->SetDown(true);
+    neighbour->Press(4);
+    EXPECT_TRUE(speed->Down()) << "the senders are no speed buttons";
+    EXPECT_FALSE(speed->AllowAllUp());
+}
+
+TEST(ToolButtonFace, ASplitButtonsThemedFaceLeavesTheArrowPartOut) {
+    const struct {
+        bool split, rightToLeft;
+        TRect face;
+    } cases[] = {
+        {false, false, TRect(0, 0, 40, 22)},
+        {false, true, TRect(0, 0, 40, 22)},
+        {true, false, TRect(0, 0, 26, 22)},
+        {true, true, TRect(14, 0, 40, 22)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThemedFaceRect(TRect(0, 0, 40, 22), c.split, c.rightToLeft), c.face)
+            << c.split << c.rightToLeft;
+}
+
 TEST_F(ToolButtonTest, ReleaseOutsideGivesNoClickAndDisabledButtonsNone) {
     auto* button = Add<TUiToolButton>(10, 10, 25, 25);
     int clicks = 0;

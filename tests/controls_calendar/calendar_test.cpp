@@ -172,6 +172,27 @@ TEST_F(CalendarTest, TheButtonsClearAndGoToToday) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(CalendarTest, ButtonAcceleratorsWorkWithoutTheButtonsShown) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceDaysOfWeek});
+    calendar->SetCaptionClearBtn("&Clear");
+    calendar->SetCaptionTodayBtn("&Today");
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'c', 0), 1);
+    EXPECT_TRUE(calendar->IsClear());
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 't', 0), 1);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+}
+
+TEST_F(CalendarTest, WithoutTheDaysTheCalendarCanBeMadeNarrower) {
+    calendar->SetShowDays(false);
+    calendar->SetAutoSize(false);
+    const int wide = calendar->Width();
+    calendar->SetWidth(wide - 60);
+    EXPECT_EQ(calendar->Width(), wide - 60);
+    calendar->SetShowDays(true);
+    calendar->SetWidth(40);
+    EXPECT_GT(calendar->Width(), 40) << "the days keep their room";
+}
+
 TEST_F(CalendarTest, AHeldArrowStepsFasterAndFaster) {
     const TPoint arrow = Middle(Area(caRightArrow));
     Press(arrow);
@@ -203,6 +224,32 @@ TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2011, 3, 1)) << "held at the maximum's month";
     Key(spinner, VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+}
+
+// A panel that takes every child key it is asked about, and remembers them.
+class TKeyTakingPanel : public TPanel {
+public:
+    explicit TKeyTakingPanel(TComponent* owner) : TPanel(owner) {}
+    std::vector<WPARAM> asked;
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == CM_CHILDKEY) {
+            asked.push_back(message.WParam);
+            message.Result = 1;
+            return;
+        }
+        TPanel::Dispatch(message);
+    }
+};
+
+TEST_F(CalendarTest, TheYearSpinnerTakesCAsAnOrdinaryKey) {
+    auto* panel = new TKeyTakingPanel(form);
+    panel->SetParent(form);
+    auto* spinner = new TUiYearSpinner(form);
+    spinner->SetParent(panel);
+    spinner->Show();
+    EXPECT_EQ(spinner->Perform(CN_KEYDOWN, 0x43, 0), 0);
+    EXPECT_EQ(spinner->Perform(CN_KEYDOWN, 0x44, 0), 1) << "other keys as before";
+    EXPECT_EQ(panel->asked, (std::vector<WPARAM>{0x44}));
 }
 
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {

@@ -176,7 +176,16 @@ TEST_F(TimePickerTest, SecondsAreDroppedAndChangesNoticed) {
     picker->SetTime(EncodeTime(8, 5, 42, 500));
     ExpectTime(8, 5, "seconds dropped");
     picker->SetTime(EncodeTime(8, 5, 10, 0));
-    EXPECT_EQ(changes, 1) << "the same minute is no change";
+    EXPECT_EQ(changes, 2) << "another time of day, although the same minute";
+    ExpectTime(8, 5, "seconds dropped");
+    picker->SetTime(EncodeTime(8, 5, 0, 0));
+    EXPECT_EQ(changes, 2) << "the time held: no change";
+}
+
+TEST_F(TimePickerTest, TheSetAcceleratorWorksWithoutTheButtonShown) {
+    picker->SetCaptionSet("&Set");
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 's', 0), 1);
+    EXPECT_EQ(setClicks, 1);
 }
 
 TEST_F(TimePickerTest, PropertiesSurviveAStreamRoundTrip) {

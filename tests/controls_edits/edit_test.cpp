@@ -188,6 +188,29 @@ TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
     }
 }
 
+// An edit that counts the non-client paints it is sent.
+class TNCPaintCountingEdit : public TUiEdit {
+public:
+    explicit TNCPaintCountingEdit(TComponent* owner) : TUiEdit(owner) {}
+    int ncPaints = 0;
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == WM_NCPAINT) ++ncPaints;
+        TUiEdit::Dispatch(message);
+    }
+};
+
+TEST_F(EditTest, TheDropButtonIsRepaintedWhenTheEditIsEnabledOrDisabled) {
+    auto* edit = Add<TNCPaintCountingEdit>(10, 10, 120, 21);
+    edit->SetDropButtonVisible(true);
+    edit->SetDisabledColor(clWindow);  // no colour change repaints the frame for it
+    Pump();
+    for (bool enabled : {false, true}) {
+        edit->ncPaints = 0;
+        edit->SetEnabled(enabled);
+        EXPECT_GT(edit->ncPaints, 0) << "the button is painted anew at once, " << enabled;
+    }
+}
+
 TEST_F(EditTest, ReadOnlyEditRefusesTypingAndShowsItsColour) {
     auto* edit = AddEdit();
     auto* other = AddEdit(50);
@@ -222,9 +245,15 @@ TEST_F(EditTest, FrameControllerSetsTheAdmittedSettingsAndTheFormStoresTheRest) 
     EXPECT_TRUE(color->IsStored(edit));
     controller->SetFrameStyle(fsBump);
     EXPECT_EQ(edit->FrameStyle(), fsBump);
+    controller->SetFramingPreference(fpCustomFraming);
+    EXPECT_EQ(edit->FramingPreference(), fpCustomFraming);
+    const TPropertyInfo* framing = FindProperty(edit, "FramingPreference");
+    ASSERT_TRUE(framing && framing->IsStored);
+    EXPECT_FALSE(framing->IsStored(edit)) << "the controller supplies it";
     controller->Free();
     EXPECT_EQ(edit->FrameController(), nullptr);
     EXPECT_TRUE(style->IsStored(edit));
+    EXPECT_TRUE(framing->IsStored(edit));
 }
 
 TEST_F(EditTest, DisabledEditDoesNotStoreItsColour) {

@@ -41,6 +41,21 @@ protected:
     std::vector<TSpinButtonType> clicks;
 };
 
+TEST_F(SpinEditTest, FlatButtonsCoolDownWhenTheFocusLeavesUnderThePointer) {
+    if (VisualStylesEnabled()) GTEST_SKIP() << "the buttons turn flat instead of taking a colour";
+    auto* other = Add<TUiEdit>(20, 60, 80, 24);
+    edit->SetFlatButtons(true);
+    edit->SetFlatButtonColor(clLime);
+    edit->Perform(CM_MOUSEENTER);  // the pointer rests over the edit
+    Focus(edit);
+    EXPECT_EQ(edit->SpinButtons()->GetColor(), clLime);
+    Focus(other);
+    EXPECT_EQ(edit->SpinButtons()->GetColor(), edit->Color()) << "unfocused, pointer over";
+    edit->Perform(CM_MOUSELEAVE);
+    edit->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(edit->SpinButtons()->GetColor(), clLime) << "the pointer comes back";
+}
+
 TEST_F(SpinEditTest, KeysWheelAndButtonsStepWithinTheRange) {
     EXPECT_EQ(Text(), "0");
     const struct {

@@ -98,6 +98,16 @@ TEST_F(FrameControllerTest, RegistrationPushesEverythingOnce) {
     EXPECT_EQ(listener->calls, 1);
 }
 
+TEST_F(FrameControllerTest, StylesBeyondTheFrameStylesAreRefused) {
+    controller->AddControl(probe);
+    EXPECT_THROW(controller->SetFrameStyle(fsFlatRounded), EOutOfRange);
+    EXPECT_THROW(controller->SetFrameHotStyle(fsFlatRounded), EOutOfRange);
+    EXPECT_EQ(controller->FrameStyle(), fsFlat);
+    EXPECT_EQ(controller->FrameHotStyle(), fsFlatBold);
+    controller->SetFrameStyle(fsFlatBold);
+    EXPECT_EQ(probe->style, "fsFlatBold");
+}
+
 TEST_F(FrameControllerTest, NotificationsFilterThePropertyPath) {
     probe->notifications = 0xFFFF & ~(1 << fcpFrameColor);
     controller->AddControl(probe);

@@ -79,6 +79,45 @@ TEST(Bitmaps, RealizedTilesLineUpWithTheOrigin) {
     EXPECT_EQ(target->Canvas()->Pixels(40, 40), clWhite);
 }
 
+TEST(Bitmaps, RealizedTilesLineUpLeftOfAndAboveTheOrigin) {
+    TOwnedPtr<TBitmap> tile(MakeBitmap(16, 16, clRed));
+    tile->Canvas()->SetPixels(0, 0, clLime);
+    tile->Canvas()->SetPixels(5, 5, clBlue);
+    TOwnedPtr<TBitmap> target(MakeBitmap(48, 48, clWhite));
+    // The canvas origin lies inside the bitmap: negative coordinates are drawn too.
+    SetWindowOrgEx(target->Canvas()->Handle(), -20, -20, nullptr);
+    TileRealizedBitmap(target->Canvas(), tile.get(), TRect(-11, -11, 28, 28));
+    SetWindowOrgEx(target->Canvas()->Handle(), 0, 0, nullptr);
+    EXPECT_EQ(target->Canvas()->Pixels(20 - 11, 20 - 11), clBlue) << "tile pixel (5, 5)";
+    EXPECT_EQ(target->Canvas()->Pixels(20 - 10, 20 - 11), clRed);
+    EXPECT_EQ(target->Canvas()->Pixels(20, 20), clLime);
+    EXPECT_EQ(target->Canvas()->Pixels(20 + 16, 20 + 16), clLime);
+}
+
+TEST(Bitmaps, CentredBitmapsSitInTheMiddleOfTheirRectangle) {
+    const struct {
+        TRect rect;
+        int size;
+        TRect covered;
+    } cases[] = {
+        {TRect(0, 0, 20, 20), 10, TRect(5, 5, 15, 15)},
+        {TRect(20, 30, 40, 50), 10, TRect(25, 35, 35, 45)},
+        {TRect(20, 30, 26, 36), 10, TRect(20, 30, 26, 36)},  // larger: its middle part
+    };
+    for (const auto& c : cases) {
+        TOwnedPtr<TBitmap> glyph(MakeBitmap(c.size, c.size, clBlue));
+        TOwnedPtr<TBitmap> target(MakeBitmap(60, 60, clWhite));
+        CenterBitmap(target->Canvas(), glyph.get(), c.rect);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (target->Canvas()->Pixels(x, y) == clBlue)
+                    ++(c.covered.Contains(TPoint(x, y)) ? inside : outside);
+        EXPECT_EQ(inside, c.covered.Width() * c.covered.Height()) << c.rect.Left;
+        EXPECT_EQ(outside, 0) << c.rect.Left;
+    }
+}
+
 TEST(Bitmaps, TransparentColourLeavesTheTargetVisible) {
     for (TColor transparent : {TColor(clBlack), TColor(clFuchsia)}) {
         TOwnedPtr<TBitmap> glyph(MakeBitmap(4, 4, transparent));

@@ -54,6 +54,23 @@ TEST_F(MenuControllerTest, HooksItemsWithoutTheirOwnDrawing) {
     EXPECT_FALSE(open->OnMeasureItem);
 }
 
+TEST_F(MenuControllerTest, ItemsInsertedAtRunTimeAreHooked) {
+    auto* added = new TMenuItem(form);
+    top->Add(added);
+    EXPECT_TRUE(controller->IsHooked(added)) << "placed in a menu";
+    auto* byClass = static_cast<TMenuItem*>(CreateComponent(TMenuItem::StaticClass(), form));
+    EXPECT_TRUE(controller->IsHooked(byClass)) << "created by class";
+    auto* loose = new TMenuItem(form);
+    TComponent::FinishPendingConstructions();  // as before the next message
+    EXPECT_TRUE(controller->IsHooked(loose)) << "created in code";
+    TComponent* other = new TComponent(nullptr);
+    auto* foreign = new TMenuItem(other);
+    top->Add(foreign);
+    EXPECT_FALSE(controller->IsHooked(foreign)) << "another owner's item";
+    top->Remove(foreign);
+    other->Free();
+}
+
 TEST_F(MenuControllerTest, MeasuresSeparatorsAndPlainItems) {
     int width = 50, height = 0;
     controller->MeasureMenuItem(line, nullptr, width, height);

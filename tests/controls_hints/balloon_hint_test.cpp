@@ -125,6 +125,32 @@ TEST_F(BalloonHintTest, ShortHintStillGetsTheMinimumWidth) {
     EXPECT_EQ(WindowRect(window).Width(), 55);
 }
 
+TEST_F(BalloonHintTest, RightToLeftHintsAreReadRightToLeft) {
+    form->SetHint("W.");
+    hints->SetShowBalloon(false);
+    TUiCustomHintWindow* window = ShowAt(300, 200);
+    // The top of the first ink from the left: the W's top, or lower down the dot's.
+    std::vector<int> tops;
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeftReadingOnly}) {
+        window->SetBiDiMode(mode);
+        window->ActivateHint(TRect(300, 220, 400, 250), "W.");
+        Application->ProcessMessages();
+        const TRect r = WindowRect(window);
+        int top = -1;
+        for (int x = r.Left + 2; x < r.Right - 2 && top < 0; ++x)
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y) {
+                const TColor c = ScreenPixel(x, y);
+                if (c != ColorToRGB(clYellow) && c != ColorToRGB(clBlue)) {
+                    top = y - r.Top;
+                    break;
+                }
+            }
+        tops.push_back(top);
+    }
+    ASSERT_GE(tops[0], 0);
+    EXPECT_GT(tops[1], tops[0] + 3) << "read right to left, the dot comes first";
+}
+
 TEST_F(BalloonHintTest, PlainHintIsAFramedRectangleLeftOfTheLibrarysPlace) {
     hints->SetShowBalloon(false);
     TUiCustomHintWindow* window = ShowAt(300, 200);

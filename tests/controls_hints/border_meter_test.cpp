@@ -202,6 +202,48 @@ TEST_F(MeterTest, NormalBarFillsToTheValue) {
     EXPECT_GT(text.Count(TRect(60, 12, 110, 38), clWhite), 10) << "the percent is written";
 }
 
+TEST_F(MeterTest, A3DBarsBevelSitsOnTheClientRectangleUpToTheBarsEnd) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 30);
+    meter->SetMeterType(mtBar3D);
+    meter->SetShowPercent(false);
+    meter->SetBarColor(clBlue);
+    meter->SetValue(50);
+    const TRect client = meter->ClientRect();
+    const int left = 10 + client.Left, top = 10 + client.Top;
+    const int end = client.Width() * 50 / 100;  // the bar's end in the bitmap
+    Snapshot shot(form);
+    EXPECT_EQ(shot.At(left, top + client.Height() / 2), ColorToRGB(clBtnHighlight)) << "left";
+    EXPECT_EQ(shot.At(left + 20, top), ColorToRGB(clBtnHighlight)) << "top";
+    EXPECT_EQ(shot.At(left + end - 1, top + client.Height() / 2), ColorToRGB(clBtnShadow))
+        << "the bar's end";
+    EXPECT_EQ(shot.At(left + 20, top + client.Height() - 1), ColorToRGB(clBtnShadow)) << "bottom";
+    EXPECT_EQ(shot.At(left + 20, top + client.Height() / 2), ColorToRGB(clBlue));
+}
+
+TEST_F(MeterTest, ABitmapChangedInPlaceIsRepainted) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 30);
+    meter->SetMeterType(mtNormal);
+    meter->SetShowPercent(false);
+    meter->SetValue(100);
+    TBitmap tile;
+    tile.SetSize(4, 4);
+    tile.Canvas()->Brush()->SetColor(clRed);
+    tile.Canvas()->FillRect(TRect(0, 0, 4, 4));
+    meter->SetBitmap(&tile);
+    Application->ProcessMessages();
+    const auto screen = [&] {
+        HDC dc = GetDC(form->WindowHandle());
+        const COLORREF c = GetPixel(dc, 40, 25);
+        ReleaseDC(form->WindowHandle(), dc);
+        return static_cast<TColor>(c);
+    };
+    EXPECT_EQ(screen(), ColorToRGB(clRed));
+    meter->Bitmap()->Canvas()->Brush()->SetColor(clLime);
+    meter->Bitmap()->Canvas()->FillRect(TRect(0, 0, 4, 4));
+    Application->ProcessMessages();
+    EXPECT_EQ(screen(), ColorToRGB(clLime));
+}
+
 TEST_F(MeterTest, TrapezoidalMeterFillsItsTrapezoid) {
     auto* meter = Add<TUiMeter>(10, 10, 150, 40);
     meter->SetMeterShape(msTrapezoidal);

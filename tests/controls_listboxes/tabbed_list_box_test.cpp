@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTabbedListBox.h"
+#include "cl_filer.h"
+#include "cl_streams.h"
 #include "UiUtils.h"
 #include "list_fixture.h"
 
@@ -162,6 +164,23 @@ TEST_F(TabbedListTest, OwnerDrawnCellsStartAtTheirStops) {
         EXPECT_GE(ink - frame, stop) << row;
         EXPECT_LE(ink - frame, stop + 3) << row;
     }
+}
+
+TEST_F(TabbedListTest, EqualStopsAreKeptByHandAndThroughAStream) {
+    auto* list = MakeTabbed({"a\tb\tc"});
+    list->SetName("Tabbed1");
+    EXPECT_EQ(0, list->TabStops()->Add(10));
+    EXPECT_EQ(1, list->TabStops()->Add(10));
+    list->TabStops()->Insert(0, 10);
+    list->TabStops()->Add(20);
+    EXPECT_EQ(Stops(list), (std::vector<int>{10, 10, 10, 20}));
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, list);
+    stream.SetPosition(0);
+    auto* copy = new TUiTabbedListBox(form);
+    copy->SetName("Tabbed2");
+    ReadComponentFromStream(&stream, copy, form);
+    EXPECT_EQ(Stops(copy), (std::vector<int>{10, 10, 10, 20}));
 }
 
 TEST_F(TabbedListTest, HorizontalExtentExpandsTabs) {

@@ -23,6 +23,56 @@ protected:
     int changes = 0;
 };
 
+// A colour combo box whose own InitColorNames gives the names.
+class TGermanColorCombo : public TUiColorComboBox {
+    CL_COMPONENT_CLASS(TGermanColorCombo, TUiColorComboBox)
+    explicit TGermanColorCombo(TComponent* owner) : TUiColorComboBox(owner) {}
+
+protected:
+    void InitColorNames() override {
+        TUiColorComboBox::InitColorNames();
+        ColorNames()->SetStdColor(9, "Rot");
+    }
+};
+
+TEST_F(ColorComboTest, ADescendantNamesTheColours) {
+    auto* combo = Add<TGermanColorCombo>(10, 10, 150, 21);
+    combo->HandleNeeded();
+    EXPECT_STREQ("Rot", combo->Items()->Get(10).c_str());
+    EXPECT_FALSE(combo->ColorNamesChanged()) << "the class's own names are not stored";
+}
+
+using RowDrawingColorCombo = RowDrawing<TUiColorComboBox>;
+
+TEST_F(ColorComboTest, RowsWriteTheNameInTheFontColourAndLeaveTheSwatchMargin) {
+    auto* combo = Add<RowDrawingColorCombo>(10, 10, 150, 21);
+    combo->HandleNeeded();
+    combo->Font()->SetColor(clRed);
+    combo->SetColor(clWhite);
+    TBitmap row;
+    row.SetSize(150, 16);
+    row.Canvas()->Brush()->SetColor(clLime);
+    row.Canvas()->FillRect(TRect(0, 0, 150, 16));
+    combo->DrawRowOn(&row, 13);  // "Blue", after "Default"
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 24; x < 150; ++x) red += row.Canvas()->Pixels(x, y) == clRed;
+    EXPECT_GT(red, 5) << "the name in the font's colour";
+    EXPECT_EQ(row.Canvas()->Pixels(1, 8), clLime) << "left of the swatch";
+    EXPECT_EQ(row.Canvas()->Pixels(22, 8), clLime) << "between the swatch and the name";
+    EXPECT_EQ(row.Canvas()->Pixels(10, 8), clBlue) << "the swatch";
+    EXPECT_EQ(row.Canvas()->Pixels(100, 8), clWhite) << "the row";
+}
+
+TEST_F(ColorComboTest, ShowingTheFrameKeepsTheSelectedColourAndTellsOfIt) {
+    auto* combo = MakeCombo();
+    combo->SetSelectedColor(clTeal);
+    changes = 0;
+    combo->SetFrameVisible(true);
+    EXPECT_EQ(combo->SelectedColor(), clTeal);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ColorComboTest, ListsTheEntriesTheSwitchesAllow) {
     struct Case {
         bool showDefault, showSys, showCustom;
@@ -122,6 +172,25 @@ TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {
     TStringList bad;
     bad.Add("ColorC=xyz");
     EXPECT_THROW(combo->SetCustomColors(&bad), EConvertError);
+}
+
+TEST_F(ColorComboTest, CustomColorsLoadedFromTheRegistryReplaceTheOldOnes) {
+    auto* combo = MakeCombo();
+    auto* store = new TUiRegIniFile(form);
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\ColorCombo");
+    store->EraseSection("Colors");
+    store->WriteString("Colors", "ColorA", "0000FF");
+    store->WriteString("Colors", "ColorB", "00FF00");
+    combo->SetRegIniFile(store);
+    TStringList old;
+    old.Add("ColorA=111111");
+    combo->SetCustomColors(&old);
+    combo->LoadCustomColors("Colors");
+    ASSERT_EQ(2, combo->CustomColors()->Count());
+    EXPECT_STREQ("ColorA=0000FF", combo->CustomColors()->Get(0).c_str());
+    EXPECT_STREQ("ColorB=00FF00", combo->CustomColors()->Get(1).c_str());
+    store->EraseSection("Colors");
 }
 
 TEST_F(ColorComboTest, RowShowsTheSwatchBeforeTheName) {

@@ -17,19 +17,7 @@ std::set<AnsiString> Names(TStrings* items, int from = 0) {
     return names;
 }
 
-// Draws a row into a bitmap as the owner-draw request does (the row starting 24 pixels in).
-class RowDrawingFontCombo : public TUiFontComboBox {
-public:
-    explicit RowDrawingFontCombo(TComponent* owner) : TUiFontComboBox(owner) {}
-    void DrawRowOn(TBitmap* bitmap, int index) {
-        TControlCanvas* canvas = Canvas();
-        canvas->BindDC(bitmap->Canvas()->Handle());
-        canvas->Font()->Assign(Font());
-        canvas->Brush()->SetColor(Color());
-        DrawItem(index, TRect(24, 0, bitmap->Width() - 1, bitmap->Height()), {});
-        canvas->BindDC(nullptr);
-    }
-};
+using RowDrawingFontCombo = RowDrawing<TUiFontComboBox>;
 
 class FontComboTest : public ListsFormTest {
 protected:
@@ -41,6 +29,24 @@ protected:
     }
     int changes = 0;
 };
+
+// A font combo box that loads its kind marks itself.
+class TOwnMarksFontCombo : public TUiFontComboBox {
+    CL_COMPONENT_CLASS(TOwnMarksFontCombo, TUiFontComboBox)
+    explicit TOwnMarksFontCombo(TComponent* owner) : TUiFontComboBox(owner) {}
+    int ownLoads = 0;
+    void LoadBitmaps() override {
+        ++ownLoads;
+        TUiFontComboBox::LoadBitmaps();
+    }
+};
+
+TEST_F(FontComboTest, ADescendantLoadsTheKindMarks) {
+    auto* combo = new TOwnMarksFontCombo(form);
+    combo->SetParent(form);
+    Application->ProcessMessages();
+    EXPECT_EQ(1, combo->ownLoads);
+}
 
 TEST_F(FontComboTest, ListsTheScreenFamiliesOfTheChosenKind) {
     const std::vector<ReportedFamily> reported = ScreenFamilies();

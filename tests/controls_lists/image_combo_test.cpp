@@ -115,6 +115,17 @@ TEST_F(ImageComboTest, RowHeightFollowsFontAndImages) {
     EXPECT_EQ(std::max<int>(metric.tmHeight + 4, 16), combo->ItemHeight());
     combo->Font()->SetHeight(-30);
     EXPECT_GT(combo->ItemHeight(), 30);
+    combo->Font()->SetHeight(-10);
+    combo->SetImages(nullptr);
+    EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight()) << "the images' height is given up";
+}
+
+TEST_F(ImageComboTest, RowHeightFollowsTheFontTheWindowIsGiven) {
+    combo->HandleNeeded();
+    TFont big;
+    big.SetHeight(-40);
+    SendMessageA(combo->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(big.Handle()), 0);
+    EXPECT_GT(combo->ItemHeight(), 40);
 }
 
 }  // namespace

@@ -34,3 +34,18 @@ protected:
     }
     AnsiString storePath;
 };
+
+// A combo box that draws a row into a bitmap as the owner-draw request does (the row starting
+// 24 pixels in).
+template <class Combo> class RowDrawing : public Combo {
+public:
+    explicit RowDrawing(TComponent* owner) : Combo(owner) {}
+    void DrawRowOn(TBitmap* bitmap, int index) {
+        TControlCanvas* canvas = this->Canvas();
+        canvas->BindDC(bitmap->Canvas()->Handle());
+        canvas->Font()->Assign(this->Font());
+        canvas->Brush()->SetColor(this->Color());
+        this->DrawItem(index, TRect(24, 0, bitmap->Width() - 1, bitmap->Height()), {});
+        canvas->BindDC(nullptr);
+    }
+};

@@ -140,6 +140,41 @@ TEST_F(MRUComboTest, RemoveItemDropsTheShownTextFromTheHistory) {
     EXPECT_EQ(1, store->ReadInteger("History", "Recent_Count", -1));
 }
 
+// A combo box whose embedded menu is built by its own overrides of the three builders.
+class TMarkedMRUComboBox : public TUiMRUComboBox {
+    CL_COMPONENT_CLASS(TMarkedMRUComboBox, TUiMRUComboBox)
+    explicit TMarkedMRUComboBox(TComponent* owner) : TUiMRUComboBox(owner) {}
+    std::vector<AnsiString> built;
+
+protected:
+    void CreatePopupMenuItems() override {
+        built.push_back("create");
+        TUiMRUComboBox::CreatePopupMenuItems();
+    }
+    void InitializePopupMenuItems() override {
+        built.push_back("initialize");
+        TUiMRUComboBox::InitializePopupMenuItems();
+    }
+    void AddMenuItemsToPopupMenu() override {
+        built.push_back("add");
+        TUiMRUComboBox::AddMenuItemsToPopupMenu();
+    }
+    void SetupMenuItem(TMenuItem* item, const AnsiString& caption, bool checked, bool radioItem,
+                       int groupIndex, TShortCut shortCut, TNotifyEvent onClick) override {
+        TUiMRUComboBox::SetupMenuItem(item, caption == "-" ? caption : caption + " *", checked,
+                                      radioItem, groupIndex, shortCut, std::move(onClick));
+    }
+};
+
+TEST_F(MRUComboTest, ADescendantBuildsTheEmbeddedMenu) {
+    auto* combo = new TMarkedMRUComboBox(form);
+    combo->SetParent(form);
+    TPopupMenu* menu = combo->EmbeddedMenu();
+    EXPECT_EQ((std::vector<AnsiString>{"create", "initialize", "add"}), combo->built);
+    ASSERT_EQ(10, menu->Items()->Count());
+    EXPECT_STREQ("&Remove item from history list *", menu->Items()->Items(9)->Caption().c_str());
+}
+
 TEST_F(MRUComboTest, MenuEnablesWhatTheTextAllows) {
     auto* combo = MakeCombo(nullptr, {"one"});
     TPopupMenu* menu = combo->EmbeddedMenu();

@@ -80,6 +80,34 @@ TEST_F(SizePanelTest, DragsResizeFromEveryEdge) {
     }
 }
 
+TEST_F(SizePanelTest, LiveDragsAtTheNearEdgeFollowEveryMove) {
+    for (TAlign align : {alRight, alBottom}) {
+        SCOPED_TRACE(align);
+        auto* p = MakePanel(align, 100);
+        p->SetRealTimeDrag(true);
+        const bool vertical = align == alBottom;
+        const int client = vertical ? form->ClientHeight() : form->ClientWidth();
+        const TRect bar = p->GetSizeBarRect();
+        const TPoint start = vertical ? TPoint(bar.Left + 5, Middle(bar).Y)
+                                      : TPoint(Middle(bar).X, bar.Top + 5);
+        // The mouse keeps its place on the screen while the panel grows under it.
+        const TPoint screenStart = p->ClientToScreen(start);
+        Send(p, WM_LBUTTONDOWN, MK_LBUTTON, start);
+        const struct {
+            int move, size;
+        } steps[] = {{-40, 139}, {-80, 179}, {-1000, client - 1}, {1000, 4}};
+        for (const auto& step : steps) {
+            const TPoint screen = vertical ? TPoint(screenStart.X, screenStart.Y + step.move)
+                                           : TPoint(screenStart.X + step.move, screenStart.Y);
+            Send(p, WM_MOUSEMOVE, MK_LBUTTON, p->ScreenToClient(screen));
+            EXPECT_EQ(Size(p), step.size) << step.move;
+            EXPECT_EQ(vertical ? p->Top() + p->Height() : p->Left() + p->Width(), client);
+        }
+        Send(p, WM_LBUTTONUP, 0, TPoint(0, 0));
+        p->Free();
+    }
+}
+
 TEST_F(SizePanelTest, MarginsAndTheWorkingAreaLimitTheDrag) {
     auto* other = MakePanel(alRight, 100);
     auto* p = MakePanel(alLeft, 150);
@@ -130,10 +158,40 @@ TEST_F(SizePanelTest, FreeStandingControlsCountOnThePanelsSide) {
         p->SetSide(side);
         const TRect wr = p->GetParentWorkingRect();
         const TRect client = form->ClientRect();
-        EXPECT_EQ(wr.Left, side == sdLeft ? 60 : 0) << side;
-        EXPECT_EQ(wr.Right, client.Right - (side == sdRight ? 60 : 0)) << side;
-        EXPECT_EQ(wr.Top, 30 + (side == sdTop ? 25 : 0)) << side;
-        EXPECT_EQ(wr.Bottom, client.Bottom - (side == sdBottom ? 25 : 0)) << side;
+        // The panel itself, free-standing too, counts on its side with the button.
+        EXPECT_EQ(wr.Left, side == sdLeft ? 60 + 150 : 0) << side;
+        EXPECT_EQ(wr.Right, client.Right - (side == sdRight ? 60 + 150 : 0)) << side;
+        EXPECT_EQ(wr.Top, 30 + (side == sdTop ? 25 + 200 : 0)) << side;
+        EXPECT_EQ(wr.Bottom, client.Bottom - (side == sdBottom ? 25 + 200 : 0)) << side;
+    }
+}
+
+TEST_F(SizePanelTest, MarginsOfNearEdgePanelsStayWithinTheParent) {
+    for (TAlign align : {alRight, alBottom}) {
+        SCOPED_TRACE(align);
+        auto* p = MakePanel(align, 100);
+        const int client = align == alBottom ? form->ClientHeight() : form->ClientWidth();
+        p->SetMarginMax(5000);
+        EXPECT_EQ(p->MarginMax(), client);
+        p->Free();
+    }
+}
+
+TEST_F(SizePanelTest, AFreeStandingNearEdgePanelKeepsItsPlaceWhenResized) {
+    for (TSide side : {sdRight, sdBottom}) {
+        SCOPED_TRACE(side);
+        auto* p = MakePanel(alNone, 100);
+        p->SetSide(side);
+        p->SetBounds(200, 40, 100, 100);
+        p->CloseHotSpot();
+        EXPECT_EQ(Size(p), 5);
+        EXPECT_EQ(p->Left(), 200);
+        EXPECT_EQ(p->Top(), 40);
+        p->RestoreHotSpot();
+        EXPECT_EQ(Size(p), 100);
+        EXPECT_EQ(p->Left(), 200);
+        EXPECT_EQ(p->Top(), 40);
+        p->Free();
     }
 }
 

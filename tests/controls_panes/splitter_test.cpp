@@ -225,6 +225,57 @@ TEST_F(SplitterTest, VetoAndEscapeLeaveThePosition) {
     EXPECT_EQ(s->Position(), 100);
 }
 
+TEST_F(SplitterTest, EscapeDuringAHotSpotPressLeavesTheReleaseNothingToDo) {
+    auto* s = new FeedbackKept<TUiSplitter>(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 300, 120);
+    s->SetHotSpotVisible(true);
+    Application->ProcessMessages();
+    int clicks = 0;
+    s->OnHotSpotClick = [&](TObject*) { ++clicks; };
+    const TRect r = s->HotSpotRect();
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    Send(s, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    SendMessageA(s->WindowHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Send(s, WM_LBUTTONUP, 0, x, y);
+    EXPECT_TRUE(s->shown.empty()) << "stray feedback at " << *s->shown.begin();
+    EXPECT_FALSE(s->HotSpotClosed());
+    EXPECT_EQ(s->Position(), 100);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SplitterTest, ExtremePositionsStayInRange) {
+    auto* s = MakeSplitter();
+    s->LowerRight()->Hide();
+    s->SetWidth(20);
+    s->SetPosition(INT_MAX);
+    EXPECT_EQ(s->Percent(), INT_MAX);
+    s->SetPosition(INT_MIN);
+    EXPECT_EQ(s->Percent(), INT_MIN);
+    s->SetWidth(300);
+    s->SetPosition(INT_MAX);
+    s->SetFixedPane(fpLowerRight);
+    s->SetWidth(310);
+    EXPECT_EQ(s->Position(), INT_MAX) << "the lower-right pane's size is kept without overflow";
+    auto* narrow = Add<TUiSplitter>(10, 150, 3, 40);
+    narrow->SetPosition(2);
+    EXPECT_EQ(narrow->Position(), 0) << "a splitter narrower than its bar";
+    EXPECT_EQ(narrow->UpperLeft()->Width(), 0);
+}
+
+TEST(SplitterMask, IsWhiteExceptWhereXPlusYIsOdd) {
+    HBITMAP mask = CreateMaskBitmap();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, mask);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(GetPixel(dc, x, y), (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                << x << "," << y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(mask);
+}
+
 TEST_F(SplitterTest, PercentHoldsOnResizeAndFixedPaneKeepsItsSize) {
     auto* s = MakeSplitter();
     s->SetSplitterWidth(7);

@@ -3,6 +3,8 @@
 // the progress bar counted in parts and drawn in its styles.
 #include <string>
 
+#include <windowsx.h>
+
 #include "UiFrameController.h"
 #include "UiProgressStatus.h"
 #include "cl_actions.h"
@@ -137,7 +139,24 @@ TEST_F(PaneTest, BlinkingPanesShareThePhaseAndTheIntervals) {
     a->SetBlinkIntervalOff(500);
 }
 
+// A status bar that answers the non-client hit test itself, and keeps the point it was asked.
+class TGripAnsweringBar : public TUiStatusBar {
+public:
+    explicit TGripAnsweringBar(TComponent* owner) : TUiStatusBar(owner) {}
+    std::vector<TPoint> asked;
+    void Dispatch(TMessage& message) override {
+        if (message.Msg != WM_NCHITTEST) return TUiStatusBar::Dispatch(message);
+        asked.push_back(TPoint(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));
+        message.Result = HTBOTTOMRIGHT;
+    }
+};
+
 TEST_F(PaneTest, SizeGripAnswersThroughThePaneUnderIt) {
+    bar->Free();
+    auto* gripBar = new TGripAnsweringBar(form);
+    bar = gripBar;
+    bar->SetParent(form);
+    bar->SetVisualStyle(vsClassic);
     bar->SetShowSizeGrip(true);
     auto* left = AddPane<TUiStatusPane>(100);
     auto* right = AddPane<TUiStatusPane>(100, alClient);
@@ -150,10 +169,12 @@ TEST_F(PaneTest, SizeGripAnswersThroughThePaneUnderIt) {
         bool grip;
     } cases[] = {{10, false}, {edge - 13, false}, {edge - 12, true}, {edge - 1, true}};
     for (const auto& c : cases) {
-        const TPoint screen = right->ClientToScreen(TPoint(c.x, 5));
-        const LRESULT expected =
-            c.grip ? bar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y)) : HTCLIENT;
-        EXPECT_EQ(right->Perform(CM_HITTEST, 0, MAKELPARAM(c.x, 5)), expected) << c.x;
+        gripBar->asked.clear();
+        EXPECT_EQ(right->Perform(CM_HITTEST, 0, MAKELPARAM(c.x, 5)), c.grip ? HTBOTTOMRIGHT : HTCLIENT)
+            << c.x;
+        const std::vector<TPoint> asked =
+            c.grip ? std::vector<TPoint>{right->ClientToScreen(TPoint(c.x, 5))} : std::vector<TPoint>{};
+        EXPECT_EQ(gripBar->asked, asked) << "the bar is asked at the screen point, " << c.x;
     }
     bar->SetShowSizeGrip(false);
     EXPECT_EQ(right->Perform(CM_HITTEST, 0, MAKELPARAM(edge - 1, 5)), HTCLIENT);

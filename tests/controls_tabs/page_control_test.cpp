@@ -210,6 +210,25 @@ TEST_F(PageControlTabsTest, ClosingTheActivePageSelectsThePreviousOne) {
     EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]});
 }
 
+TEST_F(FormTest, SheetsRedrawOnlyWhatASizeChangeUncovers) {
+    auto* pages = Add<TUiPageControl>(0, 0, 300, 200);
+    auto* sheet = new TUiTabSheet(form);
+    sheet->SetPageControl(pages);
+    pages->SetActivePage(sheet);
+    const DWORD style = GetClassLongA(sheet->Handle(), GCL_STYLE);
+    EXPECT_EQ(style & (CS_HREDRAW | CS_VREDRAW), 0u);
+}
+
+TEST_F(FormTest, InsertingAPageMakesThePageControlsWindow) {
+    auto* pages = new TUiPageControl(form);
+    pages->SetVisible(false);
+    pages->SetParent(form);
+    ASSERT_FALSE(pages->HandleAllocated());
+    auto* sheet = new TUiTabSheet(form);
+    sheet->SetPageControl(pages);
+    EXPECT_TRUE(pages->HandleAllocated());
+}
+
 TEST_F(FormTest, ASheetWithoutATabFillsTheCardAndTakesTheFocus) {
     auto* pages = Add<TUiPageControl>(0, 0, 400, 250);
     auto* sheet = new TUiTabSheet(form);

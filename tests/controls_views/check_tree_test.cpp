@@ -27,6 +27,26 @@ protected:
     TTreeNode *root = nullptr, *nodeA = nullptr, *a1 = nullptr, *a2 = nullptr, *nodeB = nullptr;
 };
 
+// A check tree that draws its own state images.
+class TOwnBoxesTree : public TUiCheckTree {
+    CL_COMPONENT_CLASS(TOwnBoxesTree, TUiCheckTree)
+    explicit TOwnBoxesTree(TComponent* owner) : TUiCheckTree(owner) {}
+    int ownBuilds = 0;
+
+protected:
+    void InitStateImages() override {
+        ++ownBuilds;
+        TUiCheckTree::InitStateImages();
+    }
+};
+
+TEST_F(CheckTreeTest, ADescendantMakesTheStateImages) {
+    auto* own = Add<TOwnBoxesTree>(10, 10, 100, 100);
+    own->HandleNeeded();
+    EXPECT_EQ(1, own->ownBuilds);
+    EXPECT_EQ(4, own->StateImages()->Count());
+}
+
 TEST_F(CheckTreeTest, TogglesCascadeDownAndUp) {
     AddTree();
     tree->ToggleCheckState(nodeA);

@@ -2,6 +2,8 @@
 // check-box events (also on selected items) by code, keyboard and mouse, label editing in
 // row-select report views, item menus, and the disabled look.
 #include "UiListView.h"
+#include "cl_imagelist.h"
+#include "UiFrameController.h"
 #include "view_fixture.h"
 
 namespace {
@@ -240,6 +242,110 @@ TEST_F(ListViewTest, HeaderShowsTheSortArrowOnlyWhereItFits) {
     list->SetHeaderSortColumn(1);
     list->Column(1)->SetWidth(18);
     EXPECT_EQ(columnPixels(1), 0) << "too narrow for an arrow";
+}
+
+// The header item's pixels as drawn now: the header redrawn, then read back.
+struct HeaderItemShot {
+    HeaderItemShot(HWND header, int column) {
+        RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&r));
+        HDC dc = GetDC(header);
+        for (int y = r.top; y < r.bottom; ++y) {
+            pixels.emplace_back();
+            for (int x = r.left; x < r.right; ++x) pixels.back().push_back(GetPixel(dc, x, y));
+        }
+        ReleaseDC(header, dc);
+    }
+    // The first column (from the item's left) holding `colour` inside the item's 2-pixel
+    // border, -1 for none; likewise the row.
+    int FirstX(COLORREF colour) const {
+        for (size_t x = 2; x + 2 < pixels[0].size(); ++x)
+            for (size_t y = 2; y + 2 < pixels.size(); ++y)
+                if (pixels[y][x] == colour) return static_cast<int>(x);
+        return -1;
+    }
+    int FirstY(COLORREF colour) const {
+        for (size_t y = 2; y + 2 < pixels.size(); ++y)
+            for (size_t x = 2; x + 2 < pixels[y].size(); ++x)
+                if (pixels[y][x] == colour) return static_cast<int>(y);
+        return -1;
+    }
+    RECT r{};
+    std::vector<std::vector<COLORREF>> pixels;
+};
+
+TEST_F(ListViewTest, HeaderItemsAreFilledWithoutAnEdgeOfTheirOwn) {
+    AddReport(400, {150, 100, 100});
+    const HeaderItemShot shot(list->GetHeaderHandle(), 0);
+    const COLORREF face = ColorToRGB(clBtnFace);
+    for (const auto& row : shot.pixels) EXPECT_EQ(row.back(), face);
+    for (COLORREF c : shot.pixels.back()) EXPECT_EQ(c, face);
+}
+
+TEST_F(ListViewTest, TheColumnImageFollowsALeftAlignedSortArrow) {
+    AddReport(400, {150, 100, 100});
+    auto* images = new TCustomImageList(form, 8, 8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    images->Add(&red, nullptr);
+    list->SetSmallImages(images);
+    list->Column(0)->SetImageIndex(0);
+    list->SetHeaderSortDisplayMode(hsdmLeftAlign);
+    list->SetHeaderSortColumn(0);
+    Pump();
+    const HeaderItemShot shot(list->GetHeaderHandle(), 0);
+    const int arrow = shot.FirstX(ColorToRGB(clBtnShadow));
+    const int image = shot.FirstX(ColorToRGB(clRed));
+    ASSERT_GE(arrow, 0);
+    ASSERT_GE(image, 0);
+    EXPECT_LT(arrow, image) << "the arrow first, then the image";
+}
+
+// The topmost row of the header item `column` holding `colour` when the item is drawn 40
+// pixels high into a bitmap (as the header asks for it); -1 for none.
+int HeaderInkTop(TUiListView* list, int column, TColor colour) {
+    TBitmap item;
+    item.SetSize(140, 40);
+    DRAWITEMSTRUCT request{};
+    request.CtlType = ODT_HEADER;
+    request.itemID = column;
+    request.hwndItem = list->GetHeaderHandle();
+    request.hDC = item.Canvas()->Handle();
+    request.rcItem = {0, 0, 140, 40};
+    SendMessageA(list->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&request));
+    for (int y = 2; y < 38; ++y)
+        for (int x = 2; x < 138; ++x)
+            if (item.Canvas()->Pixels(x, y) == ColorToRGB(colour)) return y;
+    return -1;
+}
+
+TEST_F(ListViewTest, RightAlignedTextBesideTheArrowKeepsToTheTextsHeight) {
+    AddReport(400, {150, 100, 100});
+    list->Column(1)->SetAlignment(taRightJustify);  // the first column is always left-aligned
+    list->SetHeaderSortColumn(1);
+    Pump();
+    const int sorted = HeaderInkTop(list, 1, clBtnText);
+    const int plain = HeaderInkTop(list, 2, clBtnText);  // centred in the item's height
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(list->Font());
+    const int spare = (40 - 4 - measure.Canvas()->TextHeight("Column 0")) / 2;
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(sorted, plain - spare) << "drawn at the top of the item";
+}
+
+TEST_F(ListViewTest, AFrameControllerSetsTheFrameWithoutANewWindow) {
+    AddReport(400, {150, 100, 100});
+    auto* controller = new TUiFrameController(form);
+    controller->SetFrameVisible(true);
+    const HWND window = list->Handle();
+    list->SetFrameController(controller);
+    EXPECT_TRUE(list->FrameVisible());
+    EXPECT_EQ(list->Handle(), window);
+    list->SetFrameController(nullptr);
+    list->SetFrameVisible(false);
+    EXPECT_NE(list->Handle(), window) << "set by hand, the frame takes a new window";
 }
 
 TEST_F(ListViewTest, DisabledItemsArePaintedInTheDisabledColour) {

@@ -58,6 +58,12 @@ TUiTabSheet::TUiTabSheet(TComponent* owner) : TCustomControl(owner) {
     TCustomControl::SetColor(clBtnFace);
 }
 
+void TUiTabSheet::CreateParams(TCreateParams& params) {
+    TCustomControl::CreateParams(params);
+    // A new size repaints only what it uncovers.
+    params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TUiTabSheet::SetVisible(bool) { throw EUiTabControlError(SUiTabSheetVisible); }
 
 void TUiTabSheet::SetImageIndex(int index) {
@@ -230,6 +236,8 @@ void TUiPageControl::SetChildOrder(TComponent* child, int order) {
 }
 
 void TUiPageControl::InsertPage(TUiTabSheet* page) {
+    // The window is made at once where it can be (a parent control or window is there).
+    if (Parent() || ParentWindow()) HandleNeeded();
     pages_.push_back(page);
     page->pageControl_ = this;
     Rebuild();

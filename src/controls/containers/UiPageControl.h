@@ -50,6 +50,7 @@ class TUiTabSheet : public TCustomControl {
     TUiPaintBackgroundEvent OnPaintBackground;
 
 protected:
+    void CreateParams(TCreateParams& params) override;
     void Paint() override;
 
 private:

@@ -119,8 +119,7 @@ TRect TUiCustomSizePanel::GetParentWorkingRect() {
     if (!parent) throw Exception("No parent specified");
     TRect rect = parent->ClientRect();
     for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* child = parent->Controls(i);
-        if (child == this) continue;
+        TControl* child = parent->Controls(i);  // the panel itself among them
         TSide side;
         switch (child->Align()) {
         case alTop: side = sdTop; break;
@@ -233,14 +232,12 @@ void TUiCustomSizePanel::SetBounds(int left, int top, int width, int height) {
 }
 
 void TUiCustomSizePanel::SetExtent(int size) {
-    const int delta = size - Extent();
-    if (delta == 0) return;
-    // An unaligned panel on a near edge keeps its outer edge and grows inward.
-    const bool shift = Align() != alBottom && Align() != alRight && !FarEdge();
+    if (size == Extent()) return;
+    // Only the size changes; an aligned panel is placed by its parent's alignment.
     if (HotSpotTopBottom())
-        SetBounds(Left(), shift ? Top() - delta : Top(), Width(), size);
+        SetBounds(Left(), Top(), Width(), size);
     else
-        SetBounds(shift ? Left() - delta : Left(), Top(), size, Height());
+        SetBounds(Left(), Top(), size, Height());
 }
 
 void TUiCustomSizePanel::CloseHotSpot() {
@@ -327,6 +324,8 @@ void TUiCustomSizePanel::Paint() {
     DrawSizeBar();
 }
 
+int TUiCustomSizePanel::NearCoordinate() { return HotSpotTopBottom() ? Top() : Left(); }
+
 int TUiCustomSizePanel::ScreenAlong(int x, int y) {
     const TPoint screen = ClientToScreen(TPoint(x, y));
     return HotSpotTopBottom() ? screen.Y : screen.X;
@@ -338,6 +337,7 @@ void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x
     const int start = FarEdge() ? Extent() : 0;
     bar_.SetStart(start, ScreenAlong(x, y));
     sizeAtDown_ = Extent();
+    nearAtDown_ = NearCoordinate();
     DrawMask(start);
 }
 
@@ -348,8 +348,11 @@ void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
         return;
     }
     if (bar_.Held()) return;
-    int p = bar_.PositionAt(ScreenAlong(x, y));
+    // P is kept in the mouse-down geometry; a live drag has moved the panel's near side since.
+    const int moved = nearAtDown_ - NearCoordinate();
+    int p = bar_.PositionAt(ScreenAlong(x, y)) + moved;
     CheckPosition(p);
+    p -= moved;
     const int last = bar_.LastPosition();
     if (p == last) return;
     bar_.ReleaseHotSpot();

@@ -90,6 +90,8 @@ private:
     int Extent() { return HotSpotTopBottom() ? Height() : Width(); }
     void SetExtent(int size);
     int ScreenAlong(int x, int y);
+    // The panel's top (bar across) or left edge in its parent.
+    int NearCoordinate();
     void ToggleHotSpot();
     void PaintSizeBar(TCanvas* canvas);
     void PaintHotSpot(TCanvas* canvas, bool highlight);
@@ -110,6 +112,7 @@ private:
     bool hotSpotClosed_ = false;
     int hotSpotPosition_ = 100;
     TRect hotSpotRect_;
+    int nearAtDown_ = 0;
     int sizeAtDown_ = 0;
     bool outsideHotSpot_ = true;
     TSizingBar bar_{this};

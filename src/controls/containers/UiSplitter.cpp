@@ -1,6 +1,7 @@
 #include "UiSplitter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "UiDrawing.h"
@@ -15,11 +16,17 @@ int RoundPercentOf(int percent, int extent) {
     return static_cast<int>(std::nearbyint(percent / 100.0 * extent));
 }
 
+// A position or size that may lie beyond the integers (a hidden pane keeps any position)
+// saturates instead of wrapping.
+int Saturated(double value) {
+    return static_cast<int>(std::max<double>(INT_MIN, std::min<double>(INT_MAX, value)));
+}
+
 }  // namespace
 
 HBITMAP CreateMaskBitmap() {
     WORD rows[8];
-    for (int y = 0; y < 8; ++y) rows[y] = (y % 2) ? 0xAA : 0x55;  // set bit = white
+    for (int y = 0; y < 8; ++y) rows[y] = (y % 2) ? 0x55 : 0xAA;  // set bit = white, x = 0 first
     return CreateBitmap(8, 8, 1, 1, rows);
 }
 
@@ -483,6 +490,8 @@ void TUiSplitter::CheckPosition(int& position) {
     const int high = ignore ? 0 : marginMax_;
     position = std::max(position, low);
     position = std::min(position, Extent() - high - splitterWidth_ - 2 * GetBorderOffset());
+    // A splitter smaller than its margins and bar still gives no pane a negative size.
+    position = std::max(position, 0);
 }
 
 bool TUiSplitter::CanChange(int newPos) {
@@ -504,7 +513,7 @@ void TUiSplitter::SetPosition(int value) {
     const bool changed = value != position_;
     position_ = value;
     const int e = EffectiveExtent();
-    percent_ = e == 0 ? 0 : static_cast<int>(std::nearbyint(static_cast<double>(value) / e * 100));
+    percent_ = e == 0 ? 0 : Saturated(std::nearbyint(static_cast<double>(value) / e * 100));
     ResizePanes();
     UpdateFixedSize();
     Change();
@@ -519,11 +528,11 @@ void TUiSplitter::SetLockedPosition(int value) {
 }
 
 void TUiSplitter::UpdateManualPosition(int position) {
-    manualPosition_ = fixedPane_ == fpUpperLeft ? position : Extent() - position;
+    manualPosition_ = fixedPane_ == fpUpperLeft ? position : Saturated(double(Extent()) - position);
 }
 
 void TUiSplitter::UpdateFixedSize() {
-    fixedSize_ = fixedPane_ == fpUpperLeft ? position_ : Extent() - position_;
+    fixedSize_ = fixedPane_ == fpUpperLeft ? position_ : Saturated(double(Extent()) - position_);
 }
 
 void TUiSplitter::SetPercent(int value) {
@@ -729,10 +738,10 @@ void TUiSplitter::Resize() {
     } else if (!usePercent_) {
         // A lower-right pane squeezed by the margins regains its chosen size: its chosen size
         // is compared with its own size now, not with the upper-left pane's.
-        SetPosition(Extent() - fixedSize_);
-        if (!hotSpotClosed_ && Extent() - manualPosition_ < position_)
-            SetPosition(Extent() - manualPosition_);
-        if (hotSpotClosed_) hotSpotPosition_ = Extent() - manualPosition_;
+        SetPosition(Saturated(double(Extent()) - fixedSize_));
+        const int manual = Saturated(double(Extent()) - manualPosition_);
+        if (!hotSpotClosed_ && manual < position_) SetPosition(manual);
+        if (hotSpotClosed_) hotSpotPosition_ = manual;
     }
     resizing_ = false;
 }
@@ -841,6 +850,7 @@ void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
     TUiCustomPanel::KeyDown(key, shift);
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
     bar_.StopDrag();
+    bar_.ReleaseHotSpot();
     if (!bar_.RealTimeDrag) {
         DrawMask(bar_.LastPosition());
         UpdateManualPosition(position_);

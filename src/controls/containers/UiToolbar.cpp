@@ -122,6 +122,13 @@ TUiToolbarControlList::~TUiToolbarControlList() {
     for (TUiToolbarControl* entry : stored_) delete entry;
 }
 
+void TUiToolbarControlList::Put(int index, TUiToolbarControl* entry) {
+    CheckIndex(index);
+    if (entries_[index] == entry) return;
+    delete entries_[index];
+    entries_[index] = entry;
+}
+
 int TUiToolbarControlList::IndexOf(TControl* control) const {
     for (int i = 0; i < Count(); ++i)
         if (entries_[i]->Control == control) return i;
@@ -166,9 +173,14 @@ int TUiToolbarControlList::RemoveControlName(const AnsiString& name) {
     return RemoveAt(IndexOfName(name));
 }
 
+void TUiToolbarControlList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+}
+
 void TUiToolbarControlList::Move(int from, int to) {
-    if (from < 0 || from >= Count()) throw EListError("List index out of bounds (" + IntToStr(from) + ")");
-    if (to < 0 || to >= Count()) throw EListError("List index out of bounds (" + IntToStr(to) + ")");
+    CheckIndex(from);
+    CheckIndex(to);
     TUiToolbarControl* entry = entries_[from];
     entries_.erase(entries_.begin() + from);
     entries_.insert(entries_.begin() + to, entry);
@@ -231,7 +243,6 @@ TUiToolbar::TUiToolbar(TComponent* owner) : TUiCustomPanel(owner) {
     StoreBorders(fsNone, fsGroove, SideBit(sdTop));
     SetBounds(0, 0, 32, 32);
     ControlStyle.insert(csAcceptsControls);
-    controlList_ = CreateToolbarControlList();
     background_ = new TBitmap();
     background_->OnChange = [this](TObject*) { Invalidate(); };
     customizeCaptions_ = new TUiCustomizeCaptions();
@@ -245,6 +256,16 @@ TUiToolbar::~TUiToolbar() {
     delete background_;
     delete controlList_;
     controlList_ = nullptr;
+}
+
+void TUiToolbar::AfterConstruction() {
+    TUiCustomPanel::AfterConstruction();
+    controlList_ = CreateToolbarControlList();
+}
+
+TUiToolbarControlList* TUiToolbar::ToolbarControls() {
+    FinishConstruction();
+    return controlList_;
 }
 
 TUiToolbarControlList* TUiToolbar::CreateToolbarControlList() {
@@ -340,9 +361,9 @@ void TUiToolbar::SetBorderSides(TSides value) {
 void TUiToolbar::DefineProperties(TFiler* filer) {
     TUiCustomPanel::DefineProperties(filer);
     filer->DefineProperty(
-        "ToolbarControls", [this](TReader* reader) { controlList_->ReadControls(reader); },
-        [this](TWriter* writer) { controlList_->WriteControls(writer); },
-        controlList_->Count() > 0);
+        "ToolbarControls", [this](TReader* reader) { ToolbarControls()->ReadControls(reader); },
+        [this](TWriter* writer) { ToolbarControls()->WriteControls(writer); },
+        ToolbarControls()->Count() > 0);
 }
 
 void TUiToolbar::Loaded() {
@@ -356,7 +377,7 @@ void TUiToolbar::Loaded() {
     awaitingControls_ = false;
     pendingTextOptions_.Settle([this](TUiToolbarTextOptions options) { SettleTextOptions(options); });
     heldSettings_ = 0;
-    controlList_->ControlsAreLoaded(Owner());
+    ToolbarControls()->ControlsAreLoaded(Owner());
     for (int i = 0; i < controlList_->Count(); ++i)
         if (TControl* control = controlList_->Get(i)->Control) Adopt(control);
     PositionControls();
@@ -512,7 +533,7 @@ void TUiToolbar::Adopt(TControl* control) {
 void TUiToolbar::AppendNewChildren() {
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* child = Controls(i);
-        if (child == chevron_ || controlList_->IndexOf(child) >= 0) continue;
+        if (child == chevron_ || ToolbarControls()->IndexOf(child) >= 0) continue;
         controlList_->AddControl(child);
         Adopt(child);
     }
@@ -546,7 +567,7 @@ void TUiToolbar::PositionControl(int index, int row, int& pos) {
 }
 
 void TUiToolbar::PositionControls() {
-    if (positioning_ || !controlList_ || InState(csLoading) || InState(csDestroying)) return;
+    if (positioning_ || InState(csLoading) || InState(csDestroying)) return;
     positioning_ = true;
     DisableAlign();
     try {
@@ -564,7 +585,7 @@ void TUiToolbar::PositionControls() {
 }
 
 void TUiToolbar::PlaceHorizontally() {
-    const int count = controlList_->Count();
+    const int count = ListedCount();
     if (!wrapControls_ && count > 0) {
         TControl* last = controlList_->Get(count - 1)->Control;
         SetShowChevron(last && last->Left() + last->Width() > Width() - margin_);
@@ -594,12 +615,15 @@ void TUiToolbar::PlaceHorizontally() {
     }
 }
 
+// The toolbar lays itself out (and sizes itself) while it constructs, before its list is made.
+int TUiToolbar::ListedCount() const { return controlList_ ? controlList_->Count() : 0; }
+
 void TUiToolbar::PlaceVertically() {
     if (chevronShown_) SetShowChevron(false);
     int pos = margin_, column = 1, tallest = 0;
     currentRowHeight_ = CalculateRowHeight(1);
     bool first = true;
-    for (int i = 0; i < controlList_->Count(); ++i) {
+    for (int i = 0; i < ListedCount(); ++i) {
         TControl* control = controlList_->Get(i)->Control;
         if (!IsPlaceable(control)) continue;
         if (!first && wrapControls_ && pos + control->Height() > Height() - margin_) {
@@ -686,7 +710,7 @@ void TUiToolbar::SaveLayout() {
     if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFile);
     const AnsiString section = Name();
     regIniFile_->WriteInteger(section, "TextOptions", textOptions_);
-    regIniFile_->WriteInteger(section, "Count", controlList_->Count());
+    regIniFile_->WriteInteger(section, "Count", ToolbarControls()->Count());
     for (int i = 0; i < controlList_->Count(); ++i) {
         const TUiToolbarControl* entry = controlList_->Get(i);
         const bool hidden = entry->Control && !entry->Control->Visible();
@@ -700,7 +724,7 @@ void TUiToolbar::RestoreLayout() {
     if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFile);
     const AnsiString section = Name();
     const int count = regIniFile_->ReadInteger(section, "Count", 0);
-    if (count > 0 && count == controlList_->Count()) {
+    if (count > 0 && count == ToolbarControls()->Count()) {
         for (int i = 0; i < count; ++i) {
             AnsiString name = regIniFile_->ReadString(section, "Control" + IntToStr(i), "");
             if (name.IsEmpty()) continue;

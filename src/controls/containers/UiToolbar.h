@@ -72,6 +72,9 @@ public:
 
     int Count() const { return static_cast<int>(entries_.size()); }
     TUiToolbarControl* Get(int index) const { return entries_.at(index); }
+    // Puts `entry` at `index` in place of the entry there, which is freed; raises EListError
+    // for an index out of range.
+    void Put(int index, TUiToolbarControl* entry);
     int IndexOf(TControl* control) const;
     // Case-insensitive.
     int IndexOfName(const AnsiString& name) const;
@@ -95,6 +98,7 @@ protected:
 
 private:
     int RemoveAt(int index);
+    void CheckIndex(int index) const;
     void AppendMissingChildren();
 
     TUiToolbar* toolbar_;
@@ -149,7 +153,9 @@ class TUiToolbar : public TUiCustomPanel {
     virtual void SetCustomizeCaptions(TUiCustomizeCaptions* captions);
     TUiRegIniFile* RegIniFile() const { return regIniFile_; }
     virtual void SetRegIniFile(TUiRegIniFile* store);
-    TUiToolbarControlList* ToolbarControls() const { return controlList_; }
+    // Made by CreateToolbarControlList after construction.
+    TUiToolbarControlList* ToolbarControls();
+    void AfterConstruction() override;
     // The overflow chevron, once it was needed.
     TUiToolbarPopupButton* Chevron() const { return chevron_; }
     bool ChevronShown() const { return chevronShown_; }
@@ -207,6 +213,7 @@ private:
     void AppendNewChildren();
     void PlaceHorizontally();
     void PlaceVertically();
+    int ListedCount() const;
     void ResizeToContents(int width, int height);
     void SetShowChevron(bool show);
     void PlaceChevron();

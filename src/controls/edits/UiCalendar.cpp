@@ -159,6 +159,7 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
             message.Result = 1;
             return;
         }
+        if (message.WParam == 0x43) return;  // an ordinary key: no shortcut or dialog handling
         break;
     case WM_KILLFOCUS:
         TUiSpinner::Dispatch(message);
@@ -475,10 +476,10 @@ void TUiCalendar::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case CM_DIALOGCHAR: {
         const auto key = static_cast<uint16_t>(message.WParam);
-        if (Enabled() && Has(ceClearButton) && IsAccel(key, CaptionClearBtn())) {
+        if (Enabled() && IsAccel(key, CaptionClearBtn())) {
             Clear();
             message.Result = 1;
-        } else if (Enabled() && Has(ceTodayButton) && IsAccel(key, CaptionTodayBtn())) {
+        } else if (Enabled() && IsAccel(key, CaptionTodayBtn())) {
             Today();
             message.Result = 1;
         } else {

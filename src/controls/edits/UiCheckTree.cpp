@@ -73,8 +73,17 @@ TUiCheckTree::TUiCheckTree(TComponent* owner)
     checkImages_->SetName("CheckImages");
     checkImageWidth_ = checkImages_->Width();
     SetReadOnly(true);
-    InitStateImages();
     SetStateImages(checkImages_);
+}
+
+void TUiCheckTree::AfterConstruction() {
+    TUiCustomTreeView::AfterConstruction();
+    InitStateImages();
+}
+
+void TUiCheckTree::CreateWnd() {
+    FinishConstruction();  // the window shows the state images made after construction
+    TUiCustomTreeView::CreateWnd();
 }
 
 void TUiCheckTree::BeforeDestruction() {

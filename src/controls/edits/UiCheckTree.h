@@ -20,6 +20,7 @@ class TUiCheckTree : public TUiCustomTreeView {
 
     explicit TUiCheckTree(TComponent* owner);
     void BeforeDestruction() override;
+    void AfterConstruction() override;
 
     bool CascadeChecks() const { return cascadeChecks_; }
     void SetCascadeChecks(bool value) { cascadeChecks_ = value; }
@@ -62,6 +63,7 @@ class TUiCheckTree : public TUiCustomTreeView {
 protected:
     ~TUiCheckTree() override = default;
     void Loaded() override;
+    void CreateWnd() override;
     void Delete(TTreeNode* node) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -134,8 +134,20 @@ void TUiColorNames::Assign(TPersistent* source) {
 TUiColorComboBox::TUiColorComboBox(TComponent* owner)
     : TUiCustomComboBox(owner), colorNames_(new TUiColorNames), customColors_(new TStringList) {
     SetStyle(csOwnerDrawFixed);
+    colorNames_->combo_ = this;
+}
+
+void TUiColorComboBox::AfterConstruction() {
+    TUiCustomComboBox::AfterConstruction();
+    // The table texts are no change of the names: they are filled in while unlinked.
+    colorNames_->combo_ = nullptr;
     InitColorNames();
     colorNames_->combo_ = this;
+}
+
+TUiColorNames* TUiColorComboBox::ColorNames() {
+    FinishConstruction();
+    return colorNames_;
 }
 
 void TUiColorComboBox::BeforeDestruction() {
@@ -169,6 +181,7 @@ void TUiColorComboBox::AddColor(const AnsiString& text, TColor color) {
 }
 
 void TUiColorComboBox::CreateWnd() {
+    FinishConstruction();
     TUiCustomComboBox::CreateWnd();
     Items()->BeginUpdate();
     Items()->Clear();
@@ -278,7 +291,7 @@ void TUiColorComboBox::SetShowSysColors(bool value) {
 void TUiColorComboBox::FixupCustomColors() {
     for (int i = 0; i < customColors_->Count(); ++i) {
         const AnsiString name = customColors_->Names(i);
-        const AnsiString text = customColors_->Values(name);
+        const AnsiString text = customColors_->ValueFromIndex(i);
         char* end = nullptr;
         const unsigned long value = std::strtoul(text.c_str(), &end, 16);
         if (text.IsEmpty() || *end != '\0')
@@ -290,6 +303,8 @@ void TUiColorComboBox::FixupCustomColors() {
 void TUiColorComboBox::LoadCustomColors(const AnsiString& section) {
     if (!regIniFile_)
         throw ENoRegIniFile("Cannot load Custom Colors--No TUiRegIniFile component specified");
+    // Both kinds of store replace the old colours (a registry section is read by appending).
+    customColors_->Clear();
     regIniFile_->ReadSectionValues(section, customColors_);
     FixupCustomColors();
 }
@@ -297,10 +312,9 @@ void TUiColorComboBox::LoadCustomColors(const AnsiString& section) {
 void TUiColorComboBox::SaveCustomColors(const AnsiString& section) {
     if (!regIniFile_)
         throw ENoRegIniFile("Cannot save Custom Colors--No TUiRegIniFile component specified");
-    for (int i = 0; i < customColors_->Count(); ++i) {
-        const AnsiString name = customColors_->Names(i);
-        regIniFile_->WriteString(section, name, customColors_->Values(name));
-    }
+    for (int i = 0; i < customColors_->Count(); ++i)
+        regIniFile_->WriteString(section, customColors_->Names(i),
+                                 customColors_->ValueFromIndex(i));
 }
 
 void TUiColorComboBox::DrawOwnerItem(TMessage& message) {
@@ -311,8 +325,7 @@ void TUiColorComboBox::DrawOwnerItem(TMessage& message) {
 void TUiColorComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     TCanvas* canvas = Canvas();
     const bool selected = state.count(odSelected) != 0;
-    canvas->FillRect(TRect(rect.Left - (showColorNames_ ? 24 : 0), rect.Top, rect.Right,
-                           rect.Bottom));
+    canvas->FillRect(rect);
     TRect swatch(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
     if (!state.count(odComboBoxEdit)) {
         swatch.Left += 2;
@@ -341,11 +354,18 @@ void TUiColorComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
         canvas->Brush()->SetColor(selected ? clHighlight : Color());
     }
     if (!showColorNames_) return;
-    canvas->Font()->SetColor(text);
+    // The name keeps the row's font colour (the control's, or the selection's); grey when disabled.
+    if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextOut(rect.Left + 2, rect.Top + (rect.Height() - canvas->TextHeight("Yy")) / 2,
                     Items()->Get(index));
     canvas->Brush()->SetStyle(bsSolid);
+}
+
+void TUiColorComboBox::SetFrameVisible(bool value) {
+    const TColor selected = GetSelectedColor();
+    TUiCustomComboBox::SetFrameVisible(value);
+    SetSelectedColor(selected);
 }
 
 void TUiColorComboBox::PickCustomColor() {

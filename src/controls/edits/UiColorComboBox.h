@@ -45,8 +45,12 @@ class TUiColorComboBox : public TUiCustomComboBox {
     explicit TUiColorComboBox(TComponent* owner);
     void BeforeDestruction() override;
 
-    TUiColorNames* ColorNames() const { return colorNames_; }
-    virtual void SetColorNames(TUiColorNames* value) { colorNames_->Assign(value); }
+    // Filled by InitColorNames after construction.
+    TUiColorNames* ColorNames();
+    void AfterConstruction() override;
+    // Keeps the selected colour (and tells of it through OnChange).
+    void SetFrameVisible(bool value) override;
+    virtual void SetColorNames(TUiColorNames* value) { ColorNames()->Assign(value); }
     const TColorDialogOptions& ColorDlgOptions() const { return colorDlgOptions_; }
     void SetColorDlgOptions(const TColorDialogOptions& value) { colorDlgOptions_ = value; }
     TColor CustomColor() const { return customColor_; }

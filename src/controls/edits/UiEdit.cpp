@@ -62,6 +62,11 @@ void TUiCustomEdit::ReadOnlyChanged() {
     RepaintButton();
 }
 
+void TUiCustomEdit::EnabledChanged() {
+    TFramedEdit::EnabledChanged();
+    RepaintButton();
+}
+
 void TUiCustomEdit::InvalidKeyPressed() {
     if (beepOnInvalidKey_) MessageBeep(0);
 }

@@ -45,6 +45,7 @@ protected:
 
     bool ReadOnlyValue() override { return ReadOnly(); }
     virtual void ReadOnlyChanged();
+    void EnabledChanged() override;
     void SetMouseOverButton(bool value) { mouseOverButton_ = value; }
     virtual void HideButton() {}
     virtual void ShowButton() {}

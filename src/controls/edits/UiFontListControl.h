@@ -13,8 +13,12 @@ public:
     // `maintainMRUFonts` is the class's default for keeping the recent fonts at the top.
     TUiFontListControl(TComponent* owner, bool maintainMRUFonts)
         : Base(owner), maintainMRUFonts_(maintainMRUFonts), font_(new TFont) {
-        LoadBitmaps();
         panel_ = new TUiPreviewFontPanel(this);
+    }
+
+    void AfterConstruction() override {
+        Base::AfterConstruction();
+        LoadBitmaps();
     }
 
     void BeforeDestruction() override {
@@ -126,6 +130,7 @@ protected:
         return AddToMRUFonts(this->Items(), this->ItemIndex(), mruCount_);
     }
     TBitmap* KindMark(int index) {
+        this->FinishConstruction();  // the marks are loaded after construction
         return bitmaps_.For(RowPitchAndFamily(this->Items(), index), fontDevice_);
     }
     void UpdatePreviewText() {

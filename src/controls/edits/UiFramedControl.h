@@ -380,9 +380,11 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
         BitSetProperty<C>("FrameSides", &C::FrameSides, &C::SetFrameSides, SideNames(), AllSides);
     sides.IsStored = stored(fcpFrameSides);
     RegisterProperty(meta, sides);
-    RegisterProperty(meta, EnumProperty<C>("FramingPreference", &C::FramingPreference,
-                                           &C::SetFramingPreference, FramingPreferenceIdents(),
-                                           fpXPThemes));
+    TPropertyInfo framing = EnumProperty<C>("FramingPreference", &C::FramingPreference,
+                                            &C::SetFramingPreference, FramingPreferenceIdents(),
+                                            fpXPThemes);
+    framing.IsStored = stored(fcpFramingPreference);
+    RegisterProperty(meta, framing);
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));
     if (publish & fpubNotifications)

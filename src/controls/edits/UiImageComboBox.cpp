@@ -65,7 +65,7 @@ void TUiCustomImageComboBox::BeforeDestruction() {
 void TUiCustomImageComboBox::SetImages(TCustomImageList* value) {
     if (!StoreComponentLink(this, images_, value)) return;
     Invalidate();
-    if (value && !InState(csLoading)) AdjustItemHeight(Font()->Handle());
+    if (!InState(csLoading)) AdjustItemHeight(Font()->Handle());
 }
 
 void TUiCustomImageComboBox::SetItemIndent(int value) {
@@ -160,8 +160,9 @@ void TUiCustomImageComboBox::CreateParams(TCreateParams& params) {
 }
 
 void TUiCustomImageComboBox::CreateWnd() {
-    // The rows take their height before the window exists: no re-creation from inside it.
-    AdjustItemHeight(Font()->Handle());
+    // The rows take their height before the window exists: no re-creation from inside it. A
+    // window re-created for the height a font message measured keeps that height.
+    if (!settingFont_) AdjustItemHeight(Font()->Handle());
     TUiCustomComboBox::CreateWnd();
     SendMessageA(WindowHandle(), CB_SETEXTENDEDUI, TRUE, 0);
 }
@@ -215,9 +216,14 @@ void TUiCustomImageComboBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_ERASEBKGND:
         return EraseBackground(message);
-    case CM_FONTCHANGED:
-        TUiCustomComboBox::Dispatch(message);
-        return AdjustItemHeight(Font()->Handle());
+    case WM_SETFONT:
+        // The window's new font sets the row height; the re-created window's own font
+        // message, sent from within, is not measured again.
+        if (!settingFont_) {
+            TFlagGuard guard(settingFont_);
+            AdjustItemHeight(reinterpret_cast<HFONT>(message.WParam));
+        }
+        return TUiCustomComboBox::Dispatch(message);
     default:
         TUiCustomComboBox::Dispatch(message);
     }

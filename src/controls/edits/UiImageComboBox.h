@@ -101,6 +101,7 @@ private:
     TCustomImageList* images_ = nullptr;
     int itemIndent_ = 12;
     bool deleting_ = false;
+    bool settingFont_ = false;
     std::vector<TUiImageComboBoxItem*> owned_;
 };
 

@@ -320,6 +320,15 @@ void TUiCustomListView::DrawHeaderItem(TMessage& message) {
     message.Result = 1;
 }
 
+void TUiCustomListView::SetFrameController(TUiFrameController* value) {
+    TFlagGuard assigning(assigningController_);
+    TUiFramedControl<TCustomListView>::SetFrameController(value);
+}
+
+void TUiCustomListView::FrameVisibleChanged() {
+    if (!assigningController_) TUiFramedControl<TCustomListView>::FrameVisibleChanged();
+}
+
 void TUiCustomListView::DrawHeader(int index, TRect rect, bool hot, bool pressed) {
     headerCanvas_->Font()->Assign(Font());
     headerCanvas_->Font()->SetColor(clBtnText);
@@ -327,10 +336,6 @@ void TUiCustomListView::DrawHeader(int index, TRect rect, bool hot, bool pressed
     headerCanvas_->Brush()->SetStyle(bsSolid);
     if (!ThemesActive()) {
         headerCanvas_->FillRect(rect);
-        // The header's own button edge, which the fill covered, keeps the columns apart.
-        RECT edge = ToRECT(rect);
-        DrawEdge(headerCanvas_->Handle(), &edge, pressed && hot ? BDR_RAISEDOUTER : EDGE_RAISED,
-                 BF_RECT | (pressed && hot ? BF_FLAT : BF_SOFT));
         rect = TRect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
     }
     if (headerDefaultDrawing_) DefaultDrawHeader(index, rect, hot, pressed);
@@ -361,17 +366,21 @@ void TUiCustomListView::DefaultDrawHeader(int index, TRect rect, bool hot, bool 
     const int justify = item.fmt & HDF_JUSTIFYMASK;
     const UINT align = justify == HDF_RIGHT ? DT_RIGHT : justify == HDF_CENTER ? DT_CENTER : DT_LEFT;
     TListColumn* column = Column(index);
-    if (column->ImageIndex() >= 0 && SmallImages()) {
-        SmallImages()->Draw(headerCanvas_, text.Left, text.Top, column->ImageIndex());
-        text.Left += SmallImages()->Width() + 4;
-    }
     headerCanvas_->Brush()->SetStyle(themed ? bsClear : bsSolid);
     const AnsiString label = caption;
-    auto drawText = [&](TRect r) {
+    auto drawCaption = [&](TRect r) {
         RECT area = ToRECT(r);
         SetBkMode(headerCanvas_->Handle(), TRANSPARENT);
         DrawTextA(headerCanvas_->Handle(), label.c_str(), label.Length(), &area,
                   align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    };
+    // The column's image, then the caption, in what the sort arrow left of the rectangle.
+    auto drawText = [&](TRect r) {
+        if (column->ImageIndex() >= 0 && SmallImages()) {
+            SmallImages()->Draw(headerCanvas_, r.Left, r.Top, column->ImageIndex());
+            r.Left += SmallImages()->Width() + 4;
+        }
+        drawCaption(r);
     };
     if (index == sortColumn_) {
         switch (sortDisplayMode_) {
@@ -384,16 +393,15 @@ void TUiCustomListView::DefaultDrawHeader(int index, TRect rect, bool hot, bool 
             break;
         case hsdmRightOfText: {
             if (align == DT_LEFT) {
-                drawText(text);
+                drawCaption(text);
                 const int width = std::min(headerCanvas_->TextWidth(label), text.Width());
                 TRect measured = text;
                 measured.Right = measured.Left + width;
                 DrawHeaderSortGlyphs(index, ArrowBox(Shifted(measured, width + 5)));
                 return;
             }
-            TRect limited = text;
-            limited.Bottom = limited.Top + headerCanvas_->TextHeight(label);
-            TRect box = ArrowBox(limited);
+            text.Bottom = text.Top + headerCanvas_->TextHeight(label);
+            TRect box = ArrowBox(text);
             box = Shifted(box, text.Width() - box.Width() - 5);
             DrawHeaderSortGlyphs(index, box);
             if (align == DT_RIGHT) {

@@ -73,6 +73,9 @@ class TUiCustomListView : public TUiFramedControl<TCustomListView> {
     TLVDeletedEvent OnCheckStateChange;
     TUiLVOnItemContextMenuEvent OnItemContextMenu;
 
+    // The controller's FrameVisible reaches this view without a new window.
+    void SetFrameController(TUiFrameController* value) override;
+
 protected:
     ~TUiCustomListView() override;
     void Loaded() override;
@@ -87,6 +90,7 @@ protected:
     void Dispatch(TMessage& message) override;
     bool HotCondition() override { return Focused() || overControl_; }
     bool FrameVisibleSetsCtl3D() const override { return false; }
+    void FrameVisibleChanged() override;
     bool ReappliesSystemColor() const override { return true; }
     void RepaintFrame() override;
 
@@ -117,6 +121,7 @@ private:
     bool fillLastColumn_ = true;
     bool headerDefaultDrawing_ = true;
     TUiLVHeaderSortDisplayMode sortDisplayMode_ = hsdmRightOfText;
+    bool assigningController_ = false;
     HWND header_ = nullptr;
     WNDPROC headerProc_ = nullptr;
     TCanvas* headerCanvas_;

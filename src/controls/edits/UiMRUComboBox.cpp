@@ -41,11 +41,20 @@ const bool mruPropertiesRegistered = [] {
 TUiMRUComboBox::TUiMRUComboBox(TComponent* owner)
     : TUiCustomComboBox(owner), menu_(new TPopupMenu(this)) {
     SetSorted(false);
+    menu_->OnPopup = [this](TObject* sender) { EmbeddedMenuPopupHandler(sender); };
+    SetPopupMenu(menu_);
+}
+
+void TUiMRUComboBox::AfterConstruction() {
+    TUiCustomComboBox::AfterConstruction();
     CreatePopupMenuItems();
     InitializePopupMenuItems();
     AddMenuItemsToPopupMenu();
-    menu_->OnPopup = [this](TObject* sender) { EmbeddedMenuPopupHandler(sender); };
-    SetPopupMenu(menu_);
+}
+
+TPopupMenu* TUiMRUComboBox::EmbeddedMenu() {
+    FinishConstruction();
+    return menu_;
 }
 
 void TUiMRUComboBox::CreatePopupMenuItems() {
@@ -94,7 +103,8 @@ void TUiMRUComboBox::SetupMenuItem(TMenuItem* item, const AnsiString& caption, b
 
 void TUiMRUComboBox::SetRemoveItemCaption(const AnsiString& value) {
     removeItemCaption_ = value;
-    items_[miRemove]->SetCaption(value);
+    // Before the menu is built the caption waits for it.
+    if (items_[miRemove]) items_[miRemove]->SetCaption(value);
 }
 
 void TUiMRUComboBox::SetMruRegIniFile(TUiRegIniFile* value) {

@@ -25,7 +25,9 @@ class TUiMRUComboBox : public TUiCustomComboBox {
     void SetRemoveItemCaption(const AnsiString& value);
     bool SelectFirstItemOnLoad() const { return selectFirstItemOnLoad_; }
     void SetSelectFirstItemOnLoad(bool value) { selectFirstItemOnLoad_ = value; }
-    TPopupMenu* EmbeddedMenu() const { return menu_; }
+    // Its items are built after construction.
+    TPopupMenu* EmbeddedMenu();
+    void AfterConstruction() override;
 
     // Reads the history: without `reorder` texts not yet listed are added at the end; with it
     // the saved order comes first.

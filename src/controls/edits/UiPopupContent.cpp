@@ -68,7 +68,8 @@ void TUiPopupContent::AdjustForFont() {
 
 void TUiPopupContent::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
                                         int& maxHeight) {
-    int width = Width(), height = Height();
+    // The natural size is the minimum; a size the content leaves as proposed sets none.
+    int width = 0, height = 0;
     CanAutoSize(width, height);
     minWidth = width;
     minHeight = height;

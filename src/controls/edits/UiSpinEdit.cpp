@@ -238,8 +238,9 @@ void TUiSpinEdit::CreateWnd() {
     SetEditRect();
 }
 
-void TUiSpinEdit::ApplyButtonColors() {
-    const bool hot = HasKeyboardFocus(this) || HotCondition();
+// `hot`: the frame's new hot value (pointer over, or entered); a focused edit is hot too.
+void TUiSpinEdit::ApplyButtonColors(bool newHot) {
+    const bool hot = newHot || HasKeyboardFocus(this);
     if (VisualStylesEnabled()) {
         buttons_->SetFlat(!hot);
         buttons_->SetColor(Color());
@@ -250,7 +251,7 @@ void TUiSpinEdit::ApplyButtonColors() {
 
 void TUiSpinEdit::UpdateFrame(bool byMouse, bool value) {
     TUiCustomEdit::UpdateFrame(byMouse, value);
-    if (FlatButtons()) ApplyButtonColors();
+    if (FlatButtons()) ApplyButtonColors(value);
 }
 
 void TUiSpinEdit::ReadOnlyChanged() {

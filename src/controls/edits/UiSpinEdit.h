@@ -83,7 +83,7 @@ private:
     void Step(Extended delta, TSpinButtonType button);
     void Exit(TMessage& message);
     void Enter(TMessage& message);
-    void ApplyButtonColors();
+    void ApplyButtonColors(bool newHot);
 
     TUiSpinButtons* buttons_;
     int decimals_ = 0;

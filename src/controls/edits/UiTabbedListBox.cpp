@@ -51,6 +51,8 @@ const bool tabbedPropertiesRegistered = [] {
 // TUiTabStopList
 
 TUiTabStopList::TUiTabStopList(TUiCustomTabbedListBox* listBox) : listBox_(listBox) {
+    // Unsorted: every stop set by hand or read from a form is kept, equal ones too.
+    SetDuplicates(dupAccept);
     SetMax(2147483647);
     SetMin(-2147483647);
 }

@@ -91,10 +91,11 @@ void TUiTimePicker::BeforeDestruction() {
 // --- properties ------------------------------------------------------------------------------
 
 void TUiTimePicker::SetTime(TDateTime value) {
+    // Any other time of day is a change, even within the minute held.
+    if (Frac(value) == time_) return;
     int hour, minute;
     DecodeHourMinute(value, hour, minute);
-    const TDateTime time = EncodeTime(hour, minute, 0, 0);
-    if (!StoreChanged(time_, time)) return;
+    time_ = EncodeTime(hour, minute, 0, 0);
     pm_ = hour >= 12;
     Changed();
     Invalidate();
@@ -492,7 +493,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
             ChangeToAM();
         } else if (IsAccel(key, captionPM_)) {
             ChangeToPM();
-        } else if (showSetButton_ && IsAccel(key, captionSet_)) {
+        } else if (IsAccel(key, captionSet_)) {
             SetBtnClick();
         } else {
             break;

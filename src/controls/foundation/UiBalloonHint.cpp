@@ -473,7 +473,9 @@ void TUiCustomHintWindow::DrawHintText(TCanvas* canvas, TRect rect) {
     ::SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
     const AnsiString text = Caption();
     RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    DrawTextA(dc, text.c_str(), -1, &r, DrawTextAlignments[Alignment] | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(dc, text.c_str(), -1, &r,
+              DrawTextAlignments[Alignment] | DT_WORDBREAK | DT_NOPREFIX |
+                  DrawTextBiDiModeFlagsReadingOnly());
     SetBkMode(dc, oldMode);
 }
 
@@ -506,7 +508,8 @@ void TUiCustomHintWindow::TextChanged() {
         ScreenDC dc;
         SelectedObject font(dc, Font()->Handle());
         RECT r = {0, 0, CaptionWidth, 0};
-        DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextA(dc, text.c_str(), -1, &r,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly());
         rect = TRect(r.left, r.top, r.right, r.bottom);
     }
     if (OnSetHintRect) OnSetHintRect(this, Canvas(), rect, text, cornerInUse_);

@@ -167,12 +167,30 @@ UI_FRAME_SETTER(ReadOnlyColorOnFocus, bool, readOnlyColorOnFocus_, fcpReadOnlyCo
 UI_FRAME_SETTER(FocusColor, TColor, focusColor_, fcpFocusColor)
 UI_FRAME_SETTER(FrameColor, TColor, frameColor_, fcpFrameColor)
 UI_FRAME_SETTER(FrameHotColor, TColor, frameHotColor_, fcpFrameHotColor)
-UI_FRAME_SETTER(FrameHotStyle, TFrameStyle, frameHotStyle_, fcpFrameHotStyle)
 UI_FRAME_SETTER(FrameSides, TSides, frameSides_, fcpFrameSides)
-UI_FRAME_SETTER(FrameStyle, TFrameStyle, frameStyle_, fcpFrameStyle)
 UI_FRAME_SETTER(FrameVisible, bool, frameVisible_, fcpFrameVisible)
 UI_FRAME_SETTER(FramingPreference, TFramingPreference, framingPreference_, fcpFramingPreference)
 #undef UI_FRAME_SETTER
+
+namespace {
+
+// The frame styles stop at fsFlatBold; the wider border styles (fsFlatRounded) are refused.
+TFrameStyle CheckedFrameStyle(TFrameStyle value) {
+    if (value < fsNone || value > fsFlatBold)
+        throw EOutOfRange("Frame style out of range (" + IntToStr(int(fsNone)) + ".." +
+                          IntToStr(int(fsFlatBold)) + "): " + IntToStr(int(value)));
+    return value;
+}
+
+}  // namespace
+
+void TUiFrameController::SetFrameStyle(TFrameStyle value) {
+    if (StoreChanged(frameStyle_, CheckedFrameStyle(value))) UpdateFrames(fcpFrameStyle);
+}
+
+void TUiFrameController::SetFrameHotStyle(TFrameStyle value) {
+    if (StoreChanged(frameHotStyle_, CheckedFrameStyle(value))) UpdateFrames(fcpFrameHotStyle);
+}
 
 void TUiFrameController::SetFrameHotTrack(bool value) {
     if (!StoreChanged(frameHotTrack_, value)) return;

@@ -295,14 +295,18 @@ void TileBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
 
 void TileRealizedBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
     if (bitmap->Width() <= 0 || bitmap->Height() <= 0) return;
-    Tile(canvas, bitmap, rect, rect.Left % bitmap->Width(), rect.Top % bitmap->Height());
+    // The grid is anchored at the canvas origin on either side of it.
+    const auto offset = [](int coordinate, int size) { return (coordinate % size + size) % size; };
+    Tile(canvas, bitmap, rect, offset(rect.Left, bitmap->Width()), offset(rect.Top, bitmap->Height()));
 }
 
 void CenterBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
     const int hw = rect.Width() / 2, hh = rect.Height() / 2;
     const int bw = bitmap->Width() / 2, bh = bitmap->Height() / 2;
-    const TRect dest(std::max(rect.Left, hw - bw), std::max(rect.Top, hh - bh),
-                     std::min(rect.Right, hw + bw), std::min(rect.Bottom, hh + bh));
+    // Centred on the rectangle's own middle, wherever the rectangle lies.
+    const int cx = rect.Left + hw, cy = rect.Top + hh;
+    const TRect dest(std::max(rect.Left, cx - bw), std::max(rect.Top, cy - bh),
+                     std::min(rect.Right, cx + bw), std::min(rect.Bottom, cy + bh));
     TRect source(0, 0, bitmap->Width(), bitmap->Height());
     if (bitmap->Width() > rect.Width()) {
         source.Left = (bitmap->Width() - rect.Width()) / 2;

@@ -287,8 +287,8 @@ void TUiLabel::Paint() {
 }
 
 UINT TUiLabel::DrawFlags() const {
-    return DrawTextAlignments[Alignment()] | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0) |
-           (ShowAccelChar() ? 0 : DT_NOPREFIX) | CondenseFlag();
+    return DrawTextBiDiModeFlags(DrawTextAlignments[Alignment()]) | DT_EXPANDTABS |
+           (WordWrap() ? DT_WORDBREAK : 0) | (ShowAccelChar() ? 0 : DT_NOPREFIX) | CondenseFlag();
 }
 
 std::vector<TUiLabel::Pass> TUiLabel::Passes(int shadowOffset, int captionOffset,

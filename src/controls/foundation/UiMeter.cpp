@@ -85,6 +85,7 @@ const bool meterPropertiesRegistered = [] {
 }  // namespace
 
 TUiMeter::TUiMeter(TComponent* owner) : TUiBorder(owner), bitmap_(new TBitmap) {
+    bitmap_->OnChange = [this](TObject*) { Invalidate(); };
     ControlStyle.insert(csFramed);
     ControlStyle.insert(csOpaque);
     TUiBorder::SetBorderOuter(fsStatus);
@@ -123,10 +124,7 @@ void TUiMeter::Loaded() {
 
 int TUiMeter::GetPercent() const { return (value_ - min_) * 100 / (max_ - min_); }
 
-void TUiMeter::SetBitmap(TBitmap* value) {
-    bitmap_->Assign(value);
-    Invalidate();
-}
+void TUiMeter::SetBitmap(TBitmap* value) { bitmap_->Assign(value); }
 
 TRect TUiMeter::BarRect(const TRect& area) const {
     const int range = max_ - min_;
@@ -143,6 +141,21 @@ TRect TUiMeter::BarRect(const TRect& area) const {
         break;
     }
     return bar;
+}
+
+// The 3-D bar's raised rectangle: the client rectangle (at the bitmap's origin) whose moving
+// edge is the bar's end. A trapezoidal meter's bitmap and bar area cover the whole control.
+TRect TUiMeter::BevelRect(const TRect& bar) {
+    if (Trapezoidal()) return bar;
+    const TRect client = ClientRect();
+    TRect rect(0, 0, client.Width(), client.Height());
+    switch (direction_) {
+    case dirRight: rect.Right = bar.Right; break;
+    case dirDown: rect.Bottom = bar.Bottom; break;
+    case dirLeft: rect.Left = bar.Left; break;
+    case dirUp: rect.Top = bar.Top; break;
+    }
+    return rect;
 }
 
 void TUiMeter::FillTrapezoid(TCanvas* canvas, TTrap trap) {
@@ -201,13 +214,15 @@ void TUiMeter::DrawStandardBar(TCanvas* canvas, const TRect& area) {
         }
     }
     const int bevel = BevelWidth();
-    if (meterType_ == mtBar3D && 2 * bevel < bar.Width() && 2 * bevel < bar.Height()) {
+    const TRect raisedArea = BevelRect(bar);
+    if (meterType_ == mtBar3D && 2 * bevel < raisedArea.Width() &&
+        2 * bevel < raisedArea.Height()) {
         if (!Trapezoidal()) {
-            DrawBevel(canvas, bar, clBtnHighlight, clBtnShadow, bevel, AllSides);
+            DrawBevel(canvas, raisedArea, clBtnHighlight, clBtnShadow, bevel, AllSides);
         } else {
             TTrap raised = inner;
             if (trapDirect_ == tdLargeToSmall)
-                SetTrapezoid(raised, bar, trapMin_, trapShape_, direction_, trapDirect_);
+                SetTrapezoid(raised, raisedArea, trapMin_, trapShape_, direction_, trapDirect_);
             DrawTrapezoidBorder(canvas, raised, TTrapBevelStyle::bsRaised, bevel);
         }
     }

@@ -76,6 +76,7 @@ private:
     bool Trapezoidal() const { return meterShape_ == msTrapezoidal; }
     // The bar's rectangle: the area with its moving edge at the value.
     TRect BarRect(const TRect& area) const;
+    TRect BevelRect(const TRect& bar);
     TColor SegmentColor(int index, int lit) const;
     void FillTrapezoid(TCanvas* canvas, TTrap trap);
     void DrawPercent(TCanvas* canvas);

@@ -610,12 +610,20 @@ void TUiToolButton::SelectionColors(TColor& frame, TColor& start, TColor& stop) 
     }
 }
 
+TRect ThemedFaceRect(TRect rect, bool split, bool rightToLeft) {
+    if (!split) return rect;
+    if (rightToLeft)
+        rect.Left += ArrowPartWidth;
+    else
+        rect.Right -= ArrowPartWidth;
+    return rect;
+}
+
 void TUiToolButton::DrawThemedFace(const TRect& rect, bool hot) {
     TThemedElementDetails details;
     if (flat_) {
         const bool split = SplitButton();
-        TRect r = rect;
-        if (split) r.Right -= ArrowPartWidth;
+        const TRect r = ThemedFaceRect(rect, split, UseRightToLeftAlignment());
         int element = split ? ttbSplitButtonNormal : ttbButtonNormal;
         if (hot) {
             const int offset = split ? ttbSplitButtonNormal - ttbButtonNormal : 0;

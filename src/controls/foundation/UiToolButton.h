@@ -32,6 +32,10 @@ private:
     TUiToolButton* button_ = nullptr;
 };
 
+// The part of `rect` that a themed flat button's face element covers: a split button leaves
+// its arrow part out, at the right edge or, reading right to left, at the left edge.
+TRect ThemedFaceRect(TRect rect, bool split, bool rightToLeft);
+
 class TUiToolButton : public TGraphicControl {
     CL_COMPONENT_CLASS(TUiToolButton, TGraphicControl)
 
