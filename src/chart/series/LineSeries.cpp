@@ -240,9 +240,12 @@ void TCustomSeries::DrawAllValuesOnce() {
 }
 
 void TCustomSeries::FlushLine() {
-    if (pendingLine_.size() > 1)
-        ParentChart()->InternalCanvas->Polyline(pendingLine_.data(),
-                                                static_cast<int>(pendingLine_.size()));
+    if (pendingLine_.size() > 1) {
+        // Each point sets the canvas pen black: the line's own pen is selected again.
+        TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+        LinePrepareCanvas(canvas, linePenColor_);
+        canvas->Polyline(pendingLine_.data(), static_cast<int>(pendingLine_.size()));
+    }
     pendingLine_.clear();
 }
 
@@ -614,10 +617,13 @@ void TCustomSeries::DrawLegendShape(int valueIndex, const TRect& rect) {
         PlotPointerDrawLegend(pointer_, color, rect, LinePen()->Visible());
     } else if (!drawLine_ || drawArea_) {
         TCustomLineSeries::DrawLegendShape(valueIndex, rect);
-    } else if (chart->View3D()) {
-        canvas->DoRectangle(rect);
     } else {
-        canvas->DoHorizLine(rect.Left, rect.Right, middle);
+        // The line as the series draws it: its pen in the item's colour.
+        if (!chart->LegendSymbolPen) LinePrepareCanvas(canvas, color);
+        if (chart->View3D())
+            canvas->DoRectangle(rect);
+        else
+            canvas->DoHorizLine(rect.Left, rect.Right, middle);
     }
 }
 
