@@ -41,12 +41,6 @@ struct KeepAxesAndColor {
 
 }  // namespace
 
-void TCustomLineSeries::NotifyValue(TValueEvent event, int valueIndex) {
-    TChartSeries::NotifyValue(event, valueIndex);
-    if (event != veClear) return;
-    if (auto* chart = dynamic_cast<TCustomChart*>(ParentChart())) chart->ClearSavedScales();
-}
-
 // ---------------------------------------------------------------------------------------------
 // TCustomSeries: settings
 

@@ -25,8 +25,6 @@ class TCustomLineSeries : public TChartSeries {
     explicit TCustomLineSeries(TComponent* owner) : TChartSeries(owner) {}
     TChartPen* LinePen() const { return Pen(); }
     void SetLinePen(TChartPen* pen) { SetPen(pen); }
-    // Clearing the points of a chart's series starts a new feed: saved zoom scales are dropped.
-    void NotifyValue(TValueEvent event, int valueIndex) override;
 
 protected:
     ~TCustomLineSeries() override = default;
