@@ -2,6 +2,8 @@
 // segments and area strips through the series' depth, and the line's legend symbol.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AreaSeries.h"
 #include "PlotGeometry.h"
 #include "chart_fixture.h"
@@ -227,6 +229,96 @@ TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
         EXPECT_EQ(closing[0].first,
                   CallText("RectangleZ", {area->CalcXPos(2), area->CalcYPos(2),
                                           area->GetOriginPos(2), area->StartZ, area->EndZ}));
+    }
+}
+
+// A canvas that says it turns freely in every direction (as a hardware-rendered one would):
+// the drawing keeps the brushes it would clear for flat projection.
+class FullRotationCanvas : public TPlotCanvas3D {
+public:
+    bool GetSupportsFullRotation() override { return true; }
+};
+
+// Pixels inside the plane of four projected corners: near its edges (two and a half pixels in)
+// and halfway between them.
+std::vector<TPoint> InsidePlane(const TFourPoints& c) {
+    auto inset = [](TPoint a, TPoint b) {
+        return Min(0.5, 2.5 / std::hypot(double(b.X - a.X), double(b.Y - a.Y)));
+    };
+    const double across = inset(c[0], c[3]), along = inset(c[0], c[1]);
+    std::vector<TPoint> inside;
+    for (double s : {across, 0.5, 1 - across})
+        for (double t : {along, 0.5, 1 - along}) {
+            const double x = (1 - s) * ((1 - t) * c[0].X + t * c[1].X) +
+                             s * ((1 - t) * c[3].X + t * c[2].X);
+            const double y = (1 - s) * ((1 - t) * c[0].Y + t * c[1].Y) +
+                             s * ((1 - t) * c[3].Y + t * c[2].Y);
+            inside.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
+        }
+    return inside;
+}
+
+// The bottom wall's plane is filled like the side walls': its gradient and its blend reach
+// over the whole plane.
+TEST_F(View3DTest, TheBottomWallGetsItsGradientAndBlendOverItsPlane) {
+    chart->SetAxisVisible(false);
+    chart->LeftWall()->SetVisible(false);
+    Add<TLineSeries>({1, 3, 2})->SetActive(false);
+    TChartWall* wall = chart->BottomWall();
+    wall->SetColor(clBlue);
+    for (bool gradient : {true, false}) {
+        SCOPED_TRACE(gradient ? "gradient" : "blend");
+        wall->GetGradient()->SetVisible(gradient);
+        wall->GetGradient()->SetStartColor(clRed);
+        wall->GetGradient()->SetEndColor(clLime);
+        wall->SetTransparency(gradient ? 0 : 50);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const TRect& r = chart->ChartRect;
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        const TFourPoints corners = {c->Calculate3DPosition(r.Left, r.Bottom, 0),
+                                     c->Calculate3DPosition(r.Left, r.Bottom, chart->DepthWidth),
+                                     c->Calculate3DPosition(r.Right, r.Bottom, chart->DepthWidth),
+                                     c->Calculate3DPosition(r.Right, r.Bottom, 0)};
+        ASSERT_GT(corners[0].Y - corners[1].Y, 4);
+        for (const TPoint& p : InsidePlane(corners)) {
+            const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+            EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
+            EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
+            if (!gradient) EXPECT_GT(GetBValue(pixel), 0xC0) << p.X << "," << p.Y;
+        }
+    }
+}
+
+// The back wall's gradient lies on the wall at its depth. A canvas that turns freely keeps the
+// wall's brush for the wall drawn after it; a flat projection clears it, so the gradient shows.
+TEST_F(View3DTest, TheBackWallGradientLiesOnTheWall) {
+    chart->SetAxisVisible(false);
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    Add<TLineSeries>({1, 3, 2})->SetActive(false);
+    TChartBackWall* wall = chart->BackWall();
+    wall->SetTransparent(false);
+    wall->SetColor(clBlue);
+    wall->GetGradient()->SetVisible(true);
+    wall->GetGradient()->SetStartColor(clRed);
+    wall->GetGradient()->SetEndColor(clLime);
+    for (bool fullRotation : {false, true}) {
+        SCOPED_TRACE(fullRotation ? "full rotation" : "flat projection");
+        if (fullRotation) chart->SetInternalCanvas(new FullRotationCanvas);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        const TRect r = chart->ChartRect;
+        for (const TPoint& p : InsidePlane(c->FourPointsFromRect(r, chart->DepthWidth))) {
+            const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+            if (fullRotation) {
+                EXPECT_EQ(pixel, clBlue) << p.X << "," << p.Y;
+            } else {
+                EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
+                EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
+            }
+        }
     }
 }
 

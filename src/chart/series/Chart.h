@@ -169,6 +169,8 @@ protected:
 private:
     void DrawTitles(bool customPass);
     void DrawBackWall();
+    // The back wall's gradient on its plane at the chart's depth.
+    void DrawBackWallGradient(const TRect& r);
     void DrawLeftWall();
     void DrawRightWall();
     void DrawBottomWall();
