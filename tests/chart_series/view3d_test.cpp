@@ -233,9 +233,16 @@ TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
 }
 
 // A canvas that says it turns freely in every direction (as a hardware-rendered one would):
-// the drawing keeps the brushes it would clear for flat projection.
+// the drawing keeps the brushes it would clear for flat projection, and draws faces that flat
+// projection leaves out.
 class FullRotationCanvas : public TPlotCanvas3D {
 public:
+    bool GetSupportsFullRotation() override { return true; }
+};
+
+class FullRotationPlaneCanvas : public PlaneCanvas {
+public:
+    using PlaneCanvas::PlaneCanvas;
     bool GetSupportsFullRotation() override { return true; }
 };
 
@@ -318,6 +325,78 @@ TEST_F(View3DTest, TheBackWallGradientLiesOnTheWall) {
                 EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
                 EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
             }
+        }
+    }
+}
+
+// A 3-D stair is a tread and a riser through the depth: the tread first, the riser first for
+// inverted stairs; a horizontal series treads along its values' cross axis. The riser is darker.
+TEST_F(View3DTest, StairPlanesComeInTheirOrderWithADarkerRiser) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    const struct {
+        bool horizontal, inverted;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.horizontal ? "horizontal" : "vertical") +
+                     (c.inverted ? ", inverted" : ""));
+        while (chart->SeriesCount() > 0) chart->GetSeries(0)->Free();
+        TLineSeries* line = c.horizontal ? new THorizLineSeries(owner) : new TLineSeries(owner);
+        line->SetSeriesColor(clRed);
+        line->SetStairs(true);
+        line->SetInvertedStairs(c.inverted);
+        line->AddXY(1, 1);
+        line->AddXY(3, 3);
+        chart->AddSeries(line);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const TPoint a(line->CalcXPos(0), line->CalcYPos(0)), b(line->CalcXPos(1), line->CalcYPos(1));
+        // Tread and riser of the step from a to b, each with the corner the stair turns at.
+        const TPoint corner = c.horizontal != c.inverted ? TPoint(a.X, b.Y) : TPoint(b.X, a.Y);
+        std::vector<std::pair<std::string, TColor>> planes;
+        for (const auto& plane : Planes("Rectangle"))
+            if (plane.first.rfind("RectangleY(", 0) == 0 || plane.first.rfind("RectangleZ(", 0) == 0)
+                planes.push_back(plane);
+        ASSERT_EQ(planes.size(), 2u);
+        const bool treadAlongX = !c.horizontal;
+        const std::string tread =
+            treadAlongX ? CallText("RectangleY", {a.X, corner.Y, b.X, line->StartZ, line->EndZ})
+                        : CallText("RectangleZ", {corner.X, a.Y, b.Y, line->StartZ, line->EndZ});
+        const std::string riser =
+            treadAlongX ? CallText("RectangleZ", {corner.X, a.Y, b.Y, line->StartZ, line->EndZ})
+                        : CallText("RectangleY", {a.X, corner.Y, b.X, line->StartZ, line->EndZ});
+        const bool treadFirst = !c.inverted;
+        EXPECT_EQ(planes[0].first, treadFirst ? tread : riser);
+        EXPECT_EQ(planes[1].first, treadFirst ? riser : tread);
+        EXPECT_EQ(planes[treadFirst ? 0 : 1].second, clRed);
+        EXPECT_EQ(planes[treadFirst ? 1 : 0].second, ApplyDark(clRed, 64));
+    }
+}
+
+// On a canvas that turns freely the area is closed at the first point drawn as it is at the
+// last, before its strips. (Flat projection covers that face with the strips.)
+TEST_F(View3DTest, AnAreaIsClosedAtItsFirstPointOnACanvasThatTurnsFreely) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    TAreaSeries* area = Add<TAreaSeries>({2, 3, 2});
+    for (bool fullRotation : {false, true}) {
+        SCOPED_TRACE(fullRotation);
+        if (fullRotation) {
+            canvas = new FullRotationPlaneCanvas(&log);
+            chart->SetInternalCanvas(canvas);
+        }
+        Render();
+        const auto faces = Planes("RectangleZ(");
+        auto face = [&](int i) {
+            return CallText("RectangleZ", {area->CalcXPos(i), area->CalcYPos(i),
+                                           area->GetOriginPos(i), area->StartZ, area->EndZ});
+        };
+        ASSERT_EQ(faces.size(), fullRotation ? 2u : 1u);
+        EXPECT_EQ(faces.back().first, face(2));
+        if (fullRotation) {
+            EXPECT_EQ(faces.front().first, face(0));
+            EXPECT_LT(FirstCall(log, faces.front().first), FirstCall(log, "PolygonWithZ("));
         }
     }
 }

@@ -140,6 +140,12 @@ private:
     void StartFromOffscreen(int index, bool& drawSegment);
     void DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols);
     void DrawSegment3D(TColor color, int x, int y, bool last);
+    // A stair's tread and riser through the depth, in their order; the riser darker.
+    void DrawStair3D(int x, int y);
+    // The area's brush and lines pen for a point of the colour.
+    void PrepareAreaCanvas(TColor color);
+    // The face closing the area at a point, from the point to its origin through the depth.
+    void DrawClosingFace(int x, int y, int origin);
     void DrawLine2D(TColor color, int x, int y);
     bool SegmentHit(int index, const TPoint& previous, const TPoint& point, const TPoint& p);
     // The largest (or smallest) of `start` and the ends of the stacked points along `values`.
