@@ -401,6 +401,62 @@ TEST_F(View3DTest, AnAreaIsClosedAtItsFirstPointOnACanvasThatTurnsFreely) {
     }
 }
 
+// In a turned view an area's stair is blended over the whole of its front as drawn, and a
+// sloped strip's gradient reaches every corner of its plane.
+class TurnedAreaTest : public View3DTest {
+protected:
+    void SetUp() override {
+        View3DTest::SetUp();
+        chart->LeftWall()->SetVisible(false);
+        chart->BottomWall()->SetVisible(false);
+        chart->BackWall()->SetVisible(false);
+        chart->SetAxisVisible(false);
+        chart->View3DOptions()->SetOrthogonal(false);
+        chart->View3DOptions()->SetElevation(345);
+        chart->View3DOptions()->SetRotation(15);
+        area = Add<TAreaSeries>({1, 3, 2});
+        area->SetSeriesColor(clRed);
+        area->LinePen()->SetVisible(false);
+        area->AreaLinesPen()->SetVisible(false);
+        chart->LeftAxis->SetMinMax(0, 4);
+    }
+    // Points inside the front of the strip from point i - 1 to point i.
+    std::vector<TPoint> InsideFront(int i) {
+        const int x0 = area->CalcXPos(i - 1), x1 = area->CalcXPos(i);
+        const int top = Max(area->CalcYPos(i - 1), area->CalcYPos(i)) + 3;
+        const int origin = area->GetOriginPos(i);
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        return InsidePlane(c->FourPointsFromRect(Rect(x0, top, x1, origin), area->StartZ));
+    }
+    TAreaSeries* area = nullptr;
+};
+
+TEST_F(TurnedAreaTest, StairsAndSlopesAreBlendedOverTheirWholeFront) {
+    area->SetTransparency(50);
+    for (bool stairs : {true, false}) {
+        SCOPED_TRACE(stairs ? "stairs" : "slopes");
+        area->SetStairs(stairs);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        for (int i = 1; i < 3; ++i)
+            for (const TPoint& p : InsideFront(i)) {
+                const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+                EXPECT_EQ(GetRValue(pixel), 255) << p.X << "," << p.Y;
+                EXPECT_NEAR(GetGValue(pixel), 128, 2) << p.X << "," << p.Y;
+            }
+    }
+}
+
+TEST_F(TurnedAreaTest, AGradientReachesEveryCornerOfTheStrip) {
+    area->Gradient()->SetVisible(true);
+    area->Gradient()->SetStartColor(clRed);
+    area->Gradient()->SetEndColor(clBlue);
+    Render();
+    for (int i = 1; i < 3; ++i)
+        for (const TPoint& p : InsideFront(i))
+            EXPECT_NE(PixelOf(bitmap.get(), p.X, p.Y), clWhite) << p.X << "," << p.Y;
+}
+
 TEST_F(View3DTest, ALinesLegendSymbolIsARectangleIn3DAndALineIn2D) {
     TLineSeries* line = Add<TLineSeries>({1, 2});
     CallLog symbolCalls;

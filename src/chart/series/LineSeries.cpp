@@ -528,7 +528,7 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     for (TPoint& p : quad) p = turn(p);
     for (TPoint& p : top) p = turn(p);
     TPlotBlend* blend = nullptr;
-    if (transparency_ > 0) blend = canvas->BeginBlending(RectFromPolygon(quad, 4), transparency_);
+    if (transparency_ > 0) blend = canvas->BeginBlending(StripBounds(quad), transparency_);
     if (chart->View3D())
         DrawAreaStrip3D(quad, point, origin, last);
     else if (gradient_->Visible())
@@ -588,10 +588,22 @@ std::pair<int, int> TCustomSeries::AreaSpan() {
 void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     if (last) DrawClosingFace(point.X, point.Y, origin);
-    const int rotation = ParentChart()->View3DOptions()->Rotation();
-    const bool front = stairs_ || rotation < 91 || rotation > 269;
-    DrawAreaPlane3D(quad, front ? StartZ : EndZ);
+    DrawAreaPlane3D(quad, StripDepth());
     if (canvas->GetSupportsFullRotation()) DrawAreaPlane3D(quad, EndZ);
+}
+
+int TCustomSeries::StripDepth() {
+    const int rotation = ParentChart()->View3DOptions()->Rotation();
+    return stairs_ || rotation < 91 || rotation > 269 ? StartZ : EndZ;
+}
+
+TRect TCustomSeries::StripBounds(const TPoint* quad) {
+    if (!ParentChart()->View3D()) return RectFromPolygon(quad, 4);
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    const int z = StripDepth();
+    TPoint projected[4];
+    for (int i = 0; i < 4; ++i) projected[i] = canvas->Calculate3DPosition(quad[i], z);
+    return RectFromPolygon(projected, 4);
 }
 
 void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
@@ -603,7 +615,7 @@ void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
     TPoint clip[4];
     for (int i = 0; i < 4; ++i) clip[i] = canvas->Calculate3DPosition(quad[i], z);
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, canvas->CalcRect3D(AreaGradientRect(quad), z));
+    gradient_->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     canvas->PolygonWithZ(quad, 4, z);

@@ -118,6 +118,10 @@ protected:
     // The strip's plane at the front (or, seen from behind, the back) and the closing face at
     // the last point.
     void DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last);
+    // The depth the strip's plane is drawn at: the front, or the back when seen from behind.
+    int StripDepth();
+    // What the strip covers on the canvas: in 3-D its plane's projection.
+    TRect StripBounds(const TPoint* quad);
     // The strip's plane at depth z, filled with the gradient when visible (but for a stair)
     // and framed.
     void DrawAreaPlane3D(const TPoint* quad, int z);
