@@ -339,7 +339,7 @@ void TCustomChart::DrawBottomWall() {
 
 bool TCustomChart::IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) {
     for (int i = 0; i < SeriesCount(); ++i)
-        if (GetSeries(i) != series && GetSeries(i)->SeriesColor() == color) return false;
+        if (GetSeries(i) != series && GetSeries(i)->GetSeriesColor() == color) return false;
     return !(checkBackground && (color == Color() || color == BackWall()->Color()));
 }
 
