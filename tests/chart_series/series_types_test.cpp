@@ -2,6 +2,7 @@
 // series operations.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "AreaSeries.h"
@@ -12,6 +13,7 @@
 #include "PlotSources.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
+#include "raised_by.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
@@ -430,6 +432,22 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     EXPECT_DOUBLE_EQ(changed->YValues->GetValue(1), 2);
     changed->OnClick(changed, 0, mbLeft, {}, 0, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+// A series that is on no chart can be neither cloned onto its chart nor changed in type: a
+// clear error, and nothing is made.
+TEST(SeriesOperations, NoChartForANewSeriesIsAClearError) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* loose = new TLineSeries(owner.get());
+    TChartSeries* held = loose;
+    const std::function<void()> actions[] = {
+        [&] { CreateNewSeries(owner.get(), nullptr, TLineSeries::StaticClass()); },
+        [&] { CloneChartSeries(loose); },
+        [&] { ChangeSeriesType(held, TAreaSeries::StaticClass()); },
+    };
+    for (const auto& action : actions) EXPECT_EQ(RaisedBy(action), "No chart for the new series");
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(held, loose);
 }
 
 TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {

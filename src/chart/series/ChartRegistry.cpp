@@ -151,6 +151,7 @@ AnsiString GetNewSeriesName(TComponent* owner) { return PlotGetUniqueName(owner,
 
 TChartSeries* CreateNewSeries(TComponent* owner, TCustomAxisPanel* chart,
                               const TMetaClass* seriesClass, const TMetaClass* functionClass) {
+    if (!chart) throw ChartException(PlotMsg_NewSeriesNoChart);
     if (!owner) owner = chart;
     for (int i = 0; i < chart->SeriesCount(); ++i)
         if (chart->GetSeries(i)->Owner() == chart) owner = chart;
