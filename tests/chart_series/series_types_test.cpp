@@ -11,6 +11,7 @@
 #include "ChartRegistry.h"
 #include "FastLineSeries.h"
 #include "PlotSources.h"
+#include "RotateTool.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
 #include "raised_by.h"
@@ -360,6 +361,18 @@ TEST(SeriesRegistry, KeepsOneEntryPerSeriesAndFunctionClass) {
     const TMetaClass* classes[] = {TAreaSeries::StaticClass()};
     UnRegisterPlotSeries(classes, 0);
     EXPECT_EQ(PlotSeriesTypes->Count(), before);
+}
+
+TEST(SeriesOperations, EachElementClassNamesItsEditor) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    const std::pair<TCustomChartElement*, const char*> cases[] = {
+        {new TLineSeries(owner.get()), "TCustomSeriesEditor"},
+        {new TPointSeries(owner.get()), "TSeriesPointerEditor"},
+        {new TAreaSeries(owner.get()), "TAreaSeriesEditor"},
+        {new TRotateTool(owner.get()), "TRotateToolEditor"},
+    };
+    for (const auto& [element, editor] : cases)
+        EXPECT_STREQ(element->EditorClass().c_str(), editor) << editor;
 }
 
 TEST(SeriesOperations, NewSeriesAreNumberedAfterTheOwnersNames) {

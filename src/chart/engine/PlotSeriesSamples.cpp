@@ -171,9 +171,9 @@ void TChartSeries::Assign(TPersistent* source) {
         // The points are rebuilt from the source with their colours and labels.
         if (other->ManualPoints || !other->InState(csDesigning)) AssignValues(other);
     } else {
-        ClearDataSources();
+        DataSources->Clear();
         for (int i = 0; i < other->DataSources->Count(); ++i)
-            InternalAddDataSource(static_cast<TComponent*>(other->DataSources->Items(i)));
+            InternalAddDataSource(other->DataSources->Get(i));
     }
     CheckDataSource();
 }

@@ -215,7 +215,7 @@ void AssignSeries(TChartSeries*& oldSeries, TChartSeries*& newSeries) {
     while (oldSeries->LinkedSeries->Count() > 0) {
         TChartSeries* linked = oldSeries->LinkedSeries->Get(0);
         const int at = linked->DataSources->IndexOf(oldSeries);
-        if (at >= 0) linked->DataSources->SetItem(at, newSeries);
+        if (at >= 0) linked->DataSources->InheritedSetItem(at, newSeries);
         oldSeries->RemoveLinkedSeries(linked);
         newSeries->AddLinkedSeries(linked);
     }
