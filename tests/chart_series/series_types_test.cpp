@@ -415,14 +415,17 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     EXPECT_EQ(sums->YValues->GetValue(0), 3);
     EXPECT_EQ(sums->YValues->GetValue(1), 7);
 
+    // The clone computes as the original does, with its own function of the same settings.
     TPlotFunction* original = sums->SeriesFunction;
+    original->SetPeriod(4);
     TChartSeries* clone = CloneChartSeries(sums);
     EXPECT_EQ(sums->SeriesFunction, original);
     ASSERT_TRUE(dynamic_cast<PairSum*>(clone->SeriesFunction));
     EXPECT_NE(clone->SeriesFunction, original);
     EXPECT_STREQ(clone->SeriesFunction->Name().c_str(), "PlotFunction2");
-    ASSERT_EQ(clone->Count(), 2);
-    EXPECT_EQ(clone->YValues->GetValue(1), 7);
+    EXPECT_EQ(clone->SeriesFunction->Period(), 4);
+    ASSERT_EQ(clone->Count(), 1);
+    EXPECT_EQ(clone->YValues->GetValue(0), 10);
 }
 
 TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {

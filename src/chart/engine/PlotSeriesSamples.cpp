@@ -165,7 +165,7 @@ void TChartSeries::Assign(TPersistent* source) {
     TCustomChartSeries::Assign(source);
     if (!other) return;
     AssignFormat(other);
-    if (other->SeriesFunction) AssignFunction(other->SeriesFunction);
+    if (other->SeriesFunction && !SeriesFunction) AssignFunction(other->SeriesFunction);
     ManualPoints = other->ManualPoints;
     if (!other->GetDataSource() || other->ManualPoints) {
         // The points are rebuilt from the source with their colours and labels.

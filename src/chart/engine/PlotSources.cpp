@@ -186,12 +186,10 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
 }
 
 void TChartSeries::AssignFunction(TPlotFunction* source) {
-    if (!SeriesFunction || SeriesFunction->ClassType() != source->ClassType()) {
-        auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
-        if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
-        SetFunction(function);
-    }
-    SeriesFunction->Assign(source);
+    auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
+    if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
+    function->Assign(source);
+    SetFunction(function);
 }
 
 void TChartSeries::GetChildren(const TGetChildProc& proc, TComponent* root) {

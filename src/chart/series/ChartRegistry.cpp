@@ -178,9 +178,8 @@ TChartSeries* CloneChartSeries(TChartSeries* series, TCustomAxisPanel* chart) {
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* series, TComponent* owner, TCustomAxisPanel* chart) {
-    const TMetaClass* functionClass =
-        series->SeriesFunction ? series->SeriesFunction->ClassType() : nullptr;
-    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType(), functionClass);
+    // Made without a function, the clone takes a copy of the original's with its settings.
+    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType());
     clone->Assign(series);
     return clone;
 }
