@@ -175,15 +175,15 @@ TEST_F(SeriesTest, RangeDeleteRenumbersOnRequestAndRefreshesDependants) {
     EXPECT_EQ(Values(series->YValues), (std::vector<double>{0, 10, 40, 50}));
     // The follower was rebuilt from the source, not cut at index -1.
     EXPECT_EQ(Values(follower->YValues), (std::vector<double>{0, 10, 40, 50}));
-    // A follower that does not follow deletions keeps its points.
-    follower->RecalcTriggers.erase(rOnDelete);
-    series->Delete(0, 2, false);
-    EXPECT_EQ(Values(follower->YValues), (std::vector<double>{0, 10, 40, 50}));
     EXPECT_THROW(series->Delete(3, 2), EAssertionFailed);
     EXPECT_THROW(series->Delete(-1, 1), EAssertionFailed);
     EXPECT_EQ(series->Count(), 4);
     series->Delete(4, 0);
     EXPECT_EQ(series->Count(), 4);
+    // A follower that does not follow deletions keeps its points.
+    follower->RecalcTriggers.erase(rOnDelete);
+    series->Delete(0, 2, false);
+    EXPECT_EQ(Values(follower->YValues), (std::vector<double>{0, 10, 40, 50}));
 }
 
 TEST_F(SeriesTest, SingleDeleteAndClearReachDependantsByTheirTriggers) {
