@@ -137,7 +137,7 @@ void TComboFlat::PaintFlat() {
     canvas->Pen()->SetColor(clBtnFace);
     canvas->Rectangle(client);
     canvas->Rectangle(client.Left + 1, client.Top + 1, client.Right - 1, client.Bottom - 1);
-    const int buttonLeft = client.Right - GetSystemMetrics(SM_CXVSCROLL) - 2;
+    const int buttonLeft = client.Right - GetSystemMetrics(SM_CXSIZE) - 2;
     canvas->Pen()->SetColor(clWindow);
     canvas->Rectangle(buttonLeft, client.Top + 1, client.Right - 1, client.Bottom - 1);
     canvas->MoveTo(client.Right - 2, client.Top);
