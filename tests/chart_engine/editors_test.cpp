@@ -77,4 +77,31 @@ TEST_F(EditorsTest, ColourButtonReadsAndWritesTheLinkedProperty) {
     EXPECT_EQ(button->GetPlotColor(), clGreen);
 }
 
+// A component holding a colour, as the chart's elements do.
+class ColourComponent : public TComponent {
+    CL_COMPONENT_CLASS(ColourComponent, TComponent)
+
+    explicit ColourComponent(TComponent* owner) : TComponent(owner) {}
+    TColor colour = clRed;
+};
+
+// A button linked to a component forgets it when it is freed, and shows no colour then.
+TEST_F(EditorsTest, ColourButtonForgetsAFreedComponent) {
+    TPropertyInfo info;
+    info.Name = "Colour";
+    info.Kind = pkColor;
+    info.GetOrd = [](TObject* o) {
+        return static_cast<int>(static_cast<ColourComponent*>(o)->colour);
+    };
+    info.SetOrd = [](TObject* o, int v) { static_cast<ColourComponent*>(o)->colour = v; };
+    RegisterProperty(ColourComponent::StaticClass(), info);
+    TOwnedPtr<TButtonColor> button(new TButtonColor(nullptr));
+    auto* component = new ColourComponent(nullptr);
+    button->LinkProperty(component, "Colour");
+    EXPECT_EQ(button->GetPlotColor(), clRed);
+    component->Free();
+    EXPECT_EQ(button->Instance(), nullptr);
+    EXPECT_EQ(button->GetPlotColor(), clNone);
+}
+
 }  // namespace

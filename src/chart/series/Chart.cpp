@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "ChartPalettes.h"
 #include "PlotBlend.h"
@@ -52,7 +53,13 @@ TCustomChart::~TCustomChart() {
     TObject::Free(foot_);
     TObject::Free(subFoot_);
     TObject::Free(walls_);
-    TObject::Free(legend_);
+    TObject::Free(std::exchange(legend_, nullptr));
+}
+
+void TCustomChart::Notification(TComponent* component, TOperation operation) {
+    TCustomAxisPanel::Notification(component, operation);
+    if (operation == opRemove && legend_ && legend_->Series() == component)
+        legend_->SetSeries(nullptr);
 }
 
 void TCustomChart::Assign(TPersistent* source) {
