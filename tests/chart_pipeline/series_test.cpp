@@ -229,21 +229,6 @@ TEST_F(SeriesTest, ClearTellsItsHandlerAndDependantsBeforeItsFunction) {
     TObject::Free(std::exchange(series->SeriesFunction, nullptr));
 }
 
-// A series that leaves the chart (freed, say) leaves the chart's series groups too.
-TEST_F(SeriesTest, AFreedSeriesLeavesItsGroups) {
-    auto* other = new TestLineSeries(panel.get());
-    panel->AddSeries(other);
-    TSeriesGroup* group = panel->SeriesList->AddGroup("Both");
-    group->Add(series);
-    group->Add(other);
-    other->SetActive(false);
-    EXPECT_EQ(group->GetActive(), gaSome);
-    other->Free();
-    EXPECT_EQ(group->Series()->Count(), 1);
-    EXPECT_EQ(group->GetActive(), gaYes);
-    EXPECT_EQ(panel->SeriesList->Groups()->Contains(other), -1);
-}
-
 TEST_F(SeriesTest, FreeingEitherSideOfALinkLeavesNoDanglingReference) {
     auto* follower = new TestLineSeries(panel.get());
     Link(series, follower);
@@ -319,6 +304,12 @@ TEST_F(SeriesTest, SeriesGroupsFollowTheirSeries) {
     EXPECT_EQ(group->GetActive(), gaNo);
     EXPECT_EQ(panel->SeriesList->Groups()->Contains(second), 0);
     EXPECT_FALSE(panel->SeriesList->GetAllActive());
+    // A series that leaves the chart (freed, say) leaves its groups too.
+    series->SetActive(true);
+    second->Free();
+    EXPECT_EQ(group->Series()->Count(), 1);
+    EXPECT_EQ(group->GetActive(), gaYes);
+    EXPECT_EQ(panel->SeriesList->Groups()->Contains(second), -1);
 }
 
 }  // namespace
