@@ -33,6 +33,17 @@ const BYTE* At(const ENHMETARECORD* record, size_t offset) {
     return reinterpret_cast<const BYTE*>(record) + offset;
 }
 
+// The line caps and joins of a geometric pen's style.
+void SetCapAndJoin(DWORD style, Paint& paint) {
+    const DWORD cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
+    paint.cap = cap == PS_ENDCAP_FLAT     ? HPDF_BUTT_END
+                : cap == PS_ENDCAP_SQUARE ? HPDF_PROJECTING_SCUARE_END
+                                          : HPDF_ROUND_END;
+    paint.join = join == PS_JOIN_BEVEL   ? HPDF_BEVEL_JOIN
+                 : join == PS_JOIN_MITER ? HPDF_MITER_JOIN
+                                         : HPDF_ROUND_JOIN;
+}
+
 PointF Add(PointF p, PointF v, double k = 1) { return {p.x + v.x * k, p.y + v.y * k}; }
 PointF Sub(PointF a, PointF b) { return {a.x - b.x, a.y - b.y}; }
 PointF Scaled(PointF v, double k) { return {v.x * k, v.y * k}; }
@@ -141,6 +152,7 @@ void EmfTranslator::Translate(HENHMETAFILE metafile, double left, double top, do
     index_ = -1;
     inPath_ = false;
     kinds_.clear();
+    recordedPenStyles_.clear();
     pending_.clear();
 
     Surface state(1, 1, 0x00FFFFFF);
@@ -204,7 +216,28 @@ int EmfTranslator::OnRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* rec
     kinds_.push_back(kind);
     if (CombinesWithClip(record)) ClipToTargetIfUnclipped(dc);
     PlayEnhMetaFileRecord(dc, table, record, static_cast<UINT>(handles));
+    NotePenStyle(table, record, handles);
     return 1;
+}
+
+void EmfTranslator::NotePenStyle(HANDLETABLE* table, const ENHMETARECORD* record, int handles) {
+    if (record->iType == EMR_DELETEOBJECT) {
+        const auto* r = As<EMRDELETEOBJECT>(record);
+        if (r && r->ihObject < static_cast<DWORD>(handles)) {
+            recordedPenStyles_.erase(table->objectHandle[r->ihObject]);
+        }
+        return;
+    }
+    const auto* r = As<EMRCREATEPEN>(record);
+    if (record->iType != EMR_CREATEPEN || !r || r->ihPen >= static_cast<DWORD>(handles)) return;
+    HGDIOBJ pen = table->objectHandle[r->ihPen];
+    LOGPEN played{};
+    if (!pen || GetObjectW(pen, sizeof(played), &played) != static_cast<int>(sizeof(played))) return;
+    if (played.lopnStyle != r->lopn.lopnStyle) {
+        recordedPenStyles_[pen] = r->lopn.lopnStyle;
+    } else {
+        recordedPenStyles_.erase(pen);
+    }
 }
 
 // Clip records that combine a region with the clip in force, which a device without a clip
@@ -289,6 +322,12 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
         width = logPen.lopnWidth.x;
         color = logPen.lopnColor;
         cosmetic = width <= 0;
+        const auto recorded = recordedPenStyles_.find(pen);
+        if (recorded != recordedPenStyles_.end()) {
+            style = recorded->second;
+            cosmetic = (style & PS_TYPE_MASK) == PS_COSMETIC || width <= 0;
+            if (!cosmetic) SetCapAndJoin(style, paint);
+        }
     } else if (size >= static_cast<int>(sizeof(EXTLOGPEN) - sizeof(DWORD))) {
         std::vector<BYTE> buffer(static_cast<size_t>(size) + sizeof(DWORD));
         GetObjectW(pen, size, buffer.data());
@@ -298,15 +337,7 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
         color = extPen->elpColor;
         cosmetic = (style & PS_TYPE_MASK) == PS_COSMETIC || width <= 0;
         if ((style & PS_STYLE_MASK) != PS_NULL && extPen->elpBrushStyle != BS_SOLID) return false;
-        if (!cosmetic) {
-            const DWORD cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
-            paint.cap = cap == PS_ENDCAP_FLAT     ? HPDF_BUTT_END
-                        : cap == PS_ENDCAP_SQUARE ? HPDF_PROJECTING_SCUARE_END
-                                                  : HPDF_ROUND_END;
-            paint.join = join == PS_JOIN_BEVEL   ? HPDF_BEVEL_JOIN
-                         : join == PS_JOIN_MITER ? HPDF_MITER_JOIN
-                                                 : HPDF_ROUND_JOIN;
-        }
+        if (!cosmetic) SetCapAndJoin(style, paint);
     }
     const DWORD kind = style & PS_STYLE_MASK;
     paint.stroke = kind != PS_NULL;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ private:
 
     static bool CombinesWithClip(const ENHMETARECORD* record);
     void ClipToTargetIfUnclipped(HDC dc);
+    void NotePenStyle(HANDLETABLE* table, const ENHMETARECORD* record, int handles);
     Affine LogicalToPage(HDC dc) const;
     bool ReadPen(HDC dc, const Affine& toPage, Paint& paint) const;
     bool ReadBrush(HDC dc, Paint& paint) const;
@@ -72,6 +74,9 @@ private:
     std::vector<int> pending_;
     HRGN appliedClip_ = nullptr;
     bool clipApplied_ = false;
+    // The styles pens were recorded with, where the played pen lost them: a geometric pen
+    // recorded as a plain one (Wine's metafiles) comes back solid.
+    std::map<HGDIOBJ, DWORD> recordedPenStyles_;
 
     // While an image of pending records is rendered.
     std::set<int> rendering_;

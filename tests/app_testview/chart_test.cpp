@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,13 @@ protected:
             if (s.x0 == chart->ChartRect.Left && s.x1 == chart->ChartRect.Right &&
                 s.y0 == ActionRow() && s.y1 == ActionRow())
                 return true;
+        return false;
+    }
+    // A red line of width 3 across the chart rectangle at any height (the action level's
+    // legend symbol is a short one).
+    bool AnyActionLineDrawn() {
+        for (const auto& s : canvas->LinesOf(clRed, 3))
+            if (s.x0 == chart->ChartRect.Left && s.x1 == chart->ChartRect.Right) return true;
         return false;
     }
 
@@ -286,13 +294,13 @@ TEST_F(TestChart, ActionLevelLineAndItsLabel) {
 
     form->ActionLevelSeries->SetActive(false);
     Paint();
-    EXPECT_TRUE(canvas->LinesOf(clRed, 3).empty());
+    EXPECT_FALSE(AnyActionLineDrawn());
     EXPECT_FALSE(canvas->FindExactText("Action"));
     form->ActionLevelSeries->SetActive(true);
 
     chart->LeftAxis->SetMaximum(3.0);  // the action level above the axis
     Paint();
-    EXPECT_TRUE(canvas->LinesOf(clRed, 3).empty());
+    EXPECT_FALSE(AnyActionLineDrawn());
     EXPECT_FALSE(canvas->FindExactText("Level"));
 }
 
@@ -469,6 +477,98 @@ TEST_F(TestChart, ARetrievalFromTheMonitorFeedsTheChart) {
     EXPECT_TRUE(canvas->FindText("Avg Humd: "));
     if (const char* picture = std::getenv("CHART_SHEET_PICTURE"))
         SaveWindowPicture(form->Handle(), picture);
+}
+
+// The chart window as it is on screen.
+std::unique_ptr<TBitmap> ChartOnScreen(TChart* chart) {
+    RECT r;
+    GetWindowRect(chart->Handle(), &r);
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(r.right - r.left, r.bottom - r.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(picture->Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left,
+           r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+TColor PixelAt(TBitmap* picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height()) return clNone;
+    return GetPixel(picture->Canvas()->Handle(), x, y) & 0xFFFFFF;
+}
+
+// The pixels of the colour within the legend's item `index`.
+int LegendItemPixels(TChart* chart, TBitmap* picture, int index, TColor color) {
+    TChartLegend* legend = chart->Legend();
+    const TRect area = legend->ShapeBounds;
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            count += PixelAt(picture, x, y) == color && legend->Clicked(x, y) == index;
+    return count;
+}
+
+// What lies along a series' joining lines, sampled pixel by pixel between its points (the
+// points themselves left out): how many samples show the colour within a pixel across the path
+// (a line two pixels wide), and how many are black there and show no colour.
+struct Stroke {
+    int samples = 0, coloured = 0, black = 0;
+};
+
+Stroke StrokeOf(TBitmap* picture, TChartSeries* series, TColor color) {
+    Stroke stroke;
+    for (int i = 1; i < series->Count(); ++i) {
+        const int x0 = series->CalcXPos(i - 1), y0 = series->CalcYPos(i - 1);
+        const int x1 = series->CalcXPos(i), y1 = series->CalcYPos(i);
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int s = 3; s <= steps - 3; ++s) {
+            const int x = x0 + (x1 - x0) * s / steps, y = y0 + (y1 - y0) * s / steps;
+            const bool flat = std::abs(x1 - x0) >= std::abs(y1 - y0);
+            bool coloured = false, black = false;
+            for (int d = -1; d <= 1; ++d) {
+                const TColor pixel = flat ? PixelAt(picture, x, y + d) : PixelAt(picture, x + d, y);
+                coloured |= pixel == color;
+                black |= pixel == clBlack;
+            }
+            ++stroke.samples;
+            stroke.coloured += coloured;
+            stroke.black += black && !coloured;
+        }
+    }
+    return stroke;
+}
+
+// The sensor lines of a retrieved 6916 test on screen: each in its own colour and dashed, not
+// in the black of the canvas pen; their legend symbols in their colours.
+TEST_F(TestChart, TheSensorLinesOfARetrievedTestAreDrawnInTheirOwnPens) {
+    testsupport::SimMonitor config;
+    testsupport::FillTest(config, 25);
+    // Counts of a few pCi/l, so that the sensor lines stand apart on the right axis.
+    for (auto& r : config.records) {
+        r.alpha0 = static_cast<uint16_t>(5 + r.recordNumber % 4);
+        r.alpha1 = static_cast<uint16_t>(6 + r.recordNumber % 3);
+    }
+    Hooks().Now = [] { return EncodeDate(2009, 6, 1); };  // no calibration reminder
+    const bool shown = RetrieveFromTheMonitor(config);
+    Hooks().Now = nullptr;
+    ASSERT_TRUE(shown);
+    Paint();
+    std::unique_ptr<TBitmap> picture = ChartOnScreen(chart);
+    const std::pair<TLineSeries*, TColor> sensors[] = {{form->TemperatureSeries, clRed},
+                                                       {form->PressureSeries, clLime},
+                                                       {form->HumiditySeries, clBlue}};
+    for (const auto& [series, color] : sensors) {
+        SCOPED_TRACE(series->Title().c_str());
+        const Stroke stroke = StrokeOf(picture.get(), series, color);
+        ASSERT_GT(stroke.samples, 100);
+        EXPECT_GT(stroke.coloured, stroke.samples / 2);
+        EXPECT_LT(stroke.coloured, stroke.samples * 19 / 20) << "dashed, with gaps";
+        EXPECT_LT(stroke.black, stroke.samples / 20);
+        EXPECT_GT(LegendItemPixels(chart, picture.get(), chart->SeriesList->IndexOf(series), color),
+                  4)
+            << "legend symbol";
+    }
 }
 
 }  // namespace

@@ -7,11 +7,25 @@
 
 namespace {
 
-class ColourHolder : public TObject {
-    CL_CLASS(ColourHolder, TObject)
+// A component holding a colour under the published name "Colour", as the chart's elements do.
+class ColourHolder : public TComponent {
+    CL_COMPONENT_CLASS(ColourHolder, TComponent)
 
+    explicit ColourHolder(TComponent* owner) : TComponent(owner) {}
     TColor colour = clRed;
 };
+
+const bool colourPublished = [] {
+    TPropertyInfo info;
+    info.Name = "Colour";
+    info.Kind = pkColor;
+    info.GetOrd = [](TObject* o) {
+        return static_cast<int>(static_cast<ColourHolder*>(o)->colour);
+    };
+    info.SetOrd = [](TObject* o, int v) { static_cast<ColourHolder*>(o)->colour = v; };
+    RegisterProperty(ColourHolder::StaticClass(), info);
+    return true;
+}();
 
 class EditorsTest : public ::testing::Test {
 protected:
@@ -52,29 +66,31 @@ TEST_F(EditorsTest, EditColorDialogTellsWhetherTheColourChanged) {
 }
 
 TEST_F(EditorsTest, ColourButtonReadsAndWritesTheLinkedProperty) {
-    TPropertyInfo info;
-    info.Name = "Colour";
-    info.Kind = pkColor;
-    info.GetOrd = [](TObject* o) {
-        return static_cast<int>(static_cast<ColourHolder*>(o)->colour);
-    };
-    info.SetOrd = [](TObject* o, int v) { static_cast<ColourHolder*>(o)->colour = v; };
-    RegisterProperty(ColourHolder::StaticClass(), info);
-
-    ColourHolder holder;
+    TOwnedPtr<ColourHolder> holder(new ColourHolder(nullptr));
     TOwnedPtr<TButtonColor> button(new TButtonColor(nullptr));
     EXPECT_EQ(button->Width(), 75);
     EXPECT_EQ(button->GetPlotColor(), clNone);
-    button->LinkProperty(&holder, "Colour");
+    button->LinkProperty(holder.get(), "Colour");
     EXPECT_EQ(button->GetPlotColor(), clRed);
     Answer(true, clAqua);
     int clicks = 0;
     button->OnClick = [&clicks](TObject*) { ++clicks; };
     button->Click();
-    EXPECT_EQ(holder.colour, clAqua);
+    EXPECT_EQ(holder->colour, clAqua);
     EXPECT_EQ(clicks, 1);
     button->GetColorProc = [] { return clGreen; };
     EXPECT_EQ(button->GetPlotColor(), clGreen);
+}
+
+// A button linked to a component forgets it when it is freed, and shows no colour then.
+TEST_F(EditorsTest, ColourButtonForgetsAFreedComponent) {
+    TOwnedPtr<TButtonColor> button(new TButtonColor(nullptr));
+    auto* component = new ColourHolder(nullptr);
+    button->LinkProperty(component, "Colour");
+    EXPECT_EQ(button->GetPlotColor(), clRed);
+    component->Free();
+    EXPECT_EQ(button->Instance(), nullptr);
+    EXPECT_EQ(button->GetPlotColor(), clNone);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // their inverse, and clip regions that nest.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PlotView3D.h"
 #include "chart_test_support.h"
 
@@ -147,6 +149,39 @@ TEST(ChartClipping, FlatClipCubeLeavesTheFrameEdgesOut) {
     EXPECT_EQ(target.At(99, 98), clRed);
     EXPECT_EQ(target.At(0, 0), clWhite);
     EXPECT_EQ(target.At(99, 99), clWhite);
+}
+
+// The free forms clip through the canvas' own operations (an ellipse not inverted).
+TEST(ChartClipping, FreeFormsClipToTheirShape) {
+    const struct {
+        const char* shape;
+        std::function<void(TPlotCanvas3D*)> clip;
+        TPoint inside, outside;
+    } cases[] = {
+        {"ellipse", [](TPlotCanvas3D* c) { ClipEllipse(c, Rect(10, 10, 90, 90)); }, {50, 12},
+         {14, 14}},
+        {"round rectangle",
+         [](TPlotCanvas3D* c) { ClipRoundRectangle(c, Rect(10, 10, 90, 90), 40); }, {50, 11},
+         {12, 12}},
+        {"polygon",
+         [](TPlotCanvas3D* c) {
+             TPoint triangle[3] = {{10, 10}, {90, 10}, {10, 90}};
+             ClipPolygon(c, triangle, 3);
+         },
+         {20, 20}, {80, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        BitmapCanvas target(100, 100);
+        c.clip(target.canvas.get());
+        target.canvas->Brush()->SetColor(clRed);
+        target.canvas->FillRect(Rect(0, 0, 100, 100));
+        target.canvas->UnClipRectangle();
+        EXPECT_EQ(target.At(c.inside.X, c.inside.Y), clRed);
+        EXPECT_EQ(target.At(c.outside.X, c.outside.Y), clWhite);
+        EXPECT_EQ(target.At(5, 50), clWhite);
+        EXPECT_EQ(target.At(95, 95), clWhite);
+    }
 }
 
 TEST(ChartClipping, AnInnerUnclipKeepsTheOuterClip) {

@@ -69,6 +69,39 @@ TEST_F(ShapeTest, GradientFillKeepsTheFrameOutline) {
     EXPECT_EQ(CountPixels(bitmap.get(), Rect(0, 0, 100, 80), clYellow), 0);
 }
 
+// A canvas that turns freely: shapes are drawn on it at their depth.
+class FullRotationCanvas : public TPlotCanvas3D {
+public:
+    bool GetSupportsFullRotation() override { return true; }
+};
+
+// At a depth on a canvas that turns freely, the gradient lies where the frame does.
+TEST_F(ShapeTest, AGradientAtADepthLiesInItsFrame) {
+    panel->SetInternalCanvas(new FullRotationCanvas);
+    panel->SetView3D(true);
+    shape->SetShadow(nullptr);
+    TCustomPlotGradient* gradient = shape->GetGradient();
+    gradient->SetVisible(true);
+    gradient->SetStartColor(clLime);
+    gradient->SetEndColor(clLime);
+    auto bitmap = FilledBitmap(100, 80, clWhite);
+    TPoint corner;
+    panel->Body = [&](const TRect& bounds) {
+        TPlotCanvas3D* canvas = panel->InternalCanvas;
+        canvas->Projection(0, bounds, bounds);
+        corner = canvas->Calculate3DPosition(20, 20, 10);
+        shape->DrawRectRotated(shape->ShapeBounds, 0, 10);
+    };
+    panel->SetBounds(0, 0, 100, 80);
+    panel->Draw(bitmap->Canvas(), Rect(0, 0, 100, 80));
+    ASSERT_GT(corner.X, 25);
+    ASSERT_LT(corner.Y, 15);
+    // (20, 20, 60, 50) at depth 10 lies up and to the right of the flat box.
+    EXPECT_EQ(PixelOf(bitmap.get(), corner.X + 40 - 3, corner.Y + 3), clLime);
+    EXPECT_EQ(PixelOf(bitmap.get(), corner.X + 20, corner.Y + 15), clLime);
+    EXPECT_EQ(PixelOf(bitmap.get(), 22, 48), clWhite);
+}
+
 TEST_F(ShapeTest, RotatedShapesHaveNoBevelAndNoShadow) {
     shape->SetBevel(bvRaised);
     auto rotated = Render(90);

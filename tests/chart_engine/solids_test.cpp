@@ -48,6 +48,40 @@ TEST(ChartSolids, PieSliceFillsItsQuarterWithDarkerSides) {
     EXPECT_EQ(donut.At(50 + 22, 50), clRed);
 }
 
+// A donut's dark inner wall leaves the brush to its own colour for the top face, also without
+// side planes.
+TEST(ChartSolids, ADonutsTopKeepsItsColourAfterItsDarkInnerWall) {
+    ObliqueCanvas donut;
+    donut.canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, 2 * kPi, true, false, 50, nullptr);
+    EXPECT_EQ(donut.At(50 + 22, 50), clRed);
+}
+
+// A pyramid hanging from its base (apex below it, or left of it lying down) shows the faces
+// that turn towards the viewer, its base among them, darker; its hidden faces are left out.
+TEST(ChartSolids, APyramidTurnedOverShowsItsOtherFaces) {
+    const struct {
+        const char* pyramid;
+        bool vertical;
+        int left, top, right, bottom;
+        TPoint at;
+        TColor expected;
+    } cases[] = {
+        {"upright, right face", true, 20, 40, 60, 80, {65, 65}, PlotRGB(127, 0, 0)},
+        // Base at y 40 seen from above (its middle, over the hidden back face).
+        {"apex below, base", true, 20, 80, 60, 40, {50, 30}, PlotRGB(191, 0, 0)},
+        // The right face towards the viewer, over the hidden back face.
+        {"apex below, right face", true, 20, 80, 60, 40, {63, 42}, PlotRGB(127, 0, 0)},
+        // Base at x 60 seen from the right.
+        {"apex left, base", false, 60, 20, 20, 60, {70, 30}, PlotRGB(127, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pyramid);
+        ObliqueCanvas view;
+        view.canvas.Pyramid(c.vertical, c.left, c.top, c.right, c.bottom, 0, 20, true);
+        EXPECT_EQ(view.At(c.at.X, c.at.Y), c.expected);
+    }
+}
+
 TEST(ChartSolids, CylinderStandsInItsBoxAndAConeEndsInAPoint) {
     ObliqueCanvas cylinder;
     cylinder.canvas.Cylinder(true, 20, 20, 60, 80, 0, 20, true);

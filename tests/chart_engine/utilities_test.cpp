@@ -239,6 +239,18 @@ TEST(ChartBitmaps, BlendingAndResampling) {
     const TColor corner = PixelOf(destination.get(), 9, 7);
     EXPECT_GT(RedOf(corner), 240);
     EXPECT_LT(GreenOf(corner) + BlueOf(corner), 20);
+    // Down to one pixel across (the other way kept): the source's colour, whichever filter.
+    for (TSmoothStretchOption option : {ssBestQuality, ssBestPerformance}) {
+        auto grey = FilledBitmap(6, 5, PlotRGB(100, 120, 140));
+        for (auto size : {std::make_pair(1, 1), std::make_pair(1, 5), std::make_pair(6, 1)}) {
+            auto dot = FilledBitmap(size.first, size.second, clWhite);
+            SmoothStretch(grey.get(), dot.get(), option);
+            const TColor pixel = PixelOf(dot.get(), size.first - 1, size.second - 1);
+            EXPECT_NEAR(RedOf(pixel), 100, 2) << size.first << "x" << size.second;
+            EXPECT_NEAR(GreenOf(pixel), 120, 2) << size.first << "x" << size.second;
+            EXPECT_NEAR(BlueOf(pixel), 140, 2) << size.first << "x" << size.second;
+        }
+    }
     TBitmap empty;
     EXPECT_THROW(SmoothStretch(&empty, destination.get()), Exception);
     EXPECT_THROW(SmoothStretch(source.get(), &empty), Exception);

@@ -174,6 +174,33 @@ TEST_F(SamplesTest, AssignCopiesDataSourceLinksAndTheFunction) {
     EXPECT_EQ(series->SeriesFunction, function);
 }
 
+// A function of another class, for a series that has its own.
+class OtherFunction : public TPlotFunction {
+    CL_COMPONENT_CLASS(OtherFunction, TPlotFunction)
+
+    explicit OtherFunction(TComponent* owner) : TPlotFunction(owner) {}
+};
+
+// The copy's function takes the source's settings; a series with a function of its own keeps
+// it as it is.
+TEST_F(SamplesTest, AssignGivesAFunctionOnlyToASeriesWithout) {
+    auto* function = new TPlotFunction(panel.get());
+    function->InternalSetPeriod(3);
+    series->SetFunction(function);
+    TestLineSeries* copy = NewSeries();
+    copy->Assign(series);
+    ASSERT_NE(copy->SeriesFunction, nullptr);
+    EXPECT_EQ(copy->SeriesFunction->Period(), 3);
+
+    TestLineSeries* owning = NewSeries();
+    auto* own = new OtherFunction(panel.get());
+    owning->SetFunction(own);
+    owning->Assign(series);
+    EXPECT_EQ(owning->SeriesFunction, own);
+    EXPECT_EQ(own->Period(), 0);
+    EXPECT_EQ(series->SeriesFunction, function);
+}
+
 TEST_F(SamplesTest, AssignFormatCrossesColumnsBetweenHorizontalAndVertical) {
     TestLineSeries* horizontal = NewSeries();
     horizontal->SetHorizontal();

@@ -93,6 +93,8 @@ protected:
             action();
         } catch (const ChartException& e) {
             return e.what();
+        } catch (const Exception& e) {
+            return "not a chart error: " + std::string(e.Message().c_str());
         }
         return "no error";
     }
@@ -149,10 +151,73 @@ TEST_F(SourcesTest, CircularDependencesAreRefused) {
     // A circle among other series (made by hand) is walked once and does not concern this one.
     TestLineSeries* a = NewSeries("A");
     TestLineSeries* b = NewSeries("B");
-    a->DataSources->Add(b);
-    b->DataSources->Add(a);
+    a->DataSources->InheritedAdd(b);
+    b->DataSources->InheritedAdd(a);
     TestLineSeries* lone = NewSeries("Lone");
     EXPECT_EQ(ErrorOf([&] { panel->CheckOtherSeries(lone, a); }), "no error");
+}
+
+// The list of sources keeps the series' books: an added source is checked and linked, a
+// removed one unlinked and reported (the main one takes the others and its points along), and
+// clearing it unlinks every source and clears the points unless they are manual.
+TEST_F(SourcesTest, TheListOfSourcesKeepsTheSeriesBooks) {
+    TestLineSeries* other = NewSeries("Other");
+    source->AddXY(0, 5);
+    other->AddXY(0, 7);
+    EXPECT_EQ(target->DataSources->Add(source), 0);
+    EXPECT_GE(source->LinkedSeries->IndexOf(target), 0);
+    EXPECT_EQ(Values(target->YValues), (std::vector<double>{5}));
+    EXPECT_EQ(ErrorOf([&] { source->DataSources->Add(target); }),
+              "Circular Series dependences are not allowed");
+    EXPECT_EQ(ErrorOf([&] { target->DataSources->Add(target); }), "No valid DataSource: Target");
+    EXPECT_EQ(ErrorOf([&] { target->InternalSetDataSource(nullptr, false); }),
+              "No valid DataSource: ");
+    EXPECT_EQ(target->DataSources->Add(other), 1);
+    EXPECT_EQ(target->DataSources->Add(other), -1);
+
+    target->DataSources->Remove(other);
+    EXPECT_LT(other->LinkedSeries->IndexOf(target), 0);
+    EXPECT_EQ(target->GetDataSource(), source);
+    EXPECT_EQ(Values(target->YValues), (std::vector<double>{5}));
+
+    target->DataSources->Add(other);
+    target->DataSources->Remove(source);
+    EXPECT_EQ(target->DataSources->Count(), 0);
+    EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
+    EXPECT_LT(other->LinkedSeries->IndexOf(target), 0);
+    EXPECT_EQ(target->Count(), 0);
+
+    for (bool manual : {false, true}) {
+        target->DataSources->Add(source);
+        target->ManualPoints = manual;
+        target->DataSources->Clear();
+        EXPECT_LT(source->LinkedSeries->IndexOf(target), 0) << manual;
+        EXPECT_EQ(target->Count(), manual ? 1 : 0) << manual;
+        target->Clear();
+    }
+}
+
+TEST_F(SourcesTest, AFreedSourceTakesItsPointsFromItsFollowers) {
+    source->AddXY(0, 5);
+    target->SetDataSource(source);
+    ASSERT_EQ(target->Count(), 1);
+    source->Free();
+    EXPECT_EQ(target->GetDataSource(), nullptr);
+    EXPECT_EQ(target->Count(), 0);
+}
+
+// A series-source class that the chart cannot use.
+class UnavailableSource : public TestSource {
+public:
+    explicit UnavailableSource(TComponent* owner) : TestSource(owner) {}
+    bool Available(TCustomAxisPanel*) const override { return false; }
+};
+
+TEST_F(SourcesTest, TheSourcesClassSaysWhetherTheChartCanUseIt) {
+    auto* loader = new UnavailableSource(panel.get());
+    loader->SetName("Loader");
+    EXPECT_EQ(ErrorOf([&] { target->SetDataSource(loader); }), "No valid DataSource: Loader");
+    EXPECT_EQ(target->GetDataSource(), nullptr);
 }
 
 TEST_F(SourcesTest, FunctionOverAllPoints) {
@@ -227,6 +292,18 @@ TEST_F(SourcesTest, PeriodsThatHoldNoPointAreRefused) {
     moving->InternalSetPeriod(0.3);
     EXPECT_EQ(ErrorOf([&] { target->SetFunction(moving); }),
               "Function Period must hold at least one point");
+}
+
+// No group of points is as long as the period: no result, however long the period is.
+TEST_F(SourcesTest, APeriodLongerThanTheSourceGivesNoPoints) {
+    Fill({0, 1, 2});
+    for (double period : {4.0, 3e9, 1e12}) {
+        SCOPED_TRACE(period);
+        EXPECT_EQ(ErrorOf([&] { Attach<TestAverage>(period); }), "no error");
+        EXPECT_EQ(target->Count(), 0);
+        EXPECT_EQ(ErrorOf([&] { Attach<TestMovingSum>(period); }), "no error");
+        EXPECT_EQ(target->Count(), 0);
+    }
 }
 
 // A range period too small to move past the X values would never end.

@@ -51,6 +51,18 @@ protected:
     BitmapChart drawn{400, 300};
 };
 
+// A pie has no series colour of its own: joining a chart it takes no palette colour, so the
+// series after it get the free colours they would get without it, each its own.
+TEST_F(PieTest, APieTakesNoPaletteColour) {
+    TPieSeries* pie = Pie({1, 2});
+    EXPECT_EQ(pie->SeriesColor(), clNone);
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new TLineSeries(drawn.owner);
+        drawn.chart->AddSeries(line);
+        EXPECT_EQ(line->GetSeriesColor(), drawn.chart->GetDefaultColor(i)) << i;
+    }
+}
+
 TEST_F(PieTest, SlicesTakeTheirShareOfTheAngle) {
     struct Case {
         std::initializer_list<double> values;

@@ -149,6 +149,30 @@ TEST_F(MarksTest, TextWidthIsTheWidestLine) {
     EXPECT_EQ(marks->TextWidth(0), canvas->TextWidth("much longer"));
 }
 
+// After each line break a mark's text goes on for at most 255 characters; its first line is
+// whole.
+TEST_F(MarksTest, TextAfterALineBreakIsCutAt255Characters) {
+    const AnsiString longA = AnsiString::StringOfChar('a', 300);
+    const AnsiString longB = AnsiString::StringOfChar('b', 300);
+    series->AddXY(0, 1, longA + "\r" + longB);
+    series->AddXY(1, 1, "A\r" + AnsiString::StringOfChar('b', 200) + "\r" + longB);
+    canvas->AssignFont(marks->Font());
+    EXPECT_EQ(marks->TextWidth(0), canvas->TextWidth(longA));
+    EXPECT_EQ(marks->TextWidth(1), canvas->TextWidth(AnsiString::StringOfChar('b', 200)));
+    // The lengths of the lines drawn.
+    auto drawn = [&](const AnsiString& text) {
+        log.clear();
+        marks->DrawText(TRect(0, 0, 400, 100), text);
+        std::vector<size_t> lengths;
+        for (const std::string& call : CallsStartingWith(log, "TextOut"))
+            lengths.push_back(call.size() - call.rfind(',') - 2);
+        return lengths;
+    };
+    EXPECT_EQ(drawn("A\r" + longB), (std::vector<size_t>{1, 255}));
+    EXPECT_EQ(drawn("A\r" + AnsiString::StringOfChar('b', 200) + "\r" + longB),
+              (std::vector<size_t>{1, 200, 54}));
+}
+
 TEST_F(MarksTest, CalloutArrowLengthMovesThePositionUp) {
     marks->SetArrowLength(8);
     marks->GetCallout()->SetDistance(2);

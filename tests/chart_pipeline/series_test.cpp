@@ -2,7 +2,12 @@
 // deleting one point or a range, clearing, notices to dependent series, colours and labels.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "PlotProcs.h"
+#include "PlotSources.h"
 #include "Plotconst.h"
 #include "chart_test_support.h"
 
@@ -20,10 +25,10 @@ protected:
         panel->AddSeries(series);
         panel->Listeners().Add(&listener);
     }
-    // Makes `follower` follow `source` as a linked series.
+    // Makes `follower` follow `source` as a linked series (`follower` is on no chart).
     static void Link(TChartSeries* source, TChartSeries* follower) {
         source->AddLinkedSeries(follower);
-        follower->DataSources->Add(source);
+        follower->DataSources->InheritedAdd(source);
     }
     struct Listener : IPlotEventListener {
         void HandlePlotEvent(TPlotEvent* event) override {
@@ -175,6 +180,10 @@ TEST_F(SeriesTest, RangeDeleteRenumbersOnRequestAndRefreshesDependants) {
     EXPECT_EQ(series->Count(), 4);
     series->Delete(4, 0);
     EXPECT_EQ(series->Count(), 4);
+    // A follower that does not follow deletions keeps its points.
+    follower->RecalcTriggers.erase(rOnDelete);
+    series->Delete(0, 2, false);
+    EXPECT_EQ(Values(follower->YValues), (std::vector<double>{0, 10, 40, 50}));
 }
 
 TEST_F(SeriesTest, SingleDeleteAndClearReachDependantsByTheirTriggers) {
@@ -194,6 +203,30 @@ TEST_F(SeriesTest, SingleDeleteAndClearReachDependantsByTheirTriggers) {
     EXPECT_EQ(follower->Count(), 0);
     EXPECT_EQ(series->FirstValueIndex, -1);
     series->OnClearValues = nullptr;  // freeing the series clears it again, after `cleared` is gone
+}
+
+// A function that notes when the series clears it.
+class ClearNotingFunction : public TPlotFunction {
+public:
+    ClearNotingFunction(TComponent* owner, std::vector<std::string>* log)
+        : TPlotFunction(owner), Log(log) {}
+    void Clear() override { Log->push_back("function"); }
+    std::vector<std::string>* Log;
+};
+
+// Clearing tells the application, then the dependants, and the series' function last.
+TEST_F(SeriesTest, ClearTellsItsHandlerAndDependantsBeforeItsFunction) {
+    std::vector<std::string> log;
+    auto* follower = new TestLineSeries(panel.get());
+    Link(series, follower);
+    follower->OnClearValues = [&](TChartSeries*) { log.push_back("dependant"); };
+    series->OnClearValues = [&](TChartSeries*) { log.push_back("handler"); };
+    series->SeriesFunction = new ClearNotingFunction(panel.get(), &log);
+    series->Clear();
+    EXPECT_EQ(log, (std::vector<std::string>{"handler", "dependant", "function"}));
+    series->OnClearValues = nullptr;
+    follower->OnClearValues = nullptr;
+    TObject::Free(std::exchange(series->SeriesFunction, nullptr));
 }
 
 TEST_F(SeriesTest, FreeingEitherSideOfALinkLeavesNoDanglingReference) {
@@ -271,6 +304,12 @@ TEST_F(SeriesTest, SeriesGroupsFollowTheirSeries) {
     EXPECT_EQ(group->GetActive(), gaNo);
     EXPECT_EQ(panel->SeriesList->Groups()->Contains(second), 0);
     EXPECT_FALSE(panel->SeriesList->GetAllActive());
+    // A series that leaves the chart (freed, say) leaves its groups too.
+    series->SetActive(true);
+    second->Free();
+    EXPECT_EQ(group->Series()->Count(), 1);
+    EXPECT_EQ(group->GetActive(), gaYes);
+    EXPECT_EQ(panel->SeriesList->Groups()->Contains(second), -1);
 }
 
 }  // namespace

@@ -55,13 +55,19 @@ TEST_F(ChartMouseTest, ReverseDragUndoesEveryZoomAtOnce) {
     EXPECT_DOUBLE_EQ(bottom->Maximum(), max);
 }
 
-TEST_F(ChartMouseTest, ANewFeedForgetsTheScalesOfTheLastOne) {
+// The scales from before the first zoom stay saved while the series are refilled; only an
+// undo drops them.
+TEST_F(ChartMouseTest, ClearingTheSeriesKeepsTheSavedScalesUntilAnUndo) {
     const TPoint c = Centre();
     app.Drag(mbLeft, {c.X - 100, c.Y - 80}, {c.X + 100, c.Y + 80});
     ASSERT_TRUE(app.chart->ScalesSaved);
     for (TLineSeries* series : app.lines) series->Clear();
+    EXPECT_TRUE(app.chart->ScalesSaved);
+    EXPECT_FALSE(app.chart->SavedScales.empty());
+    app.chart->UndoZoom();
     EXPECT_FALSE(app.chart->ScalesSaved);
     EXPECT_TRUE(app.chart->SavedScales.empty());
+    EXPECT_TRUE(bottom->Automatic());
 }
 
 TEST_F(ChartMouseTest, RightDragScrollsAndReportsEveryMove) {

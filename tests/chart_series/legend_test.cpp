@@ -180,4 +180,32 @@ TEST(AppChartLegend, DrawsTheTestChartWithItsCheckBoxLegend) {
     if (const char* file = std::getenv("CHART_SHOT")) app.chart->SaveToBitmapFile(file);
 }
 
+// The series a value legend lists is forgotten when it is freed: the legend goes back to the
+// chart's first active series.
+TEST_F(LegendTest, AValueLegendForgetsItsFreedSeries) {
+    CallLog log;
+    drawn.chart->SetInternalCanvas(new CallLogCanvas(&log));
+    legend->SetLegendStyle(lsValues);
+    legend->SetTextStyle(ltsPlain);
+    TLineSeries* first = AddSeries("first", 0);
+    TLineSeries* second = AddSeries("second", 0);
+    first->AddXY(0, 1, "first-a");
+    second->AddXY(0, 1, "second-a");
+    legend->SetSeries(second);
+    auto listed = [&](const std::string& text) {
+        for (const std::string& call : CallsStartingWith(log, "TextOut("))
+            if (call.size() > text.size() + 1 &&
+                call.compare(call.size() - text.size() - 1, text.size(), text) == 0)
+                return true;
+        return false;
+    };
+    drawn.Render();
+    EXPECT_TRUE(listed("second-a"));
+    second->Free();
+    EXPECT_EQ(legend->Series(), nullptr);
+    log.clear();
+    drawn.Render();
+    EXPECT_TRUE(listed("first-a"));
+}
+
 }  // namespace

@@ -183,6 +183,46 @@ TEST_F(LineSeriesTest, EachPointSetsABlackPenAndItsColourAsTheBrush) {
     EXPECT_EQ(series->BrushColors[2], clRed);
 }
 
+// A line of three points or more is stroked at the end of the pass, after every point has
+// set the canvas pen black: it must still come out in its own pen, as its legend symbol does.
+TEST(LinePenTest, ALineIsDrawnInItsOwnColourAndStyle) {
+    const struct {
+        TPenStyle style;
+        int width;
+    } cases[] = {{psSolid, 1}, {psDash, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        BitmapChart drawn(300, 200);
+        drawn.chart->Legend()->SetLegendStyle(lsSeries);
+        drawn.chart->Legend()->Symbol()->SetWidthUnits(lcsPixels);
+        drawn.chart->SetAxisVisible(false);
+        auto* series = new TLineSeries(drawn.owner);
+        series->SetSeriesColor(clRed);
+        series->LinePen()->SetStyle(c.style);
+        series->LinePen()->SetWidth(c.width);
+        for (int x = 0; x < 3; ++x) series->AddXY(x, 10);
+        drawn.chart->AddSeries(series);
+        drawn.chart->LeftAxis->SetMinMax(0, 20);
+        drawn.Render();
+        TBitmap* bitmap = drawn.bitmap.get();
+        const int y = series->CalcYPos(0);
+        const TRect row(series->CalcXPos(0) + 2, y, series->CalcXPos(2) - 2, y + 1);
+        const TRect thick(row.Left, y - 1, row.Right, y + 2);
+        EXPECT_EQ(CountPixels(bitmap, thick, clBlack), 0);
+        const int red = CountPixels(bitmap, row, clRed);
+        if (c.style == psSolid) {
+            EXPECT_EQ(red, row.Width());
+            EXPECT_EQ(CountPixels(bitmap, thick, clRed), row.Width()) << "one pixel wide";
+        } else {
+            EXPECT_GT(red, row.Width() / 3);
+            EXPECT_GT(CountPixels(bitmap, row, clWhite), row.Width() / 10) << "gaps";
+            EXPECT_GE(CountPixels(bitmap, thick, clRed), 2 * red - 4) << "two pixels wide";
+        }
+        const TRect legend = drawn.chart->Legend()->ShapeBounds;
+        EXPECT_GE(CountPixels(bitmap, legend, clRed), 10) << "legend symbol";
+    }
+}
+
 TEST_F(LineSeriesTest, ShadowAndOutlinePassesRestoreTheSeries) {
     TLineSeries* series = Add<TLineSeries>({1, 3, 2});
     series->SetSeriesColor(clBlue);

@@ -2,6 +2,7 @@
 // series operations.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "AreaSeries.h"
@@ -10,8 +11,10 @@
 #include "ChartRegistry.h"
 #include "FastLineSeries.h"
 #include "PlotSources.h"
+#include "RotateTool.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
+#include "raised_by.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
@@ -360,6 +363,18 @@ TEST(SeriesRegistry, KeepsOneEntryPerSeriesAndFunctionClass) {
     EXPECT_EQ(PlotSeriesTypes->Count(), before);
 }
 
+TEST(SeriesOperations, EachElementClassNamesItsEditor) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    const std::pair<TCustomChartElement*, const char*> cases[] = {
+        {new TLineSeries(owner.get()), "TCustomSeriesEditor"},
+        {new TPointSeries(owner.get()), "TSeriesPointerEditor"},
+        {new TAreaSeries(owner.get()), "TAreaSeriesEditor"},
+        {new TRotateTool(owner.get()), "TRotateToolEditor"},
+    };
+    for (const auto& [element, editor] : cases)
+        EXPECT_STREQ(element->EditorClass().c_str(), editor) << editor;
+}
+
 TEST(SeriesOperations, NewSeriesAreNumberedAfterTheOwnersNames) {
     BitmapChart drawn;
     auto* first = new TLineSeries(drawn.owner);
@@ -400,14 +415,17 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     EXPECT_EQ(sums->YValues->GetValue(0), 3);
     EXPECT_EQ(sums->YValues->GetValue(1), 7);
 
+    // The clone computes as the original does, with its own function of the same settings.
     TPlotFunction* original = sums->SeriesFunction;
+    original->SetPeriod(4);
     TChartSeries* clone = CloneChartSeries(sums);
     EXPECT_EQ(sums->SeriesFunction, original);
     ASSERT_TRUE(dynamic_cast<PairSum*>(clone->SeriesFunction));
     EXPECT_NE(clone->SeriesFunction, original);
     EXPECT_STREQ(clone->SeriesFunction->Name().c_str(), "PlotFunction2");
-    ASSERT_EQ(clone->Count(), 2);
-    EXPECT_EQ(clone->YValues->GetValue(1), 7);
+    EXPECT_EQ(clone->SeriesFunction->Period(), 4);
+    ASSERT_EQ(clone->Count(), 1);
+    EXPECT_EQ(clone->YValues->GetValue(0), 10);
 }
 
 TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
@@ -430,6 +448,22 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     EXPECT_DOUBLE_EQ(changed->YValues->GetValue(1), 2);
     changed->OnClick(changed, 0, mbLeft, {}, 0, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+// A series that is on no chart can be neither cloned onto its chart nor changed in type: a
+// clear error, and nothing is made.
+TEST(SeriesOperations, NoChartForANewSeriesIsAClearError) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* loose = new TLineSeries(owner.get());
+    TChartSeries* held = loose;
+    const std::function<void()> actions[] = {
+        [&] { CreateNewSeries(owner.get(), nullptr, TLineSeries::StaticClass()); },
+        [&] { CloneChartSeries(loose); },
+        [&] { ChangeSeriesType(held, TAreaSeries::StaticClass()); },
+    };
+    for (const auto& action : actions) EXPECT_EQ(RaisedBy(action), "No chart for the new series");
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(held, loose);
 }
 
 TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {

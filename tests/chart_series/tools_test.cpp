@@ -110,6 +110,27 @@ TEST_F(ToolsTest, RectangleMovesWithoutResizing) {
     EXPECT_EQ(tool->Shape()->ShapeBounds, Rect(50, 20, 99, 69));
 }
 
+// The rectangle's picture is the whole box, its last column and row included, as the chart
+// shows it under the box.
+TEST_F(ToolsTest, RectangleBitmapHoldsTheWholeBox) {
+    TRectangleTool* tool = AddTool<TRectangleTool>();
+    drawn.chart->SetColor(clYellow);
+    tool->SetActive(false);
+    drawn.Render();
+    tool->SetActive(true);
+    std::unique_ptr<TBitmap> box(tool->Bitmap(true));
+    ASSERT_EQ(box->Width(), 50);
+    ASSERT_EQ(box->Height(), 50);
+    const TRect r = tool->Shape()->ShapeBounds;
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            differing += GetPixel(box->Canvas()->Handle(), x, y) !=
+                         GetPixel(drawn.bitmap->Canvas()->Handle(), r.Left + x, r.Top + y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(GetPixel(box->Canvas()->Handle(), 49, 0) & 0xFFFFFF, COLORREF(clYellow));
+}
+
 TEST_F(ToolsTest, PageNumberNamesThePageAndShowsABadFormatAsItStands) {
     TPageNumTool* tool = AddTool<TPageNumTool>();
     EXPECT_FALSE(tool->IsFormatStored());

@@ -2,6 +2,8 @@
 // segments and area strips through the series' depth, and the line's legend symbol.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AreaSeries.h"
 #include "PlotGeometry.h"
 #include "chart_fixture.h"
@@ -228,6 +230,231 @@ TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
                   CallText("RectangleZ", {area->CalcXPos(2), area->CalcYPos(2),
                                           area->GetOriginPos(2), area->StartZ, area->EndZ}));
     }
+}
+
+// A canvas that says it turns freely in every direction (as a hardware-rendered one would):
+// the drawing keeps the brushes it would clear for flat projection, and draws faces that flat
+// projection leaves out.
+class FullRotationCanvas : public TPlotCanvas3D {
+public:
+    bool GetSupportsFullRotation() override { return true; }
+};
+
+class FullRotationPlaneCanvas : public PlaneCanvas {
+public:
+    using PlaneCanvas::PlaneCanvas;
+    bool GetSupportsFullRotation() override { return true; }
+};
+
+// Pixels inside the plane of four projected corners: near its edges (two and a half pixels in)
+// and halfway between them.
+std::vector<TPoint> InsidePlane(const TFourPoints& c) {
+    auto inset = [](TPoint a, TPoint b) {
+        return Min(0.5, 2.5 / std::hypot(double(b.X - a.X), double(b.Y - a.Y)));
+    };
+    const double across = inset(c[0], c[3]), along = inset(c[0], c[1]);
+    std::vector<TPoint> inside;
+    for (double s : {across, 0.5, 1 - across})
+        for (double t : {along, 0.5, 1 - along}) {
+            const double x = (1 - s) * ((1 - t) * c[0].X + t * c[1].X) +
+                             s * ((1 - t) * c[3].X + t * c[2].X);
+            const double y = (1 - s) * ((1 - t) * c[0].Y + t * c[1].Y) +
+                             s * ((1 - t) * c[3].Y + t * c[2].Y);
+            inside.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
+        }
+    return inside;
+}
+
+// The bottom wall's plane is filled like the side walls': its gradient and its blend reach
+// over the whole plane.
+TEST_F(View3DTest, TheBottomWallGetsItsGradientAndBlendOverItsPlane) {
+    chart->SetAxisVisible(false);
+    chart->LeftWall()->SetVisible(false);
+    Add<TLineSeries>({1, 3, 2})->SetActive(false);
+    TChartWall* wall = chart->BottomWall();
+    wall->SetColor(clBlue);
+    for (bool gradient : {true, false}) {
+        SCOPED_TRACE(gradient ? "gradient" : "blend");
+        wall->GetGradient()->SetVisible(gradient);
+        wall->GetGradient()->SetStartColor(clRed);
+        wall->GetGradient()->SetEndColor(clLime);
+        wall->SetTransparency(gradient ? 0 : 50);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const TRect& r = chart->ChartRect;
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        const TFourPoints corners = {c->Calculate3DPosition(r.Left, r.Bottom, 0),
+                                     c->Calculate3DPosition(r.Left, r.Bottom, chart->DepthWidth),
+                                     c->Calculate3DPosition(r.Right, r.Bottom, chart->DepthWidth),
+                                     c->Calculate3DPosition(r.Right, r.Bottom, 0)};
+        ASSERT_GT(corners[0].Y - corners[1].Y, 4);
+        for (const TPoint& p : InsidePlane(corners)) {
+            const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+            EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
+            EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
+            if (!gradient) EXPECT_GT(GetBValue(pixel), 0xC0) << p.X << "," << p.Y;
+        }
+    }
+}
+
+// The back wall's gradient lies on the wall at its depth. A canvas that turns freely keeps the
+// wall's brush for the wall drawn after it; a flat projection clears it, so the gradient shows.
+TEST_F(View3DTest, TheBackWallGradientLiesOnTheWall) {
+    chart->SetAxisVisible(false);
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    Add<TLineSeries>({1, 3, 2})->SetActive(false);
+    TChartBackWall* wall = chart->BackWall();
+    wall->SetTransparent(false);
+    wall->SetColor(clBlue);
+    wall->GetGradient()->SetVisible(true);
+    wall->GetGradient()->SetStartColor(clRed);
+    wall->GetGradient()->SetEndColor(clLime);
+    for (bool fullRotation : {false, true}) {
+        SCOPED_TRACE(fullRotation ? "full rotation" : "flat projection");
+        if (fullRotation) chart->SetInternalCanvas(new FullRotationCanvas);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        const TRect r = chart->ChartRect;
+        for (const TPoint& p : InsidePlane(c->FourPointsFromRect(r, chart->DepthWidth))) {
+            const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+            if (fullRotation) {
+                EXPECT_EQ(pixel, clBlue) << p.X << "," << p.Y;
+            } else {
+                EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
+                EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
+            }
+        }
+    }
+}
+
+// A 3-D stair is a tread and a riser through the depth: the tread first, the riser first for
+// inverted stairs; a horizontal series treads along its values' cross axis. The riser is darker.
+TEST_F(View3DTest, StairPlanesComeInTheirOrderWithADarkerRiser) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    const struct {
+        bool horizontal, inverted;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.horizontal ? "horizontal" : "vertical") +
+                     (c.inverted ? ", inverted" : ""));
+        while (chart->SeriesCount() > 0) chart->GetSeries(0)->Free();
+        TLineSeries* line = c.horizontal ? new THorizLineSeries(owner) : new TLineSeries(owner);
+        line->SetSeriesColor(clRed);
+        line->SetStairs(true);
+        line->SetInvertedStairs(c.inverted);
+        line->AddXY(1, 1);
+        line->AddXY(3, 3);
+        chart->AddSeries(line);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const TPoint a(line->CalcXPos(0), line->CalcYPos(0)), b(line->CalcXPos(1), line->CalcYPos(1));
+        // Tread and riser of the step from a to b, each with the corner the stair turns at.
+        const TPoint corner = c.horizontal != c.inverted ? TPoint(a.X, b.Y) : TPoint(b.X, a.Y);
+        std::vector<std::pair<std::string, TColor>> planes;
+        for (const auto& plane : Planes("Rectangle"))
+            if (plane.first.rfind("RectangleY(", 0) == 0 || plane.first.rfind("RectangleZ(", 0) == 0)
+                planes.push_back(plane);
+        ASSERT_EQ(planes.size(), 2u);
+        const bool treadAlongX = !c.horizontal;
+        const std::string tread =
+            treadAlongX ? CallText("RectangleY", {a.X, corner.Y, b.X, line->StartZ, line->EndZ})
+                        : CallText("RectangleZ", {corner.X, a.Y, b.Y, line->StartZ, line->EndZ});
+        const std::string riser =
+            treadAlongX ? CallText("RectangleZ", {corner.X, a.Y, b.Y, line->StartZ, line->EndZ})
+                        : CallText("RectangleY", {a.X, corner.Y, b.X, line->StartZ, line->EndZ});
+        const bool treadFirst = !c.inverted;
+        EXPECT_EQ(planes[0].first, treadFirst ? tread : riser);
+        EXPECT_EQ(planes[1].first, treadFirst ? riser : tread);
+        EXPECT_EQ(planes[treadFirst ? 0 : 1].second, clRed);
+        EXPECT_EQ(planes[treadFirst ? 1 : 0].second, ApplyDark(clRed, 64));
+    }
+}
+
+// On a canvas that turns freely the area is closed at the first point drawn as it is at the
+// last, before its strips. (Flat projection covers that face with the strips.)
+TEST_F(View3DTest, AnAreaIsClosedAtItsFirstPointOnACanvasThatTurnsFreely) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    TAreaSeries* area = Add<TAreaSeries>({2, 3, 2});
+    for (bool fullRotation : {false, true}) {
+        SCOPED_TRACE(fullRotation);
+        if (fullRotation) {
+            canvas = new FullRotationPlaneCanvas(&log);
+            chart->SetInternalCanvas(canvas);
+        }
+        Render();
+        const auto faces = Planes("RectangleZ(");
+        auto face = [&](int i) {
+            return CallText("RectangleZ", {area->CalcXPos(i), area->CalcYPos(i),
+                                           area->GetOriginPos(i), area->StartZ, area->EndZ});
+        };
+        ASSERT_EQ(faces.size(), fullRotation ? 2u : 1u);
+        EXPECT_EQ(faces.back().first, face(2));
+        if (fullRotation) {
+            EXPECT_EQ(faces.front().first, face(0));
+            EXPECT_LT(FirstCall(log, faces.front().first), FirstCall(log, "PolygonWithZ("));
+        }
+    }
+}
+
+// In a turned view an area's stair is blended over the whole of its front as drawn, and a
+// sloped strip's gradient reaches every corner of its plane.
+class TurnedAreaTest : public View3DTest {
+protected:
+    void SetUp() override {
+        View3DTest::SetUp();
+        chart->LeftWall()->SetVisible(false);
+        chart->BottomWall()->SetVisible(false);
+        chart->BackWall()->SetVisible(false);
+        chart->SetAxisVisible(false);
+        chart->View3DOptions()->SetOrthogonal(false);
+        chart->View3DOptions()->SetElevation(345);
+        chart->View3DOptions()->SetRotation(15);
+        area = Add<TAreaSeries>({1, 3, 2});
+        area->SetSeriesColor(clRed);
+        area->LinePen()->SetVisible(false);
+        area->AreaLinesPen()->SetVisible(false);
+        chart->LeftAxis->SetMinMax(0, 4);
+    }
+    // Points inside the front of the strip from point i - 1 to point i.
+    std::vector<TPoint> InsideFront(int i) {
+        const int x0 = area->CalcXPos(i - 1), x1 = area->CalcXPos(i);
+        const int top = Max(area->CalcYPos(i - 1), area->CalcYPos(i)) + 3;
+        const int origin = area->GetOriginPos(i);
+        TPlotCanvas3D* c = chart->InternalCanvas;
+        return InsidePlane(c->FourPointsFromRect(Rect(x0, top, x1, origin), area->StartZ));
+    }
+    TAreaSeries* area = nullptr;
+};
+
+TEST_F(TurnedAreaTest, StairsAndSlopesAreBlendedOverTheirWholeFront) {
+    area->SetTransparency(50);
+    for (bool stairs : {true, false}) {
+        SCOPED_TRACE(stairs ? "stairs" : "slopes");
+        area->SetStairs(stairs);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        for (int i = 1; i < 3; ++i)
+            for (const TPoint& p : InsideFront(i)) {
+                const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
+                EXPECT_EQ(GetRValue(pixel), 255) << p.X << "," << p.Y;
+                EXPECT_NEAR(GetGValue(pixel), 128, 2) << p.X << "," << p.Y;
+            }
+    }
+}
+
+TEST_F(TurnedAreaTest, AGradientReachesEveryCornerOfTheStrip) {
+    area->Gradient()->SetVisible(true);
+    area->Gradient()->SetStartColor(clRed);
+    area->Gradient()->SetEndColor(clBlue);
+    Render();
+    for (int i = 1; i < 3; ++i)
+        for (const TPoint& p : InsideFront(i))
+            EXPECT_NE(PixelOf(bitmap.get(), p.X, p.Y), clWhite) << p.X << "," << p.Y;
 }
 
 TEST_F(View3DTest, ALinesLegendSymbolIsARectangleIn3DAndALineIn2D) {

@@ -2,7 +2,10 @@
 // it with the mouse, and the stripes between an axis' ticks.
 #include <gtest/gtest.h>
 
+#include "AxisArrowTool.h"
+#include "AxisScrollTool.h"
 #include "ColorBandTool.h"
+#include "ColorLineTool.h"
 #include "GridBandTool.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
@@ -205,6 +208,39 @@ TEST(GridBand, ClearBrushesDrawNothingAndTheHookLeavesWithTheTool) {
     EXPECT_EQ(app.Count(clRed) + app.Count(clBlue), 0);
     tool->Free();
     EXPECT_FALSE(app.chart->LeftAxis->GridsHook);
+    app.Draw();
+}
+
+// A custom axis freed at run time: the tools on it forget it, the chart paints without it, and
+// a tool freed afterwards touches nothing of it.
+TEST(AxisTools, ToolsForgetAnAxisFreedUnderThem) {
+    LineChart app;
+    auto* axis = static_cast<TChartAxis*>(app.chart->CustomAxes->Add());
+    axis->SetHorizontal(true);
+    TColorBandTool* band = NewBand(app.owner, axis, 2, 4);
+    auto* line = new TColorLineTool(app.owner);
+    line->SetAxis(axis);
+    line->Pen()->SetColor(clRed);
+    line->SetValue(5);
+    auto* grid = new TGridBandTool(app.owner);
+    grid->SetAxis(axis);
+    grid->Band1()->SetColor(clRed);
+    auto* arrows = new TAxisArrowTool(app.owner);
+    arrows->SetAxis(axis);
+    auto* scroll = new TAxisScrollTool(app.owner);
+    scroll->SetAxis(axis);
+    app.Draw();
+    ASSERT_GT(app.Count(clRed), 0);
+    TObject::Free(axis);
+    for (TPlotCustomToolAxis* tool : std::initializer_list<TPlotCustomToolAxis*>{
+             band, line, grid, arrows, scroll}) {
+        EXPECT_EQ(tool->Axis(), nullptr) << tool->ClassName().c_str();
+        EXPECT_EQ(tool->ParentChart(), app.chart) << tool->ClassName().c_str();
+    }
+    app.Draw();
+    EXPECT_EQ(app.Count(clRed), 0);
+    grid->Free();
+    band->Free();
     app.Draw();
 }
 

@@ -64,14 +64,17 @@ TEST_F(RotateMouse, ADragOfOneChartWidthTurnsANinetyDegrees) {
     const int rotation = view->Rotation(), elevation = view->Elevation();
     int rotates = 0;
     tool->OnRotate = [&](TObject*) { ++rotates; };
-    const int x = app.chart->ChartRect.Left, y = app.chart->ChartRectCenterY;
+    // Steps are measured against the chart control's width and height, not its plot
+    // rectangle's: one width across turns by 90 degrees, a third of the height down tilts by 30.
+    const int x = app.chart->ChartRect.Left, y = app.chart->ChartRect.Top;
+    const int x1 = x + app.chart->Width(), y1 = y + app.chart->Height() / 3;
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-    Send(WM_MOUSEMOVE, MK_LBUTTON, x + app.chart->ChartRectWidth, y);
-    Send(WM_LBUTTONUP, 0, x + app.chart->ChartRectWidth, y);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, x1, y1);
+    Send(WM_LBUTTONUP, 0, x1, y1);
     EXPECT_TRUE(app.chart->View3D());
     EXPECT_FALSE(view->Orthogonal());
     EXPECT_EQ(view->Rotation(), TRotateTool::RotationChange(false, rotation, 90));
-    EXPECT_EQ(view->Elevation(), elevation);
+    EXPECT_EQ(view->Elevation(), TRotateTool::ElevationChange(false, elevation, -30));
     EXPECT_EQ(rotates, 1);
     EXPECT_FALSE(tool->Dragging());
 }
@@ -102,7 +105,7 @@ TEST(Rotate, AChartOfNoSizeDoesNotTurn) {
     tool->SetParentChart(app.chart);
     TView3DOptions* view = app.chart->View3DOptions();
     const int rotation = view->Rotation(), elevation = view->Elevation();
-    ASSERT_EQ(app.chart->ChartRectWidth, 0);
+    app.chart->SetBounds(0, 0, 0, 0);
     tool->ChartMouseEvent(cmeDown, mbLeft, {ssLeft}, 10, 10);
     tool->ChartMouseEvent(cmeMove, mbLeft, {ssLeft}, 300, -200);
     tool->ChartMouseEvent(cmeUp, mbLeft, {}, 300, -200);

@@ -101,6 +101,17 @@ colour_at() {
   || fail "drawing.pdf page 2: the clipped rectangle is missing ($(colour_at drawing-2-pdf.png 583 750))"
 [ "$(colour_at drawing-2-pdf.png 483 708)" = 255,255,255 ] \
   || fail "drawing.pdf page 2: the rectangle shows outside its clip"
+# Wide dashed lines: along each row the red ink breaks off again and again.
+if [ -s dashes.pdf ]; then
+  pdftoppm -r 100 -singlefile -png dashes.pdf dashes-pdf
+  for y in 200 300; do
+    dashes=$(convert dashes-pdf.png -crop 560x1+120+$y -depth 8 txt:- | awk -F'[(),]' '
+      NR > 1 { red = $3 > 200 && $4 < 100; if (red && !was) n++; was = red } END { print n + 0 }')
+    [ "$dashes" -ge 10 ] || fail "dashes.pdf row $y: $dashes dashes"
+  done
+else
+  fail "dashes.pdf missing"
+fi
 if [ -s printer.pdf ]; then
   qpdf --check printer.pdf >/dev/null 2>&1 || fail "printer.pdf: qpdf --check"
   expect_text printer.pdf 1 "Measured against the printer"

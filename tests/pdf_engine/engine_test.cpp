@@ -280,6 +280,24 @@ TEST_F(PdfEngineTest, NavigationAndEncryption) {
     Finish();
 }
 
+// Wide dashed lines, drawn with geometric pens as the chart draws its sensor lines, keep their
+// dashes (check_pdfs.sh looks at the rows at y 1200 and 1800).
+TEST_F(PdfEngineTest, WideDashedLinesKeepTheirDashes) {
+    Begin("dashes");
+    HDC dc = NewPage()->Handle();
+    const std::pair<DWORD, int> lines[] = {{PS_DASH, 1200}, {PS_DASHDOT, 1800}};
+    for (const auto& [style, y] : lines) {
+        LOGBRUSH brush{BS_SOLID, RGB(255, 0, 0), 0};
+        HPEN pen = ExtCreatePen(PS_GEOMETRIC | style | PS_ENDCAP_FLAT, 12, &brush, 0, nullptr);
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, 600, y, nullptr);
+        LineTo(dc, 4300, y);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    Finish();
+}
+
 // The report's road: pages in printer dots at the printer's resolution, measured against it.
 TEST_F(PdfEngineTest, PagesMeasuredAgainstThePrinter) {
     DeleteFileA((OutputDir + "/printer.pdf").c_str());

@@ -135,6 +135,9 @@ TChartAxis::~TChartAxis() {
 void TChartAxis::BeforeDestruction() {
     for (int i = 0; i < parentChart_->SeriesCount(); ++i)
         parentChart_->GetSeries(i)->CustomAxisFreed(this);
+    // Gone before the axes when the whole chart goes.
+    if (TChartTools* tools = parentChart_->Tools)
+        for (int i = 0; i < tools->Count(); ++i) tools->Get(i)->AxisFreed(this);
     TChartAxes* axes = parentChart_->Axes;
     for (int i = 0; i < axes->Count(); ++i)
         if (axes->Get(i)->MasterAxis == this) axes->Get(i)->MasterAxis = nullptr;

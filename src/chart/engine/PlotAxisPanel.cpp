@@ -437,6 +437,8 @@ void TCustomAxisPanel::RemoveSeries(int index) {
     BroadcastSeriesEvent(series, seRemove);
     series->Removed();
     SeriesList->Delete(index);
+    TSeriesGroups* groups = SeriesList->Groups();
+    for (int i = 0; i < groups->Count(); ++i) groups->Get(i)->Series()->Remove(series);
     Invalidate();
 }
 

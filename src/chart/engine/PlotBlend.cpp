@@ -141,11 +141,14 @@ std::vector<std::vector<Contribution>> Contributions(int sourceSize, int destSiz
                                                      TSmoothStretchOption option) {
     const float support = option == ssBestQuality ? 3.0f : 1.0f;
     auto filter = option == ssBestQuality ? Lanczos3 : Triangle;
+    // One destination sample takes the whole source, centred on its middle.
+    const bool single = destSize == 1 && sourceSize > 1;
     const float scale = sourceSize == 1 ? static_cast<float>(destSize)
+                        : single        ? 1.0f / sourceSize
                                         : static_cast<float>(destSize - 1) / (sourceSize - 1);
     std::vector<std::vector<Contribution>> result(destSize);
     for (int i = 0; i < destSize; ++i) {
-        const float center = i / scale;
+        const float center = single ? (sourceSize - 1) / 2.0f : i / scale;
         const float width = scale >= 1.0f ? support : support / scale;
         const int first = static_cast<int>(std::floor(center - width));
         const int last = static_cast<int>(std::ceil(center + width));

@@ -275,6 +275,16 @@ void TPlotCanvas::ClipPolygon(TPoint* points, int count) {
     PlotClipRegion(dc, CreatePolygonRgn(device.data(), count, ALTERNATE), RGN_AND);
 }
 
+void ClipEllipse(TPlotCanvas* canvas, const TRect& rect) { canvas->ClipEllipse(rect, false); }
+
+void ClipRoundRectangle(TPlotCanvas* canvas, const TRect& rect, int size) {
+    canvas->ClipRectangle(rect, size);
+}
+
+void ClipPolygon(TPlotCanvas* canvas, TPoint* points, int count) {
+    canvas->ClipPolygon(points, count);
+}
+
 void TPlotCanvas::TextOut(int x, int y, const AnsiString& text, bool html) {
     if (html && HtmlTextOut) {
         HtmlTextOut(this, x, y, text);

@@ -148,6 +148,11 @@ private:
     TBrush* brush_ = nullptr;
 };
 
+// Free forms of the canvas' clips, through its own operations (an ellipse not inverted).
+void ClipEllipse(TPlotCanvas* canvas, const TRect& rect);
+void ClipRoundRectangle(TPlotCanvas* canvas, const TRect& rect, int size);
+void ClipPolygon(TPlotCanvas* canvas, TPoint* points, int count);
+
 // The depth extension: projection of points with a z, 3-D shapes and the front plane.
 class TCanvas3D : public TPlotCanvas {
     CL_CLASS(TCanvas3D, TPlotCanvas)

@@ -138,10 +138,12 @@ void TPlotCanvas3D::Pyramid(bool vertical, int left, int top, int right, int bot
         apex = P(right, (top + bottom) / 2, (z0 + z1) / 2);
     }
     const bool flat = vertical ? top == bottom : left == right;
+    // With the apex below (or left of) the base every face turns the other way.
+    const bool turned = vertical ? top > bottom : right < left;
     if (!flat) {
         auto triangle = [&](int a, int b) {
             const TPoint t[3] = {base[a], base[b], apex};
-            if (clear || !PlotCull(t)) Polygon(t, 3);
+            if (clear || PlotCull(t) == turned) Polygon(t, 3);
         };
         const TPoint front[3] = {base[0], base[1], apex};
         Polygon(front, 3);
@@ -151,7 +153,7 @@ void TPlotCanvas3D::Pyramid(bool vertical, int left, int top, int right, int bot
         triangle(3, 0);
     }
     const TPoint baseFace[3] = {base[0], base[vertical ? 1 : 3], base[2]};
-    if (clear || PlotCull(baseFace) == vertical) {
+    if (clear || PlotCull(baseFace) == (vertical != turned)) {
         if (darkSides) InternalDark(k, vertical ? DarkColorQuantity : DarkerColorQuantity);
         if (vertical)
             RectangleY(left, bottom, right, z0, z1);
@@ -237,8 +239,12 @@ void TPlotCanvas3D::Pie3D(int xCenter, int yCenter, int xRadius, int yRadius, in
         };
         if (outer0[n - 1].X < ScreenX) sidePlane(n - 1);
         if (outer0[0].X > ScreenX) sidePlane(0);
-        if (Brush()->Style() == bsSolid) Brush()->SetColor(k);
     }
+    // The walls' darkening does not reach the top face.
+    if (Brush()->Style() == bsSolid)
+        Brush()->SetColor(k);
+    else
+        SetBackColor(k);
     std::vector<TPoint> topFace(outer0);
     if (donutPercent > 0)
         topFace.insert(topFace.end(), inner0.rbegin(), inner0.rend());

@@ -53,8 +53,18 @@ bool EditColorDialog(TComponent* owner, TColor& color) {
 TPlotButton::TPlotButton(TComponent* owner) : TButton(owner) { SetBounds(Left(), Top(), 75, 25); }
 
 void TPlotButton::LinkProperty(TObject* instance, const AnsiString& propertyName) {
+    if (auto* old = dynamic_cast<TComponent*>(instance_)) old->RemoveFreeNotification(this);
     instance_ = instance;
     if (instance) info_ = propertyName.IsEmpty() ? nullptr : FindProperty(instance, propertyName);
+    if (auto* component = dynamic_cast<TComponent*>(instance)) component->FreeNotification(this);
+    Invalidate();
+}
+
+void TPlotButton::Notification(TComponent* component, TOperation operation) {
+    TButton::Notification(component, operation);
+    if (operation != opRemove || component != instance_) return;
+    instance_ = nullptr;
+    info_ = nullptr;
     Invalidate();
 }
 
@@ -137,7 +147,7 @@ void TComboFlat::PaintFlat() {
     canvas->Pen()->SetColor(clBtnFace);
     canvas->Rectangle(client);
     canvas->Rectangle(client.Left + 1, client.Top + 1, client.Right - 1, client.Bottom - 1);
-    const int buttonLeft = client.Right - GetSystemMetrics(SM_CXVSCROLL) - 2;
+    const int buttonLeft = client.Right - GetSystemMetrics(SM_CXSIZE) - 2;
     canvas->Pen()->SetColor(clWindow);
     canvas->Rectangle(buttonLeft, client.Top + 1, client.Right - 1, client.Bottom - 1);
     canvas->MoveTo(client.Right - 2, client.Top);

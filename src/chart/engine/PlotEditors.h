@@ -23,7 +23,9 @@ class TPlotButton : public TButton {
 
     explicit TPlotButton(TComponent* owner);
     // An empty name links the object without a property.
+    // A linked component is forgotten when it is freed.
     void LinkProperty(TObject* instance, const AnsiString& propertyName);
+    void Notification(TComponent* component, TOperation operation) override;
     TObject* Instance() const { return instance_; }
     const TPropertyInfo* Info() const { return info_; }
     void Dispatch(TMessage& message) override;

@@ -25,13 +25,13 @@ bool Overlap(const TRect& a, const TRect& b) {
 
 }  // namespace
 
-std::vector<AnsiString> SplitMarkLines(const AnsiString& text) {
+std::vector<AnsiString> SplitMarkLines(const AnsiString& text, int restLimit) {
     std::vector<AnsiString> lines;
     AnsiString rest = text;
     const AnsiString separator(PlotLineSeparator);
     for (int p = rest.Pos(separator); p > 0; p = rest.Pos(separator)) {
         lines.push_back(rest.SubString(1, p - 1));
-        rest.Delete(1, p);
+        rest = rest.SubString(p + 1, restLimit);
     }
     if (!rest.IsEmpty()) lines.push_back(rest);
     return lines;
@@ -316,7 +316,7 @@ void TSeriesMarks::DrawText(const TRect& rect, const AnsiString& text) {
         canvas->TextOut(c.X, rect.Top, text, true);
         return;
     }
-    const std::vector<AnsiString> lines = SplitMarkLines(text);
+    const std::vector<AnsiString> lines = SplitMarkLines(text, MarkRestLimit);
     const int h = canvas->FontHeight();
     const bool text3D = canvas->GetSupports3DText();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -387,7 +387,7 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
 int TSeriesMarks::TextWidth(int index) {
     TPlotCanvas3D* canvas = Series->ParentChart()->InternalCanvas;
     int widest = 0;
-    for (const AnsiString& line : SplitMarkLines(Series->GetMarkText(index)))
+    for (const AnsiString& line : SplitMarkLines(Series->GetMarkText(index), MarkRestLimit))
         widest = Max(widest, canvas->TextWidth(line));
     return widest;
 }

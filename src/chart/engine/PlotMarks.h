@@ -3,6 +3,7 @@
 // the click test.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "PlotSeries.h"
@@ -185,5 +186,8 @@ private:
     TSeriesMarksSymbol* symbol_ = nullptr;
 };
 
-// The lines of a mark text split at the line separator; an empty last line is dropped.
-std::vector<AnsiString> SplitMarkLines(const AnsiString& text);
+// The lines of a mark text split at the line separator; an empty last line is dropped. After
+// each separator the rest of the text is cut to `restLimit` characters.
+std::vector<AnsiString> SplitMarkLines(const AnsiString& text, int restLimit = INT_MAX);
+// How far a mark's text goes on after each line break.
+constexpr int MarkRestLimit = 255;

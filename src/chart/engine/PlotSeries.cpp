@@ -240,7 +240,7 @@ TChartSeries::TChartSeries(TComponent* owner) : TCustomChartSeries(owner), Label
     MandatoryList = YValues;
     NotMandatoryList = XValues;
     marks_ = new TSeriesMarks(this);
-    DataSources = new TList;
+    DataSources = new TDataSourcesList(this);
     LinkedSeries = new TCustomSeriesList;
     percentFormat_ = PlotMsg_DefPercentFormat;
     valueFormat_ = PlotMsg_DefValueFormat;
@@ -257,7 +257,12 @@ TChartSeries::~TChartSeries() {
 void TChartSeries::BeforeDestruction() {
     if (TPlotFunction* function = std::exchange(SeriesFunction, nullptr)) TObject::Free(function);
     RemoveAllLinkedSeries();
-    for (int i = 0; i < LinkedSeries->Count(); ++i) LinkedSeries->Get(i)->DataSources->Remove(this);
+    // Each follower forgets this source, and the points it took from it.
+    while (LinkedSeries->Count() > 0) {
+        TChartSeries* follower = LinkedSeries->Get(0);
+        follower->DataSources->Remove(this);
+        LinkedSeries->Remove(follower);
+    }
     Clear();
     LinkedSeries->Clear();
     TCustomChartSeries::BeforeDestruction();
@@ -384,8 +389,8 @@ void TChartSeries::Delete(int start, int quantity, bool removeGap) {
     for (int i = 0; i < quantity; ++i) LabelList.DeleteLabel(start);
     marks_->Positions().Delete(start, quantity);
     for (int i = 0; i < quantity; ++i) marks_->Items().Delete(start);
-    // No single point left the series: dependants rebuild from it.
-    NotifyValue(veRefresh, 0);
+    // No single point: dependants that follow deletions rebuild from the series.
+    NotifyValue(veDelete, -1);
     if (Active()) Repaint();
     if (removeGap) NotMandatoryList->FillSequence();
 }
@@ -393,9 +398,9 @@ void TChartSeries::Delete(int start, int quantity, bool removeGap) {
 void TChartSeries::Clear() {
     FirstValueIndex = LastValueIndex = -1;
     ClearLists();
-    if (SeriesFunction) SeriesFunction->Clear();
     if (OnClearValues) OnClearValues(this);
     NotifyValue(veClear, 0);
+    if (SeriesFunction) SeriesFunction->Clear();
     if (Active() && ParentChart() && !ParentChart()->InState(csDestroying)) Repaint();
 }
 

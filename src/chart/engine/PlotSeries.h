@@ -97,6 +97,8 @@ class TCustomChartElement : public TComponent {
     virtual void CanvasChanged(TObject*) { Repaint(); }
     // The name of the element's editor form class; empty here.
     virtual AnsiString GetEditorClass() const { return AnsiString(); }
+    // The same, as the element's class tells it.
+    AnsiString EditorClass() const { return GetEditorClass(); }
     virtual void SetActive(bool value);
     virtual void SetParentChart(TCustomAxisPanel* chart) { parentChart_ = chart; }
     virtual void SetPen(TChartPen* pen) { pen_->Assign(pen); }
@@ -189,6 +191,35 @@ class TCustomSeriesList : public TList {
     void ClearValues();
     // FillSampleValues on every series.
     void FillSampleValues(int number = 0);
+};
+
+// The components a series takes its points from, entry 0 the main one, with the series'
+// bookkeeping: an added source is checked and linked as the main one is, a removed one is
+// unlinked and reported to the series, and clearing unlinks them all and clears the series'
+// points unless they are manual.
+class TDataSourcesList : public TList {
+    CL_CLASS(TDataSourcesList, TList)
+
+    explicit TDataSourcesList(TChartSeries* series) : Series(series) {}
+    // A further source; raises ChartException as the series' data source setter does, -1 when
+    // it is a source already.
+    int Add(TComponent* component);
+    void Clear() override;
+    // The plain list operations, without the series' bookkeeping.
+    int InheritedAdd(TComponent* component) { return TList::Add(component); }
+    void InheritedClear();
+    void InheritedSetItem(int index, TComponent* component);
+    TComponent* Get(int index) const { return static_cast<TComponent*>(Items(index)); }
+
+    TChartSeries* const Series;
+
+protected:
+    void Notify(void* item, TListNotification action) override;
+
+private:
+    bool quiet_ = false;
+    // Entry 0 as it was before the latest change.
+    void* main_ = nullptr;
 };
 
 // Sample values may be added at run time (not only while designing).
@@ -469,10 +500,11 @@ class TChartSeries : public TCustomChartSeries {
     // component already is a data source.
     int InternalSetDataSource(TComponent* component, bool replace);
     int InternalAddDataSource(TComponent* component);
-    void InternalRemoveDataSource(TComponent* component);
+    // After the component left the sources: the chart hears of it, and when it was the main
+    // source the others go too.
+    void InternalRemoveDataSource(TComponent* component, bool wasMain = false);
+    // Takes the component out of DataSources, which reports it.
     void RemoveDataSource(TComponent* component);
-    // Unlinks from the source series and empties DataSources; clears the points unless manual.
-    void ClearDataSources();
     void SetColorSource(const AnsiString& name);
     void SetLabelsSource(const AnsiString& name);
     // Raises ChartException when following the series would close a circle.
@@ -528,7 +560,7 @@ class TChartSeries : public TCustomChartSeries {
     // Series that follow this one.
     TCustomSeriesList* LinkedSeries = nullptr;
     // The components this series takes its points from (entry 0 the main one).
-    TList* DataSources = nullptr;
+    TDataSourcesList* DataSources = nullptr;
     TSeriesRecalcOptions RecalcTriggers{rOnDelete, rOnModify, rOnInsert, rOnClear};
     AnsiString ColorSource;
     AnsiString XLabelsSource;

@@ -165,15 +165,15 @@ void TChartSeries::Assign(TPersistent* source) {
     TCustomChartSeries::Assign(source);
     if (!other) return;
     AssignFormat(other);
-    if (other->SeriesFunction) AssignFunction(other->SeriesFunction);
+    if (other->SeriesFunction && !SeriesFunction) AssignFunction(other->SeriesFunction);
     ManualPoints = other->ManualPoints;
     if (!other->GetDataSource() || other->ManualPoints) {
         // The points are rebuilt from the source with their colours and labels.
         if (other->ManualPoints || !other->InState(csDesigning)) AssignValues(other);
     } else {
-        ClearDataSources();
+        DataSources->Clear();
         for (int i = 0; i < other->DataSources->Count(); ++i)
-            InternalAddDataSource(static_cast<TComponent*>(other->DataSources->Items(i)));
+            InternalAddDataSource(other->DataSources->Get(i));
     }
     CheckDataSource();
 }

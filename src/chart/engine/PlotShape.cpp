@@ -234,6 +234,12 @@ void TPlotCustomShape::DrawRectRotated(const TRect& rect, double angle, int z) {
                 gradient_->Draw(static_cast<TCanvas3D*>(canvas), points, z);
             else
                 gradient_->Draw(static_cast<TPlotCanvas*>(canvas), points);
+        } else if (canvas->GetSupportsFullRotation()) {
+            // At the depth the frame is drawn at.
+            const TFourPoints corners = {TPoint(rect.Left, rect.Top), TPoint(rect.Right, rect.Top),
+                                         TPoint(rect.Right, rect.Bottom),
+                                         TPoint(rect.Left, rect.Bottom)};
+            gradient_->Draw(static_cast<TCanvas3D*>(canvas), corners, z);
         } else {
             gradient_->Draw(canvas, rect, shapeStyle_ == fosRoundRectangle ? 16 : 0);
         }

@@ -1,5 +1,6 @@
 #include "PlotSources.h"
 
+#include <climits>
 #include <set>
 #include <utility>
 
@@ -60,11 +61,12 @@ void TChartSeries::SetDataSource(TComponent* component) {
 
 int TChartSeries::InternalSetDataSource(TComponent* component, bool replace) {
     if (!ParentChart()) throw ChartException(PlotMsg_SeriesSetDataSource);
-    if (!ParentChart()->IsValidDataSource(this, component))
-        throw ChartException(PlotMsg_SeriesInvDataSource, component->Name());
+    if (!component || !ParentChart()->IsValidDataSource(this, component))
+        throw ChartException(PlotMsg_SeriesInvDataSource,
+                             component ? component->Name() : AnsiString());
     if (DataSources->IndexOf(component) >= 0) return -1;
     if (auto* series = dynamic_cast<TChartSeries*>(component)) CheckOtherSeries(series);
-    if (replace && !InState(csLoading)) ClearDataSources();
+    if (replace && !InState(csLoading)) DataSources->Clear();
     const int index = InternalAddDataSource(component);
     CheckDataSource();
     return index;
@@ -72,7 +74,7 @@ int TChartSeries::InternalSetDataSource(TComponent* component, bool replace) {
 
 int TChartSeries::InternalAddDataSource(TComponent* component) {
     if (!component) return -1;
-    const int index = DataSources->Add(component);
+    const int index = DataSources->InheritedAdd(component);
     ManualPoints = false;
     if (auto* series = dynamic_cast<TChartSeries*>(component)) {
         series->AddLinkedSeries(this);
@@ -96,25 +98,60 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     return index;
 }
 
-void TChartSeries::InternalRemoveDataSource(TComponent* component) {
+void TChartSeries::InternalRemoveDataSource(TComponent* component, bool wasMain) {
     if (InState(csDestroying)) return;
     // No component stands for the main one.
     if (!component) component = GetDataSource();
     if (ParentChart() && GetDataSource()) ParentChart()->RemovedDataSource(this, component);
-    if (component && component == GetDataSource()) ClearDataSources();
+    if (component && (wasMain || component == GetDataSource())) DataSources->Clear();
     CheckDataSource();
 }
 
-void TChartSeries::RemoveDataSource(TComponent* component) {
-    if (auto* series = dynamic_cast<TChartSeries*>(component)) series->RemoveLinkedSeries(this);
-    DataSources->Remove(component);
-    InternalRemoveDataSource(component);
+void TChartSeries::RemoveDataSource(TComponent* component) { DataSources->Remove(component); }
+
+// ---------------------------------------------------------------------------------------------
+// TDataSourcesList
+
+namespace {
+
+// Keeps a data-sources list from reporting its changes to its series while it lives.
+struct QuietList {
+    bool& quiet;
+    bool saved;
+    explicit QuietList(bool& flag) : quiet(flag), saved(flag) { quiet = true; }
+    ~QuietList() { quiet = saved; }
+};
+
+}  // namespace
+
+int TDataSourcesList::Add(TComponent* component) {
+    return Series->InternalSetDataSource(component, false);
 }
 
-void TChartSeries::ClearDataSources() {
-    RemoveAllLinkedSeries();
-    DataSources->Clear();
-    if (!ManualPoints) Clear();
+void TDataSourcesList::Clear() {
+    Series->RemoveAllLinkedSeries();
+    InheritedClear();
+    if (!Series->ManualPoints) Series->Clear();
+}
+
+void TDataSourcesList::InheritedClear() {
+    const QuietList quiet(quiet_);
+    TList::Clear();
+}
+
+void TDataSourcesList::InheritedSetItem(int index, TComponent* component) {
+    const QuietList quiet(quiet_);
+    SetItem(index, component);
+}
+
+void TDataSourcesList::Notify(void* item, TListNotification action) {
+    TList::Notify(item, action);
+    const bool wasMain = item == main_;
+    main_ = Count() > 0 ? Items(0) : nullptr;
+    if (action != lnDeleted || quiet_) return;
+    auto* component = static_cast<TComponent*>(item);
+    if (auto* source = dynamic_cast<TChartSeries*>(component)) source->RemoveLinkedSeries(Series);
+    Series->InternalRemoveDataSource(component, wasMain);
 }
 
 void TChartSeries::SetColorSource(const AnsiString& name) {
@@ -149,12 +186,10 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
 }
 
 void TChartSeries::AssignFunction(TPlotFunction* source) {
-    if (!SeriesFunction || SeriesFunction->ClassType() != source->ClassType()) {
-        auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
-        if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
-        SetFunction(function);
-    }
-    SeriesFunction->Assign(source);
+    auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
+    if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
+    function->Assign(source);
+    SetFunction(function);
 }
 
 void TChartSeries::GetChildren(const TGetChildProc& proc, TComponent* root) {
@@ -166,7 +201,7 @@ void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
     if (PendingDataSources && PendingDataSources->Count() > 0) {
         RemoveAllLinkedSeries();
-        DataSources->Clear();
+        DataSources->InheritedClear();
         for (int i = 0; i < PendingDataSources->Count(); ++i)
             if (Owner()) InternalAddDataSource(Owner()->FindComponent(PendingDataSources->Strings(i)));
     }
@@ -196,7 +231,8 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* series) {
 bool TCustomAxisPanel::IsValidDataSource(TChartSeries* series, TComponent* component) {
     if (auto* other = dynamic_cast<TChartSeries*>(component))
         return other != series && series->IsValidSeriesSource(other);
-    return dynamic_cast<TPlotSeriesSource*>(component) && TPlotSeriesSource::Available(this);
+    auto* source = dynamic_cast<TPlotSeriesSource*>(component);
+    return source && source->Available(this);
 }
 
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* series, TChartSeries* other) {
@@ -340,6 +376,8 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* source, TChartValueList* co
 }
 
 int TPlotFunction::PeriodPoints() const {
+    // A period beyond any count of points holds no full group.
+    if (period_ >= INT_MAX) return INT_MAX;
     const long long points = Round(period_);
     if (points < 1) throw ChartException(PlotMsg_PeriodNoPoints);
     return static_cast<int>(points);
@@ -358,7 +396,7 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* source, TChartValueList* col
         double positionFirst, positionLast;
         bool holdsPoints = true;
         if (byPoints) {
-            last = first + points - 1;
+            last = static_cast<int>(Min<long long>(first + static_cast<long long>(points) - 1, n));
             positionFirst = column->GetValue(first);
             positionLast = last < n ? column->GetValue(last) : 0;
         } else {
@@ -392,6 +430,7 @@ TPlotMovingFunction::TPlotMovingFunction(TComponent* owner) : TPlotFunction(owne
 
 void TPlotMovingFunction::DoCalculation(TChartSeries* source, TChartValueList* column) {
     const int points = PeriodPoints();
+    if (points > source->Count()) return;
     for (int i = points - 1; i < source->Count(); ++i)
         AddFunctionXY(source->YIsMandatory, column->GetValue(i),
                       Calculate(source, i - points + 1, i));

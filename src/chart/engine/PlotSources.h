@@ -97,10 +97,12 @@ class TPlotSeriesSource : public TComponent {
     void Notification(TComponent* component, TOperation operation) override;
 
     virtual void SetActive(bool value);
-    static bool Available(TCustomAxisPanel*) { return true; }
-    static AnsiString Description() { return AnsiString(); }
-    static const TMetaClass* Editor() { return nullptr; }
-    static bool HasNew() { return false; }
+    // What the class offers: whether the chart can use it, its name and editor, and whether it
+    // makes new series.
+    virtual bool Available(TCustomAxisPanel*) const { return true; }
+    virtual AnsiString Description() const { return AnsiString(); }
+    virtual const TMetaClass* Editor() const { return nullptr; }
+    virtual bool HasNew() const { return false; }
     // Whether the series' data source is of this class (false without one).
     bool HasSeries(TChartSeries* series) const;
     virtual void Close();

@@ -49,6 +49,12 @@ void TPlotCustomToolAxis::SetAxis(TChartAxis* axis) {
     Repaint();
 }
 
+void TPlotCustomToolAxis::AxisFreed(TChartAxis* axis) {
+    if (axis != axis_) return;
+    axis_ = nullptr;
+    Repaint();
+}
+
 int TPlotCustomToolAxis::AxisID() const {
     if (!axis_ || !axis_->ParentChart()) return -1;
     return axis_->ParentChart()->Axes->IndexOf(axis_);

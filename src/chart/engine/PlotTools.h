@@ -25,6 +25,8 @@ class TPlotCustomTool : public TCustomChartElement {
     virtual void ChartMouseEvent(TChartMouseEvent, TMouseButton, TShiftState, int, int) {}
     // The tool's name in the tool gallery.
     virtual AnsiString Description() const { return AnsiString(); }
+    // An axis of the chart is being freed: the tool forgets it.
+    virtual void AxisFreed(TChartAxis*) {}
 
 protected:
     ~TPlotCustomTool() override = default;
@@ -56,6 +58,8 @@ class TPlotCustomToolAxis : public TPlotCustomTool {
     // Also moves the tool to the axis' chart.
     virtual void SetAxis(TChartAxis* axis);
     TChartAxis* Axis() const { return axis_; }
+    // Without its axis the tool stays on the chart.
+    void AxisFreed(TChartAxis* axis) override;
     AnsiString GetEditorClass() const override { return "TAxisToolEditor"; }
     // The axis as it is streamed: its index in the chart's axis list, -1 without an axis.
     int AxisID() const;

@@ -274,6 +274,7 @@ AnsiString PlotMsg_MarksDrawEvery;
 AnsiString PlotMsg_InvalidSeriesData;
 AnsiString PlotMsg_PeriodNoPoints;
 AnsiString PlotMsg_PeriodNoRange;
+AnsiString PlotMsg_NewSeriesNoChart;
 AnsiString PlotMsg_ChartWizard;
 
 void PlotSetConstants() {
@@ -539,6 +540,7 @@ void PlotSetConstants() {
     PlotMsg_InvalidSeriesData = "Invalid series data: %s";
     PlotMsg_PeriodNoPoints = "Function Period must hold at least one point";
     PlotMsg_PeriodNoRange = "Function Period is too small for the range of values";
+    PlotMsg_NewSeriesNoChart = "No chart for the new series";
     PlotMsg_ChartWizard = "Chart Wizard";
 }
 
@@ -809,6 +811,7 @@ void ReleaseTexts() {
     PlotMsg_InvalidSeriesData = AnsiString();
     PlotMsg_PeriodNoPoints = AnsiString();
     PlotMsg_PeriodNoRange = AnsiString();
+    PlotMsg_NewSeriesNoChart = AnsiString();
     PlotMsg_ChartWizard = AnsiString();
     PlotMsg_PlotExtension = AnsiString();
 }

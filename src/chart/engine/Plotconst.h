@@ -280,11 +280,13 @@ extern AnsiString PlotMsg_Options;
 extern AnsiString PlotMsg_DepthTopAxis;
 extern AnsiString PlotMsg_View2D;
 extern AnsiString PlotMsg_Outline;
-// The engine's own checks of marks, of series data in a stream and of function periods.
+// The engine's own checks of marks, of series data in a stream, of function periods and of
+// the chart a new series goes on.
 extern AnsiString PlotMsg_MarksDrawEvery;
 extern AnsiString PlotMsg_InvalidSeriesData;
 extern AnsiString PlotMsg_PeriodNoPoints;
 extern AnsiString PlotMsg_PeriodNoRange;
+extern AnsiString PlotMsg_NewSeriesNoChart;
 extern AnsiString PlotMsg_ChartWizard;
 
 // Assigns the English text to every global of this unit.

@@ -16,6 +16,11 @@ TChartAxis* TAxisScrollTool::AxisAt(int x, int y) {
     return nullptr;
 }
 
+void TAxisScrollTool::AxisFreed(TChartAxis* axis) {
+    TPlotCustomToolAxis::AxisFreed(axis);
+    if (dragged_ == axis) dragged_ = nullptr;
+}
+
 void TAxisScrollTool::ScrollPixels(TChartAxis* axis, int delta) {
     if (axis->AxisPixels == 0) return;
     axis->Scroll((axis->Maximum() - axis->Minimum()) * delta / axis->AxisPixels, false);

@@ -19,6 +19,8 @@ class TAxisScrollTool : public TPlotCustomToolAxis {
     bool ScrollInverted() const { return scrollInverted_; }
     void SetScrollInverted(bool value) { scrollInverted_ = value; }
     TChartAxis* DraggedAxis() const { return dragged_; }
+    // Also ends a drag of the axis.
+    void AxisFreed(TChartAxis* axis) override;
 
 protected:
     ~TAxisScrollTool() override = default;

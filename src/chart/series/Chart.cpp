@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "ChartPalettes.h"
 #include "PlotBlend.h"
@@ -52,7 +53,13 @@ TCustomChart::~TCustomChart() {
     TObject::Free(foot_);
     TObject::Free(subFoot_);
     TObject::Free(walls_);
-    TObject::Free(legend_);
+    TObject::Free(std::exchange(legend_, nullptr));
+}
+
+void TCustomChart::Notification(TComponent* component, TOperation operation) {
+    TCustomAxisPanel::Notification(component, operation);
+    if (operation == opRemove && legend_ && legend_->Series() == component)
+        legend_->SetSeries(nullptr);
 }
 
 void TCustomChart::Assign(TPersistent* source) {
@@ -254,10 +261,7 @@ void TCustomChart::DrawBackWall() {
                  ChartRect.Bottom + CalcWallSize(BottomAxis)};
         if (wall->Transparency() > 0)
             blend = canvas->BeginBlending(canvas->RectFromRectZ(r, DepthWidth), wall->Transparency());
-        if (!wall->Transparent() && wall->HasGradient()) {
-            wall->GradientIfAny()->Draw(canvas, canvas->FourPointsFromRect(r, DepthWidth), DepthWidth);
-            canvas->Brush()->SetStyle(bsClear);
-        }
+        if (!wall->Transparent() && wall->HasGradient()) DrawBackWallGradient(r);
         if (wall->Size() < 1) {
             canvas->RectangleWithZ(r, DepthWidth);
         } else {
@@ -274,6 +278,20 @@ void TCustomChart::DrawBackWall() {
         DrawBitmap(r, DepthWidth);
     }
     if (blend) canvas->EndBlending(blend);
+}
+
+void TCustomChart::DrawBackWallGradient(const TRect& r) {
+    TPlotCanvas3D* canvas = InternalCanvas;
+    TCustomPlotGradient* gradient = BackWall()->GradientIfAny();
+    const bool fullRotation = canvas->GetSupportsFullRotation();
+    if (View3DOptions()->Orthogonal() || fullRotation) {
+        gradient->Draw(canvas, canvas->CalcRect3D(r, DepthWidth));
+    } else {
+        TFourPoints corners = canvas->FourPointsFromRect(r, DepthWidth);
+        gradient->Draw(canvas, corners);
+    }
+    // A canvas that turns freely draws the wall over its gradient with the wall's brush.
+    if (!fullRotation) canvas->Brush()->SetStyle(bsClear);
 }
 
 void TCustomChart::DrawLeftWall() {
@@ -312,11 +330,12 @@ void TCustomChart::DrawBottomWall() {
         left -= CalcWallSize(LeftAxis);
     int y = ChartRect.Bottom;
     if (InternalCanvas->GetSupportsFullRotation()) ++y;
-    TPlotBlend* blend = nullptr;
-    if (!wall->Transparent() && wall->Transparency() > 0)
-        blend = InternalCanvas->BeginBlending(
-            InternalCanvas->RectFromRectZ(Rect(left, y, ChartRect.Right, y + 1), 0),
-            wall->Transparency());
+    TPlotCanvas3D* canvas = InternalCanvas;
+    const int right = ChartRect.Right;
+    TPlotBlend* blend = wall->TryDrawWall({canvas->Calculate3DPosition(left, y, 0),
+                                           canvas->Calculate3DPosition(left, y, DepthWidth),
+                                           canvas->Calculate3DPosition(right, y, DepthWidth),
+                                           canvas->Calculate3DPosition(right, y, 0)});
     if (wall->Size() == 0)
         InternalCanvas->RectangleY(left, y, ChartRect.Right, 0, DepthWidth);
     else
@@ -327,7 +346,7 @@ void TCustomChart::DrawBottomWall() {
 
 bool TCustomChart::IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) {
     for (int i = 0; i < SeriesCount(); ++i)
-        if (GetSeries(i) != series && GetSeries(i)->SeriesColor() == color) return false;
+        if (GetSeries(i) != series && GetSeries(i)->GetSeriesColor() == color) return false;
     return !(checkBackground && (color == Color() || color == BackWall()->Color()));
 }
 

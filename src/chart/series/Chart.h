@@ -69,6 +69,8 @@ class TCustomChart : public TCustomAxisPanel {
 
     explicit TCustomChart(TComponent* owner);
     void Assign(TPersistent* source) override;
+    // Forgets the legend's series when it is freed.
+    void Notification(TComponent* component, TOperation operation) override;
     // "BackColor" of older files (read only) and "ColorPaletteIndex".
     void DefineProperties(TFiler* filer) override;
 
@@ -169,6 +171,8 @@ protected:
 private:
     void DrawTitles(bool customPass);
     void DrawBackWall();
+    // The back wall's gradient on its plane at the chart's depth.
+    void DrawBackWallGradient(const TRect& r);
     void DrawLeftWall();
     void DrawRightWall();
     void DrawBottomWall();

@@ -268,6 +268,8 @@ void TCustomChartLegend::SetTextStyle(TLegendTextStyle value) {
 
 void TCustomChartLegend::SetSeries(TChartSeries* series) {
     series_ = series;
+    // The chart tells the legend when the series is freed.
+    if (series && Chart()) series->FreeNotification(Chart());
     Repaint();
 }
 

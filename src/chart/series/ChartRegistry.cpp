@@ -151,6 +151,7 @@ AnsiString GetNewSeriesName(TComponent* owner) { return PlotGetUniqueName(owner,
 
 TChartSeries* CreateNewSeries(TComponent* owner, TCustomAxisPanel* chart,
                               const TMetaClass* seriesClass, const TMetaClass* functionClass) {
+    if (!chart) throw ChartException(PlotMsg_NewSeriesNoChart);
     if (!owner) owner = chart;
     for (int i = 0; i < chart->SeriesCount(); ++i)
         if (chart->GetSeries(i)->Owner() == chart) owner = chart;
@@ -177,9 +178,8 @@ TChartSeries* CloneChartSeries(TChartSeries* series, TCustomAxisPanel* chart) {
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* series, TComponent* owner, TCustomAxisPanel* chart) {
-    const TMetaClass* functionClass =
-        series->SeriesFunction ? series->SeriesFunction->ClassType() : nullptr;
-    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType(), functionClass);
+    // Made without a function, the clone takes a copy of the original's with its settings.
+    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType());
     clone->Assign(series);
     return clone;
 }
@@ -214,7 +214,7 @@ void AssignSeries(TChartSeries*& oldSeries, TChartSeries*& newSeries) {
     while (oldSeries->LinkedSeries->Count() > 0) {
         TChartSeries* linked = oldSeries->LinkedSeries->Get(0);
         const int at = linked->DataSources->IndexOf(oldSeries);
-        if (at >= 0) linked->DataSources->SetItem(at, newSeries);
+        if (at >= 0) linked->DataSources->InheritedSetItem(at, newSeries);
         oldSeries->RemoveLinkedSeries(linked);
         newSeries->AddLinkedSeries(linked);
     }

@@ -218,14 +218,18 @@ bool TCustomChartWall::ShouldDraw() {
 }
 
 TPlotBlend* TCustomChartWall::TryDrawWall(int x, int bottom) {
-    if (Transparent()) return nullptr;
     TCustomChart* chart = Chart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const int top = chart->ChartRect.Top;
-    const TFourPoints corners = {canvas->Calculate3DPosition(x, top, 0),
-                                 canvas->Calculate3DPosition(x, top, chart->DepthWidth),
-                                 canvas->Calculate3DPosition(x, bottom, chart->DepthWidth),
-                                 canvas->Calculate3DPosition(x, bottom, 0)};
+    return TryDrawWall({canvas->Calculate3DPosition(x, top, 0),
+                        canvas->Calculate3DPosition(x, top, chart->DepthWidth),
+                        canvas->Calculate3DPosition(x, bottom, chart->DepthWidth),
+                        canvas->Calculate3DPosition(x, bottom, 0)});
+}
+
+TPlotBlend* TCustomChartWall::TryDrawWall(const TFourPoints& corners) {
+    if (Transparent()) return nullptr;
+    TPlotCanvas3D* canvas = Chart()->InternalCanvas;
     TPlotBlend* blend = nullptr;
     if (Transparency() > 0)
         blend = canvas->BeginBlending(RectFromPolygon(corners.data(), 4), Transparency());

@@ -105,6 +105,8 @@ class TCustomChartWall : public TPlotCustomShape {
     bool ShouldDraw();
     // Fills the wall plane at x with its gradient; the blend to end, or null.
     TPlotBlend* TryDrawWall(int x, int bottom);
+    // The same for a wall plane given by its projected corners (the bottom wall lies flat).
+    TPlotBlend* TryDrawWall(const TFourPoints& corners);
 
 private:
     TCustomChart* Chart() const;

@@ -314,7 +314,9 @@ void TRectangleTool::HoverCursor(int x, int y) {
 
 TBitmap* TRectangleTool::Bitmap(bool chartOnly) {
     TCustomAxisPanel* chart = ParentChart();
-    const TRect r = Shape()->ShapeBounds;
+    // The box's bounds hold its last column and row.
+    const TRect b = Shape()->ShapeBounds;
+    const TRect r(b.Left, b.Top, b.Right + 1, b.Bottom + 1);
     TOwnedPtr<TBitmap> result(new TBitmap);
     result->SetSize(r.Width(), r.Height());
     if (!chart) return result.release();

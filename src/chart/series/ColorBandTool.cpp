@@ -52,6 +52,12 @@ void TColorBandTool::SetAxis(TChartAxis* axis) {
     }
 }
 
+void TColorBandTool::AxisFreed(TChartAxis* axis) {
+    TPlotCustomToolAxis::AxisFreed(axis);
+    startLine_->AxisFreed(axis);
+    endLine_->AxisFreed(axis);
+}
+
 void TColorBandTool::MoveLines() {
     startLine_->SetValue(startValue_);
     endLine_->SetValue(endValue_);

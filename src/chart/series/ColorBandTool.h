@@ -14,6 +14,7 @@ class TColorBandTool : public TPlotCustomToolAxis {
     AnsiString Description() const override;
     void SetParentChart(TCustomAxisPanel* chart) override;
     void SetAxis(TChartAxis* axis) override;
+    void AxisFreed(TChartAxis* axis) override;
     void ChartEvent(TChartToolEvent event) override;
     void ChartMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState shift, int x,
                          int y) override;

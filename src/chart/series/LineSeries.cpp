@@ -41,12 +41,6 @@ struct KeepAxesAndColor {
 
 }  // namespace
 
-void TCustomLineSeries::NotifyValue(TValueEvent event, int valueIndex) {
-    TChartSeries::NotifyValue(event, valueIndex);
-    if (event != veClear) return;
-    if (auto* chart = dynamic_cast<TCustomChart*>(ParentChart())) chart->ClearSavedScales();
-}
-
 // ---------------------------------------------------------------------------------------------
 // TCustomSeries: settings
 
@@ -240,9 +234,12 @@ void TCustomSeries::DrawAllValuesOnce() {
 }
 
 void TCustomSeries::FlushLine() {
-    if (pendingLine_.size() > 1)
-        ParentChart()->InternalCanvas->Polyline(pendingLine_.data(),
-                                                static_cast<int>(pendingLine_.size()));
+    if (pendingLine_.size() > 1) {
+        // Each point sets the canvas pen black: the line's own pen is selected again.
+        TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+        LinePrepareCanvas(canvas, linePenColor_);
+        canvas->Polyline(pendingLine_.data(), static_cast<int>(pendingLine_.size()));
+    }
     pendingLine_.clear();
 }
 
@@ -368,6 +365,12 @@ void TCustomSeries::DrawValue(int index) {
             DrawSegment(index, color, x, y, false, false);
         }
         if (last && pointer_->Visible() && color != clNone) DrawPointer(x, y, color, index);
+        // A canvas that turns freely shows the area's face at its first point too.
+        if (drawArea_ && ParentChart()->View3D() && canvas->GetSupportsFullRotation() &&
+            color != clNone) {
+            PrepareAreaCanvas(color);
+            DrawClosingFace(x, y, origin_);
+        }
     } else {
         DrawSegment(index, color, x, y, last, true);
     }
@@ -382,10 +385,7 @@ void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last
     if (moved && color != clNone && previousColor_ != clNone) {
         if (ParentChart()->View3D() && (drawLine_ || drawArea_)) DrawSegment3D(color, x, y, last);
         if (drawArea_) {
-            TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-            canvas->Brush()->SetColor(GetAreaBrushColor(color));
-            const bool ownColor = areaLinesPen_->Color() != clDefault && areaLinesPen_->Visible();
-            canvas->AssignVisiblePenColor(areaLinesPen_, ownColor ? areaLinesPen_->Color() : color);
+            PrepareAreaCanvas(color);
             DrawAreaStrip({previousX_, previousY_}, previousOrigin_, {x, y}, origin_, last);
         } else if (!ParentChart()->View3D() && drawLine_) {
             DrawLine2D(color, x, y);
@@ -394,6 +394,27 @@ void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last
     if (!symbols || !pointer_->Visible()) return;
     if (previousColor_ != clNone) DrawPointer(previousX_, previousY_, previousColor_, index - 1);
     if (last && color != clNone) DrawPointer(x, y, color, index);
+}
+
+void TCustomSeries::PrepareAreaCanvas(TColor color) {
+    TCustomAxisPanel* chart = ParentChart();
+    TPlotCanvas3D* canvas = chart->InternalCanvas;
+    FlushLine();
+    linePenColor_ = clNone;
+    const TColor fore = GetAreaBrushColor(color);
+    const bool ownColor = areaLinesPen_->Color() != clDefault && areaLinesPen_->Visible();
+    canvas->AssignVisiblePenColor(areaLinesPen_, ownColor ? areaLinesPen_->Color() : color);
+    TColor back = areaBrush_->Color() == clDefault ? GetSeriesColor() : areaBrush_->Color();
+    if (areaBrush_->ImageIfAny() && back == fore) back = clWhite;
+    chart->SetBrushCanvas(fore, areaBrush_, back);
+}
+
+void TCustomSeries::DrawClosingFace(int x, int y, int origin) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    if (YIsMandatory)
+        canvas->RectangleZ(x, y, origin, StartZ, EndZ);
+    else
+        canvas->RectangleY(origin, y, x, StartZ, EndZ);
 }
 
 void TCustomSeries::DrawLine2D(TColor color, int x, int y) {
@@ -422,11 +443,7 @@ void TCustomSeries::DrawSegment3D(TColor color, int x, int y, bool last) {
                                                              : GetSeriesColor());
     if (canvas->Monochrome()) canvas->Brush()->SetColor(clWhite);
     if (stairs_) {
-        const int level = invertedStairs_ ? y : previousY_;
-        const int riserX = invertedStairs_ ? previousX_ : x;
-        canvas->RectangleY(previousX_, level, x, StartZ, EndZ);
-        if (dark3D_) canvas->Brush()->SetColor(ApplyDark(canvas->Brush()->Color(), DarkColorQuantity));
-        canvas->RectangleZ(riserX, previousY_, y, StartZ, EndZ);
+        DrawStair3D(x, y);
         return;
     }
     const int height = drawArea_ ? 0 : lineHeight_;
@@ -448,16 +465,40 @@ void TCustomSeries::DrawSegment3D(TColor color, int x, int y, bool last) {
     canvas->Plane3D(from, to, StartZ, EndZ);
 }
 
+void TCustomSeries::DrawStair3D(int x, int y) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    const TColor color = canvas->Brush()->Color();
+    // The tread runs across the values at the level the stair turns at, the riser along them:
+    // a vertical series treads horizontally, a horizontal one vertically.
+    const TPoint corner = YIsMandatory != invertedStairs_ ? TPoint{x, previousY_}
+                                                          : TPoint{previousX_, y};
+    auto tread = [&] {
+        canvas->Brush()->SetColor(color);
+        if (YIsMandatory)
+            canvas->RectangleY(previousX_, corner.Y, x, StartZ, EndZ);
+        else
+            canvas->RectangleZ(corner.X, previousY_, y, StartZ, EndZ);
+    };
+    auto riser = [&] {
+        canvas->Brush()->SetColor(dark3D_ ? ApplyDark(color, DarkColorQuantity) : color);
+        if (YIsMandatory)
+            canvas->RectangleZ(corner.X, previousY_, y, StartZ, EndZ);
+        else
+            canvas->RectangleY(previousX_, corner.Y, x, StartZ, EndZ);
+    };
+    if (invertedStairs_) {
+        riser();
+        tread();
+    } else {
+        tread();
+        riser();
+    }
+}
+
 void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint point, int origin,
                                   bool last) {
     TCustomAxisPanel* chart = ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
-    FlushLine();
-    linePenColor_ = clNone;
-    const TColor fore = canvas->Brush()->Color();
-    TColor back = areaBrush_->Color() == clDefault ? GetSeriesColor() : areaBrush_->Color();
-    if (areaBrush_->ImageIfAny() && back == fore) back = clWhite;
-    chart->SetBrushCanvas(fore, areaBrush_, back);
     // The strip is built with the values running vertically; a horizontal series' points are
     // turned into that frame and the strip turned back.
     const bool turned = !YIsMandatory;
@@ -487,7 +528,7 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     for (TPoint& p : quad) p = turn(p);
     for (TPoint& p : top) p = turn(p);
     TPlotBlend* blend = nullptr;
-    if (transparency_ > 0) blend = canvas->BeginBlending(RectFromPolygon(quad, 4), transparency_);
+    if (transparency_ > 0) blend = canvas->BeginBlending(StripBounds(quad), transparency_);
     if (chart->View3D())
         DrawAreaStrip3D(quad, point, origin, last);
     else if (gradient_->Visible())
@@ -546,16 +587,23 @@ std::pair<int, int> TCustomSeries::AreaSpan() {
 
 void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    if (last) {
-        if (YIsMandatory)
-            canvas->RectangleZ(point.X, point.Y, origin, StartZ, EndZ);
-        else
-            canvas->RectangleY(origin, point.Y, point.X, StartZ, EndZ);
-    }
-    const int rotation = ParentChart()->View3DOptions()->Rotation();
-    const bool front = stairs_ || rotation < 91 || rotation > 269;
-    DrawAreaPlane3D(quad, front ? StartZ : EndZ);
+    if (last) DrawClosingFace(point.X, point.Y, origin);
+    DrawAreaPlane3D(quad, StripDepth());
     if (canvas->GetSupportsFullRotation()) DrawAreaPlane3D(quad, EndZ);
+}
+
+int TCustomSeries::StripDepth() {
+    const int rotation = ParentChart()->View3DOptions()->Rotation();
+    return stairs_ || rotation < 91 || rotation > 269 ? StartZ : EndZ;
+}
+
+TRect TCustomSeries::StripBounds(const TPoint* quad) {
+    if (!ParentChart()->View3D()) return RectFromPolygon(quad, 4);
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    const int z = StripDepth();
+    TPoint projected[4];
+    for (int i = 0; i < 4; ++i) projected[i] = canvas->Calculate3DPosition(quad[i], z);
+    return RectFromPolygon(projected, 4);
 }
 
 void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
@@ -567,7 +615,7 @@ void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
     TPoint clip[4];
     for (int i = 0; i < 4; ++i) clip[i] = canvas->Calculate3DPosition(quad[i], z);
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, canvas->CalcRect3D(AreaGradientRect(quad), z));
+    gradient_->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     canvas->PolygonWithZ(quad, 4, z);
@@ -614,10 +662,13 @@ void TCustomSeries::DrawLegendShape(int valueIndex, const TRect& rect) {
         PlotPointerDrawLegend(pointer_, color, rect, LinePen()->Visible());
     } else if (!drawLine_ || drawArea_) {
         TCustomLineSeries::DrawLegendShape(valueIndex, rect);
-    } else if (chart->View3D()) {
-        canvas->DoRectangle(rect);
     } else {
-        canvas->DoHorizLine(rect.Left, rect.Right, middle);
+        // The line as the series draws it: its pen in the item's colour.
+        if (!chart->LegendSymbolPen) LinePrepareCanvas(canvas, color);
+        if (chart->View3D())
+            canvas->DoRectangle(rect);
+        else
+            canvas->DoHorizLine(rect.Left, rect.Right, middle);
     }
 }
 

@@ -25,8 +25,6 @@ class TCustomLineSeries : public TChartSeries {
     explicit TCustomLineSeries(TComponent* owner) : TChartSeries(owner) {}
     TChartPen* LinePen() const { return Pen(); }
     void SetLinePen(TChartPen* pen) { SetPen(pen); }
-    // Clearing the points of a chart's series starts a new feed: saved zoom scales are dropped.
-    void NotifyValue(TValueEvent event, int valueIndex) override;
 
 protected:
     ~TCustomLineSeries() override = default;
@@ -120,6 +118,10 @@ protected:
     // The strip's plane at the front (or, seen from behind, the back) and the closing face at
     // the last point.
     void DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last);
+    // The depth the strip's plane is drawn at: the front, or the back when seen from behind.
+    int StripDepth();
+    // What the strip covers on the canvas: in 3-D its plane's projection.
+    TRect StripBounds(const TPoint* quad);
     // The strip's plane at depth z, filled with the gradient when visible (but for a stair)
     // and framed.
     void DrawAreaPlane3D(const TPoint* quad, int z);
@@ -142,6 +144,12 @@ private:
     void StartFromOffscreen(int index, bool& drawSegment);
     void DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols);
     void DrawSegment3D(TColor color, int x, int y, bool last);
+    // A stair's tread and riser through the depth, in their order; the riser darker.
+    void DrawStair3D(int x, int y);
+    // The area's brush and lines pen for a point of the colour.
+    void PrepareAreaCanvas(TColor color);
+    // The face closing the area at a point, from the point to its origin through the depth.
+    void DrawClosingFace(int x, int y, int origin);
     void DrawLine2D(TColor color, int x, int y);
     bool SegmentHit(int index, const TPoint& previous, const TPoint& point, const TPoint& p);
     // The largest (or smallest) of `start` and the ends of the stacked points along `values`.

@@ -395,6 +395,7 @@ TPieSeries::TPieSeries(TComponent* owner)
     Marks()->GetCallout()->SetLength(8);
     Marks()->GetCallout()->LengthDefault = 8;
     SetColorEachPoint(true);
+    SetSeriesColor(clNone);
     UsesNotMandatory = false;
     Gradient()->SetStartColor(clWhite);
     Gradient()->SetDirection(gdRadial);
