@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -329,6 +330,29 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_FALSE(canvas->FindText("Overall Avg: "));
     EXPECT_TRUE(ActionLineDrawn());
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
+}
+
+// What the test cannot give reads "n/a" in the summary row, as on the Inspection sheet: a
+// sensor average over a reading that is no number, an average of too few readings.
+TEST_F(TestChart, TheSummaryRowShowsNotAvailableForWhatTheTestCannotGive) {
+    Load("6916", 10, 1.0f, 1, 1, 3, 3);
+    Monitor->Measurements[4].Humidity = NAN;
+    Monitor->Measurements[5].Pressure = -INFINITY;
+    Feed();
+    Paint();
+    ASSERT_TRUE(canvas->FindText("Avg Humd: "));
+    EXPECT_EQ(canvas->FindText("Avg Humd: ")->text, "Avg Humd: n/a %");
+    EXPECT_EQ(canvas->FindText("Avg Press: ")->text, "Avg Press: n/a inHg");
+    EXPECT_EQ(canvas->FindText("Avg Temp: ")->text, "Avg Temp: 68 F");
+    EXPECT_EQ(form->AvgHumidity, 0) << "stored as a number";
+
+    Load("6915", 2, 1.0f, 1, 1, 3);
+    Monitor->NumMeasurements = 1;  // no reading: no overall average
+    Feed();
+    form->ComputeAverages();
+    Paint();
+    ASSERT_TRUE(canvas->FindText("Overall Avg: "));
+    EXPECT_EQ(canvas->FindText("Overall Avg: ")->text, "Overall Avg: n/a");
 }
 
 TEST_F(TestChart, AnUnknownIntervalDrawsNoMarkersAndRaisesNothing) {
