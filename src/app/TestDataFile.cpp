@@ -32,9 +32,10 @@ constexpr int MaxLineLength = MaxFieldLength + 32;
 constexpr int MaxNumberLength = 32;
 // What of a text a message quotes.
 constexpr int QuotedLength = 24;
-// Reading times count days up to 12/31/9999; the last reading may fall up to a second before
-// its end (a margin for the steps of the interval).
-constexpr double EndOfTheLastDay = 2958466.0;
+// Dates count days up to 12/31/9999, and the chart's time axis labels up to a day past its
+// last reading: a test's readings end by 12/30/9999, the last up to a second before its end (a
+// margin for the steps of the interval).
+constexpr double EndOfTheLastDay = 2958465.0;  // 12/31/9999 00:00
 constexpr double OneSecond = 1.0 / 86400;
 
 // The text in quotes, cut after its first characters when it is long.
@@ -309,8 +310,8 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
     record.StartTime = date + StartTimeOf(lines, row) - IntervalDays(record.IntervalIndex);
     if (ReadingsRunPastTheLastDay(record))
         TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) +
-                                              " run past 12/31/9999, the last date a test data "
-                                              "file holds");
+                                              " run past 12/30/9999, the last day the program "
+                                              "shows a test on");
     for (int i = 1; i < record.NumMeasurements; ++i) {
         if (i > 1) row = NextRow(lines);
         ReadRow(lines, row, record, record.Measurements[i]);

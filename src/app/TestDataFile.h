@@ -55,13 +55,14 @@ bool HasSensorColumns(const TDeviceRecord& record);
 // A file holds a test's start time only with its readings: a test opened from a file without
 // any has none (one retrieved from the monitor always has one).
 bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor);
-// Reading times count days from 12/30/1899 to 12/31/9999: true when the last reading, stepped
-// from the start by the interval as the windows step it, falls past that last day (a test that
-// could then not be shown, printed or saved).
+// Reading times count days from 12/30/1899, and the windows show them up to 12/30/9999 (the
+// chart labels up to a day past the last reading, and dates end with 12/31/9999): true when the
+// last reading, stepped from the start by the interval as the windows step it, falls past that
+// day, a test that could then not be shown or printed.
 bool ReadingsRunPastTheLastDay(const TDeviceRecord& record);
 
 // Reads a whole file into `test`; raises ETestFileError for a missing line, a value that is
-// not a number or a date (or a date before 12/30/1899, or readings past 12/31/9999), a
+// not a number or a date (or a date before 12/30/1899, or readings past 12/30/9999), a
 // calibration factor the test uses that is no positive number, a token longer than its field,
 // a line or value longer than any of the file, a zero byte or a lone CR (text that is not a
 // test data file), or more readings than a test holds. The message names the line and quotes

@@ -30,9 +30,9 @@ AnsiString HeaderStartDate(const TRadon& monitor) {
     return Format("%.2d/%.2d/%.4d", month, day, int(monitor.StartYear));
 }
 
-// A test data file counts its dates from 12/30/1899, day 0 of every date-time, to 12/31/9999:
-// a test it could not hold as it is is not taken. Nor is one whose concentrations no
-// calibration factor could give.
+// A test data file counts its dates from 12/30/1899, day 0 of every date-time, and the windows
+// show readings up to 12/30/9999: a test beyond is not taken. Nor is one whose concentrations
+// no calibration factor could give.
 void ConfirmTheTestCanBeKept(const TRadon& monitor) {
     if (const int factor = UnusableCalibrationFactor(monitor))
         throw QMCRadonDataError("The monitor's " + UnusableCalibrationFactorText(monitor, factor) +
@@ -44,8 +44,8 @@ void ConfirmTheTestCanBeKept(const TRadon& monitor) {
                                 "holds. The test was not retrieved.");
     if (ReadingsRunPastTheLastDay(monitor))
         throw QMCRadonDataError("The test header's start date " + HeaderStartDate(monitor) +
-                                " puts the readings past 12/31/9999, the last date a test data "
-                                "file holds. The test was not retrieved.");
+                                " puts the readings past 12/30/9999, the last day the program "
+                                "shows a test on. The test was not retrieved.");
 }
 
 // The shown test hands the monitor's clock on as a time of day.

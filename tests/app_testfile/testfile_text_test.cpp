@@ -221,10 +221,12 @@ const Damage Damages6915[] = {
     {"ReadingWithoutFlag", 63, "02:30\t12.0", 0, "Line 63: the reading has too few fields"},
     {"TokenQuotedShort", 55, "22:30:000000000000000000000000000000000000\t247.0\t \t", 0,
      "Line 55: '22:30:000000000000000000...' is longer than its field of 9 characters"},
-    // Reading times count days up to 12/31/9999; later ones could not be shown or printed.
+    // Dates count days up to 12/31/9999, and the chart labels a day past the last reading.
     {"ReadingsPastTheLastDay", 52, "Date:\t 12/31/9999", 0,
-     "Line 52: the readings from 12/31/9999 run past 12/31/9999, the last date a test data "
-     "file holds"},
+     "Line 52: the readings from 12/31/9999 run past 12/30/9999, the last day the program "
+     "shows a test on"},
+    {"ReadingsIntoTheLastDay", 52, "Date:\t 12/30/9999", 0,
+     "Line 52: the readings from 12/30/9999 run past 12/30/9999"},
     // Every factor that is no positive number is refused alike: no concentration could be told.
     {"NegativeCalibrationFactor", 9, "Calibration Factor 1:\t-1.25", 0,
      "Line 9: the calibration factor 1 is -1.25, not a positive number: the test's "
@@ -458,10 +460,10 @@ TEST(TestFileRecordTest, AnotherModelIsSavedAsA6915AndOpensAsOne) {
                   test.Record->Measurements[i].Alpha0Counts) << i;
 }
 
-// The first and the last day that dates count hold a test's start and its last reading.
+// The first day that dates count holds a test's start, the last day shown its last reading.
 TEST(TestFileRecordTest, StartsFromTheFirstMidnightToReadingsOnTheLastDayOpenAgain) {
     for (const uint32_t interval : {0u, 1u, 8u}) {
-        for (const TDateTime start : {0.0, EncodeDate(9999, 12, 31) + EncodeTime(12, 0, 0, 0)}) {
+        for (const TDateTime start : {0.0, EncodeDate(9999, 12, 30) + EncodeTime(12, 0, 0, 0)}) {
             SCOPED_TRACE(testing::Message() << interval << " " << Stamp(start));
             SampleTest test = Sample6915();
             test.Record->IntervalIndex = interval;

@@ -355,6 +355,29 @@ TEST_F(TestChart, TheSummaryRowShowsNotAvailableForWhatTheTestCannotGive) {
     EXPECT_EQ(canvas->FindText("Overall Avg: ")->text, "Overall Avg: n/a");
 }
 
+// A test whose readings end on the last day that a test may reach, 12/30/9999, is drawn like
+// any other, on the screen and in a rectangle of any size (the bottom axis labels a step past
+// the last reading, at most a day).
+TEST_F(TestChart, ATestEndingOnTheLastDayItMayReachIsDrawn) {
+    for (const double hours : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(hours);
+        Load("6916", MaxMeasurements, 1.0f, 1, hours, 3, 3);
+        Monitor->IntervalIndex = hours == 0.5 ? 8 : hours == 2 ? 1 : 0;
+        Monitor->StartTime = EncodeDate(9999, 12, 30) + EncodeTime(23, 59, 0, 0) -
+                             (MaxMeasurements - 1) * hours * OneHour;
+        ASSERT_FALSE(ReadingsRunPastTheLastDay(*Monitor));
+        Feed();
+        for (const int width : {200, 765, 5000}) {
+            TBitmap bitmap;
+            bitmap.SetSize(width, width / 2);
+            EXPECT_NO_THROW(form->PrintChart(bitmap.Canvas(), TRect(0, 0, width, width / 2)));
+        }
+        Paint();
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        EXPECT_TRUE(canvas->FindText("Overall Avg: "));
+    }
+}
+
 TEST_F(TestChart, AnUnknownIntervalDrawsNoMarkersAndRaisesNothing) {
     Load("6915", 10, 1.0f, 1, 1, 3);
     Monitor->Measurements[2].Flags = 0x10;

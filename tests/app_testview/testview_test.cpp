@@ -370,10 +370,14 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
         {"year 1899", [](SimMonitor& m) { m.startYear = 1899, m.startDayOfYear = 363; },
          "The test header's start date 12/29/1899 lies before 12/30/1899, the earliest date a "
          "test data file holds. The test was not retrieved."},
+        {"last reading on 12/31/9999",
+         [](SimMonitor& m) { m.startYear = 9999, m.startDayOfYear = 365, m.startHour = 0; },
+         "The test header's start date 12/31/9999 puts the readings past 12/30/9999, the last "
+         "day the program shows a test on. The test was not retrieved."},
         {"last reading past 9999",
-         [](SimMonitor& m) { m.startYear = 9999, m.startDayOfYear = 365, m.startHour = 23; },
-         "The test header's start date 12/31/9999 puts the readings past 12/31/9999, the last "
-         "date a test data file holds. The test was not retrieved."},
+         [](SimMonitor& m) { m.startYear = 9999, m.startDayOfYear = 364, m.startHour = 23; },
+         "The test header's start date 12/30/9999 puts the readings past 12/30/9999, the last "
+         "day the program shows a test on. The test was not retrieved."},
         {"CF1 negative", [](SimMonitor& m) { m.cf1 = -2.7f; },
          "The monitor's calibration factor 1 is -2.7, not a positive number: the test's "
          "concentrations cannot be computed. The test was not retrieved."},
