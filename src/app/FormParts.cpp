@@ -9,8 +9,12 @@ const char* const PictureFileFilter =
 TUiLabel* MakeLabel(TComponent* owner, TWinControl* parent, const AnsiString& name,
                     const AnsiString& caption, int x, int y, int w, int h) {
     auto* label = PlaceControl<TUiLabel>(owner, parent, name, x, y, w, h);
+    const bool wrapped = h > 15;
+    // A wrapped label keeps its place: sized to its text, an empty one would shrink to nothing
+    // and wrap the next text word by word.
+    label->SetAutoSize(!wrapped);
     label->SetCaption(caption);
-    label->SetWordWrap(h > 15);
+    label->SetWordWrap(wrapped);
     label->SetTransparent(true);
     return label;
 }

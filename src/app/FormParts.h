@@ -11,6 +11,7 @@ class TUiLabel;
 // The picture files a picture slot, the signature and the header picture are chosen from.
 extern const char* const PictureFileFilter;
 
-// A transparent label at the given place; one taller than a line wraps its words.
+// A transparent label at the given place; one taller than a line wraps its words and keeps its
+// size, a one-line label takes the size of its text.
 TUiLabel* MakeLabel(TComponent* owner, TWinControl* parent, const AnsiString& name,
                     const AnsiString& caption, int x, int y, int w, int h = 15);

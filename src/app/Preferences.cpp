@@ -10,6 +10,7 @@
 #include "FormParts.h"
 #include "MonitorErrorDisplay.h"
 #include "Radon.h"
+#include "TestDataFile.h"
 #include "TestRetrieval.h"
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
@@ -200,7 +201,8 @@ void TfrmPreferences::CreateCompanyGroup() {
                                        "Inspection Company", 8, 96, 300, 276);
     TWinControl* g = InspectionCompanyGroup;
     auto row = [](int i) { return 20 + 28 * i; };
-    InspectorNameEdit = MakeEdit(this, g, "InspectorNameEdit", "Name", 8, row(0), 96, 188);
+    InspectorNameEdit =
+        MakeEdit(this, g, "InspectorNameEdit", "Name", 8, row(0), 96, 188, MaxFieldLength);
     GiveHint(InspectorNameEdit, "Name is not stored in the Monitor.");
     for (int i = 0; i < CompanyTextCount; ++i) {
         const CompanyField& field = CompanyFields[i];
@@ -421,7 +423,20 @@ void TfrmPreferences::UnlockMonitorFields() { SetMonitorFieldsEnabled(true); }
 void TfrmPreferences::ReadSettings() {
     TIniFile ini(SettingsFileName());
     static_cast<TPrintSettings&>(*this) = ReadPrintSettings(ini);
+    CutLongInspectorName();
     LoadPictures();
+}
+
+// A name longer than a field of the test data file holds is cut to that, and said once.
+void TfrmPreferences::CutLongInspectorName() {
+    if (InspectorName.Length() <= MaxFieldLength) return;
+    InspectorName.SetLength(MaxFieldLength);
+    if (longInspectorNameReported_) return;
+    longInspectorNameReported_ = true;
+    Application->MessageBox(Format("The inspector name in the settings file is longer than %d "
+                                   "characters; its first %d are used.",
+                                   MaxFieldLength, MaxFieldLength),
+                            "Message", MB_ICONWARNING);
 }
 
 void TfrmPreferences::LoadPictures() {

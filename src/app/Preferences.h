@@ -173,6 +173,7 @@ private:
     void ShowRestoringOnCancel();
     void SetMonitorFieldsEnabled(bool enabled);
     std::array<TUiEdit*, CompanyTextCount> CompanyEdits() const;
+    void CutLongInspectorName();
     void LoadPictures();
     void LoadPicture(TImage* image, const AnsiString& fileName);
     std::vector<std::pair<TUiCheckBox*, bool TPrintSettings::*>> PrintBoxes() const;
@@ -200,6 +201,7 @@ private:
     TSiteAnswers shownAnswers_;
     // Picture files already reported as unreadable.
     std::set<std::string> unreadablePictures_;
+    bool longInspectorNameReported_ = false;
 };
 
 extern TfrmPreferences* frmPreferences;

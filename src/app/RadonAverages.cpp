@@ -3,39 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FixedFormText.h"
+#include "cl_number.h"
+
 namespace {
 
 constexpr int EpaSkippedReadings = 4;
+const char* const NotAvailable = "n/a";
 
-struct TCountSums {
-    double All0 = 0, All1 = 0;      // readings 1 to N - 1
-    double First0 = 0, First1 = 0;  // readings 1 to 4
-};
-
-TCountSums SumCounts(const TDeviceRecord& record) {
-    TCountSums sums;
+// The mean concentration of readings `first` to the last; not known without any.
+void StoreMean(const TDeviceRecord& record, const TConcentration& concentration, int first,
+               double& average, bool& has) {
     const int readings = ReadingCount(record);
-    for (int i = 1; i <= readings; ++i) {
-        const TMeasurement& m = record.Measurements[i];
-        sums.All0 += m.Alpha0Counts;
-        sums.All1 += m.Alpha1Counts;
-        if (i <= EpaSkippedReadings) {
-            sums.First0 += m.Alpha0Counts;
-            sums.First1 += m.Alpha1Counts;
-        }
-    }
-    return sums;
-}
-
-bool HasFactors(const TDeviceRecord& record, double intervalHours) {
-    if (!(intervalHours > 0) || !std::isfinite(intervalHours) || record.CF1 == 0) return false;
-    return !IsModel6916(record) || record.CF2 != 0;
-}
-
-// Sets `average` when `value` is a number.
-void Store(double value, double& average, bool& has) {
-    has = std::isfinite(value);
-    average = has ? value : 0;
+    double sum = 0;
+    for (int i = first; i <= readings; ++i) sum += concentration.Of(record.Measurements[i]);
+    has = first <= readings && std::isfinite(sum);
+    average = has ? sum / (readings - first + 1) : 0;
 }
 
 }  // namespace
@@ -46,27 +29,40 @@ int ReadingCount(const TDeviceRecord& record) {
     return std::max(0, std::min<int>(record.NumMeasurements, MaxMeasurements) - 1);
 }
 
+bool IsCalibrationFactor(float factor) { return std::isfinite(factor) && factor > 0; }
+
+int UnusableCalibrationFactor(const TDeviceRecord& record) {
+    if (ReadingCount(record) < 1) return 0;
+    if (!IsCalibrationFactor(record.CF1)) return 1;
+    return IsModel6916(record) && !IsCalibrationFactor(record.CF2) ? 2 : 0;
+}
+
+AnsiString UnusableCalibrationFactorText(const TDeviceRecord& record, int factor) {
+    return "calibration factor " + IntToStr(factor) + " is " +
+           StreamFloatText(factor == 1 ? record.CF1 : record.CF2) +
+           ", not a positive number: the test's concentrations cannot be computed";
+}
+
+TConcentration::TConcentration(const TDeviceRecord& record, double hours)
+    : model6916_(IsModel6916(record)) {
+    const double unit = record.UnitsIndex != 0 ? 1.0 : BecquerelPerPicocurie;
+    k0_ = unit / record.CF1 / hours;
+    k1_ = unit / record.CF2 / hours;
+    known_ = hours > 0 && std::isfinite(hours) && IsCalibrationFactor(record.CF1) &&
+             (!model6916_ || IsCalibrationFactor(record.CF2));
+}
+
+double TConcentration::Of(const TMeasurement& reading) const {
+    const double c0 = reading.Alpha0Counts * k0_;
+    return model6916_ ? (c0 + reading.Alpha1Counts * k1_) * 0.5 : c0;
+}
+
 TRadonAverages ComputeRadonAverages(const TDeviceRecord& record, double intervalHours) {
     TRadonAverages averages;
-    const int readings = ReadingCount(record);
-    if (readings < 1 || !HasFactors(record, intervalHours)) return averages;
-    const double k = record.UnitsIndex != 0 ? 1.0 : BecquerelPerPicocurie;
-    const double f0 = k / record.CF1 / intervalHours;
-    const TCountSums s = SumCounts(record);
-    const bool epa = readings > EpaSkippedReadings;
-    if (IsModel6916(record)) {
-        const double f1 = k / record.CF2 / intervalHours;
-        Store((s.All0 * f0 + s.All1 * f1) * 0.5 / readings, averages.Overall, averages.HasOverall);
-        if (epa)
-            Store(((s.All0 - s.First0) * f0 + (s.All1 - s.First1) * f1) * 0.5 /
-                      (readings - EpaSkippedReadings),
-                  averages.Epa, averages.HasEpa);
-    } else {
-        Store(s.All0 * f0 / readings, averages.Overall, averages.HasOverall);
-        if (epa)
-            Store((s.All0 - s.First0) * f0 / (readings - EpaSkippedReadings), averages.Epa,
-                  averages.HasEpa);
-    }
+    const TConcentration concentration(record, intervalHours);
+    if (!concentration.Known()) return averages;
+    StoreMean(record, concentration, 1, averages.Overall, averages.HasOverall);
+    StoreMean(record, concentration, EpaSkippedReadings + 1, averages.Epa, averages.HasEpa);
     return averages;
 }
 
@@ -85,8 +81,13 @@ TSensorAverages AverageSensorReadings(const TDeviceRecord& record) {
         averages.Pressure += imperial ? m.Pressure : m.Pressure * 3.385;
         averages.Humidity += m.Humidity;
     }
-    for (double* average : {&averages.Temperature, &averages.Pressure, &averages.Humidity})
-        *average = std::isfinite(*average) ? *average / readings : 0;
+    const auto settle = [readings](double& average, bool& has) {
+        has = std::isfinite(average);
+        average = has ? average / readings : 0;
+    };
+    settle(averages.Temperature, averages.HasTemperature);
+    settle(averages.Pressure, averages.HasPressure);
+    settle(averages.Humidity, averages.HasHumidity);
     return averages;
 }
 
@@ -95,4 +96,12 @@ bool AnyReadingFlagged(const TDeviceRecord& record) {
     for (int i = 1; i <= readings; ++i)
         if (record.Measurements[i].Flags != 0) return true;
     return false;
+}
+
+AnsiString AverageText(double value, bool known) {
+    return known ? FloatToStrF(value, ffFixed, 4, 1) : AnsiString(NotAvailable);
+}
+
+AnsiString SensorAverageText(double value, bool known) {
+    return known ? FloatToStrF(value, ffFixed, 4, 0) : AnsiString(NotAvailable);
 }

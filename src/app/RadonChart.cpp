@@ -82,14 +82,6 @@ void SetUnitTitles(TRadonMainForm& form, bool picocuries) {
     form.PressureSeries->SetTitle(picocuries ? "Press inHg" : "Press kPa");
 }
 
-// The reading's concentration in pCi/l: the mean of both chambers for a 6916.
-double ReadingConcentration(const TRadon& record, const TMeasurement& m, double hours) {
-    const double c0 = m.Alpha0Counts / hours * (1.0 / record.CF1);
-    if (!IsModel6916(record)) return c0;
-    const double c1 = m.Alpha1Counts / hours * (1.0 / record.CF2);
-    return (c0 + c1) * 0.5;
-}
-
 double LeftAxisMaximum(double peak, double actionLevel) {
     return peak * 1.05 > actionLevel ? peak * 1.05 : actionLevel + 1;
 }
@@ -135,17 +127,17 @@ void TRadonMainForm::FeedChart(bool retrievalView) {
         series->Clear();
     const bool picocuries = record.UnitsIndex != 0;
     SetUnitTitles(*this, picocuries);
-    const double toDisplay = picocuries ? 1.0 : BecquerelPerPicocurie;
     const bool model6916 = IsModel6916(record);
+    const TConcentration concentration(record, IntervalHours);
     const double step = IntervalHours * OneHour;
     double x = record.StartTime + step;
     double peak = 0;
     const int readings = ReadingCount(record);
     for (int i = 1; i <= readings; ++i) {
         const TMeasurement& m = record.Measurements[i];
-        const double c = ReadingConcentration(record, m, IntervalHours);
+        const double c = concentration.Of(m);
         peak = std::max(peak, c);
-        RadonSeries->AddXY(x, c * toDisplay);
+        RadonSeries->AddXY(x, c);
         if (model6916) {
             TemperatureSeries->AddXY(x, picocuries ? m.Temperature * 1.8 + 32 : m.Temperature);
             HumiditySeries->AddXY(x, m.Humidity);
@@ -170,7 +162,7 @@ void TRadonMainForm::FeedChart(bool retrievalView) {
                                      record.SerialNumber);
     // From 0, as designed: a minimum left from automatic scaling of the earlier test could lie
     // above the new maximum.
-    RadonChart->LeftAxis->SetMinMax(0, LeftAxisMaximum(peak * toDisplay, frmPreferences->ActionLevel));
+    RadonChart->LeftAxis->SetMinMax(0, LeftAxisMaximum(peak, frmPreferences->ActionLevel));
 }
 
 void TRadonMainForm::DrawMotionLine(double x) {

@@ -10,6 +10,7 @@
 #include "LineSeries.h"
 #include "Preferences.h"
 #include "Radon.h"
+#include "RadonAverages.h"
 #include "RadonTexts.h"
 #include "cl_number.h"
 
@@ -28,8 +29,6 @@ double IntervalDays(const TRadon& record) {
         return 0;
     }
 }
-
-AnsiString Fixed(double value, int digits) { return FloatToStrF(value, ffFixed, 4, digits); }
 
 // "Action" and "Level" at the outer edge of the left axis' title column, which is made wide
 // enough for them before the title and the labels (RadonChartBeforeDraw).
@@ -89,18 +88,21 @@ void TRadonMainForm::RadonChartAfterDraw(TObject*) {
     const int width = legend->GetWidth();
     int x = legend->GetLeft() + SummaryInset;
     const int top = legend->GetTop() - OneRowLegendHeight(*legend) + SummaryInset;
-    canvas->TextOut(x, top, "Overall Avg: " + Fixed(OverallAverage, 1));
+    const TRadonAverages known = ComputeRadonAverages(record, IntervalHours);
+    canvas->TextOut(x, top, "Overall Avg: " + AverageText(OverallAverage, known.HasOverall));
     x += record.ModelNumber == "6915" ? width / 3 : width / 6;
     canvas->TextOut(x, top, MotionDetected ? "Motion Detected" : "No Motion Detected");
     if (record.ModelNumber != "6916") return;
     const bool imperial = record.UnitsIndex != 0;
+    const TSensorAverages sensors = ComputeSensorAverages(record);
     x += 2 * (width / 6);
-    canvas->TextOut(x, top, "Avg Temp: " + Fixed(AvgTemperature, 0) + (imperial ? " F" : " C"));
+    canvas->TextOut(x, top, "Avg Temp: " + SensorAverageText(AvgTemperature, sensors.HasTemperature) +
+                                (imperial ? " F" : " C"));
     x += width / 6;
-    canvas->TextOut(x, top,
-                    "Avg Press: " + Fixed(AvgPressure, 0) + (imperial ? " inHg" : " kPa"));
+    canvas->TextOut(x, top, "Avg Press: " + SensorAverageText(AvgPressure, sensors.HasPressure) +
+                                (imperial ? " inHg" : " kPa"));
     x += width / 6;
-    canvas->TextOut(x, top, "Avg Humd: " + Fixed(AvgHumidity, 0) + " %");
+    canvas->TextOut(x, top, "Avg Humd: " + SensorAverageText(AvgHumidity, sensors.HasHumidity) + " %");
 }
 
 void TRadonMainForm::RadonChartClickLegend(TCustomChart*, TMouseButton, TShiftState, int, int) {

@@ -477,6 +477,9 @@ void TRadonMainForm::CreateInspectionSheet() {
             PlaceControl<TUiEdit>(this, customer, field.BillingName, 90, y, 165, 21);
         this->*field.Site = PlaceControl<TUiEdit>(
             this, customer, AnsiString("Site") + field.BillingName, 262, y, 165, 21);
+        // What they hold goes into a test data file's fields.
+        (this->*field.Billing)->SetMaxLength(MaxFieldLength);
+        (this->*field.Site)->SetMaxLength(MaxFieldLength);
     }
     btnCopyAddress = PlaceControl<TUiBitBtn>(this, customer, "btnCopyAddress", 200, 206, 227, 24);
     btnCopyAddress->SetCaption("Copy Billing Address to Site Address");

@@ -8,6 +8,7 @@
 #include "Radon.h"
 #include "RadonAverages.h"
 #include "RadonTexts.h"
+#include "TestDataFile.h"
 #include "TestRetrieval.h"
 #include "UiComboBox.h"
 #include "UiDateTimePicker.h"
@@ -72,10 +73,6 @@ TRadonAverages StoreAverages(TRadonMainForm& form) {
     return averages;
 }
 
-AnsiString AverageText(double value, bool known) {
-    return known ? FloatToStrF(value, ffFixed, 4, 1) : AnsiString("n/a");
-}
-
 AnsiString FactorText(float factor) { return FloatToStrF(factor, ffGeneral, 4, 6); }
 
 void ShowIdentity(TRadonMainForm& form) {
@@ -106,9 +103,10 @@ void ShowTestParameters(TRadonMainForm& form) {
     form.HoursDelayVal->SetCaption(Monitor->DelayIndex2String());
     form.TestDurationVal->SetCaption(Monitor->DurationIndex2String());
     form.MeasurementIntervalVal->SetCaption(Monitor->IntervalIndex2String());
-    form.StartDateVal->SetCaption(Monitor->NumMeasurements > 0
-                                      ? FormatDateTime("mm/dd/yyyy hh:nn", Monitor->StartTime)
-                                      : AnsiString("None"));
+    const bool started =
+        Monitor->NumMeasurements > 0 && StartTimeKnown(*Monitor, form.TestFromMonitor);
+    form.StartDateVal->SetCaption(started ? FormatDateTime("mm/dd/yyyy hh:nn", Monitor->StartTime)
+                                          : AnsiString("None"));
     form.InspectorInfo->SetCaption(form.InspectorInfoText());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FixedFormText.h"
+#include "RadonAverages.h"
 #include "RadonTexts.h"
 #include "cl_datetime.h"
 #include "cl_number.h"
@@ -15,7 +16,7 @@ namespace {
 struct TConversion {
     bool convert;
     bool bequerel;
-    double k0, k1;
+    TConcentration concentration;
 
     AnsiString Number(double value, int precision) const {
         return convert ? FloatToStrF(value, ffFixed, precision, 1)
@@ -32,9 +33,7 @@ struct TConversion {
 };
 
 TConversion ConversionOf(const TDeviceRecord& record, bool convert, double hours) {
-    const double perLitre = record.UnitsIndex == 0 ? 37 : 1;
-    return {convert, record.UnitsIndex == 0, perLitre / record.CF1 / hours,
-            perLitre / record.CF2 / hours};
+    return {convert, record.UnitsIndex == 0, TConcentration(record, hours)};
 }
 
 // The converted pressure in Bq/m3 mode is in hectopascals, as the report heads it; the test
@@ -48,17 +47,18 @@ AnsiString DayHeader(bool model6916, const TConversion& c, TDateTime day) {
 }
 
 AnsiString Fields6915(const TMeasurement& reading, const TConversion& c) {
-    const double counts = c.convert ? reading.Alpha0Counts * c.k0 : reading.Alpha0Counts;
+    const double counts = c.convert ? c.concentration.Of(reading) : reading.Alpha0Counts;
     return c.Counts(counts) + "\t" + FlagsText(reading.Flags) + "\t";
 }
 
+// Not converted, the mean count of both chambers.
 AnsiString Fields6916(const TMeasurement& reading, const TConversion& c) {
-    const double c0 = c.convert ? reading.Alpha0Counts * c.k0 : reading.Alpha0Counts;
-    const double c1 = c.convert ? reading.Alpha1Counts * c.k1 : reading.Alpha1Counts;
+    const double counts = c.convert ? c.concentration.Of(reading)
+                                    : (reading.Alpha0Counts + reading.Alpha1Counts) * 0.5;
     const double temperature =
         c.convert && !c.bequerel ? reading.Temperature * 9 * 0.2 + 32 : reading.Temperature;
     const double pressure = c.convert && c.bequerel ? reading.Pressure * 33.85 : reading.Pressure;
-    return c.Counts((c0 + c1) * 0.5) + "\t" + c.Sensor(temperature) + "\t" +
+    return c.Counts(counts) + "\t" + c.Sensor(temperature) + "\t" +
            c.Sensor(pressure) + "\t" + c.Sensor(reading.Humidity) + "\t" +
            FlagsText(reading.Flags) + "\t";
 }
@@ -80,7 +80,7 @@ AnsiString RawDataText(const TDeviceRecord& record, bool convert,
     const double hours = IntervalHours(record.IntervalIndex);
     const double interval = hours * OneHour;
     const TConversion conversion = ConversionOf(record, convert, hours);
-    const bool model6916 = record.ModelNumber == "6916";
+    const bool model6916 = IsModel6916(record);
     const int count = std::min<int>(record.NumMeasurements, MaxMeasurements);
     AnsiString text;
     double t = record.StartTime + interval;

@@ -50,6 +50,13 @@ double ReadFloatUpTo(TCustomIniFile& ini, const char* section, const char* key, 
     return value >= 0 && value <= most ? value : fallback;
 }
 
+// The same without 0: a scale of 0 would print every picture at no size.
+double ReadScale(TCustomIniFile& ini, const char* section, const char* key, double fallback,
+                 double most) {
+    const double value = ReadFloatUpTo(ini, section, key, fallback, most);
+    return value > 0 ? value : fallback;
+}
+
 }  // namespace
 
 AnsiString SettingsFileName() { return ChangeFileExt(Application->ExeName(), ".INI"); }
@@ -69,7 +76,7 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini) {
         ReadFloatUpTo(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, MaxLetterHeadSpace));
     s.ActionLevel = ReadFloatUpTo(ini, "ActionLevel", "Level", s.ActionLevel, MaxActionLevel);
     s.HeaderImageAlignment = ini.ReadInteger(PrintSection, "HeaderImageAlignment", 1);
-    s.PrintFactor = ReadFloatUpTo(ini, PrintSection, "PrintFactor", s.PrintFactor, MaxPrintFactor);
+    s.PrintFactor = ReadScale(ini, PrintSection, "PrintFactor", s.PrintFactor, MaxPrintFactor);
     return s;
 }
 

@@ -44,7 +44,7 @@ AnsiString SettingsFileName();
 int ReadPort(TCustomIniFile& ini);
 void WritePort(TCustomIniFile& ini, int port);
 // Reads every preference key in the file's reading order. The numbers the report turns into
-// pixels read as their defaults outside their sane ranges: PrintFactor 0 to 100,
+// pixels read as their defaults outside their sane ranges: PrintFactor above 0 up to 100,
 // LetterHeadSpace 0 to 2 (inches), ActionLevel 0 to 10^6.
 TPrintSettings ReadPrintSettings(TCustomIniFile& ini);
 // Writes every preference key in the window's writing order. The two float texts are converted

@@ -7,6 +7,7 @@
 
 #include "CompanyTexts.h"
 #include "FixedFormText.h"
+#include "RadonAverages.h"
 #include "RawDataText.h"
 
 namespace {
@@ -17,12 +18,31 @@ const char* const CompanyLabels[CompanyTextCount] = {
 const char* const CustomerLabels[CustomerFieldCount] = {
     "Name:\t", "Address 1:\t", "Address 2:\t", "City:\t", "State:\t", "Zip:\t", "Phone :\t"};
 
+constexpr int CalibrationFactorLine = 9;
+constexpr int FirstDateLine = 52;
 constexpr int TokenLimit = 9;
 constexpr int FlagLimit6915 = 4;
 // A sensor value in the exponent form of the largest float, "-3.4028E+38".
 constexpr int SensorTokenLimit = 11;
-// A 6916 reading keeps the sum of its two detectors; what detector 0 cannot hold goes to 1.
+// A 6916 reading keeps the sum of its two chambers.
 constexpr double MaxCountsSum = 2.0 * UINT16_MAX;
+// A label and its TAB before the longest value.
+constexpr int MaxLineLength = MaxFieldLength + 32;
+// Longer than any number the file holds; such a text is quoted cut.
+constexpr int MaxNumberLength = 32;
+// What of a text a message quotes.
+constexpr int QuotedLength = 24;
+// Dates count days up to 12/31/9999, and the chart's time axis labels up to a day past its
+// last reading: a test's readings end by 12/30/9999, the last up to a second before its end (a
+// margin for the steps of the interval).
+constexpr double EndOfTheLastDay = 2958465.0;  // 12/31/9999 00:00
+constexpr double OneSecond = 1.0 / 86400;
+
+// The text in quotes, cut after its first characters when it is long.
+AnsiString Quoted(const AnsiString& text) {
+    return "'" + (text.Length() > QuotedLength ? text.SubString(1, QuotedLength) + "..." : text) +
+           "'";
+}
 
 AnsiString AddressLines(const AnsiString (&fields)[CustomerFieldCount]) {
     AnsiString text;
@@ -45,10 +65,17 @@ public:
     void Skip(int count) {
         for (int i = 0; i < count; ++i) Next();
     }
-    AnsiString Value() { return FieldValue(Next()); }
+    AnsiString Value() {
+        const AnsiString value = FieldValue(Next());
+        if (value.Length() > MaxFieldLength)
+            Fail(Format("the value is longer than %d characters, more than a field holds",
+                        MaxFieldLength));
+        return value;
+    }
 
-    [[noreturn]] void Fail(const AnsiString& what) const {
-        throw ETestFileError("Line %d: %s", number_, what);
+    [[noreturn]] void Fail(const AnsiString& what) const { FailAt(number_, what); }
+    [[noreturn]] static void FailAt(int number, const AnsiString& what) {
+        throw ETestFileError("Line %d: %s", number, what);
     }
     // Runs a conversion of the current line's text, naming the line when it fails.
     template <class F> auto OnLine(F convert) const {
@@ -60,27 +87,52 @@ public:
     }
 
 private:
+    // Reads up to the line's LF, or its CR LF; stops at once at what no test data file holds.
     bool ReadLine(AnsiString& line) {
+        std::string text;
         char c;
         bool any = false;
         while (stream_.Read(&c, 1) == 1) {
             any = true;
             if (c == '\n') break;
-            line += c;
+            if (c == '\r') {
+                ExpectLineFeed();
+                break;
+            }
+            if (c == '\0')
+                Fail("the line holds a zero byte: the file is UTF-16 or binary, not single-byte "
+                     "text");
+            if (text.size() == static_cast<size_t>(MaxLineLength))
+                Fail(Format("the line is longer than %d characters, more than any line of a test "
+                            "data file",
+                            MaxLineLength));
+            text += c;
         }
-        if (line.Length() > 0 && line[line.Length()] == '\r') line.SetLength(line.Length() - 1);
+        line = text;
         return any;
+    }
+    // After a CR: the LF of a CR LF, or the end of the file.
+    void ExpectLineFeed() {
+        char next;
+        if (stream_.Read(&next, 1) != 1 || next == '\n') return;
+        Fail("the line ends in a carriage return alone: a test data file's lines end in CR LF or "
+             "LF");
     }
 
     TStream& stream_;
     int number_ = 0;
 };
 
+void CheckNumberLength(const TFileLines& lines, const AnsiString& token) {
+    if (Trim(token).Length() > MaxNumberLength) lines.Fail(Quoted(token) + " is not a number");
+}
+
 // A number of the current line as the record's 32-bit float holds it.
 float FloatOf(const TFileLines& lines, const AnsiString& token) {
+    CheckNumberLength(lines, token);
     const double value = lines.OnLine([&] { return FixedTextToAnyFloat(token); });
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
-        lines.Fail("'" + token + "' is out of range");
+        lines.Fail(Quoted(token) + " is out of range");
     return static_cast<float>(value);
 }
 
@@ -88,6 +140,7 @@ float ReadFloat(TFileLines& lines) { return FloatOf(lines, lines.Value()); }
 
 int ReadInt(TFileLines& lines) {
     const AnsiString value = lines.Value();
+    CheckNumberLength(lines, value);
     return lines.OnLine([&] { return StrToInt(value); });
 }
 
@@ -132,6 +185,10 @@ void ReadHeader(TFileLines& lines, TLoadedTest& test) {
     record.DelayIndex = ReadRanged(lines, 0, INT32_MAX, "delay index");
     record.NumMeasurements =
         static_cast<uint16_t>(ReadRanged(lines, 0, MaxMeasurements, "number of measurements"));
+    // Named on the factor's own line, as soon as the count tells that the test uses it.
+    if (const int factor = UnusableCalibrationFactor(record))
+        TFileLines::FailAt(CalibrationFactorLine + factor - 1,
+                           "the " + UnusableCalibrationFactorText(record, factor));
 }
 
 // A reading's line cut at its TABs: the fields before the last one, each at most as long as
@@ -143,7 +200,7 @@ struct TRowFields {
 
 void CheckLength(const TFileLines& lines, const AnsiString& token, int limit) {
     if (token.Length() > limit)
-        lines.Fail(Format("'%s' is longer than its field of %d characters", token, limit));
+        lines.Fail(Format("%s is longer than its field of %d characters", Quoted(token), limit));
 }
 
 // Time and counts, then for the 6916 layout the three sensor values.
@@ -167,15 +224,28 @@ TRowFields CutRow(const TFileLines& lines, const AnsiString& row, int tokenCount
 double ReadCounts(const TFileLines& lines, const AnsiString& token, double scale, double most) {
     const double value = lines.OnLine([&] { return FixedTextToFloat(token); });
     const double counts = std::trunc(value * scale);
-    if (counts < 0 || counts > most) lines.Fail("the counts '" + token + "' are out of range");
+    if (counts < 0 || counts > most) lines.Fail("the counts " + Quoted(token) + " are out of range");
     return counts;
 }
 
 uint8_t FlagsOf(const AnsiString& rest) { return Trim(rest) == "M" ? 0x10 : 0; }
 
-void ReadRow(const TFileLines& lines, const AnsiString& row, bool sensorColumns,
+// A 6916 file keeps the mean count of both chambers. Calibrated chambers in the same air count
+// in proportion to their factors, so the sum is shared out in that proportion: both factors
+// then give back the concentration that the mean stands for. Any other model keeps the sum in
+// chamber 0 as far as it fits.
+void ShareCounts(double sum, const TDeviceRecord& record, TMeasurement& reading) {
+    double first = std::min<double>(sum, UINT16_MAX);
+    if (IsModel6916(record))
+        first = std::round(sum * record.CF1 / (static_cast<double>(record.CF1) + record.CF2));
+    first = std::clamp(first, sum - UINT16_MAX, static_cast<double>(UINT16_MAX));
+    reading.Alpha0Counts = static_cast<uint16_t>(first);
+    reading.Alpha1Counts = static_cast<uint16_t>(sum - first);
+}
+
+void ReadRow(const TFileLines& lines, const AnsiString& row, const TDeviceRecord& record,
              TMeasurement& reading) {
-    if (!sensorColumns) {
+    if (!HasSensorColumns(record)) {
         const TRowFields fields = CutRow(lines, row, 2, FlagLimit6915);
         reading.Alpha0Counts =
             static_cast<uint16_t>(ReadCounts(lines, fields.Tokens[1], 1, UINT16_MAX));
@@ -183,9 +253,7 @@ void ReadRow(const TFileLines& lines, const AnsiString& row, bool sensorColumns,
         return;
     }
     const TRowFields fields = CutRow(lines, row, 5, TokenLimit);
-    const double sum = ReadCounts(lines, fields.Tokens[1], 2, MaxCountsSum);
-    reading.Alpha0Counts = static_cast<uint16_t>(std::min<double>(sum, UINT16_MAX));
-    reading.Alpha1Counts = static_cast<uint16_t>(sum - reading.Alpha0Counts);
+    ShareCounts(ReadCounts(lines, fields.Tokens[1], 2, MaxCountsSum), record, reading);
     reading.Temperature = FloatOf(lines, fields.Tokens[2]);
     reading.Pressure = FloatOf(lines, fields.Tokens[3]);
     reading.Humidity = FloatOf(lines, fields.Tokens[4]);
@@ -209,8 +277,8 @@ AnsiString NextRow(TFileLines& lines) {
 }
 
 // Reading times count days from 12/30/1899: an earlier date would not save as it reads.
-TDateTime ReadStartDate(TFileLines& lines) {
-    const AnsiString text = lines.Value();
+TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
+    text = lines.Value();
     const TDateTime date = lines.OnLine([&] {
         TDateTimeFields fields;
         String2Date(&fields, text);
@@ -234,15 +302,19 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
     // A test without readings is saved without its raw-data section (and its start time).
     if (record.NumMeasurements < 2) return;
     lines.Skip(1);
-    const TDateTime date = ReadStartDate(lines);
+    AnsiString dateText;
+    const TDateTime date = ReadStartDate(lines, dateText);
     lines.Skip(2);
     AnsiString row = lines.Next();
     // Reading 1 lies one interval after the start, whatever the delay.
     record.StartTime = date + StartTimeOf(lines, row) - IntervalDays(record.IntervalIndex);
-    const bool sensorColumns = HasSensorColumns(record);
+    if (ReadingsRunPastTheLastDay(record))
+        TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) +
+                                              " run past 12/30/9999, the last day the program "
+                                              "shows a test on");
     for (int i = 1; i < record.NumMeasurements; ++i) {
         if (i > 1) row = NextRow(lines);
-        ReadRow(lines, row, sensorColumns, record.Measurements[i]);
+        ReadRow(lines, row, record, record.Measurements[i]);
     }
 }
 
@@ -305,6 +377,17 @@ AnsiString TestDataFileText(const TDeviceRecord& record, const TTestFileWindow& 
 }
 
 bool HasSensorColumns(const TDeviceRecord& record) { return record.ModelNumber != "6915"; }
+
+bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor) {
+    return fromMonitor || record.NumMeasurements >= 2;
+}
+
+bool ReadingsRunPastTheLastDay(const TDeviceRecord& record) {
+    const double interval = IntervalDays(record.IntervalIndex);
+    double t = record.StartTime;
+    for (int i = ReadingCount(record); i > 0; --i) t += interval;
+    return t > EndOfTheLastDay - OneSecond;
+}
 
 AnsiString FieldValue(const AnsiString& line) {
     const int tab = line.Pos("\t");

@@ -9,6 +9,9 @@
 #include "cl_streams.h"
 
 constexpr int CustomerFieldCount = 7;
+// The longest text a field of the file holds: far more than any name or address, and what the
+// windows' edits that feed the file take.
+constexpr int MaxFieldLength = 32767;
 // Far more than any test data file holds: 720 readings and the texts of the windows.
 constexpr int64_t MaxTestFileSize = 16 * 1024 * 1024;
 
@@ -49,10 +52,22 @@ AnsiString ReadFieldValue(TStream& stream);
 
 // The rows of every model text but "6915" carry the three sensor columns.
 bool HasSensorColumns(const TDeviceRecord& record);
+// A file holds a test's start time only with its readings: a test opened from a file without
+// any has none (one retrieved from the monitor always has one).
+bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor);
+// Reading times count days from 12/30/1899, and the windows show them up to 12/30/9999 (the
+// chart labels up to a day past the last reading, and dates end with 12/31/9999): true when the
+// last reading, stepped from the start by the interval as the windows step it, falls past that
+// day, a test that could then not be shown or printed.
+bool ReadingsRunPastTheLastDay(const TDeviceRecord& record);
 
 // Reads a whole file into `test`; raises ETestFileError for a missing line, a value that is
-// not a number or a date (or a date before 12/30/1899), a token longer than its field, or more
-// readings than a test holds.
+// not a number or a date (or a date before 12/30/1899, or readings past 12/30/9999), a
+// calibration factor the test uses that is no positive number, a token longer than its field,
+// a line or value longer than any of the file, a zero byte or a lone CR (text that is not a
+// test data file), or more readings than a test holds. The message names the line and quotes
+// long texts cut. A 6916's mean counts are shared between its chambers as their factors share
+// a concentration.
 // A file of fewer than two measurements ends after their number, leaving the start time as it
 // was.
 void ReadTestDataFile(TStream& stream, TLoadedTest& test);

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "Radon.h"
+#include "RadonAverages.h"
 #include "RadonTexts.h"
+#include "TestDataFile.h"
 #include "cl_number.h"
 #include "cl_string.h"
 
@@ -21,20 +23,29 @@ void ConfirmRecordCount(TRadon& monitor) {
                             ".\nPlease retrieve the data again.");
 }
 
-// A test data file names the model as 6915 or 6916 and counts its dates from 12/30/1899, day 0
-// of every date-time: a test it could not hold as it is is not taken.
-void ConfirmAFileCanHoldTheTest(const TRadon& monitor) {
-    if (monitor.ModelNumber != "6915" && monitor.ModelNumber != "6916")
-        throw QMCRadonDataError("The monitor reports the model " + monitor.ModelNumber +
-                                "; this program reads the models 6915 and 6916 only. The test "
-                                "was not retrieved.");
-    if (monitor.NumMeasurements == 0 || monitor.StartTime >= 0) return;
+// The test header's start date, "mm/dd/yyyy".
+AnsiString HeaderStartDate(const TRadon& monitor) {
     int month = 0, day = 0;
     DayOfYearToDate(monitor.StartYear, monitor.StartDayOfYear, month, day);
-    throw QMCRadonDataError(Format("The test header's start date %.2d/%.2d/%.4d lies before "
-                                   "12/30/1899, the earliest date a test data file holds. The "
-                                   "test was not retrieved.",
-                                   month, day, int(monitor.StartYear)));
+    return Format("%.2d/%.2d/%.4d", month, day, int(monitor.StartYear));
+}
+
+// A test data file counts its dates from 12/30/1899, day 0 of every date-time, and the windows
+// show readings up to 12/30/9999: a test beyond is not taken. Nor is one whose concentrations
+// no calibration factor could give.
+void ConfirmTheTestCanBeKept(const TRadon& monitor) {
+    if (const int factor = UnusableCalibrationFactor(monitor))
+        throw QMCRadonDataError("The monitor's " + UnusableCalibrationFactorText(monitor, factor) +
+                                ". The test was not retrieved.");
+    if (monitor.NumMeasurements == 0) return;
+    if (monitor.StartTime < 0)
+        throw QMCRadonDataError("The test header's start date " + HeaderStartDate(monitor) +
+                                " lies before 12/30/1899, the earliest date a test data file "
+                                "holds. The test was not retrieved.");
+    if (ReadingsRunPastTheLastDay(monitor))
+        throw QMCRadonDataError("The test header's start date " + HeaderStartDate(monitor) +
+                                " puts the readings past 12/30/9999, the last day the program "
+                                "shows a test on. The test was not retrieved.");
 }
 
 // The shown test hands the monitor's clock on as a time of day.
@@ -52,7 +63,7 @@ void RetrieveConfirmed(TRadon& monitor, void (*confirmForUse)(const TRadon&)) {
     try {
         monitor.RetrieveAll();
         ConfirmRecordCount(monitor);
-        ConfirmAFileCanHoldTheTest(monitor);
+        ConfirmTheTestCanBeKept(monitor);
         if (confirmForUse) confirmForUse(monitor);
     } catch (...) {
         record = *before;

@@ -6,7 +6,8 @@ class TRadon;
 
 // Reads the monitor's whole test, then its header once more: the records just read stand only
 // while the monitor still holds as many. A test that a test data file could not hold as it is (a
-// model other than 6915 and 6916, a start before 12/30/1899) is refused as QMCRadonDataError.
+// start before 12/30/1899, readings past 12/30/9999) or whose calibration factors give no
+// concentration is refused as QMCRadonDataError.
 // Any failure puts the device record back as it was and passes on (a protocol failure as
 // QMCRadonDataError).
 void RetrieveWholeTest(TRadon& monitor);

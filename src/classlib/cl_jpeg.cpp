@@ -26,9 +26,11 @@ struct JpegSession {
     int code;
     char message[JMSG_LENGTH_MAX];
     bool grayscale;
+    unsigned width, height;  // as the header declares them
 };
 
 const int kAllocationFailed = -1;
+const int kTooLarge = -2;
 
 extern "C" void JpegErrorExit(j_common_ptr info) {
     auto* session = reinterpret_cast<JpegSession*>(info->client_data);
@@ -53,7 +55,8 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
 
 // The C-style barrier around libjpeg: no object with a destructor lives in this frame, so the
 // error exit's longjmp back to it is safe. Returns 0, a libjpeg message code, or
-// kAllocationFailed.
+// kAllocationFailed, or kTooLarge for a picture beyond JPEGMaximumPixels (nothing allocated for
+// its pixels yet).
 int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegSession* s) {
     s->info.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = JpegErrorExit;
@@ -67,6 +70,12 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegS
     }
     jpeg_mem_src(&s->info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&s->info, TRUE);
+    s->width = s->info.image_width;
+    s->height = s->info.image_height;
+    if (static_cast<int64_t>(s->width) * s->height > JPEGMaximumPixels) {
+        jpeg_destroy_decompress(&s->info);
+        return kTooLarge;
+    }
     const bool cmyk = s->info.jpeg_color_space == JCS_CMYK || s->info.jpeg_color_space == JCS_YCCK;
     s->grayscale = s->info.jpeg_color_space == JCS_GRAYSCALE;
     s->info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -112,6 +121,8 @@ uint8_t* BitmapRow(void* owner, int y) noexcept {
 
 }  // namespace
 
+const int64_t JPEGMaximumPixels = int64_t(1) << 24;
+
 TJPEGImage::~TJPEGImage() { delete bitmap_; }
 
 void TJPEGImage::Clear() {
@@ -134,6 +145,10 @@ void TJPEGImage::LoadFromStream(TStream* stream) {
     auto session = std::make_unique<JpegSession>();
     const int code = DecodeJpeg(data.data(), data.size(), &target, session.get());
     if (code == kAllocationFailed) throw EOutOfResources(SOutOfResources);
+    if (code == kTooLarge)
+        throw EInvalidGraphic(Format("JPEG image of %u x %u pixels is larger than a picture may "
+                                     "be (%d pixels)",
+                                     session->width, session->height, JPEGMaximumPixels));
     if (code != 0) {
         throw EInvalidGraphic(Format(SJpegError, code) + ": " + session->message);
     }

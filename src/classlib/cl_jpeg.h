@@ -7,7 +7,13 @@
 
 #include "cl_graphics.h"
 
-// A corrupt or unsupported file raises EInvalidGraphic "JPEG error #<code>: <libjpeg's text>".
+// The most pixels a picture may have (4096 x 4096), as for GIF frames: its 24-bit bitmap (and a
+// progressive file's coefficients) would take hundreds of megabytes beyond it.
+extern const int64_t JPEGMaximumPixels;
+
+// A corrupt or unsupported file raises EInvalidGraphic "JPEG error #<code>: <libjpeg's text>";
+// one declaring more pixels than JPEGMaximumPixels is refused from its header, before anything
+// is allocated for it.
 class TJPEGImage : public TGraphic {
     CL_CREATABLE_CLASS(TJPEGImage, TGraphic)
 

@@ -70,6 +70,10 @@ bool TPacketAssembler::Take(uint8_t byte) {
     if (count_ == 4) {
         const unsigned length = AssemblyBuffer[1] | (AssemblyBuffer[2] << 8);
         if (length < 8 || length + 3 > MaxPacketSize) {
+            if (length >= 8) {
+                lastOverlong_ = {AssemblyBuffer[3], length + 3};
+                ++overlongCount_;
+            }
             RestartAtNextStartByte();
             return false;
         }

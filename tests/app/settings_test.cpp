@@ -88,13 +88,14 @@ TEST_F(SettingsFileTest, BadValuesReadAsDefaultsAndBoolsAsAnyNonZero) {
 }
 
 // Numbers that the report and the chart turn into pixels fall back to their defaults outside
-// their sane ranges: scale 0 to 100, letter-head space 0 to 2 inches, action level 0 to 10^6.
+// their sane ranges: scale above 0 up to 100 (a scale of 0 would print every picture at size
+// 0), letter-head space 0 to 2 inches, action level 0 to 10^6.
 TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
     const struct {
         const char* text;
         double printFactor, letterHeadSpace, actionLevel;
     } cases[] = {{"1e308", 6.5, 0, 4},     {"-1e308", 6.5, 0, 4}, {"NAN", 6.5, 0, 4},
-                 {"INF", 6.5, 0, 4},       {"-0.5", 6.5, 0, 4},   {"0", 0, 0, 0},
+                 {"INF", 6.5, 0, 4},       {"-0.5", 6.5, 0, 4},   {"0", 6.5, 0, 0},
                  {"2", 2, 2, 2},           {"2.5", 2.5, 0, 2.5},  {"100", 100, 0, 100},
                  {"1000", 6.5, 0, 1000},   {"1e7", 6.5, 0, 4}};
     for (const auto& c : cases) {

@@ -518,6 +518,45 @@ TEST_F(CommandsTest, ClearScreenEmptiesOnlyTheInspectionTexts) {
     form.OverallAverage = 0;
 }
 
+// Rows of the label's place on its parent (as the screen shows it) that hold dark text pixels
+// right of `fromX` (label coordinates).
+int InkedRows(TUiLabel* label, int fromX) {
+    HWND parent = label->Parent()->WindowHandle();
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC dc = GetDC(parent);
+    int rows = 0;
+    for (int y = 0; y < label->Height(); ++y) {
+        bool ink = false;
+        for (int x = fromX; x < label->Width() && !ink; ++x) {
+            const COLORREF c = GetPixel(dc, label->Left() + x, label->Top() + y);
+            ink = GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+        }
+        rows += ink;
+    }
+    ReleaseDC(parent, dc);
+    return rows;
+}
+
+// The inspection company block keeps its place after Clear Screen emptied it: the next test's
+// lines stand in full, not wrapped word by word into a narrow column and cut off below.
+TEST_F(CommandsTest, TheCompanyBlockKeepsItsWidthAfterClearScreen) {
+    const AnsiString block =
+        "Pat Inspector\r\nRadon Inspections Inc.\r\n12 Main Street\r\nSuite 4\r\n"
+        "Springfield\r\nIL-62701\r\nPhone: 217-555-0100\r\nLicense Number : LIC-7788";
+    TUiLabel* info = form.InspectorInfo;
+    const int width = info->Width(), height = info->Height();
+    info->SetCaption(block);
+    const int shownRows = InkedRows(info, 0), rowsRightOfAWord = InkedRows(info, 60);
+    ASSERT_GT(rowsRightOfAWord, 0);
+    ClickButton(form.buttonClearScreen);
+    info->SetCaption(block);
+    EXPECT_EQ(info->Width(), width);
+    EXPECT_EQ(info->Height(), height);
+    EXPECT_EQ(InkedRows(info, 0), shownRows) << "every line shown, none cut off";
+    EXPECT_EQ(InkedRows(info, 60), rowsRightOfAWord) << "the lines not wrapped word by word";
+    info->SetCaption("");
+}
+
 // The three ways into the preferences window: the sheet shown, the flags handed over, and the
 // settings fields afterwards. Those entry points that always apply leave the fields equal to
 // the controls; "Monitor Information" applies only on OK. After Cancel the fields keep what was

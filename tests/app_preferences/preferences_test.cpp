@@ -13,6 +13,7 @@
 #include "Radon.h"
 #include "RadonMainForm.h"
 #include "SettingsFile.h"
+#include "TestDataFile.h"
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiComboBox.h"
@@ -635,6 +636,25 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(form->ImageDigitalSignature->Picture()->Graphic(), nullptr);
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
+}
+
+// An inspector name in the settings file longer than any field holds (20 MB here, made by the
+// test) is cut to what a field holds, and that is said once.
+TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
+    const std::string text = "[Inspector]\r\nName=" + std::string(20 << 20, 'N') + "\r\n";
+    WriteFileWhole(SettingsFileName(), text.data(), text.size());
+    form->ReadSettings();
+    EXPECT_EQ(form->InspectorName.Length(), MaxFieldLength);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text,
+              "The inspector name in the settings file is longer than 32767 characters; its "
+              "first 32767 are used.");
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    form->ReadSettings();
+    EXPECT_EQ(Boxes().size(), 1u);
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
+    EXPECT_EQ(form->InspectorName, "");
 }
 
 TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {

@@ -120,6 +120,25 @@ TEST_F(ReportFlow, ANewDayStartsAfterOneBlankLineWithItsHeadings) {
     }
 }
 
+// The first day that dates count has its header like any other, also after a page break.
+TEST_F(ReportFlow, ATestOnTheFirstDayHasItsDayHeader) {
+    ShownTestSpec spec;
+    spec.Start = 0;
+    spec.Interval = HalfHourInterval;  // the first page break falls on the first day
+    spec.Count = 60;
+    ShowTest(spec);
+    const std::vector<PaintedPage> pages = PaintPages(W, H);
+    for (size_t p : {1, 2}) {
+        SCOPED_TRACE(p);
+        const std::vector<const TCanvasCall*> rows = TimeRows(pages.at(p));
+        ASSERT_FALSE(rows.empty());
+        const auto header = std::find_if(pages[p].Calls.begin(), pages[p].Calls.end(), IsDayHeader);
+        ASSERT_NE(header, pages[p].Calls.end());
+        EXPECT_EQ(header->Text, "  *******  " + FormatDateTime("mm/dd/yyyy", 0.5).str() + "  *******  ");
+        EXPECT_LT(header->Args[1], rows[0]->Args[1]);
+    }
+}
+
 struct ClosingCase {
     const char* Name;
     uint16_t Count;
@@ -277,6 +296,51 @@ TEST_F(ReportFlow, ATestOpenedFromAFileHasNoMonitorClockOrFirmwareVersion) {
     EXPECT_TRUE(pages[0].HasText("Not Available"));
     EXPECT_FALSE(pages[0].HasText("3/20/2026 9:5"));
     EXPECT_TRUE(pages.back().HasText("Embedded Software Version: Not Available"));
+}
+
+// The text at `x` on the line of the text `label` of a page, "" when there is none.
+std::string TextBeside(const PaintedPage& page, const std::string& label, int x) {
+    const TCanvasCall* at = page.TextStarting(label);
+    if (!at) return "";
+    for (const TCanvasCall& call : page.Calls)
+        if (call.Name == "TextOut" && call.Args == std::vector<int>{x, at->Args[1]}) return call.Text;
+    return "";
+}
+
+// A test data file holds the start only with the readings: a test opened without any has no
+// start, end or inspection date to print. Averages the test cannot give read "n/a", as on the
+// screen, never a number.
+TEST_F(ReportFlow, WhatTheTestCannotTellIsPrintedAsNotAvailable) {
+    ShownTestSpec spec;
+    spec.Count = 1;
+    spec.FromMonitor = false;
+    ShowTest(spec);
+    Monitor->StartTime = 0;  // as the file leaves it
+    frmPreferences->CreateCoverPage = true;
+    FeedShownTest();
+    std::vector<PaintedPage> pages = PaintPages(W, H);
+    const PaintedPage& cover = pages[0];
+    const TCanvasCall* date = cover.TextStarting("Inspection Date:");
+    ASSERT_TRUE(date);
+    EXPECT_TRUE(cover.HasText("Not Available"));
+    EXPECT_FALSE(cover.TextStarting("December 30, 1899"));
+    const PaintedPage& first = pages[1];
+    EXPECT_EQ(TextBeside(first, "Start Time: ", W / 5), "Not Available");
+    EXPECT_EQ(TextBeside(first, "End Time: ", W / 5), "Not Available");
+    EXPECT_EQ(TextBeside(first, "Overall Avg: ", int(0.54 * W)), "n/a");
+    EXPECT_EQ(TextBeside(first, "EPA Avg: ", int(0.54 * W)), "n/a");
+
+    // Retrieved, the start is the monitor's; four readings give no EPA average.
+    spec.Count = 5;
+    spec.FromMonitor = true;
+    ShowTest(spec);
+    frmPreferences->CreateCoverPage = false;
+    FeedShownTest();
+    pages = PaintPages(W, H);
+    EXPECT_EQ(TextBeside(pages[0], "Start Time: ", W / 5),
+              FormatDateTime("mm/dd/yyyy hh:nn", spec.Start).c_str());
+    EXPECT_EQ(TextBeside(pages[0], "Overall Avg: ", int(0.54 * W)), "10.0 pCi/l");
+    EXPECT_EQ(TextBeside(pages[0], "EPA Avg: ", int(0.54 * W)), "n/a");
 }
 
 TEST_F(ReportFlow, FirstPageListsIdentityColumnsAndSummary) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "ErrorCodes.h"
 #include "Preferences.h"
@@ -15,6 +16,7 @@
 #include "SettingsFile.h"
 #include "UiCheckBox.h"
 #include "UiEdit.h"
+#include "UiLabel.h"
 #include "UiRadioGroup.h"
 #include "cl_clipboard.h"
 #include "cl_dialogs.h"
@@ -174,7 +176,8 @@ TEST_F(FileCommandsTest, OpenShowsTheFileAndSaveIsThenRefused) {
     EXPECT_EQ(filters_.at(0), "Text file (*.txt)|*.txt");
     EXPECT_EQ(Monitor->ModelNumber, "6916");
     EXPECT_EQ(Monitor->SerialNumber, "16042");
-    EXPECT_EQ(Monitor->Measurements[1].Alpha0Counts, 220);
+    EXPECT_EQ(Monitor->Measurements[1].Alpha0Counts, 108);
+    EXPECT_EQ(Monitor->Measurements[1].Alpha1Counts, 112);
     EXPECT_EQ(Monitor->Pin, "4321");
     EXPECT_EQ(Stamp(Monitor->StartTime), "2026-06-01 08:15:00");
     EXPECT_FALSE(RadonMainForm->TestFromMonitor);
@@ -216,6 +219,9 @@ TEST_F(FileCommandsTest, ATestWithoutReadingsIsSavedAndOpensAgain) {
         EXPECT_EQ(Monitor->NumMeasurements, count);
         EXPECT_EQ(RadonMainForm->SiteCustomerAddress1Edit->Text(), "99 Lake Dr");
         EXPECT_FALSE(RadonMainForm->TestFromMonitor);
+        // The file holds no start time without readings: none is shown in place of one.
+        EXPECT_EQ(RadonMainForm->StartDateVal->Caption(), "None");
+        EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), "n/a");
     }
 }
 
@@ -237,24 +243,28 @@ TEST_F(FileCommandsTest, AFileOfAnotherModelGetsTheAveragesOfItsSensorColumns) {
     EXPECT_NEAR(RadonMainForm->AvgPressure, (30.0 + 29.9 + 28.5 + 30.0) / 4 * 3.385, 1e-4);
 }
 
-// The file keeps one count per 6916 reading, the sum of both detectors, and that sum returns in
-// detector 0: reopened, detector 1's counts are converted with CF1 in place of CF2. The averages
-// differ by exactly that, nothing more, and not at all when both factors are equal.
-TEST_F(FileCommandsTest, A6916TestReopenedDiffersFromTheRetrievedOneOnlyByDetectorOnesFactor) {
-    for (const float cf2 : {1.25f, 1.3f, 2.5f}) {
-        SCOPED_TRACE(cf2);
-        SampleTest test = Sample6916();  // Bq/m3, half-hour readings, CF1 = 1.25
+// The file keeps one count per 6916 reading, the mean of both chambers, which counted alike
+// but for their factors and the counts' chance. Opened again, the counts are shared by the
+// factors, so that the averages come back as the retrieval computed them (well within their one
+// decimal), whatever the two factors.
+TEST_F(FileCommandsTest, A6916TestReopenedKeepsTheAveragesOfItsRetrieval) {
+    for (const auto& [cf1, cf2] : {std::pair{1.25f, 1.3f}, {2.7f, 2.9f}, {2.7f, 3.5f}}) {
+        SCOPED_TRACE(testing::Message() << cf1 << " " << cf2);
+        SampleTest test = Sample6916();
         TDeviceRecord& r = *test.Record;
+        r.CF1 = cf1;
         r.CF2 = cf2;
-        r.NumMeasurements = 30;
-        double sum1 = 0, first1 = 0;
-        for (int i = 1; i < 30; ++i) {
-            SetReading(r, i, uint16_t(100 + 7 * i), uint16_t(90 + 11 * i), 20, 30, 40, 0);
-            sum1 += r.Measurements[i].Alpha1Counts;
-            if (i <= 4) first1 += r.Measurements[i].Alpha1Counts;
+        r.UnitsIndex = 1;
+        r.IntervalIndex = 0;
+        r.NumMeasurements = 49;
+        for (int i = 1; i < 49; ++i) {
+            const double radon = 3.4 + 1.3 * std::cos(i / 4.0);  // pCi/l
+            const double chance = 1 + 0.04 * std::sin(i * 7.0);
+            SetReading(r, i, uint16_t(std::lround(radon * cf1)),
+                       uint16_t(std::lround(radon * cf2 * chance)), 20, 30, 40, 0);
         }
         Show(test);
-        RadonMainForm->IntervalHours = 0.5;
+        RadonMainForm->IntervalHours = 1;
         RadonMainForm->ComputeAverages();
         const double overall = RadonMainForm->OverallAverage, epa = RadonMainForm->EpaAverage;
         answer_ = folder_ + "saved";
@@ -262,9 +272,8 @@ TEST_F(FileCommandsTest, A6916TestReopenedDiffersFromTheRetrievedOneOnlyByDetect
         answer_ = folder_ + "saved.txt";
         RadonMainForm->mnuLoadDataClick(nullptr);
         ASSERT_TRUE(Boxes().empty());
-        const double k = 37 / 0.5 * (1.0 / r.CF1 - 1.0 / r.CF2) * 0.5;
-        EXPECT_NEAR(RadonMainForm->OverallAverage - overall, k * sum1 / 29, 1e-9);
-        EXPECT_NEAR(RadonMainForm->EpaAverage - epa, k * (sum1 - first1) / 25, 1e-9);
+        EXPECT_NEAR(RadonMainForm->OverallAverage, overall, 0.005);
+        EXPECT_NEAR(RadonMainForm->EpaAverage, epa, 0.005);
     }
 }
 

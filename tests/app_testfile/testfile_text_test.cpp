@@ -133,7 +133,9 @@ TEST_P(TestDataFileTest, The6915FixtureOpensWithEveryField) {
     EXPECT_EQ(w.Site[6], "");
 }
 
-TEST_P(TestDataFileTest, The6916FixtureOpensWithTheDetectorSums) {
+// The file keeps the mean count of a 6916's two chambers; it opens split between them as their
+// factors (1.25 and 1.3 here) share a concentration, so both factors give it back.
+TEST_P(TestDataFileTest, The6916FixtureOpensWithTheCountsSharedByTheFactors) {
     const auto loaded = Read(Fixture("test6916.txt"));
     const TDeviceRecord& r = loaded->Record;
     EXPECT_EQ(r.ModelNumber, "6916");
@@ -142,10 +144,12 @@ TEST_P(TestDataFileTest, The6916FixtureOpensWithTheDetectorSums) {
     EXPECT_EQ(r.IntervalIndex, 8u);
     EXPECT_EQ(r.DelayIndex, 1u);
     EXPECT_EQ(Stamp(r.StartTime), "2026-06-01 08:15:00");
-    EXPECT_EQ(r.Measurements[1].Alpha0Counts, 220);
-    EXPECT_EQ(r.Measurements[1].Alpha1Counts, 0);
-    EXPECT_EQ(r.Measurements[2].Alpha0Counts, 201);
-    EXPECT_EQ(r.Measurements[4].Alpha0Counts, 10001);
+    const int sums[] = {0, 220, 201, 0, 10001};
+    const int chamber0[] = {0, 108, 99, 0, 4902};  // sum x 1.25 / 2.55, rounded
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(r.Measurements[i].Alpha0Counts, chamber0[i]) << i;
+        EXPECT_EQ(r.Measurements[i].Alpha1Counts, sums[i] - chamber0[i]) << i;
+    }
     EXPECT_EQ(r.Measurements[2].Flags, 0x10);
     EXPECT_EQ(r.Measurements[4].Flags, 0);
     EXPECT_EQ(r.Measurements[3].Temperature, -3.3f);
@@ -215,6 +219,26 @@ const Damage Damages6915[] = {
     {"CountsOutOfRange", 62, "01:30\t65536.0\t \t", 0,
      "Line 62: the counts '65536.0' are out of range"},
     {"ReadingWithoutFlag", 63, "02:30\t12.0", 0, "Line 63: the reading has too few fields"},
+    {"TokenQuotedShort", 55, "22:30:000000000000000000000000000000000000\t247.0\t \t", 0,
+     "Line 55: '22:30:000000000000000000...' is longer than its field of 9 characters"},
+    // Dates count days up to 12/31/9999, and the chart labels a day past the last reading.
+    {"ReadingsPastTheLastDay", 52, "Date:\t 12/31/9999", 0,
+     "Line 52: the readings from 12/31/9999 run past 12/30/9999, the last day the program "
+     "shows a test on"},
+    {"ReadingsIntoTheLastDay", 52, "Date:\t 12/30/9999", 0,
+     "Line 52: the readings from 12/30/9999 run past 12/30/9999"},
+    // Every factor that is no positive number is refused alike: no concentration could be told.
+    {"NegativeCalibrationFactor", 9, "Calibration Factor 1:\t-1.25", 0,
+     "Line 9: the calibration factor 1 is -1.25, not a positive number: the test's "
+     "concentrations cannot be computed"},
+    {"CalibrationFactorOf0", 9, "Calibration Factor 1:\t0", 0,
+     "Line 9: the calibration factor 1 is 0, not a positive number"},
+    {"CalibrationFactorBelowTheSmallestFloat", 9, "Calibration Factor 1:\t1e-50", 0,
+     "Line 9: the calibration factor 1 is 0, not a positive number"},
+    {"CalibrationFactorNoNumber", 9, "Calibration Factor 1:\tNAN", 0,
+     "Line 9: the calibration factor 1 is nan, not a positive number"},
+    {"CalibrationFactorInfinite", 9, "Calibration Factor 1:\tinf", 0,
+     "Line 9: the calibration factor 1 is inf, not a positive number"},
 };
 
 class DamagedFileTest : public ::testing::TestWithParam<Damage> {};
@@ -229,6 +253,60 @@ TEST_P(DamagedFileTest, IsRefusedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(Damages6915),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 6916 test uses both factors, a 6915 test only the first; a test without readings none.
+TEST(DamagedFileLayoutTest, CalibrationFactorsAreCheckedAsTheTestUsesThem) {
+    const std::string model6916 = Fixture("test6916.txt");
+    EXPECT_EQ(ReadFailure(WithLine(model6916, 10, "Calibration Factor 2:\t-0.5")),
+              "Line 10: the calibration factor 2 is -0.5, not a positive number: the test's "
+              "concentrations cannot be computed");
+    const std::string model6915 = Fixture("test6915.txt");
+    for (const char* unused : {"0", "-2", "nan", "inf"})
+        EXPECT_EQ(ReadFailure(WithLine(model6915, 10, std::string("Calibration Factor 2:\t") + unused)), "")
+            << unused;
+    const std::string noReadings =
+        WithLine(WithLine(FirstLines(model6915, 50), 50, "Number of Measurements:\t1"), 9,
+                 "Calibration Factor 1:\t0");
+    EXPECT_EQ(ReadFailure(noReadings), "");
+}
+
+// What is not a test data file at all, and lines and fields longer than any that a test data
+// file holds, are refused at once with one line that says what is wrong (the long inputs are
+// made here: megabytes of text).
+TEST(DamagedFileLayoutTest, TextThatIsNoTestDataFileIsRefusedInOneLine) {
+    const std::string good = Fixture("test6915.txt");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string{c, '\0'};
+    std::string crOnly;
+    for (char c : good)
+        if (c != '\n') crOnly += c;
+    const std::string longest(MaxFieldLength, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"UTF-16", utf16,
+         "Line 1: the line holds a zero byte: the file is UTF-16 or binary, not single-byte text"},
+        {"CR only", crOnly,
+         "Line 1: the line ends in a carriage return alone: a test data file's lines end in CR "
+         "LF or LF"},
+        {"4 MB inspector", WithLine(good, 17, "Name:\t" + std::string(4 << 20, 'I')),
+         "Line 17: the line is longer than 32799 characters, more than any line of a test data "
+         "file"},
+        {"15 MB billing name", WithLine(good, 28, "Name:\t" + std::string(15 << 20, 'B')),
+         "Line 28: the line is longer than 32799 characters, more than any line of a test data "
+         "file"},
+        {"1 MB reading token", WithLine(good, 55, "22:30\t" + std::string(1 << 20, '7') + "\t \t"),
+         "Line 55: the line is longer than 32799 characters, more than any line of a test data "
+         "file"},
+        {"value longer than a field", WithLine(good, 30, longest + "yy"),
+         "Line 30: the value is longer than 32767 characters, more than a field holds"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadFailure(c.text), c.message) << c.name;
+    const auto loaded = Read(WithLine(good, 30, "Address 2:\t" + longest));
+    EXPECT_EQ(loaded->Window.Billing[2].Length(), MaxFieldLength);
+}
 
 TEST(DamagedFileLayoutTest, The6916LayoutChecksEveryField) {
     const std::string good = Fixture("test6916.txt");
@@ -300,8 +378,11 @@ TEST_P(TestDataFileTest, RoundTripsInBothUnitsAndDelaysRestoreTheTest) {
         for (int i = 1; i < saved.NumMeasurements; ++i) {
             const TMeasurement& s = saved.Measurements[i];
             const TMeasurement& r = read.Measurements[i];
-            EXPECT_EQ(r.Alpha0Counts, s.Alpha0Counts + (trip.model6916 ? s.Alpha1Counts : 0));
-            EXPECT_EQ(r.Alpha1Counts, 0);
+            EXPECT_EQ(r.Alpha0Counts + r.Alpha1Counts,
+                      s.Alpha0Counts + (trip.model6916 ? s.Alpha1Counts : 0));
+            if (!trip.model6916) {
+                EXPECT_EQ(r.Alpha1Counts, 0);
+            }
             EXPECT_EQ(r.Flags, s.Flags == 0x10 ? 0x10 : 0);
             if (trip.model6916) {
                 EXPECT_NEAR(r.Temperature, s.Temperature, 0.051);
@@ -321,26 +402,23 @@ TEST_P(TestDataFileTest, RoundTripsInBothUnitsAndDelaysRestoreTheTest) {
     }
 }
 
-// Whatever the monitor hands over is saved, so it must open again: values that are no number,
-// sensor values written in exponent form, and 6916 counts whose sum no longer fits detector 0.
+// Whatever a retrieval keeps is saved, so it must open again: values that are no number,
+// sensor values written in exponent form, and 6916 counts whose sum no longer fits one chamber.
 TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     SampleTest test = Sample6916();
     TDeviceRecord& saved = *test.Record;
-    saved.CF2 = inf;
     saved.BatteryVoltage = nan;
     SetReading(saved, 1, 65535, 65535, nan, inf, -inf, 0);
     SetReading(saved, 2, 40000, 30000, -123456.0f, FLT_MAX, -FLT_MAX, 0x10);
     const std::string file = FileOf(test);
-    EXPECT_THAT(file, HasSubstr("Calibration Factor 2:\tinf\r\n"));
     EXPECT_THAT(file, HasSubstr("Battery:\tNAN\r\n"));
     EXPECT_THAT(file, HasSubstr("\t65535.0\tNAN\tINF\t-INF\t \t\r\n"));
     EXPECT_THAT(file, HasSubstr("\t35000.0\t-1.2346E+05\t3.4028E+38\t-3.4028E+38\tM\t\r\n"));
 
     const auto loaded = Read(file);
     const TDeviceRecord& read = loaded->Record;
-    EXPECT_EQ(read.CF2, inf);
     EXPECT_TRUE(std::isnan(read.BatteryVoltage));
     const TMeasurement& first = read.Measurements[1];
     EXPECT_EQ(first.Alpha0Counts + first.Alpha1Counts, 131070);
@@ -348,8 +426,8 @@ TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     EXPECT_EQ(first.Pressure, inf);
     EXPECT_EQ(first.Humidity, -inf);
     const TMeasurement& second = read.Measurements[2];
-    EXPECT_EQ(second.Alpha0Counts, 65535) << "the sum stays in detector 0 as far as it fits";
-    EXPECT_EQ(second.Alpha1Counts, 70000 - 65535);
+    EXPECT_EQ(second.Alpha0Counts, 34314) << "70000 x 1.25 / 2.55";
+    EXPECT_EQ(second.Alpha1Counts, 70000 - 34314);
     EXPECT_EQ(second.Temperature, -123460.0f);
     EXPECT_EQ(second.Pressure, 3.4028e38f);
     EXPECT_EQ(second.Flags, 0x10);
@@ -358,11 +436,44 @@ TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     CopyTestFileFields(read, *reopened.Record);
     reopened.Window = loaded->Window;
     EXPECT_EQ(FileOf(reopened), file);
+    // A 6915 test does not use its second factor.
     SampleTest model6915 = Sample6915();
-    model6915.Record->CF1 = nan;
+    model6915.Record->CF2 = inf;
     model6915.Record->BatteryVoltage = -inf;
-    EXPECT_TRUE(std::isnan(Read(FileOf(model6915))->Record.CF1));
+    EXPECT_THAT(FileOf(model6915), HasSubstr("Calibration Factor 2:\tinf\r\n"));
+    EXPECT_EQ(Read(FileOf(model6915))->Record.CF2, inf);
     EXPECT_EQ(Read(FileOf(model6915))->Record.BatteryVoltage, -inf);
+    model6915.Record->CF2 = nan;
+    EXPECT_TRUE(std::isnan(Read(FileOf(model6915))->Record.CF2));
+}
+
+// A monitor of another model is kept as the 6915 that the window shows, and opens as one.
+TEST(TestFileRecordTest, AnotherModelIsSavedAsA6915AndOpensAsOne) {
+    SampleTest test = Sample6916();
+    test.Record->ModelNumber = "7000";
+    const std::string file = FileOf(test);
+    EXPECT_THAT(file, HasSubstr("Continuous Radon Monitor:\t6915\r\n"));
+    const auto loaded = Read(file);
+    EXPECT_EQ(loaded->Record.ModelNumber, "6915");
+    for (int i = 1; i < test.Record->NumMeasurements; ++i)
+        EXPECT_EQ(loaded->Record.Measurements[i].Alpha0Counts,
+                  test.Record->Measurements[i].Alpha0Counts) << i;
+}
+
+// The first day that dates count holds a test's start, the last day shown its last reading.
+TEST(TestFileRecordTest, StartsFromTheFirstMidnightToReadingsOnTheLastDayOpenAgain) {
+    for (const uint32_t interval : {0u, 1u, 8u}) {
+        for (const TDateTime start : {0.0, EncodeDate(9999, 12, 30) + EncodeTime(12, 0, 0, 0)}) {
+            SCOPED_TRACE(testing::Message() << interval << " " << Stamp(start));
+            SampleTest test = Sample6915();
+            test.Record->IntervalIndex = interval;
+            test.Record->StartTime = start;
+            const auto loaded = Read(FileOf(test));
+            EXPECT_EQ(Stamp(loaded->Record.StartTime), Stamp(start));
+            EXPECT_EQ(FormatDateTime("mm/dd/yyyy hh:nn", loaded->Record.StartTime),
+                      FormatDateTime("mm/dd/yyyy hh:nn", start));
+        }
+    }
 }
 
 TEST(TestFileRecordTest, TheReaderStaysInsideTheRecordForTheLargestTest) {

@@ -2,6 +2,7 @@
 // or without a calibration factor, the sensor averages and the reading flags.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "RadonAverages.h"
@@ -70,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         AverageCase{"N0_nothing", "6916", 0, 2.5f, 2.5f, Picocurie, 1.0, false, false, 0, 0},
         AverageCase{"CF1_0", "6915", 49, 0, 2.5f, Picocurie, 1.0, false, false, 0, 0},
         AverageCase{"6916_CF2_0", "6916", 49, 2.5f, 0, Picocurie, 1.0, false, false, 0, 0},
-        AverageCase{"no_interval", "6915", 49, 2.5f, 0, Picocurie, 0.0, false, false, 0, 0}),
+        AverageCase{"no_interval", "6915", 49, 2.5f, 0, Picocurie, 0.0, false, false, 0, 0},
+        // A factor that is no positive number gives no concentration, whatever it is.
+        AverageCase{"CF1_negative", "6915", 49, -2.5f, 0, Picocurie, 1.0, false, false, 0, 0},
+        AverageCase{"CF1_NaN", "6915", 49, NAN, 0, Picocurie, 1.0, false, false, 0, 0},
+        AverageCase{"CF1_infinite", "6915", 49, INFINITY, 0, Picocurie, 1.0, false, false, 0, 0},
+        AverageCase{"6916_CF2_negative", "6916", 49, 2.5f, -2.5f, Picocurie, 1.0, false, false, 0, 0},
+        AverageCase{"6916_CF2_infinite", "6916", 49, 2.5f, INFINITY, Picocurie, 1.0, false, false, 0, 0},
+        AverageCase{"6915_ignores_CF2_NaN", "6915", 49, 2.5f, NAN, Picocurie, 1.0, true, true, 4.0, 4.0}),
     [](const ::testing::TestParamInfo<AverageCase>& info) { return info.param.name; });
 
 TEST(RadonAveragesTest, EpaAverageLeavesOutTheFirstFourReadingsAndRecordZero) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -342,6 +343,52 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_FALSE(canvas->FindText("Overall Avg: "));
     EXPECT_TRUE(ActionLineDrawn());
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
+}
+
+// What the test cannot give reads "n/a" in the summary row, as on the Inspection sheet: a
+// sensor average over a reading that is no number, an average of too few readings.
+TEST_F(TestChart, TheSummaryRowShowsNotAvailableForWhatTheTestCannotGive) {
+    Load("6916", 10, 1.0f, 1, 1, 3, 3);
+    Monitor->Measurements[4].Humidity = NAN;
+    Monitor->Measurements[5].Pressure = -INFINITY;
+    Feed();
+    Paint();
+    ASSERT_TRUE(canvas->FindText("Avg Humd: "));
+    EXPECT_EQ(canvas->FindText("Avg Humd: ")->text, "Avg Humd: n/a %");
+    EXPECT_EQ(canvas->FindText("Avg Press: ")->text, "Avg Press: n/a inHg");
+    EXPECT_EQ(canvas->FindText("Avg Temp: ")->text, "Avg Temp: 68 F");
+    EXPECT_EQ(form->AvgHumidity, 0) << "stored as a number";
+
+    Load("6915", 2, 1.0f, 1, 1, 3);
+    Monitor->NumMeasurements = 1;  // no reading: no overall average
+    Feed();
+    form->ComputeAverages();
+    Paint();
+    ASSERT_TRUE(canvas->FindText("Overall Avg: "));
+    EXPECT_EQ(canvas->FindText("Overall Avg: ")->text, "Overall Avg: n/a");
+}
+
+// A test whose readings end on the last day that a test may reach, 12/30/9999, is drawn like
+// any other, on the screen and in a rectangle of any size (the bottom axis labels a step past
+// the last reading, at most a day).
+TEST_F(TestChart, ATestEndingOnTheLastDayItMayReachIsDrawn) {
+    for (const double hours : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(hours);
+        Load("6916", MaxMeasurements, 1.0f, 1, hours, 3, 3);
+        Monitor->IntervalIndex = hours == 0.5 ? 8 : hours == 2 ? 1 : 0;
+        Monitor->StartTime = EncodeDate(9999, 12, 30) + EncodeTime(23, 59, 0, 0) -
+                             (MaxMeasurements - 1) * hours * OneHour;
+        ASSERT_FALSE(ReadingsRunPastTheLastDay(*Monitor));
+        Feed();
+        for (const int width : {200, 765, 5000}) {
+            TBitmap bitmap;
+            bitmap.SetSize(width, width / 2);
+            EXPECT_NO_THROW(form->PrintChart(bitmap.Canvas(), TRect(0, 0, width, width / 2)));
+        }
+        Paint();
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        EXPECT_TRUE(canvas->FindText("Overall Avg: "));
+    }
 }
 
 TEST_F(TestChart, AnUnknownIntervalDrawsNoMarkersAndRaisesNothing) {

@@ -355,8 +355,9 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
 }
 
 // A test that a test data file cannot hold as it is is not retrieved: its dates count days from
-// 12/30/1899, and its model line knows the 6915 and the 6916 only. Nor is one whose interval
-// could not step the readings' times, or whose clock the view could not hand on as a time of day.
+// 12/30/1899 to 12/31/9999. Nor is one whose calibration factors give no concentrations, whose
+// interval could not step the readings' times, or whose clock the view could not hand on as a
+// time of day; nor one whose monitor replies with more than a reply holds.
 TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
     struct Case {
         const char* what;
@@ -369,9 +370,25 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
         {"year 1899", [](SimMonitor& m) { m.startYear = 1899, m.startDayOfYear = 363; },
          "The test header's start date 12/29/1899 lies before 12/30/1899, the earliest date a "
          "test data file holds. The test was not retrieved."},
-        {"model 7000", [](SimMonitor& m) { m.model = "7000"; },
-         "The monitor reports the model 7000; this program reads the models 6915 and 6916 "
-         "only. The test was not retrieved."},
+        {"last reading on 12/31/9999",
+         [](SimMonitor& m) { m.startYear = 9999, m.startDayOfYear = 365, m.startHour = 0; },
+         "The test header's start date 12/31/9999 puts the readings past 12/30/9999, the last "
+         "day the program shows a test on. The test was not retrieved."},
+        {"last reading past 9999",
+         [](SimMonitor& m) { m.startYear = 9999, m.startDayOfYear = 364, m.startHour = 23; },
+         "The test header's start date 12/30/9999 puts the readings past 12/30/9999, the last "
+         "day the program shows a test on. The test was not retrieved."},
+        {"CF1 negative", [](SimMonitor& m) { m.cf1 = -2.7f; },
+         "The monitor's calibration factor 1 is -2.7, not a positive number: the test's "
+         "concentrations cannot be computed. The test was not retrieved."},
+        {"CF1 of 0", [](SimMonitor& m) { m.cf1 = 0; },
+         "The monitor's calibration factor 1 is 0, not a positive number: the test's "
+         "concentrations cannot be computed. The test was not retrieved."},
+        {"CF2 no number", [](SimMonitor& m) { m.cf2 = NAN; },
+         "The monitor's calibration factor 2 is nan, not a positive number: the test's "
+         "concentrations cannot be computed. The test was not retrieved."},
+        {"company name of 200 characters", [](SimMonitor& m) { m.companyName.assign(200, 'C'); },
+         "The monitor's reply to command 1 is 211 bytes long; a reply holds at most 130 bytes."},
         {"interval 9", [](SimMonitor& m) { m.intervalIndex = 9; },
          "The monitor's measurement interval index 9 is out of range (0 to 8). The test was not "
          "retrieved."},
@@ -397,7 +414,34 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
     }
 }
 
-TEST_F(TestView, ShortTestsAndCalibrationFactorsOf0ShowNumbersOrNA) {
+// A monitor that names another model is shown as a 6915, the model without sensors, and its
+// test is kept like any other.
+TEST_F(TestView, AMonitorOfAnotherModelIsShownAsA6915) {
+    SimMonitor config = Test6916(12);
+    config.model = "7000";
+    Show(config);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(form->ModelNumberLB->Caption(), "Model Number: 7000");
+    EXPECT_EQ(form->CFLB->Caption(), Decimal("CF: 2.7").c_str());
+    EXPECT_EQ(form->LabelOverallAverage->Caption(),
+              Fixed1(MeanConcentration(config, 1, 1.0)).c_str());
+    EXPECT_EQ(Monitor->NumMeasurements, 12);
+}
+
+// A test that starts on the first day that dates count, at its midnight, starts there.
+TEST_F(TestView, ATestMayStartAtTheFirstMidnight) {
+    SimMonitor config = Test6916(12);
+    config.startYear = 1899;
+    config.startDayOfYear = 364;
+    config.startHour = 0;
+    config.startSeconds = 0;
+    config.delayIndex = 0;
+    Show(config);
+    EXPECT_EQ(form->StartDateVal->Caption(), FormatDateTime("mm/dd/yyyy hh:nn", 0.0));
+    EXPECT_EQ(Monitor->StartTime, 0.0);
+}
+
+TEST_F(TestView, ShortTestsAndUnusedCalibrationFactorsShowNumbersOrNA) {
     const struct {
         const char* name;
         const char* model;
@@ -410,8 +454,8 @@ TEST_F(TestView, ShortTestsAndCalibrationFactorsOf0ShowNumbersOrNA) {
         {"six records", "6916", 6, 2.7f, 2.9f, true, true, "CF: 2.7, 2.9"},
         {"one record", "6916", 1, 2.7f, 2.9f, false, false, "CF: 2.7, 2.9"},
         {"no record", "6915", 0, 2.7f, 2.9f, false, false, "CF: 2.7"},
-        {"CF1 of 0", "6915", 30, 0, 2.9f, false, false, "CF: 0"},
-        {"CF2 of 0", "6916", 30, 2.7f, 0, false, false, "CF: 2.7, 0"},
+        {"6915 without its CF2", "6915", 30, 2.7f, 0, true, true, "CF: 2.7"},
+        {"no reading with CF1 of 0", "6915", 1, 0, 2.9f, false, false, "CF: 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -360,6 +360,49 @@ TEST(Jpeg, CorruptFilesRaiseAClearError) {
     }
 }
 
+// The fixture's bytes with the size in its frame header (baseline or progressive) replaced:
+// its few scan bytes then stand for a picture of that size.
+std::vector<uint8_t> DeclaringSize(const std::string& fixture, int width, int height) {
+    std::vector<uint8_t> bytes = ReadFileBytes(FixturePath(fixture));
+    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] != 0xFF || (bytes[i + 1] != 0xC0 && bytes[i + 1] != 0xC2)) continue;
+        bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+        bytes[i + 6] = static_cast<uint8_t>(height);
+        bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+        bytes[i + 8] = static_cast<uint8_t>(width);
+        return bytes;
+    }
+    ADD_FAILURE() << "no frame header in " << fixture;
+    return bytes;
+}
+
+// A picture of more than 16 M pixels is refused from its header, before anything is decoded or
+// allocated: a 32-bit program could not hold it, and a progressive one needs more again.
+TEST(Jpeg, APictureLargerThanTheCeilingIsRefusedFromItsHeader) {
+    const struct {
+        int width, height;
+        const char* message;
+    } cases[] = {
+        {4097, 4096, "JPEG image of 4097 x 4096 pixels is larger than a picture may be (16777216 pixels)"},
+        {20000, 20000, "JPEG image of 20000 x 20000 pixels is larger than a picture may be (16777216 pixels)"},
+        {65500, 65500, "JPEG image of 65500 x 65500 pixels is larger than a picture may be (16777216 pixels)"},
+    };
+    for (const char* fixture : {"photo.jpg", "progressive.jpg"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fixture) + " " + std::to_string(c.width));
+            try {
+                LoadJpeg(DeclaringSize(fixture, c.width, c.height));
+                ADD_FAILURE() << "loaded";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+        auto atTheCeiling = LoadJpeg(DeclaringSize(fixture, 4096, 4096));
+        EXPECT_EQ(atTheCeiling->Width(), 4096);
+        EXPECT_EQ(atTheCeiling->Height(), 4096);
+    }
+}
+
 TEST(Jpeg, TruncatedScanDataDecodesWhatIsThere) {
     const std::vector<uint8_t> good = ReadFileBytes(FixturePath("photo.jpg"));
     auto jpeg = LoadJpeg(std::vector<uint8_t>(good.begin(), good.end() - good.size() / 3));

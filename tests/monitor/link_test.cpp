@@ -57,6 +57,20 @@ TEST_F(MonitorLink, StrayStartByteBetweenRepliesIsForgottenByTheNextRequest) {
     EXPECT_EQ(radon->FirmwareVersion, 213);
 }
 
+// A reply longer than any of the protocol (a company text of 200 characters) ends its request
+// at once saying so, in place of time-outs and resends; the next request goes on as usual.
+TEST_F(MonitorLink, AReplyLongerThanAnyEndsItsRequestSayingSo) {
+    SimMonitor config;
+    config.companyName.assign(200, 'C');
+    Connect(config);
+    EXPECT_EQ(ErrorOf([&] { radon->SendMessageA(0, 1, 0x99, nullptr); }),
+              AnsiString("The monitor's reply to command 1 is 211 bytes long; a reply holds at "
+                         "most 130 bytes."));
+    EXPECT_EQ(RequestedCommands(), (Bytes{1}));
+    radon->SendMessageA(0, 70, 0x99, nullptr);
+    EXPECT_EQ(radon->FirmwareVersion, 213);
+}
+
 TEST_F(MonitorLink, UnsolicitedStatusMessagesRaiseTheirTexts) {
     SimMonitor config;
     config.status[0] = 3;

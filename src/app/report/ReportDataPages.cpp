@@ -3,6 +3,7 @@
 #include "Preferences.h"
 #include "QMCAbout.h"
 #include "Radon.h"
+#include "RadonAverages.h"
 #include "RadonMainForm.h"
 #include "ReportPainter.h"
 #include "UiCheckBox.h"
@@ -22,7 +23,8 @@ constexpr int TableBreakLine = 49;
 constexpr int ClosingBlockLastLine = 44;
 // Inches of mercury to hectopascals, as the raw-data text converts.
 constexpr double HectopascalsPerInHg = 33.85;
-constexpr double BecquerelsPerPicocurie = 37;
+// The day of the last header before any: no reading's day (12/30/1899 is day 0).
+constexpr int NoDayHeader = -1;
 constexpr double FixingLowerBoundPicocuries = 2.0;
 
 const char* const RiskLines[] = {
@@ -42,13 +44,11 @@ AnsiString Fixed(double value, int precision, int digits) {
     return FloatToStrF(value, ffFixed, precision, digits);
 }
 
-bool IsSensorModel(const TRadon& monitor) { return monitor.ModelNumber == "6916"; }
-
 }  // namespace
 
 void TReportPainter::PaintDataTable() {
     line_ = 1;
-    lastHeaderDay_ = 0;
+    lastHeaderDay_ = NoDayHeader;
     readingTime_ = monitor_.StartTime + intervalDays_;
     for (int i = 1; i < monitor_.NumMeasurements; ++i) {
         if (static_cast<int>(readingTime_) != lastHeaderDay_) PaintDayHeader(i);
@@ -60,7 +60,7 @@ void TReportPainter::PaintDataTable() {
             DrawPageNumber();
             NewPage();
             line_ = 1;
-            lastHeaderDay_ = 0;
+            lastHeaderDay_ = NoDayHeader;
         }
     }
 }
@@ -72,7 +72,7 @@ void TReportPainter::PaintDayHeader(int reading) {
     const AnsiString stars = "  *******  ";
     Text(0.1, stars + FormatDateTime("mm/dd/yyyy", readingTime_) + stars);
     const bool picocuries = monitor_.UnitsIndex != 0;
-    if (IsSensorModel(monitor_)) {
+    if (IsModel6916(monitor_)) {
         line_ += 2;
         const char* const headings[] = {"Time", "Counts", "Temp", "Pressure", "Humidity", "Flags"};
         const double columns[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
@@ -96,17 +96,12 @@ void TReportPainter::PaintDayHeader(int reading) {
 void TReportPainter::PaintReading(int reading) {
     const TMeasurement& m = monitor_.Measurements[reading];
     const bool picocuries = monitor_.UnitsIndex != 0;
-    const double scale = picocuries ? 1 : BecquerelsPerPicocurie;
-    const double hours = form_.IntervalHours;
-    const double k0 = scale / monitor_.CF1 / hours;
     Text(0.1, FormatDateTime("hh:nn", readingTime_));
-    if (!IsSensorModel(monitor_)) {
-        Text(0.2, Fixed(m.Alpha0Counts * k0, 6, 1));
+    Text(0.2, Fixed(TConcentration(monitor_, form_.IntervalHours).Of(m), 6, 1));
+    if (!IsModel6916(monitor_)) {
         Text(0.3, monitor_.Flags2String(m.Flags));
         return;
     }
-    const double k1 = scale / monitor_.CF2 / hours;
-    Text(0.2, Fixed((m.Alpha0Counts * k0 + m.Alpha1Counts * k1) * 0.5, 6, 1));
     Text(0.3, Fixed(picocuries ? m.Temperature * 9 * 0.2 + 32 : m.Temperature, 5, 1));
     Text(0.4, Fixed(picocuries ? m.Pressure : m.Pressure * HectopascalsPerInHg, 5, 1));
     Text(0.5, Fixed(m.Humidity, 5, 1));
@@ -180,7 +175,7 @@ void TReportPainter::PaintProtocols() {
     const AnsiString units = picocuries ? "pCi/l" : "Bq/m3";
     const AnsiString level = Fixed(prefs_.ActionLevel, 4, 1);
     const double lowerBound =
-        FixingLowerBoundPicocuries * (picocuries ? 1 : BecquerelsPerPicocurie);
+        FixingLowerBoundPicocuries * (picocuries ? 1 : BecquerelPerPicocurie);
     line_ += 3;
     SetFont(12, Bold);
     Text(0.25, "Understanding Time-Sensitive Testing Protocols");

@@ -2,8 +2,10 @@
 // columns, site conditions, test summary, signature, footer and the chart.
 #include "Preferences.h"
 #include "Radon.h"
+#include "RadonAverages.h"
 #include "RadonMainForm.h"
 #include "ReportPainter.h"
+#include "TestDataFile.h"
 #include "UiCheckBox.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
@@ -43,6 +45,19 @@ AnsiString CityLine(const TAddressEdits& edits) {
     return line;
 }
 
+// A time of the test in `format`; "Not Available" for a test opened from a file without
+// readings, which holds no start.
+AnsiString TestTimeText(const TRadonMainForm& form, const TRadon& monitor, TDateTime time,
+                        const char* format) {
+    return StartTimeKnown(monitor, form.TestFromMonitor) ? FormatDateTime(format, time)
+                                                         : AnsiString(NotAvailableText);
+}
+
+// An average with its unit, or "n/a" as on the screen when the test cannot give it.
+AnsiString AverageWithUnit(double value, bool known, const AnsiString& unit) {
+    return known ? AverageText(value, true) + " " + unit : AverageText(value, false);
+}
+
 AnsiString CompanyCityLine(const TRadon& monitor) {
     AnsiString line = monitor.City.Trim();
     if (!IsNone(monitor.State)) line += ", " + monitor.State.Trim() + "-" + monitor.Zip.Trim();
@@ -80,7 +95,8 @@ void TReportPainter::PaintCoverPage() {
     Text(0.1, "Inspection Date:");
     SetStyle(Plain);
     ++line_;
-    Text(0.1, FormatDateTime("mmmm dd, yyyy", monitor_.StartTime + totalHours_ * OneHour));
+    Text(0.1, TestTimeText(form_, monitor_, monitor_.StartTime + totalHours_ * OneHour,
+                           "mmmm dd, yyyy"));
 
     line_ += 2;
     if (Present(form_.CustomerNameEdit)) {
@@ -276,21 +292,22 @@ void TReportPainter::PaintTestSummary() {
     if (prefs_.PrintSignatureOnFirstPage && FileExists(prefs_.DigitalSignature))
         Text(0.7, "Inspector Signature");
     SetStyle(Plain);
-    const AnsiString units = " " + monitor_.UnitsIndex2String();
+    const AnsiString unit = monitor_.UnitsIndex2String();
     const double endTime = monitor_.StartTime + totalHours_ * OneHour;
+    const TRadonAverages known = ComputeRadonAverages(monitor_, form_.IntervalHours);
     ++line_;
     Text(0.1, "Start Time: ");
-    Text(0.2, FormatDateTime("mm/dd/yyyy hh:nn", monitor_.StartTime));
+    Text(0.2, TestTimeText(form_, monitor_, monitor_.StartTime, "mm/dd/yyyy hh:nn"));
     if (prefs_.PrintOverallAverage) {
         Text(0.45, "Overall Avg: ");
-        Text(0.54, Fixed(form_.OverallAverage, 4, 1) + units);
+        Text(0.54, AverageWithUnit(form_.OverallAverage, known.HasOverall, unit));
     }
     ++line_;
     Text(0.1, "End Time: ");
-    Text(0.2, FormatDateTime("mm/dd/yyyy hh:nn", endTime));
+    Text(0.2, TestTimeText(form_, monitor_, endTime, "mm/dd/yyyy hh:nn"));
     if (prefs_.PrintEPAAverage) {
         Text(0.45, "EPA Avg: ");
-        Text(0.54, Fixed(form_.EpaAverage, 4, 1) + units);
+        Text(0.54, AverageWithUnit(form_.EpaAverage, known.HasEpa, unit));
     }
     ++line_;
     Text(0.1, "Measurement Interval(hr): ");
