@@ -10,6 +10,7 @@
 #include "cl_fpu.h"
 #include "cl_printer.h"
 #include "cl_streams.h"
+#include "cl_types.h"
 
 namespace {
 
@@ -540,15 +541,11 @@ bool TOpenGLPanel::RenderIntoBitmap(TBitmap* bitmap) {
     TFPUControlGuard openGLCalls;
     CurrentGLContext current(deviceContext_, renderContext_);
     if (!current.Holds(renderContext_)) return false;
-    capture_ = bitmap;
     capturedAtSwap_ = false;
-    try {
+    {
+        const TValueScope<TBitmap*> capture(capture_, bitmap);
         OnPaint(this);
-    } catch (...) {
-        capture_ = nullptr;
-        throw;
     }
-    capture_ = nullptr;
     if (!capturedAtSwap_) ReadPicture(bitmap);
     return true;
 }

@@ -13,7 +13,8 @@ while read -r token model units pages; do
   pdf=""
   for _ in $(seq 360); do
     for f in $(ls -t "$out_dir"/*Radon_Report*.pdf 2>/dev/null | head -20); do
-      if pdftotext "$f" - 2>/dev/null | grep -q "$token"; then pdf=$f; break; fi
+      # Not a pipe: grep -q ending early would fail pdftotext's writes under pipefail.
+      if grep -q "$token" <(pdftotext "$f" - 2>/dev/null); then pdf=$f; break; fi
     done
     [ -n "$pdf" ] && break
     sleep 0.5

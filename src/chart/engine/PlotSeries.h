@@ -217,6 +217,7 @@ protected:
     void Notify(void* item, TListNotification action) override;
 
 private:
+    // Set while the plain list operations run: their changes are not reported to the series.
     bool quiet_ = false;
     // Entry 0 as it was before the latest change.
     void* main_ = nullptr;

@@ -12,6 +12,7 @@
 #include "Plotconst.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"
+#include "cl_types.h"
 
 using namespace Plotconst;
 
@@ -112,18 +113,6 @@ void TChartSeries::RemoveDataSource(TComponent* component) { DataSources->Remove
 // ---------------------------------------------------------------------------------------------
 // TDataSourcesList
 
-namespace {
-
-// Keeps a data-sources list from reporting its changes to its series while it lives.
-struct QuietList {
-    bool& quiet;
-    bool saved;
-    explicit QuietList(bool& flag) : quiet(flag), saved(flag) { quiet = true; }
-    ~QuietList() { quiet = saved; }
-};
-
-}  // namespace
-
 int TDataSourcesList::Add(TComponent* component) {
     return Series->InternalSetDataSource(component, false);
 }
@@ -135,12 +124,12 @@ void TDataSourcesList::Clear() {
 }
 
 void TDataSourcesList::InheritedClear() {
-    const QuietList quiet(quiet_);
+    const TValueScope<bool> quiet(quiet_, true);
     TList::Clear();
 }
 
 void TDataSourcesList::InheritedSetItem(int index, TComponent* component) {
-    const QuietList quiet(quiet_);
+    const TValueScope<bool> quiet(quiet_, true);
     SetItem(index, component);
 }
 
