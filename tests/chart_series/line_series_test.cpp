@@ -243,6 +243,54 @@ TEST_F(LineSeriesTest, ShadowAndOutlinePassesRestoreTheSeries) {
     EXPECT_EQ(drawn.chart->BottomAxis->StartPixel, start);
 }
 
+// A series of automatic colour goes on drawing in it after the shadow and outline passes
+// lent it their colours: its line, its symbols and its legend symbol.
+TEST(LinePassesTest, AnAutomaticColourSurvivesTheShadowAndOutlinePasses) {
+    const struct {
+        const char* name;
+        bool shadow, outline;
+    } cases[] = {{"shadow", true, false}, {"outline", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapChart drawn(300, 200);
+        drawn.chart->Legend()->SetLegendStyle(lsSeries);
+        drawn.chart->Legend()->Symbol()->SetWidthUnits(lcsPixels);
+        auto* series = new TLineSeries(drawn.owner);
+        series->SetTitle("line");
+        series->Pointer()->SetVisible(true);
+        for (int x = 0; x < 4; ++x) series->AddXY(x, x % 2 ? 10 : 5);
+        drawn.chart->AddSeries(series);
+        const TColor automatic = series->GetSeriesColor();
+        ASSERT_EQ(series->SeriesColor(), clDefault);
+        if (c.shadow) series->Shadow()->SetSize(3);
+        series->OutLine()->SetVisible(c.outline);
+        drawn.Render();
+        EXPECT_EQ(series->GetSeriesColor(), automatic);
+        EXPECT_EQ(series->SeriesColor(), clDefault);
+        // Drawn again, it is in its own colour still.
+        drawn.Render();
+        EXPECT_GT(CountPixels(drawn.bitmap.get(), drawn.chart->ChartRect, automatic), 200);
+        EXPECT_GE(CountPixels(drawn.bitmap.get(), drawn.chart->Legend()->ShapeBounds, automatic),
+                  10)
+            << "legend symbol";
+    }
+}
+
+// On a monochrome canvas the 3-D line's planes are white, a steep one too.
+TEST(LinePassesTest, MonochromePlanesOfA3DLineAreWhite) {
+    BitmapChart drawn(300, 200);
+    drawn.chart->Legend()->SetVisible(false);
+    drawn.chart->SetView3D(true);
+    drawn.chart->SetMonochrome(true);
+    auto* series = new TLineSeries(drawn.owner);
+    for (double y : {0, 0, 0, 0, 100, 100, 100, 100}) series->AddXY(series->Count(), y);
+    drawn.chart->AddSeries(series);
+    drawn.Render();
+    const TColor darkened = ApplyDark(clWhite, DarkColorQuantity);
+    EXPECT_EQ(CountPixels(drawn.bitmap.get(), drawn.chart->ChartRect, darkened), 0);
+    EXPECT_GT(CountPixels(drawn.bitmap.get(), drawn.chart->ChartRect, clWhite), 0);
+}
+
 TEST_F(LineSeriesTest, LegendShapeOfALineIsAHorizontalStroke) {
     drawn.chart->Legend()->SetVisible(true);
     Add<TLineSeries>({1, 2});

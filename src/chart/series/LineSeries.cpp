@@ -18,14 +18,15 @@ using namespace Plotconst;
 namespace {
 
 // Restores a series' colour and its axes' pixel ends when a drawing pass leaves, also by an
-// exception.
+// exception. The colour kept is the one drawn: an automatic colour's stored value is only
+// "default".
 struct KeepAxesAndColor {
     TChartSeries* series;
     TColor color;
     int horizStart, horizEnd, vertStart, vertEnd;
     explicit KeepAxesAndColor(TChartSeries* s)
         : series(s),
-          color(s->SeriesColor()),
+          color(s->GetSeriesColor()),
           horizStart(s->ActiveHorizAxis->StartPixel),
           horizEnd(s->ActiveHorizAxis->EndPixel),
           vertStart(s->ActiveVertAxis->StartPixel),
@@ -259,6 +260,8 @@ void TCustomSeries::DrawShadowPass() {
     DrawAllValuesOnce();
 }
 
+// The colour drawn comes back after the pass, in 2-D as in 3-D: the 2-D line takes the series
+// colour, never its pen's own, so the pen's colour would lose it.
 void TCustomSeries::DrawOutlinePass() {
     TOwnedPtr<TChartPen> saved(new TChartPen);
     saved->Assign(LinePen());
@@ -270,7 +273,7 @@ void TCustomSeries::DrawOutlinePass() {
             series->LinePen()->Assign(pen);
             series->ChangeInternalColor(color);
         }
-    } restore{this, saved.get(), SeriesColor()};
+    } restore{this, saved.get(), GetSeriesColor()};
     const int width = 2 * saved->Width() + outLine_->Width() + 1;
     LinePen()->Assign(outLine_);
     LinePen()->SetWidth(width);
@@ -454,11 +457,12 @@ void TCustomSeries::DrawSegment3D(TColor color, int x, int y, bool last) {
         if (last) canvas->RectangleZ(x, y, y + height, StartZ, EndZ);
     }
     TPoint from{previousX_, previousY_}, to{x, y};
-    // A segment steeper than the depth's slope shows its underside: darker, and below the
-    // raised face.
+    // A segment steeper than the depth's slope shows its underside: darker (a monochrome
+    // canvas keeps the plane white), and below the raised face.
     if (dark3D_ && !canvas->GetSupportsFullRotation() && x != previousX_ &&
         double(previousY_ - y) / (x - previousX_) > slopeRatio_) {
-        canvas->Brush()->SetColor(ApplyDark(canvas->Brush()->Color(), DarkColorQuantity));
+        if (!canvas->Monochrome())
+            canvas->Brush()->SetColor(ApplyDark(canvas->Brush()->Color(), DarkColorQuantity));
         from.Y += height;
         to.Y += height;
     }
