@@ -149,6 +149,28 @@ TEST_F(LegendTest, ColumnSeparatorSplitsAnItemIntoTwoColumns) {
     EXPECT_GT(legend->TextColumnWidths[1], 0);
 }
 
+// With paging, a value legend of the current page starts at the page; one that lists every
+// page keeps its first value, and a series legend starts at 0.
+TEST_F(LegendTest, PagingSetsTheFirstValueOfAValueLegendOfTheCurrentPage) {
+    AddSeries("one", 9);
+    drawn.chart->SetMaxPointsPerPage(3);
+    drawn.chart->SetPage(2);
+    const struct {
+        TLegendStyle style;
+        bool currentPage;
+        int firstValue;
+    } cases[] = {{lsValues, true, 3}, {lsValues, false, 2}, {lsSeries, false, 0},
+                 {lsLastValues, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.currentPage);
+        legend->SetLegendStyle(c.style);
+        legend->SetCurrentPage(c.currentPage);
+        legend->SetFirstValue(2);
+        drawn.Render();
+        EXPECT_EQ(legend->FirstValue(), c.firstValue);
+    }
+}
+
 TEST_F(LegendTest, RadioStyleLeavesOneActiveSeries) {
     TLineSeries* a = AddSeries("a");
     TLineSeries* b = AddSeries("b");

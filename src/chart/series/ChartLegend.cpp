@@ -385,10 +385,13 @@ void TCustomChartLegend::DrawLegend() {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     CalcLegendStyle();
     const int frame = FrameWidth();
-    if (chart->MaxPointsPerPage() > 0)
-        firstValue_ = ResolvedStyle == lsValues && currentPage_
-                          ? (chart->Page() - 1) * chart->MaxPointsPerPage()
-                          : 0;
+    if (chart->MaxPointsPerPage() > 0) {
+        // A value legend of every page keeps its first value.
+        if (ResolvedStyle != lsValues)
+            firstValue_ = 0;
+        else if (currentPage_)
+            firstValue_ = (chart->Page() - 1) * chart->MaxPointsPerPage();
+    }
     ItemCount = Max(0, LegendItems() - firstValue_);
     if (chart->MaxPointsPerPage() > 0 && ResolvedStyle == lsValues && currentPage_)
         ItemCount = Min(ItemCount, chart->MaxPointsPerPage());
