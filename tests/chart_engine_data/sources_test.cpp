@@ -3,6 +3,8 @@
 // over a sliding window, several sources, series-source components and the series-list helpers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PlotSources.h"
 #include "Plotconst.h"
 #include "chart_test_support.h"
@@ -392,6 +394,43 @@ TEST_F(SourcesTest, SeriesSourceLoadsWhileActive) {
     EXPECT_EQ(source->Count(), 3);
     source->Free();
     EXPECT_EQ(loader->Series(), nullptr);
+}
+
+// A series source owned by neither series moves to another series: the first one lets it go,
+// so that nothing is left of it there once it is freed.
+TEST_F(SourcesTest, ASeriesSourceTakenOverLeavesTheFirstSeries) {
+    const struct {
+        const char* route;
+        std::function<void(TestSource*)> takeOver;
+    } cases[] = {{"the new series is assigned from the first", [&](TestSource*) { source->Assign(target); }},
+                 {"the new series adds it", [&](TestSource* s) { source->SetDataSource(s); }},
+                 {"the source is given the new series", [&](TestSource* s) { s->SetSeries(source); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        auto* loader = new TestSource(owner.get());
+        loader->SetSeries(target);
+        c.takeOver(loader);
+        EXPECT_EQ(loader->Series(), source);
+        EXPECT_EQ(source->GetDataSource(), loader);
+        EXPECT_EQ(target->DataSources->IndexOf(loader), -1);
+        loader->Free();
+        EXPECT_EQ(source->GetDataSource(), nullptr);
+        EXPECT_EQ(target->DataSources->Count(), 0);
+        target->CheckDataSource();
+    }
+}
+
+// Freeing a series source closes it without clearing a series that keeps its points.
+TEST_F(SourcesTest, AFreedSeriesSourceLeavesManualPoints) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* loader = new TestSource(owner.get());
+    loader->SetSeries(target);
+    loader->Open();
+    target->ManualPoints = true;
+    loader->Free();
+    EXPECT_EQ(target->GetDataSource(), nullptr);
+    EXPECT_EQ(target->Count(), 3);
 }
 
 TEST_F(SourcesTest, TitlesAndItemLists) {

@@ -2,6 +2,7 @@
 // gallery thumbnails, and copying another series' formatting and data.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "PlotAxisPanel.h"
 #include "PlotErrors.h"
@@ -172,8 +173,11 @@ void TChartSeries::Assign(TPersistent* source) {
         if (other->ManualPoints || !other->InState(csDesigning)) AssignValues(other);
     } else {
         DataSources->Clear();
+        // Taken over from the other series, a series source leaves its list: go by a copy.
+        std::vector<TComponent*> sources;
         for (int i = 0; i < other->DataSources->Count(); ++i)
-            InternalAddDataSource(other->DataSources->Get(i));
+            sources.push_back(other->DataSources->Get(i));
+        for (TComponent* component : sources) InternalAddDataSource(component);
     }
     CheckDataSource();
 }

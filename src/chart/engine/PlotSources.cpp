@@ -87,6 +87,8 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     if (other && other != this) {
         const bool wasActive = source->Active();
         source->Close();
+        // The other series lets it go: it would no longer hear that the source was freed.
+        other->RemoveDataSource(source);
         if (source->Owner() == other) {
             other->RemoveComponent(source);
             InsertComponent(source);
@@ -428,7 +430,10 @@ void TPlotMovingFunction::DoCalculation(TChartSeries* source, TChartValueList* c
 // ---------------------------------------------------------------------------------------------
 // TPlotSeriesSource
 
+// Closed as one being destroyed: the series keeps its points unless its source list says
+// otherwise.
 void TPlotSeriesSource::BeforeDestruction() {
+    Destroying();
     Close();
     TComponent::BeforeDestruction();
 }
@@ -436,14 +441,14 @@ void TPlotSeriesSource::BeforeDestruction() {
 void TPlotSeriesSource::SetSeries(TChartSeries* series) {
     if (series == series_) return;
     Close();
-    TChartSeries* old = series_;
-    if (old) old->RemoveFreeNotification(this);
+    if (series_) {
+        series_->RemoveFreeNotification(this);
+        series_->RemoveDataSource(this);
+    }
     series_ = series;
     if (series) {
         series->FreeNotification(this);
         series->SetDataSource(this);
-    } else if (old) {
-        old->RemoveDataSource(this);
     }
 }
 
