@@ -3,6 +3,8 @@
 // font of every piece.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlotHtml.h"
 #include "chart_test_support.h"
 
@@ -190,11 +192,7 @@ TEST_F(HtmlTest, ErrorTexts) {
     EXPECT_EQ(ErrorOf("<FONT weight=BOLD, HEAVY>x"), "Unknown field in FONT WEIGHT=BOLD, HEAVY");
     EXPECT_THROW(Draw("<FONT size=big>x"), EConvertError);
     EXPECT_THROW(Draw("<FONT color=mauve>x"), EConvertError);
-    try {
-        Draw("<x");
-    } catch (const HtmlParserException&) {
-        SUCCEED();
-    }
+    EXPECT_THROW(Draw("<x"), HtmlParserException);
 }
 
 TEST_F(HtmlTest, AttributeWithoutSeparatingSpaceStaysInsideTheText) {
@@ -237,17 +235,47 @@ TEST_F(HtmlTest, TextEndingInCrLfStartsANewLineAtTheNextText) {
     EXPECT_EQ(pieces[1].y, 7 + h);
 }
 
-TEST_F(HtmlTest, ExtentsAddTheLineHeights) {
-    const int h = canvas->FontHeight();
-    const TSize one = HtmlTextExtent(canvas.get(), "abc");
-    EXPECT_EQ(one.cx, canvas->TextWidth("abc"));
-    EXPECT_EQ(one.cy, h);
-    const TSize two = HtmlTextExtent(canvas.get(), "abc<BR>wwwwww");
-    EXPECT_EQ(two.cx, canvas->TextWidth("wwwwww"));
-    EXPECT_EQ(two.cy, 2 * h);
-    const TSize three = HtmlTextExtent(canvas.get(), "a\r\n<B>b\r\n<B>c");
-    EXPECT_EQ(three.cy, 3 * h);
-    EXPECT_TRUE(canvas->pieces.empty());
+// The extent reaches the right and the bottom of what the same text draws from (0, 0): text
+// cells (painted opaque here), rules and images, on every line.
+TEST_F(HtmlTest, ExtentIsTheBoxOfWhatIsDrawn) {
+    ServePicture();
+    const char* const texts[] = {"abc",
+                                 "abc<BR>wwwwww",
+                                 "a<P>b",
+                                 "ab\r\ncd",
+                                 "a\r\n<B>b\r\n<B>c",
+                                 "<BIG>a</>b<BR>c",
+                                 "<H1>x</><BR>y",
+                                 "a<SUB>b</SUB>",
+                                 "a<SUPER>b</SUPER>c",
+                                 "ab<HR>",
+                                 "a<HR>b",
+                                 "<IMG src=pic.bmp>x",
+                                 "x<IMG src=pic.bmp width=30 height=40>",
+                                 "x<IMG src=a.gif>",
+                                 "<CENTER>abc"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        canvas->Font()->SetSize(10);
+        canvas->Font()->SetStyle({});
+        const TSize extent = HtmlTextExtent(canvas.get(), text);
+        canvas->Font()->SetSize(10);
+        canvas->Font()->SetStyle({});
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(Rect(0, 0, 400, 200));
+        canvas->SetBackMode(cbmOpaque);
+        canvas->SetBackColor(clBlack);
+        HtmlTextOut(canvas.get(), 0, 0, text);
+        int right = 0, bottom = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (PixelOf(bitmap.get(), x, y) != clWhite) {
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                }
+        EXPECT_EQ(extent.cx, right);
+        EXPECT_EQ(extent.cy, bottom);
+    }
 }
 
 TEST_F(HtmlTest, CentredPiecesAreCentredOnTheWindow) {

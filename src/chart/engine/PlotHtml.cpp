@@ -141,7 +141,10 @@ bool EndsWithCrLf(const AnsiString& text) {
     return s.size() >= 2 && s.compare(s.size() - 2, 2, kCrLf) == 0;
 }
 
-// One walk over one text: pen position, line bookkeeping and the tag and font stacks.
+// One walk over one text: pen position, line bookkeeping and the tag and font stacks. The
+// stacks belong to the one call, so that tags one text leaves open cannot reach the next
+// (nothing empties them otherwise: "</B>" pops no tag). The extent is the right and the bottom
+// of all that is drawn, on every line: text, rules and images.
 class HtmlWalk {
 public:
     HtmlWalk(TPlotCanvas* canvas, int x, int y, bool draw)
@@ -151,7 +154,7 @@ public:
     void Run(AnsiString rest) {
         while (!rest.IsEmpty()) HandleToken(NextToken(rest));
     }
-    TSize Extent() const { return {extentWidth_, extentHeight_}; }
+    TSize Extent() const { return {right_, bottom_}; }
 
 private:
     static AnsiString NextToken(AnsiString& rest) {
@@ -301,14 +304,13 @@ private:
 
     void BreakLine() {
         x_ = left_;
-        EndLine();
+        lineHeight_ = 0;
         y_ += canvas_->FontHeight();
     }
 
-    // The line's height counts towards the extent; the next text starts a new line.
-    void EndLine() {
-        linesHeight_ += lineHeight_;
-        lineHeight_ = 0;
+    void Inked(int left, int top, int right, int bottom) {
+        right_ = std::max(right_, std::max(left, right));
+        bottom_ = std::max(bottom_, std::max(top, bottom));
     }
 
     void OutputText(const AnsiString& token) {
@@ -326,13 +328,12 @@ private:
                 y_ += lineHeight_ - height - 1;
             }
             if (draw_) canvas_->TextOut(x_, y_, text);
+            Inked(x_, y_, x_ + width, y_ + height);
             x_ += width;
             lineHeight_ = std::max(lineHeight_, height);
-            extentWidth_ = std::max(extentWidth_, x_);
-            extentHeight_ = std::max(extentHeight_, linesHeight_ + lineHeight_);
         }
         if (lineBreak) {
-            EndLine();
+            lineHeight_ = 0;
             x_ = left_;
         }
     }
@@ -346,6 +347,7 @@ private:
             pen->SetColor(static_cast<TColor>(0x808080));
             canvas_->Line(x_, y_, x_ + 100, y_);
         }
+        Inked(x_, y_, x_ + 100, y_ + 1);
         y_ += canvas_->FontHeight();
     }
 
@@ -391,12 +393,14 @@ private:
         } catch (const Exception&) {
             return false;
         }
+        Inked(x_, y_, x_ + width, y_ + height);
         x_ += width;
         y_ += height;
         return true;
     }
 
     void BrokenImage(int width, int height) {
+        Inked(x_, y_, x_ + width, y_ + height);
         if (!draw_) return;
         TPen* pen = canvas_->Pen();
         pen->SetStyle(psSolid);
@@ -413,11 +417,10 @@ private:
     int left_, x_, y_;
     bool draw_;
     int lineHeight_;
-    int linesHeight_ = 0;
     bool centre_ = false;
     bool pushedFont_ = false;
     bool previousPushed_ = false;
-    int extentWidth_ = 0, extentHeight_ = 0;
+    int right_ = 0, bottom_ = 0;
     std::vector<AnsiString> tagStack_;
     std::vector<AnsiString> fontStack_;
 };
