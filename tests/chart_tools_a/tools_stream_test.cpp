@@ -1,5 +1,5 @@
-// The four tools in the tool gallery, and written with a chart to a component stream and read
-// back with their settings, series, axis and lines.
+// The tools written with a chart to a component stream and read back with their settings,
+// series, axis and lines.
 #include <gtest/gtest.h>
 
 #include "AxisArrowTool.h"
@@ -15,38 +15,13 @@
 
 namespace {
 
-TEST(ToolGallery, TheToolsAreListedInGalleryOrderWithTheirNamesAndEditors) {
-    const struct {
-        const TMetaClass* toolClass;
-        const char* name;
-        const char* editor;
-    } tools[] = {
-        {TCursorTool::StaticClass(), "Cursor", "TCursorToolEditor"},
-        {TAxisArrowTool::StaticClass(), "Axis Arrows", "TAxisArrowToolEditor"},
-        {TDrawLineTool::StaticClass(), "Draw Line", "TDrawLineEdit"},
-        {TColorLineTool::StaticClass(), "Color Line", "TColorLineToolEditor"},
-        {TAxisScrollTool::StaticClass(), "Axis Scroll", "TAxisToolEditor"},
-    };
-    // Start-up registered them already: registering again changes nothing.
-    const int count = PlotToolTypes->Count();
-    RegisterChartTools();
-    EXPECT_EQ(PlotToolTypes->Count(), count);
-    int previous = -1;
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    for (const auto& t : tools) {
-        const int index = PlotToolTypes->IndexOf(t.toolClass);
-        EXPECT_GT(index, previous) << t.name;
-        previous = index;
-        EXPECT_EQ(GetClass(t.toolClass->ClassName()), t.toolClass);
-        auto* tool = CheckedCast<TPlotCustomTool>(t.toolClass->Create(owner.get()));
-        EXPECT_STREQ(tool->Description().c_str(), t.name);
-        EXPECT_STREQ(tool->GetEditorClass().c_str(), t.editor);
-    }
-}
-
 class ToolsStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterClass(TLineSeries::StaticClass()); }
+    // The tools unit's start-up registration, which this program would not link otherwise.
+    void SetUp() override {
+        RegisterClass(TLineSeries::StaticClass());
+        RegisterChartTools();
+    }
     void TearDown() override {
         TObject::Free(copyOwner);
         TObject::Free(owner);

@@ -4,12 +4,16 @@
 
 #include <vector>
 
+#include "AxisArrowTool.h"
+#include "AxisScrollTool.h"
 #include "ChartImageTool.h"
 #include "ChartRegistry.h"
 #include "ChartTools.h"
 #include "ClipSeriesTool.h"
 #include "ColorBandTool.h"
 #include "ColorLineTool.h"
+#include "CursorTool.h"
+#include "DrawLineTool.h"
 #include "DragMarksTool.h"
 #include "GridBandTool.h"
 #include "PlotPageNumTool.h"
@@ -292,7 +296,10 @@ TEST(ToolGallery, ToolsAreListedInGalleryOrderWithTheirNamesAndEditors) {
         const char* name;
         const char* editor;
     } entries[] = {
+        {TCursorTool::StaticClass(), "Cursor", "TCursorToolEditor"},
         {TDragMarksTool::StaticClass(), "Drag Marks", "TDragMarksToolEditor"},
+        {TAxisArrowTool::StaticClass(), "Axis Arrows", "TAxisArrowToolEditor"},
+        {TDrawLineTool::StaticClass(), "Draw Line", "TDrawLineEdit"},
         {TNearestTool::StaticClass(), "Nearest Point", "TNearestToolEdit"},
         {TColorBandTool::StaticClass(), "Color Band", "TColorBandToolEditor"},
         {TColorLineTool::StaticClass(), "Color Line", "TColorLineToolEditor"},
@@ -302,15 +309,16 @@ TEST(ToolGallery, ToolsAreListedInGalleryOrderWithTheirNamesAndEditors) {
         {TAnnotationTool::StaticClass(), "Annotation", "TAnnotationToolEdit"},
         {TSeriesAnimationTool::StaticClass(), "Series Animation", "TSeriesAnimToolEditor"},
         {TGridBandTool::StaticClass(), "Grid Band", "TGridBandToolEdit"},
+        {TAxisScrollTool::StaticClass(), "Axis Scroll", "TAxisToolEditor"},
         {TRectangleTool::StaticClass(), "Rectangle", "TAnnotationToolEdit"},
         {TClipSeriesTool::StaticClass(), "Clip Series", "TSeriesToolEditor"},
     };
-    int previous = -1;
+    // The sixteen follow each other in the gallery.
+    const int first = PlotToolTypes->IndexOf(entries[0].tool);
+    ASSERT_GE(first, 0);
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.name);
-        const int index = PlotToolTypes->IndexOf(e.tool);
-        EXPECT_GT(index, previous);
-        previous = index;
+        EXPECT_EQ(PlotToolTypes->IndexOf(e.tool), first + (&e - entries));
         EXPECT_EQ(FindClass(e.tool->ClassName()), e.tool);
         TOwnedPtr<TPlotCustomTool> tool(static_cast<TPlotCustomTool*>(CreateComponent(e.tool,
                                                                                      nullptr)));
