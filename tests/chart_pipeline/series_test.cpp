@@ -76,6 +76,11 @@ TEST_F(SeriesTest, RefusedPointChangesNothing) {
     EXPECT_EQ(series->LabelList.Count(), 0);
     EXPECT_FALSE(series->HasPointColors());
     EXPECT_EQ(added, 1);
+    // An array counts the points it added, not those it offered.
+    asked = 0;
+    const double values[] = {5, 6, 7, 8};
+    EXPECT_EQ(series->AddArray(values, 3), 3);
+    EXPECT_EQ(series->Count(), 4);
 }
 
 TEST_F(SeriesTest, OwnColoursAreKeptPerPoint) {

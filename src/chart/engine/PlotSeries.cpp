@@ -347,10 +347,13 @@ int TChartSeries::AddNullXY(double x, double y, const AnsiString& label) {
     return AddXY(x, y, label, clNone);
 }
 
+// The number of points added: those OnBeforeAdd refuses do not count.
 int TChartSeries::AddArray(const double* values, int lastIndex) {
     const TSeriesUpdate update(this);
-    for (int i = 0; i <= lastIndex; ++i) Add(values[i]);
-    return lastIndex + 1;
+    int added = 0;
+    for (int i = 0; i <= lastIndex; ++i)
+        if (Add(values[i]) != -1) ++added;
+    return added;
 }
 
 // ---------------------------------------------------------------------------------------------
