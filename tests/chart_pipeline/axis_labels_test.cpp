@@ -98,7 +98,11 @@ TEST_F(AxisLabelsTest, IncrementSearchEndsWhateverTheRangeAndStep) {
                 bottom->ScaleMaximum = c.high;
                 bottom->InternalCalcRange();
                 bottom->IsDateTimeScale = dateTime;
-                bottom->CalcLabelsIncrement(12);
+                const double increment = bottom->CalcLabelsIncrement(12);
+                // Never below the smallest step: a range that is no number has no step.
+                if (std::isnan(bottom->ScaleRange)) continue;
+                EXPECT_GE(increment, dateTime ? DateTimeStep[dtOneMicroSecond] : MinAxisIncrement)
+                    << (logarithmic ? "logarithmic" : "linear") << (dateTime ? " date-time" : "");
             }
         }
     }

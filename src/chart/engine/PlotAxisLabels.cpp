@@ -103,7 +103,8 @@ double TChartAxis::NextIncrementStep(double value) {
 
 double TChartAxis::CalcDateTimeIncrement(int maxLabels) {
     const double smallest = DateTimeStep[dtOneMicroSecond];
-    double increment = Max(smallest, increment_);
+    // An increment that is no number chooses freely, as on a value axis.
+    double increment = increment_ > smallest ? increment_ : smallest;
     if (increment > 0 && maxLabels > 0) {
         if (ScaleRange / increment > 1000000) increment = ScaleRange / 1000000;
         for (int steps = 0; maxLabels < PlotRound(ScaleRange / increment) && steps < kMaxLabelSteps;
