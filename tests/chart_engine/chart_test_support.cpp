@@ -255,6 +255,10 @@ void TestAxisPanel::DrawTitlesAndLegend(bool beforeSeries) {
 
 void TestAxisPanel::DrawWalls() { Note("DrawWalls"); }
 
+AnsiString TestAxisPanel::FormattedValueLegend(TChartSeries* series, int valueIndex) {
+    return series->GetXLabel(valueIndex) + PlotColumnSeparator + IntToStr(valueIndex);
+}
+
 bool TestAxisPanel::IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) {
     for (int i = 0; i < SeriesCount(); ++i)
         if (GetSeries(i) != series && GetSeries(i)->GetSeriesColor() == color) return false;

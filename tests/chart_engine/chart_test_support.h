@@ -137,6 +137,8 @@ class TestAxisPanel : public TCustomAxisPanel {
     void DrawTitlesAndLegend(bool beforeSeries) override;
     void DrawWalls() override;
     bool IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) override;
+    // The point's label and its index, in two legend columns.
+    AnsiString FormattedValueLegend(TChartSeries* series, int valueIndex) override;
     void PanelPaint(TRect rect) override;
     void Note(const std::string& text) {
         if (Log) Log->push_back(text);
