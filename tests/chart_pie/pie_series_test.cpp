@@ -366,6 +366,29 @@ TEST_F(PieTest, ThreeDPiesDrawSortedSlicesAndTheOtherLegend) {
     EXPECT_NE(Pixel(onScreen), RGB(255, 255, 255));
 }
 
+
+// The other slice's legend writes its items in its own text style; the chart's legend keeps
+// its own.
+TEST_F(PieTest, TheOtherLegendFormatsItsItemsInItsOwnStyle) {
+    TPieSeries* pie = Pie({50, 30, 15, 3, 2});
+    for (int i = 0; i < pie->Count(); ++i) pie->SetXLabel(i, AnsiString(char('a' + i)));
+    pie->OtherSlice()->SetStyle(poBelowPercent);
+    pie->OtherSlice()->SetValue(5);
+    TChartLegend* legend = pie->OtherSlice()->Legend();
+    legend->SetVisible(true);
+    legend->SetTextStyle(ltsPlain);
+    drawn.chart->Legend()->SetVisible(true);
+    drawn.chart->Legend()->SetTextStyle(ltsRightValue);
+    drawn.Render();
+    ASSERT_EQ(legend->Items.size(), 2u);
+    EXPECT_STREQ(legend->Items[0].Columns[0].c_str(), "d");
+    EXPECT_STREQ(legend->Items[0].Columns[1].c_str(), "");
+    TChartLegend* chartLegend = drawn.chart->Legend();
+    ASSERT_FALSE(chartLegend->Items.empty());
+    EXPECT_STREQ(chartLegend->Items[0].Columns[0].c_str(), "a");
+    EXPECT_STRNE(chartLegend->Items[0].Columns[1].c_str(), "");
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ChartPalettes.h"
+#include "PieSeries.h"
 #include "PlotBlend.h"
 #include "cl_filer.h"
 #include "PlotMarks.h"
@@ -352,7 +353,9 @@ bool TCustomChart::IsFreeSeriesColor(TColor color, bool checkBackground, TChartS
 
 AnsiString TCustomChart::FormattedValueLegend(TChartSeries* series, int valueIndex) {
     if (!series) return AnsiString();
-    return legend_->FormattedValue(series, valueIndex);
+    auto* pie = dynamic_cast<TPieSeries*>(series);
+    TChartLegend* own = pie ? pie->LegendSource() : nullptr;
+    return (own ? own : legend_)->FormattedValue(series, valueIndex);
 }
 
 AnsiString TCustomChart::InternalFormattedLegend(TCustomChartLegend* legend, int index) {

@@ -636,14 +636,8 @@ void TPieSeries::DrawAllValues() {
     }
     TChartLegend* legend = otherSlice_->LegendIfAny();
     if (legend && legend->Visible()) {
-        drawingOtherLegend_ = true;
-        try {
-            legend->DrawLegend();
-        } catch (...) {
-            drawingOtherLegend_ = false;
-            throw;
-        }
-        drawingOtherLegend_ = false;
+        const TValueScope<TChartLegend*> source(legendSource_, legend);
+        legend->DrawLegend();
     }
 }
 
@@ -762,14 +756,14 @@ int TPieSeries::CalcClickedPie(int x, int y) {
 int TPieSeries::CountLegendItems() {
     int count = 0;
     for (int i = 0; i < Count(); ++i)
-        if (BelongsToOtherSlice(i) == drawingOtherLegend_) ++count;
+        if (BelongsToOtherSlice(i) == (legendSource_ != nullptr)) ++count;
     return count;
 }
 
 int TPieSeries::LegendToValueIndex(int legendIndex) {
     int counted = -1;
     for (int i = 0; i < Count(); ++i)
-        if (BelongsToOtherSlice(i) == drawingOtherLegend_ && ++counted == legendIndex) return i;
+        if (BelongsToOtherSlice(i) == (legendSource_ != nullptr) && ++counted == legendIndex) return i;
     return legendIndex;
 }
 

@@ -161,6 +161,9 @@ class TPieSeries : public TCircledSeries {
     void Assign(TPersistent* source) override;
     void SetParentChart(TCustomAxisPanel* chart) override;
     AnsiString GetEditorClass() const override { return "TPieSeriesEditor"; }
+    // The pie's own legend, which formats its values in place of the chart's: the other
+    // slice's while that is drawn, else none.
+    TChartLegend* LegendSource() const { return legendSource_; }
 
     // ---- Settings ----
     int AngleSize() const { return angleSize_; }
@@ -266,7 +269,8 @@ private:
 
     // Per drawing.
     bool exploded_ = false;
-    bool drawingOtherLegend_ = false;
+    // The other slice's legend while it is drawn: it lists and formats the grouped points.
+    TChartLegend* legendSource_ = nullptr;
     TPoint previousEnd_;
     TRect savedChartRect_;
 };
