@@ -1,6 +1,7 @@
 // Times the application's test chart (2-D, six line series without symbols, a check-box legend,
 // title and foot, a date-time bottom axis, 720 readings) painted into a 1024 x 600 DIB against
-// the floor of bare GDI drawing the same polylines and the same label texts into that DIB.
+// the floor of bare GDI drawing the same polylines and the same label texts into that DIB; then
+// a chart whose left axis alternates 721 value labels.
 #include <windows.h>
 
 #include <algorithm>
@@ -107,6 +108,44 @@ void DrawFloor(const GdiFloor& gdiFloor, HDC dc) {
         TextOutA(dc, t.x, t.y, t.text.c_str(), static_cast<int>(t.text.size()));
 }
 
+// One line series over 0..720 with a left axis labelled at every whole number, alternating
+// (which halves the increment of 2 asked for).
+TChart* MakeAlternateLabelsChart(TComponent* owner) {
+    auto* chart = new TChart(owner);
+    chart->SetBounds(0, 0, Width, Height);
+    chart->SetView3D(false);
+    chart->SetBufferedDisplay(false);
+    chart->Legend()->SetVisible(false);
+    chart->LeftAxis->SetLabelsAlternate(true);
+    chart->LeftAxis->SetLabelsSeparation(0);
+    chart->LeftAxis->SetDesiredIncrement(2);
+    auto* series = new TLineSeries(owner);
+    series->BeginUpdate();
+    for (int i = 0; i <= Readings; ++i) series->AddXY(i, i);
+    series->EndUpdate();
+    chart->AddSeries(series);
+    return chart;
+}
+
+void TimeAlternateLabels(TComponent* owner, TBitmap* bitmap, int rounds) {
+    TChart* chart = MakeAlternateLabelsChart(owner);
+    const int paints = 5;
+    std::printf("vertical axis of %d alternating labels, %d paints per round\n", Readings + 1,
+                paints);
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        for (int p = 0; p < paints; ++p) chart->Draw(bitmap->Canvas(), Rect(0, 0, Width, Height));
+        QueryPerformanceCounter(&b);
+        times.push_back(Seconds(a, b) / paints * 1000);
+        std::printf("  paint %.2f ms\n", times.back());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("alternating labels: best %.2f ms, median %.2f ms per paint\n", times.front(),
+                times[times.size() / 2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,5 +178,6 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("ratio to the GDI floor: best %.2f, median %.2f (goal below 2)\n", ratios.front(),
                 ratios[ratios.size() / 2]);
+    TimeAlternateLabels(owner.get(), bitmap.get(), rounds);
     return 0;
 }

@@ -358,6 +358,7 @@ private:
     // Drawing (PlotAxisDraw.cpp).
     int OutwardSign() const;
     void PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape);
+    int MeasureLabelsWidth();
     void DrawLabelLines(int x, int y, int z, int angle, int align, AnsiString text);
     void DrawExponentLabel(int x, int y, int z, int align, const AnsiString& text);
     void DrawTicksAndGrids();
@@ -373,6 +374,10 @@ private:
     TPosValue calcYPosValue_ = &TChartAxis::YPosValueCheck;
     TPosValue calcPosValue_ = &TChartAxis::YPosValueCheck;
     bool alternateToggle_ = false;
+    // While an axis is drawn its labels measure the widest label once: kept here, -1 until
+    // measured.
+    bool keepLabelsWidth_ = false;
+    int keptLabelsWidth_ = -1;
 
     bool automatic_ = true;
     bool automaticMaximum_ = true;

@@ -148,6 +148,10 @@ void TChartAxis::Draw(bool placeAxisLine) {
             DrawTitle(TitlePos, CenterPixel);
     }
     TickPixels.clear();
+    // Alternate labels of a vertical axis, and labels aligned to a side, each ask for the
+    // widest label: it is measured once for the drawing.
+    const TValueScope<bool> keepWidth(keepLabelsWidth_, true);
+    keptLabelsWidth_ = -1;
     if (HasCustomLabels())
         DrawCustomItems();
     else

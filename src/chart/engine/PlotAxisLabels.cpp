@@ -190,6 +190,12 @@ int TChartAxis::InternalLabelSize(double value, bool isWidth) {
 }
 
 int TChartAxis::MaxLabelsWidth() {
+    if (!keepLabelsWidth_) return MeasureLabelsWidth();
+    if (keptLabelsWidth_ < 0) keptLabelsWidth_ = MeasureLabelsWidth();
+    return keptLabelsWidth_;
+}
+
+int TChartAxis::MeasureLabelsWidth() {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     if (HasCustomLabels()) {
         int widest = 0;
