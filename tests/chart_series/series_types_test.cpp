@@ -450,6 +450,22 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A series that follows the changed one takes its points afresh from the new series, also
+// points it did not follow one by one.
+TEST(SeriesOperations, ChangingTheTypeRefreshesTheFollowers) {
+    BitmapChart drawn;
+    TChartSeries* changed = CreateNewSeries(drawn.owner, drawn.chart, TLineSeries::StaticClass());
+    TChartSeries* follower = CreateNewSeries(drawn.owner, drawn.chart, TLineSeries::StaticClass());
+    follower->RecalcTriggers = {};
+    follower->SetDataSource(changed);
+    changed->AddXY(0, 1);
+    changed->AddXY(1, 2);
+    EXPECT_EQ(follower->Count(), 0);
+    ChangeSeriesType(changed, TAreaSeries::StaticClass());
+    EXPECT_EQ(follower->GetDataSource(), changed);
+    EXPECT_EQ(follower->Count(), 2);
+}
+
 // A series that is on no chart can be neither cloned onto its chart nor changed in type: a
 // clear error, and nothing is made.
 TEST(SeriesOperations, NoChartForANewSeriesIsAClearError) {

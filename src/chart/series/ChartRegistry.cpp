@@ -230,6 +230,7 @@ void AssignSeries(TChartSeries*& oldSeries, TChartSeries*& newSeries) {
     newSeries->SetName(name);
     if (chart) chart->BroadcastSeriesEvent(newSeries, seChangeTitle);
     newSeries->CheckDataSource();
+    if (!newSeries->GetDataSource()) newSeries->RefreshSeries();
 }
 
 void PaintSeriesLegend(TChartSeries* series, TCanvas* canvas, const TRect& rect,
