@@ -166,6 +166,8 @@ void TChartSeries::Assign(TPersistent* source) {
     TCustomChartSeries::Assign(source);
     if (!other) return;
     AssignFormat(other);
+    // A copy of the source's function, not the function itself: taken away, it would leave the
+    // source without the calculation its points come from.
     if (other->SeriesFunction && !SeriesFunction) AssignFunction(other->SeriesFunction);
     ManualPoints = other->ManualPoints;
     if (!other->GetDataSource() || other->ManualPoints) {
