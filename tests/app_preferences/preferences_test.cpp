@@ -644,17 +644,67 @@ TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
     const std::string text = "[Inspector]\r\nName=" + std::string(20 << 20, 'N') + "\r\n";
     WriteFileWhole(SettingsFileName(), text.data(), text.size());
     form->ReadSettings();
-    EXPECT_EQ(form->InspectorName.Length(), MaxFieldLength);
+    EXPECT_EQ(form->InspectorName.Length(), 32766);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
-              "The inspector name in the settings file is longer than 32767 characters; its "
-              "first 32767 are used.");
+              "The inspector name in the settings file is longer than 32766 characters; its "
+              "first 32766 are used.");
     EXPECT_EQ(Boxes()[0].caption, "Message");
     form->ReadSettings();
     EXPECT_EQ(Boxes().size(), 1u);
     DeleteFileA(SettingsFileName().c_str());
     form->ReadSettings();
     EXPECT_EQ(form->InspectorName, "");
+}
+
+// The texts that the window keeps in the settings file: each edit takes as many characters as
+// a settings key holds, and OK stores exactly that; one character more (set by a program, as
+// typing stops at the edit's limit) is refused with its reason and writes nothing.
+TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
+    struct Field {
+        TUiEdit* TfrmPreferences::*edit;
+        AnsiString TPrintSettings::*stored;
+        const char* refusal;
+    };
+    const Field fields[] = {
+        {&TfrmPreferences::InspectorNameEdit, &TPrintSettings::InspectorName, "inspector name"},
+        {&TfrmPreferences::editDigitalSignaturePath, &TPrintSettings::DigitalSignature,
+         "signature picture's path"},
+        {&TfrmPreferences::editHeaderImagePath, &TPrintSettings::HeaderImage,
+         "header picture's path"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.refusal);
+        DeleteFileA(SettingsFileName().c_str());
+        Boxes().clear();
+        TUiEdit* edit = form->*field.edit;
+        const int limit = static_cast<int>(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0));
+        ASSERT_EQ(limit, 32766);
+        const AnsiString longest = StringOfChar('k', limit - 1) + "z";
+        PrintPreferences([&] {
+            edit->SetText(longest);
+            form->btnOK->Click();
+        });
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        {
+            TIniFile ini(SettingsFileName());
+            EXPECT_TRUE(ReadPrintSettings(ini).*field.stored == longest);
+        }
+        DeleteFileA(SettingsFileName().c_str());
+        PrintPreferences([&] {
+            edit->SetText(longest + "x");
+            form->btnOK->Click();
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, AnsiString("The preferences could not be saved: The ") +
+                                           field.refusal +
+                                           " is longer than 32766 characters, more than the "
+                                           "settings file holds\nThey stay as they were.");
+            EXPECT_TRUE(form->Visible());
+            form->btnCancel->Click();
+        });
+        EXPECT_EQ(GetFileAttributesA(SettingsFileName().c_str()), INVALID_FILE_ATTRIBUTES);
+        edit->SetText("");
+    }
 }
 
 TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {
