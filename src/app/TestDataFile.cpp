@@ -46,10 +46,18 @@ AnsiString Quoted(const AnsiString& text) {
            "'";
 }
 
+// A line of the file ends at any line break: one inside a text (a monitor stores its texts as
+// it receives them) is written as a space, so that the fields after it keep their lines.
+AnsiString OneLine(const AnsiString& text) {
+    std::string line = text.str();
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
 AnsiString AddressLines(const AnsiString (&fields)[CustomerFieldCount]) {
     AnsiString text;
     for (int i = 0; i < CustomerFieldCount; ++i)
-        text += CustomerLabels[i] + Trim(fields[i]) + "\n";
+        text += CustomerLabels[i] + Trim(OneLine(fields[i])) + "\n";
     return text + "\n";
 }
 
@@ -342,9 +350,10 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
 }  // namespace
 
 AnsiString CompanyBlockText(const AnsiString& inspectorName, const TDeviceRecord& record) {
-    AnsiString text = "Name:\t" + inspectorName + "\n";
+    AnsiString text = "Name:\t" + OneLine(inspectorName) + "\n";
     const auto texts = CompanyTexts(record);
-    for (size_t i = 0; i < texts.size(); ++i) text += CompanyLabels[i] + Trim(*texts[i]) + "\n";
+    for (size_t i = 0; i < texts.size(); ++i)
+        text += CompanyLabels[i] + Trim(OneLine(*texts[i])) + "\n";
     return text;
 }
 
@@ -379,10 +388,10 @@ AnsiString TestDataFileText(const TDeviceRecord& record, const TTestFileWindow& 
         softwareVersion + "\nFile Revision:\tA\nQuillmoor Corporation\n";
     text += AnsiString("Continuous Radon Monitor:\t") +
             (record.ModelNumber == "6916" ? "6916" : "6915") + "\n\n";
-    text += "Serial Number:\t" + record.SerialNumber + "\n";
+    text += "Serial Number:\t" + OneLine(record.SerialNumber) + "\n";
     text += "Calibration Factor 1:\t" + StreamFloatText(record.CF1) + "\n";
     text += "Calibration Factor 2:\t" + StreamFloatText(record.CF2) + "\n";
-    text += "Calibration Date:\t" + record.CalibrationDate + "\n\n";
+    text += "Calibration Date:\t" + OneLine(record.CalibrationDate) + "\n\n";
     text += AnsiString("Mitigation System Installed:\t") + (window.MitigationInstalled ? "1" : "0");
     text += "\nMitigation System Working:\t" + IntToStr(window.MitigationWorking) + "\n\n";
     text += "Inspection Company:\n" + CompanyBlockText(window.InspectorName, record) + "\n";

@@ -517,6 +517,29 @@ TEST(TestFileRecordTest, ReadingsEndingInTheLastSecondShownAreKeptWithEveryInter
     }
 }
 
+// A monitor's texts are stored as it sends them, line breaks included; a line of the file ends
+// at one, so they are written as spaces and the file opens again with every field in place.
+TEST(TestFileRecordTest, TextsWithLineBreaksAreSavedOnOneLineAndOpenAgain) {
+    SampleTest test = Sample6915();
+    TDeviceRecord& r = *test.Record;
+    r.SerialNumber = "15\r\n001";
+    r.CalibrationDate = "01/02\n/2026";
+    r.CompanyName = "ACME\rRadon";
+    r.LicenseNumber = "L\n7";
+    test.Window.InspectorName = "Pat\r\nInspector";
+    test.Window.Site[0] = "Jane\nDoe";
+    const auto loaded = Read(FileOf(test));
+    EXPECT_EQ(loaded->Record.SerialNumber, "15  001");
+    EXPECT_EQ(loaded->Record.CalibrationDate, "01/02 /2026");
+    EXPECT_EQ(loaded->Record.CompanyName, "ACME Radon");
+    EXPECT_EQ(loaded->Record.LicenseNumber, "L 7");
+    EXPECT_EQ(loaded->Window.InspectorName, "Pat  Inspector");
+    EXPECT_EQ(loaded->Window.Site[0], "Jane Doe");
+    EXPECT_EQ(loaded->Window.Site[1], Trim(test.Window.Site[1]));
+    EXPECT_EQ(loaded->Record.NumMeasurements, r.NumMeasurements);
+    EXPECT_EQ(loaded->Record.Measurements[4].Alpha0Counts, r.Measurements[4].Alpha0Counts);
+}
+
 TEST(TestFileRecordTest, TheReaderStaysInsideTheRecordForTheLargestTest) {
     SampleTest test = Sample6915();
     TDeviceRecord& r = *test.Record;
