@@ -111,7 +111,8 @@ const CompanyField CompanyFields[CompanyTextCount] = {
     {&TfrmPreferences::Address2Edit, &TfrmPreferences::Address2, "Address2Edit", "Address 2", 30,
      30},
     {&TfrmPreferences::CityEdit, &TfrmPreferences::City, "CityEdit", "City", 20, 20},
-    {&TfrmPreferences::StateEdit, &TfrmPreferences::State, "StateEdit", "State/Province", 12, 10},
+    // The monitor keeps 10 characters of the state: two more typed would be lost unsaid.
+    {&TfrmPreferences::StateEdit, &TfrmPreferences::State, "StateEdit", "State/Province", 10, 10},
     {&TfrmPreferences::ZipEdit, &TfrmPreferences::Zip, "ZipEdit", "Postal", 10, 10},
     {&TfrmPreferences::PhoneNumberEdit, &TfrmPreferences::PhoneNumber, "PhoneNumberEdit",
      "Phone Number", 20, 20},

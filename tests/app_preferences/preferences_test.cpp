@@ -191,6 +191,44 @@ TEST_F(Preferences, RetrieveShowsTheMonitorAndSendWritesWhatTheUserChanged) {
     EXPECT_TRUE(std::equal(clock, clock + 5, received.clock));
 }
 
+// Each company text is typed up to the width of its field in the monitor, and sent and read
+// back whole at that width.
+TEST_F(Preferences, EachCompanyTextTakesWhatTheMonitorHoldsAndComesBackWhole) {
+    struct Field {
+        TUiEdit* TfrmPreferences::*edit;
+        int width;
+        std::string SimMonitor::*received;
+    };
+    const Field fields[] = {
+        {&TfrmPreferences::CompanyNameEdit, 30, &SimMonitor::companyName},
+        {&TfrmPreferences::Address1Edit, 30, &SimMonitor::address1},
+        {&TfrmPreferences::Address2Edit, 30, &SimMonitor::address2},
+        {&TfrmPreferences::CityEdit, 20, &SimMonitor::city},
+        {&TfrmPreferences::StateEdit, 10, &SimMonitor::state},
+        {&TfrmPreferences::ZipEdit, 10, &SimMonitor::zip},
+        {&TfrmPreferences::PhoneNumberEdit, 20, &SimMonitor::phone},
+        {&TfrmPreferences::LicenseNumberEdit, 10, &SimMonitor::license},
+    };
+    Serve(SimMonitor{});
+    MonitorSettings(true, [&] {
+        form->btnRetrieve->Click();
+        char letter = 'a';
+        for (const Field& field : fields) {
+            TUiEdit* edit = form->*field.edit;
+            EXPECT_EQ(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0), field.width)
+                << edit->Name().c_str();
+            edit->SetText(StringOfChar(letter++, field.width));
+        }
+        form->SetMonitorTimeCB->SetChecked(false);
+        form->SetupSendRMBtn->Click();
+        EXPECT_TRUE(Boxes().empty());
+        form->btnCancel->Click();
+    });
+    char letter = 'a';
+    for (const Field& field : fields)
+        EXPECT_EQ(sim->Monitor().*field.received, std::string(field.width, letter++));
+}
+
 // A retrieval that fails part-way puts back the test the main window shows, so that Save and
 // the raw-data commands never mix two tests.
 TEST_F(Preferences, AFailedRetrievalLeavesTheShownTestAsItWas) {
