@@ -4,6 +4,13 @@
 # test), or with --device to a real serial device such as a USB adapter.
 # Usage: run.sh [--device /dev/ttyUSB0]
 set -euo pipefail
+# Started in the background by a script, a run inherits SIGINT and SIGQUIT ignored, and a shell
+# can neither trap nor restore a signal ignored on entry: start afresh with their default action,
+# so that an interrupt sent to the run ends the program as Ctrl+C in a terminal does.
+if [ -z "${RUN_SIGNALS_RESTORED:-}" ]; then
+  exec env --default-signal=INT,QUIT RUN_SIGNALS_RESTORED=1 bash "$0" "$@"
+fi
+unset RUN_SIGNALS_RESTORED
 root=$(realpath "$(dirname "$0")/..")
 
 usage() { echo "usage: bash scripts/run.sh [--device <serial device, e.g. /dev/ttyUSB0>]"; }

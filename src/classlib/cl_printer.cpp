@@ -7,6 +7,9 @@ namespace {
 
 const char kPrinting[] = "Printing in progress";
 const char kNotPrinting[] = "Printer is not currently printing";
+const char kJobNotHandedOver[] =
+    "The print job could not be handed to the printer: the print service is not running or "
+    "refuses jobs. Nothing was printed.";
 const char kInvalidPrinter[] = "Printer selected is not valid";
 const char kIndexOutOfRange[] = "Printer index out of range";
 
@@ -298,16 +301,20 @@ void TPrinter::NewPage() {
     canvas_->Refresh();
 }
 
+// The spooler hands the job to the print service only at the end of the document: a service
+// that is gone or refuses jobs fails here, and the job is lost, so that is reported.
 void TPrinter::EndDoc() {
     if (!printing_) throw EPrinter(kNotPrinting);
+    bool handedOver = true;
     if (!standIn_) {
         TFPUControlGuard driverCall;
         ::EndPage(dc_);
-        if (!aborted_) ::EndDoc(dc_);
+        if (!aborted_) handedOver = ::EndDoc(dc_) > 0;
     }
     printing_ = false;
     aborted_ = false;
     pageNumber_ = 0;
+    if (!handedOver) throw EPrinter(kJobNotHandedOver);
 }
 
 void TPrinter::Abort() {

@@ -1,5 +1,6 @@
 // A real job on the system's default printer (CUPS' PDF queue under Wine). The text printed is
-// read back from the PDF by check_printed_pdf.sh.
+// read back from the PDF by check_printed_pdf.sh. A job for the test command's queue "Refusing"
+// shows what a job the print service does not take gives.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,26 @@ TEST(PrintToPdf, PrintsTwoPagesWithTheCanvasKeptAcrossThePageBreak) {
 
     std::ofstream check(PRINT_CHECK_FILE, std::ios::binary);
     check << title.c_str() << "\n" << token.c_str() << "\n";
+}
+
+// The spooler hands the job over only at its end; a lost job must not pass for a printed one.
+TEST(PrintToPdf, AJobThePrintServiceRefusesIsReportedAtItsEnd) {
+    TPrinter* printer = Printer();
+    const int refusing = printer->Printers()->IndexOf("Refusing");
+    if (refusing < 0) GTEST_SKIP() << "this Wine prefix knows no queue \"Refusing\"";
+    const int previous = printer->PrinterIndex();
+    printer->SetPrinterIndex(refusing);
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "A job nobody takes");
+    AnsiString message;
+    try {
+        printer->EndDoc();
+    } catch (const EPrinter& e) {
+        message = e.Message();
+    }
+    EXPECT_NE(message.Pos("could not be handed to the printer"), 0) << message.c_str();
+    EXPECT_FALSE(printer->Printing());
+    printer->SetPrinterIndex(previous);
 }
 
 }  // namespace

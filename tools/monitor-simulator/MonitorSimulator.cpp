@@ -52,10 +52,11 @@ int main(int argc, char** argv) {
     try {
         MonitorSimulator simulator(port, monitor);
         simulator.Start();
-        std::printf("Monitor %s, serial number %s, on COM%d: a test of %u readings that "
+        std::printf("Monitor %s, serial number %s, on COM%d: a test of %u measurements that "
                     "started at %02u:%02u on day %u of %u\n",
                     monitor.model.c_str(), monitor.serialNumber.c_str(), port,
-                    monitor.numMeasurements - 1u, monitor.startHour, monitor.startSeconds / 60u,
+                    static_cast<unsigned>(monitor.numMeasurements), monitor.startHour,
+                    monitor.startSeconds / 60u,
                     monitor.startDayOfYear, monitor.startYear);
         std::fflush(stdout);
         ServeForever(simulator);
