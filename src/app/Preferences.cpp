@@ -111,7 +111,8 @@ const CompanyField CompanyFields[CompanyTextCount] = {
     {&TfrmPreferences::Address2Edit, &TfrmPreferences::Address2, "Address2Edit", "Address 2", 30,
      30},
     {&TfrmPreferences::CityEdit, &TfrmPreferences::City, "CityEdit", "City", 20, 20},
-    {&TfrmPreferences::StateEdit, &TfrmPreferences::State, "StateEdit", "State/Province", 12, 10},
+    // The monitor keeps 10 characters of the state: two more typed would be lost unsaid.
+    {&TfrmPreferences::StateEdit, &TfrmPreferences::State, "StateEdit", "State/Province", 10, 10},
     {&TfrmPreferences::ZipEdit, &TfrmPreferences::Zip, "ZipEdit", "Postal", 10, 10},
     {&TfrmPreferences::PhoneNumberEdit, &TfrmPreferences::PhoneNumber, "PhoneNumberEdit",
      "Phone Number", 20, 20},
@@ -202,7 +203,7 @@ void TfrmPreferences::CreateCompanyGroup() {
     TWinControl* g = InspectionCompanyGroup;
     auto row = [](int i) { return 20 + 28 * i; };
     InspectorNameEdit =
-        MakeEdit(this, g, "InspectorNameEdit", "Name", 8, row(0), 96, 188, MaxFieldLength);
+        MakeEdit(this, g, "InspectorNameEdit", "Name", 8, row(0), 96, 188, MaxSettingLength);
     GiveHint(InspectorNameEdit, "Name is not stored in the Monitor.");
     for (int i = 0; i < CompanyTextCount; ++i) {
         const CompanyField& field = CompanyFields[i];
@@ -326,6 +327,7 @@ void TfrmPreferences::CreatePictureRows() {
         Bind(this, &TfrmPreferences::btnSelectDigitalSignatureClick);
     editDigitalSignaturePath =
         PlaceControl<TUiEdit>(this, g, "editDigitalSignaturePath", 138, 224, 112, RowHeight);
+    editDigitalSignaturePath->SetMaxLength(MaxSettingLength);
     UiToolButton1 = MakeToolButton(this, g, "UiToolButton1", "X", 252, 224, 22);
     GiveHint(UiToolButton1, "Clear Image");
     UiToolButton1->OnClick = Bind(this, &TfrmPreferences::UiToolButton1Click);
@@ -333,6 +335,7 @@ void TfrmPreferences::CreatePictureRows() {
         MakeToolButton(this, g, "btnSelectHeaderImage", "Select Header Image", 8, 252, 126);
     btnSelectHeaderImage->OnClick = Bind(this, &TfrmPreferences::btnSelectHeaderImageClick);
     editHeaderImagePath = PlaceControl<TUiEdit>(this, g, "editHeaderImagePath", 138, 252, 112, RowHeight);
+    editHeaderImagePath->SetMaxLength(MaxSettingLength);
     UiToolButton2 = MakeToolButton(this, g, "UiToolButton2", "X", 252, 252, 22);
     GiveHint(UiToolButton2, "Clear Image");
     UiToolButton2->OnClick = Bind(this, &TfrmPreferences::UiToolButton2Click);
@@ -427,15 +430,16 @@ void TfrmPreferences::ReadSettings() {
     LoadPictures();
 }
 
-// A name longer than a field of the test data file holds is cut to that, and said once.
+// A name longer than a settings key holds (less than a field of the test data file) is cut to
+// that, and said once: so OK can write it back.
 void TfrmPreferences::CutLongInspectorName() {
-    if (InspectorName.Length() <= MaxFieldLength) return;
-    InspectorName.SetLength(MaxFieldLength);
+    if (InspectorName.Length() <= MaxSettingLength) return;
+    InspectorName.SetLength(MaxSettingLength);
     if (longInspectorNameReported_) return;
     longInspectorNameReported_ = true;
     Application->MessageBox(Format("The inspector name in the settings file is longer than %d "
                                    "characters; its first %d are used.",
-                                   MaxFieldLength, MaxFieldLength),
+                                   MaxSettingLength, MaxSettingLength),
                             "Message", MB_ICONWARNING);
 }
 

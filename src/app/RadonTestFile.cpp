@@ -70,6 +70,15 @@ template <class Step> bool OpenStep(Step step) {
     return false;
 }
 
+// A file that would reopen with other averages is saved only when the user says so.
+bool AcceptAveragesOfTheFile(const TRadonMainForm& form) {
+    const AnsiString change =
+        AveragesTheFileWouldChange(*Monitor, WindowFields(form), form.IntervalHours);
+    return change.IsEmpty() ||
+           MessageDlg(change + "\n\nSave the test all the same?", mtWarning, {mbYes, mbNo}, 0) ==
+               mrYes;
+}
+
 }  // namespace
 
 void TRadonMainForm::mnuSaveDataClick(TObject*) {
@@ -82,6 +91,7 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
         return;
     }
     if (!BuildCustomerText()) return;
+    if (!AcceptAveragesOfTheFile(*this)) return;
     const AnsiString fileName = ChooseTextFileToSave();
     if (fileName.IsEmpty()) return;
     WriteTextFile(fileName, TestDataFileText(*Monitor, WindowFields(*this), ProductVersionText()));

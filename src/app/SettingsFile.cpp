@@ -38,7 +38,9 @@ const BoolKey WriteOrder[] = {
     ReadOrder[10], ReadOrder[12], ReadOrder[11],
 };
 
-// The sane ranges of the numbers that the report and the chart turn into pixels.
+// The sane ranges of the numbers that the report and the chart turn into pixels. Below one
+// target pixel per picture pixel a picture prints smaller than its own pixels.
+constexpr double MinPrintFactor = 1;
 constexpr double MaxPrintFactor = 100;
 constexpr double MaxLetterHeadSpace = 2;  // inches, as the preferences window allows
 constexpr double MaxActionLevel = 1e6;
@@ -50,11 +52,19 @@ double ReadFloatUpTo(TCustomIniFile& ini, const char* section, const char* key, 
     return value >= 0 && value <= most ? value : fallback;
 }
 
-// The same without 0: a scale of 0 would print every picture at no size.
+// The same from `least` up: a scale near 0 would print every picture at almost no size.
 double ReadScale(TCustomIniFile& ini, const char* section, const char* key, double fallback,
-                 double most) {
+                 double least, double most) {
     const double value = ReadFloatUpTo(ini, section, key, fallback, most);
-    return value > 0 ? value : fallback;
+    return value >= least ? value : fallback;
+}
+
+// A text longer than a key holds would reach the profile functions as no text at all.
+void CheckStorable(const AnsiString& text, const char* what) {
+    if (text.Length() > MaxSettingLength)
+        throw EIniFileException(Format("The %s is longer than %d characters, more than the "
+                                       "settings file holds",
+                                       what, MaxSettingLength));
 }
 
 }  // namespace
@@ -76,7 +86,8 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini) {
         ReadFloatUpTo(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, MaxLetterHeadSpace));
     s.ActionLevel = ReadFloatUpTo(ini, "ActionLevel", "Level", s.ActionLevel, MaxActionLevel);
     s.HeaderImageAlignment = ini.ReadInteger(PrintSection, "HeaderImageAlignment", 1);
-    s.PrintFactor = ReadScale(ini, PrintSection, "PrintFactor", s.PrintFactor, MaxPrintFactor);
+    s.PrintFactor = ReadScale(ini, PrintSection, "PrintFactor", s.PrintFactor, MinPrintFactor,
+                              MaxPrintFactor);
     return s;
 }
 
@@ -84,6 +95,9 @@ void WritePrintSettings(TCustomIniFile& ini, const TPrintSettingsEntry& entry) {
     const double letterHeadSpace = StrToFloat(entry.LetterHeadSpaceText);
     const double actionLevel = StrToFloat(entry.ActionLevelText);
     const TPrintSettings& s = entry.Flags;
+    CheckStorable(s.InspectorName, "inspector name");
+    CheckStorable(s.DigitalSignature, "signature picture's path");
+    CheckStorable(s.HeaderImage, "header picture's path");
     ini.WriteString("Inspector", "Name", s.InspectorName);
     ini.WriteFloat("LetterHeadSpace", "Space", letterHeadSpace);
     ini.WriteFloat("ActionLevel", "Level", actionLevel);

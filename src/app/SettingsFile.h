@@ -38,17 +38,22 @@ struct TPrintSettingsEntry {
     AnsiString ActionLevelText;
 };
 
+// The longest text a settings key holds: the profile functions carry every text as a counted
+// string of 16-bit characters, at most 32767 of them with the closing zero.
+constexpr int MaxSettingLength = 32766;
+
 // The program's file name with its extension replaced by ".INI".
 AnsiString SettingsFileName();
 
 int ReadPort(TCustomIniFile& ini);
 void WritePort(TCustomIniFile& ini, int port);
 // Reads every preference key in the file's reading order. The numbers the report turns into
-// pixels read as their defaults outside their sane ranges: PrintFactor above 0 up to 100,
+// pixels read as their defaults outside their sane ranges: PrintFactor 1 to 100,
 // LetterHeadSpace 0 to 2 (inches), ActionLevel 0 to 10^6.
 TPrintSettings ReadPrintSettings(TCustomIniFile& ini);
 // Writes every preference key in the window's writing order. The two float texts are converted
-// first (EConvertError for a text that is no number), so a bad entry writes nothing.
+// and the texts measured first (EConvertError for a text that is no number, EIniFileException
+// for one longer than a key holds), so a bad entry writes nothing.
 void WritePrintSettings(TCustomIniFile& ini, const TPrintSettingsEntry& entry);
 
 // The monitor's port from the settings file (default 1), handed to the monitor object.

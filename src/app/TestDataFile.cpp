@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "CompanyTexts.h"
 #include "FixedFormText.h"
@@ -36,7 +37,8 @@ constexpr int QuotedLength = 24;
 // last reading: a test's readings end by 12/30/9999, the last up to a second before its end (a
 // margin for the steps of the interval).
 constexpr double EndOfTheLastDay = 2958465.0;  // 12/31/9999 00:00
-constexpr double OneSecond = 1.0 / 86400;
+// The parser reads four digits of a year.
+constexpr int YearDigits = 4;
 
 // The text in quotes, cut after its first characters when it is long.
 AnsiString Quoted(const AnsiString& text) {
@@ -44,10 +46,18 @@ AnsiString Quoted(const AnsiString& text) {
            "'";
 }
 
+// A line of the file ends at any line break: one inside a text (a monitor stores its texts as
+// it receives them) is written as a space, so that the fields after it keep their lines.
+AnsiString OneLine(const AnsiString& text) {
+    std::string line = text.str();
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
 AnsiString AddressLines(const AnsiString (&fields)[CustomerFieldCount]) {
     AnsiString text;
     for (int i = 0; i < CustomerFieldCount; ++i)
-        text += CustomerLabels[i] + Trim(fields[i]) + "\n";
+        text += CustomerLabels[i] + Trim(OneLine(fields[i])) + "\n";
     return text + "\n";
 }
 
@@ -276,9 +286,23 @@ AnsiString NextRow(TFileLines& lines) {
     return row;
 }
 
-// Reading times count days from 12/30/1899: an earlier date would not save as it reads.
+// The year of a date text, after its last separator.
+AnsiString YearText(const AnsiString& date) {
+    const AnsiString text = Trim(date);
+    return text.SubString(text.LastDelimiter("/-") + 1, text.Length());
+}
+
+// Reading times count days from 12/30/1899: an earlier date would not save as it reads. A year
+// of more digits than the parser reads would be read as another date.
 TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
     text = lines.Value();
+    const AnsiString year = YearText(text);
+    if (year.Length() > YearDigits) {
+        int value = 0;
+        if (TryStrToInt(year, value) && value > 9999)
+            lines.Fail("the date " + Trim(text) + " lies past 12/31/9999");
+        lines.Fail("the date " + Trim(text) + " has no year of four digits");
+    }
     const TDateTime date = lines.OnLine([&] {
         TDateTimeFields fields;
         String2Date(&fields, text);
@@ -308,6 +332,11 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
     AnsiString row = lines.Next();
     // Reading 1 lies one interval after the start, whatever the delay.
     record.StartTime = date + StartTimeOf(lines, row) - IntervalDays(record.IntervalIndex);
+    // Before day 0 a date-time counts its time of day backwards, so the times stepped from
+    // such a start would be shown wrong.
+    if (record.StartTime < 0)
+        lines.Fail("the test starts an interval before this reading, before 12/30/1899 00:00, "
+                   "the earliest time a test data file holds");
     if (ReadingsRunPastTheLastDay(record))
         TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) +
                                               " run past 12/30/9999, the last day the program "
@@ -321,9 +350,10 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
 }  // namespace
 
 AnsiString CompanyBlockText(const AnsiString& inspectorName, const TDeviceRecord& record) {
-    AnsiString text = "Name:\t" + inspectorName + "\n";
+    AnsiString text = "Name:\t" + OneLine(inspectorName) + "\n";
     const auto texts = CompanyTexts(record);
-    for (size_t i = 0; i < texts.size(); ++i) text += CompanyLabels[i] + Trim(*texts[i]) + "\n";
+    for (size_t i = 0; i < texts.size(); ++i)
+        text += CompanyLabels[i] + Trim(OneLine(*texts[i])) + "\n";
     return text;
 }
 
@@ -358,10 +388,10 @@ AnsiString TestDataFileText(const TDeviceRecord& record, const TTestFileWindow& 
         softwareVersion + "\nFile Revision:\tA\nQuillmoor Corporation\n";
     text += AnsiString("Continuous Radon Monitor:\t") +
             (record.ModelNumber == "6916" ? "6916" : "6915") + "\n\n";
-    text += "Serial Number:\t" + record.SerialNumber + "\n";
+    text += "Serial Number:\t" + OneLine(record.SerialNumber) + "\n";
     text += "Calibration Factor 1:\t" + StreamFloatText(record.CF1) + "\n";
     text += "Calibration Factor 2:\t" + StreamFloatText(record.CF2) + "\n";
-    text += "Calibration Date:\t" + record.CalibrationDate + "\n\n";
+    text += "Calibration Date:\t" + OneLine(record.CalibrationDate) + "\n\n";
     text += AnsiString("Mitigation System Installed:\t") + (window.MitigationInstalled ? "1" : "0");
     text += "\nMitigation System Working:\t" + IntToStr(window.MitigationWorking) + "\n\n";
     text += "Inspection Company:\n" + CompanyBlockText(window.InspectorName, record) + "\n";
@@ -386,7 +416,26 @@ bool ReadingsRunPastTheLastDay(const TDeviceRecord& record) {
     const double interval = IntervalDays(record.IntervalIndex);
     double t = record.StartTime;
     for (int i = ReadingCount(record); i > 0; --i) t += interval;
-    return t > EndOfTheLastDay - OneSecond;
+    return std::round(t * SecsPerDay) > EndOfTheLastDay * SecsPerDay - 1;
+}
+
+AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFileWindow& window,
+                                      double hours) {
+    TStringStream file(TestDataFileText(record, window, AnsiString()));
+    const auto reopened = std::make_unique<TLoadedTest>();
+    ReadTestDataFile(file, *reopened);
+    const TRadonAverages shown = ComputeRadonAverages(record, hours);
+    const TRadonAverages again = ComputeRadonAverages(reopened->Record, hours);
+    const AnsiString overall = AverageText(shown.Overall, shown.HasOverall),
+                     epa = AverageText(shown.Epa, shown.HasEpa),
+                     overallAgain = AverageText(again.Overall, again.HasOverall),
+                     epaAgain = AverageText(again.Epa, again.HasEpa);
+    if (overall == overallAgain && epa == epaAgain) return AnsiString();
+    return "The test data file keeps the mean count of both chambers, which the calibration "
+           "factors cannot share out again as they were counted: opened from the file, the "
+           "test shows an overall average of " +
+           overallAgain + " and an EPA average of " + epaAgain + " instead of " + overall +
+           " and " + epa + ".";
 }
 
 AnsiString FieldValue(const AnsiString& line) {

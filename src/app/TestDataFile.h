@@ -45,6 +45,13 @@ AnsiString InspectorInfoText(const AnsiString& inspectorName, const TDeviceRecor
 AnsiString TestDataFileText(const TDeviceRecord& record, const TTestFileWindow& window,
                             const AnsiString& softwareVersion);
 
+// Empty when the file of the test would show its radon averages again as `hours` give them;
+// otherwise why not, with both figures. A 6916 file keeps the mean count of both chambers,
+// shared out again by the factors: factors far apart, or counts near the top, may not give the
+// counts back.
+AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFileWindow& window,
+                                      double hours);
+
 // The text after the first TAB of a line, trimmed; a line without a TAB as it stands.
 AnsiString FieldValue(const AnsiString& line);
 // Reads one line (its CR LF or LF dropped) and gives its FieldValue.
@@ -58,7 +65,8 @@ bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor);
 // Reading times count days from 12/30/1899, and the windows show them up to 12/30/9999 (the
 // chart labels up to a day past the last reading, and dates end with 12/31/9999): true when the
 // last reading, stepped from the start by the interval as the windows step it, falls past that
-// day, a test that could then not be shown or printed.
+// day, a test that could then not be shown or printed. The steps' rounding is forgiven: a last
+// reading at 23:59:59 to the nearest second is on the day.
 bool ReadingsRunPastTheLastDay(const TDeviceRecord& record);
 
 // Reads a whole file into `test`; raises ETestFileError for a missing line, a value that is

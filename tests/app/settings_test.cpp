@@ -88,8 +88,9 @@ TEST_F(SettingsFileTest, BadValuesReadAsDefaultsAndBoolsAsAnyNonZero) {
 }
 
 // Numbers that the report and the chart turn into pixels fall back to their defaults outside
-// their sane ranges: scale above 0 up to 100 (a scale of 0 would print every picture at size
-// 0), letter-head space 0 to 2 inches, action level 0 to 10^6.
+// their sane ranges: scale 1 up to 100 (below one target pixel per picture pixel the pictures
+// print smaller than their own pixels, down to no size at 0), letter-head space 0 to 2 inches,
+// action level 0 to 10^6.
 TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
     const struct {
         const char* text;
@@ -97,7 +98,8 @@ TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
     } cases[] = {{"1e308", 6.5, 0, 4},     {"-1e308", 6.5, 0, 4}, {"NAN", 6.5, 0, 4},
                  {"INF", 6.5, 0, 4},       {"-0.5", 6.5, 0, 4},   {"0", 6.5, 0, 0},
                  {"2", 2, 2, 2},           {"2.5", 2.5, 0, 2.5},  {"100", 100, 0, 100},
-                 {"1000", 6.5, 0, 1000},   {"1e7", 6.5, 0, 4}};
+                 {"1000", 6.5, 0, 1000},   {"1e7", 6.5, 0, 4},    {"1e-300", 6.5, 0, 1e-300},
+                 {"0.5", 6.5, 0.5, 0.5},   {"1", 1, 1, 1}};
     for (const auto& c : cases) {
         Write(std::string("[Print]\r\nPrintFactor=") + c.text + "\r\n[LetterHeadSpace]\r\nSpace=" +
               c.text + "\r\n[ActionLevel]\r\nLevel=" + c.text + "\r\n");

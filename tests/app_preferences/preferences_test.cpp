@@ -191,6 +191,44 @@ TEST_F(Preferences, RetrieveShowsTheMonitorAndSendWritesWhatTheUserChanged) {
     EXPECT_TRUE(std::equal(clock, clock + 5, received.clock));
 }
 
+// Each company text is typed up to the width of its field in the monitor, and sent and read
+// back whole at that width.
+TEST_F(Preferences, EachCompanyTextTakesWhatTheMonitorHoldsAndComesBackWhole) {
+    struct Field {
+        TUiEdit* TfrmPreferences::*edit;
+        int width;
+        std::string SimMonitor::*received;
+    };
+    const Field fields[] = {
+        {&TfrmPreferences::CompanyNameEdit, 30, &SimMonitor::companyName},
+        {&TfrmPreferences::Address1Edit, 30, &SimMonitor::address1},
+        {&TfrmPreferences::Address2Edit, 30, &SimMonitor::address2},
+        {&TfrmPreferences::CityEdit, 20, &SimMonitor::city},
+        {&TfrmPreferences::StateEdit, 10, &SimMonitor::state},
+        {&TfrmPreferences::ZipEdit, 10, &SimMonitor::zip},
+        {&TfrmPreferences::PhoneNumberEdit, 20, &SimMonitor::phone},
+        {&TfrmPreferences::LicenseNumberEdit, 10, &SimMonitor::license},
+    };
+    Serve(SimMonitor{});
+    MonitorSettings(true, [&] {
+        form->btnRetrieve->Click();
+        char letter = 'a';
+        for (const Field& field : fields) {
+            TUiEdit* edit = form->*field.edit;
+            EXPECT_EQ(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0), field.width)
+                << edit->Name().c_str();
+            edit->SetText(StringOfChar(letter++, field.width));
+        }
+        form->SetMonitorTimeCB->SetChecked(false);
+        form->SetupSendRMBtn->Click();
+        EXPECT_TRUE(Boxes().empty());
+        form->btnCancel->Click();
+    });
+    char letter = 'a';
+    for (const Field& field : fields)
+        EXPECT_EQ(sim->Monitor().*field.received, std::string(field.width, letter++));
+}
+
 // A retrieval that fails part-way puts back the test the main window shows, so that Save and
 // the raw-data commands never mix two tests.
 TEST_F(Preferences, AFailedRetrievalLeavesTheShownTestAsItWas) {
@@ -644,17 +682,67 @@ TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
     const std::string text = "[Inspector]\r\nName=" + std::string(20 << 20, 'N') + "\r\n";
     WriteFileWhole(SettingsFileName(), text.data(), text.size());
     form->ReadSettings();
-    EXPECT_EQ(form->InspectorName.Length(), MaxFieldLength);
+    EXPECT_EQ(form->InspectorName.Length(), 32766);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
-              "The inspector name in the settings file is longer than 32767 characters; its "
-              "first 32767 are used.");
+              "The inspector name in the settings file is longer than 32766 characters; its "
+              "first 32766 are used.");
     EXPECT_EQ(Boxes()[0].caption, "Message");
     form->ReadSettings();
     EXPECT_EQ(Boxes().size(), 1u);
     DeleteFileA(SettingsFileName().c_str());
     form->ReadSettings();
     EXPECT_EQ(form->InspectorName, "");
+}
+
+// The texts that the window keeps in the settings file: each edit takes as many characters as
+// a settings key holds, and OK stores exactly that; one character more (set by a program, as
+// typing stops at the edit's limit) is refused with its reason and writes nothing.
+TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
+    struct Field {
+        TUiEdit* TfrmPreferences::*edit;
+        AnsiString TPrintSettings::*stored;
+        const char* refusal;
+    };
+    const Field fields[] = {
+        {&TfrmPreferences::InspectorNameEdit, &TPrintSettings::InspectorName, "inspector name"},
+        {&TfrmPreferences::editDigitalSignaturePath, &TPrintSettings::DigitalSignature,
+         "signature picture's path"},
+        {&TfrmPreferences::editHeaderImagePath, &TPrintSettings::HeaderImage,
+         "header picture's path"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.refusal);
+        DeleteFileA(SettingsFileName().c_str());
+        Boxes().clear();
+        TUiEdit* edit = form->*field.edit;
+        const int limit = static_cast<int>(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0));
+        ASSERT_EQ(limit, 32766);
+        const AnsiString longest = StringOfChar('k', limit - 1) + "z";
+        PrintPreferences([&] {
+            edit->SetText(longest);
+            form->btnOK->Click();
+        });
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        {
+            TIniFile ini(SettingsFileName());
+            EXPECT_TRUE(ReadPrintSettings(ini).*field.stored == longest);
+        }
+        DeleteFileA(SettingsFileName().c_str());
+        PrintPreferences([&] {
+            edit->SetText(longest + "x");
+            form->btnOK->Click();
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, AnsiString("The preferences could not be saved: The ") +
+                                           field.refusal +
+                                           " is longer than 32766 characters, more than the "
+                                           "settings file holds\nThey stay as they were.");
+            EXPECT_TRUE(form->Visible());
+            form->btnCancel->Click();
+        });
+        EXPECT_EQ(GetFileAttributesA(SettingsFileName().c_str()), INVALID_FILE_ATTRIBUTES);
+        edit->SetText("");
+    }
 }
 
 TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {

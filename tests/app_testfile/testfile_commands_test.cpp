@@ -12,6 +12,7 @@
 #include "PreviewDialog.h"
 #include "QMCAbout.h"
 #include "Radon.h"
+#include "RadonAverages.h"
 #include "RadonMainForm.h"
 #include "SettingsFile.h"
 #include "UiCheckBox.h"
@@ -274,6 +275,62 @@ TEST_F(FileCommandsTest, A6916TestReopenedKeepsTheAveragesOfItsRetrieval) {
         ASSERT_TRUE(Boxes().empty());
         EXPECT_NEAR(RadonMainForm->OverallAverage, overall, 0.005);
         EXPECT_NEAR(RadonMainForm->EpaAverage, epa, 0.005);
+    }
+}
+
+// Factors far apart, or all the counts in the chamber of the smaller factor, cannot be shared
+// out again from the mean count as they were counted: Save says which averages the file would
+// reopen with, saves nothing on No, and on Yes the file reopens with just those.
+TEST_F(FileCommandsTest, A6916TestThatWouldReopenWithOtherAveragesIsSavedOnlyOnYes) {
+    const struct {
+        float cf1, cf2;
+        uint16_t a0, a1;
+    } cases[] = {{1e-30f, 1e30f, 3000, 3000}, {2.7f, 2.9f, 0, 65535}, {2.7f, 2.9f, 65535, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cf1 << " " << c.cf2 << " " << c.a0 << " " << c.a1);
+        DeleteFileA((folder_ + "saved.txt").c_str());
+        SampleTest test = Sample6916();
+        TDeviceRecord& r = *test.Record;
+        r.CF1 = c.cf1;
+        r.CF2 = c.cf2;
+        r.UnitsIndex = 1;
+        r.IntervalIndex = 0;
+        r.NumMeasurements = 9;
+        for (int i = 1; i < 9; ++i) SetReading(r, i, c.a0, c.a1, 20, 30, 40, 0);
+        Show(test);
+        RadonMainForm->IntervalHours = 1;
+        RadonMainForm->ComputeAverages();
+        const AnsiString shown = AverageText(RadonMainForm->OverallAverage, true);
+        // The file's mean count shared out in proportion to the factors, rounded.
+        const double sum = double(c.a0) + c.a1;
+        const double first = std::round(sum * c.cf1 / (double(c.cf1) + c.cf2));
+        const AnsiString reopened =
+            AverageText((first / c.cf1 + (sum - first) / c.cf2) * 0.5, true);
+        ASSERT_NE(shown, reopened);
+        answer_ = folder_ + "saved";
+        Answer() = IDNO;
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        Answer() = IDOK;
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text,
+                  "The test data file keeps the mean count of both chambers, which the "
+                  "calibration factors cannot share out again as they were counted: opened from "
+                  "the file, the test shows an overall average of " + reopened +
+                      " and an EPA average of " + reopened + " instead of " + shown + " and " +
+                      shown + ".\n\nSave the test all the same?");
+        EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+        EXPECT_EQ(GetFileAttributesA((folder_ + "saved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+        Boxes().clear();
+        Answer() = IDYES;
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        Answer() = IDOK;
+        ASSERT_EQ(Boxes().size(), 1u);
+        Boxes().clear();
+        answer_ = folder_ + "saved.txt";
+        RadonMainForm->mnuLoadDataClick(nullptr);
+        ASSERT_TRUE(Boxes().empty());
+        EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), reopened);
+        EXPECT_EQ(RadonMainForm->LabelEPAAverage->Caption(), reopened);
     }
 }
 

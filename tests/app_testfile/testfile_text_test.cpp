@@ -207,6 +207,11 @@ const Damage Damages6915[] = {
      "Line 52: the date 12/29/1899 lies before 12/30/1899"},
     {"DateOfTheFirstCentury", 52, "Date:\t 06/01/20", 0,
      "Line 52: the date 06/01/20 lies before 12/30/1899"},
+    // The parser reads four digits of a year: more would read as another date.
+    {"DateOfAYearPastTheLast", 52, "Date:\t 01/01/10000", 0,
+     "Line 52: the date 01/01/10000 lies past 12/31/9999"},
+    {"DateOfAFiveDigitYear", 52, "Date:\t 03/14/02026", 0,
+     "Line 52: the date 03/14/02026 has no year of four digits"},
     {"ImpossibleTime", 55, "25:30\t247.0\t \t", 0, "Line 55: "},
     {"TimeLongerThanItsField", 55, "0000022:30\t247.0\t \t", 0,
      "Line 55: '0000022:30' is longer than its field of 9 characters"},
@@ -474,6 +479,65 @@ TEST(TestFileRecordTest, StartsFromTheFirstMidnightToReadingsOnTheLastDayOpenAga
                       FormatDateTime("mm/dd/yyyy hh:nn", start));
         }
     }
+}
+
+// A first reading in the first hour of 12/30/1899 puts the start before day 0, whose times of
+// day count backwards: the file is refused, whatever the delay, as the monitor's test is.
+TEST(TestFileRecordTest, AStartBeforeTheFirstMidnightIsRefused) {
+    const std::string firstDay = WithLine(Fixture("test6915.txt"), 52, "Date:\t 12/30/1899");
+    for (const char* delay : {"0", "2"}) {
+        const std::string file = WithLine(firstDay, 49, std::string("Delay Index:\t") + delay);
+        EXPECT_EQ(ReadFailure(WithLine(file, 55, "00:30\t247.0\t \t")),
+                  "Line 55: the test starts an interval before this reading, before 12/30/1899 "
+                  "00:00, the earliest time a test data file holds")
+            << delay;
+        const auto onTheFirstMidnight = Read(WithLine(file, 55, "01:00\t247.0\t \t"));
+        EXPECT_EQ(Stamp(onTheFirstMidnight->Record.StartTime), "1899-12-30 00:00:00") << delay;
+    }
+}
+
+// A test whose last reading falls in the last second of the last day shown is kept with every
+// interval, its start told by the monitor to the second; one a second later is not.
+TEST(TestFileRecordTest, ReadingsEndingInTheLastSecondShownAreKeptWithEveryInterval) {
+    const long long lastSecond = 2958465LL * SecsPerDay - 1;  // 12/30/9999 23:59:59
+    for (uint32_t index = 0; index <= 8; ++index) {
+        for (const int late : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "interval index " << index << ", late " << late);
+            TDeviceRecord record;
+            record.NumMeasurements = MaxMeasurements;
+            record.IntervalIndex = index;
+            const long long start = lastSecond + late -
+                                    static_cast<long long>(IntervalHours(index) * 3600) *
+                                        (MaxMeasurements - 1);
+            const int second = static_cast<int>(start % SecsPerDay);
+            record.StartTime = static_cast<double>(start / SecsPerDay) +
+                               EncodeTime(second / 3600, second / 60 % 60, second % 60, 0);
+            EXPECT_EQ(ReadingsRunPastTheLastDay(record), late == 1);
+        }
+    }
+}
+
+// A monitor's texts are stored as it sends them, line breaks included; a line of the file ends
+// at one, so they are written as spaces and the file opens again with every field in place.
+TEST(TestFileRecordTest, TextsWithLineBreaksAreSavedOnOneLineAndOpenAgain) {
+    SampleTest test = Sample6915();
+    TDeviceRecord& r = *test.Record;
+    r.SerialNumber = "15\r\n001";
+    r.CalibrationDate = "01/02\n/2026";
+    r.CompanyName = "ACME\rRadon";
+    r.LicenseNumber = "L\n7";
+    test.Window.InspectorName = "Pat\r\nInspector";
+    test.Window.Site[0] = "Jane\nDoe";
+    const auto loaded = Read(FileOf(test));
+    EXPECT_EQ(loaded->Record.SerialNumber, "15  001");
+    EXPECT_EQ(loaded->Record.CalibrationDate, "01/02 /2026");
+    EXPECT_EQ(loaded->Record.CompanyName, "ACME Radon");
+    EXPECT_EQ(loaded->Record.LicenseNumber, "L 7");
+    EXPECT_EQ(loaded->Window.InspectorName, "Pat  Inspector");
+    EXPECT_EQ(loaded->Window.Site[0], "Jane Doe");
+    EXPECT_EQ(loaded->Window.Site[1], Trim(test.Window.Site[1]));
+    EXPECT_EQ(loaded->Record.NumMeasurements, r.NumMeasurements);
+    EXPECT_EQ(loaded->Record.Measurements[4].Alpha0Counts, r.Measurements[4].Alpha0Counts);
 }
 
 TEST(TestFileRecordTest, TheReaderStaysInsideTheRecordForTheLargestTest) {

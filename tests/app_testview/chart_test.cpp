@@ -17,6 +17,7 @@
 #include "Preferences.h"
 #include "Radon.h"
 #include "RadonMainForm.h"
+#include "RadonTexts.h"
 #include "UiPageControl.h"
 #include "cl_datetime.h"
 #include "monitor_simulator.h"
@@ -368,26 +369,34 @@ TEST_F(TestChart, TheSummaryRowShowsNotAvailableForWhatTheTestCannotGive) {
     EXPECT_EQ(canvas->FindText("Overall Avg: ")->text, "Overall Avg: n/a");
 }
 
-// A test whose readings end on the last day that a test may reach, 12/30/9999, is drawn like
-// any other, on the screen and in a rectangle of any size (the bottom axis labels a step past
-// the last reading, at most a day).
-TEST_F(TestChart, ATestEndingOnTheLastDayItMayReachIsDrawn) {
-    for (const double hours : {0.5, 1.0, 2.0}) {
-        SCOPED_TRACE(hours);
-        Load("6916", MaxMeasurements, 1.0f, 1, hours, 3, 3);
-        Monitor->IntervalIndex = hours == 0.5 ? 8 : hours == 2 ? 1 : 0;
-        Monitor->StartTime = EncodeDate(9999, 12, 30) + EncodeTime(23, 59, 0, 0) -
-                             (MaxMeasurements - 1) * hours * OneHour;
-        ASSERT_FALSE(ReadingsRunPastTheLastDay(*Monitor));
-        Feed();
-        for (const int width : {200, 765, 5000}) {
-            TBitmap bitmap;
-            bitmap.SetSize(width, width / 2);
-            EXPECT_NO_THROW(form->PrintChart(bitmap.Canvas(), TRect(0, 0, width, width / 2)));
+// A test whose readings end on one of the last days that a test may reach, up to 12/30/9999,
+// is drawn like any other with every interval, long and short, on the screen and in a rectangle
+// of any size: the bottom axis' labels stop at the last day a date can hold.
+TEST_F(TestChart, ATestEndingOnTheLastDaysItMayReachIsDrawn) {
+    for (uint32_t index = 0; index <= 8; ++index) {
+        const double hours = IntervalIndexHours(index);
+        for (const int records : {MaxMeasurements, 400}) {
+            for (const int lastDay : {28, 29, 30}) {
+                SCOPED_TRACE(Format("%g hours, %d records, ending 12/%d/9999", hours, records,
+                                    lastDay).c_str());
+                Load("6916", records, 1.0f, 1, hours, 3, 3);
+                Monitor->IntervalIndex = index;
+                Monitor->StartTime = EncodeDate(9999, 12, lastDay) + EncodeTime(23, 59, 0, 0) -
+                                     (records - 1) * hours * OneHour;
+                ASSERT_FALSE(ReadingsRunPastTheLastDay(*Monitor));
+                Feed();
+                for (const int width : {200, 765, 5000}) {
+                    TBitmap bitmap;
+                    bitmap.SetSize(width, width / 2);
+                    EXPECT_NO_THROW(
+                        form->PrintChart(bitmap.Canvas(), TRect(0, 0, width, width / 2)));
+                }
+                Paint();
+                EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+                Boxes().clear();
+                EXPECT_TRUE(canvas->FindText("Overall Avg: "));
+            }
         }
-        Paint();
-        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
-        EXPECT_TRUE(canvas->FindText("Overall Avg: "));
     }
 }
 

@@ -39,6 +39,11 @@ TEST(ChartDateSteps, RoundingToTheStartOfAStep) {
     EXPECT_EQ(PlotRoundDate(EncodeDate(2009, 5, 3), dtHalfMonth), EncodeDate(2009, 5, 1));
     const TDateTime old = EncodeDateTime(1899, 6, 20, 10, 0, 0, 0);
     EXPECT_EQ(PlotRoundDate(old, dtOneYear), old);
+    // Past the last day a date holds (an axis' margin beyond a test ending in 9999).
+    const TDateTime beyond = EncodeDate(9999, 12, 31) + 40.5;
+    EXPECT_EQ(PlotRoundDate(beyond, dtOneDay), EncodeDate(9999, 12, 31));
+    EXPECT_EQ(PlotRoundDate(beyond, dtOneMonth), EncodeDate(9999, 12, 1));
+    EXPECT_EQ(PlotRoundDate(beyond, dtOneYear), EncodeDate(9999, 1, 1));
 }
 
 TEST(ChartDateSteps, CalendarStepping) {

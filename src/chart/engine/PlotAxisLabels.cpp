@@ -294,7 +294,9 @@ void TChartAxis::LinearLabels(double increment, TDateTimeStep step) {
         IncDecDateTime(false, value, increment, step);
         return value < before;
     };
-    for (int i = 0; value > ScaleMaximum && i < kMaxLabelSteps; ++i)
+    // A date-time axis labels nothing past the last day a date can hold.
+    const double last = IsDateTimeScale ? Min(ScaleMaximum, LastLabelDate) : ScaleMaximum;
+    for (int i = 0; value > last && i < kMaxLabelSteps; ++i)
         if (!stepDown()) return;
     if (RangeIsZero || std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 ||
         FloatToStr(value) == FloatToStr(value - increment)) {

@@ -70,7 +70,7 @@ TDateTimeStep FindDateTimeStep(double step) {
 TDateTime PlotRoundDate(TDateTime date, TDateTimeStep step) {
     if (date <= kFirstLabelDateLimit) return date;
     int year, month, day;
-    DecodeDate(date, year, month, day);
+    DecodeDate(Min(date, LastLabelDate), year, month, day);
     switch (step) {
         case dtHalfMonth:
             day = day >= 15 ? 15 : 1;

@@ -45,8 +45,11 @@ AnsiString DateTimeDefaultFormat(double range);
 double NextDateTimeStep(double step);
 // The step whose length is within a microsecond of `step`; dtNone when none is.
 TDateTimeStep FindDateTimeStep(double step);
+// The last day that a date label can show: no date past it can be encoded.
+constexpr TDateTime LastLabelDate = 2958465.0;  // 12/31/9999
+
 // The date (time dropped) rounded down to the start of a half month, month or year; dates on
-// or before 1 January 1900 come back unchanged.
+// or before 1 January 1900 come back unchanged, dates past the last label date round as that.
 TDateTime PlotRoundDate(TDateTime date, TDateTimeStep step);
 // Steps `value` by the step length, or with `calendar` from half month up by the calendar
 // (a one-year step moves by as many whole years as the step length holds).
