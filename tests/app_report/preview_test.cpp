@@ -192,6 +192,64 @@ TEST_F(Preview, ZoomsBetween200And50PercentAndCentresANarrowSheet) {
     EXPECT_EQ(preview_->ZoomComboBox->ItemIndex(), 4) << "the zoom stays for the next preview";
 }
 
+// Scrolls the preview's page area as its scroll bars do (SB_TOP, SB_BOTTOM, ...).
+void Scroll(TfrmPrintPreview& p, UINT message, WPARAM where) {
+    SendMessageA(p.ScrollBox1->Handle(), message, where, 0);
+}
+
+bool ScrollBarShown(TfrmPrintPreview& p, LONG bar) {
+    return (GetWindowLongA(p.ScrollBox1->Handle(), GWL_STYLE) & bar) != 0;
+}
+
+// The whole sheet can be reached: scrolled to the top and left its corner is in the view's
+// corner, scrolled to the bottom its bottom edge is the view's, and a bar is shown exactly
+// where the sheet is larger than the view.
+void ExpectTheWholeSheetReachable(TfrmPrintPreview& p) {
+    TPanel* sheet = p.pnlPage;
+    TScrollBox* box = p.ScrollBox1;
+    const bool taller = sheet->Height() > box->ClientHeight();
+    const bool wider = sheet->Width() > box->ClientWidth();
+    EXPECT_EQ(ScrollBarShown(p, WS_VSCROLL), taller);
+    EXPECT_EQ(ScrollBarShown(p, WS_HSCROLL), wider);
+    Scroll(p, WM_VSCROLL, SB_TOP);
+    Scroll(p, WM_HSCROLL, SB_TOP);
+    EXPECT_EQ(sheet->Top(), 0) << "the top of the sheet";
+    EXPECT_EQ(sheet->Left(), wider ? 0 : (box->ClientWidth() - sheet->Width()) / 2);
+    Scroll(p, WM_VSCROLL, SB_BOTTOM);
+    Scroll(p, WM_HSCROLL, SB_BOTTOM);
+    EXPECT_EQ(sheet->Top() + sheet->Height(), taller ? box->ClientHeight() : sheet->Height());
+    if (wider) {
+        EXPECT_EQ(sheet->Left() + sheet->Width(), box->ClientWidth());
+    }
+}
+
+// Each paper is previewed while the one before is still scrolled to its bottom right corner at
+// the zoom left last; each zoom and page is left scrolled the same way for the next.
+TEST_F(Preview, ScrollingReachesTheWholeSheetAfterEveryPaperAndZoomChange) {
+    const Paper papers[] = {{"A4", 8.27, 11.69}, {"Letter", 8.5, 11}, {"A4", 8.27, 11.69},
+                            {"Legal", 8.5, 14}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.Name);
+        InstallPrinter(paper);
+        PaintPreview(30);
+        WhileModal([&] {
+            TfrmPrintPreview& p = *preview_;
+            for (int zoom : {0, 1, 2, 3, 4, 2, 0}) {
+                SCOPED_TRACE(p.ZoomComboBox->Items()->Strings(zoom).c_str());
+                p.ZoomComboBox->SetItemIndex(zoom);
+                p.ZoomComboBoxChange(p.ZoomComboBox);
+                ExpectTheWholeSheetReachable(p);
+                p.NextPageSpeedButtonClick(nullptr);
+                ExpectTheWholeSheetReachable(p);
+                p.FirstPageSpeedButtonClick(nullptr);
+            }
+            p.CloseSpeedButtonClick(nullptr);
+        });
+        preview_->Execute();
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     PaintPreview(10);
     preview_->ClearPages();

@@ -202,9 +202,12 @@ void TfrmPrintPreview::ShowCurrentPage() {
     imgPage->Invalidate();
 }
 
+// A sheet wider than the view starts where the scrolled width starts, which lies left of the
+// view by the scroll position.
 void TfrmPrintPreview::CenterPage() {
     const int clientWidth = ScrollBox1->ClientWidth();
-    const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2 : 0;
+    const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2
+                                                    : -ScrollBox1->HorzScrollBar()->Position();
     pnlPage->SetBounds(left, pnlPage->Top(), pnlPage->Width(), pnlPage->Height());
 }
 
