@@ -3,6 +3,7 @@
 // the PDF file's name and contents, and a painting failure that leaves printer and PDF free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "cl_printer.h"
 #include "report_fixture.h"
 #include "test_pump.h"
+#include "text_ink.h"
 
 namespace {
 
@@ -248,6 +250,88 @@ TEST_F(Preview, ScrollingReachesTheWholeSheetAfterEveryPaperAndZoomChange) {
         preview_->Execute();
     }
     InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The sheet as the preview shows it now, painted into a bitmap of its size.
+std::vector<std::string> ShownSheet(TfrmPrintPreview& p) {
+    TBitmap shot;
+    shot.SetPixelFormat(pf24bit);
+    shot.SetSize(p.pnlPage->Width(), p.pnlPage->Height());
+    p.pnlPage->PaintTo(shot.Canvas()->Handle(), 0, 0);
+    return PixelRows(&shot);
+}
+
+int Brightness(const std::vector<std::string>& rows, int x, int y) {
+    const auto* pixel = reinterpret_cast<const uint8_t*>(rows.at(y).data()) + 3 * x;
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+// The dark pixels of `box` on the page (a stroke's ink) whose place on the shrunk sheet shows
+// no ink at all, as "x,y" texts.
+std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRect& box,
+                                 const std::vector<std::string>& sheet, const TRect& shown) {
+    const int width = static_cast<int>(page[0].size() / 3), height = static_cast<int>(page.size());
+    std::vector<std::string> lost;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x) {
+            if (Brightness(page, x, y) >= 3 * 96) continue;
+            const int sx = shown.Left + x * shown.Width() / width;
+            const int sy = shown.Top + y * shown.Height() / height;
+            if (Brightness(sheet, sx, sy) >= 3 * 235)
+                lost.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    return lost;
+}
+
+// At 50 % each screen pixel stands for four of the page: a stroke one pixel wide (the 4 of
+// "42", the cover's rule) must leave grey there, never vanish with the rows and columns left out.
+TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
+    frmPreferences->CreateCoverPage = true;
+    ShowTest(ShownTestSpec{});
+    RadonMainForm->SiteEdits()[1]->SetText("42 Elm Street");
+    TRadonMainForm& form = *RadonMainForm;
+    preview_->SetupPreviewTarget(form.ReportTarget);
+    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
+    TTextInkRecorder recorder;
+    std::vector<size_t> pageEnds;
+    const std::function<void()> addPage = form.ReportTarget.NewPage;
+    form.ReportTarget.NewPage = [&] {
+        pageEnds.push_back(recorder.Inks().size());
+        addPage();
+    };
+    form.ReportScale = 1.0;
+    form.PaintReport();
+    preview_->AddLastPage();
+    ASSERT_GE(pageEnds.size(), 2u);
+    const int height = form.ReportTarget.PageHeight, width = form.ReportTarget.PageWidth;
+    const int ruleY = static_cast<int>(static_cast<int>(0.03 * height) + 0.35 * height) + 5;
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(4);
+        p.ZoomComboBoxChange(p.ZoomComboBox);
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "cover page" : "first page");
+            const std::vector<std::string> full = PixelRows(p.Pages[page].get());
+            const std::vector<std::string> sheet = ShownSheet(p);
+            const TRect shown = p.imgPage->BoundsRect();
+            std::vector<TTextInk> marks;
+            for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i)
+                if (recorder.Inks()[i].Dc == pageDc) marks.push_back(recorder.Inks()[i]);
+            if (page == 0)
+                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1), pageDc});
+            ASSERT_GT(marks.size(), 10u);
+            for (const TTextInk& mark : marks) {
+                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
+                EXPECT_TRUE(lost.empty()) << "\"" << mark.Text << "\" loses " << lost.size()
+                                          << " inked pixels, the first at " << lost[0];
+            }
+            p.NextPageSpeedButtonClick(nullptr);
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
+                            [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
 }
 
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {

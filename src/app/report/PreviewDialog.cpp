@@ -1,6 +1,7 @@
 #include "PreviewDialog.h"
 
 #include "FormParts.h"
+#include "PreviewPageImage.h"
 #include "UiBitBtn.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
@@ -122,7 +123,7 @@ void TfrmPrintPreview::CreatePageArea() {
     pnlPage->SetCaption("");
     pnlPage->SetBevelOuter(bvNone);
     pnlPage->SetColor(clWhite);
-    imgPage = PlaceControl<TImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    imgPage = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
     imgPage->SetStretch(true);
 }
 
