@@ -676,6 +676,25 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
 }
 
+// A JPEG cut inside its image data gets the answer of any unreadable picture: named with
+// libjpeg's reason, left out of the report, never half grey.
+TEST_F(Preferences, AJpegCutInItsImageDataIsReportedAndLeftEmpty) {
+    const AnsiString signature = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "/cut.jpg";
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("Print", "DigitalSignature", signature);
+        ini.WriteString("Print", "HeaderImage", "");
+    }
+    form->ImageDigitalSignature->Picture()->Bitmap()->SetSize(5, 5);
+    form->ReadSettings();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    EXPECT_NE(Boxes()[0].text.Pos("Premature end of JPEG file"), 0) << Boxes()[0].text.c_str();
+    EXPECT_NE(Boxes()[0].text.Pos("\nThe report is printed without it."), 0);
+    EXPECT_EQ(form->ImageDigitalSignature->Picture()->Graphic(), nullptr);
+    DeleteFileA(SettingsFileName().c_str());
+}
+
 // An inspector name in the settings file longer than any field holds (20 MB here, made by the
 // test) is cut to what a field holds, and that is said once.
 TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
