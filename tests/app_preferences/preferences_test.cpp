@@ -288,8 +288,16 @@ TEST_F(Preferences, TheMonitorClockReadsTheSameWithAnyTimeSeparator) {
     form->TestTime = "";
 }
 
+// The refusal is shown with the cursor already back from the hourglass.
 TEST_F(Preferences, ABadPinSendsNothingAndLeavesTheRecordAlone) {
     Serve(SimMonitor{});
+    const auto recordBox = Hooks().ShowMessageBox;
+    std::vector<TCursor> cursorsAtBoxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString& caption,
+                                 unsigned flags) {
+        cursorsAtBoxes.push_back(Screen->Cursor());
+        return recordBox(text, caption, flags);
+    };
     MonitorSettings(true, [&] {
         form->btnRetrieve->Click();
         const AnsiString company = Monitor->CompanyName;
@@ -312,9 +320,12 @@ TEST_F(Preferences, ABadPinSendsNothingAndLeavesTheRecordAlone) {
             EXPECT_EQ(Monitor->GetPin(), "3142");
             EXPECT_TRUE(form->SetMonitorTimeCB->GetChecked());
             EXPECT_EQ(Screen->Cursor(), crDefault);
+            ASSERT_FALSE(cursorsAtBoxes.empty());
+            EXPECT_EQ(cursorsAtBoxes.back(), crDefault);
         }
         form->btnCancel->Click();
     });
+    Hooks().ShowMessageBox = recordBox;
     EXPECT_EQ(sim->Monitor().pin, "3142");
 }
 
