@@ -225,6 +225,33 @@ TEST_F(TestChart, LeftAxisMaximumFromPeakAndActionLevel) {
     }
 }
 
+// A caller that feeds a test without a usable calibration factor or interval gets no radon
+// points and a left axis on the action level, never one that runs to infinity; the sensors of
+// a 6916 are still plotted.
+TEST_F(TestChart, NoRadonIsPlottedWithoutAUsableFactorOrInterval) {
+    struct Case {
+        const char* model;
+        float cf1, cf2;
+        double hours;
+    } cases[] = {
+        {"6915", 0.0f, 0.0f, 1},       {"6915", -2.5f, 1.0f, 1},
+        {"6915", NAN, 1.0f, 1},        {"6915", INFINITY, 1.0f, 1},
+        {"6916", 1.0f, 0.0f, 1},       {"6915", 1.0f, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " CF1 " + std::to_string(c.cf1) + " CF2 " +
+                     std::to_string(c.cf2) + " hours " + std::to_string(c.hours));
+        Load(c.model, 10, 1.0f, 1, 1, 10, 10);
+        Monitor->CF1 = c.cf1;
+        Monitor->CF2 = c.cf2;
+        form->IntervalHours = c.hours;
+        Feed();
+        EXPECT_EQ(form->RadonSeries->Count(), 0);
+        EXPECT_EQ(chart->LeftAxis->Maximum(), 5.0);
+        EXPECT_EQ(form->TemperatureSeries->Count(), std::string(c.model) == "6916" ? 9 : 0);
+    }
+}
+
 TEST_F(TestChart, TitleNamesTheModelAndSerialNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"6916", "Continuous Radon Monitor Model 6916 S/N: SN00042"},
