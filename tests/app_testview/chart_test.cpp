@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +372,46 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_FALSE(canvas->FindText("Overall Avg: "));
     EXPECT_TRUE(ActionLineDrawn());
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
+}
+
+// The summary row of a legend that wraps into rows (a narrow window) lies in the gap right
+// above the legend: below the plot and the bottom axis' labels, clear of the legend itself.
+TEST_F(TestChart, TheSummaryRowOverAWrappedLegendKeepsClearOfTheAxisLabels) {
+    Load("6916", 49, 1.0f, 1, 1, 3, 3);  // two days: the bottom axis has labels
+    Feed();
+    const int formWidth = form->Width();
+    form->SetWidth(420);
+    Paint();
+    TChartLegend* legend = chart->Legend();
+    EXPECT_GT(legend->RowCount, 1) << "the legend wraps";
+    const auto* overall = canvas->FindText("Overall Avg: ");
+    ASSERT_TRUE(overall);
+    const auto heightOf = [](TFont* font) {
+        TBitmap bitmap;
+        bitmap.SetSize(8, 8);
+        bitmap.Canvas()->Font()->Assign(font);
+        return bitmap.Canvas()->TextHeight("0");
+    };
+    const int rowHeight = heightOf(legend->Font());
+    EXPECT_GT(overall->y, chart->ChartRect.Bottom) << "below the plot";
+    EXPECT_LE(overall->y + rowHeight, legend->GetTop());
+    const int labelHeight = heightOf(chart->BottomAxis->LabelsFont());
+    const auto inSummaryRow = [](const std::string& text) {
+        for (const char* prefix : {"Overall Avg: ", "No Motion", "Avg "})
+            if (text.compare(0, std::strlen(prefix), prefix) == 0) return true;
+        return false;
+    };
+    int labels = 0;
+    for (const auto& text : canvas->texts) {
+        if (text.y <= chart->ChartRect.Bottom || text.y >= legend->GetTop()) continue;
+        if (inSummaryRow(text.text)) continue;
+        ++labels;
+        const bool apart = text.y + labelHeight <= overall->y || overall->y + rowHeight <= text.y;
+        EXPECT_TRUE(apart) << text.text << " at " << text.y << ", summary at " << overall->y;
+    }
+    EXPECT_GT(labels, 0) << "the bottom axis' labels";
+    form->SetWidth(formWidth);
+    Paint();
 }
 
 // What the test cannot give reads "n/a" in the summary row, as on the Inspection sheet: a
