@@ -348,11 +348,12 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
     return true;
 }
 
-// A geometric pen's dashes are those GDI draws, in pen widths, so that a short stroke (a
-// legend's line sample) shows as many dashes as on the screen; a cosmetic pen's are in lengths
-// of at least one unit of the page.
+// A wide geometric pen's dashes are those GDI draws, in pen widths, so that a short stroke (a
+// legend's line sample) shows as many dashes as on the screen; a cosmetic or hairline pen's are
+// in lengths of at least one unit of the page, as the screen shows a grid's dots.
 std::vector<HPDF_UINT16> EmfTranslator::DashPattern(DWORD kind, bool cosmetic, double lineWidth) {
-    const double unit = cosmetic ? std::max(1.0, lineWidth) : lineWidth;
+    const bool inPenWidths = !cosmetic && lineWidth > 1.0;
+    const double unit = inPenWidths ? lineWidth : std::max(1.0, lineWidth);
     auto dashes = [unit](std::initializer_list<double> lengths) {
         std::vector<HPDF_UINT16> pattern;
         for (double length : lengths) {
@@ -361,10 +362,10 @@ std::vector<HPDF_UINT16> EmfTranslator::DashPattern(DWORD kind, bool cosmetic, d
         return pattern;
     };
     switch (kind) {
-        case PS_DASH: return cosmetic ? dashes({6, 2}) : dashes({3, 1});
-        case PS_DOT: return cosmetic ? dashes({1, 2}) : dashes({1, 1});
-        case PS_DASHDOT: return cosmetic ? dashes({6, 2, 1, 2}) : dashes({3, 1, 1, 1});
-        case PS_DASHDOTDOT: return cosmetic ? dashes({6, 2, 1, 2, 1, 2}) : dashes({3, 1, 1, 1, 1, 1});
+        case PS_DASH: return inPenWidths ? dashes({3, 1}) : dashes({6, 2});
+        case PS_DOT: return inPenWidths ? dashes({1, 1}) : dashes({1, 2});
+        case PS_DASHDOT: return inPenWidths ? dashes({3, 1, 1, 1}) : dashes({6, 2, 1, 2});
+        case PS_DASHDOTDOT: return inPenWidths ? dashes({3, 1, 1, 1, 1, 1}) : dashes({6, 2, 1, 2, 1, 2});
         default: return {};
     }
 }
