@@ -134,6 +134,9 @@ TEST_F(Preview, PagesThroughTheReportByButtonsAndTypedNumbers) {
         p.CurrPageEditKeyPress(p.CurrPageEdit, digit);
         EXPECT_EQ(letter, 0);
         EXPECT_EQ(digit, '7');
+        const int shown = p.PageIndex;
+        EXPECT_THROW(Enter("1x"), EConvertError) << "a pasted text that is no number";
+        EXPECT_EQ(p.PageIndex, shown);
         p.CloseSpeedButtonClick(nullptr);
     });
     EXPECT_FALSE(preview_->Execute()) << "Close prints nothing";
@@ -346,15 +349,30 @@ TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     preview_->Execute();
 }
 
+// The preview's sheet and the PDF page keep the paper's proportions when the printer's
+// resolutions differ: each axis is scaled by its own.
 TEST_F(Preview, TheSheetKeepsThePaperProportionsAndShowsItsMargins) {
-    PaintPreview(10);
-    // The stand-in printer: 8.5 x 11 inch paper, 1/8 inch margins, at 600 pixels per inch.
     const double screen = ScreenPixelsPerInch();
-    EXPECT_NEAR(preview_->BasePanelWidth, 8.5 * screen, 1);
-    EXPECT_NEAR(preview_->BasePanelHeight, 11 * screen, 1);
-    EXPECT_NEAR(preview_->BaseImageLeft, screen / 8, 1);
-    EXPECT_NEAR(RadonMainForm->ReportTarget.PageWidth, 8.25 * screen, 1);
-    EXPECT_NEAR(RadonMainForm->ReportTarget.PageHeight, 10.75 * screen, 1);
+    for (const auto& [dpiX, dpiY] : {std::pair{600, 600}, std::pair{600, 300}, std::pair{300, 600}}) {
+        SCOPED_TRACE(std::to_string(dpiX) + " x " + std::to_string(dpiY));
+        InstallPrinter({"Letter", 8.5, 11}, dpiX, dpiY);
+        PaintPreview(10);
+        EXPECT_NEAR(preview_->BasePanelWidth, 8.5 * screen, 1);
+        EXPECT_NEAR(preview_->BasePanelHeight, 11 * screen, 1);
+        EXPECT_NEAR(preview_->BaseImageLeft, screen / 8, 1);
+        EXPECT_NEAR(preview_->BaseImageTop, screen / 8, 1);
+        EXPECT_NEAR(RadonMainForm->ReportTarget.PageWidth, 8.25 * screen, 1);
+        EXPECT_NEAR(RadonMainForm->ReportTarget.PageHeight, 10.75 * screen, 1);
+
+        preview_->SaveDialog->SetFileName(TempFile("report_resolution.pdf").c_str());
+        RadonMainForm->PrintReportToPdf();
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageWidth, static_cast<int>(8.5 * dpiX));
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageHeight, 11 * dpiY);
+        EXPECT_EQ(RadonMainForm->PrinterDpiX, dpiX);
+        EXPECT_EQ(RadonMainForm->PrinterDpiY, dpiY);
+    }
+    DeleteFileA(TempFile("report_resolution.pdf").c_str());
+    InstallPrinter({"Letter", 8.5, 11});
 }
 
 TEST_F(Preview, CommandsWithoutATestShowTheMessageAndOpenNoDialog) {

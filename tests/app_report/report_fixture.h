@@ -93,12 +93,16 @@ struct Paper {
     double Width, Height;  // inches
 };
 
-// A printer of 600 pixels per inch with 1/8 inch margins on `paper`, drawing on a recording
-// canvas.
-inline void InstallPrinter(const Paper& paper) {
-    Hooks().CreatePrinterStandIn = [paper] {
+// A printer of `dpiX` x `dpiY` pixels per inch with 1/8 inch margins on `paper`, drawing on a
+// recording canvas.
+inline void InstallPrinter(const Paper& paper, int dpiX = 600, int dpiY = 600) {
+    Hooks().CreatePrinterStandIn = [=] {
         TPrinterStandIn standIn;
         TPrinterDeviceCaps& caps = standIn.Caps;
+        caps.LogPixelsX = dpiX;
+        caps.LogPixelsY = dpiY;
+        caps.PhysicalOffsetX = dpiX / 8;
+        caps.PhysicalOffsetY = dpiY / 8;
         caps.PhysicalWidth = static_cast<int>(paper.Width * caps.LogPixelsX);
         caps.PhysicalHeight = static_cast<int>(paper.Height * caps.LogPixelsY);
         caps.HorzRes = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;

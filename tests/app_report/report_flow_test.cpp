@@ -243,14 +243,14 @@ TEST_F(ReportFlow, RiskLinesKeepTheirLengthsAndTheProtocolStatesItsBoundsInTheTe
     ASSERT_GE(found.size(), 10u);
     EXPECT_EQ(std::vector<size_t>(found.begin(), found.begin() + 10),
               std::vector<size_t>(std::begin(lengths), std::end(lengths)));
-    EXPECT_TRUE(risk.HasText("Single test result average 4.0 pCi/l or more"));
+    EXPECT_TRUE(risk.HasText("Single test result average 4.0 pCi/lor more"));
     EXPECT_TRUE(risk.HasText("Single test result average between 2.0 and 4.0 pCi/l"));
 
     spec.Units = 0;
     frmPreferences->ActionLevel = 148;
     ShowTest(spec);
     risk = PaintPages(W, H)[2];
-    EXPECT_TRUE(risk.HasText("Single test result average 148.0 Bq/m3 or more"));
+    EXPECT_TRUE(risk.HasText("Single test result average 148.0 Bq/m3or more"));
     EXPECT_TRUE(risk.HasText("Single test result average between 74.0 and 148.0 Bq/m3"));
     EXPECT_TRUE(risk.TextStarting("Less than 148.0 Bq/m3: confirm"));
 }

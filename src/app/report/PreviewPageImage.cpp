@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -22,18 +23,19 @@ void ShrinkByAveraging(TBitmap& source, TBitmap& shrunk, int width, int height) 
     source.SetPixelFormat(pf32bit);
     shrunk.SetPixelFormat(pf32bit);
     shrunk.SetSize(width, height);
+    std::vector<const uint8_t*> sourceRows(source.Height());
+    for (int row = 0; row < source.Height(); ++row)
+        sourceRows[row] = static_cast<const uint8_t*>(source.ScanLine(row));
     for (int y = 0; y < height; ++y) {
         const TSpan rows = SpanOf(y, source.Height(), height);
         auto* out = static_cast<uint8_t*>(shrunk.ScanLine(y));
         for (int x = 0; x < width; ++x) {
             const TSpan columns = SpanOf(x, source.Width(), width);
             unsigned sum[3] = {0, 0, 0};
-            for (int row = rows.First; row < rows.End; ++row) {
-                const auto* in = static_cast<const uint8_t*>(source.ScanLine(row));
+            for (int row = rows.First; row < rows.End; ++row)
                 for (int column = columns.First; column < columns.End; ++column)
                     for (int channel = 0; channel < 3; ++channel)
-                        sum[channel] += in[4 * column + channel];
-            }
+                        sum[channel] += sourceRows[row][4 * column + channel];
             const unsigned count = (rows.End - rows.First) * (columns.End - columns.First);
             for (int channel = 0; channel < 3; ++channel)
                 out[4 * x + channel] = static_cast<uint8_t>(sum[channel] / count);
