@@ -2,7 +2,9 @@
 // placement at the screen's edges, the plain look, the drawn balloon and its pictures, and
 // mouse messages on a shown balloon.
 #include "UiBalloonHint.h"
+#include "cl_extctrls.h"
 #include "form_fixture.h"
+#include "freed_memory_watch.h"
 #include "ui_pump.h"
 
 namespace {
@@ -291,6 +293,27 @@ TEST_F(BalloonHintTest, MouseOnTheBalloonReachesTheHintControl) {
     Application->ProcessMessages();
     EXPECT_FALSE(window->HintActive());
     EXPECT_FALSE(IsWindow(handle) && IsWindowVisible(handle));
+}
+
+// The control whose hint is up may be freed meanwhile: the mouse on the balloon then reaches
+// nothing and the freed control is left alone.
+TEST_F(BalloonHintTest, AFreedHintControlIsForgotten) {
+    auto* panel = new TCustomPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(250, 150, 200, 150);
+    panel->SetHint("A panel's hint");
+    panel->SetShowHint(true);
+    int downs = 0;
+    panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    TUiCustomHintWindow* window = ShowAt(300, 200);
+    ASSERT_TRUE(window->HintActive());
+    TFreedMemoryWatch watch;
+    panel->Free();
+    window->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(10, 1));
+    window->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    EXPECT_EQ(downs, 0);
+    EXPECT_GT(watch.Kept(), 0);
+    EXPECT_TRUE(watch.Untouched());
 }
 
 }  // namespace

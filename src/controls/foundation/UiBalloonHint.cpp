@@ -268,8 +268,23 @@ void TUiCustomHintWindow::DoShowHint(AnsiString& hintStr, bool& canShow, THintIn
         hintInfo.HintMaxWidth = Component->CaptionWidth();
         if (Component->OnShowHint) Component->OnShowHint(hintStr, canShow, hintInfo);
     }
+    FollowHintControl(hintInfo.HintControl);
     hintInfo_ = hintInfo;
     SetColor(hintInfo.HintColor);
+}
+
+// The hint's control may be freed while its balloon is up: the window then forgets it rather
+// than place the balloon or pass the mouse on through a freed control.
+void TUiCustomHintWindow::FollowHintControl(TControl* control) {
+    if (hintInfo_.HintControl == control) return;
+    if (hintInfo_.HintControl) hintInfo_.HintControl->RemoveFreeNotification(this);
+    if (control) control->FreeNotification(this);
+}
+
+void TUiCustomHintWindow::Notification(TComponent* component, TOperation operation) {
+    THintWindow::Notification(component, operation);
+    if (operation == opRemove && component == hintInfo_.HintControl)
+        hintInfo_.HintControl = nullptr;
 }
 
 void TUiCustomHintWindow::AdjustBoundsForPointer(TRect& rect, bool body) const {

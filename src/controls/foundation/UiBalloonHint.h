@@ -131,6 +131,7 @@ class TUiCustomHintWindow : public THintWindow {
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     int CaptionWidth = 100;
     TColor FrameColor = clInfoText;
@@ -171,6 +172,7 @@ private:
     void FitToScreen(int& x, int& y, int x0, int y0, int w, int h);
     void BelongToApplication();
     void ForwardToHintControl(TMessage& message);
+    void FollowHintControl(TControl* control);
 
     TUiHintCorner cornerInUse_ = hcUpperRight;
     THintInfo hintInfo_;
