@@ -1062,6 +1062,40 @@ TEST(GIFImage, OptimizeColorMapMergesLocalTablesAndKeepsTheColours)
     EXPECT_EQ(CountDifferences(single.Image->Frame(0), ReferenceFrames("bits4")[0]), 0);
 }
 
+// 257 colours in two local tables: the least used (pure red) is one too many for the global
+// table and takes the kept colour nearest to it channel by channel, (250, 0, 0), not pure green,
+// whose channel differences add up to 0.
+TEST(GIFImage, AColourBeyondTheGlobalTableTakesItsNearestKeptColour)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto addFrame = [&](const std::vector<TGIFColor>& colours, const std::vector<int>& uses) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& c : colours)
+            frame->ColorMap()->Add(c);
+        std::vector<uint8_t> pixels;
+        for (size_t i = 0; i < colours.size(); ++i)
+            pixels.insert(pixels.end(), uses[i], static_cast<uint8_t>(i));
+        frame->SetBounds(3, static_cast<int>(pixels.size()));
+        frame->SetBounds(4, 1);
+        std::copy(pixels.begin(), pixels.end(), frame->Data());
+        return frame;
+    };
+    std::vector<TGIFColor> first{{0, 255, 0}, {250, 0, 0}};
+    for (int i = 0; i < 198; ++i)
+        first.push_back(TGIFColor{static_cast<uint8_t>(i), 100, 200});
+    std::vector<TGIFColor> second{{255, 0, 0}};
+    for (int i = 0; i < 56; ++i)
+        second.push_back(TGIFColor{static_cast<uint8_t>(i), 50, 50});
+    addFrame(first, std::vector<int>(first.size(), 2));
+    std::vector<int> secondUses(second.size(), 2);
+    secondUses[0] = 1;
+    TGIFSubImage* frame = addFrame(second, secondUses);
+    image->OptimizeColorMap();
+    ASSERT_EQ(image->GetColorMap()->Count(), 256);
+    EXPECT_EQ(image->GetColorMap()->Colors()[frame->Data()[0]], (TGIFColor{250, 0, 0}));
+}
+
 // Sorting a table by use puts the most used colour first and drops the colours no pixel uses.
 TEST(GIFImage, OptimizingAColorMapSortsByUseAndDropsUnusedColours)
 {
