@@ -940,13 +940,20 @@ int TWinItemStrings::IndexOf(const AnsiString& s) const {
     }
 }
 
-void TWinItemStrings::SetSorted(bool sorted) {
+std::vector<int> TWinItemStrings::SetSorted(bool sorted) {
     sorted_ = sorted;
-    if (sorted)
-        std::stable_sort(stored_.begin(), stored_.end(),
-                         [](const StoredItem& a, const StoredItem& b) {
-                             return CompareText(a.text, b.text) < 0;
-                         });
+    std::vector<int> from;
+    if (!sorted || stored_.empty()) return from;
+    from.resize(stored_.size());
+    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<int>(i);
+    std::stable_sort(from.begin(), from.end(), [this](int a, int b) {
+        return CompareText(stored_[a].text, stored_[b].text) < 0;
+    });
+    std::vector<StoredItem> sortedItems;
+    sortedItems.reserve(stored_.size());
+    for (int index : from) sortedItems.push_back(stored_[index]);
+    stored_.swap(sortedItems);
+    return from;
 }
 
 int TWinItemStrings::ItemIndex() const {
@@ -967,23 +974,23 @@ void TWinItemStrings::SaveFromWindow() {
     storedIndex_ = static_cast<int>(Send(messages_.getCurSel));
 }
 
-void TWinItemStrings::LoadIntoWindow() {
-    // A sorting window moves items as others arrive: follow the selected one.
-    int selected = -1;
+std::vector<int> TWinItemStrings::LoadIntoWindow() {
+    // A sorting window places each item among those already there.
+    std::vector<int> from;
     for (size_t i = 0; i < stored_.size(); ++i) {
         const StoredItem& item = stored_[i];
         const int index = static_cast<int>(
             Send(messages_.add, 0, reinterpret_cast<LPARAM>(item.text.c_str())));
         if (index < 0) continue;
         Send(messages_.setData, index, reinterpret_cast<LPARAM>(item.object));
-        if (static_cast<int>(i) == storedIndex_)
-            selected = index;
-        else if (selected >= 0 && index <= selected)
-            ++selected;
+        from.insert(from.begin() + std::min<size_t>(index, from.size()), static_cast<int>(i));
     }
-    if (selected >= 0) Send(messages_.setCurSel, static_cast<WPARAM>(selected));
+    const auto selected = std::find(from.begin(), from.end(), storedIndex_);
+    if (storedIndex_ >= 0 && selected != from.end())
+        Send(messages_.setCurSel, static_cast<WPARAM>(selected - from.begin()));
     stored_.clear();
     storedIndex_ = -1;
+    return from;
 }
 
 void TWinItemStrings::SetUpdateState(bool updating) {
@@ -1341,7 +1348,7 @@ void TCustomListBox::CreateWnd() {
     if (IsVirtual())
         SendMessageA(window, LB_SETCOUNT, virtualCount_, 0);
     else
-        items_->LoadIntoWindow();
+        ItemsReordered(items_->LoadIntoWindow());
     if (style_ == lbStandard && itemHeightSet_) SendMessageA(window, LB_SETITEMHEIGHT, 0, itemHeight_);
     if (columns_ > 0) SendMessageA(window, LB_SETCOLUMNWIDTH, Width() / columns_, 0);
     if (tabWidth_ != 0) SendMessageA(window, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabWidth_));
@@ -1438,7 +1445,8 @@ void TCustomListBox::SetTopIndex(int index) { SendMessageA(Handle(), LB_SETTOPIN
 
 void TCustomListBox::SetSorted(bool sorted) {
     if (!StoreChanged(sorted_, sorted)) return;
-    items_->SetSorted(sorted);
+    const std::vector<int> from = items_->SetSorted(sorted);
+    if (!from.empty()) ItemsReordered(from);
     RecreateWnd();
 }
 

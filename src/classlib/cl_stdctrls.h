@@ -87,7 +87,7 @@ class TCustomEdit : public TWinControl {
     void ClearSelection();
     bool Modified();
     void SetModified(bool modified);
-    void Clear() { SetText(AnsiString()); }
+    virtual void Clear() { SetText(AnsiString()); }
     // Select the whole text when the edit gets the focus.
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
@@ -260,13 +260,15 @@ class TWinItemStrings : public TStrings {
     int Add(const AnsiString& s) override;
     int IndexOf(const AnsiString& s) const override;
 
-    // Kept in order when the window is not there.
-    void SetSorted(bool sorted);
+    // Kept in order when the window is not there. Answers where the stored items came from
+    // when sorting moved them (the item now at k was at [k]), nothing otherwise.
+    std::vector<int> SetSorted(bool sorted);
     int ItemIndex() const;
     void SetItemIndex(int index);
-    // DestroyWnd: copies the window's items out; CreateWnd: puts them back.
+    // DestroyWnd: copies the window's items out; CreateWnd: puts them back and answers where
+    // each item of the window came from (a sorting window may take them in another order).
     void SaveFromWindow();
-    void LoadIntoWindow();
+    std::vector<int> LoadIntoWindow();
 
 protected:
     void SetUpdateState(bool updating) override;
@@ -479,6 +481,9 @@ protected:
     virtual void MeasureItem(int index, int& height);
     virtual AnsiString GetItemText(int index);
     void KeyPress(char& key) override;
+    // The items were put in another order by sorting, with or without the window: the item
+    // now at k was at from[k]. For descendants that keep data beside each item.
+    virtual void ItemsReordered(const std::vector<int>& /*from*/) {}
 
 private:
     friend class TWinItemStrings;

@@ -517,6 +517,13 @@ void TGIFExtensionList::SetExtension(int index, TGIFExtension* extension)
     SetItem(index, extension);
 }
 
+namespace {
+
+// The largest extension object with its place in the list.
+constexpr int64_t kExtensionRecordBytes = 128;
+
+}  // namespace
+
 void TGIFExtensionList::LoadFromStream(TStream* stream, TObject* parent)
 {
     auto* frame = dynamic_cast<TGIFSubImage*>(parent);
@@ -533,6 +540,8 @@ void TGIFExtensionList::LoadFromStream(TStream* stream, TObject* parent)
         if (!extensionClass)
             RaiseGIFError(sUnknownExtension);
         adapter.Skip(-1);
+        if (OwnerImage)
+            OwnerImage->ChargeRecordBytes(kRecordOverhead + kExtensionRecordBytes);
         TGIFExtension* extension = extensionClass->Create(frame);
         try {
             extension->LoadFromStream(stream);

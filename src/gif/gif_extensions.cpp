@@ -49,10 +49,13 @@ std::vector<AppEntry>& AppIds()
 
 template <class T> TGIFExtension* CreateExtension(TGIFSubImage* frame) { return new T(frame); }
 
-void ReadLines(TGIFByteStream& stream, TStringList* lines)
+void ReadLines(TGIFByteStream& stream, TStringList* lines, TGIFImage* image)
 {
     std::vector<AnsiString> read;
-    ReadStringBlocks(stream, read);
+    ReadStringBlocks(stream, read, [image](int size) {
+        if (image)
+            image->ChargeRecordBytes(kRecordOverhead + sizeof(AnsiString) + size);
+    });
     lines->Clear();
     for (const AnsiString& line : read)
         lines->Add(line);
@@ -270,7 +273,7 @@ void TGIFTextExtension::LoadFromStream(TStream* stream)
     TGIFStreamAdapter adapter(stream);
     ReadExtensionHeader(adapter);
     ReadExactly(adapter, TextBlock, 13);
-    ReadLines(adapter, TextLines);
+    ReadLines(adapter, TextLines, OwnerImage);
 }
 
 int TGIFTextExtension::GetBounds(int index) const
@@ -351,7 +354,7 @@ void TGIFCommentExtension::LoadFromStream(TStream* stream)
 {
     TGIFStreamAdapter adapter(stream);
     ReadExtensionHeader(adapter);
-    ReadLines(adapter, TextLines);
+    ReadLines(adapter, TextLines, OwnerImage);
 }
 
 void TGIFApplicationExtension::SaveToStream(TStream* stream)
@@ -457,6 +460,8 @@ void TGIFUnknownAppExtension::LoadData(TGIFByteStream& stream)
     FreeBlocks();
     uint8_t size = 0;
     while (TryReadStreamByte(stream, size) && size != 0) {
+        if (OwnerImage)
+            OwnerImage->ChargeRecordBytes(2 * kRecordOverhead + sizeof(TGIFBlock) + size);
         auto* block = new TGIFBlock(size);
         try {
             block->LoadFromStream(stream);

@@ -344,7 +344,15 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
     if (!paint.stroke) return true;
     paint.strokeColor = color & 0x00FFFFFF;
     paint.lineWidth = std::max(cosmetic ? cosmeticWidth_ : width * toPage.Scale(), cosmeticWidth_);
-    const double unit = std::max(1.0, paint.lineWidth);
+    paint.dash = DashPattern(kind, cosmetic, paint.lineWidth);
+    return true;
+}
+
+// A geometric pen's dashes are those GDI draws, in pen widths, so that a short stroke (a
+// legend's line sample) shows as many dashes as on the screen; a cosmetic pen's are in lengths
+// of at least one unit of the page.
+std::vector<HPDF_UINT16> EmfTranslator::DashPattern(DWORD kind, bool cosmetic, double lineWidth) {
+    const double unit = cosmetic ? std::max(1.0, lineWidth) : lineWidth;
     auto dashes = [unit](std::initializer_list<double> lengths) {
         std::vector<HPDF_UINT16> pattern;
         for (double length : lengths) {
@@ -353,13 +361,12 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
         return pattern;
     };
     switch (kind) {
-        case PS_DASH: paint.dash = dashes({6, 2}); break;
-        case PS_DOT: paint.dash = dashes({1, 2}); break;
-        case PS_DASHDOT: paint.dash = dashes({6, 2, 1, 2}); break;
-        case PS_DASHDOTDOT: paint.dash = dashes({6, 2, 1, 2, 1, 2}); break;
-        default: break;
+        case PS_DASH: return cosmetic ? dashes({6, 2}) : dashes({3, 1});
+        case PS_DOT: return cosmetic ? dashes({1, 2}) : dashes({1, 1});
+        case PS_DASHDOT: return cosmetic ? dashes({6, 2, 1, 2}) : dashes({3, 1, 1, 1});
+        case PS_DASHDOTDOT: return cosmetic ? dashes({6, 2, 1, 2, 1, 2}) : dashes({3, 1, 1, 1, 1, 1});
+        default: return {};
     }
-    return true;
 }
 
 bool EmfTranslator::ReadBrush(HDC dc, Paint& paint) const {

@@ -72,8 +72,37 @@ TEST_F(BalloonHintTest, ComponentInstallsTheBalloonWindowWhileItLives) {
     EXPECT_EQ(Application->HintWindow()->ClassName(), "THintWindow");
     EXPECT_FALSE(Application->OnShowHint) << "the balloon's handler leaves with its window";
     form->SetHint("plain");
+    SetCursorPos(200, 200);
     Application->ActivateHint(TPoint(200, 200));
     Application->ProcessMessages();
+    const HWND plain = Application->HintWindow()->WindowHandle();
+    ASSERT_TRUE(IsWindowVisible(plain)) << "the next hint is shown by the plain window";
+    EXPECT_EQ(Application->HintWindow()->Caption(), "plain");
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(plain, region), ERROR) << "a rectangle, not a balloon";
+    DeleteObject(region);
+}
+
+// The window styles one component at a time; the one it lets go holds no window any more,
+// whatever happens to that window later.
+TEST_F(BalloonHintTest, SeveralComponentsShareTheWindowOneAtATime) {
+    auto* second = new TUiBalloonHints(form);
+    second->SetColor(clLime);
+    TUiCustomHintWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Component, second) << "the last one found";
+    EXPECT_EQ(second->Window(), window);
+    EXPECT_EQ(hints->Window(), nullptr) << "the first let the window go";
+    Application->SetShowHint(false);
+    EXPECT_EQ(hints->Window(), nullptr);
+    EXPECT_EQ(second->Window(), nullptr);
+    Application->SetShowHint(true);
+    second->Free();
+    window = Window();
+    ASSERT_NE(window, nullptr) << "the first component's balloon class is back";
+    EXPECT_EQ(window->Component, hints) << "the component that stays styles the new window";
+    EXPECT_EQ(hints->Window(), window);
+    EXPECT_EQ(window->Color(), clYellow);
 }
 
 TEST_F(BalloonHintTest, PlacementTurnsAtTheScreensEdges) {

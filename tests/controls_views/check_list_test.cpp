@@ -173,6 +173,42 @@ TEST_F(CheckListTest, EnablingTheControlSetsEveryItemAndRecreationKeepsStates) {
     EXPECT_FALSE(list->GetItemChecked(1));
 }
 
+// Sorting takes each item's state and enabled flag along with its text: in a window that sorts
+// its items anew, and in a list sorted before its window exists, also for an item inserted
+// into the sorted list (which the window, made later or again, puts in order).
+TEST_F(CheckListTest, SortingKeepsEachStateWithItsItem) {
+    const struct {
+        const char* text;
+        TCheckBoxState state;
+        bool enabled;
+    } expected[] = {{"a", cbGrayed, true},
+                    {"ab", cbUnchecked, true},
+                    {"b", cbUnchecked, false},
+                    {"c", cbChecked, true}};
+    for (const bool windowMade : {true, false}) {
+        SCOPED_TRACE(windowMade ? "with its window" : "before its window");
+        list = new TUiCheckList(form);
+        if (windowMade) list->SetParent(form);
+        list->AddEx("c", true, true);
+        list->Items()->Add("a");
+        list->SetItemState(1, cbGrayed);
+        list->AddEx("b", false, false);
+        list->SetSorted(true);
+        EXPECT_EQ(list->Items()->CommaText(), "a,b,c");
+        list->Items()->Insert(0, "ab");
+        if (windowMade)
+            list->RecreateWnd();
+        else
+            list->SetParent(form);
+        Pump();
+        ASSERT_EQ(list->Items()->CommaText(), "a,ab,b,c");
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(list->GetItemState(i), expected[i].state) << expected[i].text;
+            EXPECT_EQ(list->GetItemEnabled(i), expected[i].enabled) << expected[i].text;
+        }
+    }
+}
+
 // Items come back from a written form with their states and enabled flags; item texts in the
 // text form's shape stay plain text; an empty list stores no items.
 TEST_F(CheckListTest, ItemsAndTheirStatesSurviveAFormStream) {

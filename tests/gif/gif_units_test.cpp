@@ -10,6 +10,7 @@
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_reduce.h"
+#include "gif_stream.h"
 
 namespace {
 
@@ -121,6 +122,28 @@ TEST(GIFEncoder, AFailureWithNothingBufferedWritesNoTerminator)
         EXPECT_THROW(CreateGIFEncoder(compression)->EncodeFrame(out, 1, 2, 2, false, outside, 2), GIFException);
         EXPECT_EQ(out.Bytes(), (Bytes{2})) << compression;
     }
+}
+
+// The sub-block stream base transfers nothing: reading, writing and seeking are refused.
+TEST(GIFStream, RefusesReadingWritingAndSeeking)
+{
+    TMemoryStream destination;
+    TOwnedPtr<TGIFStream> stream(new TGIFStream(&destination));
+    uint8_t byte = 0;
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"Read", [&] { stream->Read(&byte, 1); }},
+        {"Write", [&] { stream->Write(&byte, 1); }},
+        {"Seek", [&] { stream->Seek(0, soBeginning); }}};
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        try {
+            operation();
+            ADD_FAILURE() << "not refused";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.Message().c_str(), "Invalid stream operation");
+        }
+    }
+    EXPECT_EQ(destination.Size(), 0);
 }
 
 TOwnedPtr<TGIFImage> TwoFrameImage()

@@ -129,8 +129,9 @@ void TUiCheckListStrings::Put(int index, const AnsiString& s) {
     const int selected = list_->ItemIndex();
     BeginUpdate();
     Delete(index);
-    InsertObject(index, s, object);
-    packets_[index] = packet;
+    const int at = InsertItem(index, s);
+    items_->PutObject(at, object);
+    packets_[at] = packet;
     list_->SetItemIndex(selected);
     EndUpdate();
 }
@@ -151,14 +152,25 @@ int TUiCheckListStrings::Add(const AnsiString& s) {
     return index;
 }
 
-void TUiCheckListStrings::Insert(int index, const AnsiString& s) {
+int TUiCheckListStrings::InsertItem(int index, const AnsiString& s) {
     if (index < 0 || index > GetCount()) IndexError(index);
+    int at = index;
     {
         TFlagGuard adding(list_->adding_);
-        items_->Insert(index, s);
-        packets_.insert(packets_.begin() + index, TPacket());
+        if (!list_->HandleAllocated() && list_->Sorted())
+            at = items_->Add(s);
+        else
+            items_->Insert(index, s);
+        packets_.insert(packets_.begin() + at, TPacket());
     }
     list_->Invalidate();
+    return at;
+}
+
+void TUiCheckListStrings::Insert(int index, const AnsiString& s) { InsertItem(index, s); }
+
+void TUiCheckListStrings::InsertObject(int index, const AnsiString& s, TObject* object) {
+    items_->PutObject(InsertItem(index, s), object);
 }
 
 void TUiCheckListStrings::Delete(int index) {
@@ -175,8 +187,21 @@ void TUiCheckListStrings::Clear() {
 void TUiCheckListStrings::Move(int currentIndex, int newIndex) {
     if (currentIndex == newIndex) return;
     const TPacket packet = Packet(currentIndex);
-    TStrings::Move(currentIndex, newIndex);
-    packets_[newIndex] = packet;
+    const AnsiString text = Get(currentIndex);
+    TObject* object = GetObject(currentIndex);
+    BeginUpdate();
+    Delete(currentIndex);
+    const int at = InsertItem(newIndex, text);
+    items_->PutObject(at, object);
+    packets_[at] = packet;
+    EndUpdate();
+}
+
+void TUiCheckListStrings::Reorder(const std::vector<int>& from) {
+    std::vector<TPacket> reordered;
+    reordered.reserve(from.size());
+    for (int index : from) reordered.push_back(packets_.at(index));
+    packets_.swap(reordered);
 }
 
 void TUiCheckListStrings::Exchange(int index1, int index2) {

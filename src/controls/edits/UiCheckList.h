@@ -30,6 +30,7 @@ class TUiCheckListStrings : public TStrings {
     void PutObject(int index, TObject* object) override;
     int Add(const AnsiString& s) override;
     void Insert(int index, const AnsiString& s) override;
+    void InsertObject(int index, const AnsiString& s, TObject* object) override;
     void Delete(int index) override;
     void Clear() override;
     void Move(int currentIndex, int newIndex) override;
@@ -46,12 +47,17 @@ class TUiCheckListStrings : public TStrings {
 
     TPacket& Packet(int index);
     const TPacket& Packet(int index) const;
+    // The list box put its items in another order: the packets follow their items.
+    void Reorder(const std::vector<int>& from);
 
 protected:
     void SetUpdateState(bool updating) override;
 
 private:
     void CheckIndex(int index) const;
+    // Inserts the text with a default packet where the list box placed it (a sorted list
+    // without its window places it in order) and answers that index.
+    int InsertItem(int index, const AnsiString& s);
     // Reads a list of values, handing each to `apply` with its index while there are items.
     template <class Apply>
     void ReadItemValues(TReader* reader, Apply apply);
@@ -132,6 +138,7 @@ protected:
     ~TUiCheckList() override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void ItemsReordered(const std::vector<int>& from) override { items_->Reorder(from); }
     int InitialTabStopOffset() override { return glyphWidth_; }
     void DrawListItem(int index, TRect rect, TOwnerDrawState state) override;
     void DefaultDrawItem(int index, TRect rect, TOwnerDrawState state) override;

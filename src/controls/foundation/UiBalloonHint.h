@@ -98,6 +98,8 @@ protected:
 
 private:
     void FontChanged();
+    // Lets the connected window go: it no longer refers to this component.
+    void ReleaseWindow();
     // Stores a setting and hands it on to the connected hint window.
     template <class T>
     void Mirror(T& field, const T& value, T TUiCustomHintWindow::*windowField);
