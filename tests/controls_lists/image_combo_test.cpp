@@ -111,11 +111,15 @@ TEST_F(ImageComboTest, RowHeightFollowsFontAndImages) {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight());
-    combo->SetImages(images);
-    EXPECT_EQ(std::max<int>(metric.tmHeight + 4, 16), combo->ItemHeight());
-    combo->Font()->SetHeight(-30);
-    EXPECT_GT(combo->ItemHeight(), 30);
+    // Images taller than the font's rows, so that giving them up shows.
+    auto* tall = new TCustomImageList(form, 32, 32);
+    ASSERT_LT(metric.tmHeight + 4, 32);
+    combo->SetImages(tall);
+    EXPECT_EQ(32, combo->ItemHeight());
+    combo->Font()->SetHeight(-40);
+    EXPECT_GT(combo->ItemHeight(), 40);
     combo->Font()->SetHeight(-10);
+    EXPECT_EQ(32, combo->ItemHeight());
     combo->SetImages(nullptr);
     EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight()) << "the images' height is given up";
 }
