@@ -136,6 +136,9 @@ void TErrorCodesForm::SaveToLogButtonClick(TObject*) {
         MessageDlg("No errors were found in the monitor.", mtInformation, {mbOK}, 0);
         return;
     }
+    // The memo's lines already end in CR LF: written as they stand, not as text-mode output
+    // that would put a second CR before each LF. A log that cannot be written is said so,
+    // never confirmed as saved.
     const AnsiString log = DateToStr(Date()) + "\r\n" + ErrorMemo->Text();
     try {
         WriteFileWhole(LogFileName(), log.c_str(), static_cast<size_t>(log.Length()));

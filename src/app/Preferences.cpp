@@ -613,6 +613,7 @@ void TfrmPreferences::SetupSendRMBtnClick(TObject*) {
         SendCompanyPinAndUnits();
         if (SetMonitorTimeCB->GetChecked()) SendClock();
     } catch (const QMCRadonDataError& e) {
+        hourglass.Restore();
         ShowMonitorError(e);
     }
 }

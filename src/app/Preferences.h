@@ -57,7 +57,9 @@ class TfrmPreferences : public TForm, public TPrintSettings {
     void btnRetrieveClick(TObject* sender);
     void SetupSendRMBtnClick(TObject* sender);
     void SetMonitorTimeCBClick(TObject* sender);
-    // The seven site and chart print boxes: a click only changes their own state.
+    // The seven site and chart print boxes: a click only changes their own state. Resetting the
+    // clock pickers here would lose the time set for the monitor (or read from it) whenever a
+    // print option is ticked, or filled in when the window is shown.
     void PrintOptionClick(TObject* sender);
     void RadonUnitsComboBoxChange(TObject* sender);
     void btnSelectDigitalSignatureClick(TObject* sender);

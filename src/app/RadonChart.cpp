@@ -135,9 +135,13 @@ void TRadonMainForm::FeedChart(bool retrievalView) {
     const int readings = ReadingCount(record);
     for (int i = 1; i <= readings; ++i) {
         const TMeasurement& m = record.Measurements[i];
-        const double c = concentration.Of(m);
-        peak = std::max(peak, c);
-        RadonSeries->AddXY(x, c);
+        // Without a usable calibration factor or interval there is no concentration to plot:
+        // an infinite one would take the left axis to infinity.
+        if (concentration.Known()) {
+            const double c = concentration.Of(m);
+            peak = std::max(peak, c);
+            RadonSeries->AddXY(x, c);
+        }
         if (model6916) {
             TemperatureSeries->AddXY(x, picocuries ? m.Temperature * 1.8 + 32 : m.Temperature);
             HumiditySeries->AddXY(x, m.Humidity);

@@ -99,6 +99,8 @@ void TControlScrollBar::Assign(TPersistent* source) {
     SetPosition(other->position_);
 }
 
+// A smaller range or a larger client leaves fewer positions: the position comes back into range
+// through SetPosition, so that the children move with it and stay where the position says.
 void TControlScrollBar::Update() {
     if (!control_->HandleAllocated() || control_->updatingScrollBars_) return;
     control_->updatingScrollBars_ = true;
@@ -107,11 +109,11 @@ void TControlScrollBar::Update() {
         if (position_ != 0) SetPosition(0);
         ShowScrollBar(control_->Handle(), bar, FALSE);
     } else {
+        ShowScrollBar(control_->Handle(), bar, TRUE);
+        SetPosition(position_);
         SCROLLINFO info{sizeof(info), SIF_ALL, 0, range_ - 1,
                         static_cast<UINT>(ClientSize() + 1), position_, 0};
-        ShowScrollBar(control_->Handle(), bar, TRUE);
         SetScrollInfo(control_->Handle(), bar, &info, TRUE);
-        position_ = std::min(position_, MaxPosition());
     }
     control_->updatingScrollBars_ = false;
 }

@@ -39,7 +39,26 @@ extern "C" void JpegErrorExit(j_common_ptr info) {
     longjmp(session->jump, 1);
 }
 
-extern "C" void JpegQuietMessage(j_common_ptr) {}
+// The warnings that say pixels are missing or wrong: the data ends early or is corrupt, and
+// libjpeg would fill the rest grey. Such a picture is refused like one cut in its header; the
+// other warnings (extraneous bytes between segments, an unreadable colour profile) leave every
+// pixel as the file has it.
+bool MeansDamagedPixels(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+extern "C" void JpegEmitMessage(j_common_ptr info, int level) {
+    if (level < 0 && MeansDamagedPixels(info->err->msg_code)) JpegErrorExit(info);
+}
 
 void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
     for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
@@ -60,7 +79,7 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
 int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegSession* s) {
     s->info.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = JpegErrorExit;
-    s->errors.output_message = JpegQuietMessage;
+    s->errors.emit_message = JpegEmitMessage;
     s->info.client_data = s;
     s->code = 0;
     jpeg_create_decompress(&s->info);

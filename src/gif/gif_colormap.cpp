@@ -21,6 +21,8 @@ void TGIFItem::Warning(TGIFSeverity severity, const AnsiString& message)
         OwnerImage->Warning(this, severity, message);
 }
 
+// Saved into memory first: a save that fails half-way (a pixel outside its table) leaves the
+// file as it was instead of a truncated picture.
 void TGIFItem::SaveToFile(const AnsiString& fileName)
 {
     TMemoryStream stream;
@@ -517,6 +519,13 @@ void TGIFExtensionList::SetExtension(int index, TGIFExtension* extension)
     SetItem(index, extension);
 }
 
+namespace {
+
+// The largest extension object with its place in the list.
+constexpr int64_t kExtensionRecordBytes = 128;
+
+}  // namespace
+
 void TGIFExtensionList::LoadFromStream(TStream* stream, TObject* parent)
 {
     auto* frame = dynamic_cast<TGIFSubImage*>(parent);
@@ -533,6 +542,8 @@ void TGIFExtensionList::LoadFromStream(TStream* stream, TObject* parent)
         if (!extensionClass)
             RaiseGIFError(sUnknownExtension);
         adapter.Skip(-1);
+        if (OwnerImage)
+            OwnerImage->ChargeRecordBytes(kRecordOverhead + kExtensionRecordBytes);
         TGIFExtension* extension = extensionClass->Create(frame);
         try {
             extension->LoadFromStream(stream);

@@ -106,7 +106,14 @@ private:
                 return kNoData;
             // A sub-block shorter than the bits still wanted: carry on into the next one.
             while (bitPos_ + width > bitLimit_) {
-                if (terminatorSeen_ || !Refill())
+                if (terminatorSeen_) {
+                    // The bits left cannot make a code: they are taken and dropped rather than
+                    // completed from the bytes of an earlier sub-block, so that the next read
+                    // finds the buffer empty and reports the under-run.
+                    bitPos_ = bitLimit_;
+                    return kNoData;
+                }
+                if (!Refill())
                     return kNoData;
             }
         }
@@ -124,6 +131,14 @@ private:
         stack_[stackTop_++] = value;
     }
 
+    // Data that ran out before its terminator is not read again. After the terminator a read
+    // touches no stream, and the one after the last code reports an empty bit buffer.
+    void EndUnlessTerminated()
+    {
+        if (!terminatorSeen_)
+            ended_ = true;
+    }
+
     // Decodes the next code onto the stack; answers a negative value when the data ends.
     int DecodeNext()
     {
@@ -131,7 +146,7 @@ private:
             return kEnded;
         int code = ReadCode(codeSize_);
         if (code < 0) {
-            ended_ = true;
+            EndUnlessTerminated();
             return code;
         }
         if (code == clearCode_) {
@@ -140,7 +155,7 @@ private:
                 code = ReadCode(codeSize_);
             while (code == clearCode_);
             if (code == kNoData) {
-                ended_ = true;
+                EndUnlessTerminated();
                 return code;
             }
             firstValue_ = code;

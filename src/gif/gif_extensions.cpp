@@ -1,7 +1,6 @@
 #include "gif_extensions.h"
 
 #include <cstring>
-#include <memory>
 
 #include "gif_dib.h"
 #include "gif_error.h"
@@ -19,16 +18,19 @@ struct AppEntry {
     const TGIFExtensionClass* Class;
 };
 
-std::unique_ptr<std::vector<LabelEntry>> labelRegistry;
-std::unique_ptr<std::vector<AppEntry>> appRegistry;
+// Plain pointers, without destructors of their own: the unit's end, itself run among the
+// static destructors in an order the language leaves open, is the one place that frees them.
+// A smart pointer's destructor could free them first, and the unit's end then a second time.
+std::vector<LabelEntry>* labelRegistry = nullptr;
+std::vector<AppEntry>* appRegistry = nullptr;
 
 std::vector<LabelEntry>& Labels()
 {
     if (!labelRegistry)
-        labelRegistry.reset(new std::vector<LabelEntry>{{0x01, &TGIFTextExtension::Class},
-                                                        {0xF9, &TGIFGraphicControlExtension::Class},
-                                                        {0xFE, &TGIFCommentExtension::Class},
-                                                        {0xFF, &TGIFApplicationExtension::Class}});
+        labelRegistry = new std::vector<LabelEntry>{{0x01, &TGIFTextExtension::Class},
+                                                    {0xF9, &TGIFGraphicControlExtension::Class},
+                                                    {0xFE, &TGIFCommentExtension::Class},
+                                                    {0xFF, &TGIFApplicationExtension::Class}};
     return *labelRegistry;
 }
 
@@ -42,17 +44,20 @@ TGIFApplicationRec AppRec(const char* text)
 std::vector<AppEntry>& AppIds()
 {
     if (!appRegistry)
-        appRegistry.reset(new std::vector<AppEntry>{{AppRec("NETSCAPE2.0"), &TGIFAppExtNSLoop::Class},
-                                                    {AppRec("ANIMEXTS1.0"), &TGIFAppExtNSLoop::Class}});
+        appRegistry = new std::vector<AppEntry>{{AppRec("NETSCAPE2.0"), &TGIFAppExtNSLoop::Class},
+                                                {AppRec("ANIMEXTS1.0"), &TGIFAppExtNSLoop::Class}};
     return *appRegistry;
 }
 
 template <class T> TGIFExtension* CreateExtension(TGIFSubImage* frame) { return new T(frame); }
 
-void ReadLines(TGIFByteStream& stream, TStringList* lines)
+void ReadLines(TGIFByteStream& stream, TStringList* lines, TGIFImage* image)
 {
     std::vector<AnsiString> read;
-    ReadStringBlocks(stream, read);
+    ReadStringBlocks(stream, read, [image](int size) {
+        if (image)
+            image->ChargeRecordBytes(kRecordOverhead + sizeof(AnsiString) + size);
+    });
     lines->Clear();
     for (const AnsiString& line : read)
         lines->Add(line);
@@ -92,8 +97,10 @@ const TGIFExtensionClass TGIFAppExtNSLoop::Class{"TGIFAppExtNSLoop",
 
 void FreeExtensionRegistries()
 {
-    labelRegistry.reset();
-    appRegistry.reset();
+    delete labelRegistry;
+    labelRegistry = nullptr;
+    delete appRegistry;
+    appRegistry = nullptr;
 }
 
 void TGIFTrailer::SaveToStream(TStream* stream)
@@ -270,7 +277,7 @@ void TGIFTextExtension::LoadFromStream(TStream* stream)
     TGIFStreamAdapter adapter(stream);
     ReadExtensionHeader(adapter);
     ReadExactly(adapter, TextBlock, 13);
-    ReadLines(adapter, TextLines);
+    ReadLines(adapter, TextLines, OwnerImage);
 }
 
 int TGIFTextExtension::GetBounds(int index) const
@@ -351,7 +358,7 @@ void TGIFCommentExtension::LoadFromStream(TStream* stream)
 {
     TGIFStreamAdapter adapter(stream);
     ReadExtensionHeader(adapter);
-    ReadLines(adapter, TextLines);
+    ReadLines(adapter, TextLines, OwnerImage);
 }
 
 void TGIFApplicationExtension::SaveToStream(TStream* stream)
@@ -457,6 +464,8 @@ void TGIFUnknownAppExtension::LoadData(TGIFByteStream& stream)
     FreeBlocks();
     uint8_t size = 0;
     while (TryReadStreamByte(stream, size) && size != 0) {
+        if (OwnerImage)
+            OwnerImage->ChargeRecordBytes(2 * kRecordOverhead + sizeof(TGIFBlock) + size);
         auto* block = new TGIFBlock(size);
         try {
             block->LoadFromStream(stream);

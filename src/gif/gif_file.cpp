@@ -9,12 +9,15 @@
 
 const char* const sInvalidSignature = "Invalid GIF signature";
 const char* const sImageTooLarge = "Image is too large";
+const char* const sTooManyFrames = "Image has too many frames";
 const char* const sUnknownBlock = "Unknown GIF block type";
 const char* const sUnknownExtension = "Unknown extension type";
 const char* const sBadExtensionIntroducer = "Invalid extension introducer";
 
 int64_t GIFMaximumFramePixels = int64_t(1) << 24;
 int64_t GIFMaximumImagePixels = int64_t(1) << 26;
+int GIFMaximumFrames = 10000;
+int64_t GIFMaximumRecordBytes = int64_t(1) << 24;
 
 namespace {
 
@@ -51,12 +54,26 @@ void CheckImageSize(int width, int height)
         RaiseGIFError(sImageTooLarge);
 }
 
-void TGIFPixelBudget::Charge(int width, int height)
+void TGIFReadBudget::Charge(int width, int height)
 {
     const int64_t pixels = static_cast<int64_t>(width) * height;
-    if (pixels > GIFMaximumImagePixels - used_)
+    if (pixels > GIFMaximumImagePixels - pixels_)
         RaiseGIFError(sImageTooLarge);
-    used_ += pixels;
+    pixels_ += pixels;
+}
+
+void TGIFReadBudget::ChargeFrame()
+{
+    if (frames_ >= GIFMaximumFrames)
+        RaiseGIFError(sTooManyFrames);
+    ++frames_;
+}
+
+void TGIFReadBudget::ChargeRecord(int64_t bytes)
+{
+    if (bytes > GIFMaximumRecordBytes - recordBytes_)
+        RaiseGIFError(sImageTooLarge);
+    recordBytes_ += bytes;
 }
 
 void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, uint8_t fill)
@@ -143,7 +160,7 @@ void ReadExtensions(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFr
 
 // Reads one frame; answers false when only extensions were found.
 bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& frame,
-               TGIFPixelBudget& budget, const TGIFWarningSink& warning)
+               TGIFReadBudget& budget, const TGIFWarningSink& warning)
 {
     ReadExtensions(stream, file, frame, warning);
     uint8_t byte = 0;
@@ -191,7 +208,7 @@ void DecodeGIFFile(TGIFByteStream& stream, TGIFDecodedFile& file, const TGIFWarn
     CheckImageSize(file.Screen.Width(), file.Screen.Height());
     if (file.Screen.HasGlobalTable())
         ReadColorTable(stream, file.Screen.GlobalTableSize(), file.GlobalTable);
-    TGIFPixelBudget budget;
+    TGIFReadBudget budget;
     uint8_t byte = 0;
     if (!SkipZeroBytes(stream, byte))
         return;
@@ -201,6 +218,7 @@ void DecodeGIFFile(TGIFByteStream& stream, TGIFDecodedFile& file, const TGIFWarn
             warning(gsWarning, sUnknownBlock);
             return;
         }
+        budget.ChargeFrame();
         TGIFDecodedFrame frame;
         ReadFrame(stream, file, frame, budget, warning);
         file.Frames.push_back(std::move(frame));

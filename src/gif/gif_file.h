@@ -51,16 +51,27 @@ void AllocateFramePixels(std::vector<uint8_t>& pixels, int width, int height, ui
 // size): each frame is held as a byte a pixel, and a file of a hundred empty frames of the
 // largest size is 2 KB.
 extern int64_t GIFMaximumImagePixels;
+// The most frames of one picture, and the most bytes its frame records (frames, extensions and
+// their texts and data blocks) may take in memory. A frame of one pixel is 23 bytes of file and
+// a record of hundreds of bytes; a comment of one-byte blocks holds each byte as a line.
+extern int GIFMaximumFrames;
+extern int64_t GIFMaximumRecordBytes;
+// What the heap takes beyond the bytes asked of it, charged for each record.
+constexpr int64_t kRecordOverhead = 32;
 
-// The pixels a picture's frames have taken while it is read. A frame is charged before its
-// buffer is allocated; one that would take the picture beyond the maximum is refused ("Image
-// is too large").
-class TGIFPixelBudget {
+// What a picture's frames have taken while it is read: pixels, frames and record bytes. Each is
+// charged before it is allocated; one that would take the picture beyond its maximum is refused
+// ("Image is too large", "Image has too many frames").
+class TGIFReadBudget {
 public:
     void Charge(int width, int height);
+    void ChargeFrame();
+    void ChargeRecord(int64_t bytes);
 
 private:
-    int64_t used_ = 0;
+    int64_t pixels_ = 0;
+    int frames_ = 0;
+    int64_t recordBytes_ = 0;
 };
 
 struct TGIFDecodedFrame {
@@ -96,6 +107,7 @@ void WriteColorTable(TGIFByteStream& stream, const std::vector<TGIFColor>& table
 
 extern const char* const sInvalidSignature;
 extern const char* const sImageTooLarge;
+extern const char* const sTooManyFrames;
 extern const char* const sUnknownBlock;
 extern const char* const sUnknownExtension;
 extern const char* const sBadExtensionIntroducer;

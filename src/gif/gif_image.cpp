@@ -1,5 +1,7 @@
 #include "gif_image.h"
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -67,6 +69,8 @@ void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
             return;
         }
         const int64_t before = adapter.GetPosition();
+        if (image)
+            image->ChargeFrameRecord();
         auto* frame = new TGIFSubImage(image);
         try {
             frame->LoadFromStream(stream);
@@ -131,6 +135,13 @@ void TGIFImage::ReportProgress(TObject* sender, TProgressStage stage, int percen
     Progress(sender, stage, static_cast<uint8_t>(std::clamp(percent, 0, 100)), redraw, Rect(0, 0, 0, 0), message);
 }
 
+void TGIFImage::ChargeFrameRecord()
+{
+    ReadBudget.ChargeFrame();
+    ReadBudget.ChargeRecord(kRecordOverhead + sizeof(TGIFSubImage) + sizeof(TGIFExtensionList) +
+                            sizeof(TGIFLocalColorMap) + sizeof(TList));
+}
+
 void TGIFImage::Clear()
 {
     PaintStop();
@@ -141,7 +152,7 @@ void TGIFImage::Clear()
     FileHeader->SetHeight(0);
     FileHeader->Prepare();
     SetPalette(nullptr);
-    DecodedPixels = TGIFPixelBudget();
+    ReadBudget = TGIFReadBudget();
 }
 
 int TGIFImage::Add(TPersistent* source)
@@ -328,15 +339,22 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
         return;
     TFlagGuard guard(InDraw);
     FreeEndedPainters();
+    // A canvas that is not a window's (a bitmap, a printer, a metafile) cannot show an
+    // animation: it gets frame 0 as a still picture, and neither a painter nor the composite
+    // bitmap is made for it, so the window that shows the picture later still animates it.
     if (FrameCount() == 1 || !HasOption(Options, goAnimate) || !IsScreenCanvas(canvas)) {
-        if (FrameCount() > 1 && !IsScreenCanvas(canvas) && HasOption(Options, goAnimate))
-            DrawBitmapInto(canvas, rect, GetBitmap());
-        else
-            Frame(0)->Draw(canvas, rect, HasOption(Options, goTransparent), HasOption(Options, goTile));
+        Frame(0)->Draw(canvas, rect, HasOption(Options, goTransparent), HasOption(Options, goTile));
         return;
     }
-    if (BitmapCache && !HasOption(Options, goDirectDraw)) {
+    // A composite that no painter has played (made for a copy or the clipboard) holds only frame
+    // 0: the animation starts as if there were none.
+    if (BitmapCache && BitmapPlayed && !HasOption(Options, goDirectDraw)) {
+        const DWORD start = timeGetTime();
         DrawBitmapInto(canvas, rect, BitmapCache);
+        PainterList->LockList();
+        if (AnimationPainter)
+            AnimationPainter->FrameShown(timeGetTime() - start);
+        PainterList->UnlockList();
         return;
     }
     PainterList->LockList();
@@ -356,6 +374,9 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
     }
     TGIFPainter* painter = InternalPaint(&AnimationPainter, target, targetRect, Options);
     if (painter) {
+        BitmapPlayed = !HasOption(Options, goDirectDraw);
+        if (BitmapPlayed)
+            painter->WaitForEachShow();
         painter->Start();
         if (!HasOption(Options, goDirectDraw))
             DrawBitmapInto(canvas, rect, BitmapCache);
@@ -435,7 +456,7 @@ void TGIFImage::PaintStart()
 
 void TGIFImage::PaintResume()
 {
-    ForEachPainter(PainterList, [](TGIFPainter* p) { p->Resume(); });
+    ForEachPainter(PainterList, [](TGIFPainter* p) { p->Start(); });
 }
 
 void TGIFImage::PaintPause()
@@ -540,6 +561,7 @@ void TGIFImage::FreeBitmap()
         StopPainter(painter);
     }
     FreeAndNil(BitmapCache);
+    BitmapPlayed = false;
 }
 
 HPALETTE TGIFImage::Palette()

@@ -123,9 +123,12 @@ class TGIFImage : public TGraphic {
 
     TGIFPainter* Paint(TCanvas* canvas, const TRect& rect, TGIFDrawOptions options);
     void PaintStart();
-    // Stops every painter and waits for its thread before returning.
+    // Stops every painter and waits for its thread before returning: painters read the frames
+    // unlocked, so none may outlive the frames that Clear and the destructor free after this.
     void PaintStop();
-    // Holds the painters at their next frame; no thread is suspended.
+    // Holds the painters at their next frame; no thread is suspended (a thread suspended while
+    // it holds the heap's or GDI's lock would hang the program). PaintStart, PaintResume and
+    // PaintRestart let them go on.
     void PaintPause();
     void PaintResume();
     void PaintRestart();
@@ -153,9 +156,12 @@ class TGIFImage : public TGraphic {
     TThreadList* Painters() const { return PainterList; }
     // Called by a painter whose thread has ended (main thread).
     void PainterEnded(TGIFPainter* painter);
-    // Charged by a frame that is read, before its pixels are allocated; the count starts again
-    // when the image is cleared.
-    void ChargeDecodedPixels(int width, int height) { DecodedPixels.Charge(width, height); }
+    // Charged while the image is read, before what they count is allocated: a frame's pixels,
+    // each frame, and the bytes of every frame record (frames, extensions, their lines and
+    // blocks). The counts start again when the image is cleared.
+    void ChargeDecodedPixels(int width, int height) { ReadBudget.Charge(width, height); }
+    void ChargeFrameRecord();
+    void ChargeRecordBytes(int64_t bytes) { ReadBudget.ChargeRecord(bytes); }
 
 protected:
     void Draw(TCanvas* canvas, const TRect& rect) override;
@@ -180,8 +186,9 @@ private:
     int Bits = GIFImageDefaultColorReductionBits;
     int Speed = GIFImageDefaultAnimationSpeed;
     TBitmap* BitmapCache = nullptr;
+    bool BitmapPlayed = false;  // a painter started by Draw has drawn into BitmapCache
     TGIFPainter* AnimationPainter = nullptr;
-    TGIFPixelBudget DecodedPixels;
+    TGIFReadBudget ReadBudget;
 };
 
 // Picture-class registration for "GIF" ("GIF Image") and the "GIF Image" clipboard format;

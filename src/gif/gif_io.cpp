@@ -97,13 +97,16 @@ void WriteStringBlocks(TGIFByteStream& stream, const std::vector<AnsiString>& li
     WriteStreamByte(stream, 0);
 }
 
-void ReadStringBlocks(TGIFByteStream& stream, std::vector<AnsiString>& lines)
+void ReadStringBlocks(TGIFByteStream& stream, std::vector<AnsiString>& lines,
+                      const std::function<void(int)>& beforeLine)
 {
     lines.clear();
     uint8_t size = 0;
     char block[256];
     while (TryReadStreamByte(stream, size) && size != 0) {
         ReadExactly(stream, block, size);
+        if (beforeLine)
+            beforeLine(size);
         const char* end = static_cast<const char*>(std::memchr(block, 0, size));
         lines.emplace_back(block, end ? static_cast<int>(end - block) : size);
     }

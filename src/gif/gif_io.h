@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cl_string.h"
@@ -63,7 +64,9 @@ void ReadExactly(TGIFByteStream& stream, void* buffer, int count);
 // Texts as data sub-blocks: each line in pieces of at most 255 bytes, then a zero terminator.
 void WriteStringBlocks(TGIFByteStream& stream, const std::vector<AnsiString>& lines);
 // One line per sub-block, each cut at its first zero byte; stops at the terminator or the end.
-void ReadStringBlocks(TGIFByteStream& stream, std::vector<AnsiString>& lines);
+// beforeLine, when given, is told each sub-block's size before its line is kept.
+void ReadStringBlocks(TGIFByteStream& stream, std::vector<AnsiString>& lines,
+                      const std::function<void(int)>& beforeLine = {});
 // Skips data sub-blocks up to and including the terminator, or to the end of the stream.
 void SkipSubBlocks(TGIFByteStream& stream);
 

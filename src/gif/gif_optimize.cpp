@@ -139,6 +139,9 @@ void TColorMapOptimizer::Run()
         merged_[k]->TargetIndex = k;
         newTable_.push_back(merged_[k]->Color);
     }
+    // A colour beyond the limit takes the kept colour nearest by the sum of its channels'
+    // distances. The sum of the signed differences would let differences cancel out: pure red
+    // would be as near to pure green as to itself.
     for (size_t k = count; k < merged_.size(); ++k) {
         THistogramEntry* entry = merged_[k];
         if (entry->JoinedTo)
@@ -214,11 +217,14 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         TThreadList* list;
         ~Unlock() { list->UnlockList(); }
     } unlock{PainterList};
-    const int total = 6 * FrameCount();
+    // Six stages of one step a frame, counted on the frames there were at the start: stages
+    // that delete frames still end at 100.
+    const int frames = FrameCount();
+    const int total = 6 * frames;
     int step = 0;
-    auto advance = [&](int steps) {
-        step += steps;
-        ReportProgress(this, psRunning, total > 0 ? step * 100 / total : 100, false, "Optimizing...");
+    auto advance = [&] {
+        step += frames;
+        ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing...");
     };
     auto has = [&](TGIFOptimizeOption option) { return (options & GIFOptimizeOption(option)) != 0; };
     ReportProgress(this, psStarting, 0, false, "Optimizing...");
@@ -230,7 +236,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 if (Frame(i)->ColorMap()->Count() > 0)
                     Frame(i)->ColorMap()->Optimize();
         }
-        advance(FrameCount());
+        advance();
         if (has(ooCleanup)) {
             for (int i = 0; i < FrameCount(); ++i) {
                 TGIFSubImage* frame = Frame(i);
@@ -239,13 +245,17 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
             }
             for (int i = 0; i + 1 < FrameCount(); ++i) {
                 TGIFGraphicControlExtension* control = Frame(i)->GraphicControlExtension();
+                // The next frame covers this one, so what this one leaves behind is never seen;
+                // unless the next one restores the picture from before itself, which then has
+                // to be this frame's disposed picture.
                 if (control && (control->Disposal() == dmBackground || control->Disposal() == dmPrevious) &&
-                    !Frame(i + 1)->Transparent() && Intersects(Frame(i)->BoundsRect(), Frame(i + 1)->BoundsRect()) &&
+                    !Frame(i + 1)->Transparent() && DisposalOf(Frame(i + 1)) != dmPrevious &&
+                    Intersects(Frame(i)->BoundsRect(), Frame(i + 1)->BoundsRect()) &&
                     Contains(Frame(i + 1)->BoundsRect(), Frame(i)->BoundsRect()))
                     control->SetDisposal(dmNone);
             }
         }
-        advance(FrameCount());
+        advance();
         if (has(ooMerge)) {
             for (int i = FrameCount() - 1; i >= 1; --i) {
                 int previous = i - 1;
@@ -254,7 +264,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 Frame(i)->Merge(Frame(previous));
             }
         }
-        advance(FrameCount());
+        advance();
         if (has(ooCrop)) {
             for (int i = FrameCount() - 1; i >= 0; --i) {
                 TGIFSubImage* frame = Frame(i);
@@ -270,7 +280,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 FrameList->Delete(i);
             }
         }
-        advance(FrameCount());
+        advance();
         if (has(ooCleanup)) {
             for (int i = FrameCount() - 1; i >= 0; --i) {
                 TGIFSubImage* frame = Frame(i);
@@ -294,9 +304,10 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                     FrameList->Delete(i);
             }
         }
-        advance(FrameCount());
+        advance();
         if (has(ooReduceColors) && !has(ooCleanup) && reduction == rmPalette)
             RaiseGIFError("Invalid reduction method");
+        advance();
     } catch (...) {
         ReportProgress(this, psEnding, 0, false, "Optimizing...");
         throw;

@@ -40,8 +40,10 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
 {
     if (ownerSlot)
         *ownerSlot = this;
-    if (Async())
+    if (Async()) {
         WakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        ShownEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    }
     if (image->DrawBackgroundColor != clNone)
         BackgroundColor = ColorToRGB(image->DrawBackgroundColor);
     else if (image->GetColorMap()->Count() > 0)
@@ -70,11 +72,16 @@ TGIFPainter::~TGIFPainter()
     FreeAndNil(BackgroundSnapshot);
     if (WakeEvent)
         CloseHandle(WakeEvent);
+    if (ShownEvent)
+        CloseHandle(ShownEvent);
 }
 
 void TGIFPainter::Start()
 {
-    if (Async() && Suspended())
+    if (!Async())
+        return;
+    Paused = false;
+    if (Suspended())
         TThread::Resume();
 }
 
@@ -92,21 +99,14 @@ void TGIFPainter::Stop()
 void TGIFPainter::Restart()
 {
     RestartRequested = true;
-    if (WakeEvent)
-        SetEvent(WakeEvent);
+    if (ShownEvent)
+        SetEvent(ShownEvent);  // a painter waiting for the window goes back to its first frame
+    Start();
 }
 
 void TGIFPainter::Pause()
 {
     Paused = true;
-}
-
-void TGIFPainter::Resume()
-{
-    Paused = false;
-    if (WakeEvent)
-        SetEvent(WakeEvent);
-    Start();
 }
 
 void TGIFPainter::SetAnimationSpeed(int speed)
@@ -119,6 +119,32 @@ void TGIFPainter::SetAnimationSpeed(int speed)
         SetEvent(WakeEvent);
     else
         RestartRequested = true;
+}
+
+void TGIFPainter::FrameShown(DWORD milliseconds)
+{
+    if (!AwaitingShow)
+        return;
+    MainBusy += milliseconds;
+    MainIdleSince = timeGetTime();
+    AwaitingShow = false;
+    SetEvent(ShownEvent);
+}
+
+// Frames that take the main thread longer to draw than their delay would keep its queue full
+// of drawing, with nothing left for painting, timers and input. Before the next frame the
+// painter waits until the window drew the last one (when it draws through the window) and then
+// for as long again as the main thread spent on it: frames are dropped, delays stretched, and
+// the main thread is never busier than half the time with the animation.
+void TGIFPainter::LeaveTheMainThreadTime()
+{
+    const HANDLE wakes[2] = {WakeEvent, ShownEvent};
+    while (AwaitingShow && !Stopped())
+        WaitForMultipleObjects(2, wakes, FALSE, INFINITE);
+    for (DWORD rested = timeGetTime() - MainIdleSince; rested < MainBusy && !Stopped();
+         rested = timeGetTime() - MainIdleSince)
+        WaitForSingleObject(WakeEvent, MainBusy - rested);
+    MainBusy = 0;
 }
 
 void TGIFPainter::SetActiveImage(int index)
@@ -195,8 +221,11 @@ void TGIFPainter::OnMain(const std::function<void()>& call)
     if (Async())
         Synchronize([&] {
             if (!Terminated() && Image) {
+                const DWORD start = timeGetTime();
                 TFlagGuard inCall(InMainCall);
                 call();
+                MainIdleSince = timeGetTime();
+                MainBusy += MainIdleSince - start;
             }
         });
     else
@@ -254,6 +283,10 @@ void TGIFPainter::PlayPass()
                 break;
             WaitWhilePaused();
             if (!WaitDelay(delay, lastTime, waitUsed) || Terminated())
+                break;
+            if (Async())
+                LeaveTheMainThreadTime();
+            if (Terminated())
                 break;
             CallHandler(OnFramePaint);
             if (Terminated())
@@ -353,13 +386,14 @@ bool TGIFPainter::WaitDelay(int delay, DWORD& lastTime, int& waitUsed)
 
 void TGIFPainter::ShowFrame(TGIFSubImage* frame)
 {
-    if (ComposeBuffer)
-        OnMain([&] { ShowBuffered(frame); });
-    else
-        OnMain([&] {
+    OnMain([&] {
+        AwaitingShow = WaitsForShow;
+        if (ComposeBuffer)
+            ShowBuffered(frame);
+        else
             frame->Draw(TargetCanvas, DestRect, HasOption(DrawOptions, goTransparent),
                         HasOption(DrawOptions, goTile));
-        });
+    });
 }
 
 void TGIFPainter::ClearFrameArea(TGIFSubImage* frame)

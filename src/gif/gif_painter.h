@@ -17,11 +17,12 @@ class TGIFPainter : public TThread {
     TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* canvas, const TRect& rect,
                 TGIFDrawOptions options);
 
+    // Starts the thread, or lets a paused painter go on.
     void Start();
     void Stop();
     void Restart();
+    // Holds the painter before its next frame until Start or Restart.
     void Pause();
-    void Resume();
     void SetAnimationSpeed(int speed);
     int AnimationSpeed() const { return Speed; }
     int ActiveImage() const { return Active; }
@@ -39,6 +40,11 @@ class TGIFPainter : public TThread {
     bool Busy() const { return InMainCall || RunningHere; }
     // For a busy painter that was stopped and detached: it frees itself when its loop is over.
     void FreeWhenDone();
+    // For a painter whose frames reach the screen only when the window draws its target (the
+    // image's composite bitmap): no frame is shown before the window drew the last one.
+    void WaitForEachShow() { WaitsForShow = true; }
+    // The window drew the target, which took the main thread milliseconds (main thread).
+    void FrameShown(DWORD milliseconds);
 
     TNotifyEvent OnPaintBegin;
     TNotifyEvent OnFramePaint;
@@ -64,6 +70,7 @@ private:
     void CleanUp();
     bool Stopped() const { return Terminated() || RestartRequested; }
     void WaitWhilePaused();
+    void LeaveTheMainThreadTime();
 
     TGIFImage* Image;
     TCanvas* TargetCanvas;
@@ -86,4 +93,11 @@ private:
     bool RunningHere = false;
     TGIFPainter** OwnerSlot = nullptr;
     HANDLE WakeEvent = nullptr;
+    // The main thread's share: the time its calls for the last frame took (and the window's
+    // drawing of it), and when the last of them ended.
+    HANDLE ShownEvent = nullptr;
+    bool WaitsForShow = false;
+    std::atomic<bool> AwaitingShow{false};
+    std::atomic<DWORD> MainBusy{0};
+    std::atomic<DWORD> MainIdleSince{0};
 };

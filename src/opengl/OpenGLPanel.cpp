@@ -425,14 +425,14 @@ void TOpenGLPanel::PaintWithContext() {
     wglMakeCurrent(nullptr, nullptr);
 }
 
+// Sizes set before the window exists have no context to make current yet: the handler runs
+// for the window's sizes. A panel whose set-up failed tells so at each resize, as its paint does.
 void TOpenGLPanel::Resize() {
     TCustomPanel::Resize();
-    if (!OnResize || !renderContext_) return;
+    if (!OnResize || !HandleAllocated()) return;
     TFPUControlGuard openGLCalls;
-    if (!wglMakeCurrent(deviceContext_, renderContext_)) {
-        ShowMessage("Resize - wglMakeCurrent:" + IntToStr(static_cast<int>(GetLastError())));
-        return;
-    }
+    const DWORD error = MakeCurrent();
+    if (error != 0) ShowMessage("Resize - wglMakeCurrent:" + IntToStr(static_cast<int>(error)));
     OnResize(this);
     wglMakeCurrent(nullptr, nullptr);
 }

@@ -344,7 +344,17 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
     if (!paint.stroke) return true;
     paint.strokeColor = color & 0x00FFFFFF;
     paint.lineWidth = std::max(cosmetic ? cosmeticWidth_ : width * toPage.Scale(), cosmeticWidth_);
-    const double unit = std::max(1.0, paint.lineWidth);
+    // Made by ExtCreatePen as a geometric pen (CreatePen's wide pens are not).
+    const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC && width > 0;
+    paint.dash = DashPattern(kind, geometric, paint.lineWidth);
+    return true;
+}
+
+// A geometric pen's dashes are those GDI draws, in pen widths, so that a short stroke (a
+// legend's line sample) shows as many dashes as on the screen; the dashes of other pens are
+// lengths of at least one unit of the page.
+std::vector<HPDF_UINT16> EmfTranslator::DashPattern(DWORD kind, bool geometric, double lineWidth) {
+    const double unit = geometric ? lineWidth : std::max(1.0, lineWidth);
     auto dashes = [unit](std::initializer_list<double> lengths) {
         std::vector<HPDF_UINT16> pattern;
         for (double length : lengths) {
@@ -353,13 +363,12 @@ bool EmfTranslator::ReadPen(HDC dc, const Affine& toPage, Paint& paint) const {
         return pattern;
     };
     switch (kind) {
-        case PS_DASH: paint.dash = dashes({6, 2}); break;
-        case PS_DOT: paint.dash = dashes({1, 2}); break;
-        case PS_DASHDOT: paint.dash = dashes({6, 2, 1, 2}); break;
-        case PS_DASHDOTDOT: paint.dash = dashes({6, 2, 1, 2, 1, 2}); break;
-        default: break;
+        case PS_DASH: return geometric ? dashes({3, 1}) : dashes({6, 2});
+        case PS_DOT: return geometric ? dashes({1, 1}) : dashes({1, 2});
+        case PS_DASHDOT: return geometric ? dashes({3, 1, 1, 1}) : dashes({6, 2, 1, 2});
+        case PS_DASHDOTDOT: return geometric ? dashes({3, 1, 1, 1, 1, 1}) : dashes({6, 2, 1, 2, 1, 2});
+        default: return {};
     }
-    return true;
 }
 
 bool EmfTranslator::ReadBrush(HDC dc, Paint& paint) const {

@@ -48,6 +48,7 @@ private:
     void NotePenStyle(HANDLETABLE* table, const ENHMETARECORD* record, int handles);
     Affine LogicalToPage(HDC dc) const;
     bool ReadPen(HDC dc, const Affine& toPage, Paint& paint) const;
+    static std::vector<HPDF_UINT16> DashPattern(DWORD kind, bool geometric, double lineWidth);
     bool ReadBrush(HDC dc, Paint& paint) const;
     void SyncClip(HDC dc);
     void EmitCurves(const Affine& toPage, PointF start, const std::vector<Bezier>& curves,

@@ -760,6 +760,8 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
          false},
         {"broken", form.UiBtnImage1, form.Image1, "broken.jpg", TBitmap::StaticClass(), 48, 32,
          true},
+        {"jpeg cut in its image data", form.UiBtnImage3, form.Image3, "cut.jpg",
+         TGIFImage::StaticClass(), 30, 20, true},
         {"unknown extension", form.UiBtnImage5, form.Image5, "../commands_test.cpp",
          TJPEGImage::StaticClass(), 64, 40, true},
         {"cancelled", form.UiBtnImage3, form.Image3, nullptr, TGIFImage::StaticClass(), 30, 20,

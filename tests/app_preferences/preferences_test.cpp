@@ -288,8 +288,16 @@ TEST_F(Preferences, TheMonitorClockReadsTheSameWithAnyTimeSeparator) {
     form->TestTime = "";
 }
 
+// The refusal is shown with the cursor already back from the hourglass.
 TEST_F(Preferences, ABadPinSendsNothingAndLeavesTheRecordAlone) {
     Serve(SimMonitor{});
+    const auto recordBox = Hooks().ShowMessageBox;
+    std::vector<TCursor> cursorsAtBoxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString& caption,
+                                 unsigned flags) {
+        cursorsAtBoxes.push_back(Screen->Cursor());
+        return recordBox(text, caption, flags);
+    };
     MonitorSettings(true, [&] {
         form->btnRetrieve->Click();
         const AnsiString company = Monitor->CompanyName;
@@ -312,9 +320,12 @@ TEST_F(Preferences, ABadPinSendsNothingAndLeavesTheRecordAlone) {
             EXPECT_EQ(Monitor->GetPin(), "3142");
             EXPECT_TRUE(form->SetMonitorTimeCB->GetChecked());
             EXPECT_EQ(Screen->Cursor(), crDefault);
+            ASSERT_FALSE(cursorsAtBoxes.empty());
+            EXPECT_EQ(cursorsAtBoxes.back(), crDefault);
         }
         form->btnCancel->Click();
     });
+    Hooks().ShowMessageBox = recordBox;
     EXPECT_EQ(sim->Monitor().pin, "3142");
 }
 
@@ -674,6 +685,25 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(form->ImageDigitalSignature->Picture()->Graphic(), nullptr);
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
+}
+
+// A JPEG cut inside its image data gets the answer of any unreadable picture: named with
+// libjpeg's reason, left out of the report, never half grey.
+TEST_F(Preferences, AJpegCutInItsImageDataIsReportedAndLeftEmpty) {
+    const AnsiString signature = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "/cut.jpg";
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("Print", "DigitalSignature", signature);
+        ini.WriteString("Print", "HeaderImage", "");
+    }
+    form->ImageDigitalSignature->Picture()->Bitmap()->SetSize(5, 5);
+    form->ReadSettings();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    EXPECT_NE(Boxes()[0].text.Pos("Premature end of JPEG file"), 0) << Boxes()[0].text.c_str();
+    EXPECT_NE(Boxes()[0].text.Pos("\nThe report is printed without it."), 0);
+    EXPECT_EQ(form->ImageDigitalSignature->Picture()->Graphic(), nullptr);
+    DeleteFileA(SettingsFileName().c_str());
 }
 
 // An inspector name in the settings file longer than any field holds (20 MB here, made by the

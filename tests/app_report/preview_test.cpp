@@ -3,6 +3,7 @@
 // the PDF file's name and contents, and a painting failure that leaves printer and PDF free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "cl_printer.h"
 #include "report_fixture.h"
 #include "test_pump.h"
+#include "text_ink.h"
 
 namespace {
 
@@ -132,6 +134,9 @@ TEST_F(Preview, PagesThroughTheReportByButtonsAndTypedNumbers) {
         p.CurrPageEditKeyPress(p.CurrPageEdit, digit);
         EXPECT_EQ(letter, 0);
         EXPECT_EQ(digit, '7');
+        const int shown = p.PageIndex;
+        EXPECT_THROW(Enter("1x"), EConvertError) << "a pasted text that is no number";
+        EXPECT_EQ(p.PageIndex, shown);
         p.CloseSpeedButtonClick(nullptr);
     });
     EXPECT_FALSE(preview_->Execute()) << "Close prints nothing";
@@ -192,6 +197,146 @@ TEST_F(Preview, ZoomsBetween200And50PercentAndCentresANarrowSheet) {
     EXPECT_EQ(preview_->ZoomComboBox->ItemIndex(), 4) << "the zoom stays for the next preview";
 }
 
+// Scrolls the preview's page area as its scroll bars do (SB_TOP, SB_BOTTOM, ...).
+void Scroll(TfrmPrintPreview& p, UINT message, WPARAM where) {
+    SendMessageA(p.ScrollBox1->Handle(), message, where, 0);
+}
+
+bool ScrollBarShown(TfrmPrintPreview& p, LONG bar) {
+    return (GetWindowLongA(p.ScrollBox1->Handle(), GWL_STYLE) & bar) != 0;
+}
+
+// The whole sheet can be reached: scrolled to the top and left its corner is in the view's
+// corner, scrolled to the bottom its bottom edge is the view's, and a bar is shown exactly
+// where the sheet is larger than the view.
+void ExpectTheWholeSheetReachable(TfrmPrintPreview& p) {
+    TPanel* sheet = p.pnlPage;
+    TScrollBox* box = p.ScrollBox1;
+    const bool taller = sheet->Height() > box->ClientHeight();
+    const bool wider = sheet->Width() > box->ClientWidth();
+    EXPECT_EQ(ScrollBarShown(p, WS_VSCROLL), taller);
+    EXPECT_EQ(ScrollBarShown(p, WS_HSCROLL), wider);
+    Scroll(p, WM_VSCROLL, SB_TOP);
+    Scroll(p, WM_HSCROLL, SB_TOP);
+    EXPECT_EQ(sheet->Top(), 0) << "the top of the sheet";
+    EXPECT_EQ(sheet->Left(), wider ? 0 : (box->ClientWidth() - sheet->Width()) / 2);
+    Scroll(p, WM_VSCROLL, SB_BOTTOM);
+    Scroll(p, WM_HSCROLL, SB_BOTTOM);
+    EXPECT_EQ(sheet->Top() + sheet->Height(), taller ? box->ClientHeight() : sheet->Height());
+    if (wider) {
+        EXPECT_EQ(sheet->Left() + sheet->Width(), box->ClientWidth());
+    }
+}
+
+// Each paper is previewed while the one before is still scrolled to its bottom right corner at
+// the zoom left last; each zoom and page is left scrolled the same way for the next.
+TEST_F(Preview, ScrollingReachesTheWholeSheetAfterEveryPaperAndZoomChange) {
+    const Paper papers[] = {{"A4", 8.27, 11.69}, {"Letter", 8.5, 11}, {"A4", 8.27, 11.69},
+                            {"Legal", 8.5, 14}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.Name);
+        InstallPrinter(paper);
+        PaintPreview(30);
+        WhileModal([&] {
+            TfrmPrintPreview& p = *preview_;
+            for (int zoom : {0, 1, 2, 3, 4, 2, 0}) {
+                SCOPED_TRACE(p.ZoomComboBox->Items()->Strings(zoom).c_str());
+                p.ZoomComboBox->SetItemIndex(zoom);
+                p.ZoomComboBoxChange(p.ZoomComboBox);
+                ExpectTheWholeSheetReachable(p);
+                p.NextPageSpeedButtonClick(nullptr);
+                ExpectTheWholeSheetReachable(p);
+                p.FirstPageSpeedButtonClick(nullptr);
+            }
+            p.CloseSpeedButtonClick(nullptr);
+        });
+        preview_->Execute();
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The sheet as the preview shows it now, painted into a bitmap of its size.
+std::vector<std::string> ShownSheet(TfrmPrintPreview& p) {
+    TBitmap shot;
+    shot.SetPixelFormat(pf24bit);
+    shot.SetSize(p.pnlPage->Width(), p.pnlPage->Height());
+    p.pnlPage->PaintTo(shot.Canvas()->Handle(), 0, 0);
+    return PixelRows(&shot);
+}
+
+int Brightness(const std::vector<std::string>& rows, int x, int y) {
+    const auto* pixel = reinterpret_cast<const uint8_t*>(rows.at(y).data()) + 3 * x;
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+// The dark pixels of `box` on the page (a stroke's ink) whose place on the shrunk sheet shows
+// no ink at all, as "x,y" texts.
+std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRect& box,
+                                 const std::vector<std::string>& sheet, const TRect& shown) {
+    const int width = static_cast<int>(page[0].size() / 3), height = static_cast<int>(page.size());
+    std::vector<std::string> lost;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x) {
+            if (Brightness(page, x, y) >= 3 * 96) continue;
+            const int sx = shown.Left + x * shown.Width() / width;
+            const int sy = shown.Top + y * shown.Height() / height;
+            if (Brightness(sheet, sx, sy) >= 3 * 235)
+                lost.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    return lost;
+}
+
+// At 50 % each screen pixel stands for four of the page: a stroke one pixel wide (the 4 of
+// "42", the cover's rule) must leave grey there, never vanish with the rows and columns left out.
+TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
+    frmPreferences->CreateCoverPage = true;
+    ShowTest(ShownTestSpec{});
+    RadonMainForm->SiteEdits()[1]->SetText("42 Elm Street");
+    TRadonMainForm& form = *RadonMainForm;
+    preview_->SetupPreviewTarget(form.ReportTarget);
+    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
+    TTextInkRecorder recorder;
+    std::vector<size_t> pageEnds;
+    const std::function<void()> addPage = form.ReportTarget.NewPage;
+    form.ReportTarget.NewPage = [&] {
+        pageEnds.push_back(recorder.Inks().size());
+        addPage();
+    };
+    form.ReportScale = 1.0;
+    form.PaintReport();
+    preview_->AddLastPage();
+    ASSERT_GE(pageEnds.size(), 2u);
+    const int height = form.ReportTarget.PageHeight, width = form.ReportTarget.PageWidth;
+    const int ruleY = static_cast<int>(static_cast<int>(0.03 * height) + 0.35 * height) + 5;
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(4);
+        p.ZoomComboBoxChange(p.ZoomComboBox);
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "cover page" : "first page");
+            const std::vector<std::string> full = PixelRows(p.Pages[page].get());
+            const std::vector<std::string> sheet = ShownSheet(p);
+            const TRect shown = p.imgPage->BoundsRect();
+            std::vector<TTextInk> marks;
+            for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i)
+                if (recorder.Inks()[i].Dc == pageDc) marks.push_back(recorder.Inks()[i]);
+            if (page == 0)
+                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1), pageDc});
+            ASSERT_GT(marks.size(), 10u);
+            for (const TTextInk& mark : marks) {
+                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
+                EXPECT_TRUE(lost.empty()) << "\"" << mark.Text << "\" loses " << lost.size()
+                                          << " inked pixels, the first at " << lost[0];
+            }
+            p.NextPageSpeedButtonClick(nullptr);
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
+                            [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
+}
+
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     PaintPreview(10);
     preview_->ClearPages();
@@ -204,15 +349,30 @@ TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     preview_->Execute();
 }
 
+// The preview's sheet and the PDF page keep the paper's proportions when the printer's
+// resolutions differ: each axis is scaled by its own.
 TEST_F(Preview, TheSheetKeepsThePaperProportionsAndShowsItsMargins) {
-    PaintPreview(10);
-    // The stand-in printer: 8.5 x 11 inch paper, 1/8 inch margins, at 600 pixels per inch.
     const double screen = ScreenPixelsPerInch();
-    EXPECT_NEAR(preview_->BasePanelWidth, 8.5 * screen, 1);
-    EXPECT_NEAR(preview_->BasePanelHeight, 11 * screen, 1);
-    EXPECT_NEAR(preview_->BaseImageLeft, screen / 8, 1);
-    EXPECT_NEAR(RadonMainForm->ReportTarget.PageWidth, 8.25 * screen, 1);
-    EXPECT_NEAR(RadonMainForm->ReportTarget.PageHeight, 10.75 * screen, 1);
+    for (const auto& [dpiX, dpiY] : {std::pair{600, 600}, std::pair{600, 300}, std::pair{300, 600}}) {
+        SCOPED_TRACE(std::to_string(dpiX) + " x " + std::to_string(dpiY));
+        InstallPrinter({"Letter", 8.5, 11}, dpiX, dpiY);
+        PaintPreview(10);
+        EXPECT_NEAR(preview_->BasePanelWidth, 8.5 * screen, 1);
+        EXPECT_NEAR(preview_->BasePanelHeight, 11 * screen, 1);
+        EXPECT_NEAR(preview_->BaseImageLeft, screen / 8, 1);
+        EXPECT_NEAR(preview_->BaseImageTop, screen / 8, 1);
+        EXPECT_NEAR(RadonMainForm->ReportTarget.PageWidth, 8.25 * screen, 1);
+        EXPECT_NEAR(RadonMainForm->ReportTarget.PageHeight, 10.75 * screen, 1);
+
+        preview_->SaveDialog->SetFileName(TempFile("report_resolution.pdf").c_str());
+        RadonMainForm->PrintReportToPdf();
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageWidth, static_cast<int>(8.5 * dpiX));
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageHeight, 11 * dpiY);
+        EXPECT_EQ(RadonMainForm->PrinterDpiX, dpiX);
+        EXPECT_EQ(RadonMainForm->PrinterDpiY, dpiY);
+    }
+    DeleteFileA(TempFile("report_resolution.pdf").c_str());
+    InstallPrinter({"Letter", 8.5, 11});
 }
 
 TEST_F(Preview, CommandsWithoutATestShowTheMessageAndOpenNoDialog) {

@@ -14,6 +14,8 @@
 #include "UiCheckBox.h"
 #include "UiEdit.h"
 #include "cl_datetime.h"
+#include "cl_hooks.h"
+#include "cl_printer.h"
 #include "recording_canvas.h"
 
 // One hour, half an hour: the monitor's interval indexes.
@@ -84,6 +86,31 @@ inline void ShowTest(const ShownTestSpec& spec) {
 inline void FeedShownTest() {
     RadonMainForm->ShowLoadedTest();
     Application->ProcessMessages();
+}
+
+struct Paper {
+    const char* Name;
+    double Width, Height;  // inches
+};
+
+// A printer of `dpiX` x `dpiY` pixels per inch with 1/8 inch margins on `paper`, drawing on a
+// recording canvas.
+inline void InstallPrinter(const Paper& paper, int dpiX = 600, int dpiY = 600) {
+    Hooks().CreatePrinterStandIn = [=] {
+        TPrinterStandIn standIn;
+        TPrinterDeviceCaps& caps = standIn.Caps;
+        caps.LogPixelsX = dpiX;
+        caps.LogPixelsY = dpiY;
+        caps.PhysicalOffsetX = dpiX / 8;
+        caps.PhysicalOffsetY = dpiY / 8;
+        caps.PhysicalWidth = static_cast<int>(paper.Width * caps.LogPixelsX);
+        caps.PhysicalHeight = static_cast<int>(paper.Height * caps.LogPixelsY);
+        caps.HorzRes = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;
+        caps.VertRes = caps.PhysicalHeight - 2 * caps.PhysicalOffsetY;
+        standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
+        return standIn;
+    };
+    delete SetPrinter(nullptr);
 }
 
 // The report's preferences back to the settings file's defaults, every picture box unchecked.

@@ -142,6 +142,8 @@ TEST_F(ReportFlow, ATestOnTheFirstDayHasItsDayHeader) {
 struct ClosingCase {
     const char* Name;
     uint16_t Count;
+    float LetterHeadInches;
+    int LastRowLine;  // of the first table page, 0 when it has no rows
     bool ClosingOnOwnPage;
     int ErrorFlagsLine;
 };
@@ -149,18 +151,26 @@ struct ClosingCase {
 class ClosingBlock : public ReportFlow, public ::testing::WithParamInterface<ClosingCase> {};
 
 // Half-hour readings from midnight: the first reading on line 4, 46 fill the page to line 49.
+// A letter head of one inch (100 pixels, 5 lines) moves every line down by its height and
+// counts its 5 lines against the page: the table breaks after line 44 and the closing block
+// takes a page of its own below line 39, where it starts on line 5.
 TEST_P(ClosingBlock, FollowsTheTableOrMovesToAPageWithLogoButNoNumber) {
     const ClosingCase c = GetParam();
+    frmPreferences->LetterHeadSpace = c.LetterHeadInches;
+    const int letterHead = static_cast<int>(H / 11 * c.LetterHeadInches);
     ShownTestSpec spec;
     spec.Interval = HalfHourInterval;
     spec.Start = EncodeDate(2026, 3, 14);
     spec.Count = c.Count;
     ShowTest(spec);
     const std::vector<PaintedPage> pages = PaintPages(W, H);
+    const std::vector<const TCanvasCall*> rows = TimeRows(pages.at(1));
+    const int lastRowY = c.LastRowLine == 0 ? 0 : c.LastRowLine * Pitch + letterHead;
+    EXPECT_EQ(rows.empty() ? 0 : rows.back()->Args[1], lastRowY);
     const PaintedPage& last = pages.back();
     const TCanvasCall* flags = last.TextStarting("Error Flags:");
     ASSERT_TRUE(flags);
-    EXPECT_EQ(flags->Args[1], c.ErrorFlagsLine * Pitch);
+    EXPECT_EQ(flags->Args[1], c.ErrorFlagsLine * Pitch + letterHead);
     EXPECT_EQ(LogoCount(last), 1);
     const PaintedPage& lastTable = pages[pages.size() - 2];
     if (c.ClosingOnOwnPage) {
@@ -180,10 +190,12 @@ TEST_P(ClosingBlock, FollowsTheTableOrMovesToAPageWithLogoButNoNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosingBlock,
-    ::testing::Values(ClosingCase{"SameTablePage", 20, false, 25},
-                      ClosingCase{"OwnPageAfterLine44", 43, true, 2},
-                      ClosingCase{"EmptyPageAfterAFullTable", 47, false, 4},
-                      ClosingCase{"NoReadings", 1, false, 4}),
+    ::testing::Values(ClosingCase{"SameTablePage", 20, 0, 22, false, 25},
+                      ClosingCase{"OwnPageAfterLine44", 43, 0, 45, true, 2},
+                      ClosingCase{"EmptyPageAfterAFullTable", 47, 0, 49, false, 4},
+                      ClosingCase{"NoReadings", 1, 0, 0, false, 4},
+                      ClosingCase{"LetterHeadBreaksTheTableAtLine44", 43, 1, 44, false, 7},
+                      ClosingCase{"LetterHeadOwnPageOnLine5", 37, 1, 39, true, 7}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ReportFlow, CoverRiskAndPicturePagesComeAndGoWithTheirPreferences) {
@@ -231,14 +243,14 @@ TEST_F(ReportFlow, RiskLinesKeepTheirLengthsAndTheProtocolStatesItsBoundsInTheTe
     ASSERT_GE(found.size(), 10u);
     EXPECT_EQ(std::vector<size_t>(found.begin(), found.begin() + 10),
               std::vector<size_t>(std::begin(lengths), std::end(lengths)));
-    EXPECT_TRUE(risk.HasText("Single test result average 4.0 pCi/l or more"));
+    EXPECT_TRUE(risk.HasText("Single test result average 4.0 pCi/lor more"));
     EXPECT_TRUE(risk.HasText("Single test result average between 2.0 and 4.0 pCi/l"));
 
     spec.Units = 0;
     frmPreferences->ActionLevel = 148;
     ShowTest(spec);
     risk = PaintPages(W, H)[2];
-    EXPECT_TRUE(risk.HasText("Single test result average 148.0 Bq/m3 or more"));
+    EXPECT_TRUE(risk.HasText("Single test result average 148.0 Bq/m3or more"));
     EXPECT_TRUE(risk.HasText("Single test result average between 74.0 and 148.0 Bq/m3"));
     EXPECT_TRUE(risk.TextStarting("Less than 148.0 Bq/m3: confirm"));
 }

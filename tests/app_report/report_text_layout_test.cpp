@@ -15,27 +15,6 @@
 
 namespace {
 
-struct Paper {
-    const char* Name;
-    double Width, Height;  // inches
-};
-
-// A printer of 600 pixels per inch with 1/8 inch margins on `paper`, drawing on a recording
-// canvas.
-void InstallPrinter(const Paper& paper) {
-    Hooks().CreatePrinterStandIn = [paper] {
-        TPrinterStandIn standIn;
-        TPrinterDeviceCaps& caps = standIn.Caps;
-        caps.PhysicalWidth = static_cast<int>(paper.Width * caps.LogPixelsX);
-        caps.PhysicalHeight = static_cast<int>(paper.Height * caps.LogPixelsY);
-        caps.HorzRes = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;
-        caps.VertRes = caps.PhysicalHeight - 2 * caps.PhysicalOffsetY;
-        standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
-        return standIn;
-    };
-    delete SetPrinter(nullptr);
-}
-
 // A 6916 test of two days whose radon swings between 1.6 and 4.8 pCi/l, the sensors' averages
 // as a retrieval leaves them: the left axis ends a little above 5, so that its end labels ("0"
 // and "5") are narrower than those between them ("4.8").

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,33 @@ TEST_F(TestChart, LeftAxisMaximumFromPeakAndActionLevel) {
     }
 }
 
+// A caller that feeds a test without a usable calibration factor or interval gets no radon
+// points and a left axis on the action level, never one that runs to infinity; the sensors of
+// a 6916 are still plotted.
+TEST_F(TestChart, NoRadonIsPlottedWithoutAUsableFactorOrInterval) {
+    struct Case {
+        const char* model;
+        float cf1, cf2;
+        double hours;
+    } cases[] = {
+        {"6915", 0.0f, 0.0f, 1},       {"6915", -2.5f, 1.0f, 1},
+        {"6915", NAN, 1.0f, 1},        {"6915", INFINITY, 1.0f, 1},
+        {"6916", 1.0f, 0.0f, 1},       {"6915", 1.0f, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " CF1 " + std::to_string(c.cf1) + " CF2 " +
+                     std::to_string(c.cf2) + " hours " + std::to_string(c.hours));
+        Load(c.model, 10, 1.0f, 1, 1, 10, 10);
+        Monitor->CF1 = c.cf1;
+        Monitor->CF2 = c.cf2;
+        form->IntervalHours = c.hours;
+        Feed();
+        EXPECT_EQ(form->RadonSeries->Count(), 0);
+        EXPECT_EQ(chart->LeftAxis->Maximum(), 5.0);
+        EXPECT_EQ(form->TemperatureSeries->Count(), std::string(c.model) == "6916" ? 9 : 0);
+    }
+}
+
 TEST_F(TestChart, TitleNamesTheModelAndSerialNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"6916", "Continuous Radon Monitor Model 6916 S/N: SN00042"},
@@ -344,6 +372,46 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_FALSE(canvas->FindText("Overall Avg: "));
     EXPECT_TRUE(ActionLineDrawn());
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
+}
+
+// The summary row of a legend that wraps into rows (a narrow window) lies in the gap right
+// above the legend: below the plot and the bottom axis' labels, clear of the legend itself.
+TEST_F(TestChart, TheSummaryRowOverAWrappedLegendKeepsClearOfTheAxisLabels) {
+    Load("6916", 49, 1.0f, 1, 1, 3, 3);  // two days: the bottom axis has labels
+    Feed();
+    const int formWidth = form->Width();
+    form->SetWidth(420);
+    Paint();
+    TChartLegend* legend = chart->Legend();
+    EXPECT_GT(legend->RowCount, 1) << "the legend wraps";
+    const auto* overall = canvas->FindText("Overall Avg: ");
+    ASSERT_TRUE(overall);
+    const auto heightOf = [](TFont* font) {
+        TBitmap bitmap;
+        bitmap.SetSize(8, 8);
+        bitmap.Canvas()->Font()->Assign(font);
+        return bitmap.Canvas()->TextHeight("0");
+    };
+    const int rowHeight = heightOf(legend->Font());
+    EXPECT_GT(overall->y, chart->ChartRect.Bottom) << "below the plot";
+    EXPECT_LE(overall->y + rowHeight, legend->GetTop());
+    const int labelHeight = heightOf(chart->BottomAxis->LabelsFont());
+    const auto inSummaryRow = [](const std::string& text) {
+        for (const char* prefix : {"Overall Avg: ", "No Motion", "Avg "})
+            if (text.compare(0, std::strlen(prefix), prefix) == 0) return true;
+        return false;
+    };
+    int labels = 0;
+    for (const auto& text : canvas->texts) {
+        if (text.y <= chart->ChartRect.Bottom || text.y >= legend->GetTop()) continue;
+        if (inSummaryRow(text.text)) continue;
+        ++labels;
+        const bool apart = text.y + labelHeight <= overall->y || overall->y + rowHeight <= text.y;
+        EXPECT_TRUE(apart) << text.text << " at " << text.y << ", summary at " << overall->y;
+    }
+    EXPECT_GT(labels, 0) << "the bottom axis' labels";
+    form->SetWidth(formWidth);
+    Paint();
 }
 
 // What the test cannot give reads "n/a" in the summary row, as on the Inspection sheet: a

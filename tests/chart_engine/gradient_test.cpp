@@ -123,6 +123,18 @@ TEST(ChartGradient, MonochromeTurnsLinearFillsGreyAndKeepsRadialColours) {
     EXPECT_LT(BlueOf(centre), 60);
 }
 
+TEST(ChartGradient, PolygonFillLandsOnItsPolygonOnAMappedCanvas) {
+    BitmapCanvas target(80, 30);
+    SetViewportOrgEx(target.canvas->GetHandle(), 40, 0, nullptr);
+    TPlotGradient gradient;
+    gradient.SetStartColor(clRed);
+    gradient.SetEndColor(clRed);
+    TFourPoints square = {Point(0, 0), Point(20, 0), Point(20, 20), Point(0, 20)};
+    gradient.Draw(target.canvas.get(), square);
+    EXPECT_EQ(target.At(50, 10), clRed);
+    EXPECT_EQ(target.At(10, 10), clWhite);
+}
+
 TEST(ChartGradient, RadialFillGoesFromTheEndColourOutsideToTheStartColourInside) {
     BitmapCanvas target(41, 41);
     TPlotGradient gradient;

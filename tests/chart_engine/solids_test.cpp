@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "chart_test_support.h"
 
@@ -46,6 +47,34 @@ TEST(ChartSolids, PieSliceFillsItsQuarterWithDarkerSides) {
     EXPECT_EQ(donut.At(52, 43), clWhite);  // the hole, its inner wall seen below
     EXPECT_EQ(donut.At(50, 50), clRed);
     EXPECT_EQ(donut.At(50 + 22, 50), clRed);
+}
+
+// A canvas that records the number of points of every polygon it fills.
+class PolygonCountingCanvas : public TPlotCanvas3D {
+public:
+    using TPlotCanvas3D::Polygon;
+    void Polygon(const TPoint* points, int count) override {
+        Counts.push_back(count);
+        TPlotCanvas3D::Polygon(points, count);
+    }
+    std::vector<int> Counts;
+};
+
+// An arc takes one point per two degrees, at most 94, plus two; the top face adds the centre.
+TEST(ChartSolids, PieArcsTakeAPointPerTwoDegreesUpToNinetySix) {
+    const struct {
+        double degrees;
+        int arcPoints;
+    } cases[] = {{360, 96}, {10, 7}, {90, 47}};
+    for (const auto& c : cases) {
+        auto bitmap = FilledBitmap(100, 100, clWhite);
+        PolygonCountingCanvas canvas;
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 100, 100));
+        canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, c.degrees * kPi / 180, false, false, 0, nullptr);
+        ASSERT_FALSE(canvas.Counts.empty()) << c.degrees;
+        EXPECT_EQ(canvas.Counts.front(), c.arcPoints + 1) << c.degrees;
+    }
 }
 
 // A donut's dark inner wall leaves the brush to its own colour for the top face, also without

@@ -104,7 +104,7 @@ TEST_F(AxisScaleTest, RangeSettersRefuseBadValuesAndKeepTheOldOnes) {
     EXPECT_EQ(bottom->Minimum(), 20);
 }
 
-TEST_F(AxisScaleTest, RefusedLogarithmicScaleLeavesTheRangeAsItWas) {
+TEST_F(AxisScaleTest, RefusedLogarithmicScaleKeepsTheRangeItMeasured) {
     using namespace Plotconst;
     auto* series = new TestLineSeries(panel.get());
     panel->AddSeries(series);
@@ -112,8 +112,9 @@ TEST_F(AxisScaleTest, RefusedLogarithmicScaleLeavesTheRangeAsItWas) {
     series->AddXY(1, 4);
     EXPECT_EQ(ErrorOf([&] { left->SetLogarithmic(true); }), PlotMsg_AxisLogNotPositive.str());
     EXPECT_FALSE(left->Logarithmic());
-    EXPECT_EQ(left->Minimum(), 0);
-    EXPECT_EQ(left->Maximum(), 0);
+    // The automatic range was measured before the refusal and stays.
+    EXPECT_EQ(left->Minimum(), -3);
+    EXPECT_EQ(left->Maximum(), 4);
     series->XValues->SetDateTime(true);
     EXPECT_EQ(ErrorOf([&] { bottom->SetLogarithmic(true); }), PlotMsg_AxisLogDateTime.str());
     EXPECT_FALSE(bottom->Logarithmic());
@@ -220,6 +221,13 @@ TEST_F(AxisScaleTest, MarginsWidenTheScale) {
     EXPECT_DOUBLE_EQ(left->ScaleMaximum, 300 + 30 * 300.0 / 270);
     EXPECT_EQ(left->CalcYPosValue(300), 80);
     EXPECT_EQ(left->CalcYPosValue(0), 350);
+}
+
+TEST_F(AxisScaleTest, NoMarginsLeaveTheScaleExact) {
+    Place(bottom, 0.1, 0.3);
+    bottom->AdjustMaxMinRect(Rect(0, 0, 0, 0));
+    EXPECT_EQ(bottom->ScaleMinimum, 0.1);
+    EXPECT_EQ(bottom->ScaleMaximum, 0.3);  // not 0.30000000000000004
 }
 
 TEST_F(AxisScaleTest, ScrollChecksTheSeriesExtremesWhenAsked) {

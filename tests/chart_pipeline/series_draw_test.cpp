@@ -23,6 +23,15 @@ public:
     std::vector<std::string> texts;
 };
 
+// A series type whose legend symbol takes a colour of its own, as an area colour would.
+class OwnLegendColourSeries : public TestLineSeries {
+public:
+    explicit OwnLegendColourSeries(TComponent* owner) : TestLineSeries(owner) {}
+    void PrepareLegendCanvas(int, TColor&, TBrushStyle&) override {
+        ParentChart()->InternalCanvas->Brush()->SetColor(clLime);
+    }
+};
+
 class SeriesDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,6 +228,14 @@ TEST_F(SeriesDrawTest, BlackSymbolOnABlackLegendGetsAWhiteOutline) {
     panel->LegendBackColor = clWhite;
     series->DrawLegend(-1, Rect(40, 10, 60, 30));
     EXPECT_EQ(CallsStartingWith(log, "Rectangle").size(), 1u);
+}
+
+TEST_F(SeriesDrawTest, LegendSymbolTakesTheColourTheSeriesTypePrepared) {
+    auto* own = new OwnLegendColourSeries(panel.get());
+    panel->AddSeries(own);
+    own->SetSeriesColor(clBlue);
+    own->DrawLegend(-1, Rect(10, 10, 30, 30));
+    EXPECT_EQ(PixelOf(bitmap.get(), 20, 20), clLime);
 }
 
 TEST_F(SeriesDrawTest, WidestMarkCountsVisibleItemsOnly) {

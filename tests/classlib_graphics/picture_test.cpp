@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "cl_graphics.h"
 #include "cl_jpeg.h"
@@ -339,6 +341,17 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, JpegFixture,
                                            std::make_pair("progressive.jpg", 0),
                                            std::make_pair("cmyk.jpg", 3)));
 
+// libjpeg's texts for image data that ends early or is corrupt.
+bool SaysDataIsDamaged(const AnsiString& message) {
+    return message.Pos("Premature end") != 0 || message.Pos("Corrupt JPEG data") != 0;
+}
+
+// Where `marker` first stands in `bytes`, or npos.
+size_t Find(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> marker) {
+    const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    return at == bytes.end() ? std::string::npos : static_cast<size_t>(at - bytes.begin());
+}
+
 TEST(Jpeg, CorruptFilesRaiseAClearError) {
     const std::vector<uint8_t> good = ReadFileBytes(FixturePath("photo.jpg"));
     std::vector<uint8_t> scrambled = good;
@@ -397,17 +410,44 @@ TEST(Jpeg, APictureLargerThanTheCeilingIsRefusedFromItsHeader) {
                 EXPECT_EQ(e.Message(), c.message);
             }
         }
-        auto atTheCeiling = LoadJpeg(DeclaringSize(fixture, 4096, 4096));
-        EXPECT_EQ(atTheCeiling->Width(), 4096);
-        EXPECT_EQ(atTheCeiling->Height(), 4096);
+        // At the ceiling the picture is decoded, until its few scan bytes run out.
+        try {
+            LoadJpeg(DeclaringSize(fixture, 4096, 4096));
+            ADD_FAILURE() << "a picture of a few bytes loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_TRUE(SaysDataIsDamaged(e.Message())) << e.Message().c_str();
+        }
     }
 }
 
-TEST(Jpeg, TruncatedScanDataDecodesWhatIsThere) {
-    const std::vector<uint8_t> good = ReadFileBytes(FixturePath("photo.jpg"));
-    auto jpeg = LoadJpeg(std::vector<uint8_t>(good.begin(), good.end() - good.size() / 3));
-    EXPECT_EQ(jpeg->Width(), 40);
-    EXPECT_EQ(jpeg->Height(), 30);
+// A picture whose image data ends early or holds a stray marker would decode half grey: it is
+// refused like one cut in its header, whatever the scan structure.
+TEST(Jpeg, ImageDataThatEndsEarlyOrIsCorruptIsRefused) {
+    for (const char* fixture : {"photo.jpg", "progressive.jpg"}) {
+        const std::vector<uint8_t> good = ReadFileBytes(FixturePath(fixture));
+        const size_t scan = Find(good, {0xFF, 0xDA});
+        ASSERT_NE(scan, std::string::npos) << fixture;
+        const size_t data = scan + 2 + (good[scan + 2] << 8 | good[scan + 3]);
+        std::vector<uint8_t> strayMarker = good;
+        strayMarker[data + 8] = 0xFF;
+        strayMarker[data + 9] = 0xD3;
+        const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+            {"cut in the first scan", std::vector<uint8_t>(good.begin(), good.begin() + data + 20)},
+            {"cut a third from the end", std::vector<uint8_t>(good.begin(), good.end() - good.size() / 3)},
+            {"cut before its end marker", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+            {"a stray marker in the first scan", strayMarker},
+        };
+        for (const auto& [name, bytes] : cases) {
+            SCOPED_TRACE(std::string(fixture) + ", " + name);
+            try {
+                LoadJpeg(bytes);
+                ADD_FAILURE() << "loaded";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_EQ(e.Message().Pos("JPEG error #"), 1) << e.Message().c_str();
+                EXPECT_TRUE(SaysDataIsDamaged(e.Message())) << e.Message().c_str();
+            }
+        }
+    }
 }
 
 TEST(Jpeg, AssignsToABitmapAndSavesItsOriginalBytes) {

@@ -303,6 +303,31 @@ TEST_F(PaintTest, ScrollBoxRangeFollowsItsChildrenAndScrollingMovesThem) {
     EXPECT_EQ(distant->Top(), 150);
 }
 
+// Scrolled to the end, a child that shrinks or a box that grows leaves fewer positions: the
+// position comes back into range and the child moves with it, so that scrolling to the top
+// still brings the child's top edge into view.
+TEST_F(PaintTest, AScrollBoxWhoseRangeShrinksKeepsItsChildWhereThePositionSays) {
+    auto* box = new TScrollBox(owner);
+    box->SetBounds(170, 10, 100, 100);
+    box->SetParent(form);
+    auto* sheet = new TSwatch(owner);
+    sheet->SetBounds(0, 0, 40, 300);
+    sheet->SetParent(box);
+    TControlScrollBar* bar = box->VertScrollBar();
+    SendMessageA(box->WindowHandle(), WM_VSCROLL, SB_BOTTOM, 0);
+    const int client = box->ClientHeight();
+    EXPECT_EQ(sheet->Top() + sheet->Height(), client);
+    sheet->SetBounds(sheet->Left(), sheet->Top(), 40, 200);
+    EXPECT_EQ(bar->Range(), 200);
+    EXPECT_EQ(bar->Position(), 200 - client);
+    EXPECT_EQ(sheet->Top(), -bar->Position());
+    box->SetBounds(170, 10, 100, 150);
+    EXPECT_EQ(sheet->Top(), -bar->Position());
+    EXPECT_EQ(bar->Position(), 200 - box->ClientHeight());
+    SendMessageA(box->WindowHandle(), WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(sheet->Top(), 0);
+}
+
 TEST_F(PaintTest, HintAppearsAfterThePauseOverAControlAndGoesOnMouseDown) {
     const int pause = Application->HintPause();
     Application->SetHintPause(30);

@@ -351,6 +351,23 @@ TEST_F(ToolbarTest, AutoStyleTurnsTheDividerToTheAlignedSide) {
     EXPECT_EQ(toolbar->Width(), 32);
 }
 
+TEST_F(ToolbarTest, DividerAndAutoStyleActWhenAskedAgain) {
+    AddToolbar(300, {});
+    toolbar->SetBorderOuter(fsRaised);
+    toolbar->SetBorderSides(SideBit(sdTop) | SideBit(sdBottom));
+    // The divider is on already: asking for it gives the groove back.
+    toolbar->SetShowDivider(true);
+    EXPECT_EQ(toolbar->BorderOuter(), fsGroove);
+    toolbar->SetShowDivider(false);
+    EXPECT_EQ(toolbar->BorderOuter(), fsNone);
+    // The automatic style waits for the next alignment.
+    toolbar->SetAutoStyle(true);
+    EXPECT_EQ(toolbar->BorderSides(), SideBit(sdTop) | SideBit(sdBottom));
+    toolbar->SetAlign(alRight);
+    EXPECT_EQ(toolbar->BorderSides(), SideBit(sdRight));
+    EXPECT_EQ(toolbar->BorderOuter(), fsNone);
+}
+
 TEST_F(ToolbarTest, GroovedDividersAreDrawnOnTheirSidesUnderTheBackground) {
     AddToolbar(100, {});
     toolbar->SetVisualStyle(vsClassic);

@@ -1,6 +1,9 @@
 // Labels: rotation rules, auto-size with borders and turned text, the drawn text layers,
 // blinking on the shared timer, the fly-by colour under real mouse moves and the URL label.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "UiCommon.h"
 #include "UiLabel.h"
@@ -10,6 +13,74 @@
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// A raster font of the test's own, made private to the process while it lives: a bitmap font
+// file of one size whose printable characters are all the same hollow box.
+class TRasterFont {
+public:
+    static constexpr const char* Name = "Raster Probe";
+    TRasterFont() {
+        char dir[MAX_PATH];
+        GetTempPathA(MAX_PATH, dir);
+        path_ = AnsiString(dir) + "raster_probe.fnt";
+        const std::vector<unsigned char> file = FontFile();
+        FILE* out = fopen(path_.c_str(), "wb");
+        if (out) {
+            fwrite(file.data(), 1, file.size(), out);
+            fclose(out);
+        }
+        added_ = AddFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr) > 0;
+    }
+    ~TRasterFont() {
+        if (added_) RemoveFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
+        DeleteFileA(path_.c_str());
+    }
+    bool Added() const { return added_; }
+
+private:
+    static void Put16(std::vector<unsigned char>& f, size_t at, int v) {
+        f[at] = v & 0xFF;
+        f[at + 1] = (v >> 8) & 0xFF;
+    }
+    static void Put32(std::vector<unsigned char>& f, size_t at, int v) {
+        Put16(f, at, v & 0xFFFF);
+        Put16(f, at + 2, (v >> 16) & 0xFFFF);
+    }
+    // A version 2 font file: the 118-byte header, the character table (width and offset of
+    // each character and one more), one 8 x 10 bitmap shared by all, then the face name.
+    static std::vector<unsigned char> FontFile() {
+        const int first = 32, last = 126, entries = last - first + 2;
+        const int table = 118, bits = table + 4 * entries, face = bits + 10;
+        const int size = face + static_cast<int>(strlen(Name)) + 1;
+        std::vector<unsigned char> f(size, 0);
+        Put16(f, 0, 0x200);
+        Put32(f, 2, size);
+        Put16(f, 68, 10);   // points
+        Put16(f, 70, 96);   // vertical resolution
+        Put16(f, 72, 96);   // horizontal resolution
+        Put16(f, 74, 8);    // ascent
+        Put16(f, 83, 400);  // weight
+        Put16(f, 86, 8);    // pixel width
+        Put16(f, 88, 10);   // pixel height
+        f[90] = FF_MODERN;
+        Put16(f, 91, 8);  // average width
+        Put16(f, 93, 8);  // maximum width
+        f[95] = first;
+        f[96] = last;
+        Put16(f, 99, 1);  // bytes per row
+        Put32(f, 105, face);
+        Put32(f, 113, bits);
+        for (int i = 0; i < entries; ++i) {
+            Put16(f, table + 4 * i, 8);
+            Put16(f, table + 4 * i + 2, bits);
+        }
+        for (int row = 0; row < 10; ++row) f[bits + row] = row == 0 || row == 9 ? 0xFF : 0x81;
+        memcpy(&f[face], Name, strlen(Name));
+        return f;
+    }
+    AnsiString path_;
+    bool added_ = false;
+};
 
 class LabelTest : public FormTest {
 protected:
@@ -49,17 +120,15 @@ TEST_F(LabelTest, AngleAndRotationRules) {
     EXPECT_EQ(label->Angle(), 0);
     EXPECT_EQ(label->CenterPoint(), cpCenter);
 
-    // Only where the system has a raster font to try with.
+    const TRasterFont rasterFont;
+    ASSERT_TRUE(rasterFont.Added());
     TUiLabel* raster = AddLabel("Raster");
-    for (const char* name : {"System", "Fixedsys", "Terminal", "Small Fonts", "Courier"}) {
-        raster->Font()->SetName(name);
-        if (IsTrueTypeFont(raster->Font())) continue;
-        raster->SetAngle(90);
-        EXPECT_EQ(raster->Font()->Name(), "Verdana");
-        raster->Font()->SetName(name);
-        EXPECT_EQ(raster->Angle(), 0) << "a raster font cannot be turned";
-        break;
-    }
+    raster->Font()->SetName(TRasterFont::Name);
+    ASSERT_FALSE(IsTrueTypeFont(raster->Font()));
+    raster->SetAngle(90);
+    EXPECT_EQ(raster->Font()->Name(), "Verdana");
+    raster->Font()->SetName(TRasterFont::Name);
+    EXPECT_EQ(raster->Angle(), 0) << "a raster font cannot be turned";
 }
 
 TEST_F(LabelTest, AutoSizeAddsBordersAndTurnsTheBox) {
@@ -225,6 +294,7 @@ TEST_F(LabelTest, FlyByColourFollowsTheMouse) {
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(left, 1);
 
+    label->Font()->SetColor(clBlue);
     label->SetFlyByEnabled(false);
     EXPECT_EQ(label->Font()->Color(), clGreen) << "the colour saved at the last entry";
 
@@ -232,7 +302,7 @@ TEST_F(LabelTest, FlyByColourFollowsTheMouse) {
     untouched->Font()->SetColor(clGreen);
     untouched->SetFlyByEnabled(true);
     untouched->SetFlyByEnabled(false);
-    EXPECT_EQ(untouched->Font()->Color(), clBlack) << "nothing saved yet: black";
+    EXPECT_EQ(untouched->Font()->Color(), clGreen) << "nothing was saved: the colour stays";
 }
 
 TEST_F(LabelTest, UrlLabelColoursAndBlankTargets) {

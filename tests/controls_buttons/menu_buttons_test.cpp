@@ -1,9 +1,11 @@
 // The two menu buttons, the push button and the speed button: a left press drops the menu down
 // without a click, and the arrow is drawn in the text colour, greyed while disabled.
 #include "UiBitBtn.h"
+#include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "cl_menus.h"
 #include "form_fixture.h"
+#include "freed_memory_watch.h"
 
 namespace {
 
@@ -76,6 +78,102 @@ TEST(MenuToolbarButtonTest, GroupedButtonIsClickedAfterItsMenuCloses) {
         button->DoDropDown();
         EXPECT_EQ(events, group ? (std::vector<AnsiString>{"drop-down", "click"})
                                 : (std::vector<AnsiString>{"drop-down"}));
+    }
+}
+
+// The chosen command runs before the menu returns; one that frees the button (or its form)
+// leaves the button's memory alone: the button's own code stops where the menu closed.
+TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
+    const struct {
+        const char* name;
+        std::function<TControl*(TForm*, TPopupMenu*)> add;
+        std::function<void(TControl*)> drop;
+    } kinds[] = {
+        {"tool button",
+         [](TForm* owner, TPopupMenu* menu) {
+             auto* button = new TUiToolButton(owner);
+             button->SetParent(owner);
+             button->SetBounds(10, 10, 40, 25);
+             button->SetToolStyle(tsDropDown);
+             button->SetGroupIndex(1);
+             button->SetDropDownMenu(menu);
+             return button;
+         },
+         [](TControl* button) {
+             button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Width() - 5, 5));
+         }},
+        {"menu button",
+         [](TForm* owner, TPopupMenu* menu) {
+             std::vector<AnsiString> unused;
+             auto* button = static_cast<TUiMenuButton*>(
+                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
+             button->OnDropDown = nullptr;
+             button->OnClick = nullptr;
+             return button;
+         },
+         [](TControl* button) { button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 5)); }},
+        {"menu button by F4",
+         [](TForm* owner, TPopupMenu* menu) {
+             std::vector<AnsiString> unused;
+             auto* button = static_cast<TUiMenuButton*>(
+                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
+             button->OnDropDown = nullptr;
+             button->OnClick = nullptr;
+             return button;
+         },
+         [](TControl* button) { button->Perform(WM_KEYDOWN, VK_F4, 1); }},
+        {"menu button by Space",
+         [](TForm* owner, TPopupMenu* menu) {
+             std::vector<AnsiString> unused;
+             auto* button = static_cast<TUiMenuButton*>(
+                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
+             button->OnDropDown = nullptr;
+             button->OnClick = nullptr;
+             return button;
+         },
+         [](TControl* button) {
+             static_cast<TWinControl*>(button)->SetFocus();
+             button->Perform(WM_KEYDOWN, VK_SPACE, 1);
+             button->Perform(WM_KEYUP, VK_SPACE, 0xC0000001);
+         }},
+        {"speed button",
+         [](TForm* owner, TPopupMenu* menu) {
+             std::vector<AnsiString> unused;
+             auto* button = static_cast<TUiMenuToolbarButton*>(
+                 AddMenuButton<TUiMenuToolbarButton>(owner, menu, unused));
+             button->OnDropDown = nullptr;
+             button->OnClick = nullptr;
+             button->SetGroupIndex(1);
+             return button;
+         },
+         [](TControl* button) { button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(85, 5)); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto* menu = new TPopupMenu(form);
+        auto* item = new TMenuItem(menu);
+        item->SetCaption("Close");
+        menu->Items()->Add(item);
+        TControl* button = kind.add(form, menu);
+        bool freed = false;
+        item->OnClick = [&](TObject*) {
+            button->Free();
+            freed = true;
+        };
+        menu->OnPopup = [](TObject*) {
+            PostKey(Application->Handle(), VK_DOWN);
+            PostKey(Application->Handle(), VK_RETURN);
+        };
+        Application->ProcessMessages();
+        {
+            TFreedMemoryWatch watch;
+            kind.drop(button);
+            ASSERT_TRUE(freed) << "the command ran";
+            EXPECT_GT(watch.Kept(), 0);
+            EXPECT_TRUE(watch.Untouched()) << "nothing was written into the freed button";
+        }
+        menu->Free();
+        Application->ProcessMessages();
     }
 }
 

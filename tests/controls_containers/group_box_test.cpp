@@ -1,5 +1,7 @@
-// Group boxes: the aligned area of each style, the flat frame's cut corners and the caption's
-// gap in the etched frame.
+// Group boxes: the aligned area of each style, the flat frame's cut corners, the caption's gap in
+// the etched frame and the banner's caption inside its gradient.
+#include <algorithm>
+
 #include "UiGroupBox.h"
 #include "form_fixture.h"
 
@@ -88,6 +90,63 @@ TEST_F(GroupBoxTest, CaptionInterruptsTheFrameLine) {
     ASSERT_GE(frame, 0);
     EXPECT_EQ(shot.Count(TRect(10 + caption.Left, frame, 10 + caption.Right, frame + 1), clRed), 0);
     EXPECT_EQ(shot.At(10 + caption.Right + 2, frame), ColorToRGB(clRed));
+}
+
+// The box of the dark pixels inside `area`, or an empty box.
+TRect InkBox(const PixelGrid& grid, const TRect& area) {
+    TRect box(area.Right, area.Bottom, area.Left, area.Top);
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+            const TColor c = grid.At(x, y);
+            if ((c & 0xFF) > 0x80 || ((c >> 8) & 0xFF) > 0x80 || ((c >> 16) & 0xFF) > 0x80)
+                continue;
+            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                        std::max(box.Bottom, y + 1));
+        }
+    return box;
+}
+
+// A text drawn on white at a place, as the group box draws its caption.
+class DrawnText : public PixelGrid {
+public:
+    DrawnText(TFont* font, const char* text, const TRect& place, int width, int height) {
+        HDC screen = GetDC(nullptr);
+        Capture(screen, width, height, [&](HDC dc) {
+            RECT all = {0, 0, width, height};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            HGDIOBJ old = SelectObject(dc, font->Handle());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            RECT r = {place.Left, place.Top, place.Right, place.Bottom};
+            DrawTextA(dc, text, -1, &r, DT_LEFT | DT_SINGLELINE);
+            SelectObject(dc, old);
+        });
+        ReleaseDC(nullptr, screen);
+    }
+};
+
+TEST_F(GroupBoxTest, BannerCaptionSitsInsideTheGradient) {
+    TUiGroupBox* group = AddGroup("Heading");
+    group->SetGroupBoxStyle(gsBanner);
+    group->SetGradientColorStyle(gcsCustom);
+    group->SetGradientColorStart(clWhite);
+    group->SetGradientColorStop(clWhite);
+    group->SetFlatColor(clRed);
+    group->SetFlatColorAdjustment(0);
+    group->Font()->SetColor(clBlack);
+    const TRect caption = group->CaptionRect();
+    Application->ProcessMessages();
+    Snapshot shot(form);
+    const TRect drawn = InkBox(shot, TRect(10, 10, 210, 10 + caption.Bottom));
+    // The gradient is the caption rectangle inset by 1; the text sits 4 and 1 further in.
+    DrawnText expected(group->Font(), "Heading", TRect(5, 2, 195, caption.Bottom - 2), 200,
+                       caption.Bottom);
+    const TRect want = InkBox(expected, TRect(0, 0, 200, caption.Bottom));
+    ASSERT_LT(want.Left, want.Right) << "the reference text leaves ink";
+    EXPECT_EQ(drawn.Left - 10, want.Left);
+    EXPECT_EQ(drawn.Top - 10, want.Top);
+    EXPECT_EQ(drawn.Right - 10, want.Right);
+    EXPECT_EQ(drawn.Bottom - 10, want.Bottom);
 }
 
 }  // namespace

@@ -180,6 +180,65 @@ TEST_F(PanelTest, BottomAndRightAlignedPanelsKeepTheirOuterEdge) {
     EXPECT_EQ(right->Left() + right->Width(), rightEdge);
 }
 
+// Whether the point of the control's window waits for repainting.
+bool WaitsForPaint(TWinControl* control, int x, int y) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(control->Handle(), region, FALSE);
+    const bool inside = PtInRegion(region, x, y) != FALSE;
+    DeleteObject(region);
+    return inside;
+}
+
+TEST_F(PanelTest, ResizingRepaintsTheOldBorderOnly) {
+    // The window class follows FullRepaint when the window is made.
+    auto* panel = new TUiPanel(form);
+    panel->SetFullRepaint(false);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 100, 80);
+    Application->ProcessMessages();
+    ValidateRect(panel->Handle(), nullptr);
+    panel->SetWidth(140);
+    // The old right border (x 98 and 99 of 100) becomes interior.
+    EXPECT_TRUE(WaitsForPaint(panel, 98, 40));
+    EXPECT_TRUE(WaitsForPaint(panel, 99, 79));
+    EXPECT_FALSE(WaitsForPaint(panel, 50, 40));
+    Application->ProcessMessages();
+    ValidateRect(panel->Handle(), nullptr);
+    panel->SetHeight(100);
+    EXPECT_TRUE(WaitsForPaint(panel, 70, 78));
+    EXPECT_FALSE(WaitsForPaint(panel, 70, 40));
+    Application->ProcessMessages();
+    ValidateRect(panel->Handle(), nullptr);
+    // A drag resizes the window itself.
+    SetWindowPos(panel->Handle(), nullptr, 0, 0, 120, 120, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(WaitsForPaint(panel, 2, 98));
+    EXPECT_FALSE(WaitsForPaint(panel, 70, 40));
+}
+
+TEST_F(PanelTest, FullRepaintRepaintsAMovedPanelWhole) {
+    TUiPanel* panel = AddPanel();
+    Application->ProcessMessages();
+    ValidateRect(panel->Handle(), nullptr);
+    panel->SetLeft(30);
+    EXPECT_TRUE(WaitsForPaint(panel, 50, 40));
+    panel->SetFullRepaint(false);
+    Application->ProcessMessages();
+    ValidateRect(panel->Handle(), nullptr);
+    panel->SetLeft(50);
+    EXPECT_FALSE(WaitsForPaint(panel, 50, 40));
+}
+
+TEST_F(PanelTest, TurningTransparentRepaintsEveryChild) {
+    TUiPanel* panel = AddPanel();
+    auto* opaque = new TPanel(form);
+    opaque->SetParent(panel);
+    opaque->SetBounds(5, 5, 30, 30);
+    Application->ProcessMessages();
+    ValidateRect(opaque->Handle(), nullptr);
+    panel->SetTransparent(true);
+    EXPECT_TRUE(WaitsForPaint(opaque, 10, 10));
+}
+
 TEST_F(PanelTest, FrameControllerSetsTheAdmittedFrameSettings) {
     auto* controller = new TUiFrameController(form);
     controller->SetFrameVisible(true);

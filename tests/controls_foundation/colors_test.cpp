@@ -122,6 +122,12 @@ TEST_F(CustomColorsTest, ValuesAreNormalisedToSixHexDigits) {
     EXPECT_EQ(colors->Colors()->Strings(0), "ColorB=000ABC");
     EXPECT_EQ(colors->Colors()->Strings(1), "ColorC=FFFFFF");
     lines.Clear();
+    lines.Add("ColorD=1");
+    lines.Add("ColorD=abc");
+    colors->SetColors(&lines);
+    EXPECT_EQ(colors->Colors()->Strings(0), "ColorD=000ABC") << "set through the name";
+    EXPECT_EQ(colors->Colors()->Strings(1), "ColorD=abc");
+    lines.Clear();
     lines.Add("ColorA=xyz");
     EXPECT_THROW(colors->SetColors(&lines), EConvertError);
 }

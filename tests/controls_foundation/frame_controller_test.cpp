@@ -2,6 +2,8 @@
 // the interface path, batched updates, the colour rules, and load/save through a store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFrameController.h"
 #include "UiRegIniFile.h"
 #include "cl_controls.h"
@@ -31,8 +33,12 @@ public:
 class TFramedListener : public TGraphicControl, public IUiCustomFramingNotification {
 public:
     explicit TFramedListener(TComponent* owner) : TGraphicControl(owner) {}
-    void CustomFramingChanged() override { ++calls; }
+    void CustomFramingChanged() override {
+        ++calls;
+        if (onChanged) onChanged();
+    }
     int calls = 0;
+    std::function<void()> onChanged;
 };
 
 TPropertyInfo TextProperty(const char* name, TPropertyKind kind, AnsiString TFramedProbe::*field) {
@@ -96,6 +102,20 @@ TEST_F(FrameControllerTest, RegistrationPushesEverythingOnce) {
     EXPECT_EQ(probe->writes, 3);
     controller->AddControl(listener);
     EXPECT_EQ(listener->calls, 1);
+}
+
+// A control that leaves the list while a push goes round (as one freed by another's handling
+// does) is not reached any more.
+TEST_F(FrameControllerTest, AControlThatLeavesDuringAPushIsNotReached) {
+    auto* second = new TFramedListener(nullptr);
+    controller->AddControl(listener);
+    controller->AddControl(second);
+    listener->onChanged = [&] { controller->RemoveControl(second); };
+    const int before = second->calls;
+    controller->SetFrameColor(clRed);
+    EXPECT_EQ(listener->calls, 2);
+    EXPECT_EQ(second->calls, before);
+    second->Free();
 }
 
 TEST_F(FrameControllerTest, StylesBeyondTheFrameStylesAreRefused) {

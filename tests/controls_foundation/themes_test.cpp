@@ -27,6 +27,15 @@ TEST(ThemeLibrary, BindsAndUnbindsByCount) {
     EXPECT_FALSE(UseThemes());
 }
 
+// The lock is the section that was initialised: its debug record points back at it, where a
+// copy's would point at the section it was copied from.
+TEST(ThemeLibrary, LockIsTheSectionThatWasInitialised) {
+    CRITICAL_SECTION& lock = ThemeLibraryLock();
+    ASSERT_NE(lock.DebugInfo, nullptr);
+    ASSERT_NE(lock.DebugInfo, reinterpret_cast<PRTL_CRITICAL_SECTION_DEBUG>(-1));
+    EXPECT_EQ(lock.DebugInfo->CriticalSection, &lock);
+}
+
 TEST(ThemeLibrary, PropertyOriginsKeepTheLibrarysNumbers) {
     EXPECT_EQ(UxTheme::PO_STATE, ::PO_STATE);
     EXPECT_EQ(UxTheme::PO_PART, ::PO_PART);

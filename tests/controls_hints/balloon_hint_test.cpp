@@ -2,7 +2,9 @@
 // placement at the screen's edges, the plain look, the drawn balloon and its pictures, and
 // mouse messages on a shown balloon.
 #include "UiBalloonHint.h"
+#include "cl_extctrls.h"
 #include "form_fixture.h"
+#include "freed_memory_watch.h"
 #include "ui_pump.h"
 
 namespace {
@@ -72,8 +74,37 @@ TEST_F(BalloonHintTest, ComponentInstallsTheBalloonWindowWhileItLives) {
     EXPECT_EQ(Application->HintWindow()->ClassName(), "THintWindow");
     EXPECT_FALSE(Application->OnShowHint) << "the balloon's handler leaves with its window";
     form->SetHint("plain");
+    SetCursorPos(200, 200);
     Application->ActivateHint(TPoint(200, 200));
     Application->ProcessMessages();
+    const HWND plain = Application->HintWindow()->WindowHandle();
+    ASSERT_TRUE(IsWindowVisible(plain)) << "the next hint is shown by the plain window";
+    EXPECT_EQ(Application->HintWindow()->Caption(), "plain");
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(plain, region), ERROR) << "a rectangle, not a balloon";
+    DeleteObject(region);
+}
+
+// The window styles one component at a time; the one it lets go holds no window any more,
+// whatever happens to that window later.
+TEST_F(BalloonHintTest, SeveralComponentsShareTheWindowOneAtATime) {
+    auto* second = new TUiBalloonHints(form);
+    second->SetColor(clLime);
+    TUiCustomHintWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Component, second) << "the last one found";
+    EXPECT_EQ(second->Window(), window);
+    EXPECT_EQ(hints->Window(), nullptr) << "the first let the window go";
+    Application->SetShowHint(false);
+    EXPECT_EQ(hints->Window(), nullptr);
+    EXPECT_EQ(second->Window(), nullptr);
+    Application->SetShowHint(true);
+    second->Free();
+    window = Window();
+    ASSERT_NE(window, nullptr) << "the first component's balloon class is back";
+    EXPECT_EQ(window->Component, hints) << "the component that stays styles the new window";
+    EXPECT_EQ(hints->Window(), window);
+    EXPECT_EQ(window->Color(), clYellow);
 }
 
 TEST_F(BalloonHintTest, PlacementTurnsAtTheScreensEdges) {
@@ -262,6 +293,27 @@ TEST_F(BalloonHintTest, MouseOnTheBalloonReachesTheHintControl) {
     Application->ProcessMessages();
     EXPECT_FALSE(window->HintActive());
     EXPECT_FALSE(IsWindow(handle) && IsWindowVisible(handle));
+}
+
+// The control whose hint is up may be freed meanwhile: the mouse on the balloon then reaches
+// nothing and the freed control is left alone.
+TEST_F(BalloonHintTest, AFreedHintControlIsForgotten) {
+    auto* panel = new TCustomPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(250, 150, 200, 150);
+    panel->SetHint("A panel's hint");
+    panel->SetShowHint(true);
+    int downs = 0;
+    panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    TUiCustomHintWindow* window = ShowAt(300, 200);
+    ASSERT_TRUE(window->HintActive());
+    TFreedMemoryWatch watch;
+    panel->Free();
+    window->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(10, 1));
+    window->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    EXPECT_EQ(downs, 0);
+    EXPECT_GT(watch.Kept(), 0);
+    EXPECT_TRUE(watch.Untouched());
 }
 
 }  // namespace

@@ -220,6 +220,22 @@ TEST_F(MeterTest, A3DBarsBevelSitsOnTheClientRectangleUpToTheBarsEnd) {
     EXPECT_EQ(shot.At(left + 20, top + client.Height() / 2), ColorToRGB(clBlue));
 }
 
+// On a trapezoidal meter too the raised bevel follows the client rectangle, not the bar area
+// inside the lowered border: 150 x 40 with a lowered border gives (2, 2, 149, 38) at 100.
+TEST_F(MeterTest, ATrapezoidal3DBarsBevelSitsOnTheClientRectangle) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 40);
+    meter->SetMeterShape(msTrapezoidal);
+    meter->SetBorderOuter(fsLowered);
+    meter->SetMeterType(mtBar3D);
+    meter->SetShowPercent(false);
+    meter->SetValue(100);
+    ASSERT_EQ(meter->ClientRect(), TRect(2, 2, 148, 38));
+    Snapshot shot(form);
+    EXPECT_EQ(shot.At(10 + 2, 10 + 20), ColorToRGB(clBtnHighlight)) << "the bevel's left side";
+    EXPECT_EQ(shot.At(10 + 1, 10 + 20), ColorToRGB(clRed)) << "the bar outside it";
+    EXPECT_EQ(shot.At(10 + 5, 10 + 2), ColorToRGB(clBtnHighlight)) << "the top side";
+}
+
 TEST_F(MeterTest, ABitmapChangedInPlaceIsRepainted) {
     auto* meter = Add<TUiMeter>(10, 10, 150, 30);
     meter->SetMeterType(mtNormal);

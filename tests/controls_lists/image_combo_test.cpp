@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../controls_shell/freed_memory_watch.h"
 #include "UiImageComboBox.h"
 #include "lists_fixture.h"
 
@@ -25,6 +26,22 @@ public:
         }
         canvas->BindDC(nullptr);
     }
+};
+
+// Counts the windows made for it; the count outlives the combo.
+class WindowCountingCombo : public TUiImageComboBox {
+public:
+    WindowCountingCombo(TComponent* owner, int& created)
+        : TUiImageComboBox(owner), created_(created) {}
+
+protected:
+    void CreateWnd() override {
+        ++created_;
+        TUiImageComboBox::CreateWnd();
+    }
+
+private:
+    int& created_;
 };
 
 class ImageComboTest : public ListsFormTest {
@@ -102,24 +119,67 @@ TEST_F(ImageComboTest, DeleteFreesTheItemRecreationKeepsIt) {
     combo->OnDeleteItem = nullptr;  // the form's end deletes the rest: `deleted` is gone then
 }
 
+// Rows removed in any other way than by the window's re-creation take their items with them,
+// with a window or without.
+TEST_F(ImageComboTest, RemovedRowsFreeTheirItems) {
+    struct Case {
+        bool window;
+        bool clear;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.window << ", clear " << c.clear);
+        auto* subject = new TUiImageComboBox(form);
+        if (c.window) subject->SetParent(form);
+        subject->AddItem("Music", 0, 0);
+        TUiImageComboBoxItem* pictures = subject->AddItem("Pictures", 0, 1);
+        ASSERT_EQ(c.window, subject->HandleAllocated());
+        std::vector<TUiImageComboBoxItem*> deleted;
+        subject->OnDeleteItem = [&](TObject*, TUiImageComboBoxItem* item) {
+            deleted.push_back(item);
+        };
+        TFreedMemoryWatch watch;
+        if (c.clear) {
+            subject->ClearItems();
+            subject->AddItem("Videos", 0, 0);  // a windowless clear is found out here
+        } else {
+            subject->Delete(1);
+            EXPECT_EQ((std::vector<TUiImageComboBoxItem*>{pictures}), deleted);
+        }
+        EXPECT_TRUE(watch.Freed(pictures));
+        subject->OnDeleteItem = nullptr;
+        subject->Free();
+    }
+}
+
+// Freeing a combo whose rows took their height from the images makes no new window for it.
+TEST_F(ImageComboTest, FreeingTheComboMakesNoWindow) {
+    auto* tall = new TCustomImageList(form, 32, 32);
+    int created = 0;
+    auto* subject = new WindowCountingCombo(form, created);
+    subject->SetParent(form);
+    subject->SetImages(tall);
+    subject->AddItem("Music", 0, 0);
+    ASSERT_EQ(32, subject->ItemHeight());
+    created = 0;
+    subject->Free();
+    EXPECT_EQ(0, created);
+}
+
 TEST_F(ImageComboTest, RowHeightFollowsFontAndImages) {
-    combo->Font()->SetHeight(-10);
+    combo->Font()->SetHeight(-8);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, combo->Font()->Handle());
     TEXTMETRICA metric{};
     GetTextMetricsA(dc, &metric);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
+    ASSERT_LT(metric.tmHeight + 4, 16) << "the images must decide the height";
     EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight());
-    // Images taller than the font's rows, so that giving them up shows.
-    auto* tall = new TCustomImageList(form, 32, 32);
-    ASSERT_LT(metric.tmHeight + 4, 32);
-    combo->SetImages(tall);
-    EXPECT_EQ(32, combo->ItemHeight());
-    combo->Font()->SetHeight(-40);
-    EXPECT_GT(combo->ItemHeight(), 40);
-    combo->Font()->SetHeight(-10);
-    EXPECT_EQ(32, combo->ItemHeight());
+    combo->SetImages(images);
+    EXPECT_EQ(std::max<int>(metric.tmHeight + 4, 16), combo->ItemHeight());
+    combo->Font()->SetHeight(-30);
+    EXPECT_GT(combo->ItemHeight(), 30);
+    combo->Font()->SetHeight(-8);
     combo->SetImages(nullptr);
     EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight()) << "the images' height is given up";
 }

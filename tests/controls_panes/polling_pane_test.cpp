@@ -93,6 +93,32 @@ TEST_F(PollingTest, PanesFreedInsideARefreshLeaveTheListWhole) {
     EXPECT_EQ(fresh->Interval(), 500);
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int ThreadWindowCount() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(PollingTest, AListGoneWithItsLastPaneInsideATickIsFreedAfterTheTick) {
+    const int windowsBefore = ThreadWindowCount();
+    auto* pane = AddPane<TUiClockStatus>();
+    pane->SetInterval(30);
+    ASSERT_GT(ThreadWindowCount(), windowsBefore) << "the shared timer has its window";
+    bool gone = false;
+    pane->OnTimerExpired = [&](TObject* sender) {
+        static_cast<TUiClockStatus*>(sender)->Free();
+        gone = true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return gone; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ThreadWindowCount() == windowsBefore; }, 1000))
+        << "the list and its timer are freed without a new pane";
+}
+
 TEST_F(PollingTest, ClockShowsItsFormatAndChangesOnlyWithTheText) {
     auto* clock = AddPane<TUiClockStatus>();
     TDateTime shown = EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 0, 0);

@@ -95,11 +95,12 @@ TEST_F(SizePanelTest, LiveDragsAtTheNearEdgeFollowEveryMove) {
         Send(p, WM_LBUTTONDOWN, MK_LBUTTON, start);
         const struct {
             int move, size;
-        } steps[] = {{-40, 139}, {-80, 179}, {-1000, client - 1}, {1000, 4}};
+        } steps[] = {{-40, 139}, {-80, 179}, {-1000, client - 1}, {1000, 5}};
         for (const auto& step : steps) {
             const TPoint screen = vertical ? TPoint(screenStart.X, screenStart.Y + step.move)
                                            : TPoint(screenStart.X + step.move, screenStart.Y);
             Send(p, WM_MOUSEMOVE, MK_LBUTTON, p->ScreenToClient(screen));
+            // Pushed to the clamp the panel keeps the bar's width and one pixel.
             EXPECT_EQ(Size(p), step.size) << step.move;
             EXPECT_EQ(vertical ? p->Top() + p->Height() : p->Left() + p->Width(), client);
         }

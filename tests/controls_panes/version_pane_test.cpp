@@ -1,5 +1,6 @@
 // Version information against the program's own version resource (linked into this test), a
-// file without a translation entry and a file without any resource; the version pane's caption,
+// file without a translation entry, a file whose translation names one of two tables and a file
+// without any resource; the version pane's caption,
 // the field pane's label and the marquee pane's scrolling.
 #include "UiVersionInfo.h"
 #include "cl_sys.h"
@@ -40,6 +41,15 @@ TEST_F(VersionTest, StringsAreFoundWithoutATranslationEntry) {
     EXPECT_EQ(info->GetVerField(vifProductName), "Probe Without Translation");
     EXPECT_EQ(info->GetVerField(vifProductVersion), "2.5");
     EXPECT_EQ(info->GetCustomKeyValue("CompanyName"), "Probe Makers");
+}
+
+TEST_F(VersionTest, KeysAreReadFromTheTranslationsTableOnly) {
+    auto* info = new TUiVersionInfo(form);
+    info->SetFilePath(BesideTest("panes_two_tables.dll"));
+    EXPECT_EQ(info->GetVerField(vifProductName), "Deutsche Probe");
+    EXPECT_EQ(info->GetVerField(vifProductVersion), "3.1");
+    EXPECT_EQ(info->GetVerField(vifComments), "") << "not taken from the English table";
+    EXPECT_EQ(info->GetCustomKeyValue("Comments"), "Value Not Available");
 }
 
 TEST_F(VersionTest, FileWithoutResourceGivesValueNotAvailable) {

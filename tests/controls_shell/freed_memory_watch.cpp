@@ -79,3 +79,12 @@ bool TFreedMemoryWatch::Untouched() const {
     LeaveCriticalSection(&kept.lock);
     return untouched;
 }
+
+bool TFreedMemoryWatch::Freed(const void* block) const {
+    TKeptBlocks& kept = KeptBlocks();
+    EnterCriticalSection(&kept.lock);
+    bool freed = false;
+    for (int i = 0; i < kept.count && !freed; ++i) freed = kept.blocks[i] == block;
+    LeaveCriticalSection(&kept.lock);
+    return freed;
+}

@@ -14,4 +14,6 @@ public:
     // How many blocks were freed while watching, and whether every one still holds the pattern.
     int Kept() const;
     bool Untouched() const;
+    // Whether `block` was freed while watching.
+    bool Freed(const void* block) const;
 };

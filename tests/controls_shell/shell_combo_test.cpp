@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "UiShellCombo.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
@@ -14,6 +16,12 @@ public:
         SetItemIndex(row);
         SelEndOk();
     }
+    TUiImageComboBoxItem* AddItem(const AnsiString& caption, int image, int indent) override {
+        TUiImageComboBoxItem* item = TUiShellCombo::AddItem(caption, image, indent);
+        added.push_back(item);
+        return item;
+    }
+    std::vector<TUiImageComboBoxItem*> added;
 };
 
 class ShellComboTest : public ShellControlsTest {
@@ -121,6 +129,17 @@ TEST_F(ShellComboTest, RefillsGiveBackTheListsOfTheFoldersOnTheWay) {
     for (int i = 0; i < 4; ++i) combo->FillItems();
     EXPECT_EQ(count.live, afterOne);
     CoRevokeMallocSpy();
+}
+
+// Each refill frees the rows it clears: only the rows shown stay alive.
+TEST_F(ShellComboTest, RefillsFreeTheRowsTheyClear) {
+    MakeLinked();
+    TFreedMemoryWatch watch;
+    combo->added.clear();
+    for (int i = 0; i < 10; ++i) combo->FillItems();
+    const auto live = std::count_if(combo->added.begin(), combo->added.end(),
+                                    [&](TUiImageComboBoxItem* item) { return !watch.Freed(item); });
+    EXPECT_EQ(combo->Count(), live);
 }
 
 // Deleting a row frees its shell data and the item; nothing is written into the freed item.

@@ -32,6 +32,13 @@ public:
     void Refresh(TObject*, TMessage&) { throw EOleSysError("no drives folder", E_FAIL); }
 };
 
+// A handler whose refresh removes a registration, as freeing a control removes the control's.
+class TRemovingWatcher {
+public:
+    void Refresh(TObject*, TMessage&) { UiDeviceChangeHandler()->Remove(removed); }
+    TUiDeviceChangeEvent removed;
+};
+
 void Broadcast(TUiDeviceChangeHandler* handler, WPARAM event) {
     SendMessageA(handler->Handle(), WM_DEVICECHANGE, event, 0);
 }
@@ -96,6 +103,31 @@ TEST(DeviceChangeHandler, AFailingHandlerIsReportedAndTheOthersStillHearOfTheDev
     EXPECT_EQ((std::vector<std::string>{"first"}), watcher.calls);
     EXPECT_EQ((std::vector<std::string>{"no drives folder"}), reported);
     EXPECT_EQ(handler, reporter);
+}
+
+TEST(DeviceChangeHandler, AHandlerRemovedDuringTheBroadcastIsNotCalledAndNoOtherIsSkipped) {
+    TUiDeviceChangeHandler* handler = UiDeviceChangeHandler();
+    TRemovingWatcher remover;
+    TDriveWatcher watcher;
+    const auto refresh = DeviceChangeMethod<&TRemovingWatcher::Refresh>(&remover);
+    const auto first = DeviceChangeMethod<&TDriveWatcher::First>(&watcher);
+    const auto second = DeviceChangeMethod<&TDriveWatcher::Second>(&watcher);
+    struct Case {
+        TUiDeviceChangeEvent removed;
+        std::vector<std::string> calls;
+    } cases[] = {{first, {"second"}}, {refresh, {"first", "second"}}};
+    for (const Case& c : cases) {
+        handler->Add(refresh);
+        handler->Add(first);
+        handler->Add(second);
+        remover.removed = c.removed;
+        watcher.calls.clear();
+        Broadcast(handler, DBT_DEVICEARRIVAL);
+        Application->ProcessMessages();
+        EXPECT_EQ(c.calls, watcher.calls);
+        for (const auto& registered : {refresh, first, second}) handler->Remove(registered);
+        EXPECT_EQ(0, handler->Count());
+    }
 }
 
 TEST(FlushDriveInfoCache, FlushesUnlessLockedAndLocksNest) {

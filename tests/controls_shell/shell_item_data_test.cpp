@@ -235,6 +235,33 @@ TEST_F(ListDataTest, SizeTypeAndModifiedTexts) {
     EXPECT_STREQ(expected.c_str(), file->GetColText(3).c_str());
 }
 
+// The modified column shows the last-write time, or the creation time when that is zero, and
+// no date for a stamp past what a date holds.
+TEST(ModifiedColumnText, ShowsTheStampADateHolds) {
+    SYSTEMTIME utc{2021, 3, 0, 4, 5, 6, 7, 0};
+    FILETIME stamp, local;
+    SystemTimeToFileTime(&utc, &stamp);
+    FileTimeToLocalFileTime(&stamp, &local);
+    SYSTEMTIME shown;
+    FileTimeToSystemTime(&local, &shown);
+    const AnsiString date =
+        FormatDateTime(ShortDateFormat + " " + ShortTimeFormat,
+                       EncodeDateTime(shown.wYear, shown.wMonth, shown.wDay, shown.wHour,
+                                      shown.wMinute, shown.wSecond, 0));
+    const FILETIME none{0, 0};
+    const FILETIME farAhead{0, 0x7F000000};  // the year 30000 and some
+    struct Case {
+        FILETIME written, created;
+        AnsiString text;
+    } cases[] = {{stamp, none, date}, {none, stamp, date}, {farAhead, stamp, ""}};
+    for (const Case& c : cases) {
+        WIN32_FIND_DATAA found{};
+        found.ftLastWriteTime = c.written;
+        found.ftCreationTime = c.created;
+        EXPECT_STREQ(c.text.c_str(), ModifiedColumnText(found).c_str());
+    }
+}
+
 TEST_F(ListDataTest, FlushComputesTheTextsAgain) {
     auto file = Item(L"a.txt");
     EXPECT_STREQ("1KB", file->GetSize().c_str());

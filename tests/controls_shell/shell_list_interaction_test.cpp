@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiShellList.h"
 #include "UiShellPidls.h"
 #include "shell_controls_fixture.h"
@@ -139,23 +141,43 @@ TEST_F(ShellListInteractionTest, AnItemWithoutDataUnderADragIsNotHighlighted) {
     data->Release();
 }
 
-// Closes the tracked menu after a fill was asked for meanwhile.
+// Closes the tracked menu after a fill was asked for meanwhile, noting the fills made by then.
 TUiShellList* menuList = nullptr;
+int fills = 0;
+int fillsInTheMenu = -1;
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     menuList->FillItems();
+    fillsInTheMenu = fills;
     EndMenu();
 }
 
-TEST_F(ShellListInteractionTest, AFillDuringTheMenuWaitsUntilItCloses) {
-    Item("a.txt")->SetSelected(true);
-    int fills = 0;
-    list->OnFillComplete = [&](TObject*) { ++fills; };
-    menuList = list;
-    SetTimer(nullptr, 0, 300, CloseMenu);
-    list->ProcessMenuForAllSelected(TPoint(20, 20));
-    EXPECT_EQ(1, fills);
-    list->OnFillComplete = nullptr;
+// An item's menu holds a fill back until it closes; the selection's menu lets it run at once.
+TEST_F(ShellListInteractionTest, OnlyAnItemsMenuHoldsAFillBackUntilItCloses) {
+    TListItem* item = Item("a.txt");
+    item->SetSelected(true);
+    struct Case {
+        const char* menu;
+        std::function<void()> open;
+        int fillsInTheMenu;
+    } cases[] = {
+        {"item", [&] { list->ProcessMenu(item, TPoint(20, 20)); }, 0},
+        {"selection", [&] { list->ProcessMenuForAllSelected(TPoint(20, 20)); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        fills = 0;
+        fillsInTheMenu = -1;
+        list->OnFillComplete = [&](TObject*) { ++fills; };
+        menuList = list;
+        SetTimer(nullptr, 0, 300, CloseMenu);
+        c.open();
+        EXPECT_EQ(c.fillsInTheMenu, fillsInTheMenu);
+        EXPECT_EQ(1, fills);
+        list->OnFillComplete = nullptr;
+        item = Item("a.txt");  // the fill made new items
+        item->SetSelected(true);
+    }
 }
 
 }  // namespace

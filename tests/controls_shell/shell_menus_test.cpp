@@ -74,7 +74,9 @@ TEST(ShellContextMenus, VerbsFindAndInvokeTheirCommands) {
     HWND owner = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(S_OK, InvokeItemCommand(owner, &menu, "copy"));
     EXPECT_EQ(S_OK, InvokeItemCommand(owner, &menu, 7u));
-    EXPECT_EQ((std::vector<UINT>{1, 7}), menu.invoked);
+    // A verb given as a small number is an offset too.
+    EXPECT_EQ(S_OK, InvokeItemCommand(owner, &menu, MAKEINTRESOURCEA(9)));
+    EXPECT_EQ((std::vector<UINT>{1, 7, 9}), menu.invoked);
     EXPECT_EQ(sizeof(CMINVOKECOMMANDINFO), menu.lastInvoke.cbSize);
     EXPECT_EQ(0u, menu.lastInvoke.fMask);
     EXPECT_EQ(owner, menu.lastInvoke.hwnd);

@@ -1,4 +1,5 @@
 #include "UiShellPidls.h"
+#include "allocation_failure.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -123,6 +124,21 @@ TEST(PidlList, ClearFreesThePidlsOnlyWithAnAllocator) {
     }
     EXPECT_EQ(1, ShellIMalloc()->DidAlloc(notOwned));
     EXPECT_EQ(IdListBytes(MakeIdList({{2}})), IdListBytes(notOwned));
+}
+
+// Running out of memory for an entry, or for the list holding the entries, raises the class
+// library's error and adds nothing.
+TEST(PidlList, MemoryRunningOutRaisesTheOutOfMemoryError) {
+    PidlHolder pidl(MakeIdList({{1}}));
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        TUiPidlList list;
+        {
+            TAllocationFailure failure(nth);
+            EXPECT_THROW(list.Add(pidl), EOutOfMemory);
+        }
+        EXPECT_EQ(0, list.GetCount());
+    }
 }
 
 // The relative PIDLs that a folder enumerates, in a list that owns them.

@@ -45,6 +45,13 @@ TEST(FormatStrPos, InsertsByPosition) {
                  FormatStrPos("Unable to create the folder '%2'\n\n%1", {"Denied", "X"}).c_str());
 }
 
+// Inserts the format names past the strings given insert nothing, up to the last one a format
+// can name.
+TEST(FormatStrPos, InsertsBeyondTheStringsGivenAreEmpty) {
+    EXPECT_STREQ("a|||.", FormatStrPos("%1|%2|%3|%99.", {"a"}).c_str());
+    EXPECT_STREQ("[]", FormatStrPos("[%50]", {}).c_str());
+}
+
 TEST(FormatStrPos, TakesAtMostFiftyStrings) {
     std::vector<AnsiString> strings(50, "s");
     strings[49] = "last";

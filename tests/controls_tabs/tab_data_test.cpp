@@ -2,7 +2,10 @@
 // caption-extent caches with their eviction and ownership rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTabData.h"
+#include "UiTabs.h"
 
 namespace {
 
@@ -59,6 +62,43 @@ TEST(TabData, ListMovesRemovesAndCopies) {
     EXPECT_NE(copy.First(), list.First());
     EXPECT_EQ(copy.First()->Caption, "T1");
     EXPECT_EQ(copy.Last()->Caption, "T0");
+}
+
+// A tab control that counts the repaints its colour sets ask for.
+class RepaintCounter : public TUiCustomTabControl {
+public:
+    RepaintCounter() : TUiCustomTabControl(nullptr) {}
+    void InvalidateControl() override { ++Repaints; }
+    int Repaints = 0;
+};
+
+TEST(TabColors, OnlyAChangedColourRepaintsTheControl) {
+    auto* control = new RepaintCounter;
+    TUiTabColors* tab = control->TabColors();
+    TUiTextColors* text = control->TextColors();
+    const struct {
+        const char* name;
+        TColor initial;
+        std::function<void(TColor)> set;
+    } colours[] = {
+        {"HighlightBar", clHighlight, [tab](TColor c) { tab->SetHighlightBar(c); }},
+        {"Shadow", clBtnFace, [tab](TColor c) { tab->SetShadow(c); }},
+        {"Unselected", clWindow, [tab](TColor c) { tab->SetUnselected(c); }},
+        {"DisabledHighlight", clBtnHighlight, [text](TColor c) { text->SetDisabledHighlight(c); }},
+        {"DisabledShadow", clBtnShadow, [text](TColor c) { text->SetDisabledShadow(c); }},
+        {"Selected", clBtnText, [text](TColor c) { text->SetSelected(c); }},
+        {"text Unselected", clBtnText, [text](TColor c) { text->SetUnselected(c); }},
+    };
+    for (const auto& colour : colours) {
+        control->Repaints = 0;
+        colour.set(colour.initial);
+        EXPECT_EQ(control->Repaints, 0) << colour.name << ": the colour it has";
+        colour.set(clRed);
+        EXPECT_EQ(control->Repaints, 1) << colour.name;
+        colour.set(clRed);
+        EXPECT_EQ(control->Repaints, 1) << colour.name << ": set twice";
+    }
+    control->Free();
 }
 
 TEST(TabRegionCache, DefaultCapacityKeepsOnlyTheLastRegion) {

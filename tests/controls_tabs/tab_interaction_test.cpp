@@ -43,6 +43,7 @@ TEST_F(TabInteractionTest, HitsFollowTheOutlinesAndTheActiveTabComesFirst) {
     TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
     tabs->SetTabWidth(60);
     tabs->SetTabHeight(20);
+    Application->ProcessMessages();  // the paint lays the tabs out
     // Tab 0 spans 0..60 and slants from (40, 0) down to (60, 20); tab 1 starts at 51.
     const struct {
         TPoint point;
@@ -122,6 +123,23 @@ TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
         EXPECT_EQ(tabs->TabIndex(), -1) << index;
         EXPECT_TRUE(events.empty()) << index;
     }
+}
+
+TEST_F(TabInteractionTest, TabHintsNeverShowAnotherTabsHintNorUndoACodedHint) {
+    TUiTabControl* tabs = AddTabs({"One", "Two"});
+    tabs->SetHint("card");
+    tabs->SetTabHints(true);
+    tabs->Tabs()->GetItem(0)->SetHint("first");
+    Hover(tabs, Middle(tabs, 0));
+    EXPECT_EQ(tabs->Hint(), "first");
+    Hover(tabs, Middle(tabs, 1));
+    EXPECT_EQ(tabs->Hint(), "card") << "a tab without a hint shows the control's own";
+    Hover(tabs, TPoint(200, 100));
+    tabs->SetTabHints(false);
+    tabs->SetHint("changed");
+    Hover(tabs, Middle(tabs, 0));
+    Hover(tabs, TPoint(200, 100));
+    EXPECT_EQ(tabs->Hint(), "changed") << "hot tracking alone leaves the hint alone";
 }
 
 TEST_F(TabInteractionTest, HotTrackingAndTabHintsFollowThePointer) {

@@ -199,4 +199,21 @@ TEST_F(TabLayoutTest, ArrowsHomeAndEndSkipTabsThatCannotBeSelected) {
     EXPECT_EQ(tabs->TabIndex(), -1) << "the search ends when nothing can be selected";
 }
 
+TEST_F(TabLayoutTest, TheSelectionIsRepairedByThePaintNotByAligningOrHitTesting) {
+    TUiCustomTabControl* tabs = AddTabs(3, 300, 100);
+    tabs->SetTabIndex(0);
+    Application->ProcessMessages();
+    int changes = 0;
+    tabs->OnChange = [&](TObject*) { ++changes; };
+    Tab(tabs, 0)->Visible = false;
+    tabs->Rebuild();
+    tabs->Realign();
+    tabs->TabAtPos(TPoint(30, 10));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    tabs->Update();
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
 }  // namespace

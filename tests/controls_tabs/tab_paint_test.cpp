@@ -149,6 +149,20 @@ TEST_F(TabPaintTest, ATransparentControlShowsItsParent) {
     EXPECT_EQ(Snapshot(form).At(strip.X, strip.Y), clTeal) << "the background colour is ignored";
 }
 
+TEST_F(TabPaintTest, TheBackgroundFollowsTheParentUntilAnotherColourIsSet) {
+    TUiCustomTabControl* tabs = AddTabs({"One"});
+    form->SetColor(clTeal);
+    EXPECT_EQ(tabs->BackgroundColor(), clTeal);
+    tabs->SetBackgroundColor(clTeal);
+    EXPECT_TRUE(tabs->ParentBackgroundColor()) << "the colour it has changes nothing";
+    form->SetColor(clYellow);
+    EXPECT_EQ(tabs->BackgroundColor(), clYellow);
+    tabs->SetBackgroundColor(clLime);
+    EXPECT_FALSE(tabs->ParentBackgroundColor());
+    form->SetColor(clTeal);
+    EXPECT_EQ(tabs->BackgroundColor(), clLime);
+}
+
 TEST_F(TabPaintTest, AHandlerThatPaintsATabKeepsItsOutlineAndCaption) {
     TUiCustomTabControl* tabs = AddTabs({"One", "Two"});
     std::vector<int> painted;

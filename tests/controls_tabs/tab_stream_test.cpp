@@ -243,4 +243,24 @@ TEST(TabButtonStreamTest, ButtonsReadOntoAPlainFormDrawAndActAlone) {
     }
 }
 
+// Loading computes the rows: the sheets of a multi-line control that has not been painted yet
+// already lie below every row of tabs.
+TEST_F(TabStreamTest, ALoadedMultiLineControlPlacesItsSheetsBelowAllRows) {
+    auto* pages = Add<TUiPageControl>(0, 0, 160, 200);
+    pages->SetName("Pages");
+    pages->SetMultiLine(true);
+    TUiTabSheet* first = AddSheet(pages, "Inspection", "Inspection");
+    for (const char* name : {"Chart", "Pictures", "Checklist"}) AddSheet(pages, name, name);
+    pages->SetActivePage(first);
+    Application->ProcessMessages();
+    ASSERT_GT(pages->RowExtent(), 1);
+    const int sheetTop = first->Top();
+
+    RoundTrip();
+    auto* twin = Named<TUiPageControl>("Pages");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->RowExtent(), pages->RowExtent());
+    EXPECT_EQ(Named<TUiTabSheet>("Inspection")->Top(), sheetTop);
+}
+
 }  // namespace

@@ -198,9 +198,16 @@ TEST(GIFDecoder, HandlesClearCodesAndTheStringPlusFirstValueCase)
 TEST(GIFDecoder, StopsEarlyOnEndCodeOrTerminatorAndKeepsTheFill)
 {
     EXPECT_EQ(Decode(Codes(2, {{4, 3}, {2, 3}, {5, 3}}), 3, 1), (std::vector<uint8_t>{2, 0xEE, 0xEE}));
+    // Cut mid-code at a terminator: the stray bits make no pixel, and the read after them
+    // finds the bit buffer empty.
     std::vector<std::string> warnings;
     EXPECT_EQ(Decode(Codes(2, {{4, 3}, {3, 3}}), 2, 2, false, &warnings),
               (std::vector<uint8_t>{3, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Decoder bit buffer under-run"}));
+    // A frame whose pixels all arrived needs no end code and reports nothing.
+    warnings.clear();
+    EXPECT_EQ(Decode(Codes(2, {{4, 3}, {1, 3}, {2, 3}}), 2, 1, false, &warnings), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{}));
     // A sub-block longer than the data: one warning, the pixels that arrived remain.
     Bytes truncated = Codes(2, {{4, 3}, {1, 3}, {2, 3}, {1, 3}, {5, 3}}, false);
     truncated[1] = 200;
@@ -388,6 +395,68 @@ TEST(GIFFile, ThePixelsOfAllFramesTogetherAreCapped)
         }
         EXPECT_THROW(LoadWithTheImageClass(file), GIFException);
     }
+}
+
+// A file of one-pixel frames, each 15 bytes, with the given bytes before each frame's image.
+Bytes OnePixelFrames(int frames, const Bytes& beforeEachImage = {})
+{
+    Bytes gif{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    const Bytes image{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
+    for (int i = 0; i < frames; ++i) {
+        gif.insert(gif.end(), beforeEachImage.begin(), beforeEachImage.end());
+        gif.insert(gif.end(), image.begin(), image.end());
+    }
+    gif.push_back(0x3B);
+    return gif;
+}
+
+void ExpectRefusal(const std::function<void()>& load, const char* message)
+{
+    try {
+        load();
+        ADD_FAILURE() << "loaded";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.Message().c_str(), message);
+    }
+}
+
+// Many tiny frames pass the pixel limits: 600,000 one-pixel frames (13.8 MB) took 15.6 s and
+// 303 MB to read. A picture has at most GIFMaximumFrames frames.
+TEST(GIFFile, TheFramesOfAPictureAreCapped)
+{
+    ASSERT_EQ(GIFMaximumFrames, 10000);
+    const Bytes most = OnePixelFrames(GIFMaximumFrames);
+    EXPECT_EQ(DecodeBytes(most).Frames.size(), 10000u);
+    EXPECT_NO_THROW(LoadWithTheImageClass(most));
+    const Bytes more = OnePixelFrames(GIFMaximumFrames + 1);
+    ExpectRefusal([&] { DecodeBytes(more); }, "Image has too many frames");
+    ExpectRefusal([&] { LoadWithTheImageClass(more); }, "Image has too many frames");
+}
+
+// A one-byte block of a comment or of an application's data is a line or a block object in
+// memory: such records are held to GIFMaximumRecordBytes together.
+TEST(GIFFile, TheRecordsOfAPictureAreCapped)
+{
+    auto manyOneByteBlocks = [](Bytes head, int blocks) {
+        for (int i = 0; i < blocks; ++i)
+            head.insert(head.end(), {1, 'x'});
+        head.push_back(0);
+        return head;
+    };
+    const Bytes comment{0x21, 0xFE};
+    const Bytes application{0x21, 0xFF, 11, 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', '1', '.', '0'};
+    for (const Bytes& head : {comment, application}) {
+        SCOPED_TRACE(head[1]);
+        EXPECT_NO_THROW(LoadWithTheImageClass(OnePixelFrames(1, manyOneByteBlocks(head, 1000))));
+        // 17 million record bytes are far beyond: a 1.6 MB file.
+        ExpectRefusal([&] { LoadWithTheImageClass(OnePixelFrames(1, manyOneByteBlocks(head, 800000))); },
+                      "Image is too large");
+    }
+    // Each frame's record counts too: 30 extensions before each of 5000 frames.
+    Bytes controls;
+    for (int i = 0; i < 30; ++i)
+        controls.insert(controls.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
+    ExpectRefusal([&] { LoadWithTheImageClass(OnePixelFrames(5000, controls)); }, "Image is too large");
 }
 
 // 38 bytes: three graphic control blocks of block size 3, the last cut short, and no image. The

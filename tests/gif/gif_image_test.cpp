@@ -3,10 +3,16 @@
 // disposal handling against ImageMagick's composed frames, extensions and damaged files.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <mmsystem.h>
+
 #include <random>
 
 #include "GIFImage.h"
 #include "ReportPicture.h"
+#include "cl_extctrls.h"
+#include "cl_forms.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -492,6 +498,209 @@ TEST(GIFPainter, AsynchronousPaintersPlayPauseAndStopWithoutStrayCalls)
     loaded.Image->Painters()->UnlockList();
 }
 
+// A paused painter goes on after PaintStart, PaintRestart or PaintResume; resuming a painter
+// that is not paused does not cut its wait short.
+TEST(GIFPainter, StartRestartAndResumeEndAPause)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    image->SetAnimationSpeed(1000);
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    int painted = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    const TGIFDrawOptions forever =
+        GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) | GIFOption(goLoopContinously);
+    const TRect rect = Rect(0, 0, image->Width(), image->Height());
+    ASSERT_NE(image->Paint(target->Canvas(), rect, forever), nullptr);
+    PumpUntil([&] { return painted >= 2; }, 10000);
+    const std::pair<const char*, void (TGIFImage::*)()> goOn[] = {
+        {"PaintStart", &TGIFImage::PaintStart},
+        {"PaintRestart", &TGIFImage::PaintRestart},
+        {"PaintResume", &TGIFImage::PaintResume}};
+    for (const auto& [name, action] : goOn) {
+        SCOPED_TRACE(name);
+        image->PaintPause();
+        PumpUntil([] { return false; }, 150);
+        const int paused = painted;
+        (image->*action)();
+        PumpUntil([&] { return painted >= paused + 3; }, 10000);
+        EXPECT_GE(painted, paused + 3);
+    }
+    image->PaintStop();
+
+    image->SetAnimationSpeed(0);  // the first frame is shown at once, the next one never
+    painted = 0;
+    ASSERT_NE(image->Paint(target->Canvas(), rect, forever), nullptr);
+    PumpUntil([&] { return painted >= 1; }, 10000);
+    image->PaintResume();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(painted, 1);
+    image->PaintStop();
+}
+
+// An animation drawn by a window plays into the composite bitmap, which the window draws when
+// the image reports a change: the next frame waits until the window drew the last one.
+TEST(GIFPainter, NoFrameIsShownBeforeTheWindowDrewTheLastOne)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    image->SetAnimationSpeed(1000);
+    int painted = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    TCanvas screen;
+    HDC dc = GetDC(nullptr);
+    screen.SetHandle(dc);
+    const TRect rect = Rect(0, 0, image->Width(), image->Height());
+    screen.StretchDraw(rect, image);
+    ASSERT_NE(image->ActivePainter(), nullptr);
+    PumpUntil([] { return false; }, 400);  // ten frame delays, and the window never draws
+    EXPECT_EQ(painted, 1);
+    screen.StretchDraw(rect, image);
+    PumpUntil([&] { return painted >= 2; }, 5000);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(painted, 2);
+    image->PaintStop();
+    screen.SetHandle(nullptr);
+    ReleaseDC(nullptr, dc);
+}
+
+// Frames whose drawing takes the main thread longer than their delay: between two frames the
+// main thread is left at least as long as the last frame kept it busy.
+TEST(GIFPainter, SlowFramesLeaveTheMainThreadHalfItsTime)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    image->SetAnimationSpeed(1000);
+    constexpr DWORD kBusy = 60;  // each frame's drawing, ten times its delay
+    std::vector<std::pair<DWORD, DWORD>> busy;
+    image->OnFramePaint = [&](TObject*) {
+        busy.emplace_back(timeGetTime(), 0);
+        Sleep(kBusy);
+    };
+    image->OnFramePainted = [&](TObject*) { busy.back().second = timeGetTime(); };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()),
+                           GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) |
+                               GIFOption(goLoopContinously)),
+              nullptr);
+    PumpUntil([&] { return busy.size() >= 6; }, 10000);
+    image->PaintStop();
+    ASSERT_GE(busy.size(), 6u);
+    for (size_t i = 1; i + 1 < busy.size(); ++i)
+        EXPECT_GE(busy[i].first - busy[i - 1].second, kBusy * 9 / 10) << "before frame " << i;
+}
+
+// A picture slot of the program: a window shows, stretched, an endless animation of two
+// 4096 x 4096 frames whose drawing takes longer than their delay. Its message queue still runs
+// dry: a timer of the window's thread ticks (19 times in 4 s when frames were queued regardless).
+TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+{
+    Application->Initialize();
+    TOwnedPtr<TGIFImage> gif(new TGIFImage);
+    gif->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    gif->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    for (int i = 0; i < 2; ++i) {
+        auto* frame = new TGIFSubImage(gif.get());
+        gif->Add(frame);
+        frame->SetBounds(3, 4096);
+        frame->SetBounds(4, 4096);
+        for (int p = 0; p < frame->DataSize(); ++p)
+            frame->Data()[p] = static_cast<uint8_t>((p / 7 + i) % 2);
+        if (i == 0)
+            frame->Extensions()->Add(new TGIFAppExtNSLoop(frame));
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetDelay(2);
+    }
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(40, 40, 320, 320);
+    auto* slot = new TImage(form);
+    slot->SetParent(form);
+    slot->SetAlign(alClient);
+    slot->SetStretch(true);
+    slot->Picture()->SetGraphic(gif.get());
+    auto* shown = static_cast<TGIFImage*>(slot->Picture()->Graphic());
+    shown->SetAnimationSpeed(1000);
+    int frames = 0;
+    shown->OnFramePainted = [&](TObject*) { ++frames; };
+    form->Show();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
+    int ticks = 0;
+    for (const DWORD end = timeGetTime() + 4000; timeGetTime() < end;) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) {
+            ++ticks;
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    KillTimer(nullptr, timer);
+    shown->PaintStop();
+    form->Hide();
+    EXPECT_GE(frames, 4);
+    EXPECT_GE(ticks, 50) << frames << " frames";  // of 200 on an idle thread
+}
+
+// Two frames on a 2 x 1 screen; frame 0 shows its left pixel transparent.
+TOwnedPtr<TGIFImage> TwoFramesFirstTransparent()
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{0, 255, 0});
+    for (int i = 0; i < 2; ++i) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, 2);
+        frame->SetBounds(4, 1);
+        frame->Data()[1] = 1;
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetDelay(10);
+        control->SetTransparentColorIndex(0);
+        control->SetTransparent(i == 0);
+    }
+    return image;
+}
+
+// Drawing an animation off the screen (a report, a copy) shows frame 0 through its mask and
+// leaves the image free to animate in the window that shows it afterwards.
+TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
+{
+    const std::pair<const char*, void (*)(TGIFImage*)> offScreen[] = {
+        {"bitmap canvas", [](TGIFImage* image) {
+             TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+             target->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image);
+             EXPECT_EQ(Capture(target.get()), (Bytes{255, 0, 255, 0, 0, 255, 0, 255}));
+         }},
+        {"copy to a bitmap", [](TGIFImage* image) {
+             TOwnedPtr<TBitmap> copy(new TBitmap);
+             copy->Assign(image);
+         }}};
+    for (const auto& [name, draw] : offScreen) {
+        SCOPED_TRACE(name);
+        TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+        draw(image.get());
+        EXPECT_EQ(image->ActivePainter(), nullptr);
+        TCanvas screen;
+        HDC dc = GetDC(nullptr);
+        screen.SetHandle(dc);
+        screen.StretchDraw(Rect(0, 0, 2, 1), image.get());
+        EXPECT_NE(image->ActivePainter(), nullptr);
+        screen.SetHandle(nullptr);
+        ReleaseDC(nullptr, dc);
+        image->PaintStop();
+    }
+}
+
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
 // (an asynchronous one waited for the main thread, which waited for it) and without being freed
 // under its own feet (a synchronous one).
@@ -849,10 +1058,110 @@ TEST(GIFImage, OptimizeColorMapMergesLocalTablesAndKeepsTheColours)
     EXPECT_TRUE(loaded.Image->GetColorMap()->SortedByUse);
     Loaded single;
     LoadBytes(single, ReadFileBytes(CorpusPath("bits4.gif")));
-    const std::vector<TGIFColor> before = single.Image->GetColorMap()->Colors();
     single.Image->Optimize(GIFOptimizeOption(ooColorMap) | GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
     EXPECT_EQ(CountDifferences(single.Image->Frame(0), ReferenceFrames("bits4")[0]), 0);
-    EXPECT_LE(single.Image->GetColorMap()->Count(), static_cast<int>(before.size()));
+}
+
+// 257 colours in two local tables: the least used (pure red) is one too many for the global
+// table and takes the kept colour nearest to it channel by channel, (250, 0, 0), not pure green,
+// whose channel differences add up to 0.
+TEST(GIFImage, AColourBeyondTheGlobalTableTakesItsNearestKeptColour)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto addFrame = [&](const std::vector<TGIFColor>& colours, const std::vector<int>& uses) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& c : colours)
+            frame->ColorMap()->Add(c);
+        std::vector<uint8_t> pixels;
+        for (size_t i = 0; i < colours.size(); ++i)
+            pixels.insert(pixels.end(), uses[i], static_cast<uint8_t>(i));
+        frame->SetBounds(3, static_cast<int>(pixels.size()));
+        frame->SetBounds(4, 1);
+        std::copy(pixels.begin(), pixels.end(), frame->Data());
+        return frame;
+    };
+    std::vector<TGIFColor> first{{0, 255, 0}, {250, 0, 0}};
+    for (int i = 0; i < 198; ++i)
+        first.push_back(TGIFColor{static_cast<uint8_t>(i), 100, 200});
+    std::vector<TGIFColor> second{{255, 0, 0}};
+    for (int i = 0; i < 56; ++i)
+        second.push_back(TGIFColor{static_cast<uint8_t>(i), 50, 50});
+    addFrame(first, std::vector<int>(first.size(), 2));
+    std::vector<int> secondUses(second.size(), 2);
+    secondUses[0] = 1;
+    TGIFSubImage* frame = addFrame(second, secondUses);
+    image->OptimizeColorMap();
+    ASSERT_EQ(image->GetColorMap()->Count(), 256);
+    EXPECT_EQ(image->GetColorMap()->Colors()[frame->Data()[0]], (TGIFColor{250, 0, 0}));
+}
+
+// Sorting a table by use puts the most used colour first and drops the colours no pixel uses.
+TEST(GIFImage, OptimizingAColorMapSortsByUseAndDropsUnusedColours)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    const std::vector<TGIFColor> colours{{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};
+    for (const TGIFColor& c : colours)
+        image->GetColorMap()->Add(c);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 5);
+    frame->SetBounds(4, 1);
+    const uint8_t pixels[5] = {3, 1, 3, 3, 1};
+    std::copy(pixels, pixels + 5, frame->Data());
+    image->Optimize(GIFOptimizeOption(ooColorMap), rmNone, dmNearest, 8);
+    EXPECT_EQ(image->GetColorMap()->Colors(), (std::vector<TGIFColor>{colours[3], colours[1]}));
+    EXPECT_TRUE(image->GetColorMap()->SortedByUse);
+    EXPECT_EQ(Bytes(frame->Data(), frame->Data() + 5), (Bytes{0, 1, 0, 0, 1}));
+}
+
+// Frame 0 is cleared to the background and frame 1, which covers it, restores the picture from
+// before itself: cleaning up must keep frame 0's disposal, or the restored picture shows frame 0.
+TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
+{
+    for (const TDisposalMethod next : {dmPrevious, dmNone}) {
+        SCOPED_TRACE(next);
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}, TGIFColor{255, 0, 0}})
+            image->GetColorMap()->Add(c);
+        image->DrawBackgroundColor = clBlue;
+        const struct {
+            int Width;
+            uint8_t Pixel;
+            TDisposalMethod Disposal;
+        } frames[] = {{2, 2, dmBackground}, {2, 1, next}, {1, 0, dmNone}};
+        for (const auto& f : frames) {
+            auto* frame = new TGIFSubImage(image.get());
+            image->Add(frame);
+            frame->SetBounds(3, f.Width);
+            frame->SetBounds(4, 1);
+            std::fill_n(frame->Data(), f.Width, f.Pixel);
+            auto* control = new TGIFGraphicControlExtension(frame);
+            frame->Extensions()->Add(control);
+            control->SetDisposal(f.Disposal);
+            control->SetDelay(1);
+        }
+        auto lastFrame = [&] {
+            TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+            Bytes shown;
+            image->OnFramePainted = [&](TObject*) { shown = Capture(target.get()); };
+            image->Paint(target->Canvas(), Rect(0, 0, 2, 1), GIFOption(goAnimate));
+            return shown;
+        };
+        const Bytes before = lastFrame();
+        std::vector<int> progress;
+        image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                                const AnsiString&) {
+            if (stage == psRunning)
+                progress.push_back(percent);
+        };
+        image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+        EXPECT_EQ(image->Frame(0)->GraphicControlExtension()->Disposal(),
+                  next == dmPrevious ? dmBackground : dmNone);
+        EXPECT_EQ(lastFrame(), before);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 100);
+    }
 }
 
 TEST(GIFImage, CropsTransparentBorders)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OpenGLPanel.h"
@@ -242,6 +243,81 @@ TEST_F(OpenGLPanelTest, ResizeAndFramesPerSecondRunWithTheContext) {
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
     PaintNow(panel);
     EXPECT_GT(panel->FramesPerSecond(), 0);
+}
+
+// The texts of the message box this thread shows, closed by a timer as a user would.
+std::vector<std::string> messageBoxTexts;
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM) {
+    char name[16] = {}, text[256] = {};
+    GetClassNameA(child, name, sizeof(name));
+    if (lstrcmpiA(name, "Static") == 0 && GetWindowTextA(child, text, sizeof(text)) > 0)
+        messageBoxTexts.push_back(text);
+    return TRUE;
+}
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    EnumChildWindows(box, CollectStaticText, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// Where the panel's context cannot be made current (none after a failed set-up, or busy on
+// another thread) a resize tells the error number in a message box, and OnResize still runs,
+// with no context current.
+TEST_F(OpenGLPanelTest, ResizeTellsAFailedMakeCurrentAndRunsTheHandler) {
+    TOpenGLPanel* failed = AddPanel([](TOpenGLPanel* p) {
+        p->SetPixelType(f_PFD_TYPE_COLORINDEX);  // the display offers true colour only
+        p->SetcColorBits(8);
+    });
+    ASSERT_EQ(failed->RenderContext(), nullptr);
+    TOpenGLPanel* busy = AddScenePanel();
+    ASSERT_NE(busy->RenderContext(), nullptr);
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([busy, held, release] {
+        wglMakeCurrent(busy->DeviceContext(), busy->RenderContext());
+        SetEvent(held);
+        WaitForSingleObject(release, INFINITE);
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    WaitForSingleObject(held, INFINITE);
+    const UINT_PTR closer = SetTimer(nullptr, 0, 100, CloseMessageBox);
+    for (TOpenGLPanel* panel : {failed, busy}) {
+        SCOPED_TRACE(panel == failed ? "failed set-up" : "busy context");
+        int resizes = 0;
+        HGLRC currentInResize = reinterpret_cast<HGLRC>(1);
+        panel->OnResize = [&](TObject*) {
+            ++resizes;
+            currentInResize = wglGetCurrentContext();
+        };
+        messageBoxTexts.clear();
+        panel->SetBounds(20, 20, 250, 150);
+        panel->OnResize = nullptr;
+        EXPECT_GE(resizes, 1);
+        EXPECT_EQ(currentInResize, nullptr);
+        if (messageBoxTexts.empty()) {
+            ADD_FAILURE() << "no message box";
+            continue;
+        }
+        EXPECT_EQ(messageBoxTexts.front().rfind("Resize - wglMakeCurrent:", 0), 0u)
+            << messageBoxTexts.front();
+    }
+    KillTimer(nullptr, closer);
+    SetEvent(release);
+    holder.join();
+    CloseHandle(held);
+    CloseHandle(release);
 }
 
 TEST_F(OpenGLPanelTest, BitmapFontDrawsOnlyTextInsideItsRange) {

@@ -365,6 +365,31 @@ TEST_F(PdfComponentTest, BackgroundFormIsMadeOnceAndPlacedOnEveryPage) {
                                     "A 4547 0 0 612 792 0 name XPEF0 dest "));
 }
 
+// The input's pages become the backgrounds of the pages of the same number; pages past the
+// input's end repeat its last page.
+TEST_F(PdfComponentTest, InputPagesAreBackgroundsPageByPageAndTheLastRepeats) {
+    recorder.Script(rkInputPages, 3);
+    pdf->InputFile = "C:\\in\\letterhead.pdf";
+    pdf->InputfileMode = peUseInputAsWatermark;
+    pdf->BeginDoc();
+    EXPECT_TRUE(Logged("I 8 3"));
+    Take();
+    for (const char* form : {"inpage1", "inpage2", "inpage3", "inpage3"}) {
+        pdf->StartPage(612, 792, 72, 72, 0);
+        EXPECT_THAT(Take(), ElementsAre(HasSubstr("Page 0 612 792"), "A 4535",
+                                        std::string("A 4547 0 0 612 792 0 name ") + form +
+                                            " dest "));
+        pdf->EndPage();
+        Take();
+    }
+    pdf->InputfileMode = pwAppendToInput;
+    pdf->StartPage(612, 792, 72, 72, 0);
+    EXPECT_THAT(Take(), ElementsAre(HasSubstr("Page 0 612 792"), "A 4535"))
+        << "other input modes place no background";
+    pdf->EndPage();
+    pdf->EndDoc();
+}
+
 TEST_F(PdfComponentTest, EngineCallbacksReachTheHandlersDuringTheEngineCall) {
     recorder.Script(rkMessageOnDraw, 1);
     recorder.Script(rkMergeOnDraw, 1);

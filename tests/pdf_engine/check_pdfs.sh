@@ -101,13 +101,19 @@ colour_at() {
   || fail "drawing.pdf page 2: the clipped rectangle is missing ($(colour_at drawing-2-pdf.png 583 750))"
 [ "$(colour_at drawing-2-pdf.png 483 708)" = 255,255,255 ] \
   || fail "drawing.pdf page 2: the rectangle shows outside its clip"
-# Wide dashed lines: along each row the red ink breaks off again and again.
+# Wide dashed lines: along each row the red ink breaks off again and again; each of the 21
+# short strokes (a legend's line samples, 16 pixels here) shows at least two dashes, as GDI
+# draws them on the screen (the reference rendering of the metafile draws them solid).
+red_runs() {
+  convert "$1" -crop 620x1+95+$2 -depth 8 txt:- | awk -F'[(),]' '
+    NR > 1 { red = $3 > 200 && $4 < 100; if (red && !was) n++; was = red } END { print n + 0 }'
+}
 if [ -s dashes.pdf ]; then
   pdftoppm -r 100 -singlefile -png dashes.pdf dashes-pdf
-  for y in 200 300; do
-    dashes=$(convert dashes-pdf.png -crop 560x1+120+$y -depth 8 txt:- | awk -F'[(),]' '
-      NR > 1 { red = $3 > 200 && $4 < 100; if (red && !was) n++; was = red } END { print n + 0 }')
-    [ "$dashes" -ge 10 ] || fail "dashes.pdf row $y: $dashes dashes"
+  for row in "200 10" "300 10" "400 42" "500 42"; do
+    read -r y least <<<"$row"
+    dashes=$(red_runs dashes-pdf.png "$y")
+    [ "$dashes" -ge "$least" ] || fail "dashes.pdf row $y: $dashes dashes, fewer than $least"
   done
 else
   fail "dashes.pdf missing"

@@ -281,19 +281,26 @@ TEST_F(PdfEngineTest, NavigationAndEncryption) {
 }
 
 // Wide dashed lines, drawn with geometric pens as the chart draws its sensor lines, keep their
-// dashes (check_pdfs.sh looks at the rows at y 1200 and 1800).
+// dashes, as long as GDI draws them, on a long line (rows at y 1200 and 1800) and on the short
+// strokes of a legend's line samples (rows at y 2400 and 3000); check_pdfs.sh counts them.
 TEST_F(PdfEngineTest, WideDashedLinesKeepTheirDashes) {
     Begin("dashes");
     HDC dc = NewPage()->Handle();
-    const std::pair<DWORD, int> lines[] = {{PS_DASH, 1200}, {PS_DASHDOT, 1800}};
-    for (const auto& [style, y] : lines) {
+    const auto draw = [dc](DWORD style, int y, int left, int right) {
         LOGBRUSH brush{BS_SOLID, RGB(255, 0, 0), 0};
         HPEN pen = ExtCreatePen(PS_GEOMETRIC | style | PS_ENDCAP_FLAT, 12, &brush, 0, nullptr);
         HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, 600, y, nullptr);
-        LineTo(dc, 4300, y);
+        MoveToEx(dc, left, y, nullptr);
+        LineTo(dc, right, y);
         SelectObject(dc, old);
         DeleteObject(pen);
+    };
+    draw(PS_DASH, 1200, 600, 4300);
+    draw(PS_DASHDOT, 1800, 600, 4300);
+    constexpr int SampleLength = 96, SampleSpacing = 180;
+    for (int left = 600; left + SampleLength <= 4300; left += SampleSpacing) {
+        draw(PS_DASH, 2400, left, left + SampleLength);
+        draw(PS_DASHDOT, 3000, left, left + SampleLength);
     }
     Finish();
 }

@@ -1,6 +1,7 @@
 #include "PreviewDialog.h"
 
 #include "FormParts.h"
+#include "PreviewPageImage.h"
 #include "UiBitBtn.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
@@ -122,7 +123,7 @@ void TfrmPrintPreview::CreatePageArea() {
     pnlPage->SetCaption("");
     pnlPage->SetBevelOuter(bvNone);
     pnlPage->SetColor(clWhite);
-    imgPage = PlaceControl<TImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    imgPage = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
     imgPage->SetStretch(true);
 }
 
@@ -202,9 +203,12 @@ void TfrmPrintPreview::ShowCurrentPage() {
     imgPage->Invalidate();
 }
 
+// A sheet wider than the view starts where the scrolled width starts, which lies left of the
+// view by the scroll position.
 void TfrmPrintPreview::CenterPage() {
     const int clientWidth = ScrollBox1->ClientWidth();
-    const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2 : 0;
+    const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2
+                                                    : -ScrollBox1->HorzScrollBar()->Position();
     pnlPage->SetBounds(left, pnlPage->Top(), pnlPage->Width(), pnlPage->Height());
 }
 

@@ -186,7 +186,7 @@ void TReportPainter::PaintProtocols() {
     Text(0.15, "Continuous Monitor Results:");
     ++line_;
     SetStyle(Plain);
-    Text(0.15, "Single test result average " + level + " " + units + " or more");
+    Text(0.15, "Single test result average " + level + " " + units + "or more");
     Text(0.6, "Fix the home");
     ++line_;
     Text(0.15, "Single test result average between " + Fixed(lowerBound, 4, 1) + " and " +

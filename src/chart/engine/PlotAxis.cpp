@@ -297,6 +297,8 @@ void TChartAxis::AdjustMaxMin() {
 void TChartAxis::AdjustMaxMinRect(const TRect& margins) {
     const int low = horizontal_ ? margins.Left : margins.Top;
     const int high = horizontal_ ? margins.Right : margins.Bottom;
+    // Without margins the scale stays as it is: the round trip through pixels would only add
+    // rounding errors, and a maximum a hair below its value loses its last label.
     if (low == 0 && high == 0) return;
     const int oldStart = StartPixel, oldEnd = EndPixel;
     StartPixel += low;
@@ -327,17 +329,8 @@ void TChartAxis::Scroll(double offset, bool checkLimits) {
 void TChartAxis::SetLogarithmic(bool value) {
     if (value && IsDateTime()) throw AxisException(PlotMsg_AxisLogDateTime);
     if (value) {
-        const double minimum = minimum_, maximum = maximum_;
-        const double scaleMinimum = ScaleMinimum, scaleMaximum = ScaleMaximum;
         AdjustMaxMin();
-        if (ScaleMinimum < 0 || ScaleMaximum < 0) {
-            minimum_ = minimum;
-            maximum_ = maximum;
-            ScaleMinimum = scaleMinimum;
-            ScaleMaximum = scaleMaximum;
-            InternalCalcRange();
-            throw AxisException(PlotMsg_AxisLogNotPositive);
-        }
+        if (ScaleMinimum < 0 || ScaleMaximum < 0) throw AxisException(PlotMsg_AxisLogNotPositive);
     }
     SetBooleanProperty(logarithmic_, value);
     SetCalcPosValue();

@@ -160,6 +160,7 @@ std::vector<std::vector<Contribution>> Contributions(int sourceSize, int destSiz
             int k = j;
             if (k < 0) k = -k;
             if (k >= sourceSize) k = 2 * sourceSize - k - 1;
+            // Mirrored once, a sample of a source narrower than the filter still lies outside.
             k = Max(0, Min(k, sourceSize - 1));
             result[i].push_back({k, weight});
         }

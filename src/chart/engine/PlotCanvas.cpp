@@ -53,7 +53,8 @@ void PlotSetPlotPen(TPen* devicePen, TChartPen* pen, TColor color, HDC dc) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Nesting clip regions, kept per device context.
+// Nesting clip regions, kept per device context: with one saved region for all, an inner clip
+// and its unclip would drop the outer clip (the chart rectangle's) for the rest of the drawing.
 
 namespace {
 

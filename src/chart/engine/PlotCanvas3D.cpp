@@ -249,6 +249,8 @@ void TPlotCanvas3D::Calculate2DPosition(int& x, int& y, int z) {
         return;
     }
     if (!Is3DActive) return;
+    // Solved exactly from the projection's linear terms: the sine and cosine products alone
+    // bring a point back only while the view is hardly turned.
     const double* t = InverseTerms;
     const double determinant = t[0] * t[4] - t[1] * t[3];
     if (std::fabs(determinant) < 1e-9) return;

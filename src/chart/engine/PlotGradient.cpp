@@ -138,6 +138,9 @@ void TCustomPlotGradient::Draw(TPlotCanvas* canvas, const TRect& rect, int corne
 }
 
 void TCustomPlotGradient::Draw(TPlotCanvas* canvas, TFourPoints& points) {
+    // Taken before the clip turns the points into device units: the fill is drawn in logical
+    // units, and on a mapped canvas (a chart printed into another canvas) device-unit bounds
+    // would put it beside its clip.
     const TRect bounds = RectFromPolygon(points.data(), 4);
     canvas->ClipPolygon(points.data(), 4);
     Draw(canvas, bounds, 0);

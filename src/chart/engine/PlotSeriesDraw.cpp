@@ -236,7 +236,7 @@ void TChartSeries::DrawLegend(int valueIndex, const TRect& rect) {
     const bool noImage = !image || !image->Graphic() || image->Graphic()->Empty();
     const bool restyle = oldStyle != brushStyle && noImage;
     if (restyle) Brush()->SetStyle(brushStyle);
-    chart->SetBrushCanvas(color, Brush(), backColor);
+    chart->SetBrushCanvas(canvas->Brush()->Color(), Brush(), backColor);
     DrawLegendShape(valueIndex, rect);
     if (restyle) Brush()->SetStyle(oldStyle);
 }

@@ -107,15 +107,15 @@ void TUiCustomGroupBox::Paint() {
     TCanvas* canvas = Canvas();
     canvas->SetFont(Font());
     const int frameTop = canvas->TextHeight("Pp") / 2 - 1;
-    const TRect captionRect = CaptionRect();
     if (Themed()) {
-        PaintThemed(captionRect, frameTop);
+        PaintThemed(CaptionRect(), frameTop);
         return;
     }
     if (groupStyle_ == gsCustom) {
         TUiCustomPanel::Paint();
         return;
     }
+    TRect captionRect = CaptionRect();
     HDC dc = canvas->Handle();
     if (!Transparent()) {
         canvas->Brush()->SetStyle(bsSolid);
@@ -197,8 +197,8 @@ void TUiCustomGroupBox::PaintFrame(const TRect& captionRect, int frameTop) {
     }
 }
 
-// An outline with cut corners around a gradient.
-void TUiCustomGroupBox::PaintBanner(const TRect& captionRect) {
+// An outline with cut corners around a gradient; the caption rectangle shrinks to the gradient.
+void TUiCustomGroupBox::PaintBanner(TRect& captionRect) {
     if (captionRect.Height() == 0) return;
     TColor start, stop, outline;
     if (GradientColorStyle() == gcsCustom) {
@@ -220,7 +220,8 @@ void TUiCustomGroupBox::PaintBanner(const TRect& captionRect) {
     canvas->LineTo(r - 1, b - 1);
     canvas->MoveTo(l + 1, b - 1);
     canvas->LineTo(r - 1, b - 1);
-    PaintGradient(canvas, TRect(l + 1, t + 1, r - 1, b - 1), gdHorizontalEnd, start, stop);
+    captionRect = TRect(l + 1, t + 1, r - 1, b - 1);
+    PaintGradient(canvas, captionRect, gdHorizontalEnd, start, stop);
 }
 
 void TUiCustomGroupBox::PaintCaptionText(TRect captionRect) {

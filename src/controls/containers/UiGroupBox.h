@@ -32,7 +32,7 @@ private:
     bool Themed();
     void PaintThemed(const TRect& captionRect, int frameTop);
     void PaintFrame(const TRect& captionRect, int frameTop);
-    void PaintBanner(const TRect& captionRect);
+    void PaintBanner(TRect& captionRect);
     void PaintCaptionText(TRect captionRect);
 
     TUiGroupBoxStyle groupStyle_ = gsFlat;

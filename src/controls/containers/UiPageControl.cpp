@@ -342,6 +342,8 @@ void TUiPageControl::Loaded() {
     TUiCustomTabControl::Loaded();
     silent_ = true;
     try {
+        // The rows are known before the first paint, so the sheets are placed below all of them.
+        CalcMetrics();
         TUiTabSheet* page = activePage_;
         if (activePageDefault_ && activePageDefault_ != page) {
             if (page) page->InternalSetVisible(false);

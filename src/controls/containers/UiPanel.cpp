@@ -166,7 +166,7 @@ void TUiCustomPanel::SetTransparent(bool value) {
     else
         ControlStyle.insert(csOpaque);
     Invalidate();
-    InvalidateControls(this);
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }
 
 TPoint TUiCustomPanel::CursorPosition() {
@@ -356,28 +356,42 @@ void TUiCustomPanel::EnabledChanged() {
     }
 }
 
+// The class library stores a new size before the window takes it, so the size the window had
+// is read while the change is still pending.
+void TUiCustomPanel::RememberSizeBeforeChange(const WINDOWPOS& pos) {
+    if (!HandleAllocated() || (pos.flags & SWP_NOSIZE)) return;
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    sizeBeforeChange_ = TPoint(window.right - window.left, window.bottom - window.top);
+}
+
 // Only the old border area, which becomes interior or moves, needs repainting.
 void TUiCustomPanel::InvalidateOldBorders(const WINDOWPOS& pos) {
-    if (!HandleAllocated() || (pos.flags & SWP_NOSIZE)) return;
+    if (!HandleAllocated()) return;
     if (FullRepaint() || !Caption().IsEmpty()) {
         Invalidate();
         return;
     }
-    TRect frame(0, 0, Width(), Height());
+    if (pos.flags & SWP_NOSIZE) return;
+    const int oldWidth = sizeBeforeChange_.X, oldHeight = sizeBeforeChange_.Y;
+    TRect frame(0, 0, oldWidth, oldHeight);
     FixClientRect(frame, true);
     const TPoint margin = InvalidateMarginSize();
-    if (pos.cx != Width()) {
-        RECT strip = {frame.Right - margin.X, 0, Width(), Height()};
+    if (pos.cx != oldWidth) {
+        RECT strip = {frame.Right - margin.X, 0, oldWidth, oldHeight};
         InvalidateRect(Handle(), &strip, TRUE);
     }
-    if (pos.cy != Height()) {
-        RECT strip = {0, frame.Bottom - margin.Y, Width(), Height()};
+    if (pos.cy != oldHeight) {
+        RECT strip = {0, frame.Bottom - margin.Y, oldWidth, oldHeight};
         InvalidateRect(Handle(), &strip, TRUE);
     }
 }
 
 void TUiCustomPanel::Dispatch(TMessage& message) {
     switch (message.Msg) {
+    case WM_WINDOWPOSCHANGING:
+        RememberSizeBeforeChange(*reinterpret_cast<WINDOWPOS*>(message.LParam));
+        break;
     case WM_WINDOWPOSCHANGED:
         InvalidateOldBorders(*reinterpret_cast<WINDOWPOS*>(message.LParam));
         break;

@@ -146,6 +146,7 @@ private:
         InvalidateControls(this);
     }
     void EnabledChanged();
+    void RememberSizeBeforeChange(const WINDOWPOS& pos);
     void InvalidateOldBorders(const WINDOWPOS& pos);
 
     TAlignmentVertical alignmentVertical_ = avCenter;
@@ -167,6 +168,7 @@ private:
     bool wordWrap_ = true;
     // While disabled: one entry per child, "1" or "0" for its enabled state, the child as object.
     TStringList* enabledStates_ = nullptr;
+    TPoint sizeBeforeChange_;
 };
 
 class TUiPanel : public TUiCustomPanel {

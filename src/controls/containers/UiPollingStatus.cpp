@@ -16,12 +16,23 @@ TUiPollingList* pollingList = nullptr;
 // Lists given up during their own tick; each is freed once its timer callback has returned.
 std::vector<TUiPollingList*> retiredLists;
 
+void ScheduleFreeingRetiredLists();
+
 void FreeRetiredLists() {
     const auto idle = std::stable_partition(retiredLists.begin(), retiredLists.end(),
                                             [](TUiPollingList* list) { return list->Firing(); });
     for (auto it = idle; it != retiredLists.end(); ++it) (*it)->Free();
     retiredLists.erase(idle, retiredLists.end());
 }
+
+void CALLBACK FreeRetiredListsLater(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    FreeRetiredLists();
+    if (!retiredLists.empty()) ScheduleFreeingRetiredLists();
+}
+
+// A thread timer runs once the message loop is back, after the tick that retired the list.
+void ScheduleFreeingRetiredLists() { SetTimer(nullptr, 0, 0, FreeRetiredListsLater); }
 
 const int KeyCodes[] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL, VK_INSERT};
 
@@ -169,7 +180,6 @@ void TUiPollingList::TimerFired(TObject*) {
 }
 
 TUiPollingStatus::TUiPollingStatus(TComponent* owner) : TUiCustomStatusPane(owner) {
-    FreeRetiredLists();
     if (!pollingList) pollingList = new TUiPollingList;
     pollingList->Add(this);
 }
@@ -182,6 +192,7 @@ void TUiPollingStatus::BeforeDestruction() {
         if (list->Firing()) {
             list->Retire();
             retiredLists.push_back(list);
+            ScheduleFreeingRetiredLists();
         } else {
             list->Free();
         }

@@ -38,6 +38,8 @@ void TUiCustomRadioGroup::CheckOnly(int index) {
     inClick_ = wasInClick;
 }
 
+// OnChanging is asked before anything is stored: a refusal leaves the index and the check marks
+// as they were, rather than an index whose button is not checked.
 void TUiCustomRadioGroup::SetItemIndex(int index) {
     if (Reading()) {
         itemIndex_ = index;
@@ -80,6 +82,7 @@ void TUiCustomRadioGroup::MarkItems() {
     CheckOnly(itemIndex_);
 }
 
+// The caption's mnemonic focuses the selected item: focusing the first one would select it.
 TUiCustomGlyphButton* TUiCustomRadioGroup::AcceleratorTarget() {
     if (itemIndex_ >= 0 && GetButtons(itemIndex_)->CanFocus()) return GetButtons(itemIndex_);
     return TUiCustomItemGroup::AcceleratorTarget();

@@ -162,7 +162,7 @@ void TUiCustomSizePanel::SetMarginMax(int value) {
 
 void TUiCustomSizePanel::CheckPosition(int& p) {
     const TRect wr = GetParentWorkingRect();
-    const int minimum = marginMin_ + sizeBarWidth_ + 1;
+    const int minimum = MinimumExtent();
     switch (Edge()) {
     case sdTop: p = std::min(std::max(p, minimum), wr.Bottom - marginMax_ - Top()); break;
     case sdLeft: p = std::min(std::max(p, minimum), wr.Right - marginMax_ - Left()); break;
@@ -244,7 +244,7 @@ void TUiCustomSizePanel::CloseHotSpot() {
     if (hotSpotClosed_) return;
     hotSpotClosed_ = true;
     hotSpotPosition_ = Extent();
-    SetExtent(marginMin_ + sizeBarWidth_ + 1);
+    SetExtent(MinimumExtent());
 }
 
 void TUiCustomSizePanel::RestoreHotSpot() {
@@ -360,7 +360,9 @@ void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
     DrawMask(last);
     DrawMask(p);
     if (bar_.RealTimeDrag) {
-        SetExtent(FarEdge() ? p + 1 : sizeAtDown_ - p - 1);
+        // The live size at the near edge runs one pixel under the bar's coordinate, so at the
+        // clamp it would fall under the smallest size the margins allow: it stops there.
+        SetExtent(FarEdge() ? p + 1 : std::max(sizeAtDown_ - p - 1, MinimumExtent()));
         TellDesigner();
     }
     bar_.SetLastPosition(p);

@@ -88,6 +88,8 @@ private:
     TSide Edge();
     bool FarEdge() { return Edge() == sdTop || Edge() == sdLeft; }
     int Extent() { return HotSpotTopBottom() ? Height() : Width(); }
+    // The smallest size the margins and the bar allow.
+    int MinimumExtent() const { return marginMin_ + sizeBarWidth_ + 1; }
     void SetExtent(int size);
     int ScreenAlong(int x, int y);
     // The panel's top (bar across) or left edge in its parent.

@@ -301,8 +301,9 @@ void TUiCustomTabControl::SetAlignTabs(bool value) {
 }
 
 void TUiCustomTabControl::SetBackgroundColor(TColor value) {
+    if (!StoreChanged(backgroundColor_, value)) return;
     parentBackgroundColor_ = false;
-    if (StoreChanged(backgroundColor_, value)) InvalidateControl();
+    InvalidateControl();
 }
 
 void TUiCustomTabControl::SetParentBackgroundColor(bool value) {
@@ -876,7 +877,7 @@ bool TUiCustomTabControl::TabInView(const TUiTabData* tab) {
     return r.Left >= off && r.Right - off <= avail;
 }
 
-void TUiCustomTabControl::CheckCalcNeeded(bool realign) {
+void TUiCustomTabControl::CheckCalcNeeded() {
     if (!calcNeeded_) return;
     SetCalcNeeded(false);
     CalcMetrics();
@@ -895,7 +896,7 @@ void TUiCustomTabControl::CheckCalcNeeded(bool realign) {
         scrollIndex_ = first;
     }
     RepairSelection();
-    if (realign) DoRealign();
+    DoRealign();
 }
 
 // Each candidate is asked for through CanSelectTab, so a page control switches pages with the
@@ -972,13 +973,12 @@ TRect TUiCustomTabControl::GetDisplayRect() {
     return r;
 }
 
-void TUiCustomTabControl::AdjustClientRect(TRect& rect) {
-    CheckCalcNeeded(false);
-    rect = GetDisplayRect();
-}
+// The layout waits for the next paint: until then the children take the display rectangle of
+// the last layout (or of the stored tab depth while a form loads), and paint realigns them when
+// it changes.
+void TUiCustomTabControl::AdjustClientRect(TRect& rect) { rect = GetDisplayRect(); }
 
 void TUiCustomTabControl::AlignControls(TControl* control, TRect& rect) {
-    CheckCalcNeeded(false);
     AlignCloseButton();
     AlignMenuButton();
     AlignScroller();
@@ -1522,7 +1522,6 @@ void TUiCustomTabControl::ScrollerClick(bool upRight) {
 // ---- mouse -----------------------------------------------------------------------------
 
 int TUiCustomTabControl::TabAtPos(TPoint point) {
-    CheckCalcNeeded();
     const int count = tabs_->GetCount();
     if (count == 0 || scrollIndex_ < 0) return -1;
     auto hit = [&](int i) {
@@ -1577,6 +1576,8 @@ void TUiCustomTabControl::TrackHotTab(int x, int y) {
         }
         if (tabHints_) {
             Application->CancelHint();
+            // A tab without a hint shows the control's own: keeping the hint of the tab left
+            // behind would show it over the wrong tab.
             const AnsiString& hint = tabs_->GetItem(index)->Hint;
             SetHint(hint.IsEmpty() ? savedHint_ : hint);
         }
@@ -1614,6 +1615,8 @@ void TUiCustomTabControl::StopHotTracking() {
             InvalidateRect(WindowHandle(), &r, FALSE);
         }
     }
+    // Only tab hints replace the hint: without them the saved one may be older than a hint
+    // set since, which would be lost.
     if (tabHints_) SetHint(savedHint_);
 }
 

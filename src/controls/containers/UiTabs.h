@@ -85,9 +85,9 @@ class TUiCustomTabControl : public TCustomControl {
     TSize CalcTabExtentFromTabFaceExtent(TSize face);
     void CalcMetrics();
     void BringTabToFrontRow(const TUiTabData* tab);
-    // Runs the pending recalculation: metrics, first tab shown, selection repair and, unless
-    // called while aligning, the children.
-    void CheckCalcNeeded(bool realign = true);
+    // Runs the pending recalculation: metrics, first tab shown, selection repair and the
+    // children's alignment. Paint runs it first.
+    void CheckCalcNeeded();
     // The outline of the tab in control coordinates.
     std::vector<TPoint> CalcMappedTabRegionPts(int index);
     // The tab's clip region (kept by the region cache), or none for fewer than three points.

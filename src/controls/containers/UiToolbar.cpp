@@ -327,14 +327,9 @@ void TUiToolbar::AdjustStyle(TAlign align) {
     Invalidate();
 }
 
-void TUiToolbar::SetAutoStyle(bool value) {
-    if (!StoreChanged(autoStyle_, value)) return;
-    if (value) AdjustStyle(Align());
-}
-
 // Read from a form, the divider leaves the outer border read with it.
 void TUiToolbar::SetShowDivider(bool value) {
-    if (!StoreChanged(showDivider_, value)) return;
+    showDivider_ = value;
     if (InState(csLoading)) return;
     StoreBorders(BorderInner(), value ? fsGroove : fsNone, BorderSides());
     Invalidate();

@@ -116,7 +116,8 @@ class TUiToolbar : public TUiCustomPanel {
     // Applies the divider side of the alignment with AutoStyle, then sizes a fresh row.
     virtual void SetAlign(TAlign align);
     bool AutoStyle() const { return autoStyle_; }
-    void SetAutoStyle(bool value);
+    // Taken up by the next alignment or loading.
+    void SetAutoStyle(bool value) { autoStyle_ = value; }
     bool ShowDivider() const { return showDivider_; }
     virtual void SetShowDivider(bool value);
     bool AutoResize() const { return autoResize_; }

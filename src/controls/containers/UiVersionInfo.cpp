@@ -31,7 +31,8 @@ const char* const DesignCaptions[] = {"{CompanyName}",      "{FileDescription}",
 const char* const CommonTables[] = {"040904e4", "040904b0", "04090000",
                                     "000004e4", "000004b0", "00000000"};
 
-// The version resource of a file and the string tables to look in, its translation first.
+// The version resource of a file and the string table to read: the one its translation names
+// or, when the resource names none or lacks that table, the first common table it holds.
 class TVersionBlock {
 public:
     bool Load(const AnsiString& path) {
@@ -45,31 +46,39 @@ public:
         if (VerQueryValueA(data_.data(), "\\VarFileInfo\\Translation", &translation, &length) &&
             translation && length >= 4) {
             const auto* words = static_cast<const WORD*>(translation);
-            tables_.push_back(::Format("%.4x%.4x", static_cast<int>(words[0]),
-                                       static_cast<int>(words[1])));
+            table_ = ::Format("%.4x%.4x", static_cast<int>(words[0]), static_cast<int>(words[1]));
+            if (HasTable(table_)) return true;
         }
+        table_ = AnsiString();
         for (const char* table : CommonTables)
-            if (std::find(tables_.begin(), tables_.end(), table) == tables_.end())
-                tables_.push_back(table);
+            if (HasTable(table)) {
+                table_ = table;
+                break;
+            }
         return true;
     }
-    // False when no string table holds the key.
+    // False when the table does not hold the key. The value is read no further than the
+    // length the resource gives it, so a value without its terminating NUL stays inside.
     bool Query(const AnsiString& key, AnsiString& value) {
-        for (const AnsiString& table : tables_) {
-            const AnsiString path = "\\StringFileInfo\\" + table + "\\" + key;
-            void* text = nullptr;
-            UINT length = 0;
-            if (VerQueryValueA(data_.data(), path.c_str(), &text, &length) && text) {
-                value = static_cast<const char*>(text);
-                return true;
-            }
-        }
-        return false;
+        const AnsiString path = "\\StringFileInfo\\" + table_ + "\\" + key;
+        void* text = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(data_.data(), path.c_str(), &text, &length) || !text) return false;
+        const auto* chars = static_cast<const char*>(text);
+        value = AnsiString(chars, static_cast<int>(std::find(chars, chars + length, '\0') - chars));
+        return true;
     }
 
 private:
+    bool HasTable(const AnsiString& table) {
+        void* block = nullptr;
+        UINT length = 0;
+        const AnsiString path = "\\StringFileInfo\\" + table;
+        return VerQueryValueA(data_.data(), path.c_str(), &block, &length) != FALSE;
+    }
+
     std::vector<char> data_;
-    std::vector<AnsiString> tables_;
+    AnsiString table_;
 };
 
 const bool versionPropertiesRegistered = [] {

@@ -1,6 +1,7 @@
 #include "UiImageComboBox.h"
 
 #include <algorithm>
+#include <set>
 
 #include "UiComponentLink.h"
 #include "UiUtils.h"
@@ -56,7 +57,9 @@ TUiCustomImageComboBox::TUiCustomImageComboBox(TComponent* owner) : TUiCustomCom
 }
 
 void TUiCustomImageComboBox::BeforeDestruction() {
-    SetImages(nullptr);
+    // Only the link goes: measuring the rows without the images would re-create the window of
+    // a control that is being freed.
+    StoreComponentLink(this, images_, static_cast<TCustomImageList*>(nullptr));
     TUiCustomComboBox::BeforeDestruction();
     for (TUiImageComboBoxItem* item : owned_) TObject::Free(item);
     owned_.clear();
@@ -79,6 +82,7 @@ void TUiCustomImageComboBox::Notification(TComponent* component, TOperation oper
 
 TUiImageComboBoxItem* TUiCustomImageComboBox::AddItem(const AnsiString& caption, int imageIndex,
                                                       int indentLevel) {
+    FreeOrphanedItems();
     auto* item = new TUiImageComboBoxItem(this);
     owned_.push_back(item);
     item->caption_ = caption;
@@ -97,14 +101,10 @@ TUiImageComboBoxItem* TUiCustomImageComboBox::ItemAt(int index) {
 }
 
 void TUiCustomImageComboBox::Delete(int index) {
-    deleting_ = true;
-    try {
-        Items()->Delete(index);
-    } catch (...) {
-        deleting_ = false;
-        throw;
-    }
-    deleting_ = false;
+    // Without a window no WM_DELETEITEM reports the row: it is reported here.
+    TObject* windowless = HandleAllocated() ? nullptr : Items()->Objects(index);
+    Items()->Delete(index);
+    if (windowless) DeleteItem(index, windowless);
 }
 
 int TUiCustomImageComboBox::IndexOf(const AnsiString& caption) {
@@ -134,11 +134,24 @@ void TUiCustomImageComboBox::FreeItem(TUiImageComboBoxItem* item) {
     TObject::Free(item);
 }
 
+// Rows cleared while there is no window report nothing: their items, held by no row, go here.
+void TUiCustomImageComboBox::FreeOrphanedItems() {
+    if (owned_.size() <= static_cast<size_t>(Items()->Count())) return;
+    std::set<TObject*> held;
+    for (int i = 0; i < Items()->Count(); ++i) held.insert(Items()->Objects(i));
+    const auto orphaned = std::stable_partition(
+        owned_.begin(), owned_.end(), [&](TUiImageComboBoxItem* item) { return held.count(item); });
+    for (auto it = orphaned; it != owned_.end(); ++it) TObject::Free(*it);
+    owned_.erase(orphaned, owned_.end());
+}
+
 void TUiCustomImageComboBox::DeleteItem(int, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
     if (!item) return;
     if (OnDeleteItem) OnDeleteItem(this, item);
-    if (deleting_ || InState(csDestroying)) FreeItem(item);
+    // A row removed in any way but the window's re-creation is gone for good, and its item
+    // with it: items of cleared rows would otherwise pile up until the control is freed.
+    if (!keepingItems_ || InState(csDestroying)) FreeItem(item);
 }
 
 void TUiCustomImageComboBox::AdjustItemHeight(HFONT font) {
@@ -165,6 +178,12 @@ void TUiCustomImageComboBox::CreateWnd() {
     if (!settingFont_) AdjustItemHeight(Font()->Handle());
     TUiCustomComboBox::CreateWnd();
     SendMessageA(WindowHandle(), CB_SETEXTENDEDUI, TRUE, 0);
+}
+
+void TUiCustomImageComboBox::DestroyWnd() {
+    // The rows leave with the window and come back with the next one.
+    TFlagGuard guard(keepingItems_);
+    TUiCustomComboBox::DestroyWnd();
 }
 
 void TUiCustomImageComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {

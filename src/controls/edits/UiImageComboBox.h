@@ -64,7 +64,8 @@ class TUiCustomImageComboBox : public TUiCustomComboBox {
                                           int indentLevel);
     // The row's item; raises EInvalidCast when the row holds another object.
     TUiImageComboBoxItem* GetImageComboBoxItem(int index);
-    // Deletes the row and frees its item.
+    // Deletes the row and frees its item (as any removal of a row does, but the window's
+    // re-creation).
     void Delete(int index);
     int IndexOf(const AnsiString& caption) override;
     int IndexOfItem(TUiImageComboBoxItem* item);
@@ -86,6 +87,7 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void DestroyWnd() override;
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     void DeleteItem(int index, void* data) override;
     void Dispatch(TMessage& message) override;
@@ -94,13 +96,14 @@ private:
     // The row's item, null when the row holds none.
     TUiImageComboBoxItem* ItemAt(int index);
     void FreeItem(TUiImageComboBoxItem* item);
+    void FreeOrphanedItems();
     void DrawRow(TUiImageComboBoxItem* item, TRect rect, const TOwnerDrawState& state);
     void EraseBackground(TMessage& message);
 
     bool autoSizeHeight_ = true;
     TCustomImageList* images_ = nullptr;
     int itemIndent_ = 12;
-    bool deleting_ = false;
+    bool keepingItems_ = false;
     bool settingFont_ = false;
     std::vector<TUiImageComboBoxItem*> owned_;
 };

@@ -112,17 +112,15 @@ TUiBalloonHints::TUiBalloonHints(TComponent* owner)
 }
 
 void TUiBalloonHints::BeforeDestruction() {
+    // Marked first: the window made below for the hint class in force must not connect here.
+    Destroying();
     if (!InState(csDesigning) && Application && !Application->InState(csDestroying)) {
         const bool showHint = Application->ShowHint();
         Application->SetShowHint(false);
         HintWindowClass = previousClass_;
         Application->SetShowHint(showHint);
     }
-    if (window_) {
-        window_->Component = nullptr;
-        window_->Bitmaps = nullptr;
-        window_ = nullptr;
-    }
+    ReleaseWindow();
     delete bitmaps_;
     bitmaps_ = nullptr;
     delete font_;
@@ -136,7 +134,11 @@ void TUiBalloonHints::DefineProperties(TFiler* filer) {
     filer->DefineProperty("Shadow", &TUiOldPropReader::ReadOldBooleanProp, nullptr, false);
 }
 
+// A window styles one component and a component one window: each link lets go of the link it
+// replaces, since a window that goes tells only the component it holds.
 void TUiBalloonHints::MakeConnection(TUiCustomHintWindow* window) {
+    if (window_ != window) ReleaseWindow();
+    if (window->Component && window->Component != this) window->Component->BreakConnection();
     window_ = window;
     window->CaptionWidth = captionWidth_;
     window->SetColor(color_);
@@ -149,6 +151,15 @@ void TUiBalloonHints::MakeConnection(TUiCustomHintWindow* window) {
     window->OnSetHintRect = onSetHintRect_;
     window->Component = this;
     window->SetFont(font_);
+}
+
+void TUiBalloonHints::ReleaseWindow() {
+    if (!window_) return;
+    if (window_->Component == this) {
+        window_->Component = nullptr;
+        window_->Bitmaps = nullptr;
+    }
+    window_ = nullptr;
 }
 
 void TUiBalloonHints::FontChanged() {
@@ -236,7 +247,7 @@ void TUiCustomHintWindow::Connect() {
         if (!form) continue;
         for (int j = 0; j < form->ComponentCount(); ++j)
             if (auto* hints = dynamic_cast<TUiBalloonHints*>(form->Components(j)))
-                hints->MakeConnection(this);
+                if (!hints->InState(csDestroying)) hints->MakeConnection(this);
     }
 }
 
@@ -257,8 +268,23 @@ void TUiCustomHintWindow::DoShowHint(AnsiString& hintStr, bool& canShow, THintIn
         hintInfo.HintMaxWidth = Component->CaptionWidth();
         if (Component->OnShowHint) Component->OnShowHint(hintStr, canShow, hintInfo);
     }
+    FollowHintControl(hintInfo.HintControl);
     hintInfo_ = hintInfo;
     SetColor(hintInfo.HintColor);
+}
+
+// The hint's control may be freed while its balloon is up: the window then forgets it rather
+// than place the balloon or pass the mouse on through a freed control.
+void TUiCustomHintWindow::FollowHintControl(TControl* control) {
+    if (hintInfo_.HintControl == control) return;
+    if (hintInfo_.HintControl) hintInfo_.HintControl->RemoveFreeNotification(this);
+    if (control) control->FreeNotification(this);
+}
+
+void TUiCustomHintWindow::Notification(TComponent* component, TOperation operation) {
+    THintWindow::Notification(component, operation);
+    if (operation == opRemove && component == hintInfo_.HintControl)
+        hintInfo_.HintControl = nullptr;
 }
 
 void TUiCustomHintWindow::AdjustBoundsForPointer(TRect& rect, bool body) const {

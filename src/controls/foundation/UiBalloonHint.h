@@ -98,6 +98,8 @@ protected:
 
 private:
     void FontChanged();
+    // Lets the connected window go: it no longer refers to this component.
+    void ReleaseWindow();
     // Stores a setting and hands it on to the connected hint window.
     template <class T>
     void Mirror(T& field, const T& value, T TUiCustomHintWindow::*windowField);
@@ -129,6 +131,7 @@ class TUiCustomHintWindow : public THintWindow {
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     int CaptionWidth = 100;
     TColor FrameColor = clInfoText;
@@ -169,6 +172,7 @@ private:
     void FitToScreen(int& x, int& y, int x0, int y0, int w, int h);
     void BelongToApplication();
     void ForwardToHintControl(TMessage& message);
+    void FollowHintControl(TControl* control);
 
     TUiHintCorner cornerInUse_ = hcUpperRight;
     THintInfo hintInfo_;

@@ -136,16 +136,19 @@ void DrawDropDownArrow(TCanvas* canvas, int x, int y, bool enabled) {
     canvas->Polygon(arrow, 3);
 }
 
-void TDropDownPress::Press(const std::function<void()>& dropDown) {
+bool TDropDownPress::Press(const std::function<void()>& dropDown) {
     if (lastDropDown_ != 0 && GetTickCount() - lastDropDown_ < 100) {
         skipNextClick_ = true;
         lastDropDown_ = 0;
         ReleaseCapture();
-    } else {
-        dropDown();
-        skipNextClick_ = true;
-        lastDropDown_ = GetTickCount();
+        return true;
     }
+    const TLifeline::TWatch watch(lifeline_);
+    dropDown();
+    if (watch.Ended()) return false;
+    skipNextClick_ = true;
+    lastDropDown_ = GetTickCount();
+    return true;
 }
 
 bool TDropDownPress::SkipsClick() {
@@ -412,8 +415,7 @@ void TUiMenuButton::DoDropDown() {
 void TUiMenuButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiBitBtn::MouseDown(button, shift, x, y);
     if (!dropDownMenu_ || shift != TShiftState{ssLeft}) return;
-    press_.Press([this] { DoDropDown(); });
-    TUiCustomButton::MouseUp(button, shift, x, y);
+    if (press_.Press([this] { DoDropDown(); })) TUiCustomButton::MouseUp(button, shift, x, y);
 }
 
 void TUiMenuButton::Click() {
@@ -430,7 +432,9 @@ void TUiMenuButton::WndProc(TMessage& message) {
         trackingLeave_ = false;
         Perform(CM_MOUSELEAVE);
     } else if (message.Msg == WM_KEYDOWN && message.WParam == VK_F4) {
+        const TLifeline::TWatch watch(lifeline_);
         DoDropDown();
+        if (watch.Ended()) return;  // the menu's command freed the button
         press_.SkipNextClick();
     }
     TUiBitBtn::WndProc(message);

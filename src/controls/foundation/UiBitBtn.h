@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "UiButton.h"
+#include "UiLifeline.h"
 
 class TCustomImageList;
 class TChangeLink;
@@ -27,10 +28,13 @@ void DrawDropDownArrow(TCanvas* canvas, int x, int y, bool enabled);
 
 // A left press on a menu button: it drops the menu down, unless it follows the last drop-down
 // at once (the press that closed the menu), when it only ends the mouse capture. The click that
-// follows the press is not passed on either way.
+// follows the press is not passed on either way. Held by the button, it goes with it.
 class TDropDownPress {
 public:
-    void Press(const std::function<void()>& dropDown);
+    // False when the menu's command freed the button.
+    bool Press(const std::function<void()>& dropDown);
+    // Tells, once a menu closed, whether the button holding this press still exists.
+    TLifeline::TWatch Watch() const { return TLifeline::TWatch(lifeline_); }
     // The menu dropped down some other way (the keyboard): its click is not passed on either.
     void SkipNextClick() { skipNextClick_ = true; }
     // True, once, for a click that is not to be passed on.
@@ -39,6 +43,7 @@ public:
 private:
     DWORD lastDropDown_ = 0;
     bool skipNextClick_ = false;
+    TLifeline lifeline_;
 };
 
 class TUiBitBtn : public TUiButton {

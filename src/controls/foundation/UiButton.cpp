@@ -243,8 +243,9 @@ void TUiCustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (!mouseTracking_) return;
     mouseTracking_ = false;
     showPressed_ = false;
+    const TLifeline::TWatch watch(lifeline_);
     if (InClient(x, y)) ChangeState();
-    UpdateDisplay();
+    if (!watch.Ended()) UpdateDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,14 +326,8 @@ void TUiButton::ButtonPressed(TMessage& message) {
 void TUiButton::ChangeState() {
     if (groupIndex_ == 0) Invalidate();
     else SetDown(!down_);
-    inClick_ = true;
-    try {
-        Click();
-    } catch (...) {
-        inClick_ = false;
-        throw;
-    }
-    inClick_ = false;
+    TLifeline::TFlagGuard clicking(lifeline_, inClick_);
+    Click();
 }
 
 void TUiButton::Click() {
@@ -357,7 +352,12 @@ void TUiButton::KeyUp(uint16_t& key, TShiftState shift) {
     TUiCustomButton::KeyUp(key, shift);
     if (key != VK_SPACE) return;
     showPressed_ = false;
+    const TLifeline::TWatch watch(lifeline_);
     if (spaceArmed_) ChangeState();
+    if (watch.Ended()) {
+        key = 0;  // used up by the freed button: nothing more is done with it
+        return;
+    }
     UpdateDisplay();
 }
 
@@ -365,14 +365,11 @@ void TUiButton::DialogKey(TMessage& message) {
     const WPARAM key = message.WParam;
     const bool wanted = (key == VK_RETURN && actsAsDefault_) || (key == VK_ESCAPE && cancel_);
     if (!wanted || !KeyDataToShiftState(message.LParam).empty() || !CanFocus()) return;
-    enterClick_ = key == VK_RETURN && !dropDownOnEnter_;
-    try {
+    {
+        const bool enterClick = key == VK_RETURN && !dropDownOnEnter_;
+        TLifeline::TFlagGuard entering(lifeline_, enterClick_, enterClick);
         Click();
-    } catch (...) {
-        enterClick_ = false;
-        throw;
     }
-    enterClick_ = false;
     message.Result = 1;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UiCommon.h"
+#include "UiLifeline.h"
 #include "cl_extctrls.h"
 
 // Broadcast to a button's siblings when a button of a group goes down: WParam the group,
@@ -75,6 +76,8 @@ protected:
 
     bool showPressed_ = false;
     bool mouseTracking_ = false;
+    // A click may run a menu command that frees the button: the code after it asks this.
+    TLifeline lifeline_;
 
 private:
     void MouseEnterLeave(TMessage& message, bool inside);

@@ -323,10 +323,12 @@ void TUiCustomColors::SetColors(TStrings* list) {
     Normalize();
 }
 
+// Each value is set through its name, so a name that appears twice has its first line take
+// the later line's value.
 void TUiCustomColors::Normalize() {
     for (int i = 0; i < colors_->Count(); ++i) {
         const int value = StrToInt("$" + colors_->ValueFromIndex(i)) & 0xFFFFFF;
-        colors_->Put(i, colors_->Names(i) + "=" + IntToHex(value, 6).UpperCase());
+        colors_->SetValue(colors_->Names(i), IntToHex(value, 6).UpperCase());
     }
 }
 

@@ -76,8 +76,12 @@ void TUiFrameController::EndUpdate() {
 
 void TUiFrameController::UpdateFrames(TUiFrameControllerProperty property) {
     if (updateCount_ > 0) return;
+    // A control told of the change may free or unregister another: the round works on a copy
+    // and skips whatever has left the list since.
     const std::vector<TComponent*> round = controls_;
-    for (TComponent* control : round) UpdateControlFrame(control, property);
+    for (TComponent* control : round)
+        if (std::find(controls_.begin(), controls_.end(), control) != controls_.end())
+            UpdateControlFrame(control, property);
 }
 
 TUiFrameControllerNotifications TUiFrameController::GetNotifications(TComponent* component) {

@@ -144,7 +144,9 @@ void TUiLabel::SetFlyByEnabled(bool value) {
     if (!StoreChanged(flyByEnabled_, value)) return;
     if (!flyByEnabled_) {
         flyByShown_ = false;
-        Font()->SetColor(savedFlyByColor_);
+        // Before the mouse ever entered nothing was saved: the font keeps the user's colour
+        // rather than turning black.
+        if (savedFlyByColor_) Font()->SetColor(*savedFlyByColor_);
     }
     Invalidate();
 }
@@ -182,12 +184,12 @@ void TUiLabel::MouseEntered(bool entered) {
     if (!flyByEnabled_) return;
     if (entered) savedFlyByColor_ = Font()->Color();
     flyByShown_ = entered;
-    Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_);
+    Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_.value_or(Font()->Color()));
 }
 
 void TUiLabel::WriteState(TWriter* writer) {
     if (!flyByShown_) return TLabel::WriteState(writer);
-    TFontColorScope ownColor(Font(), savedFlyByColor_);
+    TFontColorScope ownColor(Font(), *savedFlyByColor_);
     TLabel::WriteState(writer);
 }
 

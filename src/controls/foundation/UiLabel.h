@@ -3,6 +3,7 @@
 // settings, and a label that opens a web address or document when clicked.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "UiBlinkSettings.h"
@@ -108,8 +109,8 @@ private:
     int shadowDepth_ = 2;
     TColor normalTextColor_;
     TColor currentTextColor_;
-    // The font colour at the last mouse entry; black until the mouse first enters.
-    TColor savedFlyByColor_ = clBlack;
+    // The font colour at the last mouse entry; none until the mouse first enters.
+    std::optional<TColor> savedFlyByColor_;
     // The font shows FlyByColor: the mouse entered while fly-by was on and has not left.
     bool flyByShown_ = false;
 };

@@ -143,12 +143,12 @@ TRect TUiMeter::BarRect(const TRect& area) const {
     return bar;
 }
 
-// The 3-D bar's raised rectangle: the client rectangle (at the bitmap's origin) whose moving
-// edge is the bar's end. A trapezoidal meter's bitmap and bar area cover the whole control.
+// The 3-D bar's raised rectangle: the client rectangle in the bitmap whose moving edge is the
+// bar's end. A trapezoidal meter's bitmap covers the whole control, a rectangular one's only
+// the client rectangle.
 TRect TUiMeter::BevelRect(const TRect& bar) {
-    if (Trapezoidal()) return bar;
     const TRect client = ClientRect();
-    TRect rect(0, 0, client.Width(), client.Height());
+    TRect rect = Trapezoidal() ? client : TRect(0, 0, client.Width(), client.Height());
     switch (direction_) {
     case dirRight: rect.Right = bar.Right; break;
     case dirDown: rect.Bottom = bar.Bottom; break;

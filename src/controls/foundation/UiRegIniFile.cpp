@@ -185,6 +185,8 @@ void TUiRegIniFile::ReadRegistrySectionValues(const AnsiString& section, TString
     try {
         for (int i = 0; i < names.Count(); ++i) {
             const AnsiString name = names.Strings(i);
+            // The key's default value is shown by its type like any other value: read as a
+            // string, a number stored there would raise instead of giving its line.
             const AnsiString shown = name.IsEmpty() ? AnsiString("Default") : name;
             switch (registry.GetDataType(name)) {
             case rdString:

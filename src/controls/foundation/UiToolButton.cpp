@@ -497,7 +497,9 @@ void TUiToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
         } else {
             state_ = bsDropped;
             Repaint();
+            const TLifeline::TWatch watch(lifeline_);
             DoDropDown();
+            if (watch.Ended()) return;  // the menu's command freed the button
             normalPressAllowed_ = false;
             lastDropTime_ = GetTickCount();
         }
@@ -567,10 +569,13 @@ void TUiToolButton::DropDown() {
 
 void TUiToolButton::DoDropDown() {
     if (!dropDownMenu_) return;
-    TFlagGuard guard(inDropDown_);
-    DropDown();
-    PopupMenuBelow(this, dropDownMenu_);
-    if (groupIndex_ > 0 && !down_) Click();
+    const TLifeline::TWatch watch(lifeline_);
+    {
+        TLifeline::TFlagGuard guard(lifeline_, inDropDown_);
+        DropDown();
+        PopupMenuBelow(this, dropDownMenu_);
+    }
+    if (!watch.Ended() && groupIndex_ > 0 && !down_) Click();
 }
 
 void TUiToolButton::AssignTo(TPersistent* dest) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UiCommon.h"
+#include "UiLifeline.h"
 #include "cl_actions.h"
 #include "cl_extctrls.h"
 
@@ -187,6 +188,7 @@ private:
     bool mouseInControl_ = false;
     bool mouseTracking_ = false;
     bool inDropDown_ = false;
+    TLifeline lifeline_;
     bool normalPressAllowed_ = true;
     DWORD lastDropTime_ = 0;
 };

@@ -207,16 +207,16 @@ void TUiMenuToolbarButton::Notification(TComponent* component, TOperation operat
 void TUiMenuToolbarButton::DoDropDown() {
     if (!dropDownMenu_) return;
     if (OnDropDown) OnDropDown(dropDownMenu_);
+    const TLifeline::TWatch watch = press_.Watch();
     PopupMenuBelow(this, dropDownMenu_);
-    if (GroupIndex() > 0 && !Down()) Click();
+    if (!watch.Ended() && GroupIndex() > 0 && !Down()) Click();
 }
 
 void TUiMenuToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUiToolbarButton::MouseDown(button, shift, x, y);
     if (!dropDownMenu_ || shift != TShiftState{ssLeft} || (showArrow_ && x < Width() - 15))
         return;
-    press_.Press([this] { DoDropDown(); });
-    TSpeedButton::MouseUp(button, shift, x, y);
+    if (press_.Press([this] { DoDropDown(); })) TSpeedButton::MouseUp(button, shift, x, y);
 }
 
 void TUiMenuToolbarButton::Click() {

@@ -26,19 +26,15 @@ namespace {
 HMODULE themeLibrary = nullptr;
 int referenceCount = 0;
 
-// The lock lives for the whole process, so that it exists before and after every user.
-CRITICAL_SECTION& Lock() {
-    static CRITICAL_SECTION lock = [] {
-        CRITICAL_SECTION section;
-        InitializeCriticalSection(&section);
-        return section;
-    }();
-    return lock;
-}
+// Initialised where it stays: a critical section must not be copied once it is made.
+struct TLibraryLock {
+    TLibraryLock() { InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+};
 
 struct Locked {
-    Locked() { EnterCriticalSection(&Lock()); }
-    ~Locked() { LeaveCriticalSection(&Lock()); }
+    Locked() { EnterCriticalSection(&ThemeLibraryLock()); }
+    ~Locked() { LeaveCriticalSection(&ThemeLibraryLock()); }
 };
 
 // At the program's exit the library goes, whatever references are left.
@@ -49,6 +45,12 @@ struct TReleaseAtExit {
 };
 
 }  // namespace
+
+// The lock lives for the whole process, so that it exists before and after every user.
+CRITICAL_SECTION& ThemeLibraryLock() {
+    static TLibraryLock lock;
+    return lock.section;
+}
 
 bool InitThemeLibrary() {
     // Made at the first use, so it is undone after everything made later (the services).

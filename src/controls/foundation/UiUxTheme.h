@@ -48,6 +48,8 @@ enum EntryIndex {
 
 }  // namespace UxTheme
 
+// The lock under which the library is counted, loaded and freed.
+CRITICAL_SECTION& ThemeLibraryLock();
 // Counts one more user; loads and binds the library on the first. True when it is loaded.
 bool InitThemeLibrary();
 // Counts one user less; unloads the library and clears the entry points at the last.

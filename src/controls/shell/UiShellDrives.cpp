@@ -127,12 +127,19 @@ void TUiDeviceChangeHandler::Remove(const TUiDeviceChangeEvent& handler) {
 
 void TUiDeviceChangeHandler::DeleteItem(int index) {
     handlers_.erase(handlers_.begin() + index);
+    // A broadcast under way goes on with the handler that followed the removed one.
+    for (int& position : broadcastPositions_)
+        if (index <= position) --position;
 }
 
 void TUiDeviceChangeHandler::BroadcastToList(TMessage& message) {
     if (!active_) return;
-    const std::vector<TUiDeviceChangeEvent> handlers = handlers_;
-    for (const TUiDeviceChangeEvent& handler : handlers) {
+    // The live list is walked: a handler's refresh may free a control, which removes the
+    // control's handler, and that one must not be called any more.
+    const size_t walk = broadcastPositions_.size();
+    broadcastPositions_.push_back(0);
+    for (; broadcastPositions_[walk] < Count(); ++broadcastPositions_[walk]) {
+        const TUiDeviceChangeEvent handler = handlers_[broadcastPositions_[walk]];
         // One control's failed refresh is reported; the others still hear of the device.
         try {
             handler(this, message);
@@ -140,6 +147,7 @@ void TUiDeviceChangeHandler::BroadcastToList(TMessage& message) {
             ReportHandlerFailure(this);
         }
     }
+    broadcastPositions_.pop_back();
 }
 
 void TUiDeviceChangeHandler::WndProc(TMessage& message) {

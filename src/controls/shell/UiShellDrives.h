@@ -68,6 +68,8 @@ class TUiDeviceChangeHandler : public TObject {
 
 private:
     std::vector<TUiDeviceChangeEvent> handlers_;
+    // Where each broadcast under way is in the list (nested ones from handlers' message loops).
+    std::vector<int> broadcastPositions_;
     HWND window_ = nullptr;
     bool active_ = true;
 };

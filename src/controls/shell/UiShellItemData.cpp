@@ -57,19 +57,22 @@ AnsiString SizeText(const WIN32_FIND_DATAA& found) {
     return Format(SUiShSizeKB, Format("%.0n", kilobytes));
 }
 
-AnsiString ModifiedText(const WIN32_FIND_DATAA& found) {
+}  // namespace
+
+AnsiString ModifiedColumnText(const WIN32_FIND_DATAA& found) {
     FILETIME stamp = found.ftLastWriteTime;
     if (stamp.dwLowDateTime == 0 && stamp.dwHighDateTime == 0) stamp = found.ftCreationTime;
     FILETIME local;
     SYSTEMTIME time;
     if (!FileTimeToLocalFileTime(&stamp, &local) || !FileTimeToSystemTime(&local, &time))
         return AnsiString();
+    // A file stamped past what a date holds (file times reach the year 30827) shows no date
+    // rather than failing every paint of its row.
+    if (time.wYear > 9999) return AnsiString();
     const TDateTime value = EncodeDateTime(time.wYear, time.wMonth, time.wDay, time.wHour,
                                            time.wMinute, time.wSecond, time.wMilliseconds);
     return FormatDateTime(ShortDateFormat + " " + ShortTimeFormat, value);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 TUiShellTreeData::~TUiShellTreeData() {
@@ -269,7 +272,7 @@ void TUiShellListData::GetExtraData() {
         if (search != INVALID_HANDLE_VALUE) {
             FindClose(search);
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) size_ = SizeText(found);
-            modified_ = ModifiedText(found);
+            modified_ = ModifiedColumnText(found);
         }
     }
     if (!(GetAttributes() & SFGAO_FILESYSTEM)) {

@@ -9,6 +9,10 @@
 class TUiCustomShellTree;
 class TUiCustomShellCombo;
 
+// The list's modified column for a found file: its last-write time, or its creation time when
+// that is zero, in local time with the short date and time formats; empty when no date holds it.
+AnsiString ModifiedColumnText(const WIN32_FIND_DATAA& found);
+
 // A tree node's item: its PIDL relative to the parent node's folder, the absolute PIDL and the
 // folders bound for it, computed on demand.
 class TUiShellTreeData : public TObject {

@@ -1116,14 +1116,16 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
 }
 
 void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
-                                 TListItem* renamed, TPoint clientPoint) {
+                                 TListItem* renamed, TPoint clientPoint, bool busyWhileOpen) {
     if (items.empty() || !currentFolder_) return;
-    busy_ = true;
-    refreshPending_ = false;
+    if (busyWhileOpen) {
+        busy_ = true;
+        refreshPending_ = false;
+    }
     const TUiItemMenuActions actions{
         [&] { EditItemCaption(renamed); },
         [this] {
-            if (IsFolderNetworkShare()) refreshPending_ = true;
+            if (IsFolderNetworkShare()) RefreshItems();  // only noted while busy
         },
         [this](int index) { ProcessSendTo(index); }};
     try {
@@ -1132,9 +1134,10 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
         if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
             TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
     } catch (...) {
-        busy_ = false;
+        if (busyWhileOpen) busy_ = false;
         throw;
     }
+    if (!busyWhileOpen) return;
     busy_ = false;
     if (std::exchange(refreshPending_, false)) RefreshItems();
 }
@@ -1144,13 +1147,16 @@ void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
     TUiShellListData* data = GetDataFromItem(focused);
     const bool canRename = data && !data->GetPathName().IsEmpty() && !ReadOnly();
     RunMenu(SelectedIdLists(), CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0), focused,
-            clientPoint);
+            clientPoint, false);
 }
 
+// Unlike the selection's menu, an item's menu holds fills, refreshes and change notifications
+// off while it is open; a refresh asked for meanwhile runs when it closes.
 void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
     TUiShellListData* data = GetDataFromItem(item);
     if (!data) return;
-    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), item, clientPoint);
+    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), item, clientPoint,
+            true);
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {

@@ -183,7 +183,7 @@ private:
     DWORD EnumFlags() const;
     std::vector<LPCITEMIDLIST> SelectedIdLists();
     void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, TListItem* renamed,
-                 TPoint clientPoint);
+                 TPoint clientPoint, bool busyWhileOpen);
     void RunKeyCommand(TShortCut code, uint16_t& key);
     // The drop target at the client point and the item to highlight (null: none).
     IDropTarget_NRC* DropTargetAt(TPoint clientPoint, TListItem*& highlight);

@@ -315,6 +315,8 @@ HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset
 }
 
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char* verb) {
+    if (IS_INTRESOURCE(verb))
+        return InvokeItemCommand(owner, contextMenu, static_cast<UINT>(LOWORD(verb)));
     const UINT offset = FindVerbCommand(contextMenu, verb);
     return offset == kNoVerbCommand ? S_FALSE : InvokeItemCommand(owner, contextMenu, offset);
 }

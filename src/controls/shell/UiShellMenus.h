@@ -27,7 +27,8 @@ constexpr UINT kNoVerbCommand = static_cast<UINT>(-1);
 UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb);
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT offset);
 // Invokes the command with the verb; S_FALSE, invoking nothing, when the menu has none (the
-// shell's menus need not offer every verb: Wine's item menus have no "paste").
+// shell's menus need not offer every verb: Wine's item menus have no "paste"). A verb made with
+// MAKEINTRESOURCEA is a command offset.
 HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char* verb);
 
 // The shell's context menu of a folder's items in a new popup menu (commands from

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "UiShellHelpers.h"
 #include "UiShellUtils.h"
@@ -80,7 +82,16 @@ int TUiPidlList::AddObject(LPITEMIDLIST pidl, void* object) {
 
 void TUiPidlList::InsertObject(int index, LPITEMIDLIST pidl, void* object) {
     if (index < 0 || index > GetCount()) throw EListError(Format(SListIndexError, index));
-    entries_.Insert(index, new TEntry{pidl, object});
+    // Memory running out is told with the class library's error, which the application's
+    // handlers catch.
+    std::unique_ptr<TEntry> entry;
+    try {
+        entry.reset(new TEntry{pidl, object});
+        entries_.Insert(index, entry.get());
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory");
+    }
+    entry.release();
 }
 
 void TUiPidlList::Delete(int index) {

@@ -9,6 +9,7 @@ const char* const SFormatStrPosTooMany = "FormatStrPos: Too many substitution st
 namespace {
 
 constexpr size_t kMaxSubstitutions = 50;
+constexpr size_t kMaxInserts = 99;
 
 bool IsLeadByte(const AnsiString& text, int position) {
     return IsDBCSLeadByte(static_cast<BYTE>(text[position]));
@@ -34,9 +35,11 @@ void AddParameter(AnsiString& parameter, TStrings* parameters) {
 AnsiString FormatStrPos(const AnsiString& format, const std::vector<AnsiString>& strings) {
     if (format.IsEmpty()) return AnsiString();
     if (strings.size() > kMaxSubstitutions) throw Exception(SFormatStrPosTooMany);
-    std::vector<DWORD_PTR> arguments;
-    for (const AnsiString& s : strings) arguments.push_back(reinterpret_cast<DWORD_PTR>(s.c_str()));
-    arguments.push_back(0);
+    // A format may name any insert up to %99: those past the strings given insert nothing
+    // instead of reading past the array.
+    std::vector<DWORD_PTR> arguments(kMaxInserts, reinterpret_cast<DWORD_PTR>(""));
+    for (size_t i = 0; i < strings.size(); ++i)
+        arguments[i] = reinterpret_cast<DWORD_PTR>(strings[i].c_str());
     char* buffer = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY,

@@ -1,0 +1,16 @@
+// The print preview's page: the page bitmap stretched to the zoomed size of the sheet.
+#pragma once
+
+#include "cl_extctrls.h"
+
+// Shrunk below its size, each screen pixel shows the mean of the page pixels it covers, so that
+// strokes one pixel wide (normal-weight text, rules) stay visible in grey instead of vanishing
+// with the rows and columns that a plain shrink leaves out.
+class TPreviewPageImage : public TImage {
+    CL_COMPONENT_CLASS(TPreviewPageImage, TImage)
+
+    explicit TPreviewPageImage(TComponent* owner) : TImage(owner) {}
+
+protected:
+    void Paint() override;
+};
