@@ -62,8 +62,11 @@ const bool checkListPropertiesRegistered = [] {
 // ---------------------------------------------------------------------------------------------
 // TUiCheckListStrings
 
+// The list box's own Clear empties the items behind this list's back: packets past the items are
+// stale, never an item's.
 void TUiCheckListStrings::CheckIndex(int index) const {
-    if (index < 0 || index >= static_cast<int>(packets_.size())) IndexError(index);
+    if (index < 0 || index >= GetCount() || index >= static_cast<int>(packets_.size()))
+        IndexError(index);
 }
 
 void TUiCheckListStrings::DefineProperties(TFiler* filer) {
@@ -79,7 +82,7 @@ void TUiCheckListStrings::DefineProperties(TFiler* filer) {
         },
         [this](TWriter* writer) {
             writer->WriteListBegin();
-            for (const TPacket& packet : packets_) writer->WriteBoolean(packet.Enabled);
+            for (int i = 0; i < GetCount(); ++i) writer->WriteBoolean(Packet(i).Enabled);
             writer->WriteListEnd();
         },
         hasItems);
@@ -95,7 +98,7 @@ void TUiCheckListStrings::DefineProperties(TFiler* filer) {
         },
         [this](TWriter* writer) {
             writer->WriteListBegin();
-            for (const TPacket& packet : packets_) writer->WriteInteger(packet.State);
+            for (int i = 0; i < GetCount(); ++i) writer->WriteInteger(Packet(i).State);
             writer->WriteListEnd();
         },
         hasItems);
