@@ -221,6 +221,8 @@ void TUiCheckListStrings::AddStrings(TStrings* strings) {
         for (int i = 0; i < strings->GetCount(); ++i) {
             AnsiString text = strings->Get(i);
             TPacket packet;
+            // A line that only looks like the text form ("&File") stays text: refusing it would
+            // leave an assigned list cleared and half filled.
             if (checkList)
                 packet = checkList->Packet(i);
             else if (!ParseStateLine(strings->Get(i), text, packet))
