@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationWindows.h"
+#include "DynamicHTMLHelp.h"
 #include "ErrorCodes.h"
 #include "Preferences.h"
 #include "PreviewDialog.h"
@@ -47,6 +48,8 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     EXPECT_EQ(RadonMainForm->StatusBar->Height(), 19);
     EXPECT_EQ(RadonMainForm->ProgressStatus->Percent(), 100);
     EXPECT_EQ(RadonMainForm->ExeDirectory, ExtractFilePath(Application->ExeName()));
+    EXPECT_EQ(RadonMainForm->DynamicHTMLHelp->htmlHelpFile(),
+              ExtractFilePath(Application->ExeName()) + "Duvor Idiv.ede");
     EXPECT_EQ(frmPreferences->ActionLevel, 4.0);
     EXPECT_EQ(frmPrintPreview->Caption(), "Print Preview");
     EXPECT_EQ(frmPrintPreview->UiPanel1->Height(), 31);

@@ -466,6 +466,31 @@ TEST_F(CommandsTest, SheetsCaptionsAndFixedTextsOfTheMainWindow) {
     }
 }
 
+// Each show of the main window reads the print preferences from the settings file again and
+// opens on the Inspection sheet, whichever sheet was shown when it was hidden.
+TEST_F(CommandsTest, EveryShowRereadsThePrintPreferencesAndOpensOnTheInspectionSheet) {
+    for (double level : {6.5, 7.25}) {
+        SCOPED_TRACE(level);
+        form.Hide();
+        Application->ProcessMessages();
+        form.UiPageControl1->SetActivePage(form.ChartSheet);
+        {
+            TIniFile ini(SettingsFileName());
+            TPrintSettingsEntry entry;
+            entry.Flags.InspectorName = "Pat Inspector";
+            entry.LetterHeadSpaceText = "0";
+            entry.ActionLevelText = FloatToStr(level);
+            WritePrintSettings(ini, entry);
+        }
+        form.Show();
+        Application->ProcessMessages();
+        EXPECT_EQ(frmPreferences->ActionLevel, level);
+        EXPECT_EQ(frmPreferences->InspectorName, "Pat Inspector");
+        EXPECT_EQ(form.UiPageControl1->ActivePage(), form.InspectionSheet);
+    }
+    static_cast<TPrintSettings&>(*frmPreferences) = TPrintSettings{};
+}
+
 // The status bar's panes left to right: the clock, the three key states, the progress bar, the
 // fixed text and the version from the program's version resource.
 TEST_F(CommandsTest, StatusBarPanesFromLeftToRight) {
