@@ -2,6 +2,8 @@
 // box and component: fixed versions, pairs 1 to 4 only, and the two-column list.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DynamicHTMLHelp.h"
 #include "QMCAbout.h"
 #include "test_pump.h"
@@ -96,8 +98,10 @@ TEST_F(AboutTest, ListHasTheLongerColumnsCountAndOpensWithTheSetPairsOnly) {
     timer->SetOnTimer([&](TObject*) {
         if (checked) return;
         checked = true;
-        EXPECT_TRUE(box->UserDefineText[1]->Visible());
-        EXPECT_FALSE(box->UserDefineText[0]->Visible());
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(box->UserDefineText[i]->Visible(), i == 1) << i;
+            EXPECT_EQ(box->UserDefineVersion[i]->Visible(), i == 1) << i;
+        }
         EXPECT_EQ(box->UserDefineText[1]->Caption(), "Firmware");
         EXPECT_TRUE(box->lbCustomFields->Visible());
         box->OKButton->Click();
@@ -106,6 +110,61 @@ TEST_F(AboutTest, ListHasTheLongerColumnsCountAndOpensWithTheSetPairsOnly) {
     timer->Free();
     EXPECT_TRUE(checked);
     EXPECT_EQ(box->ModalResult(), mrOk);
+}
+
+// Pixels that are not white in the list box's client area, rows [top, bottom) and columns
+// [left, right), as the screen shows it.
+int InkPixels(HWND list, int left, int top, int right, int bottom) {
+    HDC dc = GetDC(list);
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) ink += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    ReleaseDC(list, dc);
+    return ink;
+}
+
+// Three labels and one version: three rows, the right column filled in the first row only; the
+// left column starts 14 pixels in, over white; the version text drops the list font's bold.
+TEST_F(AboutTest, TheListDrawsTwoColumnsOnWhite) {
+    for (const char* label : {"6916", "Codec", "Driver"}) about->LabelList()->Add(label);
+    about->VersionList()->Add("6916");
+    about->VisibleList = true;
+    TQMCAboutBox* box = about->AboutBox();
+    box->lbCustomFields->Font()->SetStyle({fsBold});
+    box->lbCustomFields->SetColor(clSilver);  // the items are white all the same
+    int rows = 0, middle = 0, width = 0;
+    std::vector<int> leftInk, rightInk;
+    int margin = 0;
+    TTimer* timer = new TTimer(nullptr);
+    timer->SetInterval(300);
+    timer->SetOnTimer([&](TObject*) {
+        if (width) return;
+        HWND list = box->lbCustomFields->Handle();
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT client;
+        GetClientRect(list, &client);
+        width = client.right;
+        middle = width / 2;
+        rows = box->lbCustomFields->Count();
+        // The first row carries the list's focus frame at its edges.
+        margin = InkPixels(list, 1, 1, 14, 13) + InkPixels(list, 0, 14, 14, 3 * 14);
+        for (int row = 0; row < 3; ++row) {
+            leftInk.push_back(InkPixels(list, 14, row * 14, middle, row * 14 + 14));
+            rightInk.push_back(InkPixels(list, middle, row * 14, width, row * 14 + 14));
+        }
+        box->OKButton->Click();
+    });
+    about->OpenAbout();
+    timer->Free();
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(margin, 0) << "nothing left of x = 14, all white";
+    ASSERT_EQ(leftInk.size(), 3u);
+    for (int row = 0; row < 3; ++row) EXPECT_GT(leftInk[row], 0) << row;
+    EXPECT_GT(rightInk[0], 0);
+    EXPECT_EQ(rightInk[1], 0);
+    EXPECT_EQ(rightInk[2], 0);
+    EXPECT_GT(leftInk[0], rightInk[0]) << "the same text, bold on the left and plain on the right";
 }
 
 }  // namespace
