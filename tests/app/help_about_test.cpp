@@ -6,6 +6,7 @@
 
 #include "DynamicHTMLHelp.h"
 #include "QMCAbout.h"
+#include "cl_lists.h"
 #include "test_pump.h"
 
 namespace {
@@ -66,6 +67,10 @@ TEST_F(AboutTest, BoxLayoutAndLabelsOfAProgramWithoutVersionResource) {
     EXPECT_EQ(box->OKButton->ModalResult(), mrOk);
     EXPECT_TRUE(box->OKButton->Default());
     EXPECT_EQ(box->ProgramIcon->Picture()->Bitmap()->Width(), 217);
+    EXPECT_EQ(box->Owner(), about);
+    EXPECT_FALSE(box->Visible());
+    EXPECT_EQ(about->ListLineHeight, 14);
+    EXPECT_FALSE(about->VisibleList);
     EXPECT_EQ(about->ControlVersion(), "1.04.00");
     about->SetControlVersion("2");
     EXPECT_EQ(about->ControlVersion(), "1.04.00");
@@ -80,7 +85,16 @@ TEST_F(AboutTest, PairsOutsideOneToFourShowAnErrorAndChangeNothing) {
     about->SetExtraVersionText(5, "5.0");
     EXPECT_EQ(about->GetExtraDescriptionText(0), "");
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].text, "Only 4 additional version boxes available!");
+    for (const ShownBox& box : Boxes()) {
+        EXPECT_EQ(box.text, "Only 4 additional version boxes available!");
+        EXPECT_EQ(box.flags & (MB_ICONMASK | MB_TYPEMASK),
+                  static_cast<unsigned>(MB_ICONERROR | MB_OK));
+    }
+    EXPECT_FALSE(about->GetExtraVersionVisible(5));
+    about->SetExtraVersionVisible(-1, true);
+    about->SetExtraDescriptionText(9, "none");
+    EXPECT_EQ(Boxes().size(), 5u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(about->AboutBox()->UserDefineText[i]->Caption(), "");
     EXPECT_EQ(about->AboutBox()->UserDefineVersion[1]->Caption(), "2.0");
 }
 
@@ -88,6 +102,17 @@ TEST_F(AboutTest, ListHasTheLongerColumnsCountAndOpensWithTheSetPairsOnly) {
     for (const char* label : {"Engine", "Codec", "Driver"}) about->LabelList()->Add(label);
     about->AppendVersionInfo("Monitor", "6916");
     EXPECT_EQ(about->AboutBox()->lbCustomFields->Count(), 4);
+    TStringList versions;
+    for (const char* version : {"1", "2", "3", "4", "5"}) versions.Add(version);
+    about->SetVersionList(&versions);
+    EXPECT_EQ(about->AboutBox()->lbCustomFields->Count(), 5);
+    TStringList labels;
+    labels.Add("Engine");
+    about->SetLabelList(&labels);
+    EXPECT_EQ(about->LabelList()->Count(), 1);
+    EXPECT_EQ(about->AboutBox()->lbCustomFields->Count(), 5);
+    about->SetVersionList(&labels);
+    EXPECT_EQ(about->AboutBox()->lbCustomFields->Count(), 1);
     about->Visible[1] = true;
     about->Description[1] = "Firmware";
     about->VisibleList = true;
