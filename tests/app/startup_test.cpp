@@ -99,7 +99,9 @@ TEST(StartUpTest, AStoredPortThatCannotBeOpenedLeavesPortZero) {
     EXPECT_FALSE(Monitor->Open());
     EXPECT_EQ(Monitor->Port(), 0u);
     EXPECT_FALSE(window->TestShown);
+    EXPECT_EQ(Monitor->Owner(), window);
     window->Free();
+    EXPECT_EQ(Monitor, nullptr) << "the monitor object goes with its window";
     Monitor = previous;
     DeleteFileA(SettingsFileName().c_str());
 }

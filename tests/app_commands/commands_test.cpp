@@ -618,6 +618,30 @@ TEST_F(CommandsTest, EveryEntryAndButtonRunsItsHandler) {
     form.TestFromMonitor = false;
 }
 
+// Copy Chart with no test shown puts the empty chart on the clipboard as a bitmap of the
+// chart's size, in place of the text that was there.
+TEST_F(CommandsTest, CopyChartWithoutATestCopiesTheEmptyChart) {
+    ASSERT_FALSE(form.TestShown);
+    for (const std::function<void()>& copy :
+         {std::function<void()>([&] { Choose(form.submnuCopyChart); }),
+          std::function<void()>([&] { ClickToolButton(form.ToolButtonCopyChart); })}) {
+        Clipboard()->SetAsText("the user's text");
+        copy();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+        auto* bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+        BITMAP info{};
+        const bool found = bitmap && GetObjectA(bitmap, sizeof info, &info) != 0;
+        CloseClipboard();
+        ASSERT_TRUE(found);
+        RECT chart{};
+        ASSERT_TRUE(GetWindowRect(GetWindow(form.ChartSheet->Handle(), GW_CHILD), &chart));
+        ASSERT_GT(chart.right - chart.left, 0);
+        EXPECT_EQ(info.bmWidth, chart.right - chart.left);
+        EXPECT_EQ(info.bmHeight, chart.bottom - chart.top);
+    }
+}
+
 TEST_F(CommandsTest, ViewTogglesKeepTheCheckMarkEqualToWhatIsShown) {
     struct Toggle {
         TMenuItem* item;
