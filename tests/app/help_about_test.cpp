@@ -64,6 +64,32 @@ TEST_F(AboutTest, BoxLayoutAndLabelsOfAProgramWithoutVersionResource) {
     EXPECT_EQ(box->ProductName->Caption(), "Product Name");
     EXPECT_EQ(box->Version->Caption(), "");
     EXPECT_EQ(box->VersionStaticText->Caption(), "Application Version");
+    EXPECT_EQ(box->BorderStyle(), bsDialog);
+    EXPECT_EQ(box->Position(), poScreenCenter);
+    EXPECT_EQ(box->Panel1->Color(), clWhite);
+    EXPECT_EQ(box->Panel1->BevelOuter(), bvRaised);
+    EXPECT_TRUE(box->ProgramIcon->Stretch());
+    EXPECT_EQ(box->ProgramIcon->Width(), 217);
+    EXPECT_EQ(box->ProgramIcon->Height(), 49);
+    EXPECT_EQ(box->ProductName->Alignment(), taCenter);
+    TListBox* list = box->lbCustomFields;
+    EXPECT_EQ(list->Parent(), box->Panel1);
+    EXPECT_EQ(list->Style(), lbVirtualOwnerDraw);
+    EXPECT_EQ(list->BorderStyle(), bsNone);
+    EXPECT_EQ(list->ItemHeight(), 14);
+    EXPECT_EQ(list->Align(), alBottom);
+    EXPECT_FALSE(list->Visible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(box->UserDefineText[i]->Visible()) << i;
+        EXPECT_FALSE(box->UserDefineVersion[i]->Visible()) << i;
+        // The list lies over the pair rows.
+        EXPECT_GE(box->UserDefineText[i]->Top(), list->Top()) << i;
+    }
+    EXPECT_EQ(box->CopyrightStaticText->Caption(), "Copyright");
+    EXPECT_EQ(box->Panel2->Color(), clWhite);
+    EXPECT_EQ(box->Copyright->Parent(), box->Panel2);
+    EXPECT_EQ(box->Copyright->Caption(), "");
+    EXPECT_EQ(box->OKButton->Caption(), "OK");
     EXPECT_EQ(box->OKButton->ModalResult(), mrOk);
     EXPECT_TRUE(box->OKButton->Default());
     EXPECT_EQ(box->ProgramIcon->Picture()->Bitmap()->Width(), 217);
