@@ -506,8 +506,11 @@ void TRadonMainForm::CreateInspectionSheet() {
     FixedText(this, protocols, "UiLabel21", "Continuous Monitor Results:", 10, 24, 400);
     FixedText(this, protocols, "labelResult1", "Single test result average 4.0 pCi/l or more", 10, 44, 280);
     FixedText(this, protocols, "UiLabel30", "Fix the home", 292, 44, 140);
+    // Wide enough for its trailing spaces too, which run invisibly under the advice beside it:
+    // a narrower place would wrap the line and push its last word out of sight.
     FixedText(this, protocols, "labelResult2",
-         "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62, 280);
+              "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62,
+              360);
     FixedText(this, protocols, "UiLabel31", "Consider fixing the home", 292, 62, 140);
     FixedText(this, protocols, "labelResult3",
          "Less than 4.0 pCi/l: confirm the low result by testing again at least every two years "

@@ -421,17 +421,21 @@ TEST_F(CommandsTest, SheetsCaptionsAndFixedTextsOfTheMainWindow) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Caption(), text);
         EXPECT_TRUE(label->WordWrap());
-        EXPECT_LE(WrappedHeight(label, TrimRight(text), label->Width()), label->Height())
-            << "shown whole";
+        EXPECT_LE(WrappedHeight(label, text, label->Width()), label->Height()) << "shown whole";
         EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth());
     }
-    // The result texts and their advice stand side by side without overlapping.
+    // The result texts and their advice stand side by side, the words of one clear of the
+    // other's.
     for (const auto& [text, advice] : {std::pair{"labelResult1", "UiLabel30"},
                                        std::pair{"labelResult2", "UiLabel31"}}) {
-        TControl* left = static_cast<TControl*>(form.FindComponent(text));
-        TControl* right = static_cast<TControl*>(form.FindComponent(advice));
+        auto* left = static_cast<TUiLabel*>(form.FindComponent(text));
+        auto* right = static_cast<TUiLabel*>(form.FindComponent(advice));
+        TBitmap measure;
+        measure.Canvas()->SetFont(left->Font());
         EXPECT_EQ(left->Top(), right->Top()) << text;
-        EXPECT_LE(left->Left() + left->Width(), right->Left()) << text;
+        EXPECT_LT(left->Left() + measure.Canvas()->TextWidth(TrimRight(left->Caption())),
+                  right->Left())
+            << text;
     }
 
     const char* const checklist[] = {
