@@ -388,6 +388,38 @@ TEST_F(CommandsTest, SheetsCaptionsAndFixedTextsOfTheMainWindow) {
         EXPECT_LE(captionLabel->Left() + captionLabel->Width(), value->Left());
     }
 
+    // The customer's rows: a caption, the billing edit and the site edit on one line.
+    const std::pair<const char*, const char*> customerRows[] = {
+        {"Name", "CustomerNameEdit"},         {"Address 1", "CustomerAddress1Edit"},
+        {"Address 2", "CustomerAddress2Edit"}, {"City", "CustomerCityEdit"},
+        {"State/Province", "CustomerStateEdit"}, {"Zip", "CustomerZipEdit"},
+        {"Phone Number", "CustomerPhoneNumberEdit"}};
+    TWinControl* customer = form.CustomerNameEdit->Parent();
+    auto captionIn = [](TWinControl* parent, const AnsiString& caption) -> TControl* {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* label = dynamic_cast<TUiLabel*>(parent->Controls(i));
+            if (label && label->Caption() == caption) return label;
+        }
+        return nullptr;
+    };
+    TControl* billingHead = captionIn(customer, "Billing Address");
+    TControl* siteHead = captionIn(customer, "Site Address");
+    ASSERT_TRUE(billingHead && siteHead);
+    for (const auto& [caption, name] : customerRows) {
+        SCOPED_TRACE(name);
+        auto* billing = dynamic_cast<TUiEdit*>(form.FindComponent(name));
+        auto* site = dynamic_cast<TUiEdit*>(form.FindComponent(AnsiString("Site") + name));
+        TControl* rowCaption = captionIn(customer, caption);
+        ASSERT_TRUE(billing && site && rowCaption);
+        EXPECT_EQ(billing->Parent(), customer);
+        EXPECT_EQ(site->Parent(), customer);
+        EXPECT_EQ(billing->Top(), site->Top());
+        EXPECT_LT(rowCaption->Left(), billing->Left());
+        EXPECT_LT(billing->Left(), site->Left());
+        EXPECT_GE(billingHead->Left(), billing->Left() - 2);
+        EXPECT_GE(siteHead->Left(), site->Left() - 2);
+    }
+
     const std::pair<const char*, const char*> fixedTexts[] = {
         {"labelRadonRiskInfo",
          "Radon is the second leading cause of lung cancer, after smoking.  The US EPA and "
