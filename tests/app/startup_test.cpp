@@ -32,6 +32,8 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     EXPECT_EQ(Monitor->Baud(), 57600u);
     EXPECT_EQ(Monitor->DtrControl(), dtrDisable);
     EXPECT_EQ(Monitor->RtsControl(), rtsDisable);
+    EXPECT_TRUE(static_cast<bool>(Monitor->OnPacketReceived));
+    EXPECT_EQ(Monitor->Owner(), RadonMainForm);
     EXPECT_FALSE(RadonMainForm->TestShown);
 
     RadonMainForm->UiPageControl1->SetActivePage(RadonMainForm->TabSheet1);
