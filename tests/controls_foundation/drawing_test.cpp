@@ -1,6 +1,8 @@
 // Borders, frames, bars and glyphs drawn into a DIB and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiColors.h"
 #include "UiDrawing.h"
 
@@ -206,6 +208,246 @@ TEST_F(DrawingTest, RadioGlyphWithoutFullColour) {
     EXPECT_EQ(At(5, 1), clSilver);    // inner shading
     EXPECT_EQ(At(6, 6), clRed);       // dot
     EXPECT_EQ(At(3, 3), clWhite);     // fill
+}
+
+}  // namespace
+
+namespace {
+
+// A glyph drawn with a null pen leaves the brush colour as it found it and the pen solid.
+void ExpectGlyphStateRestored(TCanvas* canvas) {
+    EXPECT_EQ(canvas->Brush()->Color(), clRed);
+    EXPECT_EQ(canvas->Pen()->Style(), psSolid);
+}
+
+TEST_F(DrawingTest, ClassicArrowsAreRowsOfPixelsAroundTheCentre) {
+    // 11 x 10: centre (5, 4), the height being even; the drop-down arrow sits 2 lower.
+    canvas->Brush()->SetColor(clRed);
+    DrawDropDownArrow(canvas, TRect(0, 0, 11, 10), uiWindows95, false, true);
+    ExpectGlyphStateRestored(canvas);
+    for (const TPoint& p : {TPoint(5, 6), TPoint(4, 5), TPoint(6, 5), TPoint(2, 3), TPoint(8, 3)})
+        EXPECT_EQ(At(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(4, 6), TPoint(5, 7), TPoint(1, 3), TPoint(9, 3), TPoint(5, 2)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+
+    Reset(20, 20);
+    DrawDropDownArrow(canvas, TRect(0, 0, 11, 10), uiWindows95, true, false);
+    EXPECT_EQ(At(6, 7), Rgb(clBtnShadow)) << "pressed: one right and one down, disabled grey";
+    EXPECT_EQ(At(5, 7), Paper);
+    EXPECT_EQ(At(3, 4), Rgb(clBtnShadow));
+}
+
+TEST_F(DrawingTest, ClassicSpinArrowsPointTheirWay) {
+    // 11 x 11: centre (5, 5).
+    struct Case {
+        TDirection direction;
+        bool down;
+        std::vector<TPoint> ink, paper;
+    };
+    const Case cases[] = {
+        {dirUp, false, {{5, 3}, {2, 6}, {8, 6}}, {{4, 3}, {1, 6}, {5, 7}, {5, 2}}},
+        {dirDown, false, {{5, 6}, {2, 3}, {8, 3}}, {{5, 7}, {1, 3}, {4, 6}}},
+        {dirLeft, false, {{3, 5}, {6, 2}, {6, 8}}, {{3, 4}, {2, 5}, {6, 1}, {7, 5}}},
+        {dirRight, false, {{6, 5}, {3, 2}, {3, 8}}, {{6, 4}, {7, 5}, {2, 5}, {3, 1}}},
+        {dirDown, true, {{6, 7}, {3, 4}, {9, 4}}, {{6, 8}, {2, 4}}},
+    };
+    for (const Case& c : cases) {
+        Reset(20, 20);
+        canvas->Brush()->SetColor(clRed);
+        DrawSpinArrow(canvas, TRect(0, 0, 11, 11), uiWindows95, c.direction, c.down, true);
+        ExpectGlyphStateRestored(canvas);
+        for (const TPoint& p : c.ink)
+            EXPECT_EQ(At(p.X, p.Y), clBlack) << c.direction << " " << p.X << "," << p.Y;
+        for (const TPoint& p : c.paper)
+            EXPECT_EQ(At(p.X, p.Y), Paper) << c.direction << " " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(DrawingTest, XpArrowsAndCloseCrossAreFilledPolygons) {
+    // 16 x 16: centre (8, 7). The drop-down chevron's tip is 4 lower, at (8, 11).
+    DrawDropDownArrow(canvas, TRect(0, 0, 16, 16), uiWindowsXP, false, true);
+    const TColor ink = At(8, 10);
+    EXPECT_NE(ink, Paper);
+    for (const TPoint& p : {TPoint(5, 6), TPoint(11, 6), TPoint(8, 9)})
+        EXPECT_EQ(At(p.X, p.Y), ink) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(8, 6), TPoint(8, 12), TPoint(2, 8)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+
+    Reset(20, 20);
+    canvas->Brush()->SetColor(clRed);
+    DrawCloseX(canvas, TRect(0, 0, 16, 16), uiWindows95, false, true);
+    ExpectGlyphStateRestored(canvas);
+    for (const TPoint& p : {TPoint(8, 7), TPoint(11, 4), TPoint(5, 10), TPoint(5, 4)})
+        EXPECT_EQ(At(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(8, 4), TPoint(12, 7), TPoint(8, 10), TPoint(4, 7)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+}
+
+// Whether any pixel of `rect` has colour `color`.
+bool Holds(TCanvas* canvas, const TRect& rect, TColor color) {
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            if (canvas->Pixels(x, y) == color) return true;
+    return false;
+}
+
+TEST_F(DrawingTest, PercentTextChangesColourWhereTheBarEnds) {
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 50, true, false);
+    // "50%" is centred on x = 50: its left half white on the bar, its right half blue on white.
+    EXPECT_TRUE(Holds(canvas, TRect(30, 0, 50, 20), clWhite));
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 20), clBlue));
+    EXPECT_EQ(At(1, 1), clBlue);
+    EXPECT_EQ(At(98, 1), clWhite);
+
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 100, true, false);
+    EXPECT_TRUE(Holds(canvas, TRect(30, 0, 70, 20), clWhite)) << "the text on the full bar";
+    EXPECT_FALSE(Holds(canvas, TRect(0, 0, 100, 20), Paper));
+
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 50, true, true);
+    EXPECT_EQ(At(98, 1), Paper) << "a transparent bar leaves the rest";
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 20), clBlue));
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+}
+
+TEST_F(DrawingTest, GradientPercentBarShadesTheBarAndTheRest) {
+    Reset(100, 10);
+    DrawGradientPercentBar(canvas, TRect(0, 0, 100, 10), orHorizontal, clRed, clBlue, clWhite,
+                           clBlack, gdVerticalEnd, 50, false, false);
+    EXPECT_EQ(At(0, 5), clRed);
+    EXPECT_EQ(At(50, 5), clWhite);
+    EXPECT_GT(At(49, 5) >> 16 & 0xFF, 0xF0u) << "the bar ends near its stop colour";
+    EXPECT_LT(At(99, 5) & 0xFF, 0x10u) << "the rest ends near black";
+
+    Reset(100, 10);
+    DrawGradientPercentBar(canvas, TRect(0, 0, 100, 10), orHorizontal, clRed, clBlue, clWhite,
+                           clBlack, gdVerticalEnd, 50, true, true);
+    EXPECT_EQ(At(0, 1), clRed);
+    EXPECT_EQ(At(98, 1), Paper);
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 10), clRed)) << "the text over the rest";
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+}
+
+TEST_F(DrawingTest, GroupBarBackgroundRunsDownOrUpUnlessClassic) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsClassic, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), Paper);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), clWhite);
+    EXPECT_LT(At(5, 19) & 0xFF, 0x10u);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsWinXP, gcsCustom, gpBottomToTop,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), clBlack) << "without visual styles the XP look takes the gradient";
+    Reset(20, 20);
+    TColor start, stop;
+    GetGradientGroupBarColors(gcsSystem, start, stop);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsSystem, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), Rgb(start)) << "other colour styles take the group bar colours";
+    Reset(20, 20);
+    FullColorSupported = false;
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(5, 0), Paper);
+}
+
+TEST_F(DrawingTest, HighlightBoxIsATwoPixelGradientRing) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawHighlightBox(canvas, TRect(0, 0, 10, 10), gdVerticalEnd, clWhite, clBlack);
+    EXPECT_EQ(At(0, 5), clWhite);
+    EXPECT_NE(At(1, 5), Paper);
+    EXPECT_NE(At(8, 5), Paper);
+    EXPECT_EQ(At(2, 5), Paper);
+    EXPECT_EQ(At(7, 7), Paper);
+    canvas->Brush()->SetColor(clLime);
+    canvas->FillRect(TRect(0, 0, 10, 10));
+    EXPECT_EQ(At(5, 5), clLime) << "the clipping is reset afterwards";
+    Reset(20, 20);
+    FullColorSupported = false;
+    DrawHighlightBox(canvas, TRect(0, 0, 10, 10), gdVerticalEnd, clWhite, clBlack);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 5), Paper);
+}
+
+TEST_F(DrawingTest, BoxCornersAreBracketsOfTheirSize) {
+    EXPECT_EQ(DrawBoxCorners(canvas, TRect(0, 0, 20, 20), clRed, 4), TRect(1, 1, 19, 19));
+    for (const TPoint& p : {TPoint(0, 0), TPoint(0, 3), TPoint(3, 0), TPoint(16, 0),
+                            TPoint(19, 3), TPoint(19, 16), TPoint(19, 19), TPoint(16, 19),
+                            TPoint(3, 19), TPoint(0, 16)})
+        EXPECT_EQ(At(p.X, p.Y), clRed) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(0, 4), TPoint(4, 0), TPoint(15, 0), TPoint(19, 4),
+                            TPoint(19, 15), TPoint(15, 19), TPoint(4, 19), TPoint(0, 15)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+}
+
+TEST_F(DrawingTest, DashedBorderIsADottedOutline) {
+    EXPECT_EQ(DrawDashedBorder(canvas, TRect(0, 0, 20, 20), clRed), TRect(1, 1, 19, 19));
+    int red = 0, paper = 0;
+    for (int x = 0; x < 20; ++x) {
+        red += At(x, 0) == clRed;
+        paper += At(x, 0) == Paper;
+    }
+    EXPECT_GT(red, 5);
+    EXPECT_GT(paper, 5) << "dotted, not solid";
+    EXPECT_TRUE(At(19, 10) == clRed || At(19, 11) == clRed) << "the right side";
+    EXPECT_EQ(At(10, 10), Paper) << "the inside is left";
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+    EXPECT_EQ(canvas->Pen()->Style(), psDot);
+}
+
+TEST_F(DrawingTest, DropShadowFadesOutwardBelowAndRight) {
+    Reset(20, 20);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, 20, 20));
+    DrawDropShadow(canvas, TRect(0, 0, 10, 10), 2, clBlack);
+    const TColor inner = BlendColors(clBlack, clWhite, 128), outer = BlendColors(clBlack, clWhite, 64);
+    EXPECT_EQ(At(5, 10), inner);
+    EXPECT_EQ(At(5, 11), outer);
+    EXPECT_EQ(At(10, 5), inner);
+    EXPECT_EQ(At(11, 5), outer);
+    EXPECT_EQ(At(3, 10), inner) << "the first ring starts at L + 2 depth - 1";
+    EXPECT_EQ(At(2, 10), clWhite);
+    EXPECT_EQ(At(4, 11), outer) << "the second ring starts at L + 2 depth - 2";
+    EXPECT_EQ(At(1, 11), clWhite);
+    EXPECT_EQ(At(5, 5), clWhite);
+    EXPECT_EQ(At(5, 12), clWhite);
+}
+
+TEST_F(DrawingTest, RadioGlyphInFullColourBlendsItsRing) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsNormal, false, htsFrame, colors, clLime,
+                    false, clFuchsia, false, false);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 0), clLime);
+    EXPECT_EQ(At(4, 0), BlendColors(clBlack, clLime, 128));
+    EXPECT_EQ(At(3, 0), BlendColors(clBlack, clLime, 40));
+    EXPECT_EQ(At(5, 0), LighterColor(clBlack, 10));
+    EXPECT_EQ(At(4, 1), BlendColors(clBlack, clWhite, 128));
+    EXPECT_EQ(At(5, 1), BlendColors(clBlack, clWhite, 80));
+    EXPECT_EQ(At(6, 1), BlendColors(clBlack, clWhite, 40));
+    EXPECT_EQ(At(6, 6), clRed);
+    EXPECT_EQ(At(5, 4), BlendColors(clRed, clWhite, 153));
+}
+
+// The glyph goes into a bitmap of the rectangle's size: nothing is drawn outside the rectangle.
+TEST_F(DrawingTest, RadioGlyphStaysInsideItsRectangle) {
+    TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(2, 2, 12, 12), false, bdsNormal, false, htsFrame, colors,
+                    clLime, false, clFuchsia, false, false);
+    EXPECT_EQ(At(2, 2), clLime);
+    EXPECT_EQ(At(2 + 6, 2), clBlack) << "the ring's top";
+    EXPECT_EQ(At(12, 8), Paper);
+    EXPECT_EQ(At(14, 8), Paper) << "the ring's right column lies outside the rectangle";
+    EXPECT_EQ(At(8, 14), Paper);
 }
 
 }  // namespace
