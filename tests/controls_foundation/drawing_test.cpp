@@ -451,3 +451,56 @@ TEST_F(DrawingTest, RadioGlyphStaysInsideItsRectangle) {
 }
 
 }  // namespace
+
+#include "UiCommon.h"
+#include "cl_controls.h"
+
+namespace {
+
+// A control that publishes Transparent and counts its invalidations.
+class TTransparentProbe : public TGraphicControl {
+    CL_COMPONENT_CLASS(TTransparentProbe, TGraphicControl)
+public:
+    explicit TTransparentProbe(TComponent* owner) : TGraphicControl(owner) {}
+    void Invalidate() override {
+        ++invalidated;
+        TGraphicControl::Invalidate();
+    }
+    bool transparent = false;
+    int invalidated = 0;
+};
+
+class TPlainProbe : public TGraphicControl {
+public:
+    explicit TPlainProbe(TComponent* owner) : TGraphicControl(owner) {}
+    void Invalidate() override {
+        ++invalidated;
+        TGraphicControl::Invalidate();
+    }
+    int invalidated = 0;
+};
+
+TEST(InvalidateControls, OnlyChildrenPublishingTransparentTrue) {
+    static const bool registered = [] {
+        RegisterProperty(TTransparentProbe::StaticClass(),
+                         OrdinalField<TTransparentProbe>("Transparent", pkBool,
+                                                         &TTransparentProbe::transparent, 0));
+        return true;
+    }();
+    (void)registered;
+    TCustomControl* container = new TCustomControl(nullptr);
+    auto* clear = new TTransparentProbe(container);
+    auto* opaque = new TTransparentProbe(container);
+    auto* plain = new TPlainProbe(container);
+    for (TControl* c : std::initializer_list<TControl*>{clear, opaque, plain})
+        c->SetParent(container);
+    clear->transparent = true;
+    clear->invalidated = opaque->invalidated = plain->invalidated = 0;
+    InvalidateControls(container);
+    EXPECT_EQ(clear->invalidated, 1);
+    EXPECT_EQ(opaque->invalidated, 0);
+    EXPECT_EQ(plain->invalidated, 0);
+    container->Free();
+}
+
+}  // namespace
