@@ -8,6 +8,7 @@
 #include "cl_forms.h"
 #include "cl_imagelist.h"
 #include "cl_menus.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -146,6 +147,24 @@ TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
 }  // namespace
 
 namespace {
+
+// A form keeps the position it was saved with: reading CenterToParent does not move Position
+// away from the value stored beside it (or from its default when none is stored).
+TEST(DialogComponentStream, PositionComesBackAsSaved) {
+    RegisterClass(TUiDialogComponent::StaticClass());
+    for (const TPosition position : {poScreenCenter, poOwnerFormCenter, poDesigned}) {
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        auto* written = new TUiDialogComponent(form.get());
+        written->SetName("Dialog");
+        written->SetCenterToParent(true);
+        written->SetPosition(position);
+        TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+        auto* read = dynamic_cast<TUiDialogComponent*>(copy->FindComponent("Dialog"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->CenterToParent());
+        EXPECT_EQ(read->Position(), position);
+    }
+}
 
 TEST(PublishedProperties, MenuControllerAndDialogComponent) {
     TUiMenuController* menus = new TUiMenuController(nullptr);
