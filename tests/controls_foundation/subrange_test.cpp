@@ -49,12 +49,30 @@ void RoundTrip(int spacing, int indent, TSpacedItem& back) {
     reader.ReadListEnd();
 }
 
-TEST(IntegerSubranges, BoundsAreReadAndValuesOutsideAreRefused) {
-    EXPECT_EQ(TPositiveByte::Max, 255);
-    EXPECT_EQ(TPositiveSmallint::Min, 1);
-    EXPECT_EQ(TPositiveInteger::Max, 2147483647);
-    EXPECT_EQ(TUnsignedSmallint::Max, 32767);
+// A subrange property takes its bounds and refuses the values just outside them.
+template <class Range> void ExpectBounds(const char* name, int min, int max) {
+    const TPropertyInfo info = SubrangeProperty<Range, TSpacedItem>(
+        "Spacing", &TSpacedItem::Spacing, &TSpacedItem::SetSpacing, min);
+    TSpacedItem item;
+    info.SetOrd(&item, min);
+    EXPECT_EQ(item.Spacing(), min) << name;
+    info.SetOrd(&item, max);
+    EXPECT_EQ(item.Spacing(), max) << name;
+    EXPECT_THROW(info.SetOrd(&item, min - 1), EReadError) << name;
+    if (max < 2147483647) {
+        EXPECT_THROW(info.SetOrd(&item, max + 1), EReadError) << name;
+    }
+    EXPECT_EQ(item.Spacing(), max) << name << ": a refused value is not stored";
+}
 
+TEST(IntegerSubranges, EachSubrangeHasItsBounds) {
+    ExpectBounds<TPositiveByte>("TPositiveByte", 1, 255);
+    ExpectBounds<TPositiveSmallint>("TPositiveSmallint", 1, 32767);
+    ExpectBounds<TPositiveInteger>("TPositiveInteger", 1, 2147483647);
+    ExpectBounds<TUnsignedSmallint>("TUnsignedSmallint", 0, 32767);
+}
+
+TEST(IntegerSubranges, BoundsAreReadAndValuesOutsideAreRefused) {
     TSpacedItem back;
     RoundTrip(255, 32767, back);
     EXPECT_EQ(back.Spacing(), 255);
@@ -71,6 +89,7 @@ TEST(IntegerSubranges, BoundsAreReadAndValuesOutsideAreRefused) {
     try {
         TSpacedItem refused;
         RoundTrip(0, 0, refused);
+        FAIL() << "a spacing of 0 was read";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Property Spacing out of range (1..255): 0");
     }
