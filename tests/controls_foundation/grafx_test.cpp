@@ -327,3 +327,58 @@ TEST(Gradient, WiderBandsMergeSteps) {
 }
 
 }  // namespace
+
+#include "cl_controls.h"
+#include "cl_forms.h"
+
+namespace {
+
+// A parent that paints its left 15 columns red and the rest blue, and counts erasures.
+class TSplitParent : public TCustomControl {
+public:
+    explicit TSplitParent(TComponent* owner) : TCustomControl(owner) {}
+    int erased = 0;
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(TRect(0, 0, 15, ClientHeight()));
+        Canvas()->Brush()->SetColor(clBlue);
+        Canvas()->FillRect(TRect(15, 0, ClientWidth(), ClientHeight()));
+    }
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == WM_ERASEBKGND) ++erased;
+        TCustomControl::Dispatch(message);
+    }
+};
+
+// The parent paints itself into the control's device context as if the control were not there:
+// what lies under the control at (10, 5) lands at the context's origin.
+TEST(ParentImage, TheParentPaintsUnderTheControl) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* parent = new TSplitParent(form.get());
+    parent->SetParent(form.get());
+    parent->SetBounds(0, 0, 40, 30);
+    auto* control = new TGraphicControl(form.get());
+    control->SetParent(parent);
+    control->SetBounds(10, 5, 10, 10);
+    TOwnedPtr<TBitmap> image(MakeBitmap(10, 10, clWhite));
+    const int saved = SaveDC(image->Canvas()->Handle());
+    DrawParentImage(control, image->Canvas(), false);
+    EXPECT_EQ(parent->erased, 1);
+    EXPECT_EQ(image->Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(image->Canvas()->Pixels(4, 9), clRed);
+    EXPECT_EQ(image->Canvas()->Pixels(5, 0), clBlue);
+    EXPECT_EQ(image->Canvas()->Pixels(9, 9), clBlue);
+    POINT origin;
+    GetViewportOrgEx(image->Canvas()->Handle(), &origin);
+    EXPECT_EQ(origin.x, 0) << "the context's state is restored";
+    RestoreDC(image->Canvas()->Handle(), saved);
+
+    auto* orphan = new TGraphicControl(form.get());
+    TOwnedPtr<TBitmap> untouched(MakeBitmap(4, 4, clWhite));
+    DrawParentImage(orphan, untouched->Canvas(), true);
+    EXPECT_EQ(untouched->Canvas()->Pixels(0, 0), clWhite) << "no parent, nothing drawn";
+}
+
+}  // namespace
