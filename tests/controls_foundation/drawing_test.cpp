@@ -504,3 +504,49 @@ TEST(InvalidateControls, OnlyChildrenPublishingTransparentTrue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check box's fill by state, focus and read-only, and its hot looks.
+TEST_F(DrawingTest, CheckBoxFillFollowsStateFocusAndReadOnly) {
+    // Frame, check, fill, focus, disabled, hot light, hot, read-only.
+    const TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver,
+                                   clWhite, clBlue,  clAqua};
+    const struct {
+        TUiButtonDisplayState display;
+        bool focused, readOnly, readOnlyOnFocus;
+        TColor fill;
+    } cases[] = {
+        {bdsNormal, false, false, false, clWhite},
+        {bdsNormal, false, true, false, clAqua},
+        {bdsNormal, true, false, false, clYellow},
+        {bdsNormal, true, true, false, clYellow},
+        {bdsNormal, true, true, true, clAqua},
+        {bdsDown, true, true, true, DarkerColor(clYellow, 20)},
+        {bdsDisabled, true, true, true, clSilver},
+    };
+    for (const auto& c : cases) {
+        DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbChecked, c.display, c.focused, htsInterior,
+                     colors, c.readOnly, c.readOnlyOnFocus);
+        EXPECT_EQ(At(1, 10), c.fill) << c.display << c.focused << c.readOnly << c.readOnlyOnFocus;
+        EXPECT_EQ(At(3, 5), c.display == bdsDisabled ? Rgb(clBtnShadow) : clRed) << c.display;
+    }
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbUnchecked, bdsHot, false, htsFrame, colors, false,
+                 false);
+    EXPECT_EQ(At(0, 0), clBlue) << "a hot frame takes the hot colour";
+    EXPECT_EQ(At(1, 1), clBlue) << "and a second box inside";
+    EXPECT_EQ(At(2, 2), clWhite);
+    DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbUnchecked, bdsHot, false, htsInterior, colors,
+                 false, false);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 0), clBlack);
+    // A diagonal ring from the hot light colour (white) at the top left to the hot colour (blue).
+    EXPECT_GT(At(1, 1) & 0xFF, 0xC0u) << "near white";
+    EXPECT_LT(At(10, 10) & 0xFF, 0x40u) << "near blue";
+    EXPECT_EQ(At(10, 10) >> 16 & 0xFF, 0xFFu);
+    EXPECT_EQ(At(5, 5), clWhite) << "inside the ring the fill";
+}
+
+}  // namespace
