@@ -550,3 +550,68 @@ TEST_F(DrawingTest, CheckBoxFillFollowsStateFocusAndReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left column, inner left column, inner right column and right column of each style on a
+// 10 x 10 rectangle, by the colour tables: system colours and shades of one colour.
+TEST_F(DrawingTest, EveryStyleDrawsItsTableColours) {
+    const TColor P = Paper, c = 0x808080;
+    const TColor D50 = DarkerColor(c, 50), D100 = DarkerColor(c, 100);
+    const TColor L50 = LighterColor(c, 50), L100 = LighterColor(c, 100), L40 = LighterColor(c, 40);
+    const TColor shadow = Rgb(clBtnShadow), light = Rgb(clBtnHighlight), dark = Rgb(cl3DDkShadow);
+    const TColor light3D = Rgb(cl3DLight), text = Rgb(clBtnText);
+    const struct {
+        TFrameStyleEx style;
+        TColor system[4], shaded[4];
+    } cases[] = {
+        {fsFlat, {dark, P, P, dark}, {D50, P, P, D50}},
+        {fsGroove, {shadow, light, shadow, light}, {D50, L100, D50, L100}},
+        {fsBump, {light, shadow, light, shadow}, {L100, D50, L100, D50}},
+        {fsLowered, {shadow, dark, light3D, light}, {D50, D100, L50, L100}},
+        {fsButtonDown, {text, shadow, shadow, text}, {D100, D50, D50, D100}},
+        {fsRaised, {light3D, light, shadow, dark}, {L50, L100, D50, D100}},
+        {fsButtonUp, {light, light3D, shadow, dark}, {L100, L40, D50, D100}},
+        {fsStatus, {shadow, P, P, light}, {D50, P, P, L100}},
+        {fsPopup, {light, P, P, shadow}, {L100, P, P, D50}},
+        {fsFlatBold, {shadow, shadow, shadow, shadow}, {D50, D50, D50, D50}},
+    };
+    const int columns[4] = {0, 1, 8, 9};
+    for (const auto& k : cases) {
+        Reset(20, 20);
+        DrawBorderSides(canvas, TRect(0, 0, 10, 10), k.style, AllSides);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(At(columns[i], 5), k.system[i]) << k.style << " system, column " << columns[i];
+        Reset(20, 20);
+        DrawColorBorderSides(canvas, TRect(0, 0, 10, 10), c, k.style, AllSides);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(At(columns[i], 5), k.shaded[i]) << k.style << " shaded, column " << columns[i];
+    }
+}
+
+// A rounded outer border: the parent's colour in the corners, the border colour in the second
+// ring when a band or an inner style follows, the rounded line in the flat colour.
+TEST_F(DrawingTest, RoundedOuterBorderPaintsItsCornersInTheParentColour) {
+    const TRect inside = DrawInnerOuterBorders(
+        canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 1, AllSides, 1, clYellow, clWhite,
+        clBlack, clRed, 0, clBlue, clLime, false, false);
+    EXPECT_EQ(inside, TRect(3, 3, 17, 17));
+    EXPECT_EQ(At(0, 0), clLime) << "corner in the parent colour";
+    EXPECT_EQ(At(0, 5), clRed) << "the rounded line";
+    EXPECT_EQ(At(1, 1), clRed) << "its corner pixel";
+    EXPECT_EQ(At(1, 0), clLime);
+    EXPECT_EQ(At(2, 1), clYellow) << "second ring in the border colour";
+    EXPECT_EQ(At(2, 5), clYellow) << "the band";
+    Reset(20, 20);
+    DrawInnerOuterBorders(canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 0, AllSides, 1,
+                          clYellow, clWhite, clBlack, clRed, 0, clBlue, clLime, false, false);
+    EXPECT_EQ(At(2, 1), clBlue) << "no band, no inner style: the second ring in the colour";
+    Reset(20, 20);
+    DrawInnerOuterBorders(canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 0, AllSides, 1,
+                          clYellow, clWhite, clBlack, clRed, 0, clBlue, clLime, true, false);
+    EXPECT_EQ(At(0, 0), Paper) << "transparent: the corners are left";
+    EXPECT_EQ(At(2, 1), Paper);
+    EXPECT_EQ(At(0, 5), clRed);
+}
+
+}  // namespace
