@@ -140,6 +140,16 @@ TEST_F(FrameControllerTest, NotificationsFilterThePropertyPath) {
     EXPECT_EQ(probe->style, "fsLowered");
 }
 
+// A control that publishes no notification set takes every setting.
+TEST_F(FrameControllerTest, AControlWithoutNotificationsTakesEverySetting) {
+    EXPECT_EQ(TUiFrameController::GetNotifications(listener), 0xFFFF);
+    probe->notifications = 1 << fcpColor;
+    EXPECT_EQ(TUiFrameController::GetNotifications(probe), 1 << fcpColor);
+    controller->AddControl(probe);
+    EXPECT_EQ(probe->color, clWindow);
+    EXPECT_EQ(probe->frameColor, clNone);
+}
+
 TEST_F(FrameControllerTest, FocusColourFollowsColourWhileEqual) {
     controller->SetColor(clYellow);
     EXPECT_EQ(controller->FocusColor(), clYellow);
