@@ -615,3 +615,28 @@ TEST_F(DrawingTest, RoundedOuterBorderPaintsItsCornersInTheParentColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Vertical bars light from the bottom; a transparent bar draws only its lit segments, each
+// moved in by one at the left and top, with gaps between them.
+TEST_F(DrawingTest, LedBarVerticalAndTransparent) {
+    Reset(10, 60);
+    DrawLEDBar(canvas, TRect(0, 0, 10, 60), orVertical, clLime, clBlack, 20, 30, false, false);
+    EXPECT_EQ(At(5, 57), clLime) << "segment 1 at the bottom";
+    EXPECT_EQ(At(5, 45), clLime) << "segment 3";
+    EXPECT_EQ(At(5, 39), clBlack) << "segment 4 unlit";
+    EXPECT_EQ(At(5, 3), clBlack);
+
+    Reset(62, 10);
+    DrawLEDBar(canvas, TRect(0, 0, 60, 10), orHorizontal, clLime, clBlack, 20, 50, false, true);
+    EXPECT_EQ(At(0, 5), Paper);
+    EXPECT_EQ(At(1, 5), clLime);
+    EXPECT_EQ(At(1, 0), Paper);
+    EXPECT_EQ(At(5, 5), Paper) << "the gap between segments";
+    EXPECT_EQ(At(7, 5), clLime);
+    EXPECT_EQ(At(32, 5), Paper) << "unlit segments are not drawn";
+    EXPECT_EQ(canvas->Pen()->Style(), psSolid);
+}
+
+}  // namespace
