@@ -20,18 +20,48 @@ protected:
 TEST_F(HelpTest, PopupPositionAndUnknownCommandsNeedNoHelpFile) {
     ASSERT_TRUE(help->Loaded());
     EXPECT_FALSE(help->ProcessHTMLHelp(13, static_cast<int32_t>(0xFFFF0010)));
-    EXPECT_EQ(help->PopupPosition().x, 16);
-    EXPECT_EQ(help->PopupPosition().y, -1);
+    EXPECT_EQ(help->PopupRecord().pt.x, 16);
+    EXPECT_EQ(help->PopupRecord().pt.y, -1);
     EXPECT_TRUE(help->ProcessHTMLHelp(2, 0));
     help->SetControlVersion("9.9");
     EXPECT_EQ(help->ControlVersion(), "1.00.01");
+}
+
+TEST_F(HelpTest, PopupRecordStartsWithSystemDefaults) {
+    const HH_POPUP& popup = help->PopupRecord();
+    EXPECT_EQ(popup.cbStruct, 52);
+    EXPECT_EQ(popup.hinst, nullptr);
+    EXPECT_EQ(popup.idString, 0u);
+    EXPECT_EQ(popup.pszText, nullptr);
+    EXPECT_EQ(popup.pt.x, 0);
+    EXPECT_EQ(popup.pt.y, 0);
+    EXPECT_EQ(popup.clrForeground, static_cast<COLORREF>(-1));
+    EXPECT_EQ(popup.clrBackground, static_cast<COLORREF>(-1));
+    for (LONG margin : {popup.rcMargins.left, popup.rcMargins.top, popup.rcMargins.right,
+                        popup.rcMargins.bottom})
+        EXPECT_EQ(margin, -1);
+    EXPECT_EQ(popup.pszFont, nullptr);
+}
+
+// Wine's help engine shows no text pop-ups and keeps no error record, so the pop-up fails and
+// its error is the component's own text.
+TEST_F(HelpTest, AFailedPopupIsHandledAndKeepsItsContextAndError) {
+    help->SethtmlHelpFile("C:\\no such folder\\Duvor Idiv.ede");
+    EXPECT_EQ(help->htmlHelpPopup(7), nullptr);
+    EXPECT_EQ(help->PopupRecord().idString, 7u);
+    EXPECT_EQ(help->LastError(), "");
+    EXPECT_FALSE(help->ProcessHTMLHelp(8, 4242));
+    EXPECT_EQ(help->PopupRecord().idString, 4242u);
+    EXPECT_EQ(help->LastError(), "Unable To Retreive Error code");
 }
 
 TEST_F(HelpTest, MissingHelpFileIsHandledQuietly) {
     help->SethtmlHelpFile("C:\\no such folder\\Duvor Idiv.ede");
     Boxes().clear();
     EXPECT_FALSE(help->ProcessHTMLHelp(11, 1000));
+    EXPECT_EQ(help->LastError(), "Unable To Retreive Error code");
     EXPECT_FALSE(help->ProcessHTMLHelp(1, 0x9F));
+    EXPECT_EQ(help->LastError(), "Unable To Retreive Error code");
     EXPECT_TRUE(Boxes().empty());
     help->CloseAllHelp();
 }
