@@ -331,6 +331,7 @@ void DrawLEDBar(TCanvas* canvas, const TRect& rect, TOrientation orientation, TC
         return;
     }
     const int length = vertical ? rect.Height() : rect.Width();
+    // The length is divided by the count: no segments at all draw as one.
     int n = std::max(segments, 1);
     int seg = length / n;
     if (length <= 80 && n > 10) {
