@@ -177,6 +177,44 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     }
 }
 
+// The press that closes an open menu (it comes within 100 ms of the drop-down) only closes it;
+// a later press drops the menu down again. Neither press clicks.
+TEST_F(FormTest, MenuButtonsPressAtTheMenusCloseDoesNotReopenIt) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* button = static_cast<TUiMenuButton*>(AddMenuButton<TUiMenuButton>(form, menu, events));
+    button->OnDropDown = [&](TObject* sender) {
+        events.push_back(sender == menu ? "drop-down" : "other sender");
+    };
+    const auto press = [button] {
+        button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+        button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+    };
+    press();
+    press();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    EXPECT_FALSE(button->ShowPressed());
+    Sleep(150);
+    press();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
+}
+
+// Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
+TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
+    for (bool dropDownOnEnter : {true, false}) {
+        SCOPED_TRACE(dropDownOnEnter);
+        std::vector<AnsiString> events;
+        auto* button = static_cast<TUiMenuButton*>(
+            AddMenuButton<TUiMenuButton>(form, new TPopupMenu(form), events));
+        button->SetDropDownOnEnter(dropDownOnEnter);
+        button->SetDefault(true);
+        ASSERT_TRUE(button->ActsAsDefault());
+        EXPECT_EQ(button->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
+        EXPECT_EQ(events, (std::vector<AnsiString>{dropDownOnEnter ? "drop-down" : "click"}));
+        button->Free();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MenuButtonTest, ::testing::ValuesIn(MenuButtonKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
