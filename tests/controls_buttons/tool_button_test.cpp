@@ -218,6 +218,27 @@ TEST_F(ToolButtonTest, DropDownStyleWidensAndSplitsThePress) {
     EXPECT_EQ(button->Width(), 40);
 }
 
+// The press on the arrow that closes the open menu (within 100 ms of the drop-down) only
+// closes it; a later one drops the menu down again.
+TEST_F(ToolButtonTest, PressOnTheArrowAtTheMenusCloseDoesNotReopenIt) {
+    auto* button = Add<TUiToolButton>(10, 10, 40, 25);
+    button->SetToolStyle(tsDropDown);
+    button->SetDropDownMenu(new TPopupMenu(form));
+    std::vector<AnsiString> events;
+    button->OnDropDown = [&](TObject*) { events.push_back("drop-down"); };
+    button->OnClick = [&](TObject*) { events.push_back("click"); };
+    const LPARAM arrow = MAKELPARAM(button->Left() + 50, button->Top() + 10);
+    for (int press = 0; press < 2; ++press) {
+        PostMessageA(form->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+        PostMessageA(form->WindowHandle(), WM_LBUTTONUP, 0, arrow);
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    Sleep(150);
+    Click(button, 50, 10);
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
+}
+
 TEST_F(ToolButtonTest, ActionTakesTheDownStateAndImageIndex) {
     auto* button = Add<TUiToolButton>(10, 10, 25, 25);
     button->SetGroupIndex(1);
