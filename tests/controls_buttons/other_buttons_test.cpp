@@ -54,6 +54,30 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A repeated click that raises stops the repeats; the error still reaches the application.
+TEST_F(OtherButtonsTest, ARepeatedClickThatRaisesStopsTheRepeats) {
+    auto* button = Add<TUiControlButton>(10, 10, 17, 21);
+    button->SetRepeatClicks(true);
+    button->SetInitialDelay(50);
+    button->SetDelay(20);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) {
+        ++clicks;
+        throw Exception("refused");
+    };
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 15, 15);
+    Wait(400);
+    const bool held = button->Pressed();
+    Post(WM_LBUTTONUP, 0, 200, 15);
+    Wait(50);
+    Application->OnException = nullptr;
+    EXPECT_TRUE(held);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(reported, (std::vector<AnsiString>{"refused"}));
+}
+
 TEST_F(OtherButtonsTest, ControlButtonGlyphCellsAndFlatBorder) {
     auto* button = Add<TUiControlButton>(10, 10, 24, 24);
     TBitmap strip;
