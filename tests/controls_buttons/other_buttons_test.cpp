@@ -164,6 +164,41 @@ TEST_F(OtherButtonsTest, ShapeButtonClicksOnlyOnTheShape) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Off the shape the hint is kept back (PreciseShowHint), or the pointer is the plain arrow
+// (PreciseClick alone); back on the shape both come back as they were.
+TEST_F(OtherButtonsTest, ShapeButtonKeepsHintAndCursorForTheShape) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    button->SetShowHint(true);
+    button->SetCursor(crHandPoint);
+    const HWND window = form->WindowHandle();
+    const LPARAM corner = MAKELPARAM(10 + 1, 10 + 1), shape = MAKELPARAM(10 + 30, 10 + 20);
+
+    button->SetPreciseClick(false);
+    PostMessageA(window, WM_MOUSEMOVE, 0, corner);
+    Wait(50);
+    EXPECT_FALSE(button->ShowHint());
+    EXPECT_FALSE(button->ParentShowHint());
+    EXPECT_EQ(button->Cursor(), crHandPoint);
+    PostMessageA(window, WM_MOUSEMOVE, 0, shape);
+    Wait(50);
+    EXPECT_TRUE(button->ShowHint());
+
+    button->SetPreciseClick(true);
+    button->SetPreciseShowHint(false);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, shape);
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, corner);
+    Wait(50);
+    EXPECT_EQ(button->Cursor(), crDefault);
+    EXPECT_TRUE(button->ShowHint());
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, shape);
+    PostMessageA(window, WM_LBUTTONUP, 0, shape);
+    Wait(50);
+    EXPECT_EQ(button->Cursor(), crHandPoint);
+}
+
 TEST_F(OtherButtonsTest, ToolbarButtonSwapsInItsHotGlyphAndHidesItsCaption) {
     auto* button = Add<TUiToolbarButton>(10, 10, 40, 30);
     TBitmap normal, hot;
