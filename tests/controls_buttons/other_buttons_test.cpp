@@ -1,5 +1,6 @@
 // The control button (repeated clicks, glyph cells, flat border), the shape button (bevel rings,
 // clicks on the shape only) and the speed-button classes (hot glyph, hidden caption).
+#include "UiColors.h"
 #include "UiControlButton.h"
 #include "UiShapeButton.h"
 #include "UiToolbarButton.h"
@@ -145,6 +146,23 @@ TEST_F(OtherButtonsTest, ShapeButtonBuildsBevelRingsAroundTheShape) {
     EXPECT_EQ(button->BevelWidth(), 2);
     button->SetCaptionX(5);
     EXPECT_EQ(button->CaptionPosition(), cpXY);
+}
+
+// A highlight in the background's colour is drawn a step darker, so it still shows; no bevel and
+// no border leave the bare shape.
+TEST_F(OtherButtonsTest, ShapeButtonHighlightNeverTakesTheBackgroundsColour) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    button->SetBevelHighlightColor(clOlive);
+    const TColor drawn = button->BitmapUp()->Canvas()->Pixels(3, 20);
+    EXPECT_NE(drawn, ColorToRGB(clOlive));
+    EXPECT_EQ(drawn, DarkerColor(clOlive, 1));
+    button->SetBevelWidth(0);
+    button->SetBorderStyle(bsNone);
+    for (TBitmap* image : {button->BitmapUp(), button->BitmapDown()})
+        EXPECT_TRUE(image->Equals(&disc));
 }
 
 TEST_F(OtherButtonsTest, ShapeButtonClicksOnlyOnTheShape) {
