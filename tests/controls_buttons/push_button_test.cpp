@@ -243,6 +243,19 @@ TEST_F(PushButtonTest, GlyphStripCellsAndMargins) {
     EXPECT_EQ(button->GetCaptionRect().Top, 17);
 }
 
+// Scaling a form scales the glyph's margin and spacing with it; a centred glyph (Margin -1)
+// stays centred, and so reads back from the form as it was.
+TEST_F(PushButtonTest, ScalingKeepsACentredGlyphCentred) {
+    auto* button = Add<TUiBitBtn>(10, 10, 75, 25);
+    button->ChangeScale(3, 2);
+    EXPECT_EQ(button->Margin(), 3);
+    EXPECT_EQ(button->Spacing(), 6);
+    button->SetMargin(-1);
+    button->ChangeScale(2, 1);
+    EXPECT_EQ(button->Margin(), -1);
+    EXPECT_EQ(button->Spacing(), 12);
+}
+
 TEST_F(PushButtonTest, DrawnFaces) {
     auto* plain = Add<TUiButton>(10, 10, 75, 25);
     auto* latched = Add<TUiButton>(100, 10, 75, 25);

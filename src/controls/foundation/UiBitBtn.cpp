@@ -251,9 +251,11 @@ void TUiBitBtn::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == images_) SetImages(nullptr);
 }
 
+// -1 is no distance but "centred": scaled it would become a margin the setter refuses, and the
+// form would read the default back in its place.
 void TUiBitBtn::ChangeScale(int multiplier, int divider) {
     TUiButton::ChangeScale(multiplier, divider);
-    margin_ = MulDiv(margin_, multiplier, divider);
+    if (margin_ != -1) margin_ = MulDiv(margin_, multiplier, divider);
     spacing_ = MulDiv(spacing_, multiplier, divider);
 }
 
