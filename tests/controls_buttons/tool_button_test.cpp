@@ -3,6 +3,7 @@
 #include "UiToolButton.h"
 #include "UiToolbar.h"
 #include "cl_actions.h"
+#include "cl_imagelist.h"
 #include "cl_menus.h"
 #include "form_fixture.h"
 
@@ -237,6 +238,55 @@ TEST_F(ToolButtonTest, PressOnTheArrowAtTheMenusCloseDoesNotReopenIt) {
     Sleep(150);
     Click(button, 50, 10);
     EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
+}
+
+// Each state shows its image: the hot one under the mouse on an enabled button only, the
+// disabled one when disabled, the pressed one while latched. Left-justified with a caption, the
+// image sits 4 pixels from the left edge.
+TEST_F(ToolButtonTest, ImageFollowsTheStateAndTheAlignment) {
+    auto* images = new TImageList(form, 16, 16);
+    for (TColor color : {clRed, clLime, clBlue, clYellow}) {
+        TBitmap cell;
+        cell.SetSize(16, 16);
+        cell.Canvas()->Brush()->SetColor(color);
+        cell.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        images->Add(&cell, nullptr);
+    }
+    Mouse->SetCursorPos(TPoint(600, 500));
+    auto* button = Add<TUiToolButton>(10, 10, 40, 30);
+    button->SetImages(images);
+    button->SetImageIndex(0);
+    button->SetHotIndex(1);
+    button->SetDownIndex(2);
+    button->SetDisabledIndex(3);
+    const auto shown = [&] {
+        TRect image, caption;
+        button->GetImageAndCaptionRects(image, caption);
+        const Snapshot shot(form);
+        return shot.At(button->Left() + image.Left + 8, button->Top() + image.Top + 8);
+    };
+    EXPECT_EQ(shown(), clRed);
+    button->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(shown(), clLime);
+    button->SetEnabled(false);
+    EXPECT_EQ(shown(), clYellow);
+    button->SetEnabled(true);
+    button->Perform(CM_MOUSELEAVE);
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    EXPECT_EQ(shown(), clBlue);
+
+    auto* captioned = Add<TUiToolButton>(60, 10, 80, 30);
+    captioned->SetImages(images);
+    captioned->SetImageIndex(0);
+    captioned->SetCaption("Go");
+    captioned->SetShowCaption(true);
+    captioned->SetLayout(blGlyphLeft);
+    captioned->SetAlignment(taLeftJustify);
+    TRect image, caption;
+    captioned->GetImageAndCaptionRects(image, caption);
+    EXPECT_EQ(image.Left, 4);
+    EXPECT_EQ(caption.Left, 4 + 16 + 4);
 }
 
 TEST_F(ToolButtonTest, ActionTakesTheDownStateAndImageIndex) {
