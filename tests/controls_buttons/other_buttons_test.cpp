@@ -236,6 +236,10 @@ TEST_F(OtherButtonsTest, ToolbarButtonSwapsInItsHotGlyphAndHidesItsCaption) {
     button->SetCaption("Print");
     button->SetShowCaption(false);
     EXPECT_EQ(button->Caption(), "");
+    EXPECT_EQ(button->SaveCaption(), "Print") << "the caption shown is the one kept";
+    button->SetShowCaption(true);
+    EXPECT_EQ(button->Caption(), "Print");
+    button->SetShowCaption(false);
     button->SetCaption("Preview");
     EXPECT_EQ(button->Caption(), "");
     button->SetShowCaption(true);
