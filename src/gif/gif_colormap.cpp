@@ -21,6 +21,8 @@ void TGIFItem::Warning(TGIFSeverity severity, const AnsiString& message)
         OwnerImage->Warning(this, severity, message);
 }
 
+// Saved into memory first: a save that fails half-way (a pixel outside its table) leaves the
+// file as it was instead of a truncated picture.
 void TGIFItem::SaveToFile(const AnsiString& fileName)
 {
     TMemoryStream stream;

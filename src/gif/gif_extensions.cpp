@@ -1,7 +1,6 @@
 #include "gif_extensions.h"
 
 #include <cstring>
-#include <memory>
 
 #include "gif_dib.h"
 #include "gif_error.h"
@@ -19,16 +18,19 @@ struct AppEntry {
     const TGIFExtensionClass* Class;
 };
 
-std::unique_ptr<std::vector<LabelEntry>> labelRegistry;
-std::unique_ptr<std::vector<AppEntry>> appRegistry;
+// Plain pointers, without destructors of their own: the unit's end, itself run among the
+// static destructors in an order the language leaves open, is the one place that frees them.
+// A smart pointer's destructor could free them first, and the unit's end then a second time.
+std::vector<LabelEntry>* labelRegistry = nullptr;
+std::vector<AppEntry>* appRegistry = nullptr;
 
 std::vector<LabelEntry>& Labels()
 {
     if (!labelRegistry)
-        labelRegistry.reset(new std::vector<LabelEntry>{{0x01, &TGIFTextExtension::Class},
-                                                        {0xF9, &TGIFGraphicControlExtension::Class},
-                                                        {0xFE, &TGIFCommentExtension::Class},
-                                                        {0xFF, &TGIFApplicationExtension::Class}});
+        labelRegistry = new std::vector<LabelEntry>{{0x01, &TGIFTextExtension::Class},
+                                                    {0xF9, &TGIFGraphicControlExtension::Class},
+                                                    {0xFE, &TGIFCommentExtension::Class},
+                                                    {0xFF, &TGIFApplicationExtension::Class}};
     return *labelRegistry;
 }
 
@@ -42,8 +44,8 @@ TGIFApplicationRec AppRec(const char* text)
 std::vector<AppEntry>& AppIds()
 {
     if (!appRegistry)
-        appRegistry.reset(new std::vector<AppEntry>{{AppRec("NETSCAPE2.0"), &TGIFAppExtNSLoop::Class},
-                                                    {AppRec("ANIMEXTS1.0"), &TGIFAppExtNSLoop::Class}});
+        appRegistry = new std::vector<AppEntry>{{AppRec("NETSCAPE2.0"), &TGIFAppExtNSLoop::Class},
+                                                {AppRec("ANIMEXTS1.0"), &TGIFAppExtNSLoop::Class}};
     return *appRegistry;
 }
 
@@ -95,8 +97,10 @@ const TGIFExtensionClass TGIFAppExtNSLoop::Class{"TGIFAppExtNSLoop",
 
 void FreeExtensionRegistries()
 {
-    labelRegistry.reset();
-    appRegistry.reset();
+    delete labelRegistry;
+    labelRegistry = nullptr;
+    delete appRegistry;
+    appRegistry = nullptr;
 }
 
 void TGIFTrailer::SaveToStream(TStream* stream)

@@ -123,10 +123,12 @@ class TGIFImage : public TGraphic {
 
     TGIFPainter* Paint(TCanvas* canvas, const TRect& rect, TGIFDrawOptions options);
     void PaintStart();
-    // Stops every painter and waits for its thread before returning.
+    // Stops every painter and waits for its thread before returning: painters read the frames
+    // unlocked, so none may outlive the frames that Clear and the destructor free after this.
     void PaintStop();
-    // Holds the painters at their next frame; no thread is suspended. PaintStart,
-    // PaintResume and PaintRestart let them go on.
+    // Holds the painters at their next frame; no thread is suspended (a thread suspended while
+    // it holds the heap's or GDI's lock would hang the program). PaintStart, PaintResume and
+    // PaintRestart let them go on.
     void PaintPause();
     void PaintResume();
     void PaintRestart();

@@ -139,6 +139,9 @@ void TColorMapOptimizer::Run()
         merged_[k]->TargetIndex = k;
         newTable_.push_back(merged_[k]->Color);
     }
+    // A colour beyond the limit takes the kept colour nearest by the sum of its channels'
+    // distances. The sum of the signed differences would let differences cancel out: pure red
+    // would be as near to pure green as to itself.
     for (size_t k = count; k < merged_.size(); ++k) {
         THistogramEntry* entry = merged_[k];
         if (entry->JoinedTo)

@@ -295,6 +295,8 @@ void TOpenGLPanel::DestroyGLContext() {
     windowFont3D_.reset();
     windowFont2D_.reset();
     if (!renderContext_) return;
+    // Only the panel's own context is released: a panel freed from another panel's handler
+    // leaves that handler's context current.
     ReleaseIfCurrent(renderContext_);
     wglDeleteContext(renderContext_);
     renderContext_ = nullptr;

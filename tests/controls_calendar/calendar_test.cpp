@@ -128,6 +128,24 @@ TEST_F(CalendarTest, TheRangeRefusesQuietlyFromKeysAndLoudlyFromTheWriters) {
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1)) << "months past the range stay out";
 }
 
+// A new limit moves the date as the Date writer would: one change, and a view change only
+// when the month changes.
+TEST_F(CalendarTest, ANewLimitMovesTheDateLikeAnyOtherSetting) {
+    calendar->SetDateProperty(EncodeDate(2010, 6, 10));
+    std::vector<TDateTime> views;
+    calendar->OnViewDateChange = [&](TObject*, TDateTime view) { views.push_back(view); };
+    changes = 0;
+    calendar->SetMinDate(EncodeDate(2010, 6, 20));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 20));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(views.empty()) << "the month in view stays";
+    calendar->SetMaxDate(EncodeDate(2010, 7, 31));
+    calendar->SetMinDate(EncodeDate(2010, 7, 5));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 7, 5));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(views, std::vector<TDateTime>{EncodeDate(2010, 7, 1)});
+}
+
 TEST_F(CalendarTest, TodayAndClearIgnoreTheRangeAndCanBeVetoed) {
     calendar->SetMinDate(EncodeDate(2010, 7, 1));
     ASSERT_EQ(calendar->Date(), EncodeDate(2010, 7, 1));
@@ -271,7 +289,7 @@ TEST_F(CalendarTest, BoldDaysAndWeekNumbersComeFromTheEvents) {
     calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays});
     calendar->OnGetWeekNumber = [&](TObject*, TDateTime, int& week) { weeks.push_back(week); };
     calendar->Repaint();
-    EXPECT_EQ(months, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(months, (std::vector<int>{6, 5, 7})) << "the view month first";
     EXPECT_EQ(weeks, (std::vector<int>{22, 23, 24, 25, 26, 27}));
 }
 

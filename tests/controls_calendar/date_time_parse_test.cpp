@@ -56,6 +56,11 @@ TEST_F(DateTimeParseTest, DatesInMonthDayYearOrder) {
         {"12/25/99", 1999, 12, 25},
         {"12/25/49", 2049, 12, 25},
         {"2/29/2004", 2004, 2, 29},
+        // numbers after the three parts are ignored: a time typed after the date
+        {"6/17/2010 9:00 AM", 2010, 6, 17},
+        {"6/17/10 1430", 2010, 6, 17},
+        {"12/25/2005/7", 2005, 12, 25},
+        {"March 3 4 2004", 2004, 3, 3},
     });
 }
 
@@ -67,8 +72,6 @@ TEST_F(DateTimeParseTest, DatesThatNameNoValidDayAreRefused) {
         {"13/14/2005", 0, 0, 0},    // two numbers that can only be days
         {"2005/12/2004", 0, 0, 0},  // two years
         {"March April 2004", 0, 0, 0},
-        {"March 3 4 2004", 0, 0, 0},  // more numbers than parts
-        {"12/25/2005/7", 0, 0, 0},
         {"2/30/2004", 0, 0, 0},
         {"2/29/2005", 0, 0, 0},
         {"12/32/2005", 0, 0, 0},
@@ -130,6 +133,8 @@ TEST_F(DateTimeParseTest, Times) {
         {"0:00", 0, 0, 0},  // midnight is a time, not a failure
         {"7", 7, 0, 0},
         {"14h30", 14, 30, 0},  // unknown words are skipped
+        {"1:02:03:04", 1, 2, 3},  // the long time format has no fourth part: ignored
+        {"2:30:00 PM 6/17/2010", 14, 30, 0},
     });
     ExpectTimes({
         {"", -1, 0, 0},
@@ -141,7 +146,6 @@ TEST_F(DateTimeParseTest, Times) {
         {"14:30 PM", -1, 0, 0},  // a 24-hour clock hour with a half-day word
         {"0:30 PM", -1, 0, 0},
         {"2:30 PM AM", -1, 0, 0},
-        {"1:02:03:04", -1, 0, 0},  // the long time format has no fourth part
         {"99999999999999:00", -1, 0, 0},
     });
 }

@@ -19,14 +19,20 @@ protected:
         panel->SetParent(form);
         TRect inner(0, 0, panel->Width(), panel->Height());
         panel->AdjustClientRect(inner);
-        field = new TEdit(panel);
-        field->SetParent(panel);
-        field->SetBounds(inner.Left, inner.Top, 120, 21);
-        field->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { keys.push_back(key); };
+        // The popup takes the children from the last to the first: its key target is the
+        // panel's last enabled, visible windowed child, the field (the spare is disabled).
         ok = new TButton(panel);
         ok->SetParent(panel);
         ok->SetBounds(inner.Left, inner.Top + 30, 75, 25);
         ok->OnClick = Bind(panel, &TUiPopupPanel::Close);
+        field = new TEdit(panel);
+        field->SetParent(panel);
+        field->SetBounds(inner.Left, inner.Top, 120, 21);
+        field->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { keys.push_back(key); };
+        spare = new TEdit(panel);
+        spare->SetParent(panel);
+        spare->SetBounds(inner.Left, inner.Top + 30, 50, 21);
+        spare->SetEnabled(false);
         panel->OnPopup = [this](TObject*) { events += "popup "; };
         panel->OnClose = [this](TObject*) { events += "close "; };
         // Keeps the popup's loop waking up, so a step that fails to end it cannot hang.
@@ -63,6 +69,7 @@ protected:
     TUiPopupPanel* panel = nullptr;
     TEdit* field = nullptr;
     TButton* ok = nullptr;
+    TEdit* spare = nullptr;
     int anchorClicks = 0;
     std::vector<uint16_t> keys;
     std::string events;
@@ -80,9 +87,10 @@ TEST_F(PopupPanelTest, AChoiceEndsItAfterOnCloseAndEverythingIsGivenBack) {
     EXPECT_TRUE(chosen);
     EXPECT_EQ(events, "popup close ");
     EXPECT_FALSE(panel->Active());
-    ASSERT_EQ(panel->ControlCount(), 2);
-    EXPECT_EQ(panel->Controls(0), field);
-    EXPECT_EQ(panel->Controls(1), ok);
+    ASSERT_EQ(panel->ControlCount(), 3);
+    EXPECT_EQ(panel->Controls(0), ok);
+    EXPECT_EQ(panel->Controls(1), field);
+    EXPECT_EQ(panel->Controls(2), spare);
     EXPECT_FALSE(panel->Visible());
     if (Application->Active()) {
         EXPECT_EQ(GetFocus(), anchor->Handle());

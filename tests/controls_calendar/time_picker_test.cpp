@@ -104,15 +104,18 @@ TEST_F(TimePickerTest, DraggingTheMinuteHandPastTwelveStepsTheHourTheWayItMoved)
     EXPECT_FALSE(picker->IsPM());
 }
 
-TEST_F(TimePickerTest, DraggingTheHourHandPastTwelveChangesTheHalfOfTheDay) {
+// The hour hand sets the hour on the side of the day that AM and PM choose, also past 12.
+TEST_F(TimePickerTest, DraggingTheHourHandKeepsTheHalfOfTheDay) {
     picker->SetTime(EncodeTime(23, 10, 0, 0));
     LeftDrag({11, 12, 1});
-    ExpectTime(1, 10, "clockwise from 11 PM");
+    ExpectTime(13, 10, "clockwise from 11 PM");
+    EXPECT_TRUE(picker->IsPM());
     LeftDrag({1, 12, 11});
-    ExpectTime(23, 10, "back from 1 AM");
+    ExpectTime(23, 10, "back from 1 PM");
     picker->SetTime(EncodeTime(9, 10, 0, 0));
     LeftDrag({9, 10, 11, 12});
-    ExpectTime(12, 10, "up to noon");
+    ExpectTime(0, 10, "up to 12 in the morning");
+    EXPECT_FALSE(picker->IsPM());
 }
 
 TEST_F(TimePickerTest, CtrlSnapsTheMinutes) {

@@ -121,8 +121,10 @@ TEST_F(DateTimeEditTest, FreeTextIsReadAndUnreadableTextKeepsTheValue) {
     Focus(edit);
     Type(edit, "5 March 2004");
     EXPECT_EQ(edit->GetDate(), EncodeDate(2004, 3, 5));
-    Type(edit, " 31");  // a second day: no valid date
+    Type(edit, " April");  // a second month: no valid date
     EXPECT_EQ(edit->GetDate(), EncodeDate(2004, 3, 5));
+    edit->SelectAll();
+    Type(edit, "3/5/2004");
     Focus(other);
     EXPECT_EQ(edit->GetText(), FormatDateTime("ddddd", EncodeDate(2004, 3, 5)));
 
@@ -138,6 +140,53 @@ TEST_F(DateTimeEditTest, FreeTextIsReadAndUnreadableTextKeepsTheValue) {
     Type(edit, "\b");
     EXPECT_EQ(edit->GetTime(), 0) << "an emptied text clears the time";
     Focus(other);
+    EXPECT_EQ(edit->GetText(), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+// A date format that also shows the time: the time typed after the date is ignored.
+TEST_F(DateTimeEditTest, ADateTypedWithATimeIsTakenIn) {
+    const AnsiString format = "m/d/yyyy h:nn AM/PM";
+    edit->SetFormat(format);
+    edit->SetDate(EncodeDate(2024, 1, 10));
+    Focus(edit);
+    edit->SelectAll();
+    Paste(edit, "6/17/2010 9:00 AM");
+    EXPECT_EQ(edit->GetDate(), EncodeDate(2010, 6, 17));
+    Focus(other);
+    EXPECT_EQ(edit->GetText(), FormatDateTime(format, EncodeDate(2010, 6, 17)));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Leaving with a text that names no date or time keeps the text and the focus, with a message.
+TEST_F(DateTimeEditTest, UnreadableTextIsKeptAndTheUserIsTold) {
+    const struct {
+        TUiDTEditType type;
+        const char* typed;
+        const char* message;
+    } cases[] = {{etDate, "2/30/2004", "'2/30/2004' is not a valid date"},
+                 {etTime, "25:70", "'25:70' is not a valid time"}};
+    for (const auto& c : cases) {
+        messages.clear();
+        edit->SetEditType(c.type);
+        edit->Clear();
+        Focus(edit);
+        Type(edit, c.typed);
+        Focus(other);
+        EXPECT_EQ(messages, (std::vector<AnsiString>{c.message}));
+        EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 2000)) << c.typed;
+        EXPECT_EQ(edit->GetText(), c.typed);
+        edit->SelectAll();
+        Type(edit, "\b");
+    }
+}
+
+// Clearing through the class library's edit empties the value, not only the text.
+TEST_F(DateTimeEditTest, ClearThroughTheBaseEditEmptiesTheValue) {
+    edit->SetDate(EncodeDate(2024, 1, 10));
+    TCustomEdit* base = edit;
+    base->Clear();
+    EXPECT_EQ(edit->GetDate(), 0);
     EXPECT_EQ(edit->GetText(), "");
 }
 

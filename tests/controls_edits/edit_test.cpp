@@ -256,15 +256,15 @@ TEST_F(EditTest, FrameControllerSetsTheAdmittedSettingsAndTheFormStoresTheRest) 
     EXPECT_TRUE(framing->IsStored(edit));
 }
 
-TEST_F(EditTest, DisabledEditDoesNotStoreItsColour) {
+TEST_F(EditTest, DisabledEditStoresItsOwnColour) {
     auto* edit = AddEdit();
     edit->SetColor(clLime);
     const TPropertyInfo* color = FindProperty(edit, "Color");
     ASSERT_TRUE(color && color->IsStored);
-    EXPECT_TRUE(color->IsStored(edit));
     edit->SetEnabled(false);
     EXPECT_EQ(edit->Color(), clBtnFace);
-    EXPECT_FALSE(color->IsStored(edit));
+    EXPECT_TRUE(color->IsStored(edit));
+    EXPECT_EQ(color->GetOrd(edit), clLime);
 }
 
 TEST_F(EditTest, ValidationErrorCarriesTheHandlersMessage) {

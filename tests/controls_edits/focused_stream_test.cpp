@@ -1,5 +1,5 @@
-// A framed control that holds the focus while its form is written stores its own colour and
-// its focus colour apart: read back, it shows its own colour and keeps the focus colour.
+// A framed control that holds the focus or is disabled while its form is written stores its own
+// colour (and its focus colour apart): read back, it shows its own colour.
 #include "UiCheckList.h"
 #include "UiCheckTree.h"
 #include "UiColorComboBox.h"
@@ -31,30 +31,39 @@
 
 namespace {
 
-class FocusedStreamTest : public EditFormTest {};
-
-TEST_F(FocusedStreamTest, AFocusedControlStoresItsOwnColour) {
-    const TMetaClass* const classes[] = {
-        TUiEdit::StaticClass(),          TUiMaskEdit::StaticClass(),
-        TUiExpandEdit::StaticClass(),    TUiNumericEdit::StaticClass(),
-        TUiColorEdit::StaticClass(),     TUiDateTimeEdit::StaticClass(),
-        TUiSpinEdit::StaticClass(),      TUiMemo::StaticClass(),
-        TUiRichEdit::StaticClass(),      TUiDateTimePicker::StaticClass(),
-        TUiHotKeyEdit::StaticClass(),    TUiComboBox::StaticClass(),
-        TUiMRUComboBox::StaticClass(),   TUiColorComboBox::StaticClass(),
-        TUiImageComboBox::StaticClass(), TUiFontComboBox::StaticClass(),
-        TUiListBox::StaticClass(),       TUiTabbedListBox::StaticClass(),
-        TUiCheckList::StaticClass(),     TUiEditListBox::StaticClass(),
-        TUiRankListBox::StaticClass(),   TUiFontListBox::StaticClass(),
-        TUiTreeView::StaticClass(),      TUiCheckTree::StaticClass(),
-        TUiListView::StaticClass(),      TUiShellList::StaticClass(),
-        TUiShellTree::StaticClass(),     TUiShellCombo::StaticClass()};
-    for (const TMetaClass* meta : classes) {
-        SCOPED_TRACE(meta->ClassName().c_str());
+class FocusedStreamTest : public EditFormTest {
+protected:
+    static const std::vector<const TMetaClass*>& FramedClasses() {
+        static const std::vector<const TMetaClass*> classes = {
+            TUiEdit::StaticClass(),          TUiMaskEdit::StaticClass(),
+            TUiExpandEdit::StaticClass(),    TUiNumericEdit::StaticClass(),
+            TUiColorEdit::StaticClass(),     TUiDateTimeEdit::StaticClass(),
+            TUiSpinEdit::StaticClass(),      TUiMemo::StaticClass(),
+            TUiRichEdit::StaticClass(),      TUiDateTimePicker::StaticClass(),
+            TUiHotKeyEdit::StaticClass(),    TUiComboBox::StaticClass(),
+            TUiMRUComboBox::StaticClass(),   TUiColorComboBox::StaticClass(),
+            TUiImageComboBox::StaticClass(), TUiFontComboBox::StaticClass(),
+            TUiListBox::StaticClass(),       TUiTabbedListBox::StaticClass(),
+            TUiCheckList::StaticClass(),     TUiEditListBox::StaticClass(),
+            TUiRankListBox::StaticClass(),   TUiFontListBox::StaticClass(),
+            TUiTreeView::StaticClass(),      TUiCheckTree::StaticClass(),
+            TUiListView::StaticClass(),      TUiShellList::StaticClass(),
+            TUiShellTree::StaticClass(),     TUiShellCombo::StaticClass()};
+        return classes;
+    }
+    TWinControl* AddSubject(const TMetaClass* meta) {
         auto* control = static_cast<TWinControl*>(meta->Create(form));
         control->SetName("Subject");
         control->SetParent(form);
         control->SetBounds(10, 10, 150, 60);
+        return control;
+    }
+};
+
+TEST_F(FocusedStreamTest, AFocusedControlStoresItsOwnColour) {
+    for (const TMetaClass* meta : FramedClasses()) {
+        SCOPED_TRACE(meta->ClassName().c_str());
+        TWinControl* control = AddSubject(meta);
         const TPropertyInfo* focusColor = FindProperty(control, "FocusColor");
         ASSERT_NE(focusColor, nullptr);
         control->SetColor(clYellow);
@@ -67,6 +76,25 @@ TEST_F(FocusedStreamTest, AFocusedControlStoresItsOwnColour) {
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->Color(), clYellow);
         EXPECT_EQ(focusColor->GetOrd(read), clAqua);
+        control->Free();
+    }
+}
+
+// A disabled control shows its disabled colour while written, but the form keeps its own.
+TEST_F(FocusedStreamTest, ADisabledControlStoresItsOwnColour) {
+    for (const TMetaClass* meta : FramedClasses()) {
+        SCOPED_TRACE(meta->ClassName().c_str());
+        TWinControl* control = AddSubject(meta);
+        control->SetColor(clYellow);
+        control->SetEnabled(false);
+        ASSERT_NE(control->Color(), clYellow) << "the disabled colour is shown while writing";
+
+        TOwnedPtr<TForm> copy(CopyOfForm(form));
+        auto* read = static_cast<TWinControl*>(copy->FindComponent("Subject"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(read->Enabled());
+        read->SetEnabled(true);
+        EXPECT_EQ(read->Color(), clYellow);
         control->Free();
     }
 }

@@ -1,9 +1,11 @@
 // The framed memo (caret line and column, its events, wheel scrolling, Enter as Tab, frame)
 // and the framed date-time picker (formats, range, calendar colours, frame).
 #include "UiDateTimePicker.h"
+#include "UiFrameController.h"
 #include "UiMemo.h"
 #include "UiRichEdit.h"
 #include "edit_fixture.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -133,6 +135,20 @@ AnsiString WindowText(TWinControl* control) {
     char text[64] = {};
     GetWindowTextA(control->Handle(), text, sizeof text);
     return text;
+}
+
+// A controller supplies the frame settings, which the form then leaves out, but the picker's
+// FramingPreference is written all the same.
+TEST_F(PickerTest, AControllerLeavesOutTheFrameSettingsButNotTheFramingPreference) {
+    auto* controller = new TUiFrameController(form);
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    controller->SetFramingPreference(fpCustomFraming);
+    picker->SetFrameController(controller);
+    ASSERT_EQ(picker->FramingPreference(), fpCustomFraming);
+    const TPropertyInfo* style = FindProperty(picker, "FrameStyle");
+    ASSERT_TRUE(style && style->IsStored);
+    EXPECT_FALSE(style->IsStored(picker));
+    EXPECT_TRUE(WritesProperty(WrittenProperties(picker), "FramingPreference"));
 }
 
 TEST_F(PickerTest, FormatsShowTheValueAndSurviveANewWindow) {

@@ -12,7 +12,8 @@ TEST(NumericTextTest, EvaluatesWhateverFormattingTheTextCarries) {
     } cases[] = {{"", 0},        {"(12)", -12},     {"-12", -12},    {"1E-3", 0.001},
                  {"-1E-3", -0.001}, {"1e-3", 0.001}, {"1,234", 1234}, {"(1,234)", -1234},
                  {"$-5", -5},    {"5-3", 53},       {"abc", 0},      {"12.5", 12.5},
-                 {"1.2.3", 0}};
+                 {"1.2.3", 0},   {"12-", -12},      {"1,234.50-", -1234.5},
+                 {"1.5E+3-", -1500}, {"12-$", -12}};
     for (const auto& c : cases)
         EXPECT_NEAR(static_cast<double>(EvaluateNumericText(c.text, '.')), c.value, 1e-12)
             << c.text;
@@ -72,6 +73,30 @@ TEST_F(NumericEditTest, LeavingFormatsTheValue) {
     Retype("1a5");
     Focus(other);
     EXPECT_EQ(edit->GetText(), "15") << "letters are dropped on leaving";
+}
+
+// Formats that put the minus last show a negative value that way, read it back negative, and
+// keep it so when the user enters and leaves the control.
+TEST_F(NumericEditTest, ATrailingMinusIsTheSign) {
+    const struct {
+        const char* format;
+        double value;
+        AnsiString shown;
+    } cases[] = {{"0;0-", -12, "12-"},
+                 {"#,##0.00;#,##0.00-", -1234.5, AnsiString("1") + ThousandSeparator + "234" +
+                                                      DecimalSeparator + "50-"}};
+    for (const auto& c : cases) {
+        edit->SetIntegersOnly(false);
+        edit->SetDisplayFormat(c.format);
+        edit->SetValue(c.value);
+        EXPECT_EQ(edit->GetText(), c.shown) << c.format;
+        EXPECT_EQ(edit->GetValue(), c.value) << c.format;
+        Focus(edit);
+        EXPECT_EQ(edit->GetText(), c.shown) << c.format << " entered";
+        Focus(other);
+        EXPECT_EQ(edit->GetText(), c.shown) << c.format << " left";
+        EXPECT_EQ(edit->GetValue(), c.value) << c.format;
+    }
 }
 
 TEST_F(NumericEditTest, PastedTextIsFilteredLikeTypedText) {

@@ -79,9 +79,10 @@ std::vector<TPublishedProperty> StoredThrough(std::vector<TPublishedProperty> ro
 }
 
 // What the framed controls keep of their colours: the disabled and focused ones; whether the
-// colour comes from the parent is always stored. The user's colour is stored only while the
-// control is enabled, and the samples disable it: Color is among the names not stored.
+// colour comes from the parent is always stored. The user's colour is stored also while the
+// control is disabled, as the samples leave it.
 const std::vector<TPublishedProperty> kStateColorRows = {
+    {"Color", pkColor, "clYellow"},
     {"ParentColor", pkBool, "False"},
     {"DisabledColor", pkColor, "clOlive"},
     {"FocusColor", pkColor, "clMaroon"}};
@@ -290,9 +291,9 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
     RegisterClasses({TUiFrameController::StaticClass(), TUiCustomColors::StaticClass(),
                      TUiRegIniFile::StaticClass(), TUiEdit::StaticClass()});
     ExpectPublishedClassesMatch({
-        {"TUiEdit", FramedEditRows("taRightJustify"), {"About", "Color"}},
-        {"TUiMemo", FramedMemoRows(), {"About", "Color"}},
-        {"TUiRichEdit", FramedMemoRows(), {"About", "Color"}},
+        {"TUiEdit", FramedEditRows("taRightJustify"), {"About"}},
+        {"TUiMemo", FramedMemoRows(), {"About"}},
+        {"TUiRichEdit", FramedMemoRows(), {"About"}},
         // Without a choice of which settings to take, a controller supplies the frame: set last,
         // it gives its own settings to the control, which come back through it.
         {"TUiDateTimePicker",
@@ -313,7 +314,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"CalColors.MonthBackColor", pkColor, "clPurple"},
                     {"CalColors.TrailingTextColor", pkColor, "clAqua"},
                     {"FrameController", pkComponent, "TUiFrameController"}}}),
-         {"About", "Color"}},
+         {"About"}},
         // A minimum above the default maximum, and a value with decimals, which the format
         // shows.
         {"TUiNumericEdit",
@@ -327,19 +328,19 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"Value", pkFloat, "175.25"},
                     {"DisplayFormat", pkString, "0.00"},
                     {"BeepOnInvalidKey", pkBool, "False"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiMaskEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text"}),
                    {{"EditMask", pkString, ">LLLLL 00;1;_"}, {"Text", pkString, "RADON 42"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiExpandEdit",
          JoinRows({FramedEditRows("taRightJustify"),
                    {{"ExpandedWidth", pkInteger, "200"}, {"ExpandOn", pkEnum, "etFocus"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiHotKeyEdit",
          JoinRows({RowsWithout(WinControlRows(), {"Color", "ParentColor"}), HotKeyRows(),
                    FramedRows(false)}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiColorEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"),
                                {"Text", "Alignment", "AutoSelect", "MaxLength", "PasswordChar",
@@ -358,7 +359,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ShowCustomColor", pkBool, "True"},
                     {"ShowDefaultColor", pkBool, "True"},
                     {"ShowSystemColors", pkBool, "True"}}}),
-         {"About", "Color"}},
+         {"About"}},
         // A time edit: its date is not stored.
         {"TUiDateTimeEdit",
          JoinRows({RowsWithout(FramedEditRows("taRightJustify"), {"Text", "Ctl3D", "ParentCtl3D"}),
@@ -382,7 +383,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"HowToUseMsg", pkString, "Click the hands"},
                     {"PopupButtonColor", pkColor, "clTeal"},
                     {"PopupButtonFontColor", pkColor, "clNavy"}}}),
-         {"About", "Color", "Date"}},
+         {"About", "Date"}},
         {"TUiRapidFireButton",
          JoinRows({ControlRows(),
                    {{"InitialDelay", pkInteger, "403"},
@@ -430,7 +431,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ButtonDownGlyph", pkObject, "6x3"},
                     {"ButtonUpNumGlyphs", pkInteger, "3"},
                     {"ButtonDownNumGlyphs", pkInteger, "3"}}}),
-         {"About", "Color"}},
+         {"About"}},
         // A minimum above the default maximum and a value between them, which the form holds
         // before them.
         {"TUiSpinner",
@@ -460,7 +461,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"FrameController", pkComponent, "TUiFrameController"}}}),
          {"GlyphMinus", "GlyphPlus"}},
         {"TUiComboBox", JoinRows({FramedComboRows(), {{"Values", pkObject, "0|1|2"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiMRUComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"KeepSearchCase", "PopupMenu", "Sorted", "ItemIndex"}),
@@ -471,7 +472,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"MruID", pkString, "Texts"},
                     {"RemoveItemCaption", pkString, "&Forget"},
                     {"SelectFirstItemOnLoad", pkBool, "True"}}}),
-         {"About", "Color"}},
+         {"About"}},
         // The selected colour is among the standard ones only when the other entries are
         // hidden, which are read after it.
         {"TUiColorComboBox",
@@ -493,7 +494,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ShowCustomColor", pkBool, "False"},
                     {"ShowDefaultColor", pkBool, "False"},
                     {"ShowSysColors", pkBool, "False"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiImageComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
@@ -501,16 +502,16 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                    {{"AutoSizeHeight", pkBool, "False"},
                     {"Images", pkComponent, "TImageList"},
                     {"ItemIndent", pkInteger, "15"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiFontComboBox",
          JoinRows({RowsWithout(FramedComboRows(),
                                {"Style", "Items", "ItemIndex", "Text", "AllowEdit",
                                 "AutoComplete", "KeepSearchCase", "CharCase", "MaxLength",
                                 "ImeMode", "ImeName", "Sorted"}),
                    FontListRows("False")}),
-         {"About", "Color"}},
-        {"TUiListBox", FramedListRows(), {"About", "Color"}},
-        {"TUiTabbedListBox", TabbedListRows(), {"About", "Color"}},
+         {"About"}},
+        {"TUiListBox", FramedListRows(), {"About"}},
+        {"TUiTabbedListBox", TabbedListRows(), {"About"}},
         {"TUiCheckList",
          JoinRows({Replaced(TabbedListRows(), {{"Style", pkEnum, "lbOwnerDrawVariable"},
                                                {"ShowGroups", pkBool, "False"}}),
@@ -523,16 +524,16 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"ItemFocusColor", pkColor, "clOlive"},
                     {"ItemFrameColor", pkColor, "clPurple"},
                     {"ToggleOnItemClick", pkBool, "True"}}}),
-         {"About", "Color"}},
+         {"About"}},
         {"TUiEditListBox",
          JoinRows({FramedListRows(),
                    {{"AllowEdit", pkBool, "False"}, {"AllowDeleteByKbd", pkBool, "True"}}}),
-         {"About", "Color", "PopupVisible"}},
+         {"About", "PopupVisible"}},
         {"TUiRankListBox",
          JoinRows({RowsWithout(FramedListRows(), {"Columns", "DragCursor", "DragMode",
                                                   "ExtendedSelect", "MultiSelect", "Sorted"}),
                    {{"ModifierKey", pkEnum, "mkNone"}, {"MoveOnDrag", pkBool, "False"}}}),
-         {"About", "Color", "Columns", "DragCursor", "DragMode", "ExtendedSelect", "MultiSelect",
+         {"About", "Columns", "DragCursor", "DragMode", "ExtendedSelect", "MultiSelect",
           "Sorted"}},
         // The family, not its row among the machine's fonts, is the selection stored.
         {"TUiFontListBox",
@@ -544,7 +545,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                                 "HorzScrollBar", "ShowItemHints", "ImeMode", "ImeName",
                                 "Sorted", "ItemIndex"}),
                    FontListRows("True")}),
-         {"About", "Color", "ItemIndex"}},
+         {"About", "ItemIndex"}},
         // The border the panel draws by itself is stored apart from the one it draws by default.
         {"TUiPopupPanel",
          JoinRows({EveryControlRows(),
@@ -589,13 +590,13 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"HowToUseMsg", pkString, "Click the hands"},
                     {"ThemeAware", pkBool, "False"}},
                    kClockFaceColorRows})},
-        {"TUiTreeView", FramedTreeRows(), {"Color"}},
+        {"TUiTreeView", FramedTreeRows(), {}},
         {"TUiCheckTree",
          JoinRows({RowsWithout(FramedTreeRows(), {"ToolTips", "ReadOnly"}),
                    {{"ReadOnly", pkBool, "False"},
                     {"CascadeChecks", pkBool, "False"},
                     {"HighlightColor", pkColor, "clTeal"}}}),
-         {"Color"}},
+         {}},
         {"TUiListView",
          JoinRows({RowsWithout(ListViewRows(), {"Color", "ParentColor"}), FramedRows(false),
                    {{"AlphaSortAll", pkBool, "True"},
@@ -603,7 +604,7 @@ TEST(EditsPublished, EachClassPublishesItsListAndReadsItBack) {
                     {"FillLastColumn", pkBool, "False"},
                     {"HeaderDefaultDrawing", pkBool, "False"},
                     {"HeaderSortDisplayMode", pkEnum, "hsdmLeftAlign"}}}),
-         {"About", "Color", "OwnerData"}},
+         {"About", "OwnerData"}},
     });
 }
 

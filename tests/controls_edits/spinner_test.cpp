@@ -1,5 +1,5 @@
-// The spinner: steps by keys, wheel and buttons within its range, the vetoing event, the click
-// that steps only when pressed and released on one button, auto-repeat, its drawn box; and the
+// The spinner: steps by keys, wheel and buttons within its range, the vetoing event, the step on
+// release by the button under the mouse, auto-repeat, its drawn box; and the
 // rapid-fire button's repeat and arrow glyphs.
 #include "UiRapidFireButton.h"
 #include "UiSpinner.h"
@@ -85,11 +85,13 @@ TEST_F(SpinnerTest, WheelStepsByIncrementOrPageWithCtrl) {
     EXPECT_EQ(spinner->Value(), 10);
 }
 
-TEST_F(SpinnerTest, AClickStepsOnlyWhenPressedAndReleasedOnOneButton) {
+// In turn from 0: a release steps by the button it is over, whatever was pressed; a release
+// over the value adds no step.
+TEST_F(SpinnerTest, AReleaseStepsByTheButtonUnderIt) {
     const struct {
         int pressAt, releaseAt, value;
-    } cases[] = {{Plus, Plus, 1},     {Plus, Minus, 1},  {Minus, Minus, 0},
-                 {Plus, Middle, 0},   {Middle, Plus, 0}, {Minus, Plus, 0}};
+    } cases[] = {{Plus, Plus, 1},     {Plus, Minus, 0},  {Minus, Minus, 0},
+                 {Plus, Middle, 0},   {Middle, Plus, 1}, {Minus, Plus, 2}};
     for (const auto& c : cases) {
         PointAt(c.releaseAt);
         Press(c.pressAt);

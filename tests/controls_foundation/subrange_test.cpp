@@ -8,33 +8,39 @@
 
 namespace {
 
-class TSpacedItem : public TPersistent {
-    CL_CREATABLE_CLASS(TSpacedItem, TPersistent)
+// One published property of each subrange; the setters take anything.
+class TRangedItem : public TPersistent {
+    CL_CREATABLE_CLASS(TRangedItem, TPersistent)
 
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int value) { spacing_ = value; }
-    int Indent() const { return indent_; }
-    void SetIndent(int value) { indent_ = value; }
-
-private:
-    int spacing_ = 1;
-    int indent_ = 0;
+    int values[4] = {2, 2, 2, 2};
+    int Get0() const { return values[0]; }
+    void Set0(int value) { values[0] = value; }
+    int Get1() const { return values[1]; }
+    void Set1(int value) { values[1] = value; }
+    int Get2() const { return values[2]; }
+    void Set2(int value) { values[2] = value; }
+    int Get3() const { return values[3]; }
+    void Set3(int value) { values[3] = value; }
 };
 
+// Defaults off the bounds, so that a value on a bound is written.
 const bool registered = [] {
-    const TMetaClass* item = TSpacedItem::StaticClass();
-    RegisterProperty(item, SubrangeProperty<TPositiveByte, TSpacedItem>(
-                               "Spacing", &TSpacedItem::Spacing, &TSpacedItem::SetSpacing, 1));
-    RegisterProperty(item, SubrangeProperty<TUnsignedSmallint, TSpacedItem>(
-                               "Indent", &TSpacedItem::Indent, &TSpacedItem::SetIndent, 0));
+    using I = TRangedItem;
+    const TMetaClass* item = I::StaticClass();
+    RegisterProperty(item, SubrangeProperty<TPositiveByte, I>("PositiveByte", &I::Get0, &I::Set0, 2));
+    RegisterProperty(item, SubrangeProperty<TPositiveSmallint, I>("PositiveSmallint", &I::Get1,
+                                                                  &I::Set1, 2));
+    RegisterProperty(item, SubrangeProperty<TPositiveInteger, I>("PositiveInteger", &I::Get2,
+                                                                 &I::Set2, 2));
+    RegisterProperty(item, SubrangeProperty<TUnsignedSmallint, I>("UnsignedSmallint", &I::Get3,
+                                                                  &I::Set3, 2));
     return true;
 }();
 
-// Writes an item with these values (the setters take anything) and reads it back.
-void RoundTrip(int spacing, int indent, TSpacedItem& back) {
-    TSpacedItem item;
-    item.SetSpacing(spacing);
-    item.SetIndent(indent);
+// Writes an item whose property `index` holds `value` and reads it back into `back`.
+void RoundTrip(int index, int64_t value, TRangedItem& back) {
+    TRangedItem item;
+    item.values[index] = static_cast<int>(value);
     TMemoryStream stream;
     {
         TWriter writer(&stream);
@@ -49,30 +55,38 @@ void RoundTrip(int spacing, int indent, TSpacedItem& back) {
     reader.ReadListEnd();
 }
 
+// The ranges of the four subranges, each written on its bounds and just outside them.
 TEST(IntegerSubranges, BoundsAreReadAndValuesOutsideAreRefused) {
-    EXPECT_EQ(TPositiveByte::Max, 255);
-    EXPECT_EQ(TPositiveSmallint::Min, 1);
-    EXPECT_EQ(TPositiveInteger::Max, 2147483647);
-    EXPECT_EQ(TUnsignedSmallint::Max, 32767);
-
-    TSpacedItem back;
-    RoundTrip(255, 32767, back);
-    EXPECT_EQ(back.Spacing(), 255);
-    EXPECT_EQ(back.Indent(), 32767);
-
     const struct {
-        int spacing, indent;
-    } outside[] = {{0, 0}, {256, 0}, {-1, 0}, {1, -1}, {1, 32768}};
-    for (const auto& c : outside) {
-        TSpacedItem refused;
-        EXPECT_THROW(RoundTrip(c.spacing, c.indent, refused), EReadError)
-            << c.spacing << "/" << c.indent;
+        const char* name;
+        int64_t min, max;
+    } ranges[] = {{"PositiveByte", 1, 255},
+                  {"PositiveSmallint", 1, 32767},
+                  {"PositiveInteger", 1, 2147483647},
+                  {"UnsignedSmallint", 0, 32767}};
+    for (int index = 0; index < 4; ++index) {
+        const auto& range = ranges[index];
+        SCOPED_TRACE(range.name);
+        for (const int64_t bound : {range.min, range.max}) {
+            TRangedItem back;
+            back.values[index] = 7;
+            RoundTrip(index, bound, back);
+            EXPECT_EQ(back.values[index], bound);
+        }
+        const std::vector<int64_t> outside =
+            range.max < 2147483647 ? std::vector<int64_t>{range.min - 1, range.max + 1}
+                                   : std::vector<int64_t>{range.min - 1};
+        for (const int64_t value : outside) {
+            TRangedItem refused;
+            EXPECT_THROW(RoundTrip(index, value, refused), EReadError) << value;
+        }
     }
     try {
-        TSpacedItem refused;
+        TRangedItem refused;
         RoundTrip(0, 0, refused);
+        FAIL() << "no error";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Property Spacing out of range (1..255): 0");
+        EXPECT_EQ(e.Message(), "Property PositiveByte out of range (1..255): 0");
     }
 }
 

@@ -111,12 +111,16 @@ TEST_F(EditListTest, EventsShapeAndVetoTheEditor) {
     auto* list = MakeEditList({"one", "two"});
     bool allow = false;
     int hiding = 0;
+    bool visibleWhileHiding = false;
     list->OnShowingEditor = [&](TObject*, int index, bool& ok) {
         EXPECT_EQ(1, index);
         ok = allow;
     };
     list->OnSizeEditRect = [](TObject*, int, TRect& rect) { rect.Right = rect.Left + 50; };
-    list->OnHidingEditor = [&](TObject*) { ++hiding; };
+    list->OnHidingEditor = [&](TObject*) {
+        ++hiding;
+        visibleWhileHiding = list->PopupVisible();
+    };
     list->SetItemIndex(1);
     Key(list, VK_F2);
     EXPECT_FALSE(list->PopupVisible());
@@ -129,6 +133,8 @@ TEST_F(EditListTest, EventsShapeAndVetoTheEditor) {
     EXPECT_EQ(50, shown.right - shown.left);
     EditorKey(list, VK_RETURN);
     EXPECT_EQ(1, hiding);
+    EXPECT_TRUE(visibleWhileHiding) << "the editor is told hiding before it is marked hidden";
+    EXPECT_FALSE(list->PopupVisible());
     list->SetAllowEdit(false);
     Key(list, VK_F2);
     EXPECT_FALSE(list->PopupVisible());

@@ -139,8 +139,7 @@ TEST_F(ListBoxTest, GroupLayout) {
     EXPECT_EQ(-1, list->ItemIndexOfGroup(2));
     EXPECT_EQ(-1, list->ItemIndexOfGroup(-1));
     EXPECT_EQ(1, list->ItemsInGroup(0));
-    EXPECT_EQ(0, list->ItemsInGroup(5));  // a missing group holds nothing
-    EXPECT_EQ(0, list->ItemsInGroup(-1));
+    EXPECT_EQ(0, list->ItemsInGroup(5)) << "no items above the first group row";
     EXPECT_EQ(2, list->ItemGroupIndex(3));
     EXPECT_EQ(1, list->GroupIndexOfItem(2));
     EXPECT_EQ(-1, list->GroupIndexOfItem(1));
@@ -154,6 +153,10 @@ TEST_F(ListBoxTest, GroupLayout) {
     EXPECT_EQ(-1, list->AddItemToGroup(2, "Kale"));
     EXPECT_EQ(6, list->AddGroup("Nuts"));
     EXPECT_STREQ("//Nuts", list->Items()->Get(6).c_str());
+    auto* loose = MakeList({"Loose", "Stray", "//Fruits", "Apple"});
+    EXPECT_EQ(2, loose->ItemsInGroup(5)) << "a missing group counts the items above the first";
+    EXPECT_EQ(2, loose->ItemsInGroup(-1));
+    EXPECT_EQ(1, loose->ItemsInGroup(0));
     list->SetItemIndex(1);
     list->ItemToGroup(1);
     EXPECT_STREQ("//Apple", list->Items()->Get(1).c_str());

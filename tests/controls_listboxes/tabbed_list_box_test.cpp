@@ -61,14 +61,18 @@ TEST_F(TabbedListTest, StopsWaitForTheEndOfAnItemsUpdate) {
     EXPECT_GT(Stops(list)[0], before[0]);
 }
 
-TEST_F(TabbedListTest, CharUnitIsAtLeastOne) {
+// The smallest font this platform offers still measures a letter a pixel wide on average: the
+// character unit follows it, and the stops and the scroll extent are counted in it.
+TEST_F(TabbedListTest, ATinyFontGivesStopsInItsOwnUnit) {
     auto* list = MakeTabbed({"abc\tdef"});
     list->Font()->SetHeight(1);
-    EXPECT_GE(list->CharUnit(), 1);
+    const int unit = GetAvgCharWidth(list->Font());
+    ASSERT_EQ(unit, 1);
+    EXPECT_EQ(list->CharUnit(), unit);
     list->SetTabStopsMode(tsmAutomatic);
     list->SetHorzScrollBar(true);
     list->Items()->Add("x\ty");
-    EXPECT_EQ(1u, Stops(list).size());
+    EXPECT_EQ(std::vector<int>({TextWidth(list->Font(), "abc") / unit + 4}), Stops(list));
 }
 
 TEST_F(TabbedListTest, CellsBetweenTabs) {

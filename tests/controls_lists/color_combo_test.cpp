@@ -73,6 +73,23 @@ TEST_F(ColorComboTest, ShowingTheFrameKeepsTheSelectedColourAndTellsOfIt) {
     EXPECT_EQ(changes, 1);
 }
 
+// Before the window exists the colour waits for the list, but the change is told at once, and
+// only once.
+TEST_F(ColorComboTest, AColourSetBeforeTheWindowTellsOfItsChange) {
+    auto* combo = new TUiColorComboBox(form);
+    combo->OnChange = [this](TObject*) { ++changes; };
+    combo->SetSelectedColor(clTeal);
+    EXPECT_EQ(changes, 1);
+    combo->SetFrameVisible(true);
+    EXPECT_EQ(changes, 2) << "showing the frame keeps the colour and tells of it";
+    combo->SetParent(form);
+    combo->HandleNeeded();
+    Pump();
+    EXPECT_EQ(combo->SelectedColor(), clTeal);
+    EXPECT_EQ(combo->ItemIndex(), 1 + 6);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(ColorComboTest, ListsTheEntriesTheSwitchesAllow) {
     struct Case {
         bool showDefault, showSys, showCustom;

@@ -151,6 +151,27 @@ TEST_F(ImageComboTest, RemovedRowsFreeTheirItems) {
     }
 }
 
+// Moving a row or setting its text takes the row out and puts it back with the same item,
+// with a window or without: the items live on, also past the next AddItem.
+TEST_F(ImageComboTest, MovedAndRewrittenRowsKeepTheirItems) {
+    for (bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "no window");
+        auto* subject = new TUiImageComboBox(form);
+        if (window) subject->SetParent(form);
+        TUiImageComboBoxItem* music = subject->AddItem("Music", 0, 0);
+        TUiImageComboBoxItem* pictures = subject->AddItem("Pictures", 0, 1);
+        TFreedMemoryWatch watch;
+        subject->Items()->Move(0, 1);
+        subject->Items()->Put(0, "Photos");
+        subject->AddItem("Videos", 0, 0);
+        EXPECT_FALSE(watch.Freed(music));
+        EXPECT_FALSE(watch.Freed(pictures));
+        EXPECT_EQ(1, subject->IndexOfItem(music));
+        EXPECT_EQ(0, subject->IndexOfItem(pictures));
+        subject->Free();
+    }
+}
+
 // Freeing a combo whose rows took their height from the images makes no new window for it.
 TEST_F(ImageComboTest, FreeingTheComboMakesNoWindow) {
     auto* tall = new TCustomImageList(form, 32, 32);

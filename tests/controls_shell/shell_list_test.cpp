@@ -1,5 +1,7 @@
+#include "UiShellHelpers.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
+#include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
 
 namespace {
@@ -159,6 +161,27 @@ TEST_F(ShellListTest, OpeningFoldersAndShortcutsAndGoingUp) {
     };
     list->OpenItem(list->Items()->Item(IndexOf(list, "a.txt")));
     EXPECT_TRUE(asked);
+    list->OnDblClickOpen = nullptr;
+}
+
+// Opening runs the refresh that was waiting first; an item it removes is neither read again
+// nor opened.
+TEST_F(ShellListTest, AnItemTheWaitingRefreshRemovesIsNotOpened) {
+    TClickableShellList* list = MakeList();
+    bool asked = false;
+    list->OnDblClickOpen = [&](TObject*, bool& handled) {
+        asked = true;
+        handled = true;
+    };
+    TListItem* item = list->Items()->Item(IndexOf(list, "a.txt"));
+    DeleteFileA(Path("a.txt").c_str());
+    list->Perform(AM_CHANGENOTIFY, 0, 0);
+    {
+        TFreedMemoryWatch watch;  // the removed item keeps its memory, filled with a pattern
+        list->OpenItem(item);
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(-1, IndexOf(list, "a.txt"));
     list->OnDblClickOpen = nullptr;
 }
 

@@ -126,6 +126,42 @@ TEST(PidlList, ClearFreesThePidlsOnlyWithAnAllocator) {
     EXPECT_EQ(IdListBytes(MakeIdList({{2}})), IdListBytes(notOwned));
 }
 
+// A folder whose comparison sorts another list, as a comparison that let other code run could.
+class TNestingFolder : public TColumnsFolder {
+public:
+    TUiPidlList* nested = nullptr;
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE a,
+                                         PCUIDLIST_RELATIVE b) override {
+        if (nested) nested->Sort();
+        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, static_cast<USHORT>(CompareIdListBytes(a, b)));
+    }
+};
+
+// A sort started while a list sorts through its folder is refused; the next sort runs.
+TEST(PidlList, ASortWithinAFolderSortIsRefused) {
+    PidlHolder a(MakeIdList({{1}})), b(MakeIdList({{2}}));
+    TNestingFolder folder;
+    TUiPidlList inner;
+    inner.Add(b);
+    inner.Add(a);
+    TUiPidlList outer;
+    outer.SetShellFolder(&folder);
+    outer.Add(b);
+    outer.Add(a);
+    folder.nested = &inner;
+    try {
+        outer.Sort();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_STREQ("Recursive call to SortPidls", e.Message().c_str());
+    }
+    folder.nested = nullptr;
+    inner.Sort();
+    outer.Sort();
+    EXPECT_EQ(0, outer.IndexOf(a));
+    EXPECT_EQ(0, inner.IndexOf(a));
+}
+
 // Running out of memory for an entry, or for the list holding the entries, raises the class
 // library's error and adds nothing.
 TEST(PidlList, MemoryRunningOutRaisesTheOutOfMemoryError) {

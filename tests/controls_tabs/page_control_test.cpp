@@ -206,6 +206,7 @@ TEST_F(PageControlTabsTest, ClosingTheActivePageSelectsThePreviousOne) {
     PostMessageA(close->WindowHandle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     Application->ProcessMessages();
     ASSERT_EQ(pages->PageCount(), 3);
+    sheets.erase(sheets.begin() + 2);  // freed with its tab
     EXPECT_EQ(pages->ActivePage(), sheets[1]);
     EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]});
 }

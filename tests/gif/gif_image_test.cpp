@@ -11,6 +11,8 @@
 
 #include "GIFImage.h"
 #include "ReportPicture.h"
+#include "cl_extctrls.h"
+#include "cl_forms.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -591,6 +593,63 @@ TEST(GIFPainter, SlowFramesLeaveTheMainThreadHalfItsTime)
         EXPECT_GE(busy[i].first - busy[i - 1].second, kBusy * 9 / 10) << "before frame " << i;
 }
 
+// A picture slot of the program: a window shows, stretched, an endless animation of two
+// 4096 x 4096 frames whose drawing takes longer than their delay. Its message queue still runs
+// dry: a timer of the window's thread ticks (19 times in 4 s when frames were queued regardless).
+TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+{
+    Application->Initialize();
+    TOwnedPtr<TGIFImage> gif(new TGIFImage);
+    gif->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    gif->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    for (int i = 0; i < 2; ++i) {
+        auto* frame = new TGIFSubImage(gif.get());
+        gif->Add(frame);
+        frame->SetBounds(3, 4096);
+        frame->SetBounds(4, 4096);
+        for (int p = 0; p < frame->DataSize(); ++p)
+            frame->Data()[p] = static_cast<uint8_t>((p / 7 + i) % 2);
+        if (i == 0)
+            frame->Extensions()->Add(new TGIFAppExtNSLoop(frame));
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetDelay(2);
+    }
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(40, 40, 320, 320);
+    auto* slot = new TImage(form);
+    slot->SetParent(form);
+    slot->SetAlign(alClient);
+    slot->SetStretch(true);
+    slot->Picture()->SetGraphic(gif.get());
+    auto* shown = static_cast<TGIFImage*>(slot->Picture()->Graphic());
+    shown->SetAnimationSpeed(1000);
+    int frames = 0;
+    shown->OnFramePainted = [&](TObject*) { ++frames; };
+    form->Show();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
+    int ticks = 0;
+    for (const DWORD end = timeGetTime() + 4000; timeGetTime() < end;) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) {
+            ++ticks;
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    KillTimer(nullptr, timer);
+    shown->PaintStop();
+    form->Hide();
+    EXPECT_GE(frames, 4);
+    EXPECT_GE(ticks, 50) << frames << " frames";  // of 200 on an idle thread
+}
+
 // Two frames on a 2 x 1 screen; frame 0 shows its left pixel transparent.
 TOwnedPtr<TGIFImage> TwoFramesFirstTransparent()
 {
@@ -1001,6 +1060,40 @@ TEST(GIFImage, OptimizeColorMapMergesLocalTablesAndKeepsTheColours)
     LoadBytes(single, ReadFileBytes(CorpusPath("bits4.gif")));
     single.Image->Optimize(GIFOptimizeOption(ooColorMap) | GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
     EXPECT_EQ(CountDifferences(single.Image->Frame(0), ReferenceFrames("bits4")[0]), 0);
+}
+
+// 257 colours in two local tables: the least used (pure red) is one too many for the global
+// table and takes the kept colour nearest to it channel by channel, (250, 0, 0), not pure green,
+// whose channel differences add up to 0.
+TEST(GIFImage, AColourBeyondTheGlobalTableTakesItsNearestKeptColour)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto addFrame = [&](const std::vector<TGIFColor>& colours, const std::vector<int>& uses) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& c : colours)
+            frame->ColorMap()->Add(c);
+        std::vector<uint8_t> pixels;
+        for (size_t i = 0; i < colours.size(); ++i)
+            pixels.insert(pixels.end(), uses[i], static_cast<uint8_t>(i));
+        frame->SetBounds(3, static_cast<int>(pixels.size()));
+        frame->SetBounds(4, 1);
+        std::copy(pixels.begin(), pixels.end(), frame->Data());
+        return frame;
+    };
+    std::vector<TGIFColor> first{{0, 255, 0}, {250, 0, 0}};
+    for (int i = 0; i < 198; ++i)
+        first.push_back(TGIFColor{static_cast<uint8_t>(i), 100, 200});
+    std::vector<TGIFColor> second{{255, 0, 0}};
+    for (int i = 0; i < 56; ++i)
+        second.push_back(TGIFColor{static_cast<uint8_t>(i), 50, 50});
+    addFrame(first, std::vector<int>(first.size(), 2));
+    std::vector<int> secondUses(second.size(), 2);
+    secondUses[0] = 1;
+    TGIFSubImage* frame = addFrame(second, secondUses);
+    image->OptimizeColorMap();
+    ASSERT_EQ(image->GetColorMap()->Count(), 256);
+    EXPECT_EQ(image->GetColorMap()->Colors()[frame->Data()[0]], (TGIFColor{250, 0, 0}));
 }
 
 // Sorting a table by use puts the most used colour first and drops the colours no pixel uses.

@@ -3,6 +3,8 @@
 // composite bitmap's palette, copying progress and the unit's end.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include "GIFImage.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
@@ -199,6 +201,16 @@ TEST(GIFImage, AFailedCopyReportsItsEnd)
     EXPECT_FALSE(static_cast<bool>(copy->OnProgress));
 }
 
+bool HeapsAreWhole()
+{
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < count && i < 64; ++i)
+        if (!HeapValidate(heaps[i], 0, nullptr))
+            return false;
+    return _heapchk() == _HEAPOK;
+}
+
 // Looks, at the very end of the program (its watcher is made before the GIF unit starts, so it
 // goes after the unit has ended), whether the picture class still knows GIF files.
 struct TUnitEndWatch {
@@ -207,8 +219,11 @@ struct TUnitEndWatch {
     {
         if (Armed && TPicture::FileFormatClass("gif"))
             _exit(3);
+        if (CheckHeap && !HeapsAreWhole())
+            _exit(4);
     }
     bool Armed = false;
+    bool CheckHeap = false;  // the heap must be whole once everything has been destroyed
 };
 __attribute__((init_priority(101))) TUnitEndWatch unitEndWatch;
 
@@ -222,6 +237,32 @@ TEST(GIFUnit, TheUnitEndUnregistersTheImageClass)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Reads a comment and an application block through the image class, then ends the program.
+[[noreturn]] void ReadExtensionsAndExit()
+{
+    Bytes gif{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x21, 0xFE};
+    for (int i = 0; i < 1000; ++i)
+        gif.insert(gif.end(), {1, 'x'});
+    gif.insert(gif.end(), {0, 0x21, 0xFF, 11, 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', '1', '.', '0', 1, 'y', 0});
+    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    TMemoryStream stream;
+    stream.WriteBuffer(gif.data(), static_cast<int>(gif.size()));
+    stream.SetPosition(0);
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->LoadFromStream(&stream);
+    image.reset();
+    unitEndWatch.CheckHeap = true;
+    std::exit(0);
+}
+
+// The unit's end runs among the program's static destructors and frees the registries that
+// reading extensions made: a program that read extensions ends cleanly.
+TEST(GIFUnit, AProgramThatReadExtensionsEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadExtensionsAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -578,6 +578,25 @@ TEST_F(OpenGLPanelTest, TwoPanelsKeepTheirOwnContextsAndShareLists) {
     EXPECT_GE(paints, 2);
 }
 
+// A panel freed from another panel's paint handler leaves the painting panel's context current.
+TEST_F(OpenGLPanelTest, FreeingAPanelInsideAnothersHandlerKeepsThatHandlersContext) {
+    TOpenGLPanel* freed = AddScenePanel();
+    HGLRC currentAfterFree = nullptr;
+    TOpenGLPanel* painting = AddPanel([&](TOpenGLPanel* p) {
+        p->OnPaint = [&, p](TObject*) {
+            if (!freed) return;
+            freed->Free();
+            freed = nullptr;
+            currentAfterFree = wglGetCurrentContext();
+            DrawScene(p->ClientWidth(), p->ClientHeight());
+        };
+    });
+    ASSERT_NE(painting->RenderContext(), nullptr);
+    PaintNow(painting);
+    EXPECT_EQ(freed, nullptr);
+    EXPECT_EQ(currentAfterFree, painting->RenderContext());
+}
+
 TEST_F(OpenGLPanelTest, PropertiesStartAtTheirDefaultsAndRoundTripThroughAFormStream) {
     Register();
     TOpenGLPanel* panel = AddPanel();

@@ -262,8 +262,8 @@ void TUiCalendar::SetMaxDate(TDateTime value) {
 
 void TUiCalendar::SetRange(TDateTime minValue, TDateTime maxValue) {
     if (date_ == 0) return;
-    if (minValue != 0 && minValue > date_) SelectInternally(minValue);
-    if (maxValue != 0 && maxValue < date_) SelectInternally(maxValue);
+    if (minValue != 0 && minValue > date_) SetDate(minValue);
+    if (maxValue != 0 && maxValue < date_) SetDate(maxValue);
 }
 
 // Selects a day past the range and equality checks.
@@ -594,7 +594,7 @@ void TUiCalendar::PaintGrid(const TUiCalendarAreas& areas) {
     int viewYear, viewMonth, viewDay;
     DecodeDate(viewDate_, viewYear, viewMonth, viewDay);
     uint32_t masks[3] = {0, 0, 0};  // previous, view and next month
-    for (int i = 0; i < 3; ++i) {
+    for (const int i : {1, 0, 2}) {  // the view month is asked first
         if (i != 1 && !Has(ceFillDays)) continue;
         int year, month, day;
         DecodeDate(IncMonth(viewDate_, i - 1), year, month, day);

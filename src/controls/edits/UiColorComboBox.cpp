@@ -230,9 +230,12 @@ TColor TUiColorComboBox::GetSelectedColor() {
 }
 
 void TUiColorComboBox::SetSelectedColor(TColor value) {
-    // The list is built with the window, from entries that a form may read after the colour.
-    if (InState(csLoading) || !HandleAllocated()) return pendingColor_.Keep(value);
-    SelectColor(value);
+    // The list is built with the window, from entries that a form may read after the colour:
+    // until then the colour waits, but the change is told at once.
+    if (InState(csLoading) || !HandleAllocated())
+        pendingColor_.Keep(value);
+    else
+        SelectColor(value);
     Change();
 }
 

@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "UiDateTimeParse.h"
+#include "cl_except.h"
 #include "cl_forms.h"
 #include "cl_locale.h"
+#include "cl_sys.h"
 
 const char* const SDateOutOfRange = "Date is beyond valid date range";
 
@@ -173,9 +175,8 @@ void TUiDateTimeEdit::CheckDateTimeChange() {
     lastNotified_ = value_;
 }
 
-void TUiDateTimeEdit::SetDateTime() {
-    if (!HandleAllocated() || !Modified()) return;
-    SetModified(false);
+bool TUiDateTimeEdit::SetDateTime() {
+    if (!HandleAllocated() || !Modified()) return true;
     const bool time = editType_ == etTime;
     bool& hasValue = time ? timeHasValue_ : dateHasValue_;
     const AnsiString text = GetText();
@@ -187,9 +188,11 @@ void TUiDateTimeEdit::SetDateTime() {
         value_ = parsed;
         hasValue = true;
     } else {
-        return;
+        return false;
     }
+    SetModified(false);
     CheckDateTimeChange();
+    return true;
 }
 
 void TUiDateTimeEdit::UpdateText() {
@@ -429,6 +432,15 @@ void TUiDateTimeEdit::CheckFocusLoss() {
     TCustomForm* form = GetParentForm(this);
     if (busy_ || InState(csDestroying) || (form && form->InState(csDestroying))) return;
     TValueScope<bool> busy(busy_, true);
+    const AnsiString text = GetText();
+    if (!SetDateTime()) {
+        // The old value would silently take the place of what was typed: the text stays and
+        // the user is told.
+        Application->MessageBox(::Format(editType_ == etTime ? SInvalidTime : SInvalidDate, text),
+                                Application->Title(), MB_ICONERROR);
+        SetFocus();
+        return;
+    }
     try {
         ReformatDateTime();
     } catch (const Exception&) {
@@ -441,7 +453,9 @@ void TUiDateTimeEdit::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_SETFOCUS:
         TUiCustomEdit::Dispatch(message);
-        return UpdateText();
+        // A text that could not be taken in stays for the user to mend.
+        if (!HandleAllocated() || !Modified()) UpdateText();
+        return;
     case WM_KILLFOCUS:
         TUiCustomEdit::Dispatch(message);
         return CheckFocusLoss();

@@ -38,7 +38,7 @@ class TUiDateTimeEdit : public TUiCustomEdit {
     // Empty: "ddddd" for dates, "t" for times.
     const AnsiString& Format() const { return format_; }
     virtual void SetFormat(const AnsiString& value);
-    void Clear();
+    void Clear() override;
     // 1 above MaxDate, -1 below MinDate, else 0.
     int DateInRange(TDateTime date) const;
     // A day mask for bold days: bit d - 1 for each day d of 1..31.
@@ -89,9 +89,9 @@ protected:
 private:
     void SetRange(TDateTime maximum, TDateTime minimum);
     void UpdateText();
-    // Takes in a text the user changed; a blank text empties the value, one that names no
-    // valid date or time changes nothing.
-    void SetDateTime();
+    // Takes in a text the user changed; a blank text empties the value. One that names no
+    // valid date or time changes nothing, stays modified and gives false.
+    bool SetDateTime();
     void CheckDateTimeChange();
     // Takes in the text and raises when the date lies outside the range.
     void ReformatDateTime();

@@ -179,6 +179,9 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
     }
     if (numbers.empty() && !named) return false;
     if (numbers.size() == 1 && !named) numbers = CutCompact(numbers[0], fullOrder);
+    // Numbers after those of the open parts (a time typed after the date) are ignored.
+    if (numbers.size() > static_cast<size_t>(parts.order.Length()))
+        numbers.resize(parts.order.Length());
     // Four-digit years first: the other numbers then share the day and month.
     std::vector<int> values;
     for (const AnsiString& digits : numbers) {
@@ -218,7 +221,8 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
     }
     for (const AnsiString& digits : numbers) {
         int value;
-        if (order.IsEmpty() || !ReadNumber(digits, value)) return false;
+        if (order.IsEmpty()) break;  // numbers beyond the format's parts are ignored
+        if (!ReadNumber(digits, value)) return false;
         const int part = AnsiString("HMSZ").Pos(AnsiString(order[1])) - 1;
         order.Delete(1, 1);
         values[part] = value;

@@ -6,7 +6,8 @@
 
 // Each gives true and the value, or false (the value untouched) when the text names no valid
 // date or time: nothing usable, a part given twice, a part out of range, a number too long.
-// Neither raises. A date missing its day, month or year takes today's; a two-digit year gets
+// Numbers after the last part are ignored (a date followed by a time gives the date). Neither
+// raises. A date missing its day, month or year takes today's; a two-digit year gets
 // its century as the class library's date reading gives it.
 bool StrToDateEx(const AnsiString& text, TDateTime& date);
 bool StrToTimeEx(const AnsiString& text, TDateTime& time);

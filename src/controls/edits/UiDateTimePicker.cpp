@@ -14,7 +14,7 @@ const TColor CalColorDefaults[] = {clWindow, clWindowText, clActiveCaption,
 const bool pickerPropertiesRegistered = [] {
     using C = TUiDateTimePicker;
     const TMetaClass* meta = C::StaticClass();
-    RegisterFramedProperties<C>(0);
+    RegisterFramedProperties<C>(fpubFramingStored);
     RegisterProperty(meta, AboutProperty());
     RegisterProperty(meta, StringProperty<C>("Format", &C::Format, &C::SetFormat));
     RegisterFlatButtonProperties<C>();

@@ -118,8 +118,9 @@ void TUiEditListBox::ShowEditor() {
 }
 
 void TUiEditListBox::HideEditor(bool accept) {
-    if (!popupVisible_) return;
-    popupVisible_ = false;
+    // Writing back and the hiding handler may move the focus, which closes the editor again.
+    if (!popupVisible_ || hiding_) return;
+    TFlagGuard hiding(hiding_);
     if (accept) {
         const AnsiString text = editor_->GetText();
         if (Sorted()) {
@@ -132,6 +133,7 @@ void TUiEditListBox::HideEditor(bool accept) {
         SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(currentIndex_), FALSE);
     }
     DoHidingEditor();
+    popupVisible_ = false;
     SetWindowPos(editor_->Handle(), nullptr, 0, 0, 0, 0, HiddenFlags);
     ::SetFocus(Handle());
     if (MultiSelect())

@@ -78,4 +78,5 @@ private:
     bool allowEdit_ = true;
     bool allowDeleteByKbd_ = false;
     bool popupVisible_ = false;
+    bool hiding_ = false;
 };

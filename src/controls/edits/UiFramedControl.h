@@ -314,6 +314,7 @@ private:
 enum TUiFramedPublish : unsigned {
     fpubReadOnlyColors = 1,    // ReadOnlyColor, ReadOnlyColorOnFocus
     fpubNotifications = 2,     // FrameControllerNotifications
+    fpubFramingStored = 4,     // FramingPreference stored even when a controller supplies it
 };
 
 // Publishes the framed properties of class C with the form-storing rules of a controller.
@@ -344,12 +345,13 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
         OrdinalProperty<C>("ParentColor", pkBool, &C::ParentColor, &C::SetParentColor);
     parentColor.IsStored = [](TObject*) { return true; };
     RegisterProperty(meta, parentColor);
-    // The form keeps the user's colour, whatever state colour is shown while it is written.
+    // The form keeps the user's colour, whatever state colour is shown while it is written; a
+    // disabled control writes it too, or its colour would be lost once it is read back.
     TPropertyInfo userColor =
         OrdinalProperty<C>("Color", pkColor, &C::NormalColor, &C::SetColor);
     userColor.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
-        return !c->ParentColor() && c->Enabled() && c->StoresFrameSetting(fcpColor);
+        return !c->ParentColor() && c->StoresFrameSetting(fcpColor);
     };
     RegisterProperty(meta, userColor);
     color("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace, fcpDisabledColor);
@@ -383,7 +385,7 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
     TPropertyInfo framing = EnumProperty<C>("FramingPreference", &C::FramingPreference,
                                             &C::SetFramingPreference, FramingPreferenceIdents(),
                                             fpXPThemes);
-    framing.IsStored = stored(fcpFramingPreference);
+    if (!(publish & fpubFramingStored)) framing.IsStored = stored(fcpFramingPreference);
     RegisterProperty(meta, framing);
     RegisterProperty(meta, ComponentProperty<C, TUiFrameController>(
                                "FrameController", &C::FrameController, &C::SetFrameController));

@@ -103,6 +103,7 @@ TUiImageComboBoxItem* TUiCustomImageComboBox::ItemAt(int index) {
 void TUiCustomImageComboBox::Delete(int index) {
     // Without a window no WM_DELETEITEM reports the row: it is reported here.
     TObject* windowless = HandleAllocated() ? nullptr : Items()->Objects(index);
+    TFlagGuard deleting(deleting_);
     Items()->Delete(index);
     if (windowless) DeleteItem(index, windowless);
 }
@@ -134,7 +135,10 @@ void TUiCustomImageComboBox::FreeItem(TUiImageComboBoxItem* item) {
     TObject::Free(item);
 }
 
-// Rows cleared while there is no window report nothing: their items, held by no row, go here.
+// Items that no row holds any more: rows cleared (CB_RESETCONTENT) or deleted other than by
+// Delete. They are freed here, at the next AddItem, and not when their rows went: a row's text
+// set, or a row moved, goes out and comes back in with the same item (the strings' Put and Move
+// delete and insert again).
 void TUiCustomImageComboBox::FreeOrphanedItems() {
     if (owned_.size() <= static_cast<size_t>(Items()->Count())) return;
     std::set<TObject*> held;
@@ -149,9 +153,7 @@ void TUiCustomImageComboBox::DeleteItem(int, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
     if (!item) return;
     if (OnDeleteItem) OnDeleteItem(this, item);
-    // A row removed in any way but the window's re-creation is gone for good, and its item
-    // with it: items of cleared rows would otherwise pile up until the control is freed.
-    if (!keepingItems_ || InState(csDestroying)) FreeItem(item);
+    if (deleting_ || InState(csDestroying)) FreeItem(item);
 }
 
 void TUiCustomImageComboBox::AdjustItemHeight(HFONT font) {
@@ -178,12 +180,6 @@ void TUiCustomImageComboBox::CreateWnd() {
     if (!settingFont_) AdjustItemHeight(Font()->Handle());
     TUiCustomComboBox::CreateWnd();
     SendMessageA(WindowHandle(), CB_SETEXTENDEDUI, TRUE, 0);
-}
-
-void TUiCustomImageComboBox::DestroyWnd() {
-    // The rows leave with the window and come back with the next one.
-    TFlagGuard guard(keepingItems_);
-    TUiCustomComboBox::DestroyWnd();
 }
 
 void TUiCustomImageComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {

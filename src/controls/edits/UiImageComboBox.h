@@ -64,8 +64,8 @@ class TUiCustomImageComboBox : public TUiCustomComboBox {
                                           int indentLevel);
     // The row's item; raises EInvalidCast when the row holds another object.
     TUiImageComboBoxItem* GetImageComboBoxItem(int index);
-    // Deletes the row and frees its item (as any removal of a row does, but the window's
-    // re-creation).
+    // Deletes the row and frees its item. Items of rows removed otherwise (cleared) are freed at
+    // the next AddItem, or with the combo.
     void Delete(int index);
     int IndexOf(const AnsiString& caption) override;
     int IndexOfItem(TUiImageComboBoxItem* item);
@@ -87,7 +87,6 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
-    void DestroyWnd() override;
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     void DeleteItem(int index, void* data) override;
     void Dispatch(TMessage& message) override;
@@ -103,7 +102,7 @@ private:
     bool autoSizeHeight_ = true;
     TCustomImageList* images_ = nullptr;
     int itemIndent_ = 12;
-    bool keepingItems_ = false;
+    bool deleting_ = false;
     bool settingFont_ = false;
     std::vector<TUiImageComboBoxItem*> owned_;
 };

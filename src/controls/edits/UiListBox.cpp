@@ -212,9 +212,9 @@ int TUiCustomListBox::ItemIndexOfGroup(int group) {
     return -1;
 }
 
+// A group that does not exist counts from the top: the items above the first group row.
 int TUiCustomListBox::ItemsInGroup(int group) {
     const int row = ItemIndexOfGroup(group);
-    if (row < 0) return 0;
     int items = 0;
     for (int index = row + 1; index < Items()->Count() && !GetItemIsGroup(index); ++index) ++items;
     return items;

@@ -11,9 +11,16 @@ bool IsExponent(char c) { return c == 'E' || c == 'e'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 bool HasSign(const AnsiString& text) { return text.Pos("+") > 0 || text.Pos("-") > 0; }
 
-// A minus before the first digit (and before any exponent) is the number's sign.
+// The number's sign: parentheses, a minus before the first digit (and before any exponent), or
+// a minus after the last digit that is no exponent's sign, as formats with the sign last show
+// a negative number ("12-"). A minus between digits ("5-3") is no sign.
 bool IsNegative(const AnsiString& text, char decimalSeparator) {
     if (text.Pos("(") > 0) return true;
+    int lastDigit = 0;
+    for (int i = 1; i <= text.Length(); ++i)
+        if (IsDigit(text[i])) lastDigit = i;
+    for (int i = lastDigit + 1; lastDigit > 0 && i <= text.Length(); ++i)
+        if (text[i] == '-' && !IsExponent(text[i - 1])) return true;
     for (int i = 1; i <= text.Length(); ++i) {
         const char c = text[i];
         if (IsDigit(c) || c == decimalSeparator || IsExponent(c)) return false;

@@ -30,7 +30,8 @@ private:
     void ClosePopup() { PostMessageA(Handle(), CM_POPUPCLOSEUP, 0, 0); }
     static void MoveControls(TWinControl* source, TWinControl* destination);
     bool IsChildHandle(HWND window);
-    // The panel's first enabled, visible windowed child: it receives every key.
+    // The first enabled, visible windowed child of the popup, which took the panel's children
+    // from the last to the first (so the panel's last such child): it receives every key.
     TWinControl* FirstKeyTarget();
     void Place(const TRect& anchor, TAlignment alignment);
     void RunLoop();
@@ -224,8 +225,8 @@ bool TUiPopup::Popup(TControl* control, TAlignment alignment) {
     popupControl_ = control;
     const TRect anchor = AnchorRect(control);
     HandleNeeded();
-    keyTarget_ = FirstKeyTarget();
     MoveControls(panel_, this);
+    keyTarget_ = FirstKeyTarget();
     ::SetFocus(panel_->Handle());
     Place(anchor, alignment);
     cancelled_ = true;
@@ -302,8 +303,8 @@ bool TUiPopup::IsChildHandle(HWND window) {
 }
 
 TWinControl* TUiPopup::FirstKeyTarget() {
-    for (int i = 0; i < panel_->ControlCount(); ++i) {
-        auto* child = dynamic_cast<TWinControl*>(panel_->Controls(i));
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(Controls(i));
         if (child && child->Enabled() && child->Visible()) return child;
     }
     return nullptr;

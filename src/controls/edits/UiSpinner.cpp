@@ -303,10 +303,10 @@ void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
     if (button != mbLeft) return;
-    // A press steps on release only over the button that was pressed.
+    // The release steps by the button it is over, whichever area was pressed.
     const TUiSpinnerArea area = HitTest(x, y);
-    if (area == saPlusButton && plusPressed_) IncValue(increment_);
-    if (area == saMinusButton && minusPressed_) DecValue(increment_);
+    if (area == saPlusButton) IncValue(increment_);
+    if (area == saMinusButton) DecValue(increment_);
     if (timer_) timer_->SetEnabled(false);
     minusPressed_ = plusPressed_ = false;
     Repaint();

@@ -178,14 +178,6 @@ void TUiTimePicker::ChangeToPM() {
     SetHour(hour + 12);
 }
 
-void TUiTimePicker::DragHourTo(int clockHour) {
-    int hour, minute;
-    DecodeHourMinute(time_, hour, minute);
-    int delta = (clockHour % 12 - hour % 12 + 12) % 12;
-    if (delta > 6) delta -= 12;
-    SetTime(EncodeTime((hour + delta + 24) % 24, minute, 0, 0));
-}
-
 void TUiTimePicker::DragMinuteTo(int minute) {
     const int forward = (minute - lastMinute_ + 60) % 60;
     if (forward > 0 && forward < 30 && minute < lastMinute_)
@@ -432,7 +424,7 @@ void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
     TUiPopupContent::MouseMove(shift, x, y);
     if (!facePressed_ || !faceRect_.Contains(x, y)) return;
     if (leftDown_)
-        DragHourTo(GetHourFromXY(x, y));
+        SetHour(GetHourFromXY(x, y));
     else if (rightDown_)
         DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
 }
@@ -448,7 +440,7 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
         } else if (setPressed_ && setRect_.Contains(x, y)) {
             SetBtnClick();
         } else if (facePressed_ && faceRect_.Contains(x, y)) {
-            DragHourTo(GetHourFromXY(x, y));
+            SetHour(GetHourFromXY(x, y));
             if (OnSetTime) OnSetTime(this);
         }
     } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {

@@ -104,9 +104,6 @@ private:
     void DoHint(int x, int y);
     void CheckHintWindowHandler(TObject* sender);
     void ReleaseHintWindow();
-    // Moves the hour hand to a clock hour by the shorter way round, so that crossing
-    // 12 o'clock changes the half of the day.
-    void DragHourTo(int clockHour);
     // Moves the minute hand; crossing 12 o'clock steps the hour the way the hand went.
     void DragMinuteTo(int minute);
     AnsiString Caption(const AnsiString& caption, const char* fallback) const;

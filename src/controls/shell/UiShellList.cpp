@@ -697,8 +697,22 @@ void TUiCustomShellList::RunDefaultCommand(UINT count, LPCITEMIDLIST* items) {
         InvokeItemCommand(GetTopFormHandle(this), menu.Get(), command - kShellFirstCommand);
 }
 
-void TUiCustomShellList::OpenItem(TListItem* item) {
+// The synchronisation runs refreshes that were waiting, here and in the linked controls; they
+// may remove the item or show another folder: false then, and the item is not touched again.
+bool TUiCustomShellList::StillShownAfterSynchronizing(TListItem* item) {
+    TUiShellListData* data = GetDataFromItem(item);
+    TUiPidlGuard folder(currentFolderList_ ? CopyIdList(nullptr, currentFolderList_) : nullptr);
+    TUiPidlGuard shown(data ? CopyIdList(nullptr, data->RelPidl()) : nullptr);
     Synchronize(true);
+    if (Items()->IndexOf(item) < 0) return false;
+    if (!shown.Get()) return true;
+    data = GetDataFromItem(item);
+    return data && CompareIdListBytes(shown.Get(), data->RelPidl()) == 0 &&
+           CompareIdListBytes(folder.Get(), currentFolderList_) == 0;
+}
+
+void TUiCustomShellList::OpenItem(TListItem* item) {
+    if (!StillShownAfterSynchronizing(item)) return;
     TUiShellListData* data = GetDataFromItem(item);
     if (!data) {
         DblClickOpen();

@@ -185,6 +185,7 @@ private:
     void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, TListItem* renamed,
                  TPoint clientPoint, bool busyWhileOpen);
     void RunKeyCommand(TShortCut code, uint16_t& key);
+    bool StillShownAfterSynchronizing(TListItem* item);
     // The drop target at the client point and the item to highlight (null: none).
     IDropTarget_NRC* DropTargetAt(TPoint clientPoint, TListItem*& highlight);
     IDropTarget_NRC* FolderDropTarget();

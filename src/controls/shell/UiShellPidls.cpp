@@ -10,6 +10,7 @@
 #include "cl_except.h"
 
 const char* const SDuplicatePidl = "TUiPidlList: Duplicate PIDL";
+const char* const SRecursiveSortPidls = "Recursive call to SortPidls";
 
 TUiIdListArray::~TUiIdListArray() { ShellMemFree(last_); }
 
@@ -112,6 +113,10 @@ void TUiPidlList::SetSorted(bool sorted) {
 }
 
 void TUiPidlList::Sort() {
+    // One folder sort at a time: a sort started from within a folder's comparison is refused.
+    static IShellFolder_NRC* sortingFolder = nullptr;
+    if (sortingFolder) throw Exception(SRecursiveSortPidls);
+    const TValueScope<IShellFolder_NRC*> sorting(sortingFolder, shellFolder_);
     entries_.Sort([this](void* a, void* b) {
         return Compare(static_cast<TEntry*>(a)->Pidl, static_cast<TEntry*>(b)->Pidl);
     });

@@ -62,6 +62,7 @@ class TUiPidlList : public TObject {
 
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted);
+    // Raises SRecursiveSortPidls when started while a list sorts through its folder.
     void Sort();
     TDuplicates Duplicates() const { return duplicates_; }
     void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
@@ -105,3 +106,4 @@ void MatchFolderEnumeration(IShellFolder_NRC* folder, HWND owner, DWORD flags, T
 int CompareIdListBytes(LPCITEMIDLIST a, LPCITEMIDLIST b);
 
 extern const char* const SDuplicatePidl;  // TUiPidlList: Duplicate PIDL
+extern const char* const SRecursiveSortPidls;  // Recursive call to SortPidls
