@@ -89,6 +89,22 @@ TEST_F(CheckBoxTest, RadioButtonsOfOneParentAreExclusive) {
     EXPECT_EQ(checks(), (std::vector<bool>{true, false, false})) << "read-only together";
 }
 
+// The Down arrow alone clicks a radio button that can take the focus; other keys, or the arrow
+// with Alt, are not its own.
+TEST_F(CheckBoxTest, DownArrowClicksARadioButton) {
+    auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
+    int clicks = 0;
+    radio->OnClick = [&](TObject*) { ++clicks; };
+    Settle();
+    const LPARAM withAlt = 1 << 29;
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_UP, 0), 0);
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_DOWN, withAlt), 0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_DOWN, 0), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(radio->GetChecked()) << "a click, not a check";
+}
+
 TEST_F(CheckBoxTest, LinkedActionChangesCheckedWithoutOnClick) {
     auto* box = Add<TUiCheckBox>(10, 10, 120, 17);
     auto* action = new TAction(form);
