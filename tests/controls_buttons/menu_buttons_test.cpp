@@ -199,6 +199,49 @@ TEST_F(FormTest, MenuButtonsPressAtTheMenusCloseDoesNotReopenIt) {
     EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
 }
 
+TRect shownMenu;
+
+// Run by a timer inside the menu's own loop: notes where the shown menu stands and closes it.
+void CALLBACK NoteAndCloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    RECT r;
+    GetWindowRect(menu, &r);
+    shownMenu = TRect(r.left, r.top, r.right, r.bottom);
+    EndMenu();
+}
+
+TRect ShownMenuRect(const std::function<void()>& dropDown) {
+    shownMenu = TRect();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteAndCloseMenu);
+    dropDown();
+    KillTimer(nullptr, timer);
+    return shownMenu;
+}
+
+// The menu opens under the button; near the screen's right edge its right edge lines up with
+// the button's instead.
+TEST_F(FormTest, MenuButtonsMenuKeepsInsideTheScreen) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("A command of some length");
+    menu->Items()->Add(item);
+    auto* button = static_cast<TUiMenuButton*>(AddMenuButton<TUiMenuButton>(form, menu, events));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    for (bool nearEdge : {false, true}) {
+        SCOPED_TRACE(nearEdge);
+        form->SetBounds(nearEdge ? screenWidth - 150 : 100, 100, 140, 100);
+        Application->ProcessMessages();
+        const TPoint corner = button->ClientToScreen(TPoint(0, button->Height()));
+        const TRect shown = ShownMenuRect([button] { button->DoDropDown(); });
+        ASSERT_GT(shown.Width(), 0) << "the menu was shown";
+        EXPECT_EQ(shown.Top, corner.Y);
+        EXPECT_EQ(shown.Left, nearEdge ? corner.X + button->Width() - MenuWidth(button, menu)
+                                       : corner.X);
+    }
+}
+
 // Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
 TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
     for (bool dropDownOnEnter : {true, false}) {
