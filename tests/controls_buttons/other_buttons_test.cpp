@@ -165,6 +165,30 @@ TEST_F(OtherButtonsTest, ShapeButtonHighlightNeverTakesTheBackgroundsColour) {
         EXPECT_TRUE(image->Equals(&disc));
 }
 
+// Held down, the button shows its pressed image one pixel lower right.
+TEST_F(OtherButtonsTest, ShapeButtonShowsThePressedImageMoved) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    const auto screen = [this](int x, int y) {
+        HDC dc = GetDC(form->WindowHandle());
+        const COLORREF c = GetPixel(dc, 10 + x, 10 + y);
+        ReleaseDC(form->WindowHandle(), dc);
+        return static_cast<TColor>(c);
+    };
+    const TColor border = ColorToRGB(cl3DDkShadow);
+    Wait(50);
+    EXPECT_EQ(screen(1, 20), border);
+    EXPECT_NE(screen(2, 21), border);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 10 + 30, 10 + 20);
+    Wait(50);
+    EXPECT_EQ(screen(2, 21), border) << "the outer ring moved by one pixel";
+    Post(WM_LBUTTONUP, 0, 10 + 30, 10 + 20);
+    Wait(50);
+    EXPECT_EQ(screen(1, 20), border);
+}
+
 TEST_F(OtherButtonsTest, ShapeButtonClicksOnlyOnTheShape) {
     auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
     TBitmap disc;
