@@ -242,6 +242,28 @@ TEST_F(FormTest, MenuButtonsMenuKeepsInsideTheScreen) {
     }
 }
 
+// The mouse leaving the button is told once.
+TEST_F(FormTest, MenuButtonsLeaveIsToldOnce) {
+    std::vector<AnsiString> events;
+    auto* button = static_cast<TUiMenuButton*>(
+        AddMenuButton<TUiMenuButton>(form, new TPopupMenu(form), events));
+    int entered = 0, left = 0;
+    button->OnMouseEnter = [&](TObject*) { ++entered; };
+    button->OnMouseLeave = [&](TObject*) { ++left; };
+    Application->ProcessMessages();
+    SendMessageA(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    EXPECT_EQ(entered, 1);
+    SendMessageA(button->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(button->MouseInControl());
+
+    SendMessageA(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    SendMessageA(form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 150));
+    EXPECT_EQ(left, 2) << "told on moving onto the form";
+    SendMessageA(button->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left, 2) << "and not again when the window's leave follows";
+}
+
 // Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
 TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
     for (bool dropDownOnEnter : {true, false}) {

@@ -432,7 +432,9 @@ void TUiMenuButton::WndProc(TMessage& message) {
         trackingLeave_ = TrackMouseEvent(&track) != FALSE;
     } else if (message.Msg == WM_MOUSELEAVE) {
         trackingLeave_ = false;
-        Perform(CM_MOUSELEAVE);
+        // The class library tells the control it knows under the mouse itself, and one it has
+        // told already is no longer inside: telling either again would fire OnMouseLeave twice.
+        if (MouseInControl() && MouseControl() != this) Perform(CM_MOUSELEAVE);
     } else if (message.Msg == WM_KEYDOWN && message.WParam == VK_F4) {
         const TLifeline::TWatch watch(lifeline_);
         DoDropDown();
