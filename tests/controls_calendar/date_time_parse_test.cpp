@@ -135,6 +135,10 @@ TEST_F(DateTimeParseTest, Times) {
         {"14h30", 14, 30, 0},  // unknown words are skipped
         {"1:02:03:04", 1, 2, 3},  // the long time format has no fourth part: ignored
         {"2:30:00 PM 6/17/2010", 14, 30, 0},
+        {"14:30 PM", 14, 30, 0},    // an hour of the 24-hour clock stays what it is
+        {"13:15 AM", 13, 15, 0},
+        {"0:30 PM", 12, 30, 0},
+        {"2:30 PM AM", 14, 30, 0},  // the first half-day word counts
     });
     ExpectTimes({
         {"", -1, 0, 0},
@@ -143,9 +147,6 @@ TEST_F(DateTimeParseTest, Times) {
         {"24:00", -1, 0, 0},
         {"23:60", -1, 0, 0},
         {"12:30:60", -1, 0, 0},
-        {"14:30 PM", -1, 0, 0},  // a 24-hour clock hour with a half-day word
-        {"0:30 PM", -1, 0, 0},
-        {"2:30 PM AM", -1, 0, 0},
         {"99999999999999:00", -1, 0, 0},
     });
 }
@@ -172,6 +173,15 @@ TEST_F(DateTimeParseTest, SharedPieces) {
     EXPECT_EQ(-1, AmPmFromName("A"));
     EXPECT_EQ(1, AmPmFromName("PM"));
     EXPECT_EQ(0, AmPmFromName("pm"));  // the caller upper-cases
+}
+
+// A locale that writes its half-day words in lower case: they are known in the upper-cased text.
+TEST_F(DateTimeParseTest, LowerCaseHalfDayWordsOfTheLocale) {
+    TimeAMString = "vm";
+    TimePMString = "nm";
+    EXPECT_EQ(-1, AmPmFromName("VM"));
+    EXPECT_EQ(1, AmPmFromName("NM"));
+    ExpectTimes({{"2:30 nm", 14, 30, 0}, {"12:10 vm", 0, 10, 0}});
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ int MonthFromName(const AnsiString& word) {
     return -1;
 }
 
+// The locale's words are compared upper-cased like the text: one the locale writes in lower
+// case would otherwise never be known.
 int AmPmFromName(const AnsiString& word) {
     if (word == AnsiUpperCase(TimeAMString) || word == "AM" || word == "A") return -1;
     if (word == AnsiUpperCase(TimePMString) || word == "PM" || word == "P") return 1;
@@ -209,10 +211,7 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
             numbers.push_back(token.text);
             continue;
         }
-        const int word = AmPmFromName(token.text);
-        if (word == 0) continue;
-        if (mark != 0 && mark != word) return false;
-        mark = word;
+        if (mark == 0) mark = AmPmFromName(token.text);
     }
     if (numbers.empty()) return false;
     if (numbers.size() == 1 && (numbers[0].Length() == 3 || numbers[0].Length() == 4)) {
@@ -228,11 +227,9 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
         values[part] = value;
     }
     int& hour = values[0];
-    if (mark != 0) {
-        if (hour > 12 || (hour == 0 && mark > 0)) return false;
-        if (mark > 0 && hour < 12) hour += 12;
-        if (mark < 0 && hour == 12) hour = 0;
-    }
+    // An hour past 12 is one of the 24-hour clock, whatever word follows it.
+    if (mark > 0 && hour < 12) hour += 12;
+    if (mark < 0 && hour == 12) hour = 0;
     TDateTime result;
     if (!TryEncodeTime(hour, values[1], values[2], values[3], result)) return false;
     time = result;
