@@ -318,6 +318,38 @@ TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
     EXPECT_EQ(picker->Color(), clBtnFace);
 }
 
+// The colour at a point of the window as it is on screen now, without repainting it first.
+TColor ScreenPixel(TWinControl* control, int x, int y) {
+    HDC dc = GetWindowDC(control->Handle());
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(control->Handle(), dc);
+    return static_cast<TColor>(pixel);
+}
+
+// A new parent colour repaints the frame also when the picker keeps a colour of its own.
+TEST_F(PickerTest, AParentsNewColourRepaintsTheFrame) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    picker->SetFramingPreference(fpCustomFraming);
+    picker->SetFrameVisible(true);
+    picker->SetFrameColor(clRed);
+    picker->SetColor(clYellow);
+    ASSERT_FALSE(picker->ParentColor());
+    ASSERT_EQ(WindowShot(picker).At(0, 10), clRed);
+    {
+        HDC dc = GetWindowDC(picker->Handle());
+        const RECT strip{0, 0, 2, picker->Height()};
+        HBRUSH lime = CreateSolidBrush(ColorToRGB(clLime));
+        FillRect(dc, &strip, lime);
+        DeleteObject(lime);
+        ReleaseDC(picker->Handle(), dc);
+    }
+    ASSERT_EQ(ScreenPixel(picker, 0, 10), clLime);
+    form->SetColor(clBlue);
+    Pump();
+    EXPECT_EQ(ScreenPixel(picker, 0, 10), clRed);
+    EXPECT_EQ(picker->Color(), clYellow);
+}
+
 TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
     picker->SetFramingPreference(fpCustomFraming);
