@@ -4,6 +4,7 @@
 #include "UiFrameController.h"
 #include "UiMemo.h"
 #include "UiRichEdit.h"
+#include "UiThemeSrv.h"
 #include "edit_fixture.h"
 #include "stream_checks.h"
 
@@ -368,6 +369,39 @@ TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
     EXPECT_EQ(shot.At(dx + arrowX, dy + arrowY - 2), clBlack) << "the arrow";
     picker->SetDateMode(dmUpDown);
     EXPECT_NE(WindowShot(picker).At(dx + arrowX, dy + arrowY - 2), clBlack);
+}
+
+// Hot (the picker focused), the flat button is raised in FlatButtonColor, its arrow one pixel
+// further right; a disabled picker's arrow is grey.
+TEST_F(PickerTest, HotFlatDropButtonTakesTheFlatButtonColour) {
+    if (VisualStylesEnabled()) GTEST_SKIP() << "a themed tool-bar button is drawn instead";
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    auto* other = Add<TUiMemo>(10, 60, 150, 40);
+    picker->SetFramingPreference(fpCustomFraming);
+    picker->SetFrameVisible(true);
+    picker->SetFlatButtons(true);
+    picker->SetColor(clYellow);
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    const TPoint client = picker->ClientToScreen({0, 0});
+    RECT window;
+    GetWindowRect(picker->Handle(), &window);
+    const int dx = client.X - window.left, dy = client.Y - window.top;
+    const int left = picker->Width() - scroll - 4;
+    const int coldX = left + scroll / 2 - 1, hotX = coldX + 1, arrowY = picker->Height() / 2;
+    // Inside the hot arrow, on the outline of the cold one (the outline takes the pen colour).
+    const int hotEdge = hotX + 3, widest = arrowY - 4;
+    Focus(other);
+    EXPECT_NE(WindowShot(picker).At(dx + hotEdge, dy + widest), clBlack) << "cold";
+    Focus(picker);
+    WindowShot face(picker);
+    EXPECT_EQ(face.At(dx + left, dy + 5), ColorToRGB(clBtnHighlight)) << "raised: light left edge";
+    EXPECT_EQ(face.At(dx + left + 2, dy + 2), ColorToRGB(clBtnFace)) << "filled with FlatButtonColor";
+    EXPECT_EQ(face.At(dx + hotEdge, dy + widest), clBlack) << "the arrow one pixel further right";
+    picker->SetFlatButtonColor(clRed);
+    EXPECT_EQ(WindowShot(picker).At(dx + left + 3, dy + 3), clRed);
+    Focus(other);
+    picker->SetEnabled(false);
+    EXPECT_EQ(WindowShot(picker).At(dx + coldX, dy + arrowY - 2), ColorToRGB(clBtnShadow)) << "disabled";
 }
 
 }  // namespace
