@@ -50,6 +50,7 @@ TEST_F(DateTimeParseTest, DatesInMonthDayYearOrder) {
         {"5 MARCH 2004", 2004, 3, 5},  // the name takes the month, the numbers the rest
         {"Fri, Mar 5, 2004", 2004, 3, 5},
         {"june", 2010, 6, 15},
+        {"March 2004", 2004, 3, 15},  // four digits beside a name are the year, not 20 and 04
         {"120305", 2005, 12, 3},  // digits alone: month, day, two-digit year
         {"1225", 2010, 12, 25},
         {"12252005", 2005, 12, 25},

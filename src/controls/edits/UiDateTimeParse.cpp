@@ -180,6 +180,8 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
         RemoveChar(parts.order, 'M');
     }
     if (numbers.empty() && !named) return false;
+    // Only digits typed alone are cut into parts: beside a month name or other numbers a run of
+    // four is a year ("March 2004", "2005 12 25"), which cutting would scatter over the parts.
     if (numbers.size() == 1 && !named) numbers = CutCompact(numbers[0], fullOrder);
     // Numbers after those of the open parts (a time typed after the date) are ignored.
     if (numbers.size() > static_cast<size_t>(parts.order.Length()))
