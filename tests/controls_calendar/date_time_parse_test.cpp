@@ -140,6 +140,8 @@ TEST_F(DateTimeParseTest, Times) {
         {"13:15 AM", 13, 15, 0},
         {"0:30 PM", 12, 30, 0},
         {"2:30 PM AM", 14, 30, 0},  // the first half-day word counts
+        {"1430 15", 14, 30, 15},    // digits typed together among other numbers
+        {"9 1015", 9, 10, 15},
     });
     ExpectTimes({
         {"", -1, 0, 0},
@@ -174,6 +176,14 @@ TEST_F(DateTimeParseTest, SharedPieces) {
     EXPECT_EQ(-1, AmPmFromName("A"));
     EXPECT_EQ(1, AmPmFromName("PM"));
     EXPECT_EQ(0, AmPmFromName("pm"));  // the caller upper-cases
+}
+
+// A millisecond count of three digits is not cut like hours and minutes typed together.
+TEST_F(DateTimeParseTest, MillisecondsKeepTheirDigits) {
+    LongTimeFormat = "hh:nn:ss.zzz";
+    TDateTime time = -1;
+    ASSERT_TRUE(StrToTimeEx("12:30:15.250", time));
+    EXPECT_EQ(EncodeTime(12, 30, 15, 250), time);
 }
 
 // A locale that writes its half-day words in lower case: they are known in the upper-cased text.

@@ -216,11 +216,21 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
         if (mark == 0) mark = AmPmFromName(token.text);
     }
     if (numbers.empty()) return false;
-    if (numbers.size() == 1 && (numbers[0].Length() == 3 || numbers[0].Length() == 4)) {
-        const int hourWidth = numbers[0].Length() - 2;
-        numbers = {numbers[0].SubString(1, hourWidth), numbers[0].SubString(hourWidth + 1, 2)};
-    }
+    std::vector<AnsiString> parts;
     for (const AnsiString& digits : numbers) {
+        if (parts.size() >= static_cast<size_t>(order.Length())) break;  // beyond the format's parts
+        // Three or four digits typed together are hours and minutes ("1430"); a millisecond
+        // count keeps its digits.
+        const bool compact = digits.Length() == 3 || digits.Length() == 4;
+        if (!compact || order[parts.size() + 1] == 'Z') {
+            parts.push_back(digits);
+            continue;
+        }
+        const int hourWidth = digits.Length() - 2;
+        parts.push_back(digits.SubString(1, hourWidth));
+        parts.push_back(digits.SubString(hourWidth + 1, 2));
+    }
+    for (const AnsiString& digits : parts) {
         int value;
         if (order.IsEmpty()) break;  // numbers beyond the format's parts are ignored
         if (!ReadNumber(digits, value)) return false;
