@@ -404,4 +404,30 @@ TEST_F(PickerTest, HotFlatDropButtonTakesTheFlatButtonColour) {
     EXPECT_EQ(WindowShot(picker).At(dx + coldX, dy + arrowY - 2), ColorToRGB(clBtnShadow)) << "disabled";
 }
 
+// While the calendar is down the mouse coming and going changes nothing: a mouse that entered
+// then is not counted once the calendar is closed.
+TEST_F(PickerTest, WhileTheCalendarIsDownTheMouseChangesNothing) {
+    auto* picker = AddHotFramedPicker();
+    auto* other = Add<TUiMemo>(10, 60, 150, 40);
+    picker->SetFocusColor(clYellow);
+    Focus(picker);
+    const LPARAM button = MAKELPARAM(picker->ClientWidth() - 6, picker->ClientHeight() / 2);
+    auto click = [&] {
+        SendMessageA(picker->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, button);
+        SendMessageA(picker->Handle(), WM_LBUTTONUP, 0, button);
+        Application->ProcessMessages();
+    };
+    click();
+    ASSERT_TRUE(picker->CalendarShown());
+    int entered = 0;
+    picker->OnMouseEnter = [&](TObject*) { ++entered; };
+    picker->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(entered, 1) << "the event still fires";
+    click();
+    ASSERT_FALSE(picker->CalendarShown());
+    Focus(other);
+    EXPECT_FALSE(picker->IsHot());
+    EXPECT_EQ(WindowShot(picker).At(0, 10), clRed);
+}
+
 }  // namespace
