@@ -1,6 +1,7 @@
 // The spin edit: steps by keys, wheel and its buttons within its range, formatting, the typing
 // rules, the vetoing event, read-only; and the spin buttons on their own.
 #include "UiSpinEdit.h"
+#include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 #include "edit_fixture.h"
@@ -187,6 +188,24 @@ TEST_F(SpinEditTest, ReadOnlyHidesTheButtonsAndRefusesSteps) {
     EXPECT_TRUE(edit->SpinButtons()->Visible());
     EXPECT_EQ(HIWORD(SendMessageA(edit->Handle(), EM_GETMARGINS, 0, 0)),
               edit->SpinButtons()->Width() + 2);
+}
+
+// The spin buttons sit inside the right edge as the border leaves room; a height too low for the
+// font is raised first.
+TEST_F(SpinEditTest, ButtonsSitInsideTheRightEdge) {
+    if (VisualStylesEnabled()) GTEST_SKIP() << "a themed border places the buttons otherwise";
+    TUiSpinButtons* buttons = edit->SpinButtons();
+    const int w = buttons->Width();
+    ASSERT_TRUE(edit->Ctl3D());
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - w - 4, 0, 80 - 4, 24 - 4));
+    edit->SetCtl3D(false);
+    edit->SetHeight(26);
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - w - 1, 1, 80 - 1, 26 - 1));
+    edit->SetButtonWidth(20);
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - 20 - 1, 1, 80 - 1, 26 - 1));
+    EXPECT_EQ(HIWORD(SendMessageA(edit->Handle(), EM_GETMARGINS, 0, 0)), 20 + 2);
+    edit->SetHeight(4);
+    EXPECT_EQ(edit->Height(), GetMinFontHeight(edit->Font()));
 }
 
 // A form stream carries the number and everything that shapes it, not the text; a range whose
