@@ -331,6 +331,32 @@ TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {
     EXPECT_EQ(downs, 2);
 }
 
+// A press gives the focus to FocusControl first; a press whose focus does not stay there (the
+// control's OnEnter sends it on) is cancelled and clicks nothing.
+TEST_F(SpinButtonsTest, APressFocusesTheFocusControlFirst) {
+    auto* target = Add<TUiEdit>(60, 20, 80, 21);
+    auto* elsewhere = Add<TUiEdit>(60, 60, 80, 21);
+    auto* spin = Add<TUiSpinButtons>(20, 20, 16, 25);
+    spin->SetFocusControl(target);
+    int ups = 0;
+    spin->OnUpRightClick = [&](TObject*) { ++ups; };
+    auto press = [&] {
+        PostMessageA(spin->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 3));
+        PostMessageA(spin->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 3));
+        Pump();
+    };
+    Focus(elsewhere);
+    press();
+    EXPECT_TRUE(target->Focused());
+    EXPECT_EQ(ups, 1);
+
+    Focus(elsewhere);
+    target->OnEnter = [&](TObject*) { elsewhere->SetFocus(); };
+    press();
+    EXPECT_TRUE(elsewhere->Focused());
+    EXPECT_EQ(ups, 1) << "the press was cancelled";
+}
+
 TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {
     RegisterClasses({TUiSpinButtons::StaticClass(), TUiEdit::StaticClass()});
     form->SetName("Spins");
