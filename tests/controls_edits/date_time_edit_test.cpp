@@ -257,6 +257,11 @@ TEST_F(DateTimeEditTest, ANewLimitMovesTheDateWhileTheOldLimitsHold) {
     EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{lower, max}}));
 }
 
+// The dialog manager leaves the arrow keys and the characters to the edit, and nothing else.
+TEST_F(DateTimeEditTest, AsksForArrowsAndCharacters) {
+    EXPECT_EQ(SendMessageA(edit->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
 TEST(DateTimeEditDaysTest, DaysToBitmask) {
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({1, 15, 31}), (1u << 0) | (1u << 14) | (1u << 30));
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({0, 32}), 0u);

@@ -323,6 +323,7 @@ TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {
     spin->OnUpRightClick = [&](TObject*) { ++ups; };
     spin->OnDownLeftClick = [&](TObject*) { ++downs; };
     spin->SetTabStop(true);
+    EXPECT_EQ(SendMessageA(spin->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
     Focus(spin);
     Key(spin, VK_UP);
     Key(spin, VK_DOWN);
