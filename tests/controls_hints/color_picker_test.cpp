@@ -204,6 +204,19 @@ TEST_F(ColorPickerTest, SelectedAndHotCellsAreMarked) {
         << "the line above the system colours";
 }
 
+// The row captions ("No Color", "Default", "More Colors...") are written in the font's colour,
+// one that no swatch has.
+TEST_F(ColorPickerTest, RowCaptionsTakeTheFontColour) {
+    const TColor ink = static_cast<TColor>(0x3A1F5C);
+    picker->Font()->SetColor(ink);
+    Snapshot shot(form);
+    int inked = 0;
+    for (int y = 0; y < picker->Height(); ++y)
+        for (int x = 0; x < picker->Width(); ++x)
+            if (PixelAt(shot, x, y) == ink) ++inked;
+    EXPECT_GT(inked, 30);
+}
+
 TEST_F(ColorPickerTest, ColourHintNamesTheCellUnderTheMouse) {
     picker->SetShowColorHints(true);
     const TRect cell = picker->GetCellRect(27);
