@@ -88,10 +88,12 @@ TEST_F(FontComboTest, PrinterTypeListsThePrintersOwnFonts) {
     EXPECT_EQ(static_cast<int>(expected.size()), combo->Items()->Count());
 }
 
-TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
+// Every family chosen stays among the recent fonts: their number has no limit.
+TEST_F(FontComboTest, ChosenFamiliesGoOnTopUnboundedAndSurviveRecreation) {
     auto* combo = MakeCombo();
     const int families = combo->Items()->Count();
-    ASSERT_GT(families, MaxMRUFonts + 2);
+    const int recent = 12;
+    ASSERT_GT(families, recent + 10);
     const AnsiString first = combo->Items()->Get(5);
     const AnsiString second = combo->Items()->Get(8);
     ChooseInList(combo, 5);
@@ -108,19 +110,19 @@ TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
     EXPECT_STREQ(second.c_str(), combo->Items()->Get(1).c_str());
     EXPECT_EQ(1, combo->MRUCount());
     EXPECT_EQ(families + 2, combo->Items()->Count());
-    // At most MaxMRUFonts recent rows: the oldest goes.
-    for (int i = 0; i < MaxMRUFonts + 2; ++i) ChooseInList(combo, combo->MRUCount() + 1 + 10 + i);
-    EXPECT_EQ(MaxMRUFonts - 1, combo->MRUCount());
-    EXPECT_EQ(families + MaxMRUFonts, combo->Items()->Count());
+    for (int i = 0; i < recent; ++i) ChooseInList(combo, combo->MRUCount() + 1 + 10 + i);
+    EXPECT_EQ(recent + 1, combo->MRUCount());
+    EXPECT_EQ(families + recent + 2, combo->Items()->Count());
+    EXPECT_STREQ(second.c_str(), combo->Items()->Get(recent + 1).c_str()) << "the oldest stays";
     std::vector<AnsiString> top;
-    for (int i = 0; i < MaxMRUFonts; ++i) top.push_back(combo->Items()->Get(i));
+    for (int i = 0; i <= recent + 1; ++i) top.push_back(combo->Items()->Get(i));
     const AnsiString chosen = combo->FontName();
     combo->SetShowSymbolFonts(false);
     combo->SetShowSymbolFonts(true);
     std::vector<AnsiString> topAfter;
-    for (int i = 0; i < MaxMRUFonts; ++i) topAfter.push_back(combo->Items()->Get(i));
+    for (int i = 0; i <= recent + 1; ++i) topAfter.push_back(combo->Items()->Get(i));
     EXPECT_EQ(top, topAfter);
-    EXPECT_EQ(MaxMRUFonts - 1, combo->MRUCount());
+    EXPECT_EQ(recent + 1, combo->MRUCount());
     EXPECT_STREQ(chosen.c_str(), combo->FontName().c_str());
     EXPECT_EQ(0, combo->ItemIndex());
 }
