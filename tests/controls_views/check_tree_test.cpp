@@ -1,5 +1,7 @@
 // The check tree: cascades down and up, vetoes, deletion, toggling by mouse and keyboard, the
 // text form and its errors, and the look of the boxes.
+#include <algorithm>
+
 #include "UiCheckTree.h"
 #include "cl_except.h"
 #include "view_fixture.h"
@@ -116,41 +118,43 @@ TEST_F(CheckTreeTest, AVetoKeepsEveryStateButTheWalkStillAsksEveryAncestor) {
     EXPECT_EQ(completed, 1);
 }
 
-TEST_F(CheckTreeTest, DeletingAChildUpdatesTheParentWithoutTouchingTheLeavingNodes) {
+// A node leaving the tree: its parent follows the remaining children, and a parent that comes
+// out checked or unchecked hands that state to all its descendants, the leaving subtree too.
+TEST_F(CheckTreeTest, DeletingAChildUpdatesTheParentAndTheLeavingSubtree) {
     AddTree();
     TTreeNode* a11 = tree->Items()->AddChild(a1, "A11");
-    a11->SetStateIndex(csChecked);
     tree->ToggleCheckState(a1);
-    tree->ToggleCheckState(a1);
-    tree->ToggleCheckState(a1);
+    ASSERT_EQ(S(a11), csChecked);
     ASSERT_EQ(S(nodeA), csPartiallyChecked);
-    std::vector<TTreeNode*> asked;
-    tree->OnStateChanging = [&](TObject*, TTreeNode* node, TUiCheckState, bool&) {
-        EXPECT_FALSE(node->Deleting()) << node->Text().c_str();
-        asked.push_back(node);
+    std::vector<std::pair<AnsiString, TUiCheckState>> reported;
+    TUiCheckState a11WhenGoing = csUnknown;
+    tree->OnStateChange = [&](TObject*, TTreeNode* node, TUiCheckState state) {
+        reported.emplace_back(node->Text(), state);
+        if (node == a11) a11WhenGoing = state;
     };
     a1->Delete();
     EXPECT_EQ(S(nodeA), csUnchecked) << "its only checked child is gone";
     EXPECT_EQ(S(root), csUnchecked);
-    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(a11WhenGoing, csUnchecked) << "the removed subtree is unchecked before it goes";
+    EXPECT_NE(std::find(reported.begin(), reported.end(),
+                        std::make_pair(AnsiString("A1"), csUnchecked)),
+              reported.end());
 
     tree->ToggleCheckState(nodeB);
-    asked.clear();
     nodeA->Delete();
     EXPECT_EQ(S(root), csChecked) << "B alone remains, checked";
+}
 
-    asked.clear();
-    tree->Items()->Clear();
-    EXPECT_TRUE(asked.empty()) << "clearing the tree cascades nowhere";
+// Freeing the tree takes its nodes without a word: the handlers may belong to a form that is
+// going too.
+TEST_F(CheckTreeTest, ATreeBeingFreedCascadesNowhere) {
     AddTree();
     tree->ToggleCheckState(a1);
-    asked.clear();
-    bool calledAfterFree = false;
-    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) {
-        calledAfterFree = true;
-    };
+    bool called = false;
+    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) { called = true; };
+    tree->OnStateChange = [&](TObject*, TTreeNode*, TUiCheckState) { called = true; };
     tree->Free();
-    EXPECT_FALSE(calledAfterFree) << "a tree being destroyed cascades nowhere";
+    EXPECT_FALSE(called);
 }
 
 TEST_F(CheckTreeTest, TextFormRoundTripsStructureStatesAndImages) {

@@ -87,6 +87,7 @@ void TUiCheckTree::CreateWnd() {
 }
 
 void TUiCheckTree::BeforeDestruction() {
+    Destroying();  // announced before the item view takes the nodes away
     SetStateImages(nullptr);
     TUiCustomTreeView::BeforeDestruction();
 }
@@ -206,7 +207,6 @@ void TUiCheckTree::SetItemState(int index, TUiCheckState state) {
 
 void TUiCheckTree::RecurseChildren(TTreeNode* node, bool checked) {
     for (; node; node = node->GetNextSibling()) {
-        if (node->Deleting()) continue;
         SetNodeCheckState(node, checked ? csChecked : csUnchecked);
         RecurseChildren(node->GetFirstChild(), checked);
     }
@@ -259,12 +259,12 @@ void TUiCheckTree::SetAllChildren(TTreeNode* node, TUiCheckState state) {
 
 void TUiCheckTree::SetAllNodes(TUiCheckState state) { SetAllChildren(Items()->GetFirstNode(), state); }
 
-// A node leaving the tree: its parent's state follows the remaining children. Nothing while
-// the parent goes too (a subtree deleted, the tree cleared or destroyed), and the cascade never
-// reaches the nodes on their way out.
+// A node leaving the tree: its parent's state follows the remaining children. Not while the
+// tree itself is being destroyed: the state events would reach handlers of a form that may be
+// half gone.
 void TUiCheckTree::Delete(TTreeNode* node) {
     TTreeNode* parent = node->Parent();
-    if (cascadeChecks_ && parent && !parent->Deleting() && !InState(csDestroying))
+    if (cascadeChecks_ && parent && !InState(csDestroying))
         UpdateStateFromChildren(parent, node);
     TUiCustomTreeView::Delete(node);
 }
