@@ -186,7 +186,7 @@ TEST_F(CheckTreeTest, TextFormRoundTripsStructureStatesAndImages) {
     }
 }
 
-TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsStatesAndNonNumbers) {
+TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsAndNonNumbers) {
     tree = Add<TUiCheckTree>(10, 10, 200, 200);
     auto load = [&](const char* text) {
         TStringStream stream{AnsiString(text)};
@@ -198,26 +198,20 @@ TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsStatesAndNonNumbers) {
     EXPECT_EQ(tree->Items()->Item(1)->Level(), 1);
     EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -1);
     EXPECT_EQ(tree->Items()->Item(2)->Text(), "plain text");
+    load("1|-1|-1|Top\n7|-1|-1|Odd\n-2|0|0|Low\n");  // states are taken as they stand
+    ASSERT_EQ(tree->Items()->Count(), 3);
+    EXPECT_EQ(tree->Items()->Item(1)->StateIndex(), 7);
+    EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -2);
 
-    const struct {
-        const char* text;
-        const char* message;
-        int kept;
-    } errors[] = {
-        {"\t\t1|-1|-1|Top\n\t\t\t\t1|-1|-1|Deep\n", "Invalid level (4) for item \"Deep\"", 1},
-        {"1|-1|-1|Top\n7|-1|-1|Odd\n", "Invalid state (7) for item \"Odd\"", 1},
-        {"1|-1|-1|Top\n-2|0|0|Low\n", "Invalid state (-2) for item \"Low\"", 1},
-    };
-    for (const auto& e : errors) {
-        try {
-            load(e.text);
-            ADD_FAILURE() << e.text;
-        } catch (const ETreeViewError& error) {
-            EXPECT_EQ(AnsiString(error.Message()), e.message);
-        }
-        EXPECT_EQ(tree->Items()->Count(), e.kept);
+    try {
+        load("\t\t1|-1|-1|Top\n\t\t\t\t1|-1|-1|Deep\n");
+        ADD_FAILURE() << "a jump of three levels was taken";
+    } catch (const ETreeViewError& error) {
+        EXPECT_EQ(AnsiString(error.Message()), "Invalid level (4) for item \"Deep\"");
     }
-    EXPECT_THROW(load("x|0|0|Bad\n"), EConvertError);
+    EXPECT_EQ(tree->Items()->Count(), 1) << "the nodes made before the line stay";
+    EXPECT_THROW(load("1|0|0|Good\nx|0|0|Bad\n"), EConvertError);
+    EXPECT_EQ(tree->Items()->Count(), 1);
 }
 
 TEST_F(CheckTreeTest, AddingLinesFollowsTheirIndentation) {

@@ -9,7 +9,6 @@ namespace {
 
 const char* const kInvalidAssignment = "Invalid item level assignment";
 const char* const kInvalidLevel = "Invalid level (%d) for item \"%s\"";
-const char* const kInvalidState = "Invalid state (%d) for item \"%s\"";
 
 TUiCheckState StateOf(TTreeNode* node) { return static_cast<TUiCheckState>(node->StateIndex()); }
 
@@ -411,8 +410,6 @@ void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
             const int state = TakeField(text);
             const int image = TakeField(text);
             const int selected = TakeField(text);
-            if (state < -1 || state > csPartiallyChecked)
-                throw ETreeViewError(Format(kInvalidState, state, text));
             TTreeNode* node;
             if (!previous) {
                 node = nodes_->Add(nullptr, text);
