@@ -185,10 +185,55 @@ TEST_F(TimePickerTest, SecondsAreDroppedAndChangesNoticed) {
     EXPECT_EQ(changes, 2) << "the time held: no change";
 }
 
-TEST_F(TimePickerTest, TheSetAcceleratorWorksWithoutTheButtonShown) {
+TEST_F(TimePickerTest, AcceleratorsChooseTheHalfOfTheDayAndSet) {
+    picker->SetCaptionAM("&Morning");
+    picker->SetCaptionPM("&Afternoon");
     picker->SetCaptionSet("&Set");
+    picker->SetTime(EncodeTime(9, 30, 0, 0));
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'a', 0), 1);
+    ExpectTime(21, 30, "the PM caption's key");
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'm', 0), 1);
+    ExpectTime(9, 30, "the AM caption's key");
     EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 's', 0), 1);
-    EXPECT_EQ(setClicks, 1);
+    EXPECT_EQ(setClicks, 1) << "the Set button need not be shown";
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+}
+
+BOOL CALLBACK FindShownText(HWND window, LPARAM data) {
+    auto* wanted = reinterpret_cast<std::pair<AnsiString, HWND>*>(data);
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (IsWindowVisible(window) && wanted->first == text) wanted->second = window;
+    return TRUE;
+}
+
+// A shown top-level window of this thread with the text; null when there is none.
+HWND ShownWindowWithText(const AnsiString& text) {
+    std::pair<AnsiString, HWND> wanted(text, nullptr);
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownText, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+}
+
+TEST_F(TimePickerTest, TheHowToUseHintShowsBelowTheControlWhileOverTheFace) {
+    picker->SetShowHowToUseHint(true);
+    const AnsiString text =
+        "Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to 5 minutes";
+    EXPECT_EQ(picker->HowToUseText(), text);
+    Send(WM_MOUSEMOVE, 0, AtClock(45));
+    HWND hint = ShownWindowWithText(text);
+    ASSERT_NE(nullptr, hint);
+    RECT shown;
+    GetWindowRect(hint, &shown);
+    const TPoint corner = picker->ClientToScreen(TPoint(0, picker->Height()));
+    EXPECT_EQ(corner.X, shown.left);
+    EXPECT_EQ(corner.Y, shown.top);
+    Send(WM_MOUSEMOVE, 0, Middle(picker->AMRect()));
+    EXPECT_EQ(nullptr, ShownWindowWithText(text)) << "off the face the hint goes";
+    picker->SetHowToUseMsg("Use the hands");
+    Send(WM_MOUSEMOVE, 0, AtClock(45));
+    EXPECT_NE(nullptr, ShownWindowWithText("Use the hands"));
+    picker->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(nullptr, ShownWindowWithText("Use the hands")) << "leaving the control";
 }
 
 TEST_F(TimePickerTest, PropertiesSurviveAStreamRoundTrip) {
