@@ -187,6 +187,60 @@ TEST_F(TabbedListTest, EqualStopsAreKeptByHandAndThroughAStream) {
     EXPECT_EQ(Stops(copy), (std::vector<int>{10, 10, 10, 20}));
 }
 
+// A tabbed list box that records the stops its window is given.
+class TStopsSeenList : public TUiTabbedListBox {
+    CL_COMPONENT_CLASS(TStopsSeenList, TUiTabbedListBox)
+    explicit TStopsSeenList(TComponent* owner) : TUiTabbedListBox(owner) {}
+    int sends = 0;
+    int count = -1;
+    bool withArray = false;
+    std::vector<int> sent;
+
+protected:
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == LB_SETTABSTOPS) {
+            ++sends;
+            count = static_cast<int>(message.WParam);
+            withArray = message.LParam != 0;
+            const auto* array = reinterpret_cast<const int*>(message.LParam);
+            sent.assign(array, array + (withArray ? count : 0));
+        }
+        TUiTabbedListBox::Dispatch(message);
+    }
+};
+
+// Every change of the stops reaches the window in dialog units, four to a character; no stops
+// restore the window's own; the window takes at most 1000; a new window gets them again.
+TEST_F(TabbedListTest, TheWindowReceivesEveryChangeOfTheStops) {
+    auto* list = MakeList<TStopsSeenList>({"a\tb"});
+    list->TabStops()->Add(10);
+    EXPECT_EQ(std::vector<int>({40}), list->sent);
+    list->TabStops()->Insert(0, -3);
+    EXPECT_EQ(std::vector<int>({-12, 40}), list->sent);
+    list->TabStops()->SetItem(1, 12);
+    EXPECT_EQ(std::vector<int>({-12, 48}), list->sent);
+    list->TabStops()->Delete(0);
+    EXPECT_EQ(std::vector<int>({48}), list->sent);
+    list->TabStops()->Clear();
+    EXPECT_EQ(0, list->count);
+    EXPECT_FALSE(list->withArray) << "no stops: no array";
+    TUiIntegerList many;
+    for (int i = 1; i <= 1001; ++i) many.Add(i);
+    list->SetTabStops(&many);
+    EXPECT_EQ(1001, list->TabStops()->GetCount());
+    EXPECT_EQ(1000, list->count);
+    EXPECT_EQ(4000, list->sent.back());
+    list->TabStops()->Clear();
+    list->TabStops()->Add(7);
+    const int sends = list->sends;
+    list->RecreateWnd();
+    list->HandleNeeded();
+    EXPECT_GT(list->sends, sends);
+    EXPECT_EQ(std::vector<int>({28}), list->sent);
+    EXPECT_THROW(list->TabStops()->Add(-2147483647 - 1), EOutOfRange);
+    EXPECT_EQ(-2147483647, list->TabStops()->GetItem(list->TabStops()->Add(-2147483647)));
+}
+
 TEST_F(TabbedListTest, HorizontalExtentExpandsTabs) {
     auto* list = MakeTabbed({"a\tb"});
     list->TabStops()->Add(40);
