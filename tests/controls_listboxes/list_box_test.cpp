@@ -83,6 +83,25 @@ TEST_F(ListBoxTest, SpaceIsNotSearchedInPlainMultiSelect) {
     EXPECT_TRUE(list->Selected(1));
 }
 
+TEST_F(ListBoxTest, EnterMovesOnWithTabOnEnterAndTypingWithoutSearchFindsNothing) {
+    auto* list = MakeList({"Car", "Cat", "Dog"});
+    auto* next = Add<TUiListBox>(170, 10, 100, 100);
+    list->SetTabOnEnter(true);
+    Focus(list);
+    Type(list, "\r");
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
+    list->SetIncrementalSearch(false);
+    Focus(list);
+    Type(list, "ca");
+    EXPECT_EQ(0, matches);
+    EXPECT_STREQ("", list->SearchText().c_str());
+    list->SetIncrementalSearch(true);
+    Type(list, "ca");
+    EXPECT_EQ(2, matches);
+    ClickRow(list, 2);
+    EXPECT_STREQ("", list->SearchText().c_str()) << "a press starts the search afresh";
+}
+
 TEST_F(ListBoxTest, ClickFiresForMouseAndKeysNotForProgram) {
     auto* list = MakeList({"a", "b", "c"});
     list->SetItemIndex(1);
@@ -198,6 +217,46 @@ TEST_F(ListBoxTest, GroupRowsAreDrawnAsHeaders) {
             if (shot.At(x, y) != clRed) ++textPixels;
         }
     EXPECT_GT(textPixels, 10);
+}
+
+// Selected rows, a group row and an item, are filled with the highlight and their text is drawn
+// in the highlight text colour; an unselected group row's caption takes the group font's colour.
+TEST_F(ListBoxTest, RowsAreDrawnInTheirStatesColours) {
+    auto* list = MakeList({"//Fruits", "Apple pie and more"});
+    list->SetUseGradients(false);
+    list->SetGroupColor(clRed);
+    list->GroupFont()->SetColor(clLime);
+    list->SetShowGroups(true);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    struct Count {
+        int paper = 0, text = 0, other = 0;
+    };
+    auto count = [&](const WindowShot& shot, int row, TColor paper, TColor text) {
+        const TRect r = list->ItemRect(row);
+        Count c;
+        for (int y = frame + r.Top + 1; y < frame + r.Bottom - 1; ++y)
+            for (int x = frame + 1; x < frame + r.Right - 1; ++x) {
+                const TColor at = shot.At(x, y);
+                if (at == ColorToRGB(paper))
+                    ++c.paper;
+                else if (at == ColorToRGB(text))
+                    ++c.text;
+                else
+                    ++c.other;
+            }
+        return c;
+    };
+    list->SetItemIndex(-1);
+    const Count group = count(WindowShot(list), 0, clRed, clLime);
+    EXPECT_GT(group.text, 5) << "the caption in the group font's colour";
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        list->SetItemIndex(row);
+        const Count c = count(WindowShot(list), row, clHighlight, clHighlightText);
+        EXPECT_GT(c.text, 5) << "the text in the highlight text colour";
+        EXPECT_GT(c.paper, 10 * c.other) << "the rest in the highlight";
+    }
 }
 
 TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {
