@@ -206,4 +206,31 @@ TEST_F(FontComboTest, RowShowsTheKindMarkAndTheRecentFontsSeparator) {
     }
 }
 
+// Name and sample split the row at its middle with a line between them; a disabled control
+// draws the line and the texts in the shadow colour.
+TEST_F(FontComboTest, NameAndSampleRowsAreSplitByALineAndDisabledRowsTakeTheShadow) {
+    auto* combo = Add<RowDrawingFontCombo>(10, 10, 200, 22);
+    combo->SetShowStyle(ssFontNameAndSample);
+    TBitmap row;
+    row.SetSize(200, 16);
+    auto pixel = [&](int x, int y) {
+        return static_cast<TColor>(GetPixel(row.Canvas()->Handle(), x, y));
+    };
+    const int middle = 24 + (199 - 24) / 2;
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        combo->SetEnabled(enabled);
+        combo->DrawRowOn(&row, 0);
+        const TColor ink = ColorToRGB(enabled ? clWindowText : clBtnShadow);
+        for (int y = 0; y < 16; ++y) EXPECT_EQ(ink, pixel(middle - 2, y)) << y;
+        int nameInk = 0, sampleInk = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 24; x < middle - 4; ++x) nameInk += pixel(x, y) == ink;
+            for (int x = middle; x < 199; ++x) sampleInk += pixel(x, y) == ink;
+        }
+        EXPECT_GT(nameInk, 5);
+        EXPECT_GT(sampleInk, 5);
+    }
+}
+
 }  // namespace
