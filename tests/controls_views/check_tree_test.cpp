@@ -101,6 +101,46 @@ TEST_F(CheckTreeTest, WithoutCascadingOneNodeChangesAndTheCascadeStillCompletes)
     EXPECT_EQ(completed, std::vector<TTreeNode*>{nodeA});
 }
 
+// Setting one node: SetNodeCheckState asks and reports even for the state it has; forcing
+// neither asks nor reports an unchanged state; neither cascades. Pushing the leaves' states
+// upwards again makes the ancestors follow them.
+TEST_F(CheckTreeTest, OneNodesStateAndTheLeavesPushedUpwards) {
+    AddTree();
+    int asked = 0, reported = 0;
+    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) { ++asked; };
+    tree->OnStateChange = [&](TObject*, TTreeNode*, TUiCheckState) { ++reported; };
+    tree->SetNodeCheckState(a1, csUnchecked);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(1, reported);
+    tree->ForceCheckState(a1, csChecked);
+    EXPECT_EQ(1, asked) << "forcing does not ask";
+    EXPECT_EQ(2, reported);
+    tree->ForceCheckState(a1, csChecked);
+    EXPECT_EQ(2, reported) << "nothing when the node has the state";
+    EXPECT_EQ(S(nodeA), csUnchecked) << "no cascade";
+    tree->UpdateChildrenCascadingStates(root);
+    EXPECT_EQ(S(nodeA), csPartiallyChecked);
+    EXPECT_EQ(S(root), csPartiallyChecked);
+    EXPECT_EQ(S(a2), csUnchecked);
+}
+
+TEST_F(CheckTreeTest, FilesCarryTheTreeAndAMissingFileLeavesItAlone) {
+    AddTree();
+    tree->ToggleCheckState(nodeB);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const AnsiString file = AnsiString(folder) + "check_tree_test.txt";
+    tree->SaveToFile(file);
+    auto* copy = Add<TUiCheckTree>(240, 10, 150, 200);
+    copy->LoadFromFile(file);
+    DeleteFileA(file.c_str());
+    ASSERT_EQ(copy->Items()->Count(), 5);
+    EXPECT_EQ(copy->Items()->Item(4)->Text(), "B");
+    EXPECT_EQ(copy->Items()->Item(4)->StateIndex(), csChecked);
+    EXPECT_THROW(copy->LoadFromFile(file), EFOpenError);
+    EXPECT_EQ(copy->Items()->Count(), 5);
+}
+
 TEST_F(CheckTreeTest, AVetoKeepsEveryStateButTheWalkStillAsksEveryAncestor) {
     AddTree();
     std::vector<TTreeNode*> asked;
