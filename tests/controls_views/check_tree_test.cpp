@@ -269,6 +269,15 @@ TEST_F(CheckTreeTest, AddingLinesFollowsTheirIndentation) {
     EXPECT_EQ(strings[3], "\tFour");
     EXPECT_EQ(tree->Items()->Item(3)->Parent(), tree->Items()->Item(0));
     EXPECT_EQ(strings[4], "Five");
+    strings.Insert(2, "\tNew");  // before Three, as its sibling, the text as it stands
+    EXPECT_EQ(strings[2], "\t\t\tNew");
+    EXPECT_EQ(tree->Items()->Item(2)->Text(), "\tNew");
+    int data = 0;
+    strings.PutObject(4, reinterpret_cast<TObject*>(&data));
+    EXPECT_EQ(tree->Items()->Item(4)->Data(), &data);
+    strings.Delete(0);  // with its subtree
+    ASSERT_EQ(strings.Count(), 1);
+    EXPECT_EQ(strings[0], "Five");
 }
 
 TEST_F(CheckTreeTest, MouseTogglesOnlyOnTheBoxWithPressAndReleaseInside) {
