@@ -1,11 +1,14 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
 // Set button and its looks.
 #include "UiTimePicker.h"
+#include "UiUtils.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -252,6 +255,42 @@ TEST_F(TimePickerTest, PropertiesSurviveAStreamRoundTrip) {
     EXPECT_EQ(copy->RestrictMinutesBy(), 15);
     EXPECT_TRUE(copy->ShowSetButton());
     EXPECT_EQ(copy->CaptionSet(), "&OK");
+}
+
+SIZE TextSize(TFont* font, const char* text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+// The picker takes its natural size from the font and the Set caption, and lays out AM, PM and
+// the clock face in it.
+TEST_F(TimePickerTest, SizeAndLayoutFollowTheFont) {
+    const SIZE zero = TextSize(picker->Font(), "0");
+    EXPECT_EQ(14 * zero.cy + 8, picker->Height());
+    EXPECT_EQ(std::max(13 * (zero.cx + 6), 24 * zero.cx), picker->Width());
+    picker->SetCaptionSet("Take this time now");
+    EXPECT_EQ(std::max(13 * (zero.cx + 6), (2 * 18 + 16) * zero.cx), picker->Width());
+    const int fh = GetMinFontHeight(picker->Font());
+    const TRect am = picker->AMRect();
+    EXPECT_EQ(TRect(5, picker->Height() - fh - 9, 5 + TextSize(picker->Font(), "AM").cx + 14,
+                    picker->Height() - 5),
+              am);
+    const TRect pm = picker->PMRect();
+    EXPECT_EQ(am.Right + 5, pm.Left);
+    EXPECT_EQ(TextSize(picker->Font(), "PM").cx + 14, pm.Width());
+    EXPECT_EQ(TRect(pm.Right + (picker->Width() - 5 - pm.Right) / 3, am.Top,
+                    picker->Width() - 5, am.Bottom),
+              picker->SetRect());
+    const int space = am.Top - (fh + 4) - 10;
+    const int radius = std::min((picker->Width() - 10) / 2, space / 2);
+    const TPoint centre((picker->Width() - 10) / 2 + 5, fh + 4 + 3 + space / 2);
+    EXPECT_EQ(TRect(centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius),
+              picker->FaceRect());
 }
 
 TEST_F(TimePickerTest, Looks) {
