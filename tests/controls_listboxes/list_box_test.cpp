@@ -273,8 +273,11 @@ TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {
     ASSERT_NE(nullptr, hint);
     RECT shown;
     GetWindowRect(hint, &shown);
-    const TPoint row = list->ClientToScreen(TPoint(0, list->ItemRect(1).Top));
+    const TRect item = list->ItemRect(1);
+    const TPoint row = list->ClientToScreen(TPoint(0, item.Top));
     EXPECT_EQ(row.X - 1, shown.left);
+    const int height = shown.bottom - shown.top;
+    EXPECT_EQ(row.Y + (item.Height() - height) / 2 - 2, shown.top) << "centred on the row, 2 up";
     moveOver(0);
     EXPECT_EQ(nullptr, ShownWindowWithText(expanded));
     list->SetShowItemHints(false);
