@@ -51,7 +51,8 @@ const bool tabbedPropertiesRegistered = [] {
 // TUiTabStopList
 
 TUiTabStopList::TUiTabStopList(TUiCustomTabbedListBox* listBox) : listBox_(listBox) {
-    // Unsorted: every stop set by hand or read from a form is kept, equal ones too.
+    // Unsorted, and every stop set by hand or read from a form is kept, equal ones too: the
+    // integer list's default would drop a repeated stop, moving every later stop a column.
     SetDuplicates(dupAccept);
     SetMax(2147483647);
     SetMin(-2147483647);
