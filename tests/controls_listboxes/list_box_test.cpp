@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UiColors.h"
 #include "UiCommon.h"
 #include "UiUtils.h"
 #include "list_fixture.h"
@@ -256,6 +257,32 @@ TEST_F(ListBoxTest, RowsAreDrawnInTheirStatesColours) {
         const Count c = count(WindowShot(list), row, clHighlight, clHighlightText);
         EXPECT_GT(c.text, 5) << "the text in the highlight text colour";
         EXPECT_GT(c.paper, 10 * c.other) << "the rest in the highlight";
+    }
+}
+
+// With gradients a group row fades from the group colour on its left to the list's colour on its
+// right; right to left the other way round.
+TEST_F(ListBoxTest, GroupRowsFadeFromTheGroupColourToTheListsColour) {
+    ASSERT_TRUE(FullColorSupported);
+    auto* list = MakeList({"//"});
+    list->SetGroupColor(clRed);
+    list->SetShowGroups(true);
+    list->SetItemIndex(-1);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    const TRect row = list->ItemRect(0);
+    const int y = frame + (row.Top + row.Bottom) / 2;
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft);
+        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+        WindowShot shot(list);
+        const TColor left = shot.At(frame + row.Left + 1, y);
+        const TColor right = shot.At(frame + row.Right - 2, y);
+        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
+        EXPECT_GT(GetRValue(red), 0xE0);
+        EXPECT_LT(GetGValue(red), 0x30);
+        EXPECT_GT(GetGValue(white), 0xE0);
+        EXPECT_GT(GetBValue(white), 0xE0);
     }
 }
 
