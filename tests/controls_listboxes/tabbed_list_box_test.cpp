@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UiColors.h"
 #include "UiTabbedListBox.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
@@ -168,6 +169,45 @@ TEST_F(TabbedListTest, OwnerDrawnCellsStartAtTheirStops) {
         EXPECT_GE(ink - frame, stop) << row;
         EXPECT_LE(ink - frame, stop + 3) << row;
     }
+}
+
+// A group row fades from the group colour on the left to the list's colour on the right (the
+// other way round right to left); selected, it takes the highlight and its caption the highlight
+// text colour.
+TEST_F(TabbedListTest, GroupRowsFadeAndTakeTheHighlightWhenSelected) {
+    ASSERT_TRUE(FullColorSupported);
+    auto* list = MakeTabbed({"//Group\tcell"});
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetShowGroups(true);
+    list->SetGroupColor(clRed);
+    list->SetItemIndex(-1);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    const TRect row = list->ItemRect(0);
+    const int y = frame + row.Top + 1;
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft);
+        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+        WindowShot shot(list);
+        const TColor left = shot.At(frame + row.Left + 1, y);
+        const TColor right = shot.At(frame + row.Right - 2, y);
+        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
+        EXPECT_GT(GetRValue(red), 0xE0);
+        EXPECT_LT(GetGValue(red), 0x30);
+        EXPECT_GT(GetGValue(white), 0xE0);
+        EXPECT_GT(GetBValue(white), 0xE0);
+    }
+    list->SetBiDiMode(bdLeftToRight);
+    list->SetItemIndex(0);
+    WindowShot shot(list);
+    int highlight = 0, text = 0;
+    for (int py = frame + row.Top + 1; py < frame + row.Bottom - 1; ++py)
+        for (int px = frame + row.Left + 1; px < frame + row.Right - 1; ++px) {
+            highlight += shot.At(px, py) == ColorToRGB(clHighlight);
+            text += shot.At(px, py) == ColorToRGB(clHighlightText);
+        }
+    EXPECT_GT(highlight, row.Width() * (row.Height() - 2) / 2);
+    EXPECT_GT(text, 5);
 }
 
 TEST_F(TabbedListTest, EqualStopsAreKeptByHandAndThroughAStream) {
