@@ -181,4 +181,49 @@ TEST_F(FontListTest, PreviewShowsWhileThePressLasts) {
     EXPECT_EQ(nullptr, list->PreviewEdit());
 }
 
+// What the preview shows: the preview text centred ("AaBbYyZz" when empty, "AaBbYy" when it is
+// too wide for the panel), or the preview edit's selection left-aligned. The control hides the
+// panel when asked to.
+TEST_F(FontListTest, PreviewTextAndTheRequestToHide) {
+    auto* list = MakeFontList();
+    list->SetShowStyle(ssFontPreview);
+    TUiPreviewFontPanel* panel = list->PreviewPanel();
+    const TPoint p = RowCentre(list, 1);
+    auto press = [&] {
+        PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+        Pump();
+    };
+    auto release = [&] {
+        PostMessageA(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
+        Pump();
+    };
+    const struct {
+        const char* previewText;
+        const char* shown;
+    } cases[] = {{"", "AaBbYyZz"},
+                 {"Radon", "Radon"},
+                 {"A preview text far wider than the panel", "AaBbYy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.previewText);
+        list->SetPreviewText(c.previewText);
+        press();
+        EXPECT_STREQ(c.shown, panel->Caption().c_str());
+        EXPECT_EQ(taCenter, panel->Alignment());
+        release();
+    }
+    auto* edit = Add<TEdit>(10, 200, 120, 21);
+    edit->SetText("Hello world");
+    edit->SetSelStart(6);
+    edit->SetSelLength(3);
+    list->SetPreviewEdit(edit);
+    press();
+    EXPECT_STREQ("wor", panel->Caption().c_str());
+    EXPECT_EQ(taLeftJustify, panel->Alignment());
+    ASSERT_TRUE(panel->PanelVisible());
+    list->Perform(CM_HIDEPREVIEWPANEL, 0, 0);
+    EXPECT_FALSE(panel->PanelVisible());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+    release();
+}
+
 }  // namespace
