@@ -1,6 +1,7 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
 // Set button and its looks.
 #include "UiTimePicker.h"
+#include "UiThemeSrv.h"
 #include "UiUtils.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_filer.h"
@@ -304,6 +305,30 @@ TEST_F(TimePickerTest, Looks) {
     EXPECT_EQ(shot.At(hourHand.X - face.Width() / 10, hourHand.Y), ColorToRGB(clWindowText));
     const TPoint empty = AtClock(225);
     EXPECT_EQ(shot.At(empty.X, empty.Y), ColorToRGB(clBtnFace)) << "the face";
+}
+
+// The time caption: a band in ButtonColor at the top with the time in ButtonFontColor; without
+// ShowTime the face moves up into its place.
+TEST_F(TimePickerTest, TheTimeCaptionIsABandInTheButtonColours) {
+    ASSERT_FALSE(ThemeServices()->GetThemesEnabled());
+    picker->SetTime(EncodeTime(10, 0, 0, 0));
+    picker->SetButtonColor(clYellow);
+    picker->SetButtonFontColor(clRed);
+    const int bandBottom = GetMinFontHeight(picker->Font()) + 4;
+    auto count = [&](const WindowShot& shot, TColor color) {
+        int n = 0;
+        for (int y = 0; y < bandBottom; ++y)
+            for (int x = 0; x < picker->Width(); ++x) n += shot.At(x, y) == color;
+        return n;
+    };
+    const WindowShot shown(picker);
+    EXPECT_GT(count(shown, clYellow), picker->Width() * bandBottom / 3);
+    EXPECT_GT(count(shown, clRed), 5) << "the time's text";
+    const int faceTop = picker->FaceRect().Top;
+    picker->SetShowTime(false);
+    const WindowShot hidden(picker);
+    EXPECT_EQ(0, count(hidden, clYellow));
+    EXPECT_LT(picker->FaceRect().Top, faceTop);
 }
 
 }  // namespace

@@ -359,15 +359,6 @@ void TUiCustomListBox::DrawListItem(int index, TRect rect, TOwnerDrawState state
         DefaultDrawItem(index, rect, state);
 }
 
-HDC TUiCustomListBox::TextDC() {
-    TCanvas* canvas = ItemCanvas();
-    HDC dc = canvas->Handle();
-    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
-    SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));
-    SetBkMode(dc, canvas->Brush()->Style() == bsClear ? TRANSPARENT : OPAQUE);
-    return dc;
-}
-
 void TUiCustomListBox::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
     TCanvas* canvas = ItemCanvas();
     canvas->FillRect(rect);
@@ -378,7 +369,7 @@ void TUiCustomListBox::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
         r.right -= 2;
     else
         r.left += 2;
-    DrawTextA(TextDC(), text.c_str(), text.Length(), &r,
+    DrawTextA(TextReadyDC(canvas), text.c_str(), text.Length(), &r,
               DrawTextBiDiModeFlags(DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX));
 }
 
@@ -409,7 +400,7 @@ void TUiCustomListBox::DrawGroupCaption(int index, TRect rect) {
     TCanvas* canvas = ItemCanvas();
     const TBrushStyle brushStyle = canvas->Brush()->Style();
     canvas->Brush()->SetStyle(bsClear);
-    HDC dc = TextDC();
+    HDC dc = TextReadyDC(canvas);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
     const AnsiString caption = ItemCaption(index);

@@ -104,9 +104,6 @@ protected:
     AnsiString RowText(int index);
     bool InItemsUpdate() { return Items()->UpdateCount() > 0; }
     TControlCanvas* ItemCanvas() { return static_cast<TControlCanvas*>(Canvas()); }
-    // The item canvas's DC readied for text drawn on it directly: the font's colour, and the
-    // brush's colour behind the text unless the brush is clear.
-    HDC TextDC();
     // Draws a group row's caption (prefix removed) with the flags of a plain row.
     void DrawGroupCaption(int index, TRect rect);
 
