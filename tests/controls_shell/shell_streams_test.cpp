@@ -44,12 +44,12 @@ const Rows framingRows = {
     {"FrameControllerNotifications", pkSet, "fcpFrameColor,fcpFrameHotColor"},
     {"FrameController", pkComponent, "TUiFrameController"}};
 
-// Every windowed control's properties but the caption, which the item controls do not have,
-// and the colour: a disabled framed control stores no colour of its own, and the samples
-// disable it. Whether it takes its parent's colour is always stored.
+// Every windowed control's properties but the caption, which the item controls do not have.
+// A framed control stores its own colour also while disabled (as the samples leave it), and
+// whether it takes its parent's colour always.
 const Rows& ItemControlRows() {
     static const Rows rows =
-        JoinRows({RowsWithout(WinControlRows(), {"Caption", "Color", "ParentColor"}),
+        JoinRows({RowsWithout(WinControlRows(), {"Caption", "ParentColor"}),
                   {{"ParentColor", pkBool, "False"}}});
     return rows;
 }
@@ -61,7 +61,7 @@ const Rows& ItemControlRows() {
 const Rows& ShellTreeRows() {
     static const Rows rows = JoinRows(
         {RowsWithout(TreeViewRows(), {"Images", "Items", "ShowRoot", "Color", "ParentColor"}),
-         RowsNamed(ItemControlRows(), {"ParentColor"}),
+         RowsNamed(ItemControlRows(), {"Color", "ParentColor"}),
          framingRows,
          {{"ShowRoot", pkBool, "True"},
           {"SelectionPen.Color", pkColor, "clBlack"},
@@ -161,17 +161,17 @@ TEST(ShellControlsPublished, EveryClassPublishesWhatItsDocumentationListsAndRead
     ExpectPublishedClassesMatch({
         // Expanding and selecting automatically rule each other out.
         {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoSelect", pkBool, "True"}}}),
-         {"AutoExpand", "Color"}},
+         {"AutoExpand"}},
         {"TUiShellTree", JoinRows({ShellTreeRows(), {{"AutoExpand", pkBool, "True"}}}),
-         {"AutoSelect", "Color"}},
-        {"TUiShellList", ShellListRows(), {"Color"}},
+         {"AutoSelect"}},
+        {"TUiShellList", ShellListRows()},
         // A combo links a list or a tree, never both.
         {"TUiShellCombo",
          JoinRows({ShellComboRows(), {{"ShellList", pkComponent, "TUiShellList"}}}),
-         {"ShellTree", "Color"}},
+         {"ShellTree"}},
         {"TUiShellCombo",
          JoinRows({ShellComboRows(), {{"ShellTree", pkComponent, "TUiShellTree"}}}),
-         {"ShellList", "Color"}},
+         {"ShellList"}},
         {"TUiSelectFolderDialog",
          JoinRows({ComponentRows(), dialogTitleAndGeometry,
                    {{"BaseFolder", pkObject, "My Documents", DesignateMyDocuments},
