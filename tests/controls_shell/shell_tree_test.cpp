@@ -153,6 +153,24 @@ TEST_F(ShellTreeControlTest, HiddenFolderIsAddedWhenSelectedByPath) {
     EXPECT_TRUE(tree->Selected()->Cut());
 }
 
+// A folder on the way that the add-item event refuses ends the walk on its parent; the node
+// the parent's filling inserted last is not taken for it.
+TEST_F(ShellTreeControlTest, SelectingAPathThroughARefusedFolderStopsAtItsParent) {
+    ASSERT_TRUE(ForceDirectories(Path("Sub\\Other")));
+    TUiShellTree* tree = MakeTree();
+    tree->OnAddItem = [](TObject*, IShellFolder_NRC* folder, LPCITEMIDLIST, LPCITEMIDLIST item,
+                         ULONG, bool& allow) {
+        AnsiString name;
+        GetItemDisplayName(folder, item, SHGDN_INFOLDER, name);
+        allow = name != "Inner";
+    };
+    tree->SetSelectedPathName(Path("Sub\\Inner"));
+    TTreeNode* sub = Child(tree->Items()->GetFirstNode(), "Sub");
+    EXPECT_EQ((std::vector<std::string>{"Other"}), Texts(sub));
+    EXPECT_EQ(sub, tree->Selected());
+    EXPECT_STREQ(Path("Sub").c_str(), tree->SelectedFolder()->GetPathName().c_str());
+}
+
 TEST_F(ShellTreeControlTest, RefreshAddsAndRemovesAndMovesTheSelectionUp) {
     TUiShellTree* tree = MakeTree();
     tree->SetSelectedPathName(Path("Sub\\Inner"));

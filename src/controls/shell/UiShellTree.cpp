@@ -480,6 +480,8 @@ void TUiCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST absIdList) {
             if (!child) {
                 TUiShellTreeData* data = GetDataFromNode(node);
                 IShellFolder_NRC* folder = data ? data->GetThisIShf() : nullptr;
+                // An item the add-item event refuses adds no node; the node inserted last
+                // before it (a sibling from the parent's filling) must not stand in for it.
                 lastNode_ = nullptr;
                 if (folder &&
                     SUCCEEDED(AddNewShellNode(folder, data->GetAbsPidl(), node, element.Get())))
