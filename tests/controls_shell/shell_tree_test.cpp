@@ -185,6 +185,20 @@ TEST_F(ShellTreeControlTest, RefreshAddsAndRemovesAndMovesTheSelectionUp) {
     EXPECT_GE(fills, 1);
 }
 
+// The refresh runs under the hourglass; the cursor is back when the fill is reported complete.
+TEST_F(ShellTreeControlTest, RefreshReportsItsCompletionWithTheCursorRestored) {
+    TUiShellTree* tree = MakeTree();
+    TCursor atStart = crDefault, atComplete = crDefault;
+    tree->OnFillStart = [&](TObject*) { atStart = Screen->Cursor(); };
+    tree->OnFillComplete = [&](TObject*) { atComplete = Screen->Cursor(); };
+    Screen->SetCursor(crCross);
+    tree->RefreshNodes();
+    EXPECT_EQ(crHourGlass, atStart);
+    EXPECT_EQ(crCross, atComplete);
+    EXPECT_EQ(crCross, Screen->Cursor());
+    Screen->SetCursor(crDefault);
+}
+
 // The tree watches whole drives (with their subtrees), which this system's notifications do
 // not report: the watcher's message is posted here as the change thread posts it.
 TEST_F(ShellTreeControlTest, ABurstOfChangeNotificationsRefreshesOnce) {

@@ -1,5 +1,6 @@
 #include "UiShellTree.h"
 
+#include <optional>
 #include <utility>
 
 #include "UiShellCombo.h"
@@ -516,7 +517,7 @@ void TUiCustomShellTree::RefreshNodes() {
         return;
     }
     if (Items()->Count() == 0) return FillItems();
-    THourglass hourglass;
+    std::optional<THourglass> hourglass(std::in_place);
     FillStart();
     TTreeNode* remembered = nullptr;
     auto finish = [&] {
@@ -525,6 +526,7 @@ void TUiCustomShellTree::RefreshNodes() {
             quickSelect_ = true;
             SetSelected(remembered);
         }
+        hourglass.reset();
         FillComplete();
     };
     ++ignoreChanges_;
