@@ -277,6 +277,31 @@ TEST_F(FileDialogTest, F5RefreshesTheLinkedTreeToo) {
     Run({ListFilled(3), expandRoot, freshInTree, Press(mrCancel)});
 }
 
+// F5 refills the list unless the user is in it; a shift key held makes the form's keys do
+// nothing.
+TEST_F(FileDialogTest, F5LeavesTheFocusedListAloneAndShiftedKeysDoNothing) {
+    int fills = 0;
+    std::vector<int> seen;
+    auto press = [&](TWinControl* focus, TShiftState shift) {
+        focus->SetFocus();
+        fills = 0;
+        uint16_t key = VK_F5;
+        form->FormKeyDown(form, key, shift);
+        seen.push_back(fills);
+    };
+    auto keys = [&] {
+        form->ShellList->OnFillComplete = [&](TObject*) { ++fills; };
+        press(form->edtFileName, {});
+        press(form->ShellList, {});
+        press(form->edtFileName, {ssShift});
+        press(form->edtFileName, {ssCtrl});
+        form->ShellList->OnFillComplete = nullptr;
+        return true;
+    };
+    Run({ListFilled(3), keys, Press(mrCancel)});
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), seen);
+}
+
 TEST_F(FileDialogTest, ATypedVirtualFolderIsEnteredThroughTheShell) {
     auto inDrives = [this] {
         return ShellCSIDLEqualsIdList(form->ShellList->Folder()->GetIdList(), csidlDrives);
