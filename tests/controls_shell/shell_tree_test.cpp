@@ -1,3 +1,4 @@
+#include "UiShellList.h"
 #include "UiShellTree.h"
 #include "shell_controls_fixture.h"
 #include "stream_checks.h"
@@ -197,6 +198,23 @@ TEST_F(ShellTreeControlTest, RefreshReportsItsCompletionWithTheCursorRestored) {
     EXPECT_EQ(crCross, atComplete);
     EXPECT_EQ(crCross, Screen->Cursor());
     Screen->SetCursor(crDefault);
+}
+
+// Emptying the tree tells the linked list nothing: its folder stays the one last selected.
+TEST_F(ShellTreeControlTest, ClearingTheNodesLeavesTheLinkedListsFolder) {
+    TUiShellTree* tree = MakeTree();
+    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+    tree->SetShellList(list);
+    tree->SetSelectedPathName(Path("Sub\\Inner"));
+    tree->Synchronize(true);
+    ASSERT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
+    int changes = 0;
+    tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
+    tree->Items()->Clear();
+    PumpUntil([] { return false; }, 700);
+    EXPECT_EQ(0, changes);
+    EXPECT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
+    tree->SetShellList(nullptr);
 }
 
 // The tree watches whole drives (with their subtrees), which this system's notifications do
