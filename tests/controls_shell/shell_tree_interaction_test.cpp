@@ -65,6 +65,37 @@ TEST_F(ShellTreeInteractionTest, RenamingThroughTheLabelEditorRenamesTheFolder) 
                  tree->GetDataFromNode(sub->GetFirstChild())->GetPathName().c_str());
 }
 
+// A refresh asked for while a label is edited waits for the rename, and runs after it with the
+// cursor back; after a cancelled edit too.
+TEST_F(ShellTreeInteractionTest, ARefreshAskedForWhileRenamingRunsAfterTheRename) {
+    TTreeNode* sub = Child(root, "Sub");
+    tree->SetSelected(sub);
+    tree->SetFocus();
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    ASSERT_TRUE(ForceDirectories(Path("Fresh")));
+    tree->RefreshNodes();
+    EXPECT_EQ(nullptr, Child(root, "Fresh"));
+    TCursor atComplete = crDefault;
+    tree->OnFillComplete = [&](TObject*) { atComplete = Screen->Cursor(); };
+    Screen->SetCursor(crCross);
+    SetWindowTextA(tree->EditHandle(), "Renamed");
+    sub->EndEdit(false);
+    Application->ProcessMessages();
+    EXPECT_STREQ("Renamed", sub->Text().c_str());
+    EXPECT_NE(nullptr, Child(root, "Fresh"));
+    EXPECT_EQ(crCross, atComplete);
+    Screen->SetCursor(crDefault);
+
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    ASSERT_TRUE(ForceDirectories(Path("Fresher")));
+    tree->RefreshNodes();
+    sub->EndEdit(true);
+    Application->ProcessMessages();
+    EXPECT_NE(nullptr, Child(root, "Fresher"));
+}
+
 TEST_F(ShellTreeInteractionTest, TheRootOpensNoEditorAndF5Refreshes) {
     tree->SetSelected(root);
     tree->SetFocus();

@@ -721,6 +721,9 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
     case AM_DEFERREDFILL:
         if (Items()->Count() == 0) FillItems();
         return;
+    case AM_DEFERREDREFRESH:
+        if (!IsEditing() && std::exchange(refreshDeferred_, false)) RefreshNodes();
+        return;
     case CM_DESIGNHITTEST:
         return DesignHitTest(message);
     case CN_NOTIFY:
@@ -734,6 +737,13 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         case static_cast<UINT>(NM_CLICK):
             quickSelect_ = true;
             break;
+        case TVN_ENDLABELEDITA:
+            // The editor still exists while its end is reported, so a refresh run from here
+            // would only be held back again and lost; it runs once the editor is gone, also
+            // after a cancelled edit.
+            TUiCustomTreeView::Dispatch(message);
+            if (refreshDeferred_) PostMessageA(WindowHandle(), AM_DEFERREDREFRESH, 0, 0);
+            return;
         default:
             break;
         }
@@ -1068,5 +1078,4 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
-    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }
