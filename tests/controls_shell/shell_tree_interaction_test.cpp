@@ -1,3 +1,5 @@
+#include <string>
+
 #include "UiShellTree.h"
 #include "UiShellPidls.h"
 #include "shell_controls_fixture.h"
@@ -170,6 +172,51 @@ TEST_F(ShellTreeInteractionTest, DropsOnANodeGoToThatFolder) {
     const TPoint below = tree->ClientToScreen(TPoint(100, 280));
     tree->OnDropTarget_DragEnter(data, MK_LBUTTON, POINTL{below.X, below.Y}, effect);
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    tree->OnDropTarget_DragLeave();
+    data->Release();
+}
+
+// Something dragged over a closed folder opens it once it has been held still there for the
+// system's hover time; entering and moving on at once leave it closed.
+TEST_F(ShellTreeInteractionTest, HoldingADragStillOverAFolderOpensIt) {
+    TTreeNode* sub = Child(root, "Sub");
+    ASSERT_TRUE(sub->HasChildren());
+    ASSERT_EQ(0, sub->Count());
+    IDataObject_NRC* data = FileData("a.txt");
+    const POINTL point = ScreenPointOf(sub);
+    const DWORD hoverTime = ShellControlsUnit().MouseHoverTime;
+    DWORD effect = DROPEFFECT_COPY;
+    Sleep(hoverTime + 100);
+    tree->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_FALSE(sub->Expanded());
+    Sleep(hoverTime + 100);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_TRUE(sub->Expanded());
+    EXPECT_EQ(1, sub->Count());
+    tree->OnDropTarget_DragLeave();
+    data->Release();
+}
+
+// Near the top or bottom edge the dragged-over tree scrolls a line, at most every 100 ms.
+TEST_F(ShellTreeInteractionTest, DraggingNearAnEdgeScrollsALineAtATime) {
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(ForceDirectories(Path(("Many" + std::to_string(i)).c_str())));
+    tree->RefreshNodes();
+    ASSERT_GT(root->Count(), 30);
+    HWND window = tree->Handle();
+    IDataObject_NRC* data = FileData("a.txt");
+    const TPoint nearBottom = tree->ClientToScreen(TPoint(60, tree->ClientHeight() - 5));
+    const POINTL point{nearBottom.X, nearBottom.Y};
+    DWORD effect = DROPEFFECT_COPY;
+    tree->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+    const int start = GetScrollPos(window, SB_VERT);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start, GetScrollPos(window, SB_VERT));
+    Sleep(150);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start + 1, GetScrollPos(window, SB_VERT));
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start + 1, GetScrollPos(window, SB_VERT));
     tree->OnDropTarget_DragLeave();
     data->Release();
 }

@@ -875,6 +875,9 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD 
                                                    POINTL point, DWORD& effect) {
     drop_.Enter(data, keyState);
     TTreeNode* node = NodeAtScreen(point, hoverPoint_);
+    // The hover wait starts at the entry: a time left from an earlier drag would open the folder
+    // under the pointer at the first move, without its being held still there.
+    hoverTick_ = GetTickCount();
     if (!GetDataFromNode(node) || !node->Parent()) {
         HighlightDropNode(dragNode_);
         effect = DROPEFFECT_NONE;
