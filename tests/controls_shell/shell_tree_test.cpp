@@ -217,6 +217,38 @@ TEST_F(ShellTreeControlTest, ClearingTheNodesLeavesTheLinkedListsFolder) {
     tree->SetShellList(nullptr);
 }
 
+// Arrowing through the folders updates the linked list once, half a second after the last
+// key; a click updates it at once.
+TEST_F(ShellTreeControlTest, KeyedSelectionUpdatesTheLinkedListOnceAfterARest) {
+    for (const char* name : {"K1", "K2", "K3", "K4"}) ASSERT_TRUE(ForceDirectories(Path(name)));
+    TUiShellTree* tree = MakeTree();
+    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+    tree->SetShellList(list);
+    tree->Synchronize(true);
+    int fills = 0;
+    list->OnFillComplete = [&](TObject*) { ++fills; };
+    tree->SetFocus();
+    for (int i = 0; i < 4; ++i) {
+        PostKey(tree->Handle(), VK_DOWN);
+        PumpUntil([] { return false; }, 100);
+    }
+    ASSERT_STREQ("K4", tree->Selected()->Text().c_str());
+    EXPECT_EQ(0, fills);
+    EXPECT_STREQ(Path().c_str(), list->Folder()->GetPathName().c_str());
+    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 2000));
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(1, fills);
+    EXPECT_STREQ(Path("K4").c_str(), list->Folder()->GetPathName().c_str());
+
+    const TRect sub = Child(tree->Items()->GetFirstNode(), "Sub")->DisplayRect(true);
+    fills = 0;
+    PostMessageA(tree->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(sub.Left + 2, sub.Top + 2));
+    PostMessageA(tree->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(sub.Left + 2, sub.Top + 2));
+    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 300));
+    EXPECT_STREQ(Path("Sub").c_str(), list->Folder()->GetPathName().c_str());
+    tree->SetShellList(nullptr);
+}
+
 // The tree watches whole drives (with their subtrees), which this system's notifications do
 // not report: the watcher's message is posted here as the change thread posts it.
 TEST_F(ShellTreeControlTest, ABurstOfChangeNotificationsRefreshesOnce) {
