@@ -161,7 +161,13 @@ TEST_F(ShellPlacesTest, AFolderNumberTheShellDoesNotKnowMakesNoPlace) {
 }
 
 TEST_F(FileDialogTest, ATypedNameIsChosenWhenTheUserConfirms) {
-    EXPECT_TRUE(Run({ListFilled(3), Type("a.txt"), Press(mrOk)}));
+    TCursor cursor = crHourGlass;
+    auto cursorShown = [&] {
+        cursor = Screen->Cursor();
+        return true;
+    };
+    EXPECT_TRUE(Run({ListFilled(3), cursorShown, Type("a.txt"), Press(mrOk)}));
+    EXPECT_EQ(crDefault, cursor);
     ASSERT_EQ(dialog->Files()->Count(), 1);
     EXPECT_TRUE(SameText(dialog->GetFilename(), Path("a.txt"))) << dialog->GetFilename().c_str();
 }
