@@ -27,7 +27,8 @@ class TDynamicHTMLHelp : public TComponent {
 
     bool Loaded() const { return entryPoint_ != nullptr; }
     const AnsiString& LastError() const { return lastError_; }
-    POINT PopupPosition() const { return popup_.pt; }
+    // The record kept across text pop-ups: the last context number and pop-up position.
+    const HH_POPUP& PopupRecord() const { return popup_; }
     const AnsiString& htmlHelpFile() const { return htmlHelpFile_; }
     void SethtmlHelpFile(const AnsiString& fileName) { htmlHelpFile_ = fileName; }
     const AnsiString& ControlVersion() const { return controlVersion_; }

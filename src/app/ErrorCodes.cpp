@@ -66,6 +66,7 @@ void TErrorCodesForm::CreateControls() {
     UiGroupBox5 = PlaceControl<TUiGroupBox>(this, MonitorSheet, "UiGroupBox5", 0, 0, 633, 22);
     UiGroupBox5->SetAlign(alTop);
     UiGroupBox5->SetGroupBoxStyle(gsBanner);
+    UiGroupBox5->SetBorderSides(SideBit(sdBottom));
     UiGroupBox5->SetCaption("Notices From The Monitor");
     UiGroupBox5->Font()->SetStyle({fsBold});
     UiGroupBox5->Font()->SetHeight(-13);

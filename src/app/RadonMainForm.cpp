@@ -191,6 +191,16 @@ TUiGroupBox* Group(TComponent* owner, TWinControl* parent, const AnsiString& nam
     return group;
 }
 
+// A fixed text of the Inspection sheet: its words wrap inside the place it is given.
+TUiLabel* FixedText(TComponent* owner, TWinControl* parent, const AnsiString& name,
+                    const AnsiString& caption, int x, int y, int w, int h = 15) {
+    TUiLabel* label = MakeLabel(owner, parent, name, caption, x, y, w, h);
+    label->SetAutoSize(false);
+    label->SetBounds(x, y, w, h);
+    label->SetWordWrap(true);
+    return label;
+}
+
 }  // namespace
 
 TRadonMainForm::TRadonMainForm(TComponent* owner) : TForm(owner) {
@@ -488,22 +498,25 @@ void TRadonMainForm::CreateInspectionSheet() {
     InspectorInfo = MakeLabel(this, company, "InspectorInfo", "", 10, 22, 416, 104);
 
     TUiGroupBox* risk = Group(this, sheet, "UiGroupBox5", "Radon Risk Information", 6, 338, 420, 170);
-    MakeLabel(this, risk, "labelRadonRiskInfo", RadonRiskText, 10, 24, 400, 144);
+    FixedText(this, risk, "labelRadonRiskInfo", RadonRiskText, 10, 24, 400, 144);
 
     TUiGroupBox* protocols = Group(this, sheet, "UiGroupBox6",
                                    "Understanding Time-Sensitive Testing Protocols", 434, 384,
                                    436, 214);
-    MakeLabel(this, protocols, "UiLabel21", "Continuous Monitor Results:", 10, 24, 400);
-    MakeLabel(this, protocols, "labelResult1", "Single test result average 4.0 pCi/l or more", 10, 44, 280);
-    MakeLabel(this, protocols, "UiLabel30", "Fix the home", 292, 44, 140);
-    MakeLabel(this, protocols, "labelResult2",
-         "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62, 280);
-    MakeLabel(this, protocols, "UiLabel31", "Consider fixing the home", 292, 62, 140);
-    MakeLabel(this, protocols, "labelResult3",
+    FixedText(this, protocols, "UiLabel21", "Continuous Monitor Results:", 10, 24, 400);
+    FixedText(this, protocols, "labelResult1", "Single test result average 4.0 pCi/l or more", 10, 44, 280);
+    FixedText(this, protocols, "UiLabel30", "Fix the home", 292, 44, 140);
+    // Wide enough for its trailing spaces too, which run invisibly under the advice beside it:
+    // a narrower place would wrap the line and push its last word out of sight.
+    FixedText(this, protocols, "labelResult2",
+              "Single test result average between 2.0 and 4.0 pCi/l                  ", 10, 62,
+              360);
+    FixedText(this, protocols, "UiLabel31", "Consider fixing the home", 292, 62, 140);
+    FixedText(this, protocols, "labelResult3",
          "Less than 4.0 pCi/l: confirm the low result by testing again at least every two years "
          "and whenever significant changes to the home structure or mechanical systems occur.",
          10, 86, 416, 58);
-    MakeLabel(this, protocols, "labelResult4",
+    FixedText(this, protocols, "labelResult4",
          "Test during different seasons and different weather conditions to reduce your risk of "
          "exposure.",
          10, 148, 416, 44);
@@ -514,7 +527,7 @@ void TRadonMainForm::CreateInspectionSheet() {
                                          "* Closed House Conditions Met",
                                          "* Non-Interference Agreement"};
     for (int i = 0; i < 3; ++i)
-        MakeLabel(this, documents, documentNames[i], documentTexts[i], 10, 24 + 18 * i, 400);
+        FixedText(this, documents, documentNames[i], documentTexts[i], 10, 24 + 18 * i, 400);
 }
 
 void TRadonMainForm::CreatePicturesSheet() {

@@ -101,14 +101,17 @@ class TRadonMainForm : public TForm {
     AnsiString CompanyBlockText();
     AnsiString InspectorInfoText();
     AnsiString ReadFieldValue(TStream& stream);
-    // The readings as text: counts for the test data file, or converted for the user.
+    // The readings as text: counts for the test data file, or converted for the user. Only
+    // Copy Raw Data puts it on the clipboard: the file commands write it straight, since the
+    // clipboard is the user's and any program may change it between a put and a read back.
     AnsiString BuildRawDataText(bool convert);
     void CopyDatamnuClick(TObject* sender);
     void WriteRawDatasubmnuClick(TObject* sender);
     AnsiString ProductVersionText();
     // Runs SaveDialog1 for a text file: the chosen name ending in ".txt", empty when cancelled.
     AnsiString ChooseTextFileToSave();
-    // Writes the file whole; a failure is shown in a message box and gives false.
+    // Writes the file whole; a failure is shown in a message box and gives false, so that no
+    // one takes a file that was never written for saved.
     bool WriteTextFile(const AnsiString& fileName, const AnsiString& text);
 
     // The report and where its pages go (ReportCommands.cpp, ReportPainter.cpp).

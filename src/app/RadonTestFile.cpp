@@ -52,8 +52,9 @@ void ShowWindowFields(const TRadonMainForm& form, const TTestFileWindow& window)
     }
 }
 
-// Runs a step of opening a file; any failure, the class library's or another, is shown behind
-// the open error text and gives false.
+// Runs a step of opening a file; any failure, the class library's or another, a file that
+// cannot be opened included, is shown behind the open error text and gives false: the window
+// would otherwise go on showing the earlier test as if it were the chosen file's.
 template <class Step> bool OpenStep(Step step) {
     AnsiString failure;
     try {
@@ -91,6 +92,9 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
         return;
     }
     if (!BuildCustomerText()) return;
+    // The whole text is built before a file is chosen: a test whose readings cannot be written
+    // (an interval without hours) raises here, before any file is touched, so no file is left
+    // cut after its header.
     if (!AcceptAveragesOfTheFile(*this)) return;
     const AnsiString fileName = ChooseTextFileToSave();
     if (fileName.IsEmpty()) return;

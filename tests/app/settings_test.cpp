@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Radon.h"
 #include "SettingsFile.h"
 #include "cl_except.h"
+#include "cl_forms.h"
+#include "cl_sys.h"
 
 namespace {
 
@@ -158,6 +161,36 @@ TEST_F(SettingsFileTest, ANonNumericLevelWritesNothing) {
     entry.ActionLevelText = "four";
     EXPECT_THROW(WritePrintSettings(ini, entry), Exception);
     EXPECT_TRUE(Lines().empty());
+}
+
+// The program's own settings file: its port reaches the closed monitor object, which writes its
+// current port back.
+TEST(SettingsFilePort, TheStoredPortReachesTheMonitorObjectAndItsPortIsWrittenBack) {
+    TRadon* const previous = Monitor;
+    Monitor = new TRadon(nullptr);
+    const AnsiString file = SettingsFileName();
+    EXPECT_EQ(file, ChangeFileExt(Application->ExeName(), ".INI"));
+    const struct {
+        const char* contents;
+        uint32_t port;
+    } cases[] = {{nullptr, 1}, {"[ComPort]\r\nPort=0x3\r\n", 3},
+                 {"[ComPort]\r\nPort=three\r\n", 1}, {"[ComPort]\r\nPort=6\r\n", 6}};
+    for (const auto& c : cases) {
+        DeleteFileA(file.c_str());
+        if (c.contents) std::ofstream(file.c_str(), std::ios::binary) << c.contents;
+        Monitor->SetPortA(9);
+        ReadPortSetting(nullptr);
+        EXPECT_EQ(Monitor->Port(), c.port) << (c.contents ? c.contents : "no file");
+    }
+    Monitor->SetPortA(7);
+    WritePortSetting();
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("ComPort", "Port", ""), "7");
+    }
+    DeleteFileA(file.c_str());
+    Monitor->Free();
+    Monitor = previous;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationWindows.h"
+#include "DynamicHTMLHelp.h"
 #include "ErrorCodes.h"
 #include "Preferences.h"
 #include "PreviewDialog.h"
@@ -31,6 +32,8 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     EXPECT_EQ(Monitor->Baud(), 57600u);
     EXPECT_EQ(Monitor->DtrControl(), dtrDisable);
     EXPECT_EQ(Monitor->RtsControl(), rtsDisable);
+    EXPECT_TRUE(static_cast<bool>(Monitor->OnPacketReceived));
+    EXPECT_EQ(Monitor->Owner(), RadonMainForm);
     EXPECT_FALSE(RadonMainForm->TestShown);
 
     RadonMainForm->UiPageControl1->SetActivePage(RadonMainForm->TabSheet1);
@@ -47,6 +50,8 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     EXPECT_EQ(RadonMainForm->StatusBar->Height(), 19);
     EXPECT_EQ(RadonMainForm->ProgressStatus->Percent(), 100);
     EXPECT_EQ(RadonMainForm->ExeDirectory, ExtractFilePath(Application->ExeName()));
+    EXPECT_EQ(RadonMainForm->DynamicHTMLHelp->htmlHelpFile(),
+              ExtractFilePath(Application->ExeName()) + "Duvor Idiv.ede");
     EXPECT_EQ(frmPreferences->ActionLevel, 4.0);
     EXPECT_EQ(frmPrintPreview->Caption(), "Print Preview");
     EXPECT_EQ(frmPrintPreview->UiPanel1->Height(), 31);
@@ -96,7 +101,9 @@ TEST(StartUpTest, AStoredPortThatCannotBeOpenedLeavesPortZero) {
     EXPECT_FALSE(Monitor->Open());
     EXPECT_EQ(Monitor->Port(), 0u);
     EXPECT_FALSE(window->TestShown);
+    EXPECT_EQ(Monitor->Owner(), window);
     window->Free();
+    EXPECT_EQ(Monitor, nullptr) << "the monitor object goes with its window";
     Monitor = previous;
     DeleteFileA(SettingsFileName().c_str());
 }

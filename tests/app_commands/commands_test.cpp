@@ -24,11 +24,14 @@
 #include "UiLabel.h"
 #include "UiMenuController.h"
 #include "UiPageControl.h"
+#include "UiPollingStatus.h"
 #include "UiProgressStatus.h"
 #include "UiRadioGroup.h"
 #include "UiStatusBar.h"
+#include "UiStatusPane.h"
 #include "UiToolButton.h"
 #include "UiToolbar.h"
+#include "UiVersionInfo.h"
 #include "cl_clipboard.h"
 #include "cl_dialogs.h"
 #include "cl_extctrls.h"
@@ -324,6 +327,236 @@ TEST_F(CommandsTest, PicturesSheetHasSixEmptySlotsInTwoRows) {
     EXPECT_TRUE(static_cast<bool>(form.ApplicationEvents1->OnHelp));
 }
 
+// Height of `text` drawn word-wrapped into `width` pixels with `label`'s font.
+int WrappedHeight(TUiLabel* label, const AnsiString& text, int width) {
+    TBitmap measure;
+    measure.Canvas()->SetFont(label->Font());
+    RECT rect = {0, 0, width, 0};
+    DrawTextA(measure.Canvas()->Handle(), text.c_str(), -1, &rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    return rect.bottom;
+}
+
+// The sheets, the Inspection sheet's captions and fixed texts, and the checklist, as the main
+// window shows them before any test: each fixed text wraps its words inside its label's place
+// and stands there whole.
+TEST_F(CommandsTest, SheetsCaptionsAndFixedTextsOfTheMainWindow) {
+    EXPECT_EQ(form.Font()->Name(), "MS Sans Serif");
+    EXPECT_EQ(form.Position(), poScreenCenter);
+    const std::pair<TUiTabSheet*, const char*> sheets[] = {{form.InspectionSheet, "Inspection"},
+                                                           {form.ChartSheet, " Chart "},
+                                                           {form.ImagesSheet, "Pictures"},
+                                                           {form.TabSheet1, "Checklist"}};
+    ASSERT_EQ(form.UiPageControl1->PageCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(form.UiPageControl1->Pages(i), sheets[i].first);
+        EXPECT_EQ(sheets[i].first->Caption(), sheets[i].second);
+    }
+    EXPECT_EQ(form.ButtonRetrive->Caption(), "Retrieve Data From Monitor");
+    EXPECT_TRUE(form.ButtonRetrive->Default());
+    EXPECT_EQ(form.UiBitBtn2->Caption(), "Close");
+    EXPECT_EQ(form.buttonClearScreen->Caption(), "Clear Screen");
+
+    const std::pair<const char*, const char*> identity[] = {
+        {"ModelNumberLB", "Model Number:"}, {"SerialNumberLB", "Serial Number:"},
+        {"CalibrationDateLB", "Calibration Date:"}, {"BatteryStatusLB", "Battery:"},
+        {"CFLB", "CF:"}};
+    for (const auto& [name, caption] : identity) {
+        auto* label = dynamic_cast<TUiLabel*>(form.FindComponent(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->Caption(), caption);
+    }
+    // Each test value label stands right of its caption, on the caption's line.
+    const std::pair<const char*, const char*> values[] = {
+        {"Start Time:", "StartDateVal"}, {"Measurements:", "NumMeasurementsVal"},
+        {"Measurement Interval:", "MeasurementIntervalVal"}, {"Hours Delayed:", "HoursDelayVal"},
+        {"Test Duration:", "TestDurationVal"}, {"Overall Average:", "LabelOverallAverage"},
+        {"EPA Average:", "LabelEPAAverage"}};
+    TWinControl* testGroup = form.StartDateVal->Parent();
+    for (const auto& [caption, name] : values) {
+        SCOPED_TRACE(caption);
+        auto* value = dynamic_cast<TUiLabel*>(form.FindComponent(name));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->Parent(), testGroup);
+        TControl* captionLabel = nullptr;
+        for (int i = 0; i < testGroup->ControlCount(); ++i) {
+            auto* label = dynamic_cast<TUiLabel*>(testGroup->Controls(i));
+            if (label && label->Caption() == caption) captionLabel = label;
+        }
+        ASSERT_NE(captionLabel, nullptr);
+        EXPECT_EQ(captionLabel->Top(), value->Top());
+        EXPECT_LE(captionLabel->Left() + captionLabel->Width(), value->Left());
+    }
+
+    // The customer's rows: a caption, the billing edit and the site edit on one line.
+    const std::pair<const char*, const char*> customerRows[] = {
+        {"Name", "CustomerNameEdit"},         {"Address 1", "CustomerAddress1Edit"},
+        {"Address 2", "CustomerAddress2Edit"}, {"City", "CustomerCityEdit"},
+        {"State/Province", "CustomerStateEdit"}, {"Zip", "CustomerZipEdit"},
+        {"Phone Number", "CustomerPhoneNumberEdit"}};
+    TWinControl* customer = form.CustomerNameEdit->Parent();
+    auto captionIn = [](TWinControl* parent, const AnsiString& caption) -> TControl* {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* label = dynamic_cast<TUiLabel*>(parent->Controls(i));
+            if (label && label->Caption() == caption) return label;
+        }
+        return nullptr;
+    };
+    TControl* billingHead = captionIn(customer, "Billing Address");
+    TControl* siteHead = captionIn(customer, "Site Address");
+    ASSERT_TRUE(billingHead && siteHead);
+    for (const auto& [caption, name] : customerRows) {
+        SCOPED_TRACE(name);
+        auto* billing = dynamic_cast<TUiEdit*>(form.FindComponent(name));
+        auto* site = dynamic_cast<TUiEdit*>(form.FindComponent(AnsiString("Site") + name));
+        TControl* rowCaption = captionIn(customer, caption);
+        ASSERT_TRUE(billing && site && rowCaption);
+        EXPECT_EQ(billing->Parent(), customer);
+        EXPECT_EQ(site->Parent(), customer);
+        EXPECT_EQ(billing->Top(), site->Top());
+        EXPECT_LT(rowCaption->Left(), billing->Left());
+        EXPECT_LT(billing->Left(), site->Left());
+        EXPECT_GE(billingHead->Left(), billing->Left() - 2);
+        EXPECT_GE(siteHead->Left(), site->Left() - 2);
+    }
+
+    const std::pair<const char*, const char*> fixedTexts[] = {
+        {"labelRadonRiskInfo",
+         "Radon is the second leading cause of lung cancer, after smoking.  The US EPA and "
+         "Surgeon General strongly recommend taking further action when a homes radon test "
+         "results are 4.0 pCi/l or greater.  The concentration of radon in the home is measured "
+         "in picocuries per liter of air (pCi/l).  Radon levels less than 4.0 pCi/l still pose "
+         "some risk and in many cases may be reduced.  If the radon level in the home is between "
+         "2.0 and 4.0 pCi/l, the EPA still recommends that you consider fixing the home.  The "
+         "average indoor radon level is estimated to be about 1.3 pCi/l; roughly 0.4 pCi/l of "
+         "radon is normally found in the outside air.  The higher the home radon level, the "
+         "greater the health risk. Even homes with very high radon levels can be reduced to "
+         "below 4.0 pCi/l and many homes can be reduced to 2.0 pCi/l or less."},
+        {"UiLabel21", "Continuous Monitor Results:"},
+        {"labelResult1", "Single test result average 4.0 pCi/l or more"},
+        {"UiLabel30", "Fix the home"},
+        {"labelResult2", "Single test result average between 2.0 and 4.0 pCi/l                  "},
+        {"UiLabel31", "Consider fixing the home"},
+        {"labelResult3",
+         "Less than 4.0 pCi/l: confirm the low result by testing again at least every two years "
+         "and whenever significant changes to the home structure or mechanical systems occur."},
+        {"labelResult4",
+         "Test during different seasons and different weather conditions to reduce your risk of "
+         "exposure."},
+        {"UiLabel23", "* Prior Notice of Inspection"},
+        {"UiLabel24", "* Closed House Conditions Met"},
+        {"UiLabel26", "* Non-Interference Agreement"},
+    };
+    for (const auto& [name, text] : fixedTexts) {
+        SCOPED_TRACE(name);
+        auto* label = dynamic_cast<TUiLabel*>(form.FindComponent(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Caption(), text);
+        EXPECT_TRUE(label->WordWrap());
+        EXPECT_LE(WrappedHeight(label, text, label->Width()), label->Height()) << "shown whole";
+        EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth());
+    }
+    // The result texts and their advice stand side by side, the words of one clear of the
+    // other's.
+    for (const auto& [text, advice] : {std::pair{"labelResult1", "UiLabel30"},
+                                       std::pair{"labelResult2", "UiLabel31"}}) {
+        auto* left = static_cast<TUiLabel*>(form.FindComponent(text));
+        auto* right = static_cast<TUiLabel*>(form.FindComponent(advice));
+        TBitmap measure;
+        measure.Canvas()->SetFont(left->Font());
+        EXPECT_EQ(left->Top(), right->Top()) << text;
+        EXPECT_LT(left->Left() + measure.Canvas()->TextWidth(TrimRight(left->Caption())),
+                  right->Left())
+            << text;
+    }
+
+    const char* const checklist[] = {
+        "The location of the detector was selected so the detector was not to be disturbed "
+        "during testing.",
+        "The detector was not located near drafts caused by HVAC vents, windows and doors.",
+        "The detector was not placed near areas of excessive heat, such as a fireplace or in "
+        "direct sunlight.",
+        "The detector was placed within the breathing zone of 6 to 8 feet, 20 inches above the "
+        "floor level and 4 inches away from other objects to not impede air flow.",
+        "The detector was not placed within 1 foot  of outside walls of the home or within 3 "
+        "feet  of any windows or doors to the exterior of the home. ",
+        "The monitor was not placed in a kitchen, laundry room, root cellar, garage, crawl space "
+        "or sump area. ",
+        "Whole house fans were turned off during testing.",
+        "Portable window fans were removed or sealed in place prior to testing.",
+        "Window air conditioners were operable in recirculation mode only.",
+        "Ceiling fans, portable dehumidifiers, portable humidifiers, portable air filters, and "
+        "all window air conditioners are not operated within 20 feet of the detector.",
+    };
+    std::vector<TUiCheckBox*> boxes;
+    for (int i = 0; i < form.TabSheet1->ControlCount(); ++i)
+        if (auto* box = dynamic_cast<TUiCheckBox*>(form.TabSheet1->Controls(i)))
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 10u);
+    std::sort(boxes.begin(), boxes.end(),
+              [](TUiCheckBox* a, TUiCheckBox* b) { return a->Top() < b->Top(); });
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i]->Caption(), checklist[i]);
+        EXPECT_FALSE(boxes[i]->GetChecked());
+    }
+}
+
+// Each show of the main window reads the print preferences from the settings file again and
+// opens on the Inspection sheet, whichever sheet was shown when it was hidden.
+TEST_F(CommandsTest, EveryShowRereadsThePrintPreferencesAndOpensOnTheInspectionSheet) {
+    for (double level : {6.5, 7.25}) {
+        SCOPED_TRACE(level);
+        form.Hide();
+        Application->ProcessMessages();
+        form.UiPageControl1->SetActivePage(form.ChartSheet);
+        {
+            TIniFile ini(SettingsFileName());
+            TPrintSettingsEntry entry;
+            entry.Flags.InspectorName = "Pat Inspector";
+            entry.LetterHeadSpaceText = "0";
+            entry.ActionLevelText = FloatToStr(level);
+            WritePrintSettings(ini, entry);
+        }
+        form.Show();
+        Application->ProcessMessages();
+        EXPECT_EQ(frmPreferences->ActionLevel, level);
+        EXPECT_EQ(frmPreferences->InspectorName, "Pat Inspector");
+        EXPECT_EQ(form.UiPageControl1->ActivePage(), form.InspectionSheet);
+    }
+    static_cast<TPrintSettings&>(*frmPreferences) = TPrintSettings{};
+}
+
+// The status bar's panes left to right: the clock, the three key states, the progress bar, the
+// fixed text and the version from the program's version resource.
+TEST_F(CommandsTest, StatusBarPanesFromLeftToRight) {
+    std::vector<TControl*> panes;
+    for (int i = 0; i < form.StatusBar->ControlCount(); ++i)
+        if (form.StatusBar->Controls(i)->Visible()) panes.push_back(form.StatusBar->Controls(i));
+    std::sort(panes.begin(), panes.end(),
+              [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    ASSERT_EQ(panes.size(), 7u);
+    auto* clock = dynamic_cast<TUiClockStatus*>(panes[0]);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->Format(), "dddddd tt");
+    const TUiToggleKey keys[] = {tkCapsLock, tkNumLock, tkScrollLock};
+    for (int i = 0; i < 3; ++i) {
+        auto* key = dynamic_cast<TUiKeyStatus*>(panes[1 + i]);
+        ASSERT_NE(key, nullptr) << i;
+        EXPECT_EQ(key->Key(), keys[i]);
+    }
+    EXPECT_EQ(panes[4], form.ProgressStatus);
+    EXPECT_EQ(form.ProgressStatus->BarStyle(), bsGradient);
+    auto* text = dynamic_cast<TUiStatusPane*>(panes[5]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->Caption(), "");
+    auto* version = dynamic_cast<TUiVersionInfoStatus*>(panes[6]);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->FieldLabel(), "Version");
+    EXPECT_EQ(version->Caption(), "1.0.0");
+    EXPECT_EQ(version->Left() + version->Width(), form.StatusBar->ClientWidth());
+}
+
 // The Inspection sheet's groups are banner group boxes in the order of their captions.
 TEST_F(CommandsTest, InspectionSheetGroupsUnderGradientBanners) {
     const char* const captions[] = {"Continuous Radon Monitor", "Test Parameters",
@@ -370,7 +603,7 @@ TEST_F(CommandsTest, EveryEntryAndButtonRunsItsHandler) {
         {&F::PrinttoPDF1, nullptr, &F::PrinttoPDF1Click, {"dialog: TSaveDialog"}},
         {&F::PrintSetup1, nullptr, &F::PrintSetup1Click, {"dialog: TPrinterSetupDialog"}},
         {&F::CopyDatamnu, &F::ToolButtonCopy, &F::CopyDatamnuClick, {"clipboard: Error Flags:"}},
-        // Copying the chart comes with the chart: until then it changes nothing.
+        // The chart's bitmap takes the place of the clipboard's text.
         {&F::submnuCopyChart, &F::ToolButtonCopyChart, &F::submnuCopyChartClick, {"clipboard: "}},
         {&F::WriteRawDatasubmnu, &F::ToolButtonWrite, &F::WriteRawDatasubmnuClick,
          {"dialog: TSaveDialog"}},
@@ -419,6 +652,30 @@ TEST_F(CommandsTest, EveryEntryAndButtonRunsItsHandler) {
     }
     Monitor->CF1 = Monitor->CF2 = 0;
     form.TestFromMonitor = false;
+}
+
+// Copy Chart with no test shown puts the empty chart on the clipboard as a bitmap of the
+// chart's size, in place of the text that was there.
+TEST_F(CommandsTest, CopyChartWithoutATestCopiesTheEmptyChart) {
+    ASSERT_FALSE(form.TestShown);
+    for (const std::function<void()>& copy :
+         {std::function<void()>([&] { Choose(form.submnuCopyChart); }),
+          std::function<void()>([&] { ClickToolButton(form.ToolButtonCopyChart); })}) {
+        Clipboard()->SetAsText("the user's text");
+        copy();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+        auto* bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+        BITMAP info{};
+        const bool found = bitmap && GetObjectA(bitmap, sizeof info, &info) != 0;
+        CloseClipboard();
+        ASSERT_TRUE(found);
+        RECT chart{};
+        ASSERT_TRUE(GetWindowRect(GetWindow(form.ChartSheet->Handle(), GW_CHILD), &chart));
+        ASSERT_GT(chart.right - chart.left, 0);
+        EXPECT_EQ(info.bmWidth, chart.right - chart.left);
+        EXPECT_EQ(info.bmHeight, chart.bottom - chart.top);
+    }
 }
 
 TEST_F(CommandsTest, ViewTogglesKeepTheCheckMarkEqualToWhatIsShown) {
@@ -836,9 +1093,25 @@ TEST_F(CommandsTest, ContentsHandsTheFinderRequestToTheHelpComponent) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The program sets no pair and no list: the box shows the product name, version and copyright
+// of the program's version resource and nothing else.
 TEST_F(CommandsTest, AboutOpensTheAboutBoxModally) {
     TQMCAboutBox* box = form.QMCAboutComponent->AboutBox();
-    EXPECT_TRUE(WhileModal(box, [&] { box->OKButton->Click(); }, [&] { Choose(form.About); }));
+    EXPECT_TRUE(WhileModal(
+        box,
+        [&] {
+            EXPECT_EQ(box->ProductName->Caption(), "QMC Continuous Radon Monitor");
+            EXPECT_EQ(box->Version->Caption(), "1.0.0");
+            EXPECT_EQ(box->Copyright->Caption(), "Copyright (C) 2026 QMC");
+            EXPECT_TRUE(box->VersionStaticText->Visible());
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_FALSE(box->UserDefineText[i]->Visible()) << i;
+                EXPECT_FALSE(box->UserDefineVersion[i]->Visible()) << i;
+            }
+            EXPECT_FALSE(box->lbCustomFields->Visible());
+            box->OKButton->Click();
+        },
+        [&] { Choose(form.About); }));
     EXPECT_EQ(box->ModalResult(), mrOk);
     EXPECT_FALSE(box->Visible());
 }

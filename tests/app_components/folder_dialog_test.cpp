@@ -13,6 +13,8 @@
 #include "cl_sys.h"
 #include "test_pump.h"
 
+#include <commctrl.h>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -130,7 +132,7 @@ TEST_F(FolderDialogTest, SetPathListsTheFilesOnlyAndAFolderThatIsNotThereChanges
     EXPECT_EQ(Items(), FilesOf(other, {"c.txt"}));
 }
 
-TEST_F(FolderDialogTest, SetRootKeepsTheFolderTextAndAnEmptyTextChangesNothing) {
+TEST_F(FolderDialogTest, SetRootKeepsTheFolderTextAndAnEmptyTextLeavesTheText) {
     dialog->SetRoot(folder);
     EXPECT_EQ(dialog->RootDir(), folder);
     dialog->SetRoot("");
@@ -139,7 +141,8 @@ TEST_F(FolderDialogTest, SetRootKeepsTheFolderTextAndAnEmptyTextChangesNothing) 
     EXPECT_EQ(dialog->RootDir(), folder + "\\no such folder");
 }
 
-// Answers the first dialog box the GUI thread shows with `button`, after noting its texts.
+// Answers the first dialog box the GUI thread shows with `button`, after noting its texts and
+// the texts of its folder tree's top item and selected item.
 class BrowserAnswerer {
 public:
     explicit BrowserAnswerer(int button)
@@ -147,6 +150,8 @@ public:
     ~BrowserAnswerer() { thread_.join(); }
     bool Answered() const { return answered_; }
     const Texts& Shown() const { return shown_; }
+    const std::string& TopFolder() const { return topFolder_; }
+    const std::string& SelectedFolder() const { return selectedFolder_; }
 
 private:
     void Run(int button) {
@@ -156,6 +161,7 @@ private:
             if (!browser) continue;
             Sleep(500);  // the tree is filled and the selection made after the box shows
             EnumChildWindows(browser, &BrowserAnswerer::NoteText, reinterpret_cast<LPARAM>(this));
+            NoteTree(FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr));
             PostMessageA(browser, WM_COMMAND, button, 0);
             answered_ = true;
         }
@@ -173,6 +179,21 @@ private:
         *reinterpret_cast<HWND*>(data) = window;
         return FALSE;
     }
+    void NoteTree(HWND tree) {
+        if (!tree) return;
+        topFolder_ = ItemText(tree, TVGN_ROOT);
+        selectedFolder_ = ItemText(tree, TVGN_CARET);
+    }
+    static std::string ItemText(HWND tree, UINT which) {
+        char text[MAX_PATH] = {};
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, which, 0));
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (item.hItem) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
     static BOOL CALLBACK NoteText(HWND child, LPARAM data) {
         char text[256] = {};
         GetWindowTextA(child, text, sizeof text);
@@ -183,6 +204,8 @@ private:
     DWORD guiThread_;
     std::atomic<bool> answered_{false};
     Texts shown_;
+    std::string topFolder_;
+    std::string selectedFolder_;
     std::thread thread_;
 };
 
@@ -191,13 +214,16 @@ TEST_F(FolderDialogTest, BrowserOpensAtThePathAndOkReturnsItWithItsFiles) {
     dialog->SetPath(other);
     bool chosen = false;
     Texts shown;
+    std::string selected;
     {
         BrowserAnswerer answerer(IDOK);
         chosen = dialog->Execute();
         EXPECT_TRUE(answerer.Answered());
         shown = answerer.Shown();
+        selected = answerer.SelectedFolder();
     }
     EXPECT_TRUE(chosen);
+    EXPECT_EQ(selected, "sub");
     EXPECT_EQ(dialog->Path(), other);
     EXPECT_EQ(Items(), FilesOf(other, {"c.txt"}));
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Choose the pictures folder"), shown.end());
@@ -211,6 +237,39 @@ TEST_F(FolderDialogTest, CancelAfterAnEarlierChoiceEmptiesThePath) {
         EXPECT_TRUE(answerer.Answered());
     }
     EXPECT_EQ(dialog->Path(), "");
+}
+
+// A folder the shell cannot open drops the earlier selection, though the path text stays.
+TEST_F(FolderDialogTest, AfterAFolderThatIsNotThereTheBrowserOpensWithoutASelection) {
+    dialog->SetPath(other);
+    dialog->SetPath(folder + "\\no such folder");
+    EXPECT_EQ(dialog->Path(), other);
+    BrowserAnswerer answerer(IDCANCEL);
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(answerer.SelectedFolder(), "");
+}
+
+// The browser's tree starts at the root folder; an empty root, or one the shell cannot open,
+// starts it at the desktop.
+TEST_F(FolderDialogTest, TheBrowserStartsAtTheRootFolder) {
+    struct Case {
+        const char* root;
+        const char* top;
+    };
+    const std::string folderName = folder.SubString(folder.LastDelimiter("\\") + 1,
+                                                    folder.Length()).c_str();
+    const AnsiString missing = folder + "\\no such folder";
+    const std::pair<AnsiString, std::string> cases[] = {
+        {folder, folderName}, {"", "Desktop"}, {missing, "Desktop"}, {other, "sub"}};
+    for (const auto& [root, top] : cases) {
+        dialog->SetRoot(root);
+        BrowserAnswerer answerer(IDCANCEL);
+        EXPECT_FALSE(dialog->Execute());
+        EXPECT_TRUE(answerer.Answered());
+        EXPECT_EQ(answerer.TopFolder(), top) << root.c_str();
+    }
+    EXPECT_EQ(dialog->RootDir(), other);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ protected:
             canvas->FillRect(TRect(10, 10, 30, 30));
         };
     }
-    // Paints the control into a white bitmap of its size and returns the bitmap.
-    TOwnedPtr<TBitmap> Snapshot() {
+    // Paints the control into a bitmap of its size filled with `background` and returns it.
+    TOwnedPtr<TBitmap> Snapshot(TColor background = clWhite) {
         TOwnedPtr<TBitmap> picture(new TBitmap);
         picture->SetSize(box->Width(), box->Height());
-        picture->Canvas()->Brush()->SetColor(clWhite);
+        picture->Canvas()->Brush()->SetColor(background);
         picture->Canvas()->FillRect(TRect(0, 0, box->Width(), box->Height()));
         box->PaintTo(picture->Canvas()->Handle(), 0, 0);
         return picture;
@@ -117,12 +117,13 @@ TEST_F(PaintBoxTest, WithoutAHandlerTheBoxShowsItsColour) {
 
 TEST_F(PaintBoxTest, WhileDesignedOnlyADashedOutlineIsDrawn) {
     RenderSquare();
-    box->SetColor(clWhite);
+    box->SetColor(clYellow);
     box->IncludeState(csDesigning);
-    auto picture = Snapshot();
+    auto picture = Snapshot(clAqua);
     EXPECT_EQ(renders, 0);
     EXPECT_TRUE(box->Buffer()->Empty());
-    EXPECT_EQ(picture->Canvas()->Pixels(60, 40), clWhite);
+    // The outline leaves the inside as it was: the snapshot's colour, not the box's.
+    EXPECT_EQ(picture->Canvas()->Pixels(60, 40), clAqua);
     for (int y : {0, 79}) {
         int dashes = 0;
         for (int x = 0; x < 120; ++x) dashes += picture->Canvas()->Pixels(x, y) == clBlack;

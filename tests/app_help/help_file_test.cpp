@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DynamicHTMLHelp.h"
+#include "Radon.h"
+#include "RadonMainForm.h"
 #include "test_pump.h"
 
 #include <commctrl.h>
@@ -127,6 +129,23 @@ TEST_F(HelpViewerTest, PortDialogContextIsMappedAndAnUnmappedContextFailsQuietly
 
     EXPECT_FALSE(help->ProcessHTMLHelp(1, 4242));
     EXPECT_NE(help->LastError(), "");
+}
+
+// Closing the main window closes the help windows its help component opened.
+TEST(MainWindowHelp, ClosingTheMainWindowClosesItsHelpWindows) {
+    TRadon* const previous = Monitor;
+    auto* window = new TRadonMainForm(nullptr);
+    window->DynamicHTMLHelp->SethtmlHelpFile(HELP_FILE);
+    window->Show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(window->DynamicHTMLHelp->Loaded());
+    EXPECT_FALSE(window->DynamicHTMLHelp->ProcessHTMLHelp(11, 1000));
+    ASSERT_TRUE(PumpUntil([] { return HelpWindows().size() == 1; }));
+    window->Close();
+    EXPECT_TRUE(PumpUntil([] { return HelpWindows().empty(); }));
+    EXPECT_FALSE(window->Visible());
+    window->Free();
+    Monitor = previous;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ protected:
         form = new TErrorCodesForm(nullptr);
     }
     void TearDown() override {
+        restoreBoxHook();
         form->Free();
         TObject::Free(Monitor);
         Monitor = nullptr;
@@ -69,8 +71,22 @@ protected:
     }
     static std::string DateLine() { return std::string(DateToStr(Date()).c_str()) + "\r\n"; }
 
+    // The screen cursor at the moment each message box came up, from now on.
+    std::vector<TCursor>& RecordCursorsAtBoxes() {
+        const auto record = Hooks().ShowMessageBox;
+        Hooks().ShowMessageBox = [this, record](const AnsiString& text, const AnsiString& caption,
+                                                unsigned flags) {
+            cursorsAtBoxes.push_back(Screen->Cursor());
+            return record(text, caption, flags);
+        };
+        restoreBoxHook = [record] { Hooks().ShowMessageBox = record; };
+        return cursorsAtBoxes;
+    }
+
     TErrorCodesForm* form = nullptr;
     std::unique_ptr<testsupport::MonitorSimulator> sim;
+    std::vector<TCursor> cursorsAtBoxes;
+    std::function<void()> restoreBoxHook = [] {};
 };
 
 TEST_F(NoticesWindow, ReadShowsTheTextOfEverySetBitEachFollowedByAnEmptyLine) {
@@ -109,8 +125,10 @@ TEST_F(NoticesWindow, ClearingTellsTheUserAndLeavesTheShownNoticesUntilTheNextRe
     form->ReadCodesButton->Click();
     const Lines before = MemoLines();
     sim->ClearRequests();
+    const std::vector<TCursor>& cursors = RecordCursorsAtBoxes();
 
     form->ClearCodesButton->Click();
+    EXPECT_EQ(cursors, std::vector<TCursor>{crDefault}) << "the hourglass gone before the box";
     ASSERT_EQ(sim->Requests().size(), 1u);
     EXPECT_EQ(sim->Requests()[0].command, 65);
     EXPECT_EQ(sim->Requests()[0].subCode, 0x99);
@@ -130,6 +148,7 @@ TEST_F(NoticesWindow, AFailedExchangeShowsMonitorErrorAndKeepsWhatWasShown) {
     form->ReadCodesButton->Click();
     const Lines before = MemoLines();
     Monitor->ComClose();
+    const std::vector<TCursor>& cursors = RecordCursorsAtBoxes();
 
     for (TUiBitBtn* button : {form->ReadCodesButton, form->ClearCodesButton}) {
         Boxes().clear();
@@ -142,6 +161,8 @@ TEST_F(NoticesWindow, AFailedExchangeShowsMonitorErrorAndKeepsWhatWasShown) {
         EXPECT_TRUE(form->NoticesFound);
         EXPECT_EQ(Screen->Cursor(), crDefault);
     }
+    EXPECT_EQ(cursors, (std::vector<TCursor>{crDefault, crDefault}))
+        << "the hourglass gone before the box";
 
     Boxes().clear();
     form->SaveToLogButton->Click();
@@ -206,6 +227,7 @@ TEST_F(NoticesWindow, LaidOutWithTheFourButtonsLeftToRight) {
     EXPECT_EQ(form->UiGroupBox5->GroupStyle(), gsBanner);
     EXPECT_EQ(form->UiGroupBox5->Font()->Style(), TFontStyles{fsBold});
     EXPECT_EQ(form->UiGroupBox5->Font()->Height(), -13);
+    EXPECT_EQ(form->UiGroupBox5->BorderSides(), SideBit(sdBottom));
     EXPECT_FALSE(form->MonitorSheet->TabVisible());
     TUiBitBtn* const buttons[] = {form->ReadCodesButton, form->ClearCodesButton,
                                   form->SaveToLogButton, form->CloseButton};

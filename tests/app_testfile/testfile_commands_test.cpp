@@ -21,6 +21,7 @@
 #include "UiRadioGroup.h"
 #include "cl_clipboard.h"
 #include "cl_dialogs.h"
+#include "cl_sys.h"
 #include "main_window_environment.h"
 #include "sample_tests.h"
 #include "test_pump.h"
@@ -164,6 +165,24 @@ TEST_F(FileCommandsTest, SaveIntoAMissingFolderIsReported) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_THAT(Boxes()[0].text.str(), HasSubstr("saved.txt"));
     EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+}
+
+// A test whose readings cannot be written raises the conversion error before any file is
+// written: an existing file keeps what it held, none is left cut after its header.
+TEST_F(FileCommandsTest, SaveOfATestWithoutIntervalHoursRaisesAndLeavesTheFileAlone) {
+    WriteFileWhole((folder_ + "saved.txt").c_str(), "earlier", 7);
+    SampleTest test = Sample6915();
+    test.Record->IntervalIndex = 9;
+    Show(test);
+    answer_ = folder_ + "saved";
+    try {
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'Unknown' is not a valid floating point value");
+    }
+    EXPECT_EQ(ReadBytes(folder_ + "saved.txt"), "earlier");
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(FileCommandsTest, OpenShowsTheFileAndSaveIsThenRefused) {
@@ -434,6 +453,12 @@ TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
     EXPECT_EQ(filters_, std::vector<std::string>(2, "Text file (*.txt)|*.txt"));
     EXPECT_EQ(Clipboard()->AsText(), "the user's text");
     EXPECT_EQ(Boxes().size(), 1u);
+
+    answer_ = folder_ + "missing\\raw";
+    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_THAT(Boxes()[1].text.str(), HasSubstr("raw.txt"));
+    EXPECT_EQ(Boxes()[1].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ const Rows framingRows = {
     {"FrameControllerNotifications", pkSet, "fcpFrameColor,fcpFrameHotColor"},
     {"FrameController", pkComponent, "TUiFrameController"}};
 
-// Every windowed control's properties but the caption, which the item controls do not have.
-// A framed control stores its own colour also while disabled (as the samples leave it), and
-// whether it takes its parent's colour always.
+// Every windowed control's properties but the caption, which the item controls do not have. A
+// framed control stores its own colour, disabled (as the samples leave it) or not, and always
+// whether it takes its parent's colour.
 const Rows& ItemControlRows() {
     static const Rows rows =
-        JoinRows({RowsWithout(WinControlRows(), {"Caption", "ParentColor"}),
-                  {{"ParentColor", pkBool, "False"}}});
+        JoinRows({RowsWithout(WinControlRows(), {"Caption", "Color", "ParentColor"}),
+                  {{"Color", pkColor, "clTeal"}, {"ParentColor", pkBool, "False"}}});
     return rows;
 }
 

@@ -209,6 +209,18 @@ TEST_F(CheckListTest, SortingKeepsEachStateWithItsItem) {
     }
 }
 
+// The list box's own Clear leaves no state behind for a new item or an index past the items.
+TEST_F(CheckListTest, TheListBoxsClearLeavesNoStatesBehind) {
+    AddList();
+    list->AddEx("a", true, false);
+    list->AddEx("b", true, false);
+    static_cast<TCustomListBox*>(list)->Clear();
+    list->Items()->Add("c");
+    EXPECT_FALSE(list->GetItemChecked(0));
+    EXPECT_TRUE(list->GetItemEnabled(0));
+    EXPECT_THROW(list->GetItemChecked(1), EStringListError);
+}
+
 // Items come back from a written form with their states and enabled flags; item texts in the
 // text form's shape stay plain text; an empty list stores no items.
 TEST_F(CheckListTest, ItemsAndTheirStatesSurviveAFormStream) {

@@ -29,7 +29,9 @@ TEST(String2Date, ReadsMonthDayAndYearWithEitherSeparator) {
 
 TEST(String2Time, ReadsHourAndMinute) {
     struct Case { const char* text; int hour, minute; };
-    for (const Case& c : {Case{"13:05", 13, 5}, Case{"9:5", 9, 5}, Case{"00:00", 0, 0}}) {
+    // Without a separator the minute is the first two characters and the hour the whole text.
+    for (const Case& c : {Case{"13:05", 13, 5}, Case{"9:5", 9, 5}, Case{"00:00", 0, 0},
+                          Case{"1234", 1234, 12}, Case{"7", 7, 7}}) {
         TDateTimeFields fields;
         fields.Year = 1999;
         String2Time(&fields, c.text);

@@ -62,8 +62,11 @@ const bool checkListPropertiesRegistered = [] {
 // ---------------------------------------------------------------------------------------------
 // TUiCheckListStrings
 
+// The list box's own Clear empties the items behind this list's back: packets past the items are
+// stale, never an item's.
 void TUiCheckListStrings::CheckIndex(int index) const {
-    if (index < 0 || index >= static_cast<int>(packets_.size())) IndexError(index);
+    if (index < 0 || index >= GetCount() || index >= static_cast<int>(packets_.size()))
+        IndexError(index);
 }
 
 void TUiCheckListStrings::DefineProperties(TFiler* filer) {
@@ -79,7 +82,7 @@ void TUiCheckListStrings::DefineProperties(TFiler* filer) {
         },
         [this](TWriter* writer) {
             writer->WriteListBegin();
-            for (const TPacket& packet : packets_) writer->WriteBoolean(packet.Enabled);
+            for (int i = 0; i < GetCount(); ++i) writer->WriteBoolean(Packet(i).Enabled);
             writer->WriteListEnd();
         },
         hasItems);
@@ -95,7 +98,7 @@ void TUiCheckListStrings::DefineProperties(TFiler* filer) {
         },
         [this](TWriter* writer) {
             writer->WriteListBegin();
-            for (const TPacket& packet : packets_) writer->WriteInteger(packet.State);
+            for (int i = 0; i < GetCount(); ++i) writer->WriteInteger(Packet(i).State);
             writer->WriteListEnd();
         },
         hasItems);
@@ -218,6 +221,8 @@ void TUiCheckListStrings::AddStrings(TStrings* strings) {
         for (int i = 0; i < strings->GetCount(); ++i) {
             AnsiString text = strings->Get(i);
             TPacket packet;
+            // A line that only looks like the text form ("&File") stays text: refusing it would
+            // leave an assigned list cleared and half filled.
             if (checkList)
                 packet = checkList->Packet(i);
             else if (!ParseStateLine(strings->Get(i), text, packet))
