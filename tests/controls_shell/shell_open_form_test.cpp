@@ -160,14 +160,26 @@ TEST_F(ShellPlacesTest, AFolderNumberTheShellDoesNotKnowMakesNoPlace) {
     EXPECT_EQ(places[0].CSIDL, csidlDrives);
 }
 
+// While the form shows itself the hourglass is on the screen and on the form; the user then
+// works with the default cursors.
 TEST_F(FileDialogTest, ATypedNameIsChosenWhenTheUserConfirms) {
-    TCursor cursor = crHourGlass;
+    TCursor screenAtShow = crDefault, formAtShow = crDefault;
+    dialog->OnFormShow = [&](TObject* sender) {
+        form = static_cast<TUiShellOpenSaveForm*>(sender);
+        screenAtShow = Screen->Cursor();
+        formAtShow = form->Cursor();
+    };
+    TCursor screen = crHourGlass, own = crHourGlass;
     auto cursorShown = [&] {
-        cursor = Screen->Cursor();
+        screen = Screen->Cursor();
+        own = form->Cursor();
         return true;
     };
     EXPECT_TRUE(Run({ListFilled(3), cursorShown, Type("a.txt"), Press(mrOk)}));
-    EXPECT_EQ(crDefault, cursor);
+    EXPECT_EQ(crHourGlass, screenAtShow);
+    EXPECT_EQ(crHourGlass, formAtShow);
+    EXPECT_EQ(crDefault, screen);
+    EXPECT_EQ(crDefault, own);
     ASSERT_EQ(dialog->Files()->Count(), 1);
     EXPECT_TRUE(SameText(dialog->GetFilename(), Path("a.txt"))) << dialog->GetFilename().c_str();
 }
