@@ -97,6 +97,32 @@ TEST_F(ShellTreeControlTest, NonFoldersAndTheShellOrder) {
     EXPECT_FALSE(Child(root, "a.txt")->HasChildren());
 }
 
+// On the desktop, items that are neither in the file system nor above it (the control panel,
+// the recycle bin) are shown only with virtual folders on.
+TEST_F(ShellTreeControlTest, VirtualFoldersShowOnlyWhenAskedFor) {
+    auto* tree = AddControl<TUiShellTree>(10, 10, 200, 250);
+    TUiShellTreeOptions options = DefaultShellTreeOptions;
+    options.erase(stoDynamicRefresh);
+    tree->SetOptions(options);
+    std::vector<std::string> virtualShown;
+    tree->OnAddItem = [&](TObject*, IShellFolder_NRC* folder, LPCITEMIDLIST, LPCITEMIDLIST item,
+                          ULONG attributes, bool&) {
+        if (attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) return;
+        AnsiString name;
+        GetItemDisplayName(folder, item, SHGDN_INFOLDER, name);
+        virtualShown.push_back(name.c_str());
+    };
+    tree->FillItems();
+    const int withVirtual = tree->Items()->GetFirstNode()->Count();
+    ASSERT_FALSE(virtualShown.empty());
+    virtualShown.clear();
+    options.erase(stoVirtualFolders);
+    tree->SetOptions(options);
+    tree->FillItems();
+    EXPECT_TRUE(virtualShown.empty()) << virtualShown[0];
+    EXPECT_LT(tree->Items()->GetFirstNode()->Count(), withVirtual);
+}
+
 TEST_F(ShellTreeControlTest, AddItemEventFiltersAndInsertEventsReport) {
     auto* tree = AddControl<TUiShellTree>(10, 10, 200, 250);
     TUiShellTreeOptions options = DefaultShellTreeOptions;
