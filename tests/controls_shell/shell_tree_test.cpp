@@ -256,7 +256,7 @@ TEST_F(ShellTreeControlTest, KeyedSelectionUpdatesTheLinkedListOnceAfterARest) {
     tree->SetFocus();
     for (int i = 0; i < 4; ++i) {
         PostKey(tree->Handle(), VK_DOWN);
-        PumpUntil([] { return false; }, 100);
+        PumpUntil([] { return false; }, 50);
     }
     ASSERT_STREQ("K4", tree->Selected()->Text().c_str());
     EXPECT_EQ(0, fills);
