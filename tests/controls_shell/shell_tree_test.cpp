@@ -293,6 +293,20 @@ TEST_F(ShellTreeControlTest, ABurstOfChangeNotificationsRefreshesOnce) {
     EXPECT_EQ(1, fills);
 }
 
+// Focused, the tree refreshes 400 ms after a notification instead of two seconds.
+TEST_F(ShellTreeControlTest, AFocusedTreeRefreshesSooner) {
+    TUiShellTree* tree = MakeTree();
+    tree->SetFocus();
+    ASSERT_TRUE(tree->Focused());
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(ForceDirectories(Path("Soon")));
+    PostMessageA(tree->Handle(), AM_CHANGENOTIFY, 0, 0);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(PumpUntil([&] { return root->Count() == 2; }, 250));
+    EXPECT_TRUE(PumpUntil([&] { return root->Count() == 2; }, 1400));
+    EXPECT_LT(GetTickCount() - start, 1900u);
+}
+
 TEST_F(ShellTreeControlTest, ItsOwnNewFolderIsNotRefreshedTwice) {
     TUiShellTree* tree = MakeTree();
     tree->SetSelectedPathName(Path("Sub"));
