@@ -188,6 +188,112 @@ TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
     }
 }
 
+// A flat drop button takes the state colour until the edit is hot; hot, it shows the flat
+// button colour, with a one-pixel bevel when that is the button face.
+TEST_F(EditTest, AFlatDropButtonShowsTheStateColourUntilHot) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    auto* other = AddEdit(50);
+    edit->SetColor(clYellow);
+    edit->SetDropButtonVisible(true);
+    edit->SetFlatButtons(true);
+    const int left = 120 - 2 - button;  // the button column inside the two-pixel border
+    const int faceX = left + 3, faceY = 4;
+    Focus(other);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(left, 2), ColorToRGB(clYellow)) << "not hot: the state colour";
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clYellow));
+    }
+    edit->SetFocusColor(clAqua);
+    Focus(edit);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(left, 2), ColorToRGB(clBtnHighlight)) << "hot: the raised bevel";
+        EXPECT_EQ(shot.At(117, edit->Height() - 3), ColorToRGB(clBtnShadow));
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clBtnFace)) << "the flat button colour";
+    }
+    edit->SetFlatButtonColor(clLime);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clLime));
+    }
+    Focus(other);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clYellow)) << "not hot again";
+    }
+    edit->SetFlatButtons(false);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clBtnFace)) << "a raised scroll button";
+    }
+}
+
+// A right click on the drop button is no click on the text: no context menu, no drop-down.
+TEST_F(EditTest, ARightClickOnTheDropButtonOpensNoMenu) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    edit->SetDropButtonVisible(true);
+    int menus = 0, drops = 0;
+    edit->OnContextPopup = [&](TObject*, TPoint, bool& handled) {
+        ++menus;
+        handled = true;
+    };
+    edit->OnDropDown = [&](TObject*) { ++drops; };
+    RECT window;
+    GetWindowRect(edit->Handle(), &window);
+    for (const int x : {10, 120 - 2 - button / 2}) {
+        const POINT screen{window.left + x, window.top + 10};
+        SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        POINT client = screen;
+        ScreenToClient(edit->Handle(), &client);
+        PostMessageA(edit->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+        PostMessageA(edit->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+        Pump();
+    }
+    EXPECT_EQ(menus, 1) << "only the click on the text asks for the menu";
+    EXPECT_EQ(drops, 0);
+}
+
+TEST_F(EditTest, OlderFormsFlatFrameSettingsAreReadAndNeverWritten) {
+    const struct {
+        bool flat;
+        TFrameStyle style, hotStyle;
+    } cases[] = {{true, fsStatus, fsLowered}, {false, fsFlat, fsBump}};
+    for (const auto& c : cases) {
+        auto* edit = AddEdit();
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.WritePropName("FrameFocusStyle");
+            writer.WriteIdent("fsBump");
+            writer.WritePropName("FrameFlatStyle");
+            writer.WriteIdent("fsWhatever");
+            writer.WritePropName("FrameFlat");
+            writer.WriteBoolean(c.flat);
+            writer.WriteInteger(4711);
+        }
+        stream.SetPosition(0);
+        TReader reader(&stream);
+        for (int i = 0; i < 3; ++i) reader.ReadProperty(edit);
+        EXPECT_EQ(reader.ReadInteger(), 4711);
+        EXPECT_EQ(edit->FrameHotTrack(), c.flat);
+        EXPECT_EQ(edit->FrameStyle(), c.style);
+        EXPECT_EQ(edit->FrameHotStyle(), c.hotStyle);
+        TMemoryStream out;
+        {
+            TWriter writer(&out);
+            writer.WriteProperties(edit);
+        }
+        const AnsiString written(static_cast<const char*>(out.Memory()),
+                                 static_cast<int>(out.Size()));
+        EXPECT_EQ(written.Pos("FrameFlat"), 0);
+        EXPECT_EQ(written.Pos("FrameFocusStyle"), 0);
+        edit->Free();
+    }
+}
+
 // An edit that counts the non-client paints it is sent.
 class TNCPaintCountingEdit : public TUiEdit {
 public:
