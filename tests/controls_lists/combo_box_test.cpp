@@ -286,4 +286,80 @@ TEST_F(ComboTest, ReadOnlyEditStyleKeepsItsListClosedAndCopies) {
     EXPECT_STREQ("abc", Clipboard()->AsText().c_str());
 }
 
+// Leaving an edit-style box with text that names no item tells so; the list's own choice is
+// confirmed by Enter and cancelled by Escape, which only closes a dropped list.
+TEST_F(ComboTest, LeavingAndEndingTheListTellWhatHappened) {
+    auto* combo = MakeCombo(csDropDown, {"abc"});
+    auto* other = MakeCombo(csDropDownList, {"x"});
+    int notInList = 0;
+    combo->OnNotInList = [&](TObject*) { ++notInList; };
+    for (const char* text : {"xyz", "abc", ""}) {
+        Focus(combo);
+        combo->ForceText(text);
+        Focus(other);
+        EXPECT_EQ(notInList, 1) << text;
+    }
+    auto* list = MakeCombo(csDropDownList, {"Alpha", "beta", "Gamma"});
+    std::vector<AnsiString> ends;
+    list->OnSelEndOk = [&](TObject*) { ends.push_back("ok"); };
+    list->OnSelEndCancel = [&](TObject*) { ends.push_back("cancel"); };
+    list->SetItemIndex(2);
+    ChooseInList(list, 2, false);  // Escape, its key and its character
+    EXPECT_FALSE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 2) << "Escape on a dropped list keeps the choice";
+    ChooseInList(list, 1, true);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(ends, (std::vector<AnsiString>{"cancel", "ok"}));
+}
+
+// A combo box that counts the keys it refuses.
+class TRefusalCountingCombo : public TUiComboBox {
+public:
+    explicit TRefusalCountingCombo(TComponent* owner) : TUiComboBox(owner) {}
+    int refusals = 0;
+    void InvalidKeyPressed() override { ++refusals; }
+};
+
+TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
+    auto* combo = Add<TRefusalCountingCombo>(10, 10, 150, 21);
+    auto* next = MakeCombo(csDropDownList, {"x"});
+    combo->SetStyle(csDropDown);
+    combo->SetMaxLength(3);
+    Focus(combo);
+    TypeInto(combo->EditHandle(), "abcd");
+    EXPECT_STREQ(combo->GetText().c_str(), "abc");
+    EXPECT_EQ(combo->refusals, 1) << "a character past MaxLength";
+    combo->SetTabOnEnter(true);
+    PostKey(combo->EditHandle(), VK_RETURN);  // the loop's translation makes its character
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000)) << "Enter moves on like Tab";
+    EXPECT_STREQ(combo->GetText().c_str(), "abc");
+}
+
+// Text given to an edit-style box is completed from the first item it begins.
+TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    combo->SetText("ab");
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 4);
+    combo->SetAutoComplete(false);
+    combo->SetText("ab");
+    EXPECT_STREQ(combo->GetText().c_str(), "ab");
+}
+
+TEST_F(ComboTest, AReadOnlyBoxOpensNoListOnAClick) {
+    auto* combo = MakeCombo(csDropDownList, {"a", "b"});
+    combo->SetReadOnly(true);
+    PostClick(combo->Handle(), 20, combo->Height() / 2);
+    PostClick(combo->Handle(), combo->Width() - 8, combo->Height() / 2);
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+    combo->SetReadOnly(false);
+    PostClick(combo->Handle(), combo->Width() - 8, combo->Height() / 2);
+    Pump();
+    EXPECT_TRUE(combo->DroppedDown());
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 }  // namespace

@@ -376,6 +376,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
                 enterPressed_ = false;
             else
                 searchText_ = GetText();
+            // Every item begins with the empty text: emptying the box must not fill it again.
             const int index = FindClosest(searchText_);
             if (index >= 0 && !searchText_.IsEmpty()) {
                 SetItemIndex(index);
