@@ -270,6 +270,99 @@ TEST_F(CalendarTest, TheYearSpinnerTakesCAsAnOrdinaryKey) {
     EXPECT_EQ(panel->asked, (std::vector<WPARAM>{0x44}));
 }
 
+TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    Focus(calendar);
+    const TRect header = Area(caYear);
+    const TPoint year(header.Left + header.Width() * 3 / 4, (header.Top + header.Bottom) / 2);
+    ClickAt(year);
+    auto* spinner = dynamic_cast<TUiYearSpinner*>(calendar->Controls(0));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(spinner->Focused()) << "the spinner takes the keys";
+    Key(spinner, VK_TAB);
+
+    EXPECT_TRUE(IsWindowVisible(spinner->Handle())) << "Tab stays in the spinner";
+    EXPECT_TRUE(spinner->Focused());
+    Key(spinner, VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(calendar->Focused()) << "the calendar takes the focus back";
+    ClickAt(year);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    Focus(other);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle())) << "losing the focus hides it";
+}
+
+TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {
+    Focus(calendar);
+    Key(calendar, VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    Press(CellOf(EncodeDate(2010, 6, 23)));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 23)) << "the press picks the day";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    Release(away);
+    EXPECT_EQ(clicks, 1) << "released over the header: no click";
+}
+
+// The natural size, from the font's digit and the button captions.
+TEST_F(CalendarTest, TheNaturalSizeFollowsTheElementsAndTheFont) {
+    calendar->Font()->SetSize(12);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int today = canvas->TextWidth("Today"), clear = canvas->TextWidth("Clear");
+    const int days = 6 * (ch + 2) + 1;
+    const struct {
+        TUiCalendarElements elements;
+        int width, height;
+    } cases[] = {
+        {{ceYear, ceMonth, ceArrows, ceDaysOfWeek, ceFillDays, ceTodayButton, ceClearButton},
+         std::max(7 * (2 * cw + 5), 34 + today + 5 + clear) + 4 * cw,
+         4 + ch + 5 + days + ch + 3 + ch + 17},
+        {{ceMonth, ceWeekNumbers}, 8 * (2 * cw + 5) + 4 * cw, 4 + ch + 5 + days},
+        {{ceTodayButton}, std::max(7 * (2 * cw + 5), 34 + today) + 4 * cw, 4 + days + ch + 17},
+        {{ceClearButton}, std::max(7 * (2 * cw + 5), 34 + clear) + 4 * cw, 4 + days + ch + 17},
+    };
+    for (const auto& c : cases) {
+        calendar->SetElements(c.elements);
+        EXPECT_EQ(calendar->Width(), c.width);
+        EXPECT_EQ(calendar->Height(), c.height);
+    }
+}
+
+// The day format colours a cell widened by two pixels; today's day is framed.
+TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
+    calendar->SetDateProperty(EncodeDate(2010, 6, 23));
+    calendar->OnGetDayFormat = [](TObject*, TDateTime, uint16_t, uint16_t, uint16_t day,
+                                  TColor& back, TColor&, TFontStyles&) {
+        if (day == 9) back = clYellow;
+    };
+    auto topLeft = [&](TDateTime date) {
+        TPoint p = CellOf(date);
+        while (calendar->HitTest(p.X - 1, p.Y) == date) --p.X;
+        while (calendar->HitTest(p.X, p.Y - 1) == date) --p.Y;
+        return p;
+    };
+    Pump();
+    const WindowShot shot(calendar);
+    const TPoint origin = calendar->ClientOrigin();
+    RECT window;
+    GetWindowRect(calendar->Handle(), &window);
+    const int dx = origin.X - window.left, dy = origin.Y - window.top;
+    const TPoint ninth = topLeft(EncodeDate(2010, 6, 9));
+    EXPECT_EQ(shot.At(dx + ninth.X + 1, dy + ninth.Y + 1), clYellow);
+    const TPoint tenth = topLeft(EncodeDate(2010, 6, 10));
+    EXPECT_EQ(shot.At(dx + tenth.X - 1, dy + tenth.Y + 1), clYellow) << "two pixels wider";
+    EXPECT_EQ(shot.At(dx + tenth.X + 1, dy + tenth.Y + 1), ColorToRGB(clWindow));
+    const TPoint fifteenth = topLeft(EncodeDate(2010, 6, 15));
+    EXPECT_EQ(shot.At(dx + fifteenth.X, dy + fifteenth.Y + 3), ColorToRGB(clMaroon));
+    EXPECT_EQ(shot.At(dx + fifteenth.X + 3, dy + fifteenth.Y), ColorToRGB(clMaroon));
+}
+
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {
     calendar->SetFirstDayOfWeek(fdowSunday);
     calendar->SetDateProperty(EncodeDate(2010, 8, 10));  // August 2010 begins on a Sunday

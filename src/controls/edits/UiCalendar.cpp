@@ -170,6 +170,13 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
         return;
     case CM_SHOWINGCHANGED:
         return;
+    case CM_WANTSPECIALKEY:
+        // Tab stays here (its character is swallowed below) instead of moving the focus on.
+        if (message.WParam == VK_TAB) {
+            message.Result = 1;
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -873,7 +880,9 @@ void TUiCalendar::ShowYearSpinner() {
     SetWindowPos(yearSpinner_->Handle(), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     yearSpinnerVisible_ = true;
-    yearSpinner_->SetFocus();
+    // The spinner's Visible stays off (only the calendar shows its window), so the class
+    // library would not focus it: the window is given the focus directly.
+    ::SetFocus(yearSpinner_->Handle());
 }
 
 void TUiCalendar::HideYearSpinner() {
