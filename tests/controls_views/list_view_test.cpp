@@ -206,6 +206,42 @@ TEST_F(ListViewTest, RightClickOnAnItemOpensTheChosenMenuOnce) {
                                                             (icon.Top + icon.Bottom) / 2)));
 }
 
+// Beside the items the control's own menu opens at the click, and only once: with no item
+// focused, and with a focused item while nothing is selected.
+TEST_F(ListViewTest, ARightClickBesideTheItemsOpensTheControlsMenuOnce) {
+    AddReport(300, {150, 100});
+    TListItem* item = AddItem("first");
+    AddItem("second");
+    auto* own = new TRecordingMenu(form);
+    list->SetPopupMenu(own);
+    int asked = 0;
+    list->OnItemContextMenu = [&](TObject*, TListItem*, TPoint&, TPopupMenu*&) { ++asked; };
+    Focus(list);
+    list->SetSelected(nullptr);
+    for (int i = 0; i < list->Items()->Count(); ++i) list->Items()->Item(i)->SetFocused(false);
+    ASSERT_EQ(list->ItemFocused(), nullptr);
+    const TPoint below(40, 150);
+    RightClick(list, below.X, below.Y);
+    ASSERT_EQ(own->shown.size(), 1u);
+    EXPECT_EQ(own->shown[0], list->ClientToScreen(below));
+    item->SetFocused(true);
+    list->SetSelected(nullptr);
+    ASSERT_EQ(list->ItemFocused(), item);
+    RightClick(list, below.X, below.Y);
+    EXPECT_EQ(own->shown.size(), 2u) << "the release asks for no second menu";
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(ListViewTest, SetTopIndexScrollsTheRowsUp) {
+    AddReport(300, {150, 100}, 120);
+    for (int i = 0; i < 40; ++i) AddItem("row");
+    Pump();
+    list->SetTopIndex(10);
+    EXPECT_EQ(list->TopItem()->Index(), 10);
+    list->SetTopIndex(4);
+    EXPECT_EQ(list->TopItem()->Index(), 4);
+}
+
 // The pixels of the header window.
 int ShadowPixels(HWND header, const RECT& area) {
     HDC dc = GetDC(header);
