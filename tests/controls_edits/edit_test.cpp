@@ -317,6 +317,20 @@ TEST_F(EditTest, TheDropButtonIsRepaintedWhenTheEditIsEnabledOrDisabled) {
     }
 }
 
+TEST_F(EditTest, ReadOnlySetToItsOwnValueChangesNothing) {
+    auto* edit = Add<TNCPaintCountingEdit>(10, 10, 120, 21);
+    edit->SetDropButtonVisible(true);
+    Pump();
+    edit->ncPaints = 0;
+    edit->SetReadOnly(false);
+    EXPECT_EQ(edit->ncPaints, 0) << "unchanged: no change handling";
+    edit->SetReadOnly(true);
+    EXPECT_GT(edit->ncPaints, 0) << "a change repaints the button";
+    edit->ncPaints = 0;
+    edit->SetReadOnly(true);
+    EXPECT_EQ(edit->ncPaints, 0);
+}
+
 TEST_F(EditTest, ReadOnlyEditRefusesTypingAndShowsItsColour) {
     auto* edit = AddEdit();
     auto* other = AddEdit(50);

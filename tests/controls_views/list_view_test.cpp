@@ -242,6 +242,34 @@ TEST_F(ListViewTest, SetTopIndexScrollsTheRowsUp) {
     EXPECT_EQ(list->TopItem()->Index(), 4);
 }
 
+// A wheel notch scrolls by the wheel's lines, 16 pixels each (32 in the icon view): as far as
+// the list's own scrolling by that many pixels goes.
+TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
+    const int lines = static_cast<int>(Mouse->WheelScrollLines());
+    for (TViewStyle style : {vsReport, vsIcon}) {
+        SCOPED_TRACE(style);
+        TUiListView* lists[2];
+        for (TUiListView*& view : lists) {
+            view = AddReport(300, {150, 100}, 120);
+            view->SetViewStyle(style);
+            for (int i = 0; i < 60; ++i) view->Items()->Add()->SetCaption("row " + IntToStr(i));
+            Pump();
+        }
+        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                     MAKELPARAM(50, 50));
+        SendMessageA(lists[1]->Handle(), LVM_SCROLL, 0, lines * (style == vsIcon ? 32 : 16));
+        Pump();
+        EXPECT_GT(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT),
+                  GetScrollPos(lists[1]->Handle(), SB_VERT));
+        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(50, 50));
+        Pump();
+        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+        for (TUiListView* view : lists) view->Free();
+    }
+}
+
 // The pixels of the header window.
 int ShadowPixels(HWND header, const RECT& area) {
     HDC dc = GetDC(header);
