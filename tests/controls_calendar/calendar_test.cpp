@@ -369,6 +369,11 @@ TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth)
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 25));
     calendar->SetFirstDayOfWeek(fdowMonday);
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 26));
+    auto* windowless = new TUiCalendar(form);
+    windowless->SetFirstDayOfWeek(fdowSunday);
+    windowless->SetDateProperty(EncodeDate(2010, 8, 10));
+    EXPECT_FALSE(windowless->HandleAllocated());
+    EXPECT_EQ(windowless->FirstGridDate(), EncodeDate(2010, 7, 25)) << "a chosen day needs no window";
 }
 
 TEST_F(CalendarTest, BoldDaysAndWeekNumbersComeFromTheEvents) {

@@ -298,14 +298,12 @@ bool TUiCalendar::ViewMonthInRange(TDateTime value) const {
 }
 
 void TUiCalendar::SetFirstDayOfWeek(TUiFirstDayOfWeek value) {
-    if (HandleAllocated()) {
-        if (value == fdowLocale) {
-            char buffer[2] = {'0', 0};
-            GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
-            firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
-        } else {
-            firstDay_ = value;
-        }
+    if (value != fdowLocale) {
+        firstDay_ = value;
+    } else if (HandleAllocated()) {
+        char buffer[2] = {'0', 0};
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
+        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
     }
     firstDayOfWeek_ = value;
     SelectInternally(date_);
