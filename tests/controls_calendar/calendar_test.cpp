@@ -291,6 +291,7 @@ TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
     ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
     Focus(other);
     EXPECT_FALSE(IsWindowVisible(spinner->Handle())) << "losing the focus hides it";
+    EXPECT_TRUE(other->Focused()) << "and the focus stays where it went";
 }
 
 TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {

@@ -886,9 +886,12 @@ void TUiCalendar::ShowYearSpinner() {
 void TUiCalendar::HideYearSpinner() {
     if (!yearSpinnerVisible_) return;
     yearSpinnerVisible_ = false;
+    // Only a spinner that still holds the focus hands it back: one closed because the focus
+    // went elsewhere must not take it from the control the user chose.
+    const bool hadFocus = GetFocus() == yearSpinner_->Handle();
     SetWindowPos(yearSpinner_->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW | SWP_NOACTIVATE);
-    if (CanFocus()) SetFocus();
+    if (hadFocus) ::SetFocus(Handle());
 }
 
 void TUiCalendar::YearSpinnerStep(int years) {
