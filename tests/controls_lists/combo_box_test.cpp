@@ -348,6 +348,52 @@ TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     EXPECT_STREQ(combo->GetText().c_str(), "ab");
 }
 
+TEST_F(ComboTest, DeletedRowsHandTheirDataToTheEvent) {
+    auto* combo = MakeCombo(csOwnerDrawFixed, {});
+    TObject tagA, tagB;
+    combo->AddObject("a", &tagA);
+    combo->AddObject("b", &tagB);
+    combo->Add("plain");
+    std::vector<void*> deleted;
+    combo->OnDeleteItem = [&](TObject*, void* data) { deleted.push_back(data); };
+    combo->Delete(1);
+    combo->Delete(1);
+    EXPECT_EQ(deleted, std::vector<void*>{&tagB}) << "a row without data is not reported";
+    combo->ClearItems();
+    EXPECT_EQ(deleted, (std::vector<void*>{&tagB, &tagA}));
+    combo->OnDeleteItem = nullptr;
+}
+
+// The frame is painted over a two-pixel ring in the control's colour; the sides it leaves out
+// show that colour, not the box's own border.
+TEST_F(ComboTest, TheFramePaintsItsSidesOverARingOfTheControlsColour) {
+    auto* combo = MakeCombo(csDropDownList, {"a"});
+    auto* other = MakeCombo(csDropDownList, {"b"});
+    combo->SetFramingPreference(fpCustomFraming);
+    combo->SetFrameVisible(true);
+    combo->SetColor(clYellow);
+    combo->SetFrameColor(clRed);
+    combo->SetFrameHotColor(clBlue);
+    combo->SetFrameSides(SideBit(sdBottom));
+    Focus(other);
+    {
+        WindowShot shot(combo);
+        const int middle = combo->Height() / 2;
+        EXPECT_EQ(shot.At(0, middle), clYellow);
+        EXPECT_EQ(shot.At(1, middle), clYellow);
+        EXPECT_EQ(shot.At(20, 0), clYellow);
+        EXPECT_EQ(shot.At(20, combo->Height() - 1), clRed);
+        EXPECT_EQ(shot.At(20, combo->Height() - 2), clYellow) << "a one-pixel flat line";
+    }
+    combo->SetFrameHotTrack(true);  // all four sides again
+    Focus(combo);
+    {
+        WindowShot shot(combo);
+        EXPECT_EQ(shot.At(0, combo->Height() / 2), clBlue) << "focused: the hot frame";
+        EXPECT_EQ(shot.At(1, combo->Height() / 2), clBlue) << "two pixels wide";
+    }
+}
+
 TEST_F(ComboTest, AReadOnlyBoxOpensNoListOnAClick) {
     auto* combo = MakeCombo(csDropDownList, {"a", "b"});
     combo->SetReadOnly(true);
