@@ -68,6 +68,34 @@ protected:
     int clicks = 0;
 };
 
+TEST_F(CalendarTest, ANewCalendarHasTheDocumentedSettings) {
+    auto* c = new TUiCalendar(form);
+    EXPECT_EQ(c->ButtonColor(), clBtnFace);
+    EXPECT_EQ(c->ButtonFontColor(), clWindowText);
+    EXPECT_EQ(c->CaptionClearBtn(), "");
+    EXPECT_EQ(c->CaptionTodayBtn(), "");
+    EXPECT_EQ(c->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(c->MinDate(), 0);
+    EXPECT_EQ(c->MaxDate(), 0);
+    EXPECT_EQ(c->FirstDayOfWeek(), fdowLocale);
+    EXPECT_EQ(c->Elements(), (TUiCalendarElements{ceYear, ceMonth, ceArrows, ceDaysOfWeek,
+                                                  ceFillDays, ceTodayButton, ceClearButton}));
+    EXPECT_TRUE(c->ShowDays());
+    EXPECT_TRUE(c->ThemeAware());
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->FlatColorAdjustment(), 0);
+    EXPECT_EQ(c->BorderOuter(), fsLowered);
+    EXPECT_TRUE(c->TabStop());
+    EXPECT_TRUE(c->AutoSize());
+    EXPECT_TRUE(c->DoubleBuffered());
+    const TColor colours[] = {clWindowText, clBtnShadow, clWindowText, clBtnShadow,
+                              clHighlight,  clHighlightText, clMaroon};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(c->CalendarColors()->GetColor(i), colours[i]) << i;
+    EXPECT_EQ(c->CalendarColors()->GetColor(7), clNone);
+    EXPECT_FALSE(c->ControlStyle.count(csAcceptsControls));
+    EXPECT_TRUE(c->ControlStyle.count(csReflector));
+}
+
 TEST_F(CalendarTest, StartsOnTodayWithItsMonthInView) {
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1));

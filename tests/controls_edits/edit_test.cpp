@@ -12,6 +12,33 @@ protected:
     TUiEdit* AddEdit(int top = 10) { return Add<TUiEdit>(10, top, 120, 21); }
 };
 
+// The edit's settings as a new one has them.
+TEST_F(EditTest, ANewEditHasTheDocumentedSettings) {
+    auto* c = AddEdit();
+    EXPECT_EQ(c->Alignment(), taLeftJustify);
+    EXPECT_FALSE(c->TabOnEnter());
+    EXPECT_TRUE(c->BeepOnInvalidKey());
+    EXPECT_EQ(c->ReadOnlyColor(), clInfoBk);
+    EXPECT_FALSE(c->ReadOnlyColorOnFocus());
+    EXPECT_FALSE(c->DropButtonVisible());
+    EXPECT_FALSE(c->FlatButtons());
+    EXPECT_EQ(c->FlatButtonColor(), clBtnFace);
+    EXPECT_FALSE(c->GetReadOnly());
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(EditTest, ColourFollowsEnabledFocusAndReadOnly) {
     auto* edit = AddEdit();
     auto* other = AddEdit(50);

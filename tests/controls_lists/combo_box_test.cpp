@@ -30,6 +30,35 @@ protected:
     int changes = 0;
 };
 
+TEST_F(ComboTest, ANewComboBoxHasTheDocumentedSettings) {
+    auto* c = Add<TUiComboBox>(10, 10, 150, 21);
+    EXPECT_TRUE(c->AllowEdit());
+    EXPECT_TRUE(c->AutoComplete());
+    EXPECT_TRUE(c->BeepOnInvalidKey());
+    EXPECT_EQ(c->ReadOnlyColor(), clInfoBk);
+    EXPECT_FALSE(c->ReadOnlyColorOnFocus());
+    EXPECT_EQ(c->DropDownWidth(), 0);
+    EXPECT_FALSE(c->FlatButtons());
+    EXPECT_EQ(c->FlatButtonColor(), clBtnFace);
+    EXPECT_FALSE(c->KeepSearchCase());
+    EXPECT_FALSE(c->ReadOnly());
+    EXPECT_FALSE(c->TabOnEnter());
+    EXPECT_EQ(c->DropDownCount(), 8);
+    EXPECT_EQ(c->Values()->Count(), 0);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(ComboTest, ListStyleSearchesTypedPrefixIgnoringCase) {
     struct Case {
         const char* typed;

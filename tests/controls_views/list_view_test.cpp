@@ -47,6 +47,27 @@ protected:
     TUiListView* list = nullptr;
 };
 
+TEST_F(ListViewTest, ANewListHasTheDocumentedSettings) {
+    auto* c = Add<TUiListView>(10, 10, 200, 150);
+    EXPECT_FALSE(c->AlphaSortAll());
+    EXPECT_FALSE(c->EditOnRowClick());
+    EXPECT_TRUE(c->FillLastColumn());
+    EXPECT_TRUE(c->HeaderDefaultDrawing());
+    EXPECT_EQ(c->HeaderSortDisplayMode(), hsdmRightOfText);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     const struct {

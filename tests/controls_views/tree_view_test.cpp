@@ -23,6 +23,28 @@ protected:
     TTreeNode* b = nullptr;
 };
 
+TEST_F(TreeViewTest, ANewTreeHasTheDocumentedSettings) {
+    auto* c = Add<TUiTreeView>(10, 10, 200, 150);
+    EXPECT_EQ(c->SelectionPen()->Color(), clBtnShadow);
+    EXPECT_EQ(c->SelectionPen()->Style(), psSolid);
+    EXPECT_FALSE(c->AutoSelect());
+    EXPECT_FALSE(c->GetAutoExpand());
+    EXPECT_TRUE(c->TabStop());
+    EXPECT_FALSE(c->ParentColor());
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(TreeViewTest, PathsAreFoundCaseInsensitively) {
     AddTree();
     EXPECT_EQ(tree->PathFromNode(b), "A\\B\\");
