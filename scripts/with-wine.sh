@@ -25,7 +25,9 @@ cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   stop_cups || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # Only this session's own helpers are waited for: a print service it started stays for the
+  # sessions still using it, and the last of them stops it.
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComponentVersion.h"
+#include "VersionValue.h"
 #include "cl_dialogs.h"
 #include "cl_sys.h"
 
@@ -73,17 +74,11 @@ public:
             return false;
         const auto* words = static_cast<const WORD*>(translation);
         char path[40];
-        wsprintfA(path, "\\StringFileInfo\\%04X%04X\\", words[0], words[1]);
+        wsprintfA(path, "\\StringFileInfo\\%04X%04X", words[0], words[1]);
         path_ = path;
         return true;
     }
-    AnsiString Value(const char* key) {
-        void* text = nullptr;
-        UINT length = 0;
-        const AnsiString path = path_ + key;
-        if (!VerQueryValueA(data_.data(), path.c_str(), &text, &length) || !text) return "";
-        return static_cast<const char*>(text);
-    }
+    AnsiString Value(const char* key) { return VersionValue(data_.data(), path_, key); }
 
 private:
     std::vector<char> data_;

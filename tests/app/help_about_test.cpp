@@ -1,11 +1,14 @@
 // The help component's command translation without and with the help library, and the about
-// box and component: fixed versions, pairs 1 to 4 only, and the two-column list.
+// box and component: fixed versions, pairs 1 to 4 only, the two-column list, and the lookup of
+// version values.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "DynamicHTMLHelp.h"
 #include "QMCAbout.h"
+#include "VersionValue.h"
 #include "cl_lists.h"
 #include "test_pump.h"
 
@@ -249,3 +252,29 @@ TEST_F(AboutTest, TheListDrawsTwoColumnsOnWhite) {
 }
 
 }  // namespace
+
+// A version value is looked up at path + "\" + key of a loaded resource; where the resource has
+// none, the answer is an empty text, never no text.
+TEST(VersionValueTest, FindsTheValueAtPathAndKeyOrGivesAnEmptyText) {
+    char module[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(GetModuleHandleA("kernel32.dll"), module, MAX_PATH), 0u);
+    DWORD ignored = 0;
+    std::vector<char> block(GetFileVersionInfoSizeA(module, &ignored));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(GetFileVersionInfoA(module, 0, static_cast<DWORD>(block.size()), block.data()));
+    void* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translation, &length));
+    const auto* words = static_cast<const WORD*>(translation);
+    char path[40];
+    wsprintfA(path, "\\StringFileInfo\\%04X%04X", words[0], words[1]);
+    void* expected = nullptr;
+    ASSERT_TRUE(VerQueryValueA(block.data(), (std::string(path) + "\\FileVersion").c_str(),
+                               &expected, &length));
+
+    EXPECT_EQ(VersionValue(block.data(), path, "FileVersion"), expected);
+    EXPECT_STRNE(VersionValue(block.data(), path, "FileVersion"), "");
+    EXPECT_STREQ(VersionValue(block.data(), path, "NoSuchKey"), "");
+    EXPECT_STREQ(VersionValue(block.data(), "\\StringFileInfo\\FFFFFFFF", "FileVersion"), "");
+    EXPECT_STREQ(VersionValue(nullptr, path, "FileVersion"), "");
+}

@@ -603,7 +603,7 @@ TEST_F(CommandsTest, EveryEntryAndButtonRunsItsHandler) {
         {&F::PrinttoPDF1, nullptr, &F::PrinttoPDF1Click, {"dialog: TSaveDialog"}},
         {&F::PrintSetup1, nullptr, &F::PrintSetup1Click, {"dialog: TPrinterSetupDialog"}},
         {&F::CopyDatamnu, &F::ToolButtonCopy, &F::CopyDatamnuClick, {"clipboard: Error Flags:"}},
-        // Copying the chart comes with the chart: until then it changes nothing.
+        // The chart's bitmap takes the place of the clipboard's text.
         {&F::submnuCopyChart, &F::ToolButtonCopyChart, &F::submnuCopyChartClick, {"clipboard: "}},
         {&F::WriteRawDatasubmnu, &F::ToolButtonWrite, &F::WriteRawDatasubmnuClick,
          {"dialog: TSaveDialog"}},

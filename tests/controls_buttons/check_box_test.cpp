@@ -89,6 +89,49 @@ TEST_F(CheckBoxTest, RadioButtonsOfOneParentAreExclusive) {
     EXPECT_EQ(checks(), (std::vector<bool>{true, false, false})) << "read-only together";
 }
 
+// The Down arrow alone clicks a radio button that can take the focus; other keys, or the arrow
+// with Alt, are not its own.
+TEST_F(CheckBoxTest, DownArrowClicksARadioButton) {
+    auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
+    int clicks = 0;
+    radio->OnClick = [&](TObject*) { ++clicks; };
+    Settle();
+    const LPARAM withAlt = 1 << 29;
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_UP, 0), 0);
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_DOWN, withAlt), 0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(radio->Perform(CM_DIALOGKEY, VK_DOWN, 0), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(radio->GetChecked()) << "a click, not a check";
+}
+
+// A transparent button shows its parent through the caption area and around the glyph; an
+// opaque one its own colour.
+TEST_F(CheckBoxTest, TransparentButtonShowsItsParentThrough) {
+    auto* panel = Add<TUiPanel>(10, 10, 200, 60);
+    panel->SetColor(clYellow);
+    auto* radio = new TUiRadioButton(form);
+    radio->SetParent(panel);
+    radio->SetBounds(5, 5, 120, 17);
+    radio->SetParentColor(false);
+    radio->SetColor(clRed);
+    const auto screen = [radio](int x, int y) {
+        HDC dc = GetDC(radio->WindowHandle());
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(radio->WindowHandle(), dc);
+        return static_cast<TColor>(c);
+    };
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        radio->SetTransparent(transparent);
+        radio->Invalidate();
+        Settle();
+        const TColor expected = ColorToRGB(transparent ? clYellow : clRed);
+        EXPECT_EQ(screen(110, 8), expected) << "the caption area";
+        EXPECT_EQ(screen(0, 2), expected) << "the glyph's corner";
+    }
+}
+
 TEST_F(CheckBoxTest, LinkedActionChangesCheckedWithoutOnClick) {
     auto* box = Add<TUiCheckBox>(10, 10, 120, 17);
     auto* action = new TAction(form);

@@ -155,6 +155,41 @@ TEST_F(LabelTest, AutoSizeAddsBordersAndTurnsTheBox) {
     EXPECT_FALSE(turned->AutoSize());
 }
 
+// A condensed caption wider than its label ends in an ellipsis: drawn as the system draws the
+// text with DT_END_ELLIPSIS in the label's place, unlike the plainly cut caption.
+TEST_F(LabelTest, CondensedCaptionEndsInAnEllipsis) {
+    TUiLabel* label = AddLabel("A caption far too long for its label");
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 120, 20);
+    const auto drawn = [&] {
+        const Snapshot shot(form);
+        std::vector<TColor> pixels;
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 130; ++x) pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    const std::vector<TColor> cut = drawn();
+    label->SetCondenseCaption(ccAtEnd);
+    const std::vector<TColor> condensed = drawn();
+    EXPECT_NE(condensed, cut);
+
+    TBitmap reference;
+    reference.SetSize(120, 20);
+    TCanvas* canvas = reference.Canvas();
+    canvas->Brush()->SetColor(label->Color());
+    canvas->FillRect(TRect(0, 0, 120, 20));
+    canvas->SetFont(label->Font());
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    SetTextColor(canvas->Handle(), ColorToRGB(label->Font()->Color()));
+    RECT r = {0, 0, 120, 20};
+    DrawTextA(canvas->Handle(), "A caption far too long for its label", -1, &r,
+              DT_LEFT | DT_EXPANDTABS | DT_END_ELLIPSIS);
+    std::vector<TColor> expected;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x) expected.push_back(ColorToRGB(canvas->Pixels(x, y)));
+    EXPECT_EQ(condensed, expected);
+}
+
 // A label whose text stands at the right (right-aligned, or left-aligned and mirrored by
 // right-to-left layout) keeps its right edge when it sizes itself.
 TEST_F(LabelTest, AutoSizeKeepsTheEdgeTheTextStandsAt) {

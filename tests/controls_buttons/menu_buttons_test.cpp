@@ -177,6 +177,109 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     }
 }
 
+// The press that closes an open menu (it comes within 100 ms of the drop-down) only closes it;
+// a later press drops the menu down again. Neither press clicks.
+TEST_F(FormTest, MenuButtonsPressAtTheMenusCloseDoesNotReopenIt) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* button = static_cast<TUiMenuButton*>(AddMenuButton<TUiMenuButton>(form, menu, events));
+    button->OnDropDown = [&](TObject* sender) {
+        events.push_back(sender == menu ? "drop-down" : "other sender");
+    };
+    const auto press = [button] {
+        button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+        button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+    };
+    press();
+    press();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    EXPECT_FALSE(button->ShowPressed());
+    Sleep(150);
+    press();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
+}
+
+TRect shownMenu;
+
+// Run by a timer inside the menu's own loop: notes where the shown menu stands and closes it.
+void CALLBACK NoteAndCloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    RECT r;
+    GetWindowRect(menu, &r);
+    shownMenu = TRect(r.left, r.top, r.right, r.bottom);
+    EndMenu();
+}
+
+TRect ShownMenuRect(const std::function<void()>& dropDown) {
+    shownMenu = TRect();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteAndCloseMenu);
+    dropDown();
+    KillTimer(nullptr, timer);
+    return shownMenu;
+}
+
+// The menu opens under the button; near the screen's right edge its right edge lines up with
+// the button's instead.
+TEST_F(FormTest, MenuButtonsMenuKeepsInsideTheScreen) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("A command of some length");
+    menu->Items()->Add(item);
+    auto* button = static_cast<TUiMenuButton*>(AddMenuButton<TUiMenuButton>(form, menu, events));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    for (bool nearEdge : {false, true}) {
+        SCOPED_TRACE(nearEdge);
+        form->SetBounds(nearEdge ? screenWidth - 150 : 100, 100, 140, 100);
+        Application->ProcessMessages();
+        const TPoint corner = button->ClientToScreen(TPoint(0, button->Height()));
+        const TRect shown = ShownMenuRect([button] { button->DoDropDown(); });
+        ASSERT_GT(shown.Width(), 0) << "the menu was shown";
+        EXPECT_EQ(shown.Top, corner.Y);
+        EXPECT_EQ(shown.Left, nearEdge ? corner.X + button->Width() - MenuWidth(button, menu)
+                                       : corner.X);
+    }
+}
+
+// The mouse leaving the button is told once.
+TEST_F(FormTest, MenuButtonsLeaveIsToldOnce) {
+    std::vector<AnsiString> events;
+    auto* button = static_cast<TUiMenuButton*>(
+        AddMenuButton<TUiMenuButton>(form, new TPopupMenu(form), events));
+    int entered = 0, left = 0;
+    button->OnMouseEnter = [&](TObject*) { ++entered; };
+    button->OnMouseLeave = [&](TObject*) { ++left; };
+    Application->ProcessMessages();
+    SendMessageA(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    EXPECT_EQ(entered, 1);
+    SendMessageA(button->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(button->MouseInControl());
+
+    SendMessageA(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    SendMessageA(form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 150));
+    EXPECT_EQ(left, 2) << "told on moving onto the form";
+    SendMessageA(button->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left, 2) << "and not again when the window's leave follows";
+}
+
+// Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
+TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
+    for (bool dropDownOnEnter : {true, false}) {
+        SCOPED_TRACE(dropDownOnEnter);
+        std::vector<AnsiString> events;
+        auto* button = static_cast<TUiMenuButton*>(
+            AddMenuButton<TUiMenuButton>(form, new TPopupMenu(form), events));
+        button->SetDropDownOnEnter(dropDownOnEnter);
+        button->SetDefault(true);
+        ASSERT_TRUE(button->ActsAsDefault());
+        EXPECT_EQ(button->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
+        EXPECT_EQ(events, (std::vector<AnsiString>{dropDownOnEnter ? "drop-down" : "click"}));
+        button->Free();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MenuButtonTest, ::testing::ValuesIn(MenuButtonKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

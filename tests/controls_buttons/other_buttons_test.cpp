@@ -1,5 +1,6 @@
 // The control button (repeated clicks, glyph cells, flat border), the shape button (bevel rings,
 // clicks on the shape only) and the speed-button classes (hot glyph, hidden caption).
+#include "UiColors.h"
 #include "UiControlButton.h"
 #include "UiShapeButton.h"
 #include "UiToolbarButton.h"
@@ -52,6 +53,30 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     Post(WM_LBUTTONUP, 0, 15, 15);
     Wait(100);
     EXPECT_EQ(clicks, 1);
+}
+
+// A repeated click that raises stops the repeats; the error still reaches the application.
+TEST_F(OtherButtonsTest, ARepeatedClickThatRaisesStopsTheRepeats) {
+    auto* button = Add<TUiControlButton>(10, 10, 17, 21);
+    button->SetRepeatClicks(true);
+    button->SetInitialDelay(50);
+    button->SetDelay(20);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) {
+        ++clicks;
+        throw Exception("refused");
+    };
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 15, 15);
+    Wait(400);
+    const bool held = button->Pressed();
+    Post(WM_LBUTTONUP, 0, 200, 15);
+    Wait(50);
+    Application->OnException = nullptr;
+    EXPECT_TRUE(held);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(reported, (std::vector<AnsiString>{"refused"}));
 }
 
 TEST_F(OtherButtonsTest, ControlButtonGlyphCellsAndFlatBorder) {
@@ -123,6 +148,47 @@ TEST_F(OtherButtonsTest, ShapeButtonBuildsBevelRingsAroundTheShape) {
     EXPECT_EQ(button->CaptionPosition(), cpXY);
 }
 
+// A highlight in the background's colour is drawn a step darker, so it still shows; no bevel and
+// no border leave the bare shape.
+TEST_F(OtherButtonsTest, ShapeButtonHighlightNeverTakesTheBackgroundsColour) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    button->SetBevelHighlightColor(clOlive);
+    const TColor drawn = button->BitmapUp()->Canvas()->Pixels(3, 20);
+    EXPECT_NE(drawn, ColorToRGB(clOlive));
+    EXPECT_EQ(drawn, DarkerColor(clOlive, 1));
+    button->SetBevelWidth(0);
+    button->SetBorderStyle(bsNone);
+    for (TBitmap* image : {button->BitmapUp(), button->BitmapDown()})
+        EXPECT_TRUE(image->Equals(&disc));
+}
+
+// Held down, the button shows its pressed image one pixel lower right.
+TEST_F(OtherButtonsTest, ShapeButtonShowsThePressedImageMoved) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    const auto screen = [this](int x, int y) {
+        HDC dc = GetDC(form->WindowHandle());
+        const COLORREF c = GetPixel(dc, 10 + x, 10 + y);
+        ReleaseDC(form->WindowHandle(), dc);
+        return static_cast<TColor>(c);
+    };
+    const TColor border = ColorToRGB(cl3DDkShadow);
+    Wait(50);
+    EXPECT_EQ(screen(1, 20), border);
+    EXPECT_NE(screen(2, 21), border);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 10 + 30, 10 + 20);
+    Wait(50);
+    EXPECT_EQ(screen(2, 21), border) << "the outer ring moved by one pixel";
+    Post(WM_LBUTTONUP, 0, 10 + 30, 10 + 20);
+    Wait(50);
+    EXPECT_EQ(screen(1, 20), border);
+}
+
 TEST_F(OtherButtonsTest, ShapeButtonClicksOnlyOnTheShape) {
     auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
     TBitmap disc;
@@ -138,6 +204,41 @@ TEST_F(OtherButtonsTest, ShapeButtonClicksOnlyOnTheShape) {
     PostClick(form->WindowHandle(), 10 + 30, 10 + 20);
     Wait(100);
     EXPECT_EQ(clicks, 1);
+}
+
+// Off the shape the hint is kept back (PreciseShowHint), or the pointer is the plain arrow
+// (PreciseClick alone); back on the shape both come back as they were.
+TEST_F(OtherButtonsTest, ShapeButtonKeepsHintAndCursorForTheShape) {
+    auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+    TBitmap disc;
+    DrawDisc(disc);
+    button->SetBitmap(&disc);
+    button->SetShowHint(true);
+    button->SetCursor(crHandPoint);
+    const HWND window = form->WindowHandle();
+    const LPARAM corner = MAKELPARAM(10 + 1, 10 + 1), shape = MAKELPARAM(10 + 30, 10 + 20);
+
+    button->SetPreciseClick(false);
+    PostMessageA(window, WM_MOUSEMOVE, 0, corner);
+    Wait(50);
+    EXPECT_FALSE(button->ShowHint());
+    EXPECT_FALSE(button->ParentShowHint());
+    EXPECT_EQ(button->Cursor(), crHandPoint);
+    PostMessageA(window, WM_MOUSEMOVE, 0, shape);
+    Wait(50);
+    EXPECT_TRUE(button->ShowHint());
+
+    button->SetPreciseClick(true);
+    button->SetPreciseShowHint(false);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, shape);
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, corner);
+    Wait(50);
+    EXPECT_EQ(button->Cursor(), crDefault);
+    EXPECT_TRUE(button->ShowHint());
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, shape);
+    PostMessageA(window, WM_LBUTTONUP, 0, shape);
+    Wait(50);
+    EXPECT_EQ(button->Cursor(), crHandPoint);
 }
 
 TEST_F(OtherButtonsTest, ToolbarButtonSwapsInItsHotGlyphAndHidesItsCaption) {
@@ -159,6 +260,10 @@ TEST_F(OtherButtonsTest, ToolbarButtonSwapsInItsHotGlyphAndHidesItsCaption) {
     button->SetCaption("Print");
     button->SetShowCaption(false);
     EXPECT_EQ(button->Caption(), "");
+    EXPECT_EQ(button->SaveCaption(), "Print") << "the caption shown is the one kept";
+    button->SetShowCaption(true);
+    EXPECT_EQ(button->Caption(), "Print");
+    button->SetShowCaption(false);
     button->SetCaption("Preview");
     EXPECT_EQ(button->Caption(), "");
     button->SetShowCaption(true);

@@ -114,6 +114,25 @@ TEST_F(PushButtonTest, EnterAndEscapeReachTheDefaultAndCancelButtons) {
     EXPECT_TRUE(ok->ActsAsDefault());
 }
 
+// A key or accelerator the button does not take goes on to the controls placed in it.
+TEST_F(PushButtonTest, KeysTheButtonDoesNotTakeReachTheControlsInIt) {
+    auto* outer = Add<TUiButton>(10, 10, 200, 80);
+    outer->SetCaption("Outer");
+    auto* inner = new TUiButton(form);
+    inner->SetParent(outer);
+    inner->SetBounds(10, 10, 75, 25);
+    inner->SetCaption("&Go");
+    inner->SetCancel(true);
+    std::vector<AnsiString> clicked;
+    outer->OnClick = [&](TObject*) { clicked.push_back("outer"); };
+    inner->OnClick = [&](TObject*) { clicked.push_back("inner"); };
+    Settle();
+    ASSERT_TRUE(inner->CanFocus());
+    EXPECT_EQ(outer->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 1);
+    EXPECT_EQ(outer->Perform(CM_DIALOGCHAR, 'G', 0), 1);
+    EXPECT_EQ(clicked, (std::vector<AnsiString>{"inner", "inner"}));
+}
+
 TEST_F(PushButtonTest, GroupedButtonsLatchOneAtATime) {
     TUiButton* buttons[3];
     for (int i = 0; i < 3; ++i) {
@@ -222,6 +241,19 @@ TEST_F(PushButtonTest, GlyphStripCellsAndMargins) {
     ASSERT_EQ(lineHeight(), 14);
     EXPECT_EQ(button->GetGlyphRect().Top, -4);
     EXPECT_EQ(button->GetCaptionRect().Top, 17);
+}
+
+// Scaling a form scales the glyph's margin and spacing with it; a centred glyph (Margin -1)
+// stays centred, and so reads back from the form as it was.
+TEST_F(PushButtonTest, ScalingKeepsACentredGlyphCentred) {
+    auto* button = Add<TUiBitBtn>(10, 10, 75, 25);
+    button->ChangeScale(3, 2);
+    EXPECT_EQ(button->Margin(), 3);
+    EXPECT_EQ(button->Spacing(), 6);
+    button->SetMargin(-1);
+    button->ChangeScale(2, 1);
+    EXPECT_EQ(button->Margin(), -1);
+    EXPECT_EQ(button->Spacing(), 12);
 }
 
 TEST_F(PushButtonTest, DrawnFaces) {

@@ -3,6 +3,7 @@
 #include "UiToolButton.h"
 #include "UiToolbar.h"
 #include "cl_actions.h"
+#include "cl_imagelist.h"
 #include "cl_menus.h"
 #include "form_fixture.h"
 
@@ -216,6 +217,76 @@ TEST_F(ToolButtonTest, DropDownStyleWidensAndSplitsThePress) {
         << "the first press after a drop-down inside the button is swallowed";
     button->SetToolStyle(tsButton);
     EXPECT_EQ(button->Width(), 40);
+}
+
+// The press on the arrow that closes the open menu (within 100 ms of the drop-down) only
+// closes it; a later one drops the menu down again.
+TEST_F(ToolButtonTest, PressOnTheArrowAtTheMenusCloseDoesNotReopenIt) {
+    auto* button = Add<TUiToolButton>(10, 10, 40, 25);
+    button->SetToolStyle(tsDropDown);
+    button->SetDropDownMenu(new TPopupMenu(form));
+    std::vector<AnsiString> events;
+    button->OnDropDown = [&](TObject*) { events.push_back("drop-down"); };
+    button->OnClick = [&](TObject*) { events.push_back("click"); };
+    const LPARAM arrow = MAKELPARAM(button->Left() + 50, button->Top() + 10);
+    for (int press = 0; press < 2; ++press) {
+        PostMessageA(form->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+        PostMessageA(form->WindowHandle(), WM_LBUTTONUP, 0, arrow);
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    Sleep(150);
+    Click(button, 50, 10);
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "drop-down"}));
+}
+
+// Each state shows its image: the hot one under the mouse on an enabled button only, the
+// disabled one when disabled, the pressed one while latched. Left-justified with a caption, the
+// image sits 4 pixels from the left edge.
+TEST_F(ToolButtonTest, ImageFollowsTheStateAndTheAlignment) {
+    auto* images = new TImageList(form, 16, 16);
+    for (TColor color : {clRed, clLime, clBlue, clYellow}) {
+        TBitmap cell;
+        cell.SetSize(16, 16);
+        cell.Canvas()->Brush()->SetColor(color);
+        cell.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        images->Add(&cell, nullptr);
+    }
+    Mouse->SetCursorPos(TPoint(600, 500));
+    auto* button = Add<TUiToolButton>(10, 10, 40, 30);
+    button->SetImages(images);
+    button->SetImageIndex(0);
+    button->SetHotIndex(1);
+    button->SetDownIndex(2);
+    button->SetDisabledIndex(3);
+    const auto shown = [&] {
+        TRect image, caption;
+        button->GetImageAndCaptionRects(image, caption);
+        const Snapshot shot(form);
+        return shot.At(button->Left() + image.Left + 8, button->Top() + image.Top + 8);
+    };
+    EXPECT_EQ(shown(), clRed);
+    button->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(shown(), clLime);
+    button->SetEnabled(false);
+    EXPECT_EQ(shown(), clYellow);
+    button->SetEnabled(true);
+    button->Perform(CM_MOUSELEAVE);
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    EXPECT_EQ(shown(), clBlue);
+
+    auto* captioned = Add<TUiToolButton>(60, 10, 80, 30);
+    captioned->SetImages(images);
+    captioned->SetImageIndex(0);
+    captioned->SetCaption("Go");
+    captioned->SetShowCaption(true);
+    captioned->SetLayout(blGlyphLeft);
+    captioned->SetAlignment(taLeftJustify);
+    TRect image, caption;
+    captioned->GetImageAndCaptionRects(image, caption);
+    EXPECT_EQ(image.Left, 4);
+    EXPECT_EQ(caption.Left, 4 + 16 + 4);
 }
 
 TEST_F(ToolButtonTest, ActionTakesTheDownStateAndImageIndex) {

@@ -50,6 +50,7 @@ TEST_F(DateTimeParseTest, DatesInMonthDayYearOrder) {
         {"5 MARCH 2004", 2004, 3, 5},  // the name takes the month, the numbers the rest
         {"Fri, Mar 5, 2004", 2004, 3, 5},
         {"june", 2010, 6, 15},
+        {"March 2004", 2004, 3, 15},  // four digits beside a name are the year, not 20 and 04
         {"120305", 2005, 12, 3},  // digits alone: month, day, two-digit year
         {"1225", 2010, 12, 25},
         {"12252005", 2005, 12, 25},
@@ -135,6 +136,12 @@ TEST_F(DateTimeParseTest, Times) {
         {"14h30", 14, 30, 0},  // unknown words are skipped
         {"1:02:03:04", 1, 2, 3},  // the long time format has no fourth part: ignored
         {"2:30:00 PM 6/17/2010", 14, 30, 0},
+        {"14:30 PM", 14, 30, 0},    // an hour of the 24-hour clock stays what it is
+        {"13:15 AM", 13, 15, 0},
+        {"0:30 PM", 12, 30, 0},
+        {"2:30 PM AM", 14, 30, 0},  // the first half-day word counts
+        {"1430 15", 14, 30, 15},    // digits typed together among other numbers
+        {"9 1015", 9, 10, 15},
     });
     ExpectTimes({
         {"", -1, 0, 0},
@@ -143,9 +150,6 @@ TEST_F(DateTimeParseTest, Times) {
         {"24:00", -1, 0, 0},
         {"23:60", -1, 0, 0},
         {"12:30:60", -1, 0, 0},
-        {"14:30 PM", -1, 0, 0},  // a 24-hour clock hour with a half-day word
-        {"0:30 PM", -1, 0, 0},
-        {"2:30 PM AM", -1, 0, 0},
         {"99999999999999:00", -1, 0, 0},
     });
 }
@@ -172,6 +176,23 @@ TEST_F(DateTimeParseTest, SharedPieces) {
     EXPECT_EQ(-1, AmPmFromName("A"));
     EXPECT_EQ(1, AmPmFromName("PM"));
     EXPECT_EQ(0, AmPmFromName("pm"));  // the caller upper-cases
+}
+
+// A millisecond count of three digits is not cut like hours and minutes typed together.
+TEST_F(DateTimeParseTest, MillisecondsKeepTheirDigits) {
+    LongTimeFormat = "hh:nn:ss.zzz";
+    TDateTime time = -1;
+    ASSERT_TRUE(StrToTimeEx("12:30:15.250", time));
+    EXPECT_EQ(EncodeTime(12, 30, 15, 250), time);
+}
+
+// A locale that writes its half-day words in lower case: they are known in the upper-cased text.
+TEST_F(DateTimeParseTest, LowerCaseHalfDayWordsOfTheLocale) {
+    TimeAMString = "vm";
+    TimePMString = "nm";
+    EXPECT_EQ(-1, AmPmFromName("VM"));
+    EXPECT_EQ(1, AmPmFromName("NM"));
+    ExpectTimes({{"2:30 nm", 14, 30, 0}, {"12:10 vm", 0, 10, 0}});
 }
 
 }  // namespace

@@ -105,16 +105,25 @@ TEST_F(DateTimeEditTest, TimeEditRefusesLettersButThoseOfAmAndPm) {
     EXPECT_EQ(edit->GetText(), "1:20 pM");
 }
 
-TEST_F(DateTimeEditTest, EveryTypedChangeIsNoticedOnce) {
+// A typed change is told once more after the value's own notice: twice when it changed the
+// value, once when it did not; the edit's own rewriting of its text is no typed change.
+TEST_F(DateTimeEditTest, ATypedChangeIsToldOnceMoreAfterTheValuesOwnNotice) {
+    edit->SetDate(EncodeDate(2024, 5, 6));
+    std::vector<double> told;
+    edit->OnDateTimeChange = [&](TObject*, TDateTime value) { told.push_back(value); };
     Focus(edit);
-    const AnsiString text = FormatDateTime("ddddd", EncodeDate(2024, 5, 6));
-    notices = 0;
-    Type(edit, text.c_str());
-    EXPECT_EQ(notices, text.Length()) << "one notice per typed character";
-    EXPECT_EQ(edit->GetDate(), EncodeDate(2024, 5, 6));
-    notices = 0;
+    const TDateTime next = EncodeDate(2024, 5, 7);
+    const AnsiString text = FormatDateTime("ddddd", next);
+    edit->SelectAll();
+    Paste(edit, text);
+    EXPECT_EQ(told, (std::vector<double>{next, next})) << "the new value, then once more";
+    told.clear();
+    edit->SelectAll();
+    Paste(edit, text);
+    EXPECT_EQ(told, (std::vector<double>{next})) << "the same value: told once";
+    told.clear();
     edit->AdjustDay(1);
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(told, (std::vector<double>{next + 1}));
 }
 
 TEST_F(DateTimeEditTest, FreeTextIsReadAndUnreadableTextKeepsTheValue) {
@@ -216,6 +225,41 @@ TEST_F(DateTimeEditTest, RangeSettersCheckEachOtherAndMoveTheDate) {
     EXPECT_EQ(edit->DateInRange(EncodeDate(2024, 1, 31)), -1);
     EXPECT_EQ(edit->DateInRange(EncodeDate(2024, 7, 1)), 1);
     EXPECT_EQ(edit->DateInRange(EncodeDate(2024, 3, 1)), 0);
+}
+
+// A new limit moves the date while the other limits still hold; the new one is taken after the
+// move. A date stepped outside the range (steps do not check it) still moves to a new limit.
+TEST_F(DateTimeEditTest, ANewLimitMovesTheDateWhileTheOldLimitsHold) {
+    const TDateTime max = EncodeDate(2024, 6, 30), min = EncodeDate(2024, 2, 1);
+    edit->SetDate(EncodeDate(2024, 1, 10));
+    edit->SetMaxDate(max);
+    std::vector<std::pair<double, double>> limits;  // MinDate and MaxDate while told
+    edit->OnDateTimeChange = [&](TObject*, TDateTime) {
+        limits.push_back({edit->MinDate(), edit->MaxDate()});
+    };
+    edit->SetMinDate(min);
+    EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{0, max}}));
+    EXPECT_EQ(edit->MinDate(), min);
+
+    edit->AdjustDay(-5);
+    ASSERT_EQ(edit->GetDate(), min - 5);
+    limits.clear();
+    const TDateTime lower = min - 3;
+    edit->SetMinDate(lower);
+    EXPECT_EQ(edit->GetDate(), lower);
+    EXPECT_EQ(edit->MinDate(), lower);
+    EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{min, max}}));
+
+    edit->SetDate(EncodeDate(2024, 6, 20));
+    limits.clear();
+    edit->SetMaxDate(EncodeDate(2024, 6, 10));
+    EXPECT_EQ(edit->GetDate(), EncodeDate(2024, 6, 10));
+    EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{lower, max}}));
+}
+
+// The dialog manager leaves the arrow keys and the characters to the edit, and nothing else.
+TEST_F(DateTimeEditTest, AsksForArrowsAndCharacters) {
+    EXPECT_EQ(SendMessageA(edit->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 TEST(DateTimeEditDaysTest, DaysToBitmask) {

@@ -4,6 +4,7 @@
 #include "UiFrameController.h"
 #include "UiMemo.h"
 #include "UiRichEdit.h"
+#include "UiThemeSrv.h"
 #include "edit_fixture.h"
 #include "stream_checks.h"
 
@@ -318,6 +319,38 @@ TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
     EXPECT_EQ(picker->Color(), clBtnFace);
 }
 
+// The colour at a point of the window as it is on screen now, without repainting it first.
+TColor ScreenPixel(TWinControl* control, int x, int y) {
+    HDC dc = GetWindowDC(control->Handle());
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(control->Handle(), dc);
+    return static_cast<TColor>(pixel);
+}
+
+// A new parent colour repaints the frame also when the picker keeps a colour of its own.
+TEST_F(PickerTest, AParentsNewColourRepaintsTheFrame) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    picker->SetFramingPreference(fpCustomFraming);
+    picker->SetFrameVisible(true);
+    picker->SetFrameColor(clRed);
+    picker->SetColor(clYellow);
+    ASSERT_FALSE(picker->ParentColor());
+    ASSERT_EQ(WindowShot(picker).At(0, 10), clRed);
+    {
+        HDC dc = GetWindowDC(picker->Handle());
+        const RECT strip{0, 0, 2, picker->Height()};
+        HBRUSH lime = CreateSolidBrush(ColorToRGB(clLime));
+        FillRect(dc, &strip, lime);
+        DeleteObject(lime);
+        ReleaseDC(picker->Handle(), dc);
+    }
+    ASSERT_EQ(ScreenPixel(picker, 0, 10), clLime);
+    form->SetColor(clBlue);
+    Pump();
+    EXPECT_EQ(ScreenPixel(picker, 0, 10), clRed);
+    EXPECT_EQ(picker->Color(), clYellow);
+}
+
 TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
     picker->SetFramingPreference(fpCustomFraming);
@@ -336,6 +369,65 @@ TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
     EXPECT_EQ(shot.At(dx + arrowX, dy + arrowY - 2), clBlack) << "the arrow";
     picker->SetDateMode(dmUpDown);
     EXPECT_NE(WindowShot(picker).At(dx + arrowX, dy + arrowY - 2), clBlack);
+}
+
+// Hot (the picker focused), the flat button is raised in FlatButtonColor, its arrow one pixel
+// further right; a disabled picker's arrow is grey.
+TEST_F(PickerTest, HotFlatDropButtonTakesTheFlatButtonColour) {
+    if (VisualStylesEnabled()) GTEST_SKIP() << "a themed tool-bar button is drawn instead";
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    auto* other = Add<TUiMemo>(10, 60, 150, 40);
+    picker->SetFramingPreference(fpCustomFraming);
+    picker->SetFrameVisible(true);
+    picker->SetFlatButtons(true);
+    picker->SetColor(clYellow);
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    const TPoint client = picker->ClientToScreen({0, 0});
+    RECT window;
+    GetWindowRect(picker->Handle(), &window);
+    const int dx = client.X - window.left, dy = client.Y - window.top;
+    const int left = picker->Width() - scroll - 4;
+    const int coldX = left + scroll / 2 - 1, hotX = coldX + 1, arrowY = picker->Height() / 2;
+    // Inside the hot arrow, on the outline of the cold one (the outline takes the pen colour).
+    const int hotEdge = hotX + 3, widest = arrowY - 4;
+    Focus(other);
+    EXPECT_NE(WindowShot(picker).At(dx + hotEdge, dy + widest), clBlack) << "cold";
+    Focus(picker);
+    WindowShot face(picker);
+    EXPECT_EQ(face.At(dx + left, dy + 5), ColorToRGB(clBtnHighlight)) << "raised: light left edge";
+    EXPECT_EQ(face.At(dx + left + 2, dy + 2), ColorToRGB(clBtnFace)) << "filled with FlatButtonColor";
+    EXPECT_EQ(face.At(dx + hotEdge, dy + widest), clBlack) << "the arrow one pixel further right";
+    picker->SetFlatButtonColor(clRed);
+    EXPECT_EQ(WindowShot(picker).At(dx + left + 3, dy + 3), clRed);
+    Focus(other);
+    picker->SetEnabled(false);
+    EXPECT_EQ(WindowShot(picker).At(dx + coldX, dy + arrowY - 2), ColorToRGB(clBtnShadow)) << "disabled";
+}
+
+// While the calendar is down the mouse coming and going changes nothing: a mouse that entered
+// then is not counted once the calendar is closed.
+TEST_F(PickerTest, WhileTheCalendarIsDownTheMouseChangesNothing) {
+    auto* picker = AddHotFramedPicker();
+    auto* other = Add<TUiMemo>(10, 60, 150, 40);
+    picker->SetFocusColor(clYellow);
+    Focus(picker);
+    const LPARAM button = MAKELPARAM(picker->ClientWidth() - 6, picker->ClientHeight() / 2);
+    auto click = [&] {
+        SendMessageA(picker->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, button);
+        SendMessageA(picker->Handle(), WM_LBUTTONUP, 0, button);
+        Application->ProcessMessages();
+    };
+    click();
+    ASSERT_TRUE(picker->CalendarShown());
+    int entered = 0;
+    picker->OnMouseEnter = [&](TObject*) { ++entered; };
+    picker->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(entered, 1) << "the event still fires";
+    click();
+    ASSERT_FALSE(picker->CalendarShown());
+    Focus(other);
+    EXPECT_FALSE(picker->IsHot());
+    EXPECT_EQ(WindowShot(picker).At(0, 10), clRed);
 }
 
 }  // namespace

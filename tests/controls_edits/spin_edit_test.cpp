@@ -1,6 +1,7 @@
 // The spin edit: steps by keys, wheel and its buttons within its range, formatting, the typing
 // rules, the vetoing event, read-only; and the spin buttons on their own.
 #include "UiSpinEdit.h"
+#include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 #include "edit_fixture.h"
@@ -189,6 +190,24 @@ TEST_F(SpinEditTest, ReadOnlyHidesTheButtonsAndRefusesSteps) {
               edit->SpinButtons()->Width() + 2);
 }
 
+// The spin buttons sit inside the right edge as the border leaves room; a height too low for the
+// font is raised first.
+TEST_F(SpinEditTest, ButtonsSitInsideTheRightEdge) {
+    if (VisualStylesEnabled()) GTEST_SKIP() << "a themed border places the buttons otherwise";
+    TUiSpinButtons* buttons = edit->SpinButtons();
+    const int w = buttons->Width();
+    ASSERT_TRUE(edit->Ctl3D());
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - w - 4, 0, 80 - 4, 24 - 4));
+    edit->SetCtl3D(false);
+    edit->SetHeight(26);
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - w - 1, 1, 80 - 1, 26 - 1));
+    edit->SetButtonWidth(20);
+    EXPECT_EQ(buttons->BoundsRect(), TRect(80 - 20 - 1, 1, 80 - 1, 26 - 1));
+    EXPECT_EQ(HIWORD(SendMessageA(edit->Handle(), EM_GETMARGINS, 0, 0)), 20 + 2);
+    edit->SetHeight(4);
+    EXPECT_EQ(edit->Height(), GetMinFontHeight(edit->Font()));
+}
+
 // A form stream carries the number and everything that shapes it, not the text; a range whose
 // end is 0 and steps other than the defaults come back too.
 TEST_F(SpinEditTest, SettingsAndValueReadBackFromAFormStream) {
@@ -304,12 +323,39 @@ TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {
     spin->OnUpRightClick = [&](TObject*) { ++ups; };
     spin->OnDownLeftClick = [&](TObject*) { ++downs; };
     spin->SetTabStop(true);
+    EXPECT_EQ(SendMessageA(spin->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
     Focus(spin);
     Key(spin, VK_UP);
     Key(spin, VK_DOWN);
     Key(spin, VK_DOWN);
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(downs, 2);
+}
+
+// A press gives the focus to FocusControl first; a press whose focus does not stay there (the
+// control's OnEnter sends it on) is cancelled and clicks nothing.
+TEST_F(SpinButtonsTest, APressFocusesTheFocusControlFirst) {
+    auto* target = Add<TUiEdit>(60, 20, 80, 21);
+    auto* elsewhere = Add<TUiEdit>(60, 60, 80, 21);
+    auto* spin = Add<TUiSpinButtons>(20, 20, 16, 25);
+    spin->SetFocusControl(target);
+    int ups = 0;
+    spin->OnUpRightClick = [&](TObject*) { ++ups; };
+    auto press = [&] {
+        PostMessageA(spin->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 3));
+        PostMessageA(spin->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 3));
+        Pump();
+    };
+    Focus(elsewhere);
+    press();
+    EXPECT_TRUE(target->Focused());
+    EXPECT_EQ(ups, 1);
+
+    Focus(elsewhere);
+    target->OnEnter = [&](TObject*) { elsewhere->SetFocus(); };
+    press();
+    EXPECT_TRUE(elsewhere->Focused());
+    EXPECT_EQ(ups, 1) << "the press was cancelled";
 }
 
 TEST_F(SpinButtonsTest, SettingsAndCustomGlyphsReadBackFromAFormStream) {

@@ -1,6 +1,9 @@
 // The colour model: HSL conversions, shades, blends and complements by the numbers, the
 // gradient colour sources with visual styles off, and the custom colours' normalising and store.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
 
 #include "UiColors.h"
 #include "UiRegIniFile.h"
@@ -92,6 +95,101 @@ TEST(GradientColors, WithStylesOffTheSystemColumnApplies) {
     EXPECT_EQ(start, BlendColors(clBlack, clBtnFace, 40));
     EXPECT_EQ(stop, BlendColors(clBlack, clBtnFace, 80));
     EXPECT_EQ(GetXPThemeColor(xptcGroupBoxFont), clBtnFace);
+}
+
+// Sets the colour scheme for a test and puts the one of start-up back.
+class SchemeGuard {
+public:
+    explicit SchemeGuard(TUiXPColorScheme scheme) : saved_(CurrentXPColorScheme) {
+        CurrentXPColorScheme = scheme;
+    }
+    ~SchemeGuard() { CurrentXPColorScheme = saved_; }
+
+private:
+    TUiXPColorScheme saved_;
+};
+
+// With visual styles off every style takes the system column, which differs for silver.
+TEST(GradientColors, GroupAndOutlookColoursWithStylesOff) {
+    for (TUiXPColorScheme scheme : {xpcsBlue, xpcsGreen, xpcsSilver}) {
+        SchemeGuard guard(scheme);
+        const bool silver = scheme == xpcsSilver;
+        TColor c1, c2, c3, c4, c5, c6;
+        GetGradientGroupItemColors(gcsMSOffice, c1, c2);
+        EXPECT_EQ(c1, silver ? TColor(0x3D3D3F) : DarkerColor(clHighlight, 30)) << scheme;
+        EXPECT_EQ(c2, silver ? TColor(0x7C7C7E) : TColor(clHighlight)) << scheme;
+        GetGradientOutlookGroupColors(gcsMSOffice, c1, c2, c3, c4, c5, c6);
+        EXPECT_EQ(c1, clWindow) << scheme;
+        EXPECT_EQ(c2, DarkerColor(clBtnFace, 10)) << scheme;
+        EXPECT_EQ(c3, silver ? TColor(0x000000) : DarkerColor(clHighlight, 30)) << scheme;
+        EXPECT_EQ(c4, silver ? TColor(0x555556) : TColor(clHighlight)) << scheme;
+        EXPECT_EQ(c5, c1) << scheme;
+        EXPECT_EQ(c6, c2) << scheme;
+    }
+}
+
+TEST(GradientColors, CategoryGroupColoursWithStylesOff) {
+    for (TUiXPColorScheme scheme : {xpcsBlue, xpcsSilver}) {
+        SchemeGuard guard(scheme);
+        const bool silver = scheme == xpcsSilver;
+        TColor c[10];
+        GetGradientCategoryGroupColors(gcsSystem, false, c);
+        const TColor plain[10] = {clBtnFace,
+                                  clWindow,
+                                  DarkerColor(clBtnFace, 10),
+                                  silver ? TColor(0x000000) : DarkerColor(clHighlight, 30),
+                                  silver ? TColor(0x555556) : TColor(clHighlight),
+                                  clWindow,
+                                  DarkerColor(clBtnFace, 20),
+                                  clHighlight,
+                                  clBtnFace,
+                                  0xFFFFFF};
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(c[i], plain[i]) << scheme << " c" << i + 1;
+        GetGradientCategoryGroupColors(gcsMSOffice, true, c);
+        const TColor flagged[10] = {clHighlight,
+                                    clHighlight,
+                                    DarkerColor(clHighlight, 20),
+                                    clHighlightText,
+                                    LighterColor(clHighlight, 30),
+                                    clHighlight,
+                                    LighterColor(clHighlight, 30),
+                                    clHighlight,
+                                    clBtnFace,
+                                    0xFFFFFF};
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(c[i], flagged[i]) << scheme << " c" << i + 1;
+    }
+}
+
+// The scheme comes from the user's "ThemeManager" "ColorName", upper-cased; anything else and a
+// missing value give blue.
+TEST(GradientColors, SchemeIsReadFromTheThemeManagerColourName) {
+    const char* const key = "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    char saved[256] = {};
+    DWORD savedSize = sizeof saved, type = 0;
+    const bool hadValue = RegQueryValueExA(handle, "ColorName", nullptr, &type,
+                                           reinterpret_cast<BYTE*>(saved), &savedSize) ==
+                          ERROR_SUCCESS;
+    const struct {
+        const char* name;
+        TUiXPColorScheme scheme;
+    } cases[] = {{"HomeStead", xpcsGreen}, {"metallic", xpcsSilver}, {"NormalColor", xpcsBlue},
+                 {nullptr, xpcsBlue}};
+    for (const auto& c : cases) {
+        if (c.name)
+            RegSetValueExA(handle, "ColorName", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.name),
+                           static_cast<DWORD>(strlen(c.name) + 1));
+        else
+            RegDeleteValueA(handle, "ColorName");
+        EXPECT_EQ(GetXPColorScheme(), c.scheme) << (c.name ? c.name : "(missing)");
+    }
+    if (hadValue)
+        RegSetValueExA(handle, "ColorName", 0, type, reinterpret_cast<const BYTE*>(saved),
+                       savedSize);
+    RegCloseKey(handle);
 }
 
 TEST(GradientColors, SchemeTablesHoldTheirValues) {

@@ -1,6 +1,8 @@
 // Borders, frames, bars and glyphs drawn into a DIB and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiColors.h"
 #include "UiDrawing.h"
 
@@ -206,6 +208,435 @@ TEST_F(DrawingTest, RadioGlyphWithoutFullColour) {
     EXPECT_EQ(At(5, 1), clSilver);    // inner shading
     EXPECT_EQ(At(6, 6), clRed);       // dot
     EXPECT_EQ(At(3, 3), clWhite);     // fill
+}
+
+}  // namespace
+
+namespace {
+
+// A glyph drawn with a null pen leaves the brush colour as it found it and the pen solid.
+void ExpectGlyphStateRestored(TCanvas* canvas) {
+    EXPECT_EQ(canvas->Brush()->Color(), clRed);
+    EXPECT_EQ(canvas->Pen()->Style(), psSolid);
+}
+
+TEST_F(DrawingTest, ClassicArrowsAreRowsOfPixelsAroundTheCentre) {
+    // 11 x 10: centre (5, 4), the height being even; the drop-down arrow sits 2 lower.
+    canvas->Brush()->SetColor(clRed);
+    DrawDropDownArrow(canvas, TRect(0, 0, 11, 10), uiWindows95, false, true);
+    ExpectGlyphStateRestored(canvas);
+    for (const TPoint& p : {TPoint(5, 6), TPoint(4, 5), TPoint(6, 5), TPoint(2, 3), TPoint(8, 3)})
+        EXPECT_EQ(At(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(4, 6), TPoint(5, 7), TPoint(1, 3), TPoint(9, 3), TPoint(5, 2)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+
+    Reset(20, 20);
+    DrawDropDownArrow(canvas, TRect(0, 0, 11, 10), uiWindows95, true, false);
+    EXPECT_EQ(At(6, 7), Rgb(clBtnShadow)) << "pressed: one right and one down, disabled grey";
+    EXPECT_EQ(At(5, 7), Paper);
+    EXPECT_EQ(At(3, 4), Rgb(clBtnShadow));
+}
+
+TEST_F(DrawingTest, ClassicSpinArrowsPointTheirWay) {
+    // 11 x 11: centre (5, 5).
+    struct Case {
+        TDirection direction;
+        bool down;
+        std::vector<TPoint> ink, paper;
+    };
+    const Case cases[] = {
+        {dirUp, false, {{5, 3}, {2, 6}, {8, 6}}, {{4, 3}, {1, 6}, {5, 7}, {5, 2}}},
+        {dirDown, false, {{5, 6}, {2, 3}, {8, 3}}, {{5, 7}, {1, 3}, {4, 6}}},
+        {dirLeft, false, {{3, 5}, {6, 2}, {6, 8}}, {{3, 4}, {2, 5}, {6, 1}, {7, 5}}},
+        {dirRight, false, {{6, 5}, {3, 2}, {3, 8}}, {{6, 4}, {7, 5}, {2, 5}, {3, 1}}},
+        {dirDown, true, {{6, 7}, {3, 4}, {9, 4}}, {{6, 8}, {2, 4}}},
+    };
+    for (const Case& c : cases) {
+        Reset(20, 20);
+        canvas->Brush()->SetColor(clRed);
+        DrawSpinArrow(canvas, TRect(0, 0, 11, 11), uiWindows95, c.direction, c.down, true);
+        ExpectGlyphStateRestored(canvas);
+        for (const TPoint& p : c.ink)
+            EXPECT_EQ(At(p.X, p.Y), clBlack) << c.direction << " " << p.X << "," << p.Y;
+        for (const TPoint& p : c.paper)
+            EXPECT_EQ(At(p.X, p.Y), Paper) << c.direction << " " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(DrawingTest, XpArrowsAndCloseCrossAreFilledPolygons) {
+    // 16 x 16: centre (8, 7). The drop-down chevron's tip is 4 lower, at (8, 11).
+    DrawDropDownArrow(canvas, TRect(0, 0, 16, 16), uiWindowsXP, false, true);
+    const TColor ink = At(8, 10);
+    EXPECT_NE(ink, Paper);
+    for (const TPoint& p : {TPoint(5, 6), TPoint(11, 6), TPoint(8, 9)})
+        EXPECT_EQ(At(p.X, p.Y), ink) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(8, 6), TPoint(8, 12), TPoint(2, 8)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+
+    Reset(20, 20);
+    canvas->Brush()->SetColor(clRed);
+    DrawCloseX(canvas, TRect(0, 0, 16, 16), uiWindows95, false, true);
+    ExpectGlyphStateRestored(canvas);
+    for (const TPoint& p : {TPoint(8, 7), TPoint(11, 4), TPoint(5, 10), TPoint(5, 4)})
+        EXPECT_EQ(At(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(8, 4), TPoint(12, 7), TPoint(8, 10), TPoint(4, 7)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+}
+
+// Whether any pixel of `rect` has colour `color`.
+bool Holds(TCanvas* canvas, const TRect& rect, TColor color) {
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            if (canvas->Pixels(x, y) == color) return true;
+    return false;
+}
+
+TEST_F(DrawingTest, PercentTextChangesColourWhereTheBarEnds) {
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 50, true, false);
+    // "50%" is centred on x = 50: its left half white on the bar, its right half blue on white.
+    EXPECT_TRUE(Holds(canvas, TRect(30, 0, 50, 20), clWhite));
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 20), clBlue));
+    EXPECT_EQ(At(1, 1), clBlue);
+    EXPECT_EQ(At(98, 1), clWhite);
+
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 100, true, false);
+    EXPECT_TRUE(Holds(canvas, TRect(30, 0, 70, 20), clWhite)) << "the text on the full bar";
+    EXPECT_FALSE(Holds(canvas, TRect(0, 0, 100, 20), Paper));
+
+    Reset(100, 20);
+    DrawPercentBar(canvas, TRect(0, 0, 100, 20), orHorizontal, clBlue, clWhite, 50, true, true);
+    EXPECT_EQ(At(98, 1), Paper) << "a transparent bar leaves the rest";
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 20), clBlue));
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+}
+
+TEST_F(DrawingTest, GradientPercentBarShadesTheBarAndTheRest) {
+    Reset(100, 10);
+    DrawGradientPercentBar(canvas, TRect(0, 0, 100, 10), orHorizontal, clRed, clBlue, clWhite,
+                           clBlack, gdVerticalEnd, 50, false, false);
+    EXPECT_EQ(At(0, 5), clRed);
+    EXPECT_EQ(At(50, 5), clWhite);
+    EXPECT_GT(At(49, 5) >> 16 & 0xFF, 0xF0u) << "the bar ends near its stop colour";
+    EXPECT_LT(At(99, 5) & 0xFF, 0x10u) << "the rest ends near black";
+
+    Reset(100, 10);
+    DrawGradientPercentBar(canvas, TRect(0, 0, 100, 10), orHorizontal, clRed, clBlue, clWhite,
+                           clBlack, gdVerticalEnd, 50, true, true);
+    EXPECT_EQ(At(0, 1), clRed);
+    EXPECT_EQ(At(98, 1), Paper);
+    EXPECT_TRUE(Holds(canvas, TRect(50, 0, 70, 10), clRed)) << "the text over the rest";
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+}
+
+TEST_F(DrawingTest, GroupBarBackgroundRunsDownOrUpUnlessClassic) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsClassic, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), Paper);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), clWhite);
+    EXPECT_LT(At(5, 19) & 0xFF, 0x10u);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsWinXP, gcsCustom, gpBottomToTop,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), clBlack) << "without visual styles the XP look takes the gradient";
+    Reset(20, 20);
+    TColor start, stop;
+    GetGradientGroupBarColors(gcsSystem, start, stop);
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsSystem, gpTopToBottom,
+                           clWhite, clBlack);
+    EXPECT_EQ(At(5, 0), Rgb(start)) << "other colour styles take the group bar colours";
+    Reset(20, 20);
+    FullColorSupported = false;
+    DrawGroupBarBackground(canvas, TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpTopToBottom,
+                           clWhite, clBlack);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(5, 0), Paper);
+}
+
+TEST_F(DrawingTest, HighlightBoxIsATwoPixelGradientRing) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawHighlightBox(canvas, TRect(0, 0, 10, 10), gdVerticalEnd, clWhite, clBlack);
+    EXPECT_EQ(At(0, 5), clWhite);
+    EXPECT_NE(At(1, 5), Paper);
+    EXPECT_NE(At(8, 5), Paper);
+    EXPECT_EQ(At(2, 5), Paper);
+    EXPECT_EQ(At(7, 7), Paper);
+    canvas->Brush()->SetColor(clLime);
+    canvas->FillRect(TRect(0, 0, 10, 10));
+    EXPECT_EQ(At(5, 5), clLime) << "the clipping is reset afterwards";
+    Reset(20, 20);
+    FullColorSupported = false;
+    DrawHighlightBox(canvas, TRect(0, 0, 10, 10), gdVerticalEnd, clWhite, clBlack);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 5), Paper);
+}
+
+TEST_F(DrawingTest, BoxCornersAreBracketsOfTheirSize) {
+    EXPECT_EQ(DrawBoxCorners(canvas, TRect(0, 0, 20, 20), clRed, 4), TRect(1, 1, 19, 19));
+    for (const TPoint& p : {TPoint(0, 0), TPoint(0, 3), TPoint(3, 0), TPoint(16, 0),
+                            TPoint(19, 3), TPoint(19, 16), TPoint(19, 19), TPoint(16, 19),
+                            TPoint(3, 19), TPoint(0, 16)})
+        EXPECT_EQ(At(p.X, p.Y), clRed) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(0, 4), TPoint(4, 0), TPoint(15, 0), TPoint(19, 4),
+                            TPoint(19, 15), TPoint(15, 19), TPoint(4, 19), TPoint(0, 15)})
+        EXPECT_EQ(At(p.X, p.Y), Paper) << p.X << "," << p.Y;
+}
+
+TEST_F(DrawingTest, DashedBorderIsADottedOutline) {
+    EXPECT_EQ(DrawDashedBorder(canvas, TRect(0, 0, 20, 20), clRed), TRect(1, 1, 19, 19));
+    int red = 0, paper = 0;
+    for (int x = 0; x < 20; ++x) {
+        red += At(x, 0) == clRed;
+        paper += At(x, 0) == Paper;
+    }
+    EXPECT_GT(red, 5);
+    EXPECT_GT(paper, 5) << "dotted, not solid";
+    EXPECT_TRUE(At(19, 10) == clRed || At(19, 11) == clRed) << "the right side";
+    EXPECT_EQ(At(10, 10), Paper) << "the inside is left";
+    EXPECT_EQ(canvas->Brush()->Style(), bsSolid);
+    EXPECT_EQ(canvas->Pen()->Style(), psDot);
+}
+
+TEST_F(DrawingTest, DropShadowFadesOutwardBelowAndRight) {
+    Reset(20, 20);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, 20, 20));
+    DrawDropShadow(canvas, TRect(0, 0, 10, 10), 2, clBlack);
+    const TColor inner = BlendColors(clBlack, clWhite, 128), outer = BlendColors(clBlack, clWhite, 64);
+    EXPECT_EQ(At(5, 10), inner);
+    EXPECT_EQ(At(5, 11), outer);
+    EXPECT_EQ(At(10, 5), inner);
+    EXPECT_EQ(At(11, 5), outer);
+    EXPECT_EQ(At(3, 10), inner) << "the first ring starts at L + 2 depth - 1";
+    EXPECT_EQ(At(2, 10), clWhite);
+    EXPECT_EQ(At(4, 11), outer) << "the second ring starts at L + 2 depth - 2";
+    EXPECT_EQ(At(1, 11), clWhite);
+    EXPECT_EQ(At(5, 5), clWhite);
+    EXPECT_EQ(At(5, 12), clWhite);
+}
+
+TEST_F(DrawingTest, RadioGlyphInFullColourBlendsItsRing) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsNormal, false, htsFrame, colors, clLime,
+                    false, clFuchsia, false, false);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 0), clLime);
+    EXPECT_EQ(At(4, 0), BlendColors(clBlack, clLime, 128));
+    EXPECT_EQ(At(3, 0), BlendColors(clBlack, clLime, 40));
+    EXPECT_EQ(At(5, 0), LighterColor(clBlack, 10));
+    EXPECT_EQ(At(4, 1), BlendColors(clBlack, clWhite, 128));
+    EXPECT_EQ(At(5, 1), BlendColors(clBlack, clWhite, 80));
+    EXPECT_EQ(At(6, 1), BlendColors(clBlack, clWhite, 40));
+    EXPECT_EQ(At(6, 6), clRed);
+    EXPECT_EQ(At(5, 4), BlendColors(clRed, clWhite, 153));
+}
+
+// The glyph goes into a bitmap of the rectangle's size: nothing is drawn outside the rectangle.
+TEST_F(DrawingTest, RadioGlyphStaysInsideItsRectangle) {
+    TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(2, 2, 12, 12), false, bdsNormal, false, htsFrame, colors,
+                    clLime, false, clFuchsia, false, false);
+    EXPECT_EQ(At(2, 2), clLime);
+    EXPECT_EQ(At(2 + 6, 2), clBlack) << "the ring's top";
+    EXPECT_EQ(At(12, 8), Paper);
+    EXPECT_EQ(At(14, 8), Paper) << "the ring's right column lies outside the rectangle";
+    EXPECT_EQ(At(8, 14), Paper);
+}
+
+}  // namespace
+
+#include "UiCommon.h"
+#include "cl_controls.h"
+
+namespace {
+
+// A control that publishes Transparent and counts its invalidations.
+class TTransparentProbe : public TGraphicControl {
+    CL_COMPONENT_CLASS(TTransparentProbe, TGraphicControl)
+public:
+    explicit TTransparentProbe(TComponent* owner) : TGraphicControl(owner) {}
+    void Invalidate() override {
+        ++invalidated;
+        TGraphicControl::Invalidate();
+    }
+    bool transparent = false;
+    int invalidated = 0;
+};
+
+class TPlainProbe : public TGraphicControl {
+public:
+    explicit TPlainProbe(TComponent* owner) : TGraphicControl(owner) {}
+    void Invalidate() override {
+        ++invalidated;
+        TGraphicControl::Invalidate();
+    }
+    int invalidated = 0;
+};
+
+TEST(InvalidateControls, OnlyChildrenPublishingTransparentTrue) {
+    static const bool registered = [] {
+        RegisterProperty(TTransparentProbe::StaticClass(),
+                         OrdinalField<TTransparentProbe>("Transparent", pkBool,
+                                                         &TTransparentProbe::transparent, 0));
+        return true;
+    }();
+    (void)registered;
+    TCustomControl* container = new TCustomControl(nullptr);
+    auto* clear = new TTransparentProbe(container);
+    auto* opaque = new TTransparentProbe(container);
+    auto* plain = new TPlainProbe(container);
+    for (TControl* c : std::initializer_list<TControl*>{clear, opaque, plain})
+        c->SetParent(container);
+    clear->transparent = true;
+    clear->invalidated = opaque->invalidated = plain->invalidated = 0;
+    InvalidateControls(container);
+    EXPECT_EQ(clear->invalidated, 1);
+    EXPECT_EQ(opaque->invalidated, 0);
+    EXPECT_EQ(plain->invalidated, 0);
+    container->Free();
+}
+
+}  // namespace
+
+namespace {
+
+// The check box's fill by state, focus and read-only, and its hot looks.
+TEST_F(DrawingTest, CheckBoxFillFollowsStateFocusAndReadOnly) {
+    // Frame, check, fill, focus, disabled, hot light, hot, read-only.
+    const TUiGlyphColors colors = {clBlack, clRed, clWhite, clYellow, clSilver,
+                                   clWhite, clBlue,  clAqua};
+    const struct {
+        TUiButtonDisplayState display;
+        bool focused, readOnly, readOnlyOnFocus;
+        TColor fill;
+    } cases[] = {
+        {bdsNormal, false, false, false, clWhite},
+        {bdsNormal, false, true, false, clAqua},
+        {bdsNormal, true, false, false, clYellow},
+        {bdsNormal, true, true, false, clYellow},
+        {bdsNormal, true, true, true, clAqua},
+        {bdsDown, true, true, true, DarkerColor(clYellow, 20)},
+        {bdsDisabled, true, true, true, clSilver},
+    };
+    for (const auto& c : cases) {
+        DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbChecked, c.display, c.focused, htsInterior,
+                     colors, c.readOnly, c.readOnlyOnFocus);
+        EXPECT_EQ(At(1, 10), c.fill) << c.display << c.focused << c.readOnly << c.readOnlyOnFocus;
+        EXPECT_EQ(At(3, 5), c.display == bdsDisabled ? Rgb(clBtnShadow) : clRed) << c.display;
+    }
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbUnchecked, bdsHot, false, htsFrame, colors, false,
+                 false);
+    EXPECT_EQ(At(0, 0), clBlue) << "a hot frame takes the hot colour";
+    EXPECT_EQ(At(1, 1), clBlue) << "and a second box inside";
+    EXPECT_EQ(At(2, 2), clWhite);
+    DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbUnchecked, bdsHot, false, htsInterior, colors,
+                 false, false);
+    FullColorSupported = saved;
+    EXPECT_EQ(At(0, 0), clBlack);
+    // A diagonal ring from the hot light colour (white) at the top left to the hot colour (blue).
+    EXPECT_GT(At(1, 1) & 0xFF, 0xC0u) << "near white";
+    EXPECT_LT(At(10, 10) & 0xFF, 0x40u) << "near blue";
+    EXPECT_EQ(At(10, 10) >> 16 & 0xFF, 0xFFu);
+    EXPECT_EQ(At(5, 5), clWhite) << "inside the ring the fill";
+}
+
+}  // namespace
+
+namespace {
+
+// Left column, inner left column, inner right column and right column of each style on a
+// 10 x 10 rectangle, by the colour tables: system colours and shades of one colour.
+TEST_F(DrawingTest, EveryStyleDrawsItsTableColours) {
+    const TColor P = Paper, c = 0x808080;
+    const TColor D50 = DarkerColor(c, 50), D100 = DarkerColor(c, 100);
+    const TColor L50 = LighterColor(c, 50), L100 = LighterColor(c, 100), L40 = LighterColor(c, 40);
+    const TColor shadow = Rgb(clBtnShadow), light = Rgb(clBtnHighlight), dark = Rgb(cl3DDkShadow);
+    const TColor light3D = Rgb(cl3DLight), text = Rgb(clBtnText);
+    const struct {
+        TFrameStyleEx style;
+        TColor system[4], shaded[4];
+    } cases[] = {
+        {fsFlat, {dark, P, P, dark}, {D50, P, P, D50}},
+        {fsGroove, {shadow, light, shadow, light}, {D50, L100, D50, L100}},
+        {fsBump, {light, shadow, light, shadow}, {L100, D50, L100, D50}},
+        {fsLowered, {shadow, dark, light3D, light}, {D50, D100, L50, L100}},
+        {fsButtonDown, {text, shadow, shadow, text}, {D100, D50, D50, D100}},
+        {fsRaised, {light3D, light, shadow, dark}, {L50, L100, D50, D100}},
+        {fsButtonUp, {light, light3D, shadow, dark}, {L100, L40, D50, D100}},
+        {fsStatus, {shadow, P, P, light}, {D50, P, P, L100}},
+        {fsPopup, {light, P, P, shadow}, {L100, P, P, D50}},
+        {fsFlatBold, {shadow, shadow, shadow, shadow}, {D50, D50, D50, D50}},
+    };
+    const int columns[4] = {0, 1, 8, 9};
+    for (const auto& k : cases) {
+        Reset(20, 20);
+        DrawBorderSides(canvas, TRect(0, 0, 10, 10), k.style, AllSides);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(At(columns[i], 5), k.system[i]) << k.style << " system, column " << columns[i];
+        Reset(20, 20);
+        DrawColorBorderSides(canvas, TRect(0, 0, 10, 10), c, k.style, AllSides);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(At(columns[i], 5), k.shaded[i]) << k.style << " shaded, column " << columns[i];
+    }
+}
+
+// A rounded outer border: the parent's colour in the corners, the border colour in the second
+// ring when a band or an inner style follows, the rounded line in the flat colour.
+TEST_F(DrawingTest, RoundedOuterBorderPaintsItsCornersInTheParentColour) {
+    const TRect inside = DrawInnerOuterBorders(
+        canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 1, AllSides, 1, clYellow, clWhite,
+        clBlack, clRed, 0, clBlue, clLime, false, false);
+    EXPECT_EQ(inside, TRect(3, 3, 17, 17));
+    EXPECT_EQ(At(0, 0), clLime) << "corner in the parent colour";
+    EXPECT_EQ(At(0, 5), clRed) << "the rounded line";
+    EXPECT_EQ(At(1, 1), clRed) << "its corner pixel";
+    EXPECT_EQ(At(1, 0), clLime);
+    EXPECT_EQ(At(2, 1), clYellow) << "second ring in the border colour";
+    EXPECT_EQ(At(2, 5), clYellow) << "the band";
+    Reset(20, 20);
+    DrawInnerOuterBorders(canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 0, AllSides, 1,
+                          clYellow, clWhite, clBlack, clRed, 0, clBlue, clLime, false, false);
+    EXPECT_EQ(At(2, 1), clBlue) << "no band, no inner style: the second ring in the colour";
+    Reset(20, 20);
+    DrawInnerOuterBorders(canvas, TRect(0, 0, 20, 20), fsFlatRounded, fsNone, 0, AllSides, 1,
+                          clYellow, clWhite, clBlack, clRed, 0, clBlue, clLime, true, false);
+    EXPECT_EQ(At(0, 0), Paper) << "transparent: the corners are left";
+    EXPECT_EQ(At(2, 1), Paper);
+    EXPECT_EQ(At(0, 5), clRed);
+}
+
+}  // namespace
+
+namespace {
+
+// Vertical bars light from the bottom; a transparent bar draws only its lit segments, each
+// moved in by one at the left and top, with gaps between them.
+TEST_F(DrawingTest, LedBarVerticalAndTransparent) {
+    Reset(10, 60);
+    DrawLEDBar(canvas, TRect(0, 0, 10, 60), orVertical, clLime, clBlack, 20, 30, false, false);
+    EXPECT_EQ(At(5, 57), clLime) << "segment 1 at the bottom";
+    EXPECT_EQ(At(5, 45), clLime) << "segment 3";
+    EXPECT_EQ(At(5, 39), clBlack) << "segment 4 unlit";
+    EXPECT_EQ(At(5, 3), clBlack);
+
+    Reset(62, 10);
+    DrawLEDBar(canvas, TRect(0, 0, 60, 10), orHorizontal, clLime, clBlack, 20, 50, false, true);
+    EXPECT_EQ(At(0, 5), Paper);
+    EXPECT_EQ(At(1, 5), clLime);
+    EXPECT_EQ(At(1, 0), Paper);
+    EXPECT_EQ(At(5, 5), Paper) << "the gap between segments";
+    EXPECT_EQ(At(7, 5), clLime);
+    EXPECT_EQ(At(32, 5), Paper) << "unlit segments are not drawn";
+    EXPECT_EQ(canvas->Pen()->Style(), psSolid);
 }
 
 }  // namespace

@@ -140,6 +140,16 @@ TEST_F(FrameControllerTest, NotificationsFilterThePropertyPath) {
     EXPECT_EQ(probe->style, "fsLowered");
 }
 
+// A control that publishes no notification set takes every setting.
+TEST_F(FrameControllerTest, AControlWithoutNotificationsTakesEverySetting) {
+    EXPECT_EQ(TUiFrameController::GetNotifications(listener), 0xFFFF);
+    probe->notifications = 1 << fcpColor;
+    EXPECT_EQ(TUiFrameController::GetNotifications(probe), 1 << fcpColor);
+    controller->AddControl(probe);
+    EXPECT_EQ(probe->color, clWindow);
+    EXPECT_EQ(probe->frameColor, clNone);
+}
+
 TEST_F(FrameControllerTest, FocusColourFollowsColourWhileEqual) {
     controller->SetColor(clYellow);
     EXPECT_EQ(controller->FocusColor(), clYellow);
@@ -162,6 +172,71 @@ TEST_F(FrameControllerTest, UpdatesBetweenBeginAndEndPushOnce) {
     controller->RemoveControl(listener);
     controller->SetColor(clBlack);
     EXPECT_EQ(listener->calls, 2);
+}
+
+// ParentColor: its own push only; a full push leaves Color out while it is set; switching it
+// off pushes Color too, and setting Color switches it off.
+TEST_F(FrameControllerTest, ParentColourKeepsColourOutOfThePush) {
+    controller->AddControl(probe);
+    probe->color = probe->focusColor = clNone;
+    controller->SetParentColor(true);
+    EXPECT_EQ(probe->color, clNone);
+    controller->UpdateControls();
+    EXPECT_EQ(probe->color, clNone);
+    EXPECT_EQ(probe->focusColor, clWindow);
+    controller->SetParentColor(false);
+    EXPECT_EQ(probe->color, clWindow);
+    controller->SetParentColor(true);
+    controller->SetColor(clRed);
+    EXPECT_FALSE(controller->ParentColor());
+    EXPECT_EQ(probe->color, clRed);
+}
+
+// Assigning another controller copies its sixteen settings and pushes everything once.
+TEST_F(FrameControllerTest, AssignCopiesEverySettingWithOnePush) {
+    TUiFrameController* other = new TUiFrameController(nullptr);
+    other->SetColor(clYellow);
+    other->SetFocusColor(clAqua);
+    other->SetFrameStyle(fsGroove);
+    other->SetFrameSides(SideBit(sdTop));
+    other->SetFramingPreference(fpCustomFraming);
+    other->SetParentColor(true);
+    controller->AddControl(listener);
+    controller->AddControl(probe);
+    probe->writes = 0;
+    controller->Assign(other);
+    EXPECT_EQ(listener->calls, 2);
+    EXPECT_EQ(controller->Color(), clYellow);
+    EXPECT_EQ(controller->FocusColor(), clAqua);
+    EXPECT_EQ(controller->FrameStyle(), fsGroove);
+    EXPECT_EQ(controller->FrameSides(), SideBit(sdTop));
+    EXPECT_EQ(controller->FramingPreference(), fpCustomFraming);
+    EXPECT_TRUE(controller->ParentColor());
+    EXPECT_EQ(probe->style, "fsGroove");
+    EXPECT_EQ(probe->writes, 2) << "one push: FocusColor and FrameColor, Color left to the parent";
+    EXPECT_THROW(controller->Assign(listener), EConvertError);
+    other->Free();
+}
+
+// A load that fails for want of a store still ends its update: the controls get one push of the
+// unchanged settings.
+TEST_F(FrameControllerTest, ALoadWithoutAStorePushesTheUnchangedSettings) {
+    controller->SetColor(clYellow);
+    controller->AddControl(listener);
+    controller->AddControl(probe);
+    probe->color = clNone;
+    try {
+        controller->Load("Frames");
+        FAIL();
+    } catch (const ENoRegIniFile& e) {
+        EXPECT_STREQ(e.what(),
+                     "Cannot load Custom Framing settings--No TUiRegIniFile component specified");
+    }
+    EXPECT_EQ(listener->calls, 2);
+    EXPECT_EQ(probe->color, clYellow);
+    EXPECT_EQ(controller->Color(), clYellow);
+    controller->SetColor(clRed);
+    EXPECT_EQ(listener->calls, 3) << "the update count is back at zero";
 }
 
 TEST_F(FrameControllerTest, HotTrackingShowsTheFrameOnAllSides) {

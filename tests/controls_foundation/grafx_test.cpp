@@ -2,6 +2,9 @@
 // vertical mirror, tiles aligned to the origin, transparent drawing and trapezoids.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "UiGrafx.h"
 
 namespace {
@@ -148,6 +151,234 @@ TEST(Trapezoids, ShapesAndCuts) {
     EXPECT_EQ(trap.p1.Y, -2);
     EXPECT_EQ(trap.p3.X, 102);
     EXPECT_EQ(trap.p3.Y, 52);
+}
+
+}  // namespace
+
+namespace {
+
+bool SameTrap(const TTrap& a, const TTrap& b) {
+    return a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3 && a.p4 == b.p4;
+}
+
+std::string TrapText(const TTrap& t) {
+    char text[96];
+    snprintf(text, sizeof text, "(%d,%d) (%d,%d) (%d,%d) (%d,%d)", t.p1.X, t.p1.Y, t.p2.X, t.p2.Y,
+             t.p3.X, t.p3.Y, t.p4.X, t.p4.Y);
+    return text;
+}
+
+// The short side has the minimum's length (at most the full side) at the shape's offset; the
+// direction and the way decide which side is short.
+TEST(Trapezoids, EveryShapeDirectionAndWay) {
+    const TRect r(10, 20, 110, 70);
+    const struct {
+        TTrapShape shape;
+        TDirection direction;
+        TTrapDirect direct;
+        int minimum;
+        TTrap expected;
+    } cases[] = {
+        {tsLeft, dirUp, tdLargeToSmall, 20, {{10, 20}, {30, 20}, {110, 70}, {10, 70}}},
+        {tsRight, dirDown, tdLargeToSmall, 20, {{10, 20}, {110, 20}, {110, 70}, {90, 70}}},
+        {tsCenter, dirDown, tdSmallToLarge, 20, {{50, 20}, {70, 20}, {110, 70}, {10, 70}}},
+        {tsCenter, dirUp, tdSmallToLarge, 20, {{10, 20}, {110, 20}, {70, 70}, {50, 70}}},
+        {tsCenter, dirRight, tdLargeToSmall, 20, {{10, 20}, {110, 35}, {110, 55}, {10, 70}}},
+        {tsLeft, dirLeft, tdLargeToSmall, 20, {{10, 20}, {110, 20}, {110, 70}, {10, 40}}},
+        {tsRight, dirLeft, tdSmallToLarge, 20, {{10, 20}, {110, 50}, {110, 70}, {10, 70}}},
+        {tsRight, dirRight, tdSmallToLarge, 20, {{10, 50}, {110, 20}, {110, 70}, {10, 70}}},
+        {tsCenter, dirUp, tdLargeToSmall, 500, {{10, 20}, {110, 20}, {110, 70}, {10, 70}}},
+    };
+    for (const auto& c : cases) {
+        TTrap trap;
+        SetTrapezoid(trap, r, c.minimum, c.shape, c.direction, c.direct);
+        EXPECT_TRUE(SameTrap(trap, c.expected))
+            << c.shape << "/" << c.direction << "/" << c.direct << ": " << TrapText(trap);
+    }
+}
+
+// Left/right cut the top and bottom edges at the rectangle's sides, up/down the left and right
+// edges at its top and bottom.
+TEST(Trapezoids, AdjustingCutsTheSlopedEdges) {
+    const TTrap across = {{10, 20}, {110, 35}, {110, 55}, {10, 70}};
+    const TTrap cutAcross = AdjustTrapezoid(across, TRect(10, 20, 60, 70), dirRight);
+    EXPECT_TRUE(SameTrap(cutAcross, {{10, 20}, {60, 27}, {60, 62}, {10, 70}}))
+        << TrapText(cutAcross);
+    const TTrap upright = {{10, 20}, {30, 20}, {110, 70}, {10, 70}};
+    const TTrap cutUpright = AdjustTrapezoid(upright, TRect(10, 45, 110, 70), dirUp);
+    EXPECT_TRUE(SameTrap(cutUpright, {{10, 45}, {70, 45}, {110, 70}, {10, 70}}))
+        << TrapText(cutUpright);
+}
+
+TEST(Trapezoids, BorderIsLitOnOneSideAndShadedOnTheOther) {
+    const TTrap square = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    for (const TTrapBevelStyle style : {TTrapBevelStyle::bsLowered, TTrapBevelStyle::bsRaised}) {
+        TOwnedPtr<TBitmap> bitmap(MakeBitmap(24, 24, clRed));
+        TCanvas* c = bitmap->Canvas();
+        c->Pen()->SetColor(clLime);
+        c->Pen()->SetWidth(3);
+        DrawTrapezoidBorder(c, square, style, 2);
+        const bool lowered = style == TTrapBevelStyle::bsLowered;
+        const TColor first = ColorToRGB(lowered ? clBtnHighlight : clBtnShadow);
+        const TColor second = ColorToRGB(lowered ? clBtnShadow : clBtnHighlight);
+        // Right and bottom in the first colour, left and top in the second, two rings.
+        for (const TPoint& p : {TPoint(19, 5), TPoint(18, 5), TPoint(5, 19), TPoint(5, 18)})
+            EXPECT_EQ(c->Pixels(p.X, p.Y), first) << lowered << " " << p.X << "," << p.Y;
+        for (const TPoint& p : {TPoint(0, 5), TPoint(1, 5), TPoint(5, 0), TPoint(5, 1)})
+            EXPECT_EQ(c->Pixels(p.X, p.Y), second) << lowered << " " << p.X << "," << p.Y;
+        EXPECT_EQ(c->Pixels(10, 10), clRed);
+        EXPECT_EQ(c->Pixels(20, 5), clRed);
+        EXPECT_EQ(c->Pen()->Color(), clLime) << "the pen is restored";
+        EXPECT_EQ(c->Pen()->Width(), 3);
+    }
+}
+
+// Tiles are whole bitmaps from the rectangle's corner, the last ones cut; a stretched bitmap
+// fills the rectangle; transparent tiles and stretches leave the transparent colour's pixels.
+TEST(Bitmaps, TilesAndStretchesFillTheirRectangle) {
+    TOwnedPtr<TBitmap> tile(MakeBitmap(8, 8, clFuchsia));
+    tile->Canvas()->SetPixels(0, 0, clBlue);
+    tile->Canvas()->SetPixels(7, 7, clLime);
+    TOwnedPtr<TBitmap> target(MakeBitmap(40, 40, clWhite));
+    TCanvas* c = target->Canvas();
+    TileBitmap(c, tile.get(), TRect(3, 3, 23, 23));
+    EXPECT_EQ(c->Pixels(3, 3), clBlue);
+    EXPECT_EQ(c->Pixels(11, 11), clBlue);
+    EXPECT_EQ(c->Pixels(19, 19), clBlue);
+    EXPECT_EQ(c->Pixels(18, 18), clLime);
+    EXPECT_EQ(c->Pixels(22, 22), clFuchsia) << "the last tile is cut";
+    EXPECT_EQ(c->Pixels(23, 23), clWhite);
+
+    target.reset(MakeBitmap(40, 40, clWhite));
+    c = target->Canvas();
+    TileTransparentBitmap(c, tile.get(), TRect(3, 3, 23, 23), clFuchsia);
+    EXPECT_EQ(c->Pixels(11, 11), clBlue);
+    EXPECT_EQ(c->Pixels(18, 18), clLime);
+    EXPECT_EQ(c->Pixels(12, 12), clWhite) << "transparent";
+    EXPECT_EQ(c->Pixels(23, 23), clWhite);
+
+    target.reset(MakeBitmap(40, 40, clWhite));
+    c = target->Canvas();
+    StretchBitmap(c, tile.get(), TRect(0, 0, 16, 16));
+    EXPECT_EQ(c->Pixels(1, 1), clBlue);
+    EXPECT_EQ(c->Pixels(14, 14), clLime);
+    EXPECT_EQ(c->Pixels(16, 16), clWhite);
+
+    target.reset(MakeBitmap(40, 40, clWhite));
+    c = target->Canvas();
+    StretchTransparentBitmap(c, tile.get(), TRect(8, 8, 24, 24), clFuchsia);
+    EXPECT_EQ(c->Pixels(9, 9), clBlue);
+    EXPECT_EQ(c->Pixels(22, 22), clLime);
+    EXPECT_EQ(c->Pixels(15, 15), clWhite);
+}
+
+// The full transparent form draws at the canvas origin with the destination's size only.
+TEST(Bitmaps, FullTransparentBitmapDrawsAtTheOrigin) {
+    TOwnedPtr<TBitmap> glyph(MakeBitmap(4, 4, clFuchsia));
+    glyph->Canvas()->SetPixels(1, 1, clBlue);
+    TOwnedPtr<TBitmap> target(MakeBitmap(10, 10, clYellow));
+    DrawFullTransparentBitmap(target->Canvas(), glyph.get(), TRect(5, 5, 9, 9), TRect(0, 0, 4, 4),
+                              clFuchsia);
+    EXPECT_EQ(target->Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(target->Canvas()->Pixels(0, 0), clYellow);
+    EXPECT_EQ(target->Canvas()->Pixels(6, 6), clYellow);
+}
+
+// Box gradients: a plateau of the stop colour in the middle (half the width wide for the
+// horizontal box, half the height high for the vertical one, half of each for the big square
+// box, a point for the square box), ringed by bands that step away from the stop colour at once
+// and come within one step of the start colour at the edges. On 41 x 41 the quadrant ends at
+// column and row 20 and the shortened plateau corner lies at 10.
+TEST(Gradient, BoxPlateausFollowTheirDirection) {
+    const struct {
+        TGradientDirection direction;
+        TPoint plateauCorner, justOutside;
+        int steps;
+    } cases[] = {
+        {gdHorizontalBox, {10, 20}, {9, 20}, 21},
+        {gdVerticalBox, {20, 10}, {20, 9}, 21},
+        {gdBigSquareBox, {10, 10}, {9, 20}, 11},
+        {gdSquareBox, {20, 20}, {20, 19}, 21},
+    };
+    for (const auto& c : cases) {
+        TOwnedPtr<TBitmap> bitmap(MakeBitmap(41, 41, clRed));
+        PaintGradient(bitmap->Canvas(), TRect(0, 0, 41, 41), c.direction, 0x000000, 0xFFFFFF);
+        TCanvas* canvas = bitmap->Canvas();
+        const TPoint corner = c.plateauCorner, mirrored(40 - corner.X, 40 - corner.Y);
+        EXPECT_EQ(canvas->Pixels(corner.X, corner.Y), clWhite) << c.direction;
+        EXPECT_EQ(canvas->Pixels(mirrored.X, mirrored.Y), clWhite) << c.direction;
+        EXPECT_EQ(canvas->Pixels(20, 20), clWhite) << c.direction;
+        EXPECT_NE(canvas->Pixels(c.justOutside.X, c.justOutside.Y), clWhite) << c.direction;
+        const int oneStep = 255 / c.steps + 1;
+        EXPECT_LE(int(canvas->Pixels(0, 0) & 0xFF), oneStep) << c.direction;
+        EXPECT_LE(int(canvas->Pixels(40, 40) & 0xFF), oneStep) << c.direction << ": mirrored";
+    }
+}
+
+// Bands of one colour: a band argument above 1 merges at least that many steps.
+TEST(Gradient, WiderBandsMergeSteps) {
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(8, 64, clRed));
+    PaintGradient(bitmap->Canvas(), TRect(0, 0, 8, 64), gdHorizontalEnd, clWhite, clBlack, 4);
+    TCanvas* c = bitmap->Canvas();
+    int runs = 1;
+    for (int y = 1; y < 64; ++y) runs += c->Pixels(0, y) != c->Pixels(0, y - 1);
+    EXPECT_EQ(runs, 16);
+    EXPECT_EQ(c->Pixels(0, 3), clWhite);
+}
+
+}  // namespace
+
+#include "cl_controls.h"
+#include "cl_forms.h"
+
+namespace {
+
+// A parent that paints its left 15 columns red and the rest blue, and counts erasures.
+class TSplitParent : public TCustomControl {
+public:
+    explicit TSplitParent(TComponent* owner) : TCustomControl(owner) {}
+    int erased = 0;
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(TRect(0, 0, 15, ClientHeight()));
+        Canvas()->Brush()->SetColor(clBlue);
+        Canvas()->FillRect(TRect(15, 0, ClientWidth(), ClientHeight()));
+    }
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == WM_ERASEBKGND) ++erased;
+        TCustomControl::Dispatch(message);
+    }
+};
+
+// The parent paints itself into the control's device context as if the control were not there:
+// what lies under the control at (10, 5) lands at the context's origin.
+TEST(ParentImage, TheParentPaintsUnderTheControl) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* parent = new TSplitParent(form.get());
+    parent->SetParent(form.get());
+    parent->SetBounds(0, 0, 40, 30);
+    auto* control = new TGraphicControl(form.get());
+    control->SetParent(parent);
+    control->SetBounds(10, 5, 10, 10);
+    TOwnedPtr<TBitmap> image(MakeBitmap(10, 10, clWhite));
+    const int saved = SaveDC(image->Canvas()->Handle());
+    DrawParentImage(control, image->Canvas(), false);
+    EXPECT_EQ(parent->erased, 1);
+    EXPECT_EQ(image->Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(image->Canvas()->Pixels(4, 9), clRed);
+    EXPECT_EQ(image->Canvas()->Pixels(5, 0), clBlue);
+    EXPECT_EQ(image->Canvas()->Pixels(9, 9), clBlue);
+    POINT origin;
+    GetViewportOrgEx(image->Canvas()->Handle(), &origin);
+    EXPECT_EQ(origin.x, 0) << "the context's state is restored";
+    RestoreDC(image->Canvas()->Handle(), saved);
+
+    auto* orphan = new TGraphicControl(form.get());
+    TOwnedPtr<TBitmap> untouched(MakeBitmap(4, 4, clWhite));
+    DrawParentImage(orphan, untouched->Canvas(), true);
+    EXPECT_EQ(untouched->Canvas()->Pixels(0, 0), clWhite) << "no parent, nothing drawn";
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "UiColors.h"
 #include "UiDialogComponent.h"
 #include "UiMenuController.h"
+#include "cl_filer.h"
 #include "cl_forms.h"
 #include "cl_imagelist.h"
 #include "cl_menus.h"
+#include "cl_streams.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -115,6 +118,135 @@ TEST_F(MenuControllerTest, DrawsSelectionBoxAndIconBar) {
     FullColorSupported = saved;
 }
 
+// Colours that make each part of the drawing tell itself apart, without full colour.
+class MenuPaintingTest : public MenuControllerTest {
+protected:
+    void SetUp() override {
+        MenuControllerTest::SetUp();
+        saved = FullColorSupported;
+        FullColorSupported = false;
+        controller->SetGradientColorStyle(gcsCustom);
+        controller->SetSelectionFrameColor(clRed);
+        controller->SetSelectionColorStop(clYellow);
+        controller->SetIconBarColorStop(clLime);
+        controller->SetMenuColor(clWhite);
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(120, 22);
+        Clear();
+    }
+    void TearDown() override {
+        FullColorSupported = saved;
+        MenuControllerTest::TearDown();
+    }
+    void Clear() {
+        bitmap.Canvas()->Brush()->SetColor(clFuchsia);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 120, 22));
+    }
+    TColor At(int x, int y) { return bitmap.Canvas()->Pixels(x, y); }
+    bool Holds(const TRect& r, TColor color) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (At(x, y) == color) return true;
+        return false;
+    }
+    bool saved = false;
+    TBitmap bitmap;
+};
+
+TEST_F(MenuPaintingTest, MenuBarItemsAreBoxedWhenSelectedOrHot) {
+    for (const TOwnerDrawState& state : {TOwnerDrawState{odSelected}, TOwnerDrawState{odHotLight}}) {
+        Clear();
+        controller->PaintMenuItem(top, bitmap.Canvas(), TRect(0, 0, 60, 22), state);
+        EXPECT_EQ(At(0, 0), clFuchsia) << "the box is inset by one";
+        EXPECT_EQ(At(1, 1), clRed);
+        EXPECT_EQ(At(58, 20), clRed);
+        EXPECT_EQ(At(2, 2), clYellow);
+    }
+    controller->PaintMenuItem(top, bitmap.Canvas(), TRect(0, 0, 60, 22), {});
+    EXPECT_EQ(At(0, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(1, 1), ColorToRGB(clBtnFace));
+}
+
+TEST_F(MenuPaintingTest, CheckedItemsGetABoxedCheckMark) {
+    open->SetChecked(true);
+    controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
+    // The box: the icon bar (0, 0, 24, 22) inset by one, its right edge two more.
+    EXPECT_EQ(At(0, 0), clLime);
+    EXPECT_EQ(At(1, 1), clRed);
+    EXPECT_EQ(At(20, 20), clRed);
+    EXPECT_EQ(At(21, 10), clLime);
+    EXPECT_EQ(At(2, 2), clYellow);
+    EXPECT_TRUE(Holds(TRect(4, 3, 20, 19), ColorToRGB(clBtnText))) << "the check mark";
+    Clear();
+    controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {odSelected});
+    EXPECT_EQ(At(1, 1), clRed);
+    EXPECT_EQ(At(2, 2), DarkerColor(clYellow, 40)) << "the selected form";
+    EXPECT_TRUE(Holds(TRect(4, 3, 20, 19), ColorToRGB(clBtnText)));
+}
+
+TEST_F(MenuPaintingTest, SeparatorsAndDisabledCaptions) {
+    controller->PaintMenuItem(line, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
+    EXPECT_EQ(At(30, 1), ColorToRGB(clBtnShadow)) << "from the text's left, 6 past the icon bar";
+    EXPECT_EQ(At(29, 1), clWhite);
+    EXPECT_EQ(At(30, 2), clWhite);
+    Clear();
+    controller->SetMenuFontColor(clBlue);
+    controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
+    EXPECT_TRUE(Holds(TRect(30, 0, 120, 22), clBlue));
+    Clear();
+    open->SetEnabled(false);
+    controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {odSelected});
+    EXPECT_EQ(At(2, 2), clLime) << "a disabled item is not selected";
+    EXPECT_TRUE(Holds(TRect(30, 0, 120, 22), ColorToRGB(clGrayText)));
+    EXPECT_FALSE(Holds(TRect(30, 0, 120, 22), clBlue));
+}
+
+// Freeing the controller gives the items back their empty events.
+TEST_F(MenuControllerTest, FreeingTheControllerUnhooksItsItems) {
+    ASSERT_TRUE(open->OnAdvancedDrawItem);
+    controller->Free();
+    EXPECT_FALSE(open->OnAdvancedDrawItem);
+    EXPECT_FALSE(open->OnMeasureItem);
+    EXPECT_FALSE(top->OnAdvancedDrawItem);
+    EXPECT_TRUE(own->OnAdvancedDrawItem) << "the application's own drawing stays";
+}
+
+// Colours older forms stored under other names, by identifier or number.
+TEST(MenuControllerLegacy, OldColourPropertiesAreMapped) {
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("GradientColorDefault");
+        writer.WriteBoolean(true);
+        writer.WritePropName("GradientColorStart");
+        writer.WriteIdent("clRed");
+        writer.WritePropName("GradientColorStop");
+        writer.WriteInteger(0x123456);
+        writer.WritePropName("FrameColor");
+        writer.WriteIdent("clBtnFace");
+        writer.WritePropName("ThemeAware");
+        writer.WriteBoolean(false);
+    }
+    TUiMenuController* controller = new TUiMenuController(nullptr);
+    stream.SetPosition(0);
+    {
+        TReader reader(&stream);
+        for (int i = 0; i < 5; ++i) reader.ReadProperty(controller);
+    }
+    EXPECT_EQ(controller->SelectionColorStart(), clRed);
+    EXPECT_EQ(controller->SelectionColorStop(), 0x123456);
+    EXPECT_EQ(controller->SelectionFrameColor(), clBtnFace);
+    TMemoryStream out;
+    {
+        TWriter writer(&out);
+        writer.WriteProperties(controller);
+    }
+    const AnsiString written(static_cast<const char*>(out.Memory()), static_cast<int>(out.Size()));
+    EXPECT_EQ(written.Pos("GradientColor"), 0);
+    EXPECT_EQ(written.Pos("ThemeAware"), 0);
+    controller->Free();
+}
+
 TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
     TComponent* module = new TComponent(nullptr);
     TUiDialogComponent* dialog = new TUiDialogComponent(module);
@@ -146,6 +278,24 @@ TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
 }  // namespace
 
 namespace {
+
+// A form keeps the position it was saved with: reading CenterToParent does not move Position
+// away from the value stored beside it (or from its default when none is stored).
+TEST(DialogComponentStream, PositionComesBackAsSaved) {
+    RegisterClass(TUiDialogComponent::StaticClass());
+    for (const TPosition position : {poScreenCenter, poOwnerFormCenter, poDesigned}) {
+        TOwnedPtr<TForm> form(new TForm(nullptr));
+        auto* written = new TUiDialogComponent(form.get());
+        written->SetName("Dialog");
+        written->SetCenterToParent(true);
+        written->SetPosition(position);
+        TOwnedPtr<TForm> copy(CopyOfForm(form.get()));
+        auto* read = dynamic_cast<TUiDialogComponent*>(copy->FindComponent("Dialog"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->CenterToParent());
+        EXPECT_EQ(read->Position(), position);
+    }
+}
 
 TEST(PublishedProperties, MenuControllerAndDialogComponent) {
     TUiMenuController* menus = new TUiMenuController(nullptr);

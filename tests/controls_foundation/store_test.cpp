@@ -126,6 +126,42 @@ TEST_F(StoreTest, RegistrySectionValuesAreAppendedInNameOrder) {
     store->EraseSection("Mixed");
 }
 
+// Expandable strings show their text; a type the store does not know shows "Unknown Data Type".
+TEST_F(StoreTest, RegistrySectionValuesOfOtherTypes) {
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\Values\\");
+    store->EraseSection("Other");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\RadonTests\\Values\\Other", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char expand[] = "%TEMP%\\x";
+    RegSetValueExA(key, "E", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand),
+                   sizeof expand);
+    const char multi[] = "one\0two\0";
+    RegSetValueExA(key, "M", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof multi);
+    RegCloseKey(key);
+    TStringList lines;
+    store->ReadSectionValues("Other", &lines);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Strings(0), "E=%TEMP%\\x");
+    EXPECT_EQ(lines.Strings(1), "M=Unknown Data Type");
+    store->EraseSection("Other");
+}
+
+// Without a title the registry store takes the executable's name.
+TEST_F(StoreTest, RegistryStoreWithoutATitleUsesTheProgramName) {
+    const AnsiString savedTitle = Application->Title();
+    Application->SetTitle("");
+    store->SetPathType(ptRegistry);
+    store->ReadString("S", "A", "");
+    EXPECT_EQ(store->Path(),
+              "\\Software\\Temp\\" + ChangeFileExt(ExtractFileName(ExeFileName()), ""));
+    TRegistry registry;
+    registry.DeleteKey(store->Path());
+    Application->SetTitle(savedTitle);
+}
+
 // A form that holds a store is written and read with its path, root and access rights.
 TEST(StoreStream, SettingsComeBackFromAFormStream) {
     RegisterClass(TUiRegIniFile::StaticClass());

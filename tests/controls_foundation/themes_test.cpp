@@ -257,3 +257,45 @@ TEST(ThemeServicesAtExit, ServicesAndLibraryAreReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's own procedure: it records the messages the services pass on and, at WM_DESTROY,
+// whether it is the window's procedure again.
+int passedThemeChanges = 0;
+bool destroyReachedARestoredWindow = false;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == 0x031A) ++passedThemeChanges;
+    if (msg == WM_DESTROY)
+        destroyReachedARestoredWindow =
+            reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == &RecordingProc;
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+// The services handle a theme change and a destruction, then pass both on to the window's own
+// procedure; at destruction that procedure is the window's again.
+TEST(ThemeServicesWindow, MessagesGoOnToThePreviousProcedure) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &RecordingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "UiThemesRecordingWindow";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA("UiThemesRecordingWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    TThemeServices* services = new TThemeServices(window);
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), &RecordingProc);
+    int changes = 0;
+    services->OnThemeChange = [&](TObject*) { ++changes; };
+    passedThemeChanges = 0;
+    SendMessageA(window, 0x031A, 0, 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(passedThemeChanges, 1);
+    destroyReachedARestoredWindow = false;
+    DestroyWindow(window);
+    EXPECT_TRUE(destroyReachedARestoredWindow);
+    delete services;
+}
+
+}  // namespace

@@ -107,6 +107,24 @@ TEST(GeometryHelpers, PopupsAreCentredOnTheWindowsScreenPlace) {
     form->Free();
 }
 
+// A centred pop-up starts at 0 rather than left of or above the screen, and ends at the work
+// area's right and bottom edges rather than beyond them.
+TEST(GeometryHelpers, CentredPopupsStayInTheWorkArea) {
+    TForm* form = new TForm(nullptr);
+    TButton* popup = new TButton(form);
+    popup->SetBounds(0, 0, 100, 50);
+    form->SetBounds(-400, -300, 200, 100);
+    int left = 1, top = 1;
+    CenterToForm(popup, form, left, top);
+    EXPECT_EQ(TPoint(left, top), TPoint(0, 0));
+    const TRect work = GetActiveWorkArea(form->Handle());
+    form->SetBounds(work.Right - 50, work.Bottom - 20, 200, 100);
+    const TRect limit = GetActiveWorkArea(form->Handle());
+    CenterToForm(popup, form, left, top);
+    EXPECT_EQ(TPoint(left, top), TPoint(limit.Right - 100, limit.Bottom - 50));
+    form->Free();
+}
+
 TEST(FontHelpers, MeasuresOnTheScreen) {
     TFont font;
     font.SetName("Arial");
@@ -192,12 +210,32 @@ TEST(ImageHelpers, RelinkingMovesTheChangeLinkAndTheFreeNotification) {
     user->Free();
 }
 
-TEST(SystemHelpers, VersionsAndResources) {
-    EXPECT_FALSE(RunningUnder(Win95));
-    EXPECT_FALSE(RunningUnder(Win98));
-    if (Win32MajorVersion >= 6) {
-        EXPECT_FALSE(RunningUnder(WinXP));
+// Each version matches its platform and numbers only; later systems match none.
+TEST(SystemHelpers, RunningUnderFollowsThePlatformAndVersion) {
+    const int savedPlatform = Win32Platform, savedMajor = Win32MajorVersion,
+              savedMinor = Win32MinorVersion;
+    constexpr int Nine = VER_PLATFORM_WIN32_WINDOWS, Nt = VER_PLATFORM_WIN32_NT;
+    const struct {
+        int platform, major, minor;
+        int matches;  // the version that matches, -1 for none
+    } cases[] = {{Nine, 4, 0, Win95},  {Nine, 4, 10, Win98},     {Nine, 4, 90, WinMe},
+                 {Nine, 4, 3, -1},     {Nt, 4, 0, WinNT},        {Nt, 3, 51, WinNT},
+                 {Nt, 5, 0, Win2000},  {Nt, 5, 1, WinXP},        {Nt, 5, 2, WinServer2003},
+                 {Nt, 6, 0, -1},       {Nt, 6, 1, -1},           {Nt, 10, 0, -1}};
+    for (const auto& c : cases) {
+        Win32Platform = c.platform;
+        Win32MajorVersion = c.major;
+        Win32MinorVersion = c.minor;
+        for (int v = Win95; v <= WinServer2003; ++v)
+            EXPECT_EQ(RunningUnder(static_cast<TUiWindowsVersion>(v)), v == c.matches)
+                << c.platform << " " << c.major << "." << c.minor << " asked " << v;
     }
+    Win32Platform = savedPlatform;
+    Win32MajorVersion = savedMajor;
+    Win32MinorVersion = savedMinor;
+}
+
+TEST(SystemHelpers, VersionsAndResources) {
     EXPECT_EQ(GetFreeSystemResources(gfsr_GDIResources), 0);
     EXPECT_EQ(GetModuleHandleA("RSRC32.DLL"), nullptr);
     const TRect desktop = GetDesktopClientRect();

@@ -85,6 +85,19 @@ TEST_F(BalloonHintTest, ComponentInstallsTheBalloonWindowWhileItLives) {
     DeleteObject(region);
 }
 
+// A window that is not the application's connects to no component and keeps its own look.
+TEST_F(BalloonHintTest, AWindowOfItsOwnKeepsItsDefaults) {
+    TOwnedPtr<TUiCustomHintWindow> window(new TUiCustomHintWindow(nullptr));
+    EXPECT_EQ(window->Component, nullptr);
+    EXPECT_EQ(window->CaptionWidth, 100);
+    EXPECT_EQ(window->FrameColor, clInfoText);
+    EXPECT_EQ(window->Alignment, taLeftJustify);
+    EXPECT_EQ(window->Corner, hcUpperRight);
+    EXPECT_FALSE(window->ShowBalloon);
+    EXPECT_EQ(window->Font()->Name(), "Tahoma") << "the face that exists, not a misspelt one";
+    EXPECT_EQ(window->Font()->Size(), 8);
+}
+
 // The window styles one component at a time; the one it lets go holds no window any more,
 // whatever happens to that window later.
 TEST_F(BalloonHintTest, SeveralComponentsShareTheWindowOneAtATime) {

@@ -132,6 +132,30 @@ TEST_F(LEDDisplayTest, ScrollingPassCoversTextAndControlWidth) {
     EXPECT_EQ(led->ScrollOffset(), 0);
 }
 
+// The tick that ends a pass shows the text moved all the way out, then starts over at 0.
+TEST_F(LEDDisplayTest, APassEndsOnTheFrameWithTheTextGone) {
+    auto* led = Add<TUiLEDDisplay>(10, 10, 100, 30);
+    led->SetCaption("AB");
+    const TRect client = led->ClientRect();
+    int litOnScreen = -1, offsetAtEnd = -1;
+    led->OnScrollComplete = [&](TObject*) {
+        if (litOnScreen >= 0) return;
+        offsetAtEnd = led->ScrollOffset();
+        HDC dc = GetDC(form->WindowHandle());
+        litOnScreen = 0;
+        for (int y = client.Top; y < client.Bottom; ++y)
+            for (int x = client.Left; x < client.Right; ++x)
+                litOnScreen += GetPixel(dc, 10 + x, 10 + y) == ColorToRGB(led->SegOnColor());
+        ReleaseDC(form->WindowHandle(), dc);
+    };
+    led->SetScrollDelay(1);
+    led->SetScrolling(true);
+    ASSERT_TRUE(PumpUntil([&] { return litOnScreen >= 0; }, 20000));
+    led->SetScrolling(false);
+    EXPECT_EQ(litOnScreen, 0) << "the text has left the display";
+    EXPECT_EQ(offsetAtEnd, 0);
+}
+
 class MeterTest : public FormTest {};
 
 TEST_F(MeterTest, BoundsValueAndPercent) {

@@ -168,6 +168,25 @@ TEST_F(ColorPickerTest, DraggingSelectsEachCellInTurn) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
+// Held down, the button selects whatever lies under the mouse but "More Colors...": the band
+// between the grids selects nothing, and says so.
+TEST_F(ColorPickerTest, DraggingOntoTheSeparatorSelectsNothing) {
+    const TRect fifthRow = picker->GetCellRect(39);
+    const int x = picker->Left() + fifthRow.Left + 5;
+    const HWND window = form->WindowHandle();
+    std::vector<int> seen;
+    picker->OnChange = [&](TObject*) { seen.push_back(picker->SelColorIndex()); };
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(x, picker->Top() + fifthRow.Top + 5));
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON,
+                 MAKELPARAM(x, picker->Top() + fifthRow.Bottom + 3));
+    Application->ProcessMessages();
+    EXPECT_EQ(seen, (std::vector<int>{39, cpiNothing}));
+    EXPECT_EQ(picker->SelectedColor(), clNone);
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, picker->Top() + fifthRow.Bottom + 3));
+    Application->ProcessMessages();
+}
+
 TEST_F(ColorPickerTest, SelectedAndHotCellsAreMarked) {
     const TRect selected = picker->GetCellRect(10), hot = picker->GetCellRect(12);
     picker->SetSelColorIndex(10);
@@ -183,6 +202,19 @@ TEST_F(ColorPickerTest, SelectedAndHotCellsAreMarked) {
     const TRect fifthRow = picker->GetCellRect(39);
     EXPECT_EQ(PixelAt(shot, fifthRow.Left, fifthRow.Bottom + 4), ColorToRGB(clBtnShadow))
         << "the line above the system colours";
+}
+
+// The row captions ("No Color", "Default", "More Colors...") are written in the font's colour,
+// one that no swatch has.
+TEST_F(ColorPickerTest, RowCaptionsTakeTheFontColour) {
+    const TColor ink = static_cast<TColor>(0x3A1F5C);
+    picker->Font()->SetColor(ink);
+    Snapshot shot(form);
+    int inked = 0;
+    for (int y = 0; y < picker->Height(); ++y)
+        for (int x = 0; x < picker->Width(); ++x)
+            if (PixelAt(shot, x, y) == ink) ++inked;
+    EXPECT_GT(inked, 30);
 }
 
 TEST_F(ColorPickerTest, ColourHintNamesTheCellUnderTheMouse) {

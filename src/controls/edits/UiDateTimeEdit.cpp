@@ -89,7 +89,8 @@ int TUiDateTimeEdit::DateInRange(TDateTime date) const {
 
 void TUiDateTimeEdit::SetDate(TDateTime value) {
     TValueScope<bool> setting(settingDate_, true);
-    if (const int side = DateInRange(value)) RaiseOutOfRange(side);
+    if (!movingIntoRange_)
+        if (const int side = DateInRange(value)) RaiseOutOfRange(side);
     value_ = value;
     dateHasValue_ = true;
     SetEditType(etDate);
@@ -125,11 +126,11 @@ void TUiDateTimeEdit::SetMaxDate(TDateTime value) {
 void TUiDateTimeEdit::SetRange(TDateTime maximum, TDateTime minimum) {
     if (editType_ != etDate || value_ == 0) return;
     const TDateTime day = static_cast<TDateTime>(Trunc(value_));
-    minDate_ = maxDate_ = 0;
+    // Steps and typing do not check the range, so the date may lie outside the range being
+    // replaced: the move to the new limit is not checked against it.
+    TValueScope<bool> moving(movingIntoRange_, true);
     if (minimum != 0 && day < minimum) SetDate(minimum);
     if (maximum != 0 && day > maximum) SetDate(maximum);
-    minDate_ = minimum;
-    maxDate_ = maximum;
 }
 
 void TUiDateTimeEdit::SetEditType(TUiDTEditType value) {
@@ -162,7 +163,6 @@ unsigned TUiDateTimeEdit::DaysToBitmask(std::initializer_list<int> days) {
 }
 
 void TUiDateTimeEdit::DateTimeChange() {
-    ++notifications_;
     if (OnDateTimeChange) OnDateTimeChange(this, value_);
 }
 
@@ -235,10 +235,9 @@ void TUiDateTimeEdit::AdjustTime(double days) {
 
 void TUiDateTimeEdit::Change() {
     if (!rewriting_) {
-        // One notice per change of the text, also when the value stays the same.
-        const int before = notifications_;
         SetDateTime();
-        if (notifications_ == before) DateTimeChange();
+        // Told once more, so that a typed change is told also when the value stays the same.
+        DateTimeChange();
     }
     TUiCustomEdit::Change();
 }

@@ -118,11 +118,11 @@ private:
     bool busy_ = false;
     bool timeChosen_ = false;
     bool dateChosen_ = false;
+    bool movingIntoRange_ = false;
     TUiCalendarElements calendarElements_ = {ceYear,       ceMonth,     ceArrows,
                                              ceDaysOfWeek, ceFillDays,  ceTodayButton,
                                              ceClearButton};
     TUiFirstDayOfWeek firstDayOfWeek_ = fdowLocale;
     TUiCalendarColors* calendarColors_;
     TUiClockFaceColors* clockFaceColors_;
-    int notifications_ = 0;
 };

@@ -149,6 +149,8 @@ int MonthFromName(const AnsiString& word) {
     return -1;
 }
 
+// The locale's words are compared upper-cased like the text: one the locale writes in lower
+// case would otherwise never be known.
 int AmPmFromName(const AnsiString& word) {
     if (word == AnsiUpperCase(TimeAMString) || word == "AM" || word == "A") return -1;
     if (word == AnsiUpperCase(TimePMString) || word == "PM" || word == "P") return 1;
@@ -178,6 +180,8 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
         RemoveChar(parts.order, 'M');
     }
     if (numbers.empty() && !named) return false;
+    // Only digits typed alone are cut into parts: beside a month name or other numbers a run of
+    // four is a year ("March 2004", "2005 12 25"), which cutting would scatter over the parts.
     if (numbers.size() == 1 && !named) numbers = CutCompact(numbers[0], fullOrder);
     // Numbers after those of the open parts (a time typed after the date) are ignored.
     if (numbers.size() > static_cast<size_t>(parts.order.Length()))
@@ -209,17 +213,24 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
             numbers.push_back(token.text);
             continue;
         }
-        const int word = AmPmFromName(token.text);
-        if (word == 0) continue;
-        if (mark != 0 && mark != word) return false;
-        mark = word;
+        if (mark == 0) mark = AmPmFromName(token.text);
     }
     if (numbers.empty()) return false;
-    if (numbers.size() == 1 && (numbers[0].Length() == 3 || numbers[0].Length() == 4)) {
-        const int hourWidth = numbers[0].Length() - 2;
-        numbers = {numbers[0].SubString(1, hourWidth), numbers[0].SubString(hourWidth + 1, 2)};
-    }
+    std::vector<AnsiString> parts;
     for (const AnsiString& digits : numbers) {
+        if (parts.size() >= static_cast<size_t>(order.Length())) break;  // beyond the format's parts
+        // Three or four digits typed together are hours and minutes ("1430"); a millisecond
+        // count keeps its digits.
+        const bool compact = digits.Length() == 3 || digits.Length() == 4;
+        if (!compact || order[parts.size() + 1] == 'Z') {
+            parts.push_back(digits);
+            continue;
+        }
+        const int hourWidth = digits.Length() - 2;
+        parts.push_back(digits.SubString(1, hourWidth));
+        parts.push_back(digits.SubString(hourWidth + 1, 2));
+    }
+    for (const AnsiString& digits : parts) {
         int value;
         if (order.IsEmpty()) break;  // numbers beyond the format's parts are ignored
         if (!ReadNumber(digits, value)) return false;
@@ -228,11 +239,9 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
         values[part] = value;
     }
     int& hour = values[0];
-    if (mark != 0) {
-        if (hour > 12 || (hour == 0 && mark > 0)) return false;
-        if (mark > 0 && hour < 12) hour += 12;
-        if (mark < 0 && hour == 12) hour = 0;
-    }
+    // An hour past 12 is one of the 24-hour clock, whatever word follows it.
+    if (mark > 0 && hour < 12) hour += 12;
+    if (mark < 0 && hour == 12) hour = 0;
     TDateTime result;
     if (!TryEncodeTime(hour, values[1], values[2], values[3], result)) return false;
     time = result;

@@ -208,6 +208,11 @@ void TUiDateTimePicker::Dispatch(TMessage& message) {
             PaintFlatButton();
         }
         return;
+    case CM_PARENTCOLORCHANGED:
+        TFramedPicker::Dispatch(message);
+        // Also when the picker keeps a colour of its own.
+        if (FrameVisible()) RepaintFrame();
+        return;
     case CN_NOTIFY:
         if (message.NMHdr()->code == DTN_DROPDOWN) PrepareCalendar();
         return TFramedPicker::Dispatch(message);

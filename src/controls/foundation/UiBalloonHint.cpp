@@ -233,6 +233,7 @@ void TUiBalloonHints::SetHintShortPause(int value) {
 // ---------------------------------------------------------------------------------------------
 // TUiCustomHintWindow
 
+// Tahoma by its right name: a misspelt face would leave the font mapper to pick any font.
 TUiCustomHintWindow::TUiCustomHintWindow(TComponent* owner) : THintWindow(owner) {
     Font()->SetName("Tahoma");
     Font()->SetSize(8);

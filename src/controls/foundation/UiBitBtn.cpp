@@ -251,9 +251,11 @@ void TUiBitBtn::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == images_) SetImages(nullptr);
 }
 
+// -1 is no distance but "centred": scaled it would become a margin the setter refuses, and the
+// form would read the default back in its place.
 void TUiBitBtn::ChangeScale(int multiplier, int divider) {
     TUiButton::ChangeScale(multiplier, divider);
-    margin_ = MulDiv(margin_, multiplier, divider);
+    if (margin_ != -1) margin_ = MulDiv(margin_, multiplier, divider);
     spacing_ = MulDiv(spacing_, multiplier, divider);
 }
 
@@ -430,7 +432,9 @@ void TUiMenuButton::WndProc(TMessage& message) {
         trackingLeave_ = TrackMouseEvent(&track) != FALSE;
     } else if (message.Msg == WM_MOUSELEAVE) {
         trackingLeave_ = false;
-        Perform(CM_MOUSELEAVE);
+        // The class library tells the control it knows under the mouse itself, and one it has
+        // told already is no longer inside: telling either again would fire OnMouseLeave twice.
+        if (MouseInControl() && MouseControl() != this) Perform(CM_MOUSELEAVE);
     } else if (message.Msg == WM_KEYDOWN && message.WParam == VK_F4) {
         const TLifeline::TWatch watch(lifeline_);
         DoDropDown();

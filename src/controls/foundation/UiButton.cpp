@@ -364,7 +364,8 @@ void TUiButton::KeyUp(uint16_t& key, TShiftState shift) {
 void TUiButton::DialogKey(TMessage& message) {
     const WPARAM key = message.WParam;
     const bool wanted = (key == VK_RETURN && actsAsDefault_) || (key == VK_ESCAPE && cancel_);
-    if (!wanted || !KeyDataToShiftState(message.LParam).empty() || !CanFocus()) return;
+    if (!wanted || !KeyDataToShiftState(message.LParam).empty() || !CanFocus())
+        return TUiCustomButton::Dispatch(message);
     {
         const bool enterClick = key == VK_RETURN && !dropDownOnEnter_;
         TLifeline::TFlagGuard entering(lifeline_, enterClick_, enterClick);
@@ -384,10 +385,10 @@ void TUiButton::Dispatch(TMessage& message) {
     case CM_DIALOGKEY:
         return DialogKey(message);
     case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
-            Click();
-            message.Result = 1;
-        }
+        if (!IsAccel(static_cast<uint16_t>(message.WParam), Caption()) || !CanFocus())
+            return TUiCustomButton::Dispatch(message);
+        Click();
+        message.Result = 1;
         return;
     case CM_FOCUSCHANGED:
         return FocusChanged(message.Control());

@@ -234,8 +234,13 @@ TRect TUiColorPicker::CellRect(const TLayout& layout, int index) const {
     return TRect(0, 0, 0, 0);
 }
 
+// The cell as painted (see HitTest), so a colour hint sits under the cell it names.
 TRect TUiColorPicker::GetCellRect(int index) { return CellRect(Layout(), index); }
 
+// Found on the layout the picker paints, so a click lands on the cell drawn under it: counted
+// from the control's corner with rows a pixel taller than drawn, the lower pixels of each cell
+// would select the cell below, and a click on the border would select "None" even when it is
+// not shown. Off every cell and button nothing is selected.
 int TUiColorPicker::HitTest(int x, int y) {
     const TLayout layout = Layout();
     const int margin = Margin();
@@ -326,7 +331,7 @@ void TUiColorPicker::MouseMove(TShiftState shift, int x, int y) {
     const int hit = HitTest(x, y);
     if (!shift.count(ssLeft))
         SetHighlightColorIndex(hit);
-    else if (hit != cpiMoreColors && hit != cpiNothing)
+    else if (hit != cpiMoreColors)
         SetSelColorIndex(hit);
     TUiBorder::MouseMove(shift, x, y);
 }
@@ -392,6 +397,8 @@ void TUiColorPicker::DrawCaptionText(TCanvas* canvas, const TRect& rect,
                                      const AnsiString& caption) {
     canvas->Brush()->SetStyle(bsClear);
     RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
+    // Drawn on the context itself: the canvas's font colour has to be set there by hand.
+    SetTextColor(canvas->Handle(), ColorToRGB(canvas->Font()->Color()));
     ::DrawTextA(canvas->Handle(), caption.c_str(), -1, &r,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     canvas->Brush()->SetStyle(bsSolid);

@@ -344,7 +344,9 @@ void TUiCustomColors::Notification(TComponent* component, TOperation operation) 
 
 void TUiCustomColors::Load(const AnsiString& section) {
     if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileColorsLoad);
-    // Both kinds of store replace the defaults (a registry section is read by appending).
+    // Both kinds of store replace the lines held: a registry section is read by appending, and
+    // appended after the sixteen lines it would leave every name twice (the later copy never
+    // normalised, written back by Save) and grow the list with every Load.
     colors_->Clear();
     regIniFile_->ReadSectionValues(section, colors_);
     Normalize();

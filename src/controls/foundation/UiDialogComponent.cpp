@@ -16,7 +16,9 @@ TUiDialogComponent::TUiDialogComponent(TComponent* owner)
 
 TUiDialogComponent::~TUiDialogComponent() { delete font_; }
 
-// A form stores the position of its own: read, the centring leaves it alone.
+// A form stores the position of its own: read, the centring leaves it alone. Otherwise a screen
+// centre chosen after the switch (the default, so not stored) would come back as owner-form
+// centre each time the form is loaded.
 void TUiDialogComponent::SetCenterToParent(bool value) {
     if (!StoreChanged(centerToParent_, value)) return;
     if (!InState(csLoading)) position_ = value ? poOwnerFormCenter : poScreenCenter;

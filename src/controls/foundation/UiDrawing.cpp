@@ -309,6 +309,7 @@ void DrawGroupBarBackground(TCanvas* canvas, const TRect& rect, TUiVisualStyle v
 
 void DrawLEDBar(TCanvas* canvas, const TRect& rect, TOrientation orientation, TColor barColor,
                 TColor backColor, int segments, int percent, bool themeAware, bool transparent) {
+    // Beyond 0..100 the lit segments (or the themed chunk) would run past the bar's ends.
     percent = std::clamp(percent, 0, 100);
     const bool vertical = orientation == orVertical;
     TThemeServices* themes = ThemeServices();
@@ -330,6 +331,7 @@ void DrawLEDBar(TCanvas* canvas, const TRect& rect, TOrientation orientation, TC
         return;
     }
     const int length = vertical ? rect.Height() : rect.Width();
+    // The length is divided by the count: no segments at all draw as one.
     int n = std::max(segments, 1);
     int seg = length / n;
     if (length <= 80 && n > 10) {
@@ -634,9 +636,10 @@ void DrawRadioButton(TCanvas* canvas, const TRect& rect, bool checked,
     const bool hotFrame = display == bdsHot && hotStyle == htsFrame;
     const TColor f = hotFrame ? colors.Hot : colors.Frame;
     const TColor outside = transparent ? transparentColor : color;
+    if (rect.Width() <= 0 || rect.Height() <= 0) return;
     TBitmap glyph;
     glyph.SetPixelFormat(pf24bit);
-    glyph.SetSize(std::max(rect.Width(), 13), std::max(rect.Height(), 13));
+    glyph.SetSize(rect.Width(), rect.Height());
     TCanvas* g = glyph.Canvas();
     g->Brush()->SetColor(GlyphFill(display, focused, colors, readOnly, readOnlyColorOnFocus));
     g->FillRect(TRect(0, 0, glyph.Width(), glyph.Height()));

@@ -68,12 +68,11 @@ void Fill(HDC dc, const RECT& r, TColor color) {
     FillRect(dc, &r, static_cast<HBRUSH>(brush.Get()));
 }
 
-// Linear bands over `n` pixels from `from` (position 0) to `to`; `fill` draws pixels
-// [first, last) in one colour.
-template <class F> void FillGrad(int n, TColor from, TColor to, int band, F fill) {
+// Bands over `n` positions, the first in `color`, each position one `step` on; `fill` draws
+// positions [first, last) in one colour.
+template <class F> void FillBands(int n, FixedColor color, const FixedColor& step, int band,
+                                  F fill) {
     if (n <= 0) return;
-    const FixedColor step = StepOf(from, to, n);
-    FixedColor color(from);
     const int minimum = MinimumBand(band);
     int first = 0;
     while (first < n) {
@@ -86,6 +85,11 @@ template <class F> void FillGrad(int n, TColor from, TColor to, int band, F fill
         fill(first, last, bandColor);
         first = last;
     }
+}
+
+// Linear bands over `n` pixels from `from` (position 0) to `to`.
+template <class F> void FillGrad(int n, TColor from, TColor to, int band, F fill) {
+    if (n > 0) FillBands(n, FixedColor(from), StepOf(from, to, n), band, fill);
 }
 
 // Copies the drawn strip [0, drawn) over the rest of `length`, doubling each time.
@@ -118,8 +122,12 @@ void FillGradRect(HDC dc, int width, int height, TGradientDirection direction, T
     const int n = std::max(px, py) + 1;
     Fill(dc, {px, py, hw + 1, hh + 1}, stop);
     const int stepX = (px << 16) / n, stepY = (py << 16) / n;
-    // Band k spans the corner positions after k and k+1 steps from the plateau outward.
-    FillGrad(n, stop, start, band, [&](int first, int last, TColor color) {
+    // Band k spans the corner positions after k and k+1 steps from the plateau outward and takes
+    // the colour of k+1 steps: the plateau alone keeps the stop colour, the edges reach the start.
+    const FixedColor step = StepOf(stop, start, n);
+    FixedColor firstBand(stop);
+    Advance(firstBand, step);
+    FillBands(n, firstBand, step, band, [&](int first, int last, TColor color) {
         // The last band reaches the quadrant's outer edges whatever the truncated steps left.
         const int outerX = last == n ? 0 : ((px << 16) - last * stepX) >> 16;
         const int outerY = last == n ? 0 : ((py << 16) - last * stepY) >> 16;

@@ -168,10 +168,10 @@ void TUiLEDDisplay::SetScrollDelay(uint16_t value) {
 
 void TUiLEDDisplay::TimerEventHandler(TObject*) {
     offset_ += dotSize_ + dotGap_;
-    const bool passDone = offset_ >= steps_;
-    if (passDone) offset_ = 0;
     Repaint();
-    if (passDone) ScrollComplete();
+    if (offset_ < steps_) return;
+    offset_ = 0;
+    ScrollComplete();
 }
 
 void TUiLEDDisplay::ScrollComplete() {

@@ -276,6 +276,7 @@ bool TThemeServices::DrawParentBackground(HWND window, HDC dc,
 TColor TThemeServices::ColorToRGB(TColor color, const TThemedElementDetails* details) {
     if (static_cast<int32_t>(color) >= 0 || !details) return color;
     auto sysColor = UxTheme::Entry<UxTheme::GetThemeSysColorProc>(UxTheme::eGetThemeSysColor);
+    // Without the library there is no theme colour to ask: the system colour stands in.
     if (!sysColor) return ::ColorToRGB(color);
     return sysColor(GetTheme(details->Element), color & 0x7FFFFFFF);
 }

@@ -86,6 +86,8 @@ void TUiToolbarButton::SetCaption(const AnsiString& value) {
     }
 }
 
+// Hiding keeps the caption shown until then: one set while it was shown would otherwise be lost
+// when it comes back.
 void TUiToolbarButton::SetShowCaption(bool value) {
     if (value == showCaption_) return;
     if (!value) saveCaption_ = Caption();
