@@ -210,6 +210,22 @@ TEST_F(ComboTest, EditStyleBackspaceShortensTheSearch) {
     EXPECT_STREQ("", combo->SearchText().c_str());
 }
 
+// Backspace on a selection inside typed text that names no item cuts only the selection.
+TEST_F(ComboTest, EditStyleBackspaceOnASelectionInsideCutsOnlyIt) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef", "Abxy"});
+    TypeInto(combo->EditHandle(), "hello");
+    ASSERT_STREQ(combo->GetText().c_str(), "hello");
+    combo->SetSelStart(1);
+    combo->SetSelLength(2);
+    TypeInto(combo->EditHandle(), "\b");
+    EXPECT_STREQ(combo->GetText().c_str(), "hlo");
+    EXPECT_STREQ(combo->SearchText().c_str(), "hlo");
+    EXPECT_EQ(combo->SelStart(), 1);
+    EXPECT_EQ(combo->SelLength(), 0);
+    TypeInto(combo->EditHandle(), "\b");
+    EXPECT_STREQ(combo->GetText().c_str(), "lo") << "then the character before the caret";
+}
+
 TEST_F(ComboTest, EditStyleWithoutAllowEditKeepsTheText) {
     auto* combo = MakeCombo(csDropDown, {"Abcdef"});
     combo->SetAllowEdit(false);
