@@ -392,6 +392,28 @@ TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
     EXPECT_EQ(shot.At(dx + fifteenth.X + 3, dy + fifteenth.Y), ColorToRGB(clMaroon));
 }
 
+// The month menu holds the twelve long month names, tagged 1 to 12; a choice moves the view to
+// that month of the year in view.
+TEST_F(CalendarTest, TheMonthMenuMovesTheViewToTheChosenMonth) {
+    TPopupMenu* menu = nullptr;
+    for (int i = 0; i < calendar->ComponentCount() && !menu; ++i)
+        menu = dynamic_cast<TPopupMenu*>(calendar->Components(i));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 12);
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Caption(), LongMonthNames[month]);
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Tag(), month);
+    }
+    std::vector<TDateTime> views;
+    calendar->OnViewDateChange = [&](TObject*, TDateTime view) { views.push_back(view); };
+    menu->Items()->Items(8)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 9, 1));
+    menu->Items()->Items(0)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 1, 1));
+    EXPECT_EQ(views, (std::vector<TDateTime>{EncodeDate(2010, 9, 1), EncodeDate(2010, 1, 1)}));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15)) << "the date stays";
+}
+
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {
     calendar->SetFirstDayOfWeek(fdowSunday);
     calendar->SetDateProperty(EncodeDate(2010, 8, 10));  // August 2010 begins on a Sunday
