@@ -414,6 +414,29 @@ TEST_F(CalendarTest, TheMonthMenuMovesTheViewToTheChosenMonth) {
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15)) << "the date stays";
 }
 
+// A button shows pressed only while it is pressed and the mouse is over it.
+TEST_F(CalendarTest, AButtonLooksPressedOnlyWhileTheMouseIsOnIt) {
+    const TRect today = Area(caTodayButton);
+    auto topLeft = [&] {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
+    };
+    const TColor raised = topLeft();
+    Press(Middle(today));
+    EXPECT_NE(topLeft(), raised) << "pressed";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(topLeft(), raised) << "the mouse went off the button";
+    Release(away);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+}
+
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {
     calendar->SetFirstDayOfWeek(fdowSunday);
     calendar->SetDateProperty(EncodeDate(2010, 8, 10));  // August 2010 begins on a Sunday
