@@ -283,6 +283,26 @@ TEST_F(EditTest, ARightClickOnTheDropButtonOpensNoMenu) {
     EXPECT_EQ(drops, 0);
 }
 
+// Over the drop button the mouse shows the arrow, over the text the text cursor.
+TEST_F(EditTest, TheDropButtonShowsTheArrowCursor) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    edit->SetDropButtonVisible(true);
+    RECT window;
+    GetWindowRect(edit->Handle(), &window);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const HCURSOR beam = LoadCursor(nullptr, IDC_IBEAM);
+    for (const int x : {10, 120 - 2 - button / 2}) {
+        const POINT screen{window.left + x, window.top + 10};
+        const LRESULT hit =
+            SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        SetCursor(nullptr);
+        SendMessageA(edit->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(edit->Handle()),
+                     MAKELPARAM(hit, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), x == 10 ? beam : arrow) << x;
+    }
+}
+
 TEST_F(EditTest, OlderFormsFlatFrameSettingsAreReadAndNeverWritten) {
     const struct {
         bool flat;
