@@ -194,7 +194,10 @@ TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
         EXPECT_EQ(shot.At(textX, 10), ColorToRGB(clYellow)) << "the text area";
 
         int drops = 0;
-        edit->OnDropDown = [&](TObject*) { ++drops; };
+        edit->OnDropDown = [&](TObject*) {
+            ++drops;
+            EXPECT_TRUE(edit->Focused()) << "focused before it drops down";
+        };
         edit->OnCloseUp = [&](TObject*) { ReleaseCapture(); };
         // The button lies in the non-client area: the hit test decides where a click lands.
         for (const int x : {textX, buttonX}) {
