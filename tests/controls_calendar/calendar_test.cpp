@@ -68,6 +68,34 @@ protected:
     int clicks = 0;
 };
 
+TEST_F(CalendarTest, ANewCalendarHasTheDocumentedSettings) {
+    auto* c = new TUiCalendar(form);
+    EXPECT_EQ(c->ButtonColor(), clBtnFace);
+    EXPECT_EQ(c->ButtonFontColor(), clWindowText);
+    EXPECT_EQ(c->CaptionClearBtn(), "");
+    EXPECT_EQ(c->CaptionTodayBtn(), "");
+    EXPECT_EQ(c->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(c->MinDate(), 0);
+    EXPECT_EQ(c->MaxDate(), 0);
+    EXPECT_EQ(c->FirstDayOfWeek(), fdowLocale);
+    EXPECT_EQ(c->Elements(), (TUiCalendarElements{ceYear, ceMonth, ceArrows, ceDaysOfWeek,
+                                                  ceFillDays, ceTodayButton, ceClearButton}));
+    EXPECT_TRUE(c->ShowDays());
+    EXPECT_TRUE(c->ThemeAware());
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->FlatColorAdjustment(), 0);
+    EXPECT_EQ(c->BorderOuter(), fsLowered);
+    EXPECT_TRUE(c->TabStop());
+    EXPECT_TRUE(c->AutoSize());
+    EXPECT_TRUE(c->DoubleBuffered());
+    const TColor colours[] = {clWindowText, clBtnShadow, clWindowText, clBtnShadow,
+                              clHighlight,  clHighlightText, clMaroon};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(c->CalendarColors()->GetColor(i), colours[i]) << i;
+    EXPECT_EQ(c->CalendarColors()->GetColor(7), clNone);
+    EXPECT_FALSE(c->ControlStyle.count(csAcceptsControls));
+    EXPECT_TRUE(c->ControlStyle.count(csReflector));
+}
+
 TEST_F(CalendarTest, StartsOnTodayWithItsMonthInView) {
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1));
@@ -270,12 +298,156 @@ TEST_F(CalendarTest, TheYearSpinnerTakesCAsAnOrdinaryKey) {
     EXPECT_EQ(panel->asked, (std::vector<WPARAM>{0x44}));
 }
 
+TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    Focus(calendar);
+    const TRect header = Area(caYear);
+    const TPoint year(header.Left + header.Width() * 3 / 4, (header.Top + header.Bottom) / 2);
+    ClickAt(year);
+    auto* spinner = dynamic_cast<TUiYearSpinner*>(calendar->Controls(0));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(spinner->Focused()) << "the spinner takes the keys";
+    Key(spinner, VK_TAB);
+
+    EXPECT_TRUE(IsWindowVisible(spinner->Handle())) << "Tab stays in the spinner";
+    EXPECT_TRUE(spinner->Focused());
+    Key(spinner, VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(calendar->Focused()) << "the calendar takes the focus back";
+    ClickAt(year);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    Focus(other);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle())) << "losing the focus hides it";
+    EXPECT_TRUE(other->Focused()) << "and the focus stays where it went";
+}
+
+TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {
+    Focus(calendar);
+    Key(calendar, VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    Press(CellOf(EncodeDate(2010, 6, 23)));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 23)) << "the press picks the day";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    Release(away);
+    EXPECT_EQ(clicks, 1) << "released over the header: no click";
+}
+
+// The natural size, from the font's digit and the button captions.
+TEST_F(CalendarTest, TheNaturalSizeFollowsTheElementsAndTheFont) {
+    calendar->Font()->SetSize(12);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int today = canvas->TextWidth("Today"), clear = canvas->TextWidth("Clear");
+    const int days = 6 * (ch + 2) + 1;
+    const struct {
+        TUiCalendarElements elements;
+        int width, height;
+    } cases[] = {
+        {{ceYear, ceMonth, ceArrows, ceDaysOfWeek, ceFillDays, ceTodayButton, ceClearButton},
+         std::max(7 * (2 * cw + 5), 34 + today + 5 + clear) + 4 * cw,
+         4 + ch + 5 + days + ch + 3 + ch + 17},
+        {{ceMonth, ceWeekNumbers}, 8 * (2 * cw + 5) + 4 * cw, 4 + ch + 5 + days},
+        {{ceTodayButton}, std::max(7 * (2 * cw + 5), 34 + today) + 4 * cw, 4 + days + ch + 17},
+        {{ceClearButton}, std::max(7 * (2 * cw + 5), 34 + clear) + 4 * cw, 4 + days + ch + 17},
+    };
+    for (const auto& c : cases) {
+        calendar->SetElements(c.elements);
+        EXPECT_EQ(calendar->Width(), c.width);
+        EXPECT_EQ(calendar->Height(), c.height);
+    }
+}
+
+// The day format colours a cell widened by two pixels; today's day is framed.
+TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
+    calendar->SetDateProperty(EncodeDate(2010, 6, 23));
+    calendar->OnGetDayFormat = [](TObject*, TDateTime, uint16_t, uint16_t, uint16_t day,
+                                  TColor& back, TColor&, TFontStyles&) {
+        if (day == 9) back = clYellow;
+    };
+    auto topLeft = [&](TDateTime date) {
+        TPoint p = CellOf(date);
+        while (calendar->HitTest(p.X - 1, p.Y) == date) --p.X;
+        while (calendar->HitTest(p.X, p.Y - 1) == date) --p.Y;
+        return p;
+    };
+    Pump();
+    const WindowShot shot(calendar);
+    const TPoint origin = calendar->ClientOrigin();
+    RECT window;
+    GetWindowRect(calendar->Handle(), &window);
+    const int dx = origin.X - window.left, dy = origin.Y - window.top;
+    const TPoint ninth = topLeft(EncodeDate(2010, 6, 9));
+    EXPECT_EQ(shot.At(dx + ninth.X + 1, dy + ninth.Y + 1), clYellow);
+    const TPoint tenth = topLeft(EncodeDate(2010, 6, 10));
+    EXPECT_EQ(shot.At(dx + tenth.X - 1, dy + tenth.Y + 1), clYellow) << "two pixels wider";
+    EXPECT_EQ(shot.At(dx + tenth.X + 1, dy + tenth.Y + 1), ColorToRGB(clWindow));
+    const TPoint fifteenth = topLeft(EncodeDate(2010, 6, 15));
+    EXPECT_EQ(shot.At(dx + fifteenth.X, dy + fifteenth.Y + 3), ColorToRGB(clMaroon));
+    EXPECT_EQ(shot.At(dx + fifteenth.X + 3, dy + fifteenth.Y), ColorToRGB(clMaroon));
+}
+
+// The month menu holds the twelve long month names, tagged 1 to 12; a choice moves the view to
+// that month of the year in view.
+TEST_F(CalendarTest, TheMonthMenuMovesTheViewToTheChosenMonth) {
+    TPopupMenu* menu = nullptr;
+    for (int i = 0; i < calendar->ComponentCount() && !menu; ++i)
+        menu = dynamic_cast<TPopupMenu*>(calendar->Components(i));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 12);
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Caption(), LongMonthNames[month]);
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Tag(), month);
+    }
+    std::vector<TDateTime> views;
+    calendar->OnViewDateChange = [&](TObject*, TDateTime view) { views.push_back(view); };
+    menu->Items()->Items(8)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 9, 1));
+    menu->Items()->Items(0)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 1, 1));
+    EXPECT_EQ(views, (std::vector<TDateTime>{EncodeDate(2010, 9, 1), EncodeDate(2010, 1, 1)}));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15)) << "the date stays";
+}
+
+// A button shows pressed only while it is pressed and the mouse is over it.
+TEST_F(CalendarTest, AButtonLooksPressedOnlyWhileTheMouseIsOnIt) {
+    const TRect today = Area(caTodayButton);
+    auto topLeft = [&] {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
+    };
+    const TColor raised = topLeft();
+    Press(Middle(today));
+    EXPECT_NE(topLeft(), raised) << "pressed";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(topLeft(), raised) << "the mouse went off the button";
+    Release(away);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+}
+
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {
     calendar->SetFirstDayOfWeek(fdowSunday);
     calendar->SetDateProperty(EncodeDate(2010, 8, 10));  // August 2010 begins on a Sunday
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 25));
     calendar->SetFirstDayOfWeek(fdowMonday);
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 26));
+    auto* windowless = new TUiCalendar(form);
+    windowless->SetFirstDayOfWeek(fdowSunday);
+    windowless->SetDateProperty(EncodeDate(2010, 8, 10));
+    EXPECT_FALSE(windowless->HandleAllocated());
+    EXPECT_EQ(windowless->FirstGridDate(), EncodeDate(2010, 7, 25)) << "a chosen day needs no window";
 }
 
 TEST_F(CalendarTest, BoldDaysAndWeekNumbersComeFromTheEvents) {
