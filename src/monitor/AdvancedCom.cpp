@@ -399,7 +399,14 @@ bool TAdvancedCom::TryPort(const AnsiString& name) {
     return true;
 }
 
-void TAdvancedCom::WaitFor(uint32_t milliseconds) { Sleep(milliseconds); }
+// Runs until the tick count shows the whole wait has passed. It sleeps between looks rather than
+// spinning, and compares the elapsed count, not the count with start + wait: that sum wraps
+// near the count's own wrap and would end the wait at once.
+void TAdvancedCom::WaitFor(uint32_t milliseconds) {
+    const DWORD start = GetTickCount();
+    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start)
+        Sleep(milliseconds - elapsed);
+}
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();
