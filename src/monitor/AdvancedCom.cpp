@@ -168,7 +168,10 @@ void TAdvancedCom::SetBufSize(uint32_t value) {
     StoreWhileClosed(bufSize_, value, "Buffer can only be resized before ComInit()!");
 }
 
+// A write's time-out is the time its bytes take at this speed, so a line without speed (0) is
+// refused like a speed the driver rejects, whether the port is open or not.
 void TAdvancedCom::SetBaud(uint32_t value) {
+    if (value == 0) Raise("Baud rate cannot be set!");
     if (Open()) {
         DCB dcb{};
         dcb.DCBlength = sizeof dcb;

@@ -220,4 +220,18 @@ TEST(MonitorObject, ComInitOnAMissingPortTellsTheCaller) {
     TObject::Free(radon);
 }
 
+// A line has no speed of 0 (a write's time-out is the time its bytes take at the speed): it is
+// refused like any speed the port does not take, open or closed, and the speed stays.
+TEST_F(SerialComponent, ASpeedOfZeroIsRefused) {
+    const AnsiString refusal = "Baud rate cannot be set!";
+    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    EXPECT_EQ(com->Baud(), 9600u);
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    EXPECT_EQ(com->Baud(), 9600u);
+    EXPECT_EQ(PortState(com->PortHandle()).BaudRate, 9600u);
+}
+
 }  // namespace
