@@ -197,6 +197,55 @@ TEST(GIFColorMap, ImportingOrAssigningItsOwnColoursKeepsThem)
     EXPECT_TRUE(map->SortedByUse);
 }
 
+// Palettes and DIB colour tables come in as red, green, blue; a palette goes out with every
+// entry marked PC_NOCOLLAPSE. Imports that find colours report a change.
+TEST(GIFColorMap, ImportsAndExportsPalettesAndDIBColourTables)
+{
+    TWarnedImage image;
+    TGIFColorMap* map = image.Map();
+    map->Add(kGrey);
+    HPALETTE exported = map->ExportPalette();
+    ASSERT_NE(exported, nullptr);
+    map->Clear();
+    EXPECT_EQ(map->ExportPalette(), nullptr);
+
+    const RGBQUAD quads[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+    map->ImportColorTable(quads, 3);
+    EXPECT_EQ(map->Colors(), (std::vector<TGIFColor>{{3, 2, 1}, {6, 5, 4}, {9, 8, 7}}));
+    HPALETTE palette = map->ExportPalette();
+    PALETTEENTRY entries[4] = {};
+    EXPECT_EQ(GetPaletteEntries(palette, 0, 4, entries), 3u);
+    for (const PALETTEENTRY& e : {entries[0], entries[1], entries[2]})
+        EXPECT_EQ(e.peFlags, PC_NOCOLLAPSE);
+    EXPECT_EQ(entries[1].peRed, 6);
+    EXPECT_EQ(entries[1].peBlue, 4);
+
+    map->ImportPalette(exported);
+    EXPECT_EQ(map->Colors(), std::vector<TGIFColor>{kGrey});
+    map->ImportPalette(palette);
+    EXPECT_EQ(map->Colors(), (std::vector<TGIFColor>{{3, 2, 1}, {6, 5, 4}, {9, 8, 7}}));
+    DeleteObject(exported);
+    DeleteObject(palette);
+
+    struct {
+        BITMAPINFOHEADER Header;
+        RGBQUAD Colours[2];
+    } info{};
+    info.Header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 1, BI_RGB, 0, 0, 0, 2, 0};
+    info.Colours[0] = RGBQUAD{255, 0, 0, 0};
+    info.Colours[1] = RGBQUAD{0, 128, 255, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    map->ImportDIBColors(dc);
+    EXPECT_EQ(map->Colors(), (std::vector<TGIFColor>{{0, 0, 255}, {255, 128, 0}}));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
 // A frame of the given pixels over a global table of red, green, blue and grey.
 struct TOptimizeCase : TWarnedImage {
     TGIFSubImage* Frame;
