@@ -338,7 +338,12 @@ void InitHistogram(TUsageCount* histogram, int entries)
 
 }  // namespace
 
-TGIFGlobalColorMap::~TGIFGlobalColorMap() = default;
+// The owner's palette goes with the table; the base class's destructor cannot reach Changed.
+TGIFGlobalColorMap::~TGIFGlobalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
@@ -377,7 +382,11 @@ void TGIFGlobalColorMap::Changed()
         OwnerHeader->Image()->SetPalette(nullptr);
 }
 
-TGIFLocalColorMap::~TGIFLocalColorMap() = default;
+TGIFLocalColorMap::~TGIFLocalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {

@@ -126,8 +126,7 @@ void TFloydSteinbergDitherer::SkipPixel()
 void TFloydSteinbergDitherer::AdvanceRow()
 {
     for (int c = 0; c < 3; ++c) {
-        if (Position >= 0 && Position < PixelWidth + 2)
-            Errors[c][Position] = PendingBelow[c];
+        Errors[c][Position] = PendingBelow[c];
         Carry[c] = PendingBelow[c] = PendingFar[c] = 0;
     }
     TDitherEngine::AdvanceRow();

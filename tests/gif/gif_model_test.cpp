@@ -182,6 +182,29 @@ TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
     EXPECT_EQ(countsSeen([](TGIFColorMap* map) { map->Delete(0); }), std::vector<int>{1});
 }
 
+// A table that goes discards its owner's palette: a header's the image's, a frame's the frame's.
+TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
+{
+    TWarnedImage image;
+    image.Map()->Add(kRed);
+    image.Map()->Add(kBlue);
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
+    ASSERT_NE(image.Image->GetBitmap(), nullptr);
+    ASSERT_NE(image.Image->Palette(), nullptr);
+    int changes = 0;
+    image.Image->OnChange = [&](TObject*) { ++changes; };
+    delete new TGIFHeader(image.Image.get());
+    EXPECT_EQ(changes, 1);
+
+    frame->ColorMap()->Add(kGreen);
+    frame->ColorMap()->Add(kGrey);
+    frame->FreeBitmap();
+    ASSERT_NE(frame->GetPalette(), nullptr);
+    ASSERT_NE(frame->GetBitmap(), nullptr);
+    delete new TGIFLocalColorMap(frame);
+    EXPECT_FALSE(frame->HasBitmap());
+}
+
 // Importing a table that is the map's own storage, and assigning a map to itself, keep its colours.
 TEST(GIFColorMap, ImportingOrAssigningItsOwnColoursKeepsThem)
 {
