@@ -11,6 +11,7 @@
 #include "gif_extensions.h"
 #include "gif_io.h"
 #include "gif_quantize.h"
+#include "gif_reduce.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
         {"fast: the first entry of a cell", &fast, {207, 7, 7}, 1, {200, 0, 0}},
         {"fast: never the second of two equal entries", &fast, {200, 0, 0}, 1, {200, 0, 0}},
         {"fast: a tie goes to the lower index", &fast, {100, 0, 0}, 0, {0, 0, 0}},
+        {"fast: a searched cell keeps its answer", &fast, {103, 0, 0}, 0, {0, 0, 0}},
+        {"fast: the nearest entry", &fast, {195, 0, 8}, 1, {200, 0, 0}},
+        {"fast: another colour of that cell, nearer entry 2", &fast, {199, 7, 15}, 1, {200, 0, 0}},
     };
     for (const Case& c : cases) {
         uint8_t r = 1, g = 1, b = 1;
@@ -86,6 +90,30 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
     EXPECT_EQ(netscape.ColorCount, 216);
     EXPECT_EQ(mono.ColorCount, 2);
     EXPECT_EQ(fast.ColorCount, 4);
+    EXPECT_EQ(grey.ColorCount, 256);
+
+    TFastColorLookup empty({});
+    uint8_t r = 1, g = 1, b = 1;
+    EXPECT_EQ(empty.FindIndex(90, 90, 90, r, g, b), 0);
+    EXPECT_EQ((TGIFColor{r, g, b}), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(empty.ColorCount, 0);
+}
+
+// The web palette: the 6 x 6 x 6 cube in the lookup's index order, entries without flags.
+TEST(GIFColourLookups, TheWebPaletteIsTheCubeInIndexOrder)
+{
+    HPALETTE palette = WebPalette();
+    PALETTEENTRY entries[256] = {};
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 256, entries), 216u);
+    DeleteObject(palette);
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) {
+                const PALETTEENTRY& e = entries[r * 36 + g * 6 + b];
+                EXPECT_EQ((TGIFColor{e.peRed, e.peGreen, e.peBlue}),
+                          (TGIFColor{uint8_t(51 * r), uint8_t(51 * g), uint8_t(51 * b)}));
+                EXPECT_EQ(e.peFlags, 0);
+            }
 }
 
 // One row of grey pixels through each ditherer with the web palette: the error of a dark grey
