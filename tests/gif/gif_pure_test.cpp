@@ -298,6 +298,16 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
 {
     const TGIFColor colour{160, 96, 40};
     EXPECT_EQ(SpreadShares(dmNearest, 3, 3, 0, 1, colour), ExpectedShares(3, 3, colour, 1, {}));
+    TOneErrorLookup recorder(0);
+    TDitherEngine walk(3, &recorder);
+    const uint8_t row[9] = {0, 0, 10, 0, 0, 11, 0, 0, 12};
+    uint8_t indexes[3];
+    DitherRow(walk, row, 3, indexes);
+    DitherRow(walk, row, 3, indexes);
+    std::vector<int> visited;
+    for (const TGIFColor& c : recorder.Asked)
+        visited.push_back(c.Red - 10);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 2, 1, 0}));
     TNetscapeColorLookup lookup;
     for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
         std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, 1, &lookup);
