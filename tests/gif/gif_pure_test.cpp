@@ -7,6 +7,7 @@
 #include "GIFImage.h"
 #include "gif_colors.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_io.h"
@@ -55,7 +56,9 @@ TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
 TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
 {
     const std::vector<TGIFColor> palette{{0, 0, 0}, {200, 0, 0}, {207, 7, 7}, {200, 0, 0}};
-    TFastColorLookup fast(palette);
+    HPALETTE handle = CreateColorPalette(palette, 0);
+    TFastColorLookup fast(handle);
+    DeleteObject(handle);
     TNetscapeColorLookup netscape;
     TGrayScaleLookup grey;
     TMonochromeLookup mono;
@@ -92,7 +95,7 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
     EXPECT_EQ(fast.ColorCount, 4);
     EXPECT_EQ(grey.ColorCount, 256);
 
-    TFastColorLookup empty({});
+    TFastColorLookup empty(nullptr);
     uint8_t r = 1, g = 1, b = 1;
     EXPECT_EQ(empty.FindIndex(90, 90, 90, r, g, b), 0);
     EXPECT_EQ((TGIFColor{r, g, b}), (TGIFColor{0, 0, 0}));
