@@ -356,6 +356,34 @@ TEST(GIFHeader, ReadsTheGlobalTableThatItsFlagAndSizeBitsGive)
     EXPECT_EQ(ErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
 }
 
+// The header writes the signature with the image's version, the screen with packed fields made
+// afresh (table flag, sort flag, resolution and size from the image) and the global table.
+TEST(GIFHeader, WritesItsPackedFieldsFromTheTableAndTheImage)
+{
+    TWarnedImage image;
+    TMemoryStream stream;
+    EXPECT_EQ(ErrorOf([&] { image.Image->Header()->SaveToStream(&stream); }), "Unsupported GIF version");
+    for (int i = 0; i < 5; ++i)
+        image.Map()->Add(TGIFColor{static_cast<uint8_t>(i + 1), 0, 0});
+    AddFrame(image.Image.get(), {0, 4});
+    image.Image->Header()->LogicalScreen.Bytes[4] = 0x07;
+    image.Map()->SortedByUse = true;
+    stream.Clear();
+    image.Image->Header()->SaveToStream(&stream);
+    const std::vector<uint8_t> bytes = Contents(stream);
+    ASSERT_EQ(bytes.size(), 13u + 24u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6),
+              std::string("GIF") + GIFVersions[image.Image->GetVersion()]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 6, bytes.begin() + 13),
+              (std::vector<uint8_t>{2, 0, 1, 0, 0x88 + 0x20 + 2, 0, 0}));
+    EXPECT_EQ(bytes[13 + 12], 5);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.end()), std::vector<uint8_t>(9, 0));
+
+    image.Map()->Clear();
+    image.Image->Header()->Prepare();
+    EXPECT_EQ(image.Image->Header()->LogicalScreen.Bytes[4] & 0x88, 0);
+}
+
 TEST(GIFHeader, TheSignatureIsCaseBlindAnyVersionAndMayFollowFourBytes)
 {
     TWarnedImage image;
