@@ -422,6 +422,31 @@ TEST(GIFHeader, ABackgroundIndexOutsideTheTableIsWarnedOfAndStoredAsZero)
     EXPECT_EQ(image.Image->GetBackgroundColor(), static_cast<TColor>(0x00FF00));
 }
 
+// A list owns its items: Delete and Clear free them, Remove only takes one out.
+TEST(GIFList, DeleteAndClearFreeTheirItemsRemoveDoesNot)
+{
+    TWarnedImage image;
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0});
+    TGIFExtensionList* list = frame->Extensions();
+    auto* comment = new TGIFCommentExtension(frame);
+    auto* control = new TGIFGraphicControlExtension(frame);
+    EXPECT_EQ(list->Add(comment), 0);
+    EXPECT_EQ(list->Add(control), 1);
+    EXPECT_EQ(list->Remove(control), 1);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(frame->GraphicControlExtension(), control);
+    list->Insert(0, control);
+    EXPECT_EQ(list->First(), control);
+    EXPECT_EQ(list->Last(), comment);
+    list->Delete(0);
+    EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
+    list->Add(new TGIFGraphicControlExtension(frame));
+    EXPECT_NE(frame->GraphicControlExtension(), nullptr);
+    list->Clear();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
+}
+
 // The list reads extensions up to an image separator or the trailer and leaves the stream on
 // the byte that ended it.
 TEST(GIFExtensionList, StopsOnTheByteThatEndsTheListAndRefusesUnknownLabels)
