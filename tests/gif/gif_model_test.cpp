@@ -384,6 +384,27 @@ TEST(GIFHeader, WritesItsPackedFieldsFromTheTableAndTheImage)
     EXPECT_EQ(image.Image->Header()->LogicalScreen.Bytes[4] & 0x88, 0);
 }
 
+// From a header: its table and all seven screen bytes; from a table: a cleared screen and the table.
+TEST(GIFHeader, AssignsAHeaderOrATable)
+{
+    TWarnedImage source, target;
+    source.Map()->Add(kRed);
+    source.Map()->Add(kBlue);
+    source.Map()->SortedByUse = true;
+    const uint8_t screen[7] = {3, 1, 2, 0, 0x91, 1, 49};
+    std::copy_n(screen, 7, source.Image->Header()->LogicalScreen.Bytes);
+    target.Map()->Add(kGrey);
+    target.Image->Header()->Assign(source.Image->Header());
+    EXPECT_EQ(target.Map()->Colors(), (std::vector<TGIFColor>{kRed, kBlue}));
+    EXPECT_TRUE(target.Map()->SortedByUse);
+    EXPECT_TRUE(std::equal(screen, screen + 7, target.Image->Header()->LogicalScreen.Bytes));
+
+    target.Image->Header()->Assign(source.Image->Header()->ColorMap());
+    EXPECT_EQ(target.Map()->Colors(), (std::vector<TGIFColor>{kRed, kBlue}));
+    EXPECT_EQ(target.Image->Header()->Width(), 0);
+    EXPECT_EQ(target.Image->Header()->GetAspectRatio(), 0);
+}
+
 TEST(GIFHeader, TheSignatureIsCaseBlindAnyVersionAndMayFollowFourBytes)
 {
     TWarnedImage image;
