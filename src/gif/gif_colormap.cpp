@@ -329,16 +329,20 @@ void MapFrame(TGIFSubImage* frame, const int* map, int entries)
     frame->FreeMask();
 }
 
-void InitHistogram(TUsageCount* histogram, int entries)
+void InitHistogram(TUsageCount* histogram)
 {
     for (int i = 0; i < 256; ++i)
         histogram[i] = TUsageCount{0, i};
-    (void)entries;
 }
 
 }  // namespace
 
-TGIFGlobalColorMap::~TGIFGlobalColorMap() = default;
+// The owner's palette goes with the table; the base class's destructor cannot reach Changed.
+TGIFGlobalColorMap::~TGIFGlobalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
@@ -348,7 +352,7 @@ void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& messag
 
 void TGIFGlobalColorMap::BuildHistogram(TUsageCount* histogram)
 {
-    InitHistogram(histogram, EntryCount);
+    InitHistogram(histogram);
     TGIFImage* image = OwnerHeader->Image();
     for (int i = 0; image && i < image->FrameCount(); ++i)
         if (image->Frame(i)->ActiveColorMap() == this)
@@ -377,7 +381,11 @@ void TGIFGlobalColorMap::Changed()
         OwnerHeader->Image()->SetPalette(nullptr);
 }
 
-TGIFLocalColorMap::~TGIFLocalColorMap() = default;
+TGIFLocalColorMap::~TGIFLocalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
@@ -387,7 +395,7 @@ void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message
 
 void TGIFLocalColorMap::BuildHistogram(TUsageCount* histogram)
 {
-    InitHistogram(histogram, EntryCount);
+    InitHistogram(histogram);
     CountFrame(Frame, histogram, EntryCount);
 }
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gif_dib.h"
+
 namespace {
 
 int Clamp(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
 }  // namespace
 
-TFastColorLookup::TFastColorLookup(const std::vector<TGIFColor>& palette)
-    : PaletteCopy(palette.begin(), palette.begin() + (palette.size() > 256 ? 256 : palette.size())),
-      InverseTable(32768, -1)
+TFastColorLookup::TFastColorLookup(HPALETTE palette)
+    : PaletteCopy(PaletteColors(palette)), InverseTable(32768, -1)
 {
     ColorCount = static_cast<int>(PaletteCopy.size());
     for (int i = 0; i < ColorCount; ++i) {
@@ -126,8 +127,7 @@ void TFloydSteinbergDitherer::SkipPixel()
 void TFloydSteinbergDitherer::AdvanceRow()
 {
     for (int c = 0; c < 3; ++c) {
-        if (Position >= 0 && Position < PixelWidth + 2)
-            Errors[c][Position] = PendingBelow[c];
+        Errors[c][Position] = PendingBelow[c];
         Carry[c] = PendingBelow[c] = PendingFar[c] = 0;
     }
     TDitherEngine::AdvanceRow();

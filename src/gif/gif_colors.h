@@ -2,6 +2,8 @@
 // ditherers that walk a picture's rows and spread each pixel's error over its neighbours.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,10 +20,11 @@ public:
 };
 
 // Any palette: the first colour of each 15-bit cell pays for a search (summed channel
-// distance, ties to the lower index); later colours of the cell reuse its answer.
+// distance, ties to the lower index); later colours of the cell reuse its answer. The palette's
+// entries (at most 256) are copied: the caller keeps the palette.
 class TFastColorLookup : public TColorLookup {
 public:
-    explicit TFastColorLookup(const std::vector<TGIFColor>& palette);
+    explicit TFastColorLookup(HPALETTE palette);
     uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                       uint8_t& b) override;
 

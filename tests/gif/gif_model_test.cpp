@@ -182,6 +182,29 @@ TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
     EXPECT_EQ(countsSeen([](TGIFColorMap* map) { map->Delete(0); }), std::vector<int>{1});
 }
 
+// A table that goes discards its owner's palette: a header's the image's, a frame's the frame's.
+TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
+{
+    TWarnedImage image;
+    image.Map()->Add(kRed);
+    image.Map()->Add(kBlue);
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
+    ASSERT_NE(image.Image->GetBitmap(), nullptr);
+    ASSERT_NE(image.Image->Palette(), nullptr);
+    int changes = 0;
+    image.Image->OnChange = [&](TObject*) { ++changes; };
+    delete new TGIFHeader(image.Image.get());
+    EXPECT_EQ(changes, 1);
+
+    frame->ColorMap()->Add(kGreen);
+    frame->ColorMap()->Add(kGrey);
+    frame->FreeBitmap();
+    ASSERT_NE(frame->GetPalette(), nullptr);
+    ASSERT_NE(frame->GetBitmap(), nullptr);
+    delete new TGIFLocalColorMap(frame);
+    EXPECT_FALSE(frame->HasBitmap());
+}
+
 // Importing a table that is the map's own storage, and assigning a map to itself, keep its colours.
 TEST(GIFColorMap, ImportingOrAssigningItsOwnColoursKeepsThem)
 {
@@ -333,6 +356,55 @@ TEST(GIFHeader, ReadsTheGlobalTableThatItsFlagAndSizeBitsGive)
     EXPECT_EQ(ErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
 }
 
+// The header writes the signature with the image's version, the screen with packed fields made
+// afresh (table flag, sort flag, resolution and size from the image) and the global table.
+TEST(GIFHeader, WritesItsPackedFieldsFromTheTableAndTheImage)
+{
+    TWarnedImage image;
+    TMemoryStream stream;
+    EXPECT_EQ(ErrorOf([&] { image.Image->Header()->SaveToStream(&stream); }), "Unsupported GIF version");
+    for (int i = 0; i < 5; ++i)
+        image.Map()->Add(TGIFColor{static_cast<uint8_t>(i + 1), 0, 0});
+    AddFrame(image.Image.get(), {0, 4});
+    image.Image->Header()->LogicalScreen.Bytes[4] = 0x07;
+    image.Map()->SortedByUse = true;
+    stream.Clear();
+    image.Image->Header()->SaveToStream(&stream);
+    const std::vector<uint8_t> bytes = Contents(stream);
+    ASSERT_EQ(bytes.size(), 13u + 24u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6),
+              std::string("GIF") + GIFVersions[image.Image->GetVersion()]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 6, bytes.begin() + 13),
+              (std::vector<uint8_t>{2, 0, 1, 0, 0x88 + 0x20 + 2, 0, 0}));
+    EXPECT_EQ(bytes[13 + 12], 5);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.end()), std::vector<uint8_t>(9, 0));
+
+    image.Map()->Clear();
+    image.Image->Header()->Prepare();
+    EXPECT_EQ(image.Image->Header()->LogicalScreen.Bytes[4] & 0x88, 0);
+}
+
+// From a header: its table and all seven screen bytes; from a table: a cleared screen and the table.
+TEST(GIFHeader, AssignsAHeaderOrATable)
+{
+    TWarnedImage source, target;
+    source.Map()->Add(kRed);
+    source.Map()->Add(kBlue);
+    source.Map()->SortedByUse = true;
+    const uint8_t screen[7] = {3, 1, 2, 0, 0x91, 1, 49};
+    std::copy_n(screen, 7, source.Image->Header()->LogicalScreen.Bytes);
+    target.Map()->Add(kGrey);
+    target.Image->Header()->Assign(source.Image->Header());
+    EXPECT_EQ(target.Map()->Colors(), (std::vector<TGIFColor>{kRed, kBlue}));
+    EXPECT_TRUE(target.Map()->SortedByUse);
+    EXPECT_TRUE(std::equal(screen, screen + 7, target.Image->Header()->LogicalScreen.Bytes));
+
+    target.Image->Header()->Assign(source.Image->Header()->ColorMap());
+    EXPECT_EQ(target.Map()->Colors(), (std::vector<TGIFColor>{kRed, kBlue}));
+    EXPECT_EQ(target.Image->Header()->Width(), 0);
+    EXPECT_EQ(target.Image->Header()->GetAspectRatio(), 0);
+}
+
 TEST(GIFHeader, TheSignatureIsCaseBlindAnyVersionAndMayFollowFourBytes)
 {
     TWarnedImage image;
@@ -369,6 +441,31 @@ TEST(GIFHeader, ABackgroundIndexOutsideTheTableIsWarnedOfAndStoredAsZero)
     image.Image->SetBackgroundColor(static_cast<TColor>(0x00FF00));
     EXPECT_EQ(image.Image->GetBackgroundColorIndex(), 2);
     EXPECT_EQ(image.Image->GetBackgroundColor(), static_cast<TColor>(0x00FF00));
+}
+
+// A list owns its items: Delete and Clear free them, Remove only takes one out.
+TEST(GIFList, DeleteAndClearFreeTheirItemsRemoveDoesNot)
+{
+    TWarnedImage image;
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0});
+    TGIFExtensionList* list = frame->Extensions();
+    auto* comment = new TGIFCommentExtension(frame);
+    auto* control = new TGIFGraphicControlExtension(frame);
+    EXPECT_EQ(list->Add(comment), 0);
+    EXPECT_EQ(list->Add(control), 1);
+    EXPECT_EQ(list->Remove(control), 1);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(frame->GraphicControlExtension(), control);
+    list->Insert(0, control);
+    EXPECT_EQ(list->First(), control);
+    EXPECT_EQ(list->Last(), comment);
+    list->Delete(0);
+    EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
+    list->Add(new TGIFGraphicControlExtension(frame));
+    EXPECT_NE(frame->GraphicControlExtension(), nullptr);
+    list->Clear();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
 }
 
 // The list reads extensions up to an image separator or the trailer and leaves the stream on

@@ -7,10 +7,12 @@
 #include "GIFImage.h"
 #include "gif_colors.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_io.h"
 #include "gif_quantize.h"
+#include "gif_reduce.h"
 
 namespace {
 
@@ -54,7 +56,9 @@ TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
 TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
 {
     const std::vector<TGIFColor> palette{{0, 0, 0}, {200, 0, 0}, {207, 7, 7}, {200, 0, 0}};
-    TFastColorLookup fast(palette);
+    HPALETTE handle = CreateColorPalette(palette, 0);
+    TFastColorLookup fast(handle);
+    DeleteObject(handle);
     TNetscapeColorLookup netscape;
     TGrayScaleLookup grey;
     TMonochromeLookup mono;
@@ -77,6 +81,9 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
         {"fast: the first entry of a cell", &fast, {207, 7, 7}, 1, {200, 0, 0}},
         {"fast: never the second of two equal entries", &fast, {200, 0, 0}, 1, {200, 0, 0}},
         {"fast: a tie goes to the lower index", &fast, {100, 0, 0}, 0, {0, 0, 0}},
+        {"fast: a searched cell keeps its answer", &fast, {103, 0, 0}, 0, {0, 0, 0}},
+        {"fast: the nearest entry", &fast, {195, 0, 8}, 1, {200, 0, 0}},
+        {"fast: another colour of that cell, nearer entry 2", &fast, {199, 7, 15}, 1, {200, 0, 0}},
     };
     for (const Case& c : cases) {
         uint8_t r = 1, g = 1, b = 1;
@@ -86,6 +93,30 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
     EXPECT_EQ(netscape.ColorCount, 216);
     EXPECT_EQ(mono.ColorCount, 2);
     EXPECT_EQ(fast.ColorCount, 4);
+    EXPECT_EQ(grey.ColorCount, 256);
+
+    TFastColorLookup empty(nullptr);
+    uint8_t r = 1, g = 1, b = 1;
+    EXPECT_EQ(empty.FindIndex(90, 90, 90, r, g, b), 0);
+    EXPECT_EQ((TGIFColor{r, g, b}), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(empty.ColorCount, 0);
+}
+
+// The web palette: the 6 x 6 x 6 cube in the lookup's index order, entries without flags.
+TEST(GIFColourLookups, TheWebPaletteIsTheCubeInIndexOrder)
+{
+    HPALETTE palette = WebPalette();
+    PALETTEENTRY entries[256] = {};
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 256, entries), 216u);
+    DeleteObject(palette);
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) {
+                const PALETTEENTRY& e = entries[r * 36 + g * 6 + b];
+                EXPECT_EQ((TGIFColor{e.peRed, e.peGreen, e.peBlue}),
+                          (TGIFColor{uint8_t(51 * r), uint8_t(51 * g), uint8_t(51 * b)}));
+                EXPECT_EQ(e.peFlags, 0);
+            }
 }
 
 // One row of grey pixels through each ditherer with the web palette: the error of a dark grey
@@ -270,6 +301,16 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
 {
     const TGIFColor colour{160, 96, 40};
     EXPECT_EQ(SpreadShares(dmNearest, 3, 3, 0, 1, colour), ExpectedShares(3, 3, colour, 1, {}));
+    TOneErrorLookup recorder(0);
+    TDitherEngine walk(3, &recorder);
+    const uint8_t row[9] = {0, 0, 10, 0, 0, 11, 0, 0, 12};
+    uint8_t indexes[3];
+    DitherRow(walk, row, 3, indexes);
+    DitherRow(walk, row, 3, indexes);
+    std::vector<int> visited;
+    for (const TGIFColor& c : recorder.Asked)
+        visited.push_back(c.Red - 10);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 2, 1, 0}));
     TNetscapeColorLookup lookup;
     for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
         std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, 1, &lookup);
