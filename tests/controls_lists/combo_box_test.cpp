@@ -380,6 +380,22 @@ TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
     EXPECT_STREQ(combo->GetText().c_str(), "abc");
 }
 
+// With AutoDropDown a key the search takes opens the list; Backspace does not, nor a key the
+// search refuses (it never reaches the key handling).
+TEST_F(ComboTest, AutoDropDownOpensTheListOnTypedKeys) {
+    auto* combo = MakeCombo(csDropDownList, {"Alpha", "beta"});
+    combo->SetAutoDropDown(true);
+    TypeInto(combo->Handle(), "\b");
+    EXPECT_FALSE(combo->DroppedDown()) << "Backspace";
+    TypeInto(combo->Handle(), "b");
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+    TypeInto(combo->Handle(), "z");
+    EXPECT_FALSE(combo->DroppedDown()) << "a key without a match";
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
