@@ -89,6 +89,23 @@ TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {
     AddItem("x");
     list->SetBounds(10, 10, 300 + list->Width() - list->ClientWidth(), 180);
     EXPECT_EQ(list->Column(2)->Width(), 120) << "a change of size fills again";
+    // A divider dragged or double-clicked in the header fills it again too.
+    for (UINT code : {UINT(HDN_ENDTRACKA), UINT(HDN_DIVIDERDBLCLICKA)}) {
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 60);
+        ASSERT_EQ(list->Column(2)->Width(), 120);
+        NMHEADERA header{};
+        header.hdr.hwndFrom = list->GetHeaderHandle();
+        header.hdr.idFrom = 0;
+        header.hdr.code = code;
+        header.iItem = 0;
+        SendMessageA(list->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+        // (the list itself may size the first column to its text on a double click)
+        EXPECT_EQ(list->Column(2)->Width(),
+                  300 - list->Column(0)->Width() - list->Column(1)->Width())
+            << code;
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 100);
+        list->ResizeLastColumn();
+    }
 }
 
 TEST_F(ListViewTest, ColumnClicksSortUpDownAndUpWithEmptyCellsLast) {
