@@ -226,6 +226,10 @@ TEST_F(CalendarTest, ButtonAcceleratorsWorkWithoutTheButtonsShown) {
     EXPECT_TRUE(calendar->IsClear());
     EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 't', 0), 1);
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "no button's accelerator";
+    calendar->SetEnabled(false);
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'c', 0), 0) << "a disabled calendar";
+    EXPECT_FALSE(calendar->IsClear());
 }
 
 TEST_F(CalendarTest, WithoutTheDaysTheCalendarCanBeMadeNarrower) {
