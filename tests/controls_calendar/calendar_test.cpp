@@ -199,6 +199,18 @@ TEST_F(CalendarTest, ClickingADayPicksItAndBringsItsMonthIntoView) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A click focuses a calendar on a form, not one shown in a popup.
+TEST_F(CalendarTest, AClickFocusesTheCalendarUnlessItIsAPopup) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    for (const bool popup : {false, true}) {
+        calendar->IsPopup = popup;
+        Focus(other);
+        ClickAt(CellOf(EncodeDate(2010, 6, popup ? 22 : 23)));
+        EXPECT_EQ(calendar->Focused(), !popup) << popup;
+    }
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 22));
+}
+
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {
     calendar->SetMaxDate(EncodeDate(2010, 6, 20));
     changes = 0;
