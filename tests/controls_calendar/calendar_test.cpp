@@ -282,6 +282,16 @@ TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
     EXPECT_TRUE(IsWindowVisible(spinner->Handle()));
     EXPECT_EQ(spinner->Value(), 2010);
     EXPECT_EQ(spinner->Max(), 2011);
+    EXPECT_TRUE(spinner->CheckRange());
+    // Over the year: from a space and a button left of the month's end, the year between two
+    // spaces and two buttons wide, one pixel taller than the header at each end.
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int space = canvas->TextWidth(" "), buttons = spinner->ButtonWidth();
+    const int left = Area(caMonth).Right - buttons - space;
+    EXPECT_EQ(spinner->BoundsRect(),
+              TRect(left, header.Top - 1,
+                    left + 2 * space + canvas->TextWidth("2010") + 2 * buttons, header.Bottom + 1));
     spinner->OnIncrement(spinner, 1);
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2011, 3, 1)) << "held at the maximum's month";
     Key(spinner, VK_ESCAPE);
