@@ -389,6 +389,52 @@ TEST_F(CalendarTest, TheNaturalSizeFollowsTheElementsAndTheFont) {
     }
 }
 
+// The areas, laid out from the font's digit, the button captions and the client rectangle
+// inside the lowered border.
+TEST_F(CalendarTest, TheAreasAreLaidOutFromTheFont) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays,
+                           ceTodayButton, ceClearButton});
+    calendar->SetAutoSize(false);
+    calendar->SetBounds(10, 10, 260, 230);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int todayW = canvas->TextWidth("Today"), clearW = canvas->TextWidth("Clear");
+    auto centred = [](const TRect& in, int w, int h) {
+        const int l = in.Left + (in.Width() - w) / 2, t = in.Top + (in.Height() - h) / 2;
+        return TRect(l, t, l + w, t + h);
+    };
+    TRect r(2, 2, 258, 228);
+    const TRect year(r.Left, r.Top, r.Right, r.Top + ch + 5);
+    EXPECT_EQ(Area(caYear), year);
+    EXPECT_EQ(Area(caLeftArrow), TRect(year.Left, year.Top, year.Left + ch + 5, year.Bottom));
+    EXPECT_EQ(Area(caRightArrow), TRect(year.Right - ch - 5, year.Top, year.Right, year.Bottom));
+    r.Top = year.Bottom;
+    r.Left += 2 * cw - 1;
+    r.Right -= 2 * cw + 1;
+    TRect b(r.Left, r.Bottom - ch - 18, r.Right, r.Bottom);
+    TRect todayPart = b;
+    todayPart.Right = todayW + (b.Left + b.Right - todayW - clearW - 5) / 2;
+    b.Left = todayPart.Right + 5;
+    EXPECT_EQ(Area(caTodayButton), centred(todayPart, todayW + 17, ch + 7));
+    EXPECT_EQ(Area(caClearButton), centred(b, clearW + 17, ch + 7));
+    r.Bottom = b.Top + 1;
+    TRect weeks(r.Left, r.Top, r.Left + 2 * cw + 10, r.Bottom);
+    r.Left += 2 * cw + 10;
+    const int dayWidth = r.Width() / 7, dayHeight = (r.Height() - 7 + 5) / 7;
+    EXPECT_EQ(Area(caDaysOfWeek), TRect(r.Left, r.Top, r.Right, r.Top + dayHeight));
+    weeks.Top = r.Top + dayHeight;
+    EXPECT_EQ(Area(caWeekNumbers), weeks);
+    r.Top += dayHeight + 2;
+    EXPECT_EQ(Area(caDays), r);
+    // The first cell of the grid is DayWidth wide and DayHeight high, one pixel above caDays.
+    const TDateTime first = calendar->FirstGridDate();
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth - 1, r.Top - 2 + dayHeight), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth, r.Top - 1), first + 1);
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1 + dayHeight), first + 7);
+}
+
 // The day format colours a cell widened by two pixels; today's day is framed.
 TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
     calendar->SetDateProperty(EncodeDate(2010, 6, 23));
