@@ -308,6 +308,31 @@ TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
     }
 }
 
+// An arrow takes three quarters of the rectangle's height, twice that less one wide, at its
+// bottom left, over its background colour.
+TEST_F(ListViewTest, SortArrowsAreTrianglesAtTheBottomLeft) {
+    for (const bool up : {true, false}) {
+        TBitmap bitmap;
+        bitmap.SetSize(40, 20);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(clBlue);
+        canvas->FillRect(TRect(0, 0, 40, 20));
+        const TRect r(2, 0, 30, 16);  // h = 12, w = 23, top = 4
+        if (up)
+            DrawUpArrow(canvas, r, clWhite, clRed);
+        else
+            DrawDownArrow(canvas, r, clWhite, clRed);
+        auto at = [&](int x, int y) { return canvas->Pixels(x, y); };
+        const TColor red = ColorToRGB(clRed), white = ColorToRGB(clWhite);
+        EXPECT_EQ(at(2 + 11, up ? 4 : 15), red) << "the tip, " << up;
+        EXPECT_EQ(at(2, up ? 15 : 4), red) << "the base";
+        EXPECT_EQ(at(2 + 22, up ? 15 : 4), red);
+        EXPECT_EQ(at(2, up ? 4 : 15), white) << "the box beside the tip";
+        EXPECT_EQ(at(2, 3), ColorToRGB(clBlue)) << "above the box";
+        EXPECT_EQ(at(2 + 23, 10), ColorToRGB(clBlue)) << "right of the box";
+    }
+}
+
 // The pixels of the header window.
 int ShadowPixels(HWND header, const RECT& area) {
     HDC dc = GetDC(header);
