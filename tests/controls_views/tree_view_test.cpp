@@ -191,6 +191,28 @@ TEST_F(TreeViewTest, ImageRequestsAskTheEventsOncePerRequest) {
     EXPECT_EQ(selectedAsks, 1);
 }
 
+TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
+    AddTree();
+    auto* edit = Add<TEdit>(250, 10, 100, 21);
+    tree->SetFramingPreference(fpCustomFraming);
+    tree->SetFrameVisible(true);
+    tree->SetFrameColor(clRed);
+    tree->SetFrameHotColor(clBlue);
+    tree->SetFrameHotTrack(true);
+    Focus(edit);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clRed);
+        EXPECT_EQ(shot.At(1, 50), ColorToRGB(clWindow)) << "the ring in the control colour";
+    }
+    Focus(tree);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clBlue);
+        EXPECT_EQ(shot.At(1, 50), clBlue) << "fsFlatBold: two pixels";
+    }
+}
+
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {
     tree = Add<TUiTreeView>(10, 10, 200, 80);
     for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "Node " + IntToStr(i));
