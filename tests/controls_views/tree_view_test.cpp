@@ -195,7 +195,12 @@ TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
     AddTree();
     auto* edit = Add<TEdit>(250, 10, 100, 21);
     tree->SetFramingPreference(fpCustomFraming);
+    tree->SetCtl3D(false);
+    const HWND before = tree->Handle();
     tree->SetFrameVisible(true);
+    EXPECT_NE(tree->Handle(), before) << "a new window";
+    EXPECT_FALSE(tree->Ctl3D()) << "the 3-D look is left alone";
+    tree->SetCtl3D(true);  // the frame's two pixels lie on the 3-D border
     tree->SetFrameColor(clRed);
     tree->SetFrameHotColor(clBlue);
     tree->SetFrameHotTrack(true);
