@@ -396,6 +396,19 @@ TEST_F(ComboTest, AutoDropDownOpensTheListOnTypedKeys) {
     EXPECT_FALSE(combo->DroppedDown()) << "a key without a match";
 }
 
+// Escape in the edit part of a closed box drops the choice and the search.
+TEST_F(ComboTest, EscapeInTheEditStyleDropsTheChoice) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    TypeInto(combo->EditHandle(), "ab");
+    ASSERT_EQ(combo->ItemIndex(), 1);
+    changes = 0;
+    PostKey(combo->EditHandle(), VK_ESCAPE);  // with its character
+    Pump();
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_STREQ(combo->SearchText().c_str(), "");
+    EXPECT_GE(changes, 1);
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
