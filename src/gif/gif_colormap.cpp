@@ -121,10 +121,11 @@ int TGIFColorMap::Add(const TGIFColor& color)
         RaiseGIFError(sColorTableOverflow);
     if (EntryCount >= EntryCapacity)
         SetCapacity(EntryCount + 1);
-    Entries[EntryCount] = color;
+    const int index = EntryCount++;
+    Entries[index] = color;
     SortedByUse = false;
     Changed();
-    return EntryCount++;
+    return index;
 }
 
 int TGIFColorMap::AddUnique(const TGIFColor& color)
@@ -235,6 +236,7 @@ void TGIFColorMap::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
+    // Clearing first would empty a map assigned to itself.
     if (other == this)
         return;
     Clear();

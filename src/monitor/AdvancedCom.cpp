@@ -168,7 +168,10 @@ void TAdvancedCom::SetBufSize(uint32_t value) {
     StoreWhileClosed(bufSize_, value, "Buffer can only be resized before ComInit()!");
 }
 
+// A write's time-out is the time its bytes take at this speed, so a line without speed (0) is
+// refused like a speed the driver rejects, whether the port is open or not.
 void TAdvancedCom::SetBaud(uint32_t value) {
+    if (value == 0) Raise("Baud rate cannot be set!");
     if (Open()) {
         DCB dcb{};
         dcb.DCBlength = sizeof dcb;
@@ -399,7 +402,14 @@ bool TAdvancedCom::TryPort(const AnsiString& name) {
     return true;
 }
 
-void TAdvancedCom::WaitFor(uint32_t milliseconds) { Sleep(milliseconds); }
+// Runs until the tick count shows the whole wait has passed. It sleeps between looks rather than
+// spinning, and compares the elapsed count, not the count with start + wait: that sum wraps
+// near the count's own wrap and would end the wait at once.
+void TAdvancedCom::WaitFor(uint32_t milliseconds) {
+    const DWORD start = GetTickCount();
+    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start)
+        Sleep(milliseconds - elapsed);
+}
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();

@@ -253,7 +253,10 @@ void TRadon::ReadRecord(uint16_t index) {
     SendMessageA(2, 49, ReadSubCode, payload);
 }
 
-// The start of the test from its header; without records, the default test date.
+// The start of the test from its header; without records, the default test date. A header
+// whose date or time cannot be a moment is the monitor's fault, not the program's: it is
+// refused as a protocol error, which the windows show in their monitor box, rather than
+// leaving the date encoding's own error to say what went wrong.
 void TRadon::ComputeStartTime() {
     if (NumMeasurements == 0) {
         String2Date(&DefaultTestDate, DefaultTestDateText);
@@ -279,7 +282,8 @@ void TRadon::ComputeStartTime() {
     }
 }
 
-// The interval steps the readings' times.
+// The interval steps the readings' times. An index beyond the table names no interval: refused
+// as a protocol error that says so, not as the conversion error of the text "Unknown".
 void TRadon::ConfirmInterval() const {
     if (!IsKnownIntervalIndex(IntervalIndex))
         throw QMCRadonDataError("The monitor's measurement interval index " +

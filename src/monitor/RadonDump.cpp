@@ -16,6 +16,7 @@ public:
 
     AnsiString Text() {
         Header();
+        // A count beyond the record array would read past it.
         const int count = std::min<int>(r_.NumMeasurements, MaxMeasurements);
         const double interval = count > 1 ? IntervalIndexHours(r_.IntervalIndex) * OneHour : 0;
         if (r_.ModelNumber == "6916") {

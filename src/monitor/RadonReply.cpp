@@ -23,7 +23,8 @@ struct TPayload {
         return value;
     }
     void CopyTo(uint8_t* target, size_t count) const { std::memcpy(target, bytes, count); }
-    // At most `width` characters, ending early at a zero byte, padded with spaces to `width`.
+    // At most `width` characters, ending early at a zero byte or at the payload's end (the
+    // checksum after it is no text), padded with spaces to `width`.
     AnsiString Text(int width) const {
         std::string text;
         for (size_t i = 0; i < size && text.size() < static_cast<size_t>(width) && bytes[i]; ++i)
@@ -64,6 +65,8 @@ bool StoredOnlyFromReadReply(uint8_t command) {
     }
 }
 
+// A payload shorter than its command's layout would store the checksum and stale buffer bytes
+// as values: nothing of it is stored.
 void CheckLength(uint8_t command, const TPayload& payload) {
     const size_t needed = ReplyPayloadLength(command);
     if (payload.size >= needed) return;

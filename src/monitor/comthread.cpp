@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 TEvent* ReceiveDataEvent = nullptr;
 
 namespace {
 
+// What the assembly buffer holds where no byte has been assembled yet.
+constexpr uint8_t UnwrittenByte = 'X';
+
+// A named event is shared by every process that opens the name: with the bare name, two copies
+// of the program would set and reset each other's event and take a packet for the reply of their
+// own request. The process number keeps the name to this process.
 AnsiString ReceiveDataEventName() {
     return "WAIT_FOR_RECIEVE_DATA_" + UIntToStr(GetCurrentProcessId());
 }
@@ -29,6 +36,7 @@ TComThread::TComThread(void* portHandle, TAdvancedCom* com, TStatusChangedEvent 
     SetPriority(tpNormal);
     SetFreeOnTerminate(false);
     assembler_.SetPacketSize(bufSize);
+    std::memset(assembler_.AssemblyBuffer, UnwrittenByte, sizeof assembler_.AssemblyBuffer);
     receiveDataEvent_ = new TEvent(nullptr, true, false, ReceiveDataEventName());
     ReceiveDataEvent = receiveDataEvent_;
     if (start) Resume();
@@ -66,15 +74,17 @@ void TComThread::AppendBytes(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) TakeByte(bytes[i]);
 }
 
+// The handler gets the whole assembly buffer, buffer size + 4 characters; no packet is ever
+// assembled beyond MaxPacketSize, so the rest is as it was made.
 void TComThread::DoPacketReceived() {
     if (!onPacketReceived_ || Terminated()) return;
-    AnsiString buffer;
+    std::string buffer(bufSize_ + 4, static_cast<char>(UnwrittenByte));
     {
         std::lock_guard<std::mutex> lock(lock_);
-        buffer = AnsiString(reinterpret_cast<const char*>(assembler_.Packet()),
-                            static_cast<int>(assembler_.PacketLength()));
+        const size_t kept = std::min<size_t>(buffer.size(), MaxPacketSize);
+        buffer.replace(0, kept, reinterpret_cast<const char*>(assembler_.AssemblyBuffer), kept);
     }
-    onPacketReceived_(this, buffer);
+    onPacketReceived_(this, AnsiString(std::move(buffer)));
 }
 
 void TComThread::DoStatusChanged() {
@@ -149,7 +159,10 @@ void TComThread::TakeByte(uint8_t byte) {
     if (completed && !Terminated()) ValidatePacket(assembler_.Packet(), assembler_.PacketLength());
 }
 
-// A packet reaches the waiting request only once its checksum holds.
+// A packet reaches the waiting request only once its checksum holds: a bad packet never
+// overwrites a good reply that the request has not read yet. The checksum notice is shown on
+// the GUI thread; were the reader to show it itself, it would stop reading while the box is open,
+// and the request's status query would go unanswered and fail as a lost link.
 bool TComThread::ValidatePacket(const uint8_t* packet, size_t size) {
     if (!::ValidatePacket(packet, size)) {
         com_->PostReaderNotice("Missed last communication message, Message had Checksum error!",
@@ -182,6 +195,7 @@ uint32_t TComThread::LastOverlongPacket(TOverlongPacket& packet) {
 void TComThread::SetLastPacketByte(uint8_t value) {
     std::lock_guard<std::mutex> lock(lock_);
     lastPacket_[0] = value;
+    lastPacketLength_ = std::max<size_t>(lastPacketLength_, 1);
 }
 
 // True when a line changed; a failed query changes nothing.

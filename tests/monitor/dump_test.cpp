@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Radon.h"
@@ -101,6 +102,19 @@ TEST(MonitorDumpText, WithoutReadingsTheIntervalIsNotNeeded) {
                          "Time\tAlpha0 Counts\tAlpha1 Counts\tTemp C\tPressure\tHumidity\tFlags\r\n"));
     r.NumMeasurements = 2;
     EXPECT_THROW(MonitorDumpText(r), EConvertError);
+}
+
+// A count beyond the record array lists the records the array holds, and nothing past it.
+TEST(MonitorDumpText, ACountBeyondTheRecordArrayListsOnlyTheArray) {
+    const auto r = std::make_unique<TDeviceRecord>();
+    FillRecord(*r, "6915", 800);
+    const std::string text = MonitorDumpText(*r).str();
+    const size_t table = text.find("Time\tAlpha0 Counts\tFlags\r\n");
+    ASSERT_NE(table, std::string::npos);
+    size_t rows = 0;
+    for (size_t at = text.find('\n', table) + 1; at < text.size(); at = text.find('\n', at) + 1)
+        ++rows;
+    EXPECT_EQ(rows, 720u);  // record 0 and readings 1 to 719
 }
 
 std::string FileText(const char* path) {

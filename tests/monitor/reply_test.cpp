@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -124,6 +126,94 @@ TEST_F(ReplyDecoding, SmallValueRows) {
     EXPECT_EQ(record->BatteryVoltage, 8.75f);
     Decode(Reply(70, ReadSubCode, {0xD5, 0x00}));
     EXPECT_EQ(record->FirmwareVersion, 213);
+}
+
+// The bytes a field holds in memory, to compare with the little-endian payload it came from.
+template <class T> Bytes Raw(const T& field) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&field);
+    return Bytes(bytes, bytes + sizeof field);
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+Bytes TextBytes(const AnsiString& text) { return Text(text.c_str()); }
+
+// Every row of the reply table: where its payload goes, and whether the reply to a write
+// (sub-code 0x00) stores it too or only the reply to a read (0x99).
+TEST_F(ReplyDecoding, EveryCommandStoresItsPayloadWhereItBelongs) {
+    using Field = std::function<Bytes(const TDeviceRecord&)>;
+    struct Row { uint8_t command; Bytes payload; bool fromWrites; Field field; Bytes stored; };
+    auto text = [](AnsiString TDeviceRecord::*f) {
+        return Field([f](const TDeviceRecord& r) { return TextBytes(r.*f); });
+    };
+    const Bytes header{5, 0, 0xD9, 0x07, 60, 0, 10, 0, 125, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const Bytes reading = Joined({{1, 2, 3, 4, 5, 6}, Float(21.5f), Float(29.75f), Float(45.25f), {0x10}});
+    const Bytes seven{1, 0xF1, 2, 0xF2, 3, 0xF3, 4, 0xF4, 5, 0xF5, 6, 0xF6, 7, 0xF7};
+    const Row rows[] = {
+        {1, Text("Acme"), false, text(&TDeviceRecord::CompanyName), Text("Acme                          ")},
+        {2, Text("1 Elm"), false, text(&TDeviceRecord::Address1), Text("1 Elm                         ")},
+        {3, Text("Apt 2"), false, text(&TDeviceRecord::Address2), Text("Apt 2                         ")},
+        {4, Text("Ames"), false, text(&TDeviceRecord::City), Text("Ames                ")},
+        {5, Text("IA"), false, text(&TDeviceRecord::State), Text("IA        ")},
+        {6, Text("50010"), false, text(&TDeviceRecord::Zip), Text("50010     ")},
+        {7, Text("555-0100"), false, text(&TDeviceRecord::PhoneNumber), Text("555-0100            ")},
+        {8, Text("L-9"), false, text(&TDeviceRecord::LicenseNumber), Text("L-9       ")},
+        {9, Text("4321"), false, text(&TDeviceRecord::Pin), Text("4321")},
+        {32, Text("6915"), false, text(&TDeviceRecord::ModelNumber), Text("6915")},
+        {33, Text("SN1"), false, text(&TDeviceRecord::SerialNumber), Text("SN1       ")},
+        {34, Text("01/02/2009"), false, text(&TDeviceRecord::CalibrationDate), Text("01/02/2009")},
+        {35, Joined({Float(2.5f), Float(3.5f)}), false,
+         [](const TDeviceRecord& r) { return Joined({Raw(r.CF1), Raw(r.CF2)}); },
+         Joined({Float(2.5f), Float(3.5f)})},
+        {36, Float(0.04f), false, [](const TDeviceRecord& r) { return Raw(r.HumiditySlope); }, Float(0.04f)},
+        {37, Float(15000.0f), false, [](const TDeviceRecord& r) { return Raw(r.HumidityF0); }, Float(15000.0f)},
+        {39, {1, 2, 3, 4}, false, [](const TDeviceRecord& r) { return Raw(r.Command39Value); }, {1, 2, 3, 4}},
+        {48, header, true,
+         [](const TDeviceRecord& r) {
+             return Joined({Raw(r.NumMeasurements), Raw(r.StartYear), Raw(r.StartDayOfYear),
+                            Raw(r.StartHour), Raw(r.StartSeconds), Raw(r.HeaderWord1),
+                            Raw(r.HeaderWord2)});
+         },
+         header},
+        {49, reading, true,
+         [](const TDeviceRecord& r) {
+             const TMeasurement& m = r.Measurements[3];
+             return Joined({Raw(m.RecordNumber), Raw(m.Alpha0Counts), Raw(m.Alpha1Counts),
+                            Raw(m.Temperature), Raw(m.Pressure), Raw(m.Humidity), Raw(m.Flags)});
+         },
+         reading},
+        {64, {1, 2, 4, 8}, true, [](const TDeviceRecord& r) { return Raw(r.ErrorCodes); }, {1, 2, 4, 8}},
+        {69, seven, true, [](const TDeviceRecord& r) { return Raw(r.Command69Values); }, {1, 2, 3, 4, 5, 6, 7}},
+        {70, {0xD5, 0x01}, false, [](const TDeviceRecord& r) { return Raw(r.FirmwareVersion); }, {0xD5, 0x01}},
+        {71, {0xD9, 0x07, 12, 0, 31, 0, 23, 0, 59, 0}, true,
+         [](const TDeviceRecord& r) { return Raw(r.SystemTime); },
+         {0xD9, 0x07, 12, 0, 31, 0, 23, 0, 59, 0}},
+        {80, {1, 0}, true, [](const TDeviceRecord& r) { return Raw(r.UnitsIndex); }, {1, 0, 0, 0}},
+        {81, {2, 0}, true, [](const TDeviceRecord& r) { return Raw(r.DelayIndex); }, {2, 0, 0, 0}},
+        {82, {8, 0}, true, [](const TDeviceRecord& r) { return Raw(r.IntervalIndex); }, {8, 0, 0, 0}},
+        {83, {0xFF, 0xFF}, true, [](const TDeviceRecord& r) { return Raw(r.DurationIndex); }, {0xFF, 0xFF, 0, 0}},
+        {96, {9, 6, 0, 1}, true, [](const TDeviceRecord& r) { return Raw(r.Command96Value); }, {9, 6, 0, 1}},
+        {97, {9, 7, 0, 2}, true, [](const TDeviceRecord& r) { return Raw(r.Command97Value); }, {9, 7, 0, 2}},
+        {98, {9, 8, 0, 3}, true, [](const TDeviceRecord& r) { return Raw(r.Command98Value); }, {9, 8, 0, 3}},
+        {112, {0x5A}, true, [](const TDeviceRecord& r) { return Raw(r.Command112Value); }, {0x5A}},
+        {117, {1, 1, 7, 0}, true, [](const TDeviceRecord& r) { return Raw(r.Command117Value); }, {1, 1, 7, 0}},
+        {128, Float(8.75f), true, [](const TDeviceRecord& r) { return Raw(r.BatteryVoltage); }, Float(8.75f)},
+        {149, {0x95}, true, [](const TDeviceRecord& r) { return Raw(r.Command149Value); }, {0x95}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.command));
+        record = std::make_unique<TDeviceRecord>();
+        const Bytes before = row.field(*record);
+        Decode(Reply(row.command, WriteSubCode, row.payload), 3);
+        EXPECT_EQ(row.field(*record), row.fromWrites ? row.stored : before) << "reply to a write";
+        record = std::make_unique<TDeviceRecord>();
+        Decode(Reply(row.command, ReadSubCode, row.payload), 3);
+        EXPECT_EQ(row.field(*record), row.stored) << "reply to a read";
+    }
 }
 
 TEST_F(ReplyDecoding, AskedForStatusIsAcceptedUnaskedRaisesAfterStoring) {
