@@ -435,6 +435,54 @@ TEST_F(CalendarTest, TheAreasAreLaidOutFromTheFont) {
     EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1 + dayHeight), first + 7);
 }
 
+// The ink of a text drawn right-aligned on one line in a cell of the given size.
+int InkOf(TFont* font, const AnsiString& text, int width, int height) {
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, width, height));
+    canvas->Font()->Assign(font);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    RECT r = {0, 0, width, height};
+    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ink += canvas->Pixels(x, y) == ColorToRGB(clBlack);
+    return ink;
+}
+
+// A day-name cell narrower than the widest short day name shows two letters of the name.
+TEST_F(CalendarTest, NarrowDayNameCellsShowTwoLetters) {
+    calendar->CalendarColors()->SetColor(2, clBlack);
+    calendar->SetFirstDayOfWeek(fdowMonday);
+    for (const bool wide : {false, true}) {
+        calendar->SetAutoSize(false);
+        calendar->SetBounds(10, 10, wide ? 420 : 147, 200);
+        Pump();
+        const TRect row = Area(caDaysOfWeek);
+        const int dayWidth = row.Width() / 7;
+        TUiCalendarAreas areas;
+        calendar->CalcAreas(areas);
+        const int dayHeight = areas[caDaysOfWeek].Height();
+        const WindowShot shot(calendar);
+        int ink = 0;
+        for (int y = row.Top - 1; y < row.Top - 1 + dayHeight; ++y)
+            for (int x = row.Left; x < row.Left + dayWidth - 2; ++x)
+                ink += shot.At(x, y) == ColorToRGB(clBlack);
+        TFont font;
+        font.Assign(calendar->Font());
+        font.SetSize(calendar->Font()->Size() - 1);
+        const AnsiString monday = ShortDayNames[2];
+        const int two = InkOf(&font, monday.SubString(1, 2), dayWidth - 2, dayHeight);
+        const int whole = InkOf(&font, monday, dayWidth - 2, dayHeight);
+        ASSERT_NE(two, whole);
+        EXPECT_EQ(ink, wide ? whole : two) << (wide ? "wide" : "narrow");
+    }
+}
+
 // The day format colours a cell widened by two pixels; today's day is framed.
 TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
     calendar->SetDateProperty(EncodeDate(2010, 6, 23));
