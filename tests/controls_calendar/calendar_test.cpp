@@ -199,6 +199,18 @@ TEST_F(CalendarTest, ClickingADayPicksItAndBringsItsMonthIntoView) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A click focuses a calendar on a form, not one shown in a popup.
+TEST_F(CalendarTest, AClickFocusesTheCalendarUnlessItIsAPopup) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    for (const bool popup : {false, true}) {
+        calendar->IsPopup = popup;
+        Focus(other);
+        ClickAt(CellOf(EncodeDate(2010, 6, popup ? 22 : 23)));
+        EXPECT_EQ(calendar->Focused(), !popup) << popup;
+    }
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 22));
+}
+
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {
     calendar->SetMaxDate(EncodeDate(2010, 6, 20));
     changes = 0;
@@ -226,6 +238,10 @@ TEST_F(CalendarTest, ButtonAcceleratorsWorkWithoutTheButtonsShown) {
     EXPECT_TRUE(calendar->IsClear());
     EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 't', 0), 1);
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "no button's accelerator";
+    calendar->SetEnabled(false);
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'c', 0), 0) << "a disabled calendar";
+    EXPECT_FALSE(calendar->IsClear());
 }
 
 TEST_F(CalendarTest, WithoutTheDaysTheCalendarCanBeMadeNarrower) {
@@ -266,6 +282,16 @@ TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
     EXPECT_TRUE(IsWindowVisible(spinner->Handle()));
     EXPECT_EQ(spinner->Value(), 2010);
     EXPECT_EQ(spinner->Max(), 2011);
+    EXPECT_TRUE(spinner->CheckRange());
+    // Over the year: from a space and a button left of the month's end, the year between two
+    // spaces and two buttons wide, one pixel taller than the header at each end.
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int space = canvas->TextWidth(" "), buttons = spinner->ButtonWidth();
+    const int left = Area(caMonth).Right - buttons - space;
+    EXPECT_EQ(spinner->BoundsRect(),
+              TRect(left, header.Top - 1,
+                    left + 2 * space + canvas->TextWidth("2010") + 2 * buttons, header.Bottom + 1));
     spinner->OnIncrement(spinner, 1);
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2011, 3, 1)) << "held at the maximum's month";
     Key(spinner, VK_ESCAPE);
@@ -360,6 +386,100 @@ TEST_F(CalendarTest, TheNaturalSizeFollowsTheElementsAndTheFont) {
         calendar->SetElements(c.elements);
         EXPECT_EQ(calendar->Width(), c.width);
         EXPECT_EQ(calendar->Height(), c.height);
+    }
+}
+
+// The areas, laid out from the font's digit, the button captions and the client rectangle
+// inside the lowered border.
+TEST_F(CalendarTest, TheAreasAreLaidOutFromTheFont) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays,
+                           ceTodayButton, ceClearButton});
+    calendar->SetAutoSize(false);
+    calendar->SetBounds(10, 10, 260, 230);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int todayW = canvas->TextWidth("Today"), clearW = canvas->TextWidth("Clear");
+    auto centred = [](const TRect& in, int w, int h) {
+        const int l = in.Left + (in.Width() - w) / 2, t = in.Top + (in.Height() - h) / 2;
+        return TRect(l, t, l + w, t + h);
+    };
+    TRect r(2, 2, 258, 228);
+    const TRect year(r.Left, r.Top, r.Right, r.Top + ch + 5);
+    EXPECT_EQ(Area(caYear), year);
+    EXPECT_EQ(Area(caLeftArrow), TRect(year.Left, year.Top, year.Left + ch + 5, year.Bottom));
+    EXPECT_EQ(Area(caRightArrow), TRect(year.Right - ch - 5, year.Top, year.Right, year.Bottom));
+    r.Top = year.Bottom;
+    r.Left += 2 * cw - 1;
+    r.Right -= 2 * cw + 1;
+    TRect b(r.Left, r.Bottom - ch - 18, r.Right, r.Bottom);
+    TRect todayPart = b;
+    todayPart.Right = todayW + (b.Left + b.Right - todayW - clearW - 5) / 2;
+    b.Left = todayPart.Right + 5;
+    EXPECT_EQ(Area(caTodayButton), centred(todayPart, todayW + 17, ch + 7));
+    EXPECT_EQ(Area(caClearButton), centred(b, clearW + 17, ch + 7));
+    r.Bottom = b.Top + 1;
+    TRect weeks(r.Left, r.Top, r.Left + 2 * cw + 10, r.Bottom);
+    r.Left += 2 * cw + 10;
+    const int dayWidth = r.Width() / 7, dayHeight = (r.Height() - 7 + 5) / 7;
+    EXPECT_EQ(Area(caDaysOfWeek), TRect(r.Left, r.Top, r.Right, r.Top + dayHeight));
+    weeks.Top = r.Top + dayHeight;
+    EXPECT_EQ(Area(caWeekNumbers), weeks);
+    r.Top += dayHeight + 2;
+    EXPECT_EQ(Area(caDays), r);
+    // The first cell of the grid is DayWidth wide and DayHeight high, one pixel above caDays.
+    const TDateTime first = calendar->FirstGridDate();
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth - 1, r.Top - 2 + dayHeight), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth, r.Top - 1), first + 1);
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1 + dayHeight), first + 7);
+}
+
+// The ink of a text drawn right-aligned on one line in a cell of the given size.
+int InkOf(TFont* font, const AnsiString& text, int width, int height) {
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, width, height));
+    canvas->Font()->Assign(font);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    RECT r = {0, 0, width, height};
+    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ink += canvas->Pixels(x, y) == ColorToRGB(clBlack);
+    return ink;
+}
+
+// A day-name cell narrower than the widest short day name shows two letters of the name.
+TEST_F(CalendarTest, NarrowDayNameCellsShowTwoLetters) {
+    calendar->CalendarColors()->SetColor(2, clBlack);
+    calendar->SetFirstDayOfWeek(fdowMonday);
+    for (const bool wide : {false, true}) {
+        calendar->SetAutoSize(false);
+        calendar->SetBounds(10, 10, wide ? 420 : 147, 200);
+        Pump();
+        const TRect row = Area(caDaysOfWeek);
+        const int dayWidth = row.Width() / 7;
+        TUiCalendarAreas areas;
+        calendar->CalcAreas(areas);
+        const int dayHeight = areas[caDaysOfWeek].Height();
+        const WindowShot shot(calendar);
+        int ink = 0;
+        for (int y = row.Top - 1; y < row.Top - 1 + dayHeight; ++y)
+            for (int x = row.Left; x < row.Left + dayWidth - 2; ++x)
+                ink += shot.At(x, y) == ColorToRGB(clBlack);
+        TFont font;
+        font.Assign(calendar->Font());
+        font.SetSize(calendar->Font()->Size() - 1);
+        const AnsiString monday = ShortDayNames[2];
+        const int two = InkOf(&font, monday.SubString(1, 2), dayWidth - 2, dayHeight);
+        const int whole = InkOf(&font, monday, dayWidth - 2, dayHeight);
+        ASSERT_NE(two, whole);
+        EXPECT_EQ(ink, wide ? whole : two) << (wide ? "wide" : "narrow");
     }
 }
 

@@ -106,6 +106,31 @@ TEST_F(EditTest, FrameIsPaintedInTheNormalAndTheHotStyle) {
     }
 }
 
+TEST_F(EditTest, TheMouseOverTheEditMakesItsFrameHot) {
+    auto* edit = AddEdit();
+    auto* other = AddEdit(50);
+    edit->SetFramingPreference(fpCustomFraming);
+    edit->SetFrameColor(clRed);
+    edit->SetFrameHotColor(clBlue);
+    edit->SetFrameHotTrack(true);
+    int enters = 0, leaves = 0;
+    edit->OnMouseEnter = [&](TObject*) { ++enters; };
+    edit->OnMouseLeave = [&](TObject*) { ++leaves; };
+    Focus(other);
+    edit->Perform(CM_MOUSEENTER, 0, 0);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(0, 10), clBlue);
+    }
+    edit->Perform(CM_MOUSELEAVE, 0, 0);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(0, 10), clRed);
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(leaves, 1);
+}
+
 TEST_F(EditTest, FrameSidesLeaveTheOtherSidesInTheControlColour) {
     auto* edit = AddEdit();
     edit->SetFramingPreference(fpCustomFraming);

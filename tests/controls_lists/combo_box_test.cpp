@@ -380,6 +380,35 @@ TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
     EXPECT_STREQ(combo->GetText().c_str(), "abc");
 }
 
+// With AutoDropDown a key the search takes opens the list; Backspace does not, nor a key the
+// search refuses (it never reaches the key handling).
+TEST_F(ComboTest, AutoDropDownOpensTheListOnTypedKeys) {
+    auto* combo = MakeCombo(csDropDownList, {"Alpha", "beta"});
+    combo->SetAutoDropDown(true);
+    TypeInto(combo->Handle(), "\b");
+    EXPECT_FALSE(combo->DroppedDown()) << "Backspace";
+    TypeInto(combo->Handle(), "b");
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+    TypeInto(combo->Handle(), "z");
+    EXPECT_FALSE(combo->DroppedDown()) << "a key without a match";
+}
+
+// Escape in the edit part of a closed box drops the choice and the search.
+TEST_F(ComboTest, EscapeInTheEditStyleDropsTheChoice) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    TypeInto(combo->EditHandle(), "ab");
+    ASSERT_EQ(combo->ItemIndex(), 1);
+    changes = 0;
+    PostKey(combo->EditHandle(), VK_ESCAPE);  // with its character
+    Pump();
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_STREQ(combo->SearchText().c_str(), "");
+    EXPECT_GE(changes, 1);
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});

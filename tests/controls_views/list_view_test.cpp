@@ -89,6 +89,23 @@ TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {
     AddItem("x");
     list->SetBounds(10, 10, 300 + list->Width() - list->ClientWidth(), 180);
     EXPECT_EQ(list->Column(2)->Width(), 120) << "a change of size fills again";
+    // A divider dragged or double-clicked in the header fills it again too.
+    for (UINT code : {UINT(HDN_ENDTRACKA), UINT(HDN_DIVIDERDBLCLICKA)}) {
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 60);
+        ASSERT_EQ(list->Column(2)->Width(), 120);
+        NMHEADERA header{};
+        header.hdr.hwndFrom = list->GetHeaderHandle();
+        header.hdr.idFrom = 0;
+        header.hdr.code = code;
+        header.iItem = 0;
+        SendMessageA(list->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+        // (the list itself may size the first column to its text on a double click)
+        EXPECT_EQ(list->Column(2)->Width(),
+                  300 - list->Column(0)->Width() - list->Column(1)->Width())
+            << code;
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 100);
+        list->ResizeLastColumn();
+    }
 }
 
 TEST_F(ListViewTest, ColumnClicksSortUpDownAndUpWithEmptyCellsLast) {
@@ -288,6 +305,31 @@ TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
         Pump();
         EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
         for (TUiListView* view : lists) view->Free();
+    }
+}
+
+// An arrow takes three quarters of the rectangle's height, twice that less one wide, at its
+// bottom left, over its background colour.
+TEST_F(ListViewTest, SortArrowsAreTrianglesAtTheBottomLeft) {
+    for (const bool up : {true, false}) {
+        TBitmap bitmap;
+        bitmap.SetSize(40, 20);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(clBlue);
+        canvas->FillRect(TRect(0, 0, 40, 20));
+        const TRect r(2, 0, 30, 16);  // h = 12, w = 23, top = 4
+        if (up)
+            DrawUpArrow(canvas, r, clWhite, clRed);
+        else
+            DrawDownArrow(canvas, r, clWhite, clRed);
+        auto at = [&](int x, int y) { return canvas->Pixels(x, y); };
+        const TColor red = ColorToRGB(clRed), white = ColorToRGB(clWhite);
+        EXPECT_EQ(at(2 + 11, up ? 4 : 15), red) << "the tip, " << up;
+        EXPECT_EQ(at(2, up ? 15 : 4), red) << "the base";
+        EXPECT_EQ(at(2 + 22, up ? 15 : 4), red);
+        EXPECT_EQ(at(2, up ? 4 : 15), white) << "the box beside the tip";
+        EXPECT_EQ(at(2, 3), ColorToRGB(clBlue)) << "above the box";
+        EXPECT_EQ(at(2 + 23, 10), ColorToRGB(clBlue)) << "right of the box";
     }
 }
 

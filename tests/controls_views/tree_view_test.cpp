@@ -165,6 +165,59 @@ TEST_F(TreeViewTest, StateImagesAreWrittenForANodeAndItsDescendants) {
     EXPECT_EQ(shown(d), 0u) << "not a descendant";
 }
 
+// Each image request asks the events once and answers with the node's index.
+TEST_F(TreeViewTest, ImageRequestsAskTheEventsOncePerRequest) {
+    AddTree();
+    int imageAsks = 0, selectedAsks = 0;
+    tree->OnGetImageIndex = [&](TObject*, TTreeNode* node) {
+        ++imageAsks;
+        node->SetImageIndex(4);
+    };
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* node) {
+        ++selectedAsks;
+        node->SetSelectedIndex(6);
+    };
+    TVITEMA item{};
+    item.mask = TVIF_IMAGE | TVIF_HANDLE;
+    item.hItem = b->ItemId();
+    ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.iImage, 4);
+    EXPECT_EQ(imageAsks, 1);
+    EXPECT_EQ(selectedAsks, 0);
+    item.mask = TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.iSelectedImage, 6);
+    EXPECT_EQ(imageAsks, 1);
+    EXPECT_EQ(selectedAsks, 1);
+}
+
+TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
+    AddTree();
+    auto* edit = Add<TEdit>(250, 10, 100, 21);
+    tree->SetFramingPreference(fpCustomFraming);
+    tree->SetCtl3D(false);
+    const HWND before = tree->Handle();
+    tree->SetFrameVisible(true);
+    EXPECT_NE(tree->Handle(), before) << "a new window";
+    EXPECT_FALSE(tree->Ctl3D()) << "the 3-D look is left alone";
+    tree->SetCtl3D(true);  // the frame's two pixels lie on the 3-D border
+    tree->SetFrameColor(clRed);
+    tree->SetFrameHotColor(clBlue);
+    tree->SetFrameHotTrack(true);
+    Focus(edit);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clRed);
+        EXPECT_EQ(shot.At(1, 50), ColorToRGB(clWindow)) << "the ring in the control colour";
+    }
+    Focus(tree);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clBlue);
+        EXPECT_EQ(shot.At(1, 50), clBlue) << "fsFlatBold: two pixels";
+    }
+}
+
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {
     tree = Add<TUiTreeView>(10, 10, 200, 80);
     for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "Node " + IntToStr(i));
