@@ -265,7 +265,7 @@ void TAdvancedCom::ComInit() {
     writeOverlapped_.reset(new TOverlappedRecord);
     try {
         SetupThread();
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         ClosePortHandle();
         FreeOverlappedRecords();
         SetPortA(0);
