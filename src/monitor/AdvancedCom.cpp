@@ -265,7 +265,7 @@ void TAdvancedCom::ComInit() {
     writeOverlapped_.reset(new TOverlappedRecord);
     try {
         SetupThread();
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         ClosePortHandle();
         FreeOverlappedRecords();
         SetPortA(0);
@@ -357,6 +357,8 @@ void TAdvancedCom::Write(const void* buffer, int count) {
         return;
     }
     if (count < 1) return;
+    // The bytes' time on the line; the product is taken in 64 bits, as in 32 it wraps for
+    // writes above 447 bytes.
     const DWORD timeoutMs =
         static_cast<DWORD>(static_cast<uint64_t>(count) * 9600000u / baud_);
     OVERLAPPED* overlapped = WriteOverlapped();

@@ -27,7 +27,6 @@ TComThread::TComThread(void* portHandle, TAdvancedCom* com, TStatusChangedEvent 
                        uint32_t bufSize, bool start)
     : TThread(true),
       portHandle_(portHandle),
-      readByte_(bufSize + 1),
       bufSize_(bufSize),
       readOverlapped_(readOverlapped),
       onPacketReceived_(std::move(onPacketReceived)),
@@ -106,7 +105,7 @@ void TComThread::Execute() {
 void TComThread::ReadPort() {
     while (!Terminated()) {
         const int count = ReadWaitingBytes();
-        if (count > 0) AppendBytes(readByte_.data(), count);
+        if (count > 0) AppendBytes(readByte_, count);
         if (onStatusChanged_ && SampleModemStatus() && !Terminated()) ReportStatusChange();
     }
 }
@@ -126,7 +125,7 @@ unsigned long TComThread::BytesToRead() {
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(portHandle_, &errors, &status) || status.cbInQue == 0) return 1;
-    return std::min<DWORD>(status.cbInQue, bufSize_);
+    return std::min<DWORD>(status.cbInQue, ReadChunkSize);
 }
 
 // One overlapped read; it is finished, not pending, when this returns.
@@ -134,7 +133,7 @@ int TComThread::ReadWaitingBytes() {
     OVERLAPPED* overlapped = readOverlapped_;
     ResetEvent(overlapped->hEvent);
     DWORD got = 0;
-    if (ReadFile(portHandle_, readByte_.data(), BytesToRead(), &got, overlapped))
+    if (ReadFile(portHandle_, readByte_, BytesToRead(), &got, overlapped))
         return static_cast<int>(got);
     if (GetLastError() != ERROR_IO_PENDING) return 0;
     WaitForSingleObject(overlapped->hEvent, INFINITE);

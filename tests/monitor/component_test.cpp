@@ -94,6 +94,15 @@ TEST_F(SerialComponent, OpeningAppliesTheLineSettingsAndTheReadTimeouts) {
     EXPECT_EQ(com->Baud(), 57600u);
 }
 
+// Ports above 9 have no plain DOS name: they are opened through the device namespace.
+TEST_F(SerialComponent, PortsAboveNineOpen) {
+    EXPECT_TRUE(com->TryPort(11));
+    com->SetPortA(11);
+    com->ComInit();
+    EXPECT_TRUE(com->Open());
+    EXPECT_EQ(com->Port(), 11u);
+}
+
 // The packet length set on an open port goes to the reader; a closed port only stores it.
 TEST_F(SerialComponent, PacketSizeReachesTheReaderWhileOpen) {
     com->SetPacketSize(40);

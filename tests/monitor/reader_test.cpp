@@ -93,6 +93,37 @@ TEST_F(ReaderThread, DownloadMessageSendsOneByteAndTheReaderKeepsTheReplyByte) {
     EXPECT_EQ(handed[1][0], '\x90') << "out of download mode the byte is dropped";
 }
 
+// The buffer size sets the driver's queues; whatever it is, the reader takes every byte and
+// opening raises nothing. (A driver may refuse the queue size; the port then stays closed.)
+TEST(ReaderBuffer, AnyBufferSizeOpensWithoutRaisingAndReadsWholePackets) {
+    SerialPort farEnd(6);
+    const Bytes packet = MonitorSimulator::Packet(70, 0x99, Bytes(30, 0x41));
+    for (uint32_t bufSize : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(bufSize);
+        TAdvancedCom* com = new TAdvancedCom(nullptr);
+        com->SetPortA(5);
+        com->SetBaud(57600);
+        com->SetBufSize(bufSize);
+        try {
+            com->ComInit();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised " << e.what();
+        }
+        if (com->Open()) {
+            farEnd.Write(packet);
+            EXPECT_EQ(ReceiveDataEvent->WaitFor(2000), wrSignaled);
+            uint8_t last[MaxPacketSize] = {};
+            size_t length = 0;
+            com->ComThread->CopyLastPacket(last, length);
+            EXPECT_EQ(Bytes(last, last + length), packet);
+        } else {
+            EXPECT_EQ(com->Port(), 0u);
+        }
+        TObject::Free(com);
+        farEnd.Drain(50);
+    }
+}
+
 // A request ends download mode: a reply byte that follows its reply is dropped.
 TEST_F(ReaderThread, ARequestEndsDownloadMode) {
     const uint8_t request = 0x80;
