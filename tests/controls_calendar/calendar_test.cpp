@@ -435,6 +435,22 @@ TEST_F(CalendarTest, TheAreasAreLaidOutFromTheFont) {
     EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1 + dayHeight), first + 7);
 }
 
+// Plain separators in the Lines colour: under the day names, beside the week numbers and above
+// the buttons.
+TEST_F(CalendarTest, SeparatorsAreDrawnInTheLinesColour) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays,
+                           ceTodayButton, ceClearButton});
+    calendar->CalendarColors()->SetColor(3, clRed);
+    Pump();
+    const WindowShot shot(calendar);
+    const TRect names = Area(caDaysOfWeek), weeks = Area(caWeekNumbers), days = Area(caDays);
+    const int underNames = names.Top + names.Height() - 1;
+    EXPECT_EQ(shot.At(weeks.Right - 5, underNames), clRed) << "from the week column's line";
+    EXPECT_EQ(shot.At(names.Right - 1, underNames), clRed);
+    EXPECT_EQ(shot.At(weeks.Right - 5, (days.Top + days.Bottom) / 2), clRed) << "beside the weeks";
+    EXPECT_EQ(shot.At((days.Left + days.Right) / 2, days.Bottom - 1), clRed) << "above the buttons";
+}
+
 // The ink of a text drawn right-aligned on one line in a cell of the given size.
 int InkOf(TFont* font, const AnsiString& text, int width, int height) {
     TBitmap bitmap;
