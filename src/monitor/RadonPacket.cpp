@@ -88,6 +88,10 @@ bool TPacketAssembler::Take(uint8_t byte) {
     return true;
 }
 
+void TPacketAssembler::Append(uint8_t byte) {
+    if (static_cast<size_t>(count_) < MaxPacketSize) AssemblyBuffer[count_++] = byte;
+}
+
 // Drops the packet's start byte and goes on from the next start byte among the bytes taken.
 void TPacketAssembler::RestartAtNextStartByte() {
     int from = 1;

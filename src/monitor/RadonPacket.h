@@ -44,6 +44,9 @@ public:
 
     // True when `byte` completed a packet; it is then in Packet()/PacketLength().
     bool Take(uint8_t byte);
+    // Stores `byte` at the next position, without the start-byte and length rules of Take;
+    // nothing once the buffer is full.
+    void Append(uint8_t byte);
     // Forgets a half-assembled packet.
     void Reset();
 

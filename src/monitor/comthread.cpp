@@ -70,7 +70,9 @@ void TComThread::ForgetPartialPacket() {
 }
 
 void TComThread::AppendBytes(const uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i) TakeByte(bytes[i]);
+    if (count < 1) return;
+    std::lock_guard<std::mutex> lock(lock_);
+    assembler_.Append(bytes[0]);
 }
 
 // The handler gets the whole assembly buffer, buffer size + 4 characters; no packet is ever
@@ -105,7 +107,7 @@ void TComThread::Execute() {
 void TComThread::ReadPort() {
     while (!Terminated()) {
         const int count = ReadWaitingBytes();
-        if (count > 0) AppendBytes(readByte_, count);
+        for (int i = 0; i < count; ++i) TakeByte(readByte_[i]);
         if (onStatusChanged_ && SampleModemStatus() && !Terminated()) ReportStatusChange();
     }
 }

@@ -28,6 +28,8 @@ class TComThread : public TThread {
     virtual uint32_t GetPacketSize();
     virtual void SetPacketNotify(bool value);
     virtual void ReadPort();
+    // Stores the first of the bytes at the next position of the assembly buffer, as it stands;
+    // the reader itself passes each byte it reads through the packet rules.
     virtual void AppendBytes(const uint8_t* bytes, int count);
     virtual void DoPacketReceived();
     virtual void DoStatusChanged();

@@ -158,7 +158,12 @@ TEST_F(SerialComponent, StopBitRuleHoldsEvenWhileClosed) {
     EXPECT_EQ(ExceptionText([&] { com->SetStopBits(s1_5); }), text);
 }
 
+// A failed opening clears the flag of the one before and leaves the port closed with port 0.
 TEST_F(SerialComponent, MissingPortLeavesItClosedWithPortZero) {
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Initialized());
+    com->ComClose();
     com->SetPortA(42);
     com->ComInit();
     EXPECT_FALSE(com->Open());

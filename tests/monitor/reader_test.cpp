@@ -63,6 +63,17 @@ TEST_F(ReaderThread, PacketHandlerIsGivenTheWholeAssemblyBuffer) {
     EXPECT_EQ(handed[0], std::string(packet.begin(), packet.end()) + std::string(11, 'X'));
 }
 
+// Appending stores one byte, the first given, at the next position of the assembly buffer; the
+// start-byte rule belongs to the reading, not to the append.
+TEST_F(ReaderThread, AppendBytesStoresTheFirstByteAtTheNextPosition) {
+    const uint8_t first[3] = {'A', 'B', 'C'}, second[1] = {'D'};
+    com->ComThread->AppendBytes(first, 3);
+    com->ComThread->AppendBytes(second, 1);
+    com->ComThread->DoPacketReceived();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].substr(0, 3), "ADX");
+}
+
 // In download mode a reply byte is kept at the start of the buffer without forming a packet, and
 // any byte outside a packet sets the expected length to 256; the captured reply byte becomes the
 // first byte of the last packet and ends the mode.
