@@ -434,9 +434,9 @@ void TAdvancedCom::ApplySelectedPort() {
     if (port >= 0) SetPortA(static_cast<uint32_t>(port));
 }
 
-int TAdvancedCom::HandleDeviceInterfaceChange(HWND__*, uint32_t, uint32_t deviceType,
+int TAdvancedCom::HandleDeviceInterfaceChange(HWND__*, uint32_t, uint32_t,
                                               const _DEV_BROADCAST_HDR* broadcast) {
-    if (deviceType != DBT_DEVTYP_PORT) return -1;
+    if (broadcast->dbch_devicetype != DBT_DEVTYP_PORT) return -1;
     const size_t nameOffset = offsetof(DEV_BROADCAST_PORT_A, dbcp_name);
     const size_t size = broadcast->dbch_size;
     const char* name = reinterpret_cast<const char*>(broadcast) + nameOffset;

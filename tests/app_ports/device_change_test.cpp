@@ -85,10 +85,15 @@ TEST_F(PortsTest, OtherBroadcastsPostNothing) {
         EXPECT_EQ(TakePosted(WM_PORT_ARRIVED), -1) << event;
         EXPECT_EQ(TakePosted(WM_PORT_REMOVED), -1) << event;
     }
+    // The record's own device type decides, whatever type the caller names.
     EXPECT_EQ(Monitor->HandleDeviceInterfaceChange(
-                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME,
+                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT,
                   reinterpret_cast<const DEV_BROADCAST_HDR*>(volume.data())),
               -1);
+    EXPECT_EQ(Monitor->HandleDeviceInterfaceChange(
+                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME,
+                  reinterpret_cast<const DEV_BROADCAST_HDR*>(port.data())),
+              5);
 }
 
 TEST_F(PortsTest, APortNameWithoutNumberRaisesTheConversionErrorAndPostsNothing) {

@@ -107,7 +107,9 @@ TEST(SelectPortDlgTest, FormAndControlsAsLaidOut) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.control->Name().c_str());
-        if (row.caption) EXPECT_EQ(row.control->Caption(), row.caption);
+        if (row.caption) {
+            EXPECT_EQ(row.control->Caption(), row.caption);
+        }
         EXPECT_EQ(row.control->Left(), row.left);
         EXPECT_EQ(row.control->Top(), row.top);
         EXPECT_EQ(row.control->Width(), row.width);
