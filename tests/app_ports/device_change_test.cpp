@@ -151,7 +151,10 @@ TEST_F(PortsTest, ArrivalDeclinedAfterTheAdapterSettledKeepsThePortAndStoresNoth
 TEST_F(PortsTest, ArrivalAcceptedSwitchesToTheNewPortAndStoresIt) {
     Answer() = IDYES;
     PostMessageA(RadonMainForm->WindowHandle(), WM_PORT_ARRIVED, 7, 0);
+    const DWORD start = GetTickCount();
     Application->ProcessMessages();
+    // Four seconds for the adapter to settle, five more once the new port is stored.
+    EXPECT_GE(GetTickCount() - start, 9000u);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Monitor->Port(), 7u);
     EXPECT_TRUE(Monitor->Open());
