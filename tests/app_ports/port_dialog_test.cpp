@@ -162,6 +162,27 @@ TEST_F(PortsTest, DialogListsThePortsThatOpenAndPreselectsThePortInUse) {
     EXPECT_TRUE(ReachesPeer(8));
 }
 
+// With a find handler the Find button shows and its clicks reach the handler.
+TEST_F(PortsTest, AFindHandlerShowsTheFindButtonAndGetsItsClicks) {
+    int finds = 0;
+    bool visible = false, enabled = false;
+    Monitor->OnFindPort = [&](TObject*) { ++finds; };
+    WithPortDialog([] { RadonMainForm->SerialPort1Click(nullptr); },
+                   [&](TSelectPortDlg& dialog) {
+                       visible = dialog.FindButton->Visible();
+                       enabled = dialog.FindButton->Enabled();
+                       Press(dialog.FindButton);
+                       PumpUntil([&] { return finds > 0; });
+                       Press(dialog.Cancel);
+                   });
+    Monitor->OnFindPort = nullptr;
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(finds, 1);
+    EXPECT_EQ(Monitor->Port(), 5u);
+    EXPECT_TRUE(Monitor->Open());
+}
+
 TEST_F(PortsTest, ConfiguredPortThatIsAbsentSelectsTheFirstEntry) {
     UsePort(8);
     int result = -1;
