@@ -119,12 +119,14 @@ TEST_F(MonitorLink, ACorruptPacketRightAfterAGoodReplyNeverReachesTheRecord) {
     };
     Connect(SimMonitor{});
     sim->AddFault({FaultKind::CorruptCopyAfter, 70});
+    // Each copy is let in whole before the next request, which forgets a packet half read.
     for (int i = 0; i < 20; ++i) {
         radon->FirmwareVersion = 0;
         radon->SendMessageA(0, 70, 0x99, nullptr);
         EXPECT_EQ(radon->FirmwareVersion, 213) << "request " << i;
+        EXPECT_TRUE(PumpUntil([&] { return boxes == i + 1; }, 3000))
+            << boxes << " checksum boxes after request " << i;
     }
-    EXPECT_TRUE(PumpUntil([&] { return boxes == 20; }, 3000)) << boxes << " checksum boxes";
     Hooks().ShowMessageBox = nullptr;
 }
 
