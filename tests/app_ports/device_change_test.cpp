@@ -74,14 +74,21 @@ TEST_F(PortsTest, ArrivalAndRemovalBroadcastsPostThePortNumber) {
 TEST_F(PortsTest, OtherBroadcastsPostNothing) {
     const auto port = Broadcast("COM5", false);
     const auto volume = Broadcast("COM5", false, DBT_DEVTYP_VOLUME);
-    const std::vector<std::pair<WPARAM, const void*>> broadcasts = {
-        {DBT_DEVICEQUERYREMOVE, port.data()},     // same family, another event
-        {DBT_DEVNODES_CHANGED, port.data()},      // outside the arrival family
-        {DBT_DEVICEARRIVAL, volume.data()},       // not a port
-        {DBT_DEVICEARRIVAL, nullptr},             // no record
+    // An event of the arrival family without a record ends the handling before the result is
+    // set; every other broadcast is answered with 1.
+    const struct {
+        WPARAM event;
+        const void* record;
+        LRESULT result;
+    } broadcasts[] = {
+        {DBT_DEVICEQUERYREMOVE, port.data(), TRUE},  // same family, another event
+        {DBT_DEVNODES_CHANGED, port.data(), TRUE},   // outside the arrival family
+        {DBT_DEVNODES_CHANGED, nullptr, TRUE},       // outside the family, no record
+        {DBT_DEVICEARRIVAL, volume.data(), TRUE},    // not a port
+        {DBT_DEVICEARRIVAL, nullptr, FALSE},         // no record
     };
-    for (const auto& [event, record] : broadcasts) {
-        EXPECT_EQ(SendDeviceChange(event, record), TRUE) << event;
+    for (const auto& [event, record, result] : broadcasts) {
+        EXPECT_EQ(SendDeviceChange(event, record), result) << event;
         EXPECT_EQ(TakePosted(WM_PORT_ARRIVED), -1) << event;
         EXPECT_EQ(TakePosted(WM_PORT_REMOVED), -1) << event;
     }
