@@ -2,7 +2,8 @@
 # Runs a command with the project's Wine session around it: a private prefix in the build tree,
 # Xvfb on a free display, one persistent wineserver and serial pairs linked as COM ports.
 # Usage: with-wine.sh <build dir> <command> [args...]
-# Serial pairs: COM5<->COM6 and COM7<->COM8 (override with SERIAL_PAIRS="5:6 7:8").
+# Serial pairs: COM5<->COM6, COM7<->COM8 and COM11<->COM12 (override with
+# SERIAL_PAIRS="5:6 7:8 11:12").
 set -euo pipefail
 
 build=$(realpath -m "$1"); shift
@@ -52,14 +53,14 @@ create_prefix() {
 
 link_serial_pairs() {
   local pair a b
-  for pair in ${SERIAL_PAIRS:-5:6 7:8}; do
+  for pair in ${SERIAL_PAIRS:-5:6 7:8 11:12}; do
     a=${pair%:*}; b=${pair#*:}
     rm -f "$build/serial/com$a" "$build/serial/com$b"
     mkdir -p "$build/serial"
     socat "pty,raw,echo=0,link=$build/serial/com$a" "pty,raw,echo=0,link=$build/serial/com$b" &
     pids+=($!)
   done
-  for pair in ${SERIAL_PAIRS:-5:6 7:8}; do
+  for pair in ${SERIAL_PAIRS:-5:6 7:8 11:12}; do
     a=${pair%:*}; b=${pair#*:}
     for n in $a $b; do
       while [ ! -e "$build/serial/com$n" ]; do sleep 0.05; done

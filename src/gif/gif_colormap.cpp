@@ -121,10 +121,11 @@ int TGIFColorMap::Add(const TGIFColor& color)
         RaiseGIFError(sColorTableOverflow);
     if (EntryCount >= EntryCapacity)
         SetCapacity(EntryCount + 1);
-    Entries[EntryCount] = color;
+    const int index = EntryCount++;
+    Entries[index] = color;
     SortedByUse = false;
     Changed();
-    return EntryCount++;
+    return index;
 }
 
 int TGIFColorMap::AddUnique(const TGIFColor& color)
@@ -235,6 +236,7 @@ void TGIFColorMap::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
+    // Clearing first would empty a map assigned to itself.
     if (other == this)
         return;
     Clear();
@@ -327,16 +329,20 @@ void MapFrame(TGIFSubImage* frame, const int* map, int entries)
     frame->FreeMask();
 }
 
-void InitHistogram(TUsageCount* histogram, int entries)
+void InitHistogram(TUsageCount* histogram)
 {
     for (int i = 0; i < 256; ++i)
         histogram[i] = TUsageCount{0, i};
-    (void)entries;
 }
 
 }  // namespace
 
-TGIFGlobalColorMap::~TGIFGlobalColorMap() = default;
+// The owner's palette goes with the table; the base class's destructor cannot reach Changed.
+TGIFGlobalColorMap::~TGIFGlobalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
@@ -346,7 +352,7 @@ void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& messag
 
 void TGIFGlobalColorMap::BuildHistogram(TUsageCount* histogram)
 {
-    InitHistogram(histogram, EntryCount);
+    InitHistogram(histogram);
     TGIFImage* image = OwnerHeader->Image();
     for (int i = 0; image && i < image->FrameCount(); ++i)
         if (image->Frame(i)->ActiveColorMap() == this)
@@ -375,7 +381,11 @@ void TGIFGlobalColorMap::Changed()
         OwnerHeader->Image()->SetPalette(nullptr);
 }
 
-TGIFLocalColorMap::~TGIFLocalColorMap() = default;
+TGIFLocalColorMap::~TGIFLocalColorMap()
+{
+    Clear();
+    Changed();
+}
 
 void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
@@ -385,7 +395,7 @@ void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message
 
 void TGIFLocalColorMap::BuildHistogram(TUsageCount* histogram)
 {
-    InitHistogram(histogram, EntryCount);
+    InitHistogram(histogram);
     CountFrame(Frame, histogram, EntryCount);
 }
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gif_dib.h"
+
 namespace {
 
 int Clamp(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
 }  // namespace
 
-TFastColorLookup::TFastColorLookup(const std::vector<TGIFColor>& palette)
-    : PaletteCopy(palette.begin(), palette.begin() + (palette.size() > 256 ? 256 : palette.size())),
-      InverseTable(32768, -1)
+TFastColorLookup::TFastColorLookup(HPALETTE palette)
+    : PaletteCopy(PaletteColors(palette)), InverseTable(32768, -1)
 {
     ColorCount = static_cast<int>(PaletteCopy.size());
     for (int i = 0; i < ColorCount; ++i) {
@@ -126,17 +127,15 @@ void TFloydSteinbergDitherer::SkipPixel()
 void TFloydSteinbergDitherer::AdvanceRow()
 {
     for (int c = 0; c < 3; ++c) {
-        if (Position >= 0 && Position < PixelWidth + 2)
-            Errors[c][Position] = PendingBelow[c];
+        Errors[c][Position] = PendingBelow[c];
         Carry[c] = PendingBelow[c] = PendingFar[c] = 0;
     }
     TDitherEngine::AdvanceRow();
     Position = WalkDirection == 1 ? 0 : PixelWidth + 1;
 }
 
-TMatrixDitherer::TMatrixDitherer(int width, TColorLookup* lookup, int rows, int margin,
-                                 int divisor, std::vector<Weight> weights)
-    : TDitherEngine(width, lookup), Margin(margin), Divisor(divisor), Weights(std::move(weights))
+TMatrixDitherer::TMatrixDitherer(int width, TColorLookup* lookup, int rows, int margin, int divisor)
+    : TDitherEngine(width, lookup), Margin(margin), Divisor(divisor)
 {
     for (auto& channel : Rows)
         channel.assign(rows, std::vector<int>(width + 2 * margin, 0));
@@ -157,8 +156,10 @@ uint8_t TMatrixDitherer::DitherPixel(uint8_t red, uint8_t green, uint8_t blue, u
         const int e = v[c] - shown[c];
         if (e == 0)
             continue;
-        for (const Weight& w : Weights)
-            Rows[c][w.Row][Position + w.Offset * WalkDirection] += w.Value * e;
+        int* row[4];
+        for (size_t k = 0; k < Rows[c].size(); ++k)
+            row[k] = Rows[c][k].data() + Position;
+        SpreadRows(row, e);
     }
     Position += WalkDirection;
     return index;
@@ -177,41 +178,87 @@ void TMatrixDitherer::AdvanceRow()
         std::rotate(channel.begin(), channel.begin() + 1, channel.end());
     }
     TDitherEngine::AdvanceRow();
+    Step2 = 2 * WalkDirection;
+    Step3 = 3 * WalkDirection;
     Position = FirstCell();
 }
 
-TStuckiDitherer::TStuckiDitherer(int width, TColorLookup* lookup)
-    : T5by3Ditherer(width, lookup, 3, 2, 42,
-                    {{0, 1, 8}, {0, 2, 4}, {1, -2, 2}, {1, -1, 4}, {1, 0, 8}, {1, 1, 4}, {1, 2, 2},
-                     {2, -2, 1}, {2, -1, 2}, {2, 0, 4}, {2, 1, 2}, {2, 2, 1}})
+void TStuckiDitherer::Spread(int* row0, int* row1, int* row2, int e)
 {
+    const int d = WalkDirection;
+    row0[d] += 8 * e;
+    row0[Step2] += 4 * e;
+    row1[-Step2] += 2 * e;
+    row1[-d] += 4 * e;
+    row1[0] += 8 * e;
+    row1[d] += 4 * e;
+    row1[Step2] += 2 * e;
+    row2[-Step2] += e;
+    row2[-d] += 2 * e;
+    row2[0] += 4 * e;
+    row2[d] += 2 * e;
+    row2[Step2] += e;
 }
 
-TSierraDitherer::TSierraDitherer(int width, TColorLookup* lookup)
-    : T5by3Ditherer(width, lookup, 3, 2, 32,
-                    {{0, 1, 5}, {0, 2, 3}, {1, -2, 2}, {1, -1, 4}, {1, 0, 5}, {1, 1, 4}, {1, 2, 2},
-                     {2, -1, 2}, {2, 0, 3}, {2, 1, 2}})
+void TSierraDitherer::Spread(int* row0, int* row1, int* row2, int e)
 {
+    const int d = WalkDirection;
+    row0[d] += 5 * e;
+    row0[Step2] += 3 * e;
+    row1[-Step2] += 2 * e;
+    row1[-d] += 4 * e;
+    row1[0] += 5 * e;
+    row1[d] += 4 * e;
+    row1[Step2] += 2 * e;
+    row2[-d] += 2 * e;
+    row2[0] += 3 * e;
+    row2[d] += 2 * e;
 }
 
-TJaJuNiDitherer::TJaJuNiDitherer(int width, TColorLookup* lookup)
-    : T5by3Ditherer(width, lookup, 3, 2, 48,
-                    {{0, 1, 7}, {0, 2, 5}, {1, -2, 3}, {1, -1, 5}, {1, 0, 7}, {1, 1, 5}, {1, 2, 3},
-                     {2, -2, 1}, {2, -1, 3}, {2, 0, 5}, {2, 1, 3}, {2, 2, 1}})
+void TJaJuNiDitherer::Spread(int* row0, int* row1, int* row2, int e)
 {
+    const int d = WalkDirection;
+    row0[d] += 7 * e;
+    row0[Step2] += 5 * e;
+    row1[-Step2] += 3 * e;
+    row1[-d] += 5 * e;
+    row1[0] += 7 * e;
+    row1[d] += 5 * e;
+    row1[Step2] += 3 * e;
+    row2[-Step2] += e;
+    row2[-d] += 3 * e;
+    row2[0] += 5 * e;
+    row2[d] += 3 * e;
+    row2[Step2] += e;
 }
 
-TSteveArcheDitherer::TSteveArcheDitherer(int width, TColorLookup* lookup)
-    : TMatrixDitherer(width, lookup, 4, 3, 200,
-                      {{0, 2, 32}, {1, -3, 12}, {1, -1, 26}, {1, 1, 30}, {1, 3, 16}, {2, -2, 12},
-                       {2, 0, 26}, {2, 2, 12}, {3, -3, 5}, {3, -1, 12}, {3, 1, 12}, {3, 3, 5}})
+void TSteveArcheDitherer::SpreadRows(int* const* row, int e)
 {
+    const int d = WalkDirection;
+    row[0][Step2] += 32 * e;
+    row[1][-Step3] += 12 * e;
+    row[1][-d] += 26 * e;
+    row[1][d] += 30 * e;
+    row[1][Step3] += 16 * e;
+    row[2][-Step2] += 12 * e;
+    row[2][0] += 26 * e;
+    row[2][Step2] += 12 * e;
+    row[3][-Step3] += 5 * e;
+    row[3][-d] += 12 * e;
+    row[3][d] += 12 * e;
+    row[3][Step3] += 5 * e;
 }
 
-TBurkesDitherer::TBurkesDitherer(int width, TColorLookup* lookup)
-    : TMatrixDitherer(width, lookup, 2, 2, 32,
-                      {{0, 1, 8}, {0, 2, 4}, {1, -2, 2}, {1, -1, 4}, {1, 0, 8}, {1, 1, 4}, {1, 2, 2}})
+void TBurkesDitherer::SpreadRows(int* const* row, int e)
 {
+    const int d = WalkDirection;
+    row[0][d] += 8 * e;
+    row[0][Step2] += 4 * e;
+    row[1][-Step2] += 2 * e;
+    row[1][-d] += 4 * e;
+    row[1][0] += 8 * e;
+    row[1][d] += 4 * e;
+    row[1][Step2] += 2 * e;
 }
 
 std::unique_ptr<TDitherEngine> CreateDitherer(int mode, int width, TColorLookup* lookup)

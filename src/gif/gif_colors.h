@@ -2,6 +2,8 @@
 // ditherers that walk a picture's rows and spread each pixel's error over its neighbours.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,10 +20,11 @@ public:
 };
 
 // Any palette: the first colour of each 15-bit cell pays for a search (summed channel
-// distance, ties to the lower index); later colours of the cell reuse its answer.
+// distance, ties to the lower index); later colours of the cell reuse its answer. The palette's
+// entries (at most 256) are copied: the caller keeps the palette.
 class TFastColorLookup : public TColorLookup {
 public:
-    explicit TFastColorLookup(const std::vector<TGIFColor>& palette);
+    explicit TFastColorLookup(HPALETTE palette);
     uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                       uint8_t& b) override;
 
@@ -90,54 +93,77 @@ private:
     int PendingFar[3] = {};
 };
 
-// Error spreading over a fixed matrix of weights on the current and following rows.
+// Error spreading over the current and following rows: one array of sums per row and channel,
+// margin cells wide on each side, with the pointer of each row at the current pixel's cell.
 class TMatrixDitherer : public TDitherEngine {
 public:
-    struct Weight {
-        int Row;
-        int Offset;
-        int Value;
-    };
-    TMatrixDitherer(int width, TColorLookup* lookup, int rows, int margin, int divisor,
-                    std::vector<Weight> weights);
     uint8_t DitherPixel(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                         uint8_t& b) override;
     void AdvanceRow() override;
     void SkipPixel() override;
+
+protected:
+    TMatrixDitherer(int width, TColorLookup* lookup, int rows, int margin, int divisor);
+    // Adds the shares of one channel's error; row[k] points at the current cell of row k, and
+    // offsets count in the walking direction (WalkDirection, Step2, Step3).
+    virtual void SpreadRows(int* const* row, int error) = 0;
+
+    int Step2 = 2;
+    int Step3 = 3;
 
 private:
     int FirstCell() const { return WalkDirection > 0 ? Margin : PixelWidth + Margin - 1; }
 
     int Margin;
     int Divisor;
-    std::vector<Weight> Weights;
     std::vector<std::vector<int>> Rows[3];
     int Position;
 };
 
+// The three-row ditherers: each spreads an error over the current row and the two below.
 class T5by3Ditherer : public TMatrixDitherer {
-public:
-    using TMatrixDitherer::TMatrixDitherer;
+protected:
+    T5by3Ditherer(int width, TColorLookup* lookup, int divisor)
+        : TMatrixDitherer(width, lookup, 3, 2, divisor) {}
+    virtual void Spread(int* row0, int* row1, int* row2, int error) = 0;
+
+private:
+    void SpreadRows(int* const* row, int error) override { Spread(row[0], row[1], row[2], error); }
 };
 class TStuckiDitherer : public T5by3Ditherer {
 public:
-    TStuckiDitherer(int width, TColorLookup* lookup);
+    TStuckiDitherer(int width, TColorLookup* lookup) : T5by3Ditherer(width, lookup, 42) {}
+
+protected:
+    void Spread(int* row0, int* row1, int* row2, int error) override;
 };
 class TSierraDitherer : public T5by3Ditherer {
 public:
-    TSierraDitherer(int width, TColorLookup* lookup);
+    TSierraDitherer(int width, TColorLookup* lookup) : T5by3Ditherer(width, lookup, 32) {}
+
+protected:
+    void Spread(int* row0, int* row1, int* row2, int error) override;
 };
 class TJaJuNiDitherer : public T5by3Ditherer {
 public:
-    TJaJuNiDitherer(int width, TColorLookup* lookup);
+    TJaJuNiDitherer(int width, TColorLookup* lookup) : T5by3Ditherer(width, lookup, 48) {}
+
+protected:
+    void Spread(int* row0, int* row1, int* row2, int error) override;
 };
 class TSteveArcheDitherer : public TMatrixDitherer {
 public:
-    TSteveArcheDitherer(int width, TColorLookup* lookup);
+    TSteveArcheDitherer(int width, TColorLookup* lookup) : TMatrixDitherer(width, lookup, 4, 3, 200) {}
+
+protected:
+    void SpreadRows(int* const* row, int error) override;
 };
 class TBurkesDitherer : public TMatrixDitherer {
 public:
-    TBurkesDitherer(int width, TColorLookup* lookup);
+    TBurkesDitherer(int width, TColorLookup* lookup) : TMatrixDitherer(width, lookup, 2, 2, 32) {}
+
+protected:
+    void SpreadRows(int* const* row, int error) override;
 };
 
 // The ditherer of a mode; null for a value outside TDitherMode.

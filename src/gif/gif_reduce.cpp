@@ -145,7 +145,7 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
     }
     default: return false;
     }
-    r.Lookup = std::make_unique<TFastColorLookup>(PaletteColors(r.Palette));
+    r.Lookup = std::make_unique<TFastColorLookup>(r.Palette);
     return true;
 }
 

@@ -169,7 +169,10 @@ void TAdvancedCom::SetBufSize(uint32_t value) {
     StoreWhileClosed(bufSize_, value, "Buffer can only be resized before ComInit()!");
 }
 
+// A write's time-out is the time its bytes take at this speed, so a line without speed (0) is
+// refused like a speed the driver rejects, whether the port is open or not.
 void TAdvancedCom::SetBaud(uint32_t value) {
+    if (value == 0) Raise("Baud rate cannot be set!");
     if (Open()) {
         DCB dcb{};
         dcb.DCBlength = sizeof dcb;
@@ -263,7 +266,7 @@ void TAdvancedCom::ComInit() {
     writeOverlapped_.reset(new TOverlappedRecord);
     try {
         SetupThread();
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         ClosePortHandle();
         FreeOverlappedRecords();
         SetPortA(0);
@@ -355,6 +358,8 @@ void TAdvancedCom::Write(const void* buffer, int count) {
         return;
     }
     if (count < 1) return;
+    // The bytes' time on the line; the product is taken in 64 bits, as in 32 it wraps for
+    // writes above 447 bytes.
     const DWORD timeoutMs =
         static_cast<DWORD>(static_cast<uint64_t>(count) * 9600000u / baud_);
     OVERLAPPED* overlapped = WriteOverlapped();
@@ -400,7 +405,14 @@ bool TAdvancedCom::TryPort(const AnsiString& name) {
     return true;
 }
 
-void TAdvancedCom::WaitFor(uint32_t milliseconds) { Sleep(milliseconds); }
+// Runs until the tick count shows the whole wait has passed. It sleeps between looks rather than
+// spinning, and compares the elapsed count, not the count with start + wait: that sum wraps
+// near the count's own wrap and would end the wait at once.
+void TAdvancedCom::WaitFor(uint32_t milliseconds) {
+    const DWORD start = GetTickCount();
+    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start)
+        Sleep(milliseconds - elapsed);
+}
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();

@@ -69,7 +69,8 @@ class TAdvancedCom : public TComponent {
     bool TryPort(uint32_t port);
     bool TryPort(const AnsiString& name);
     void SetPacketNotify(bool value);
-    // Blocks the calling thread without dispatching messages.
+    // Blocks the calling thread, without dispatching messages, until the system tick count has
+    // advanced by `milliseconds`.
     void WaitFor(uint32_t milliseconds);
 
     // Closes the port, lets the user pick one of the ports that can be opened now (the

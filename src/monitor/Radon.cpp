@@ -107,7 +107,9 @@ void TRadon::SendMessageA(int payloadLength, uint8_t command, uint8_t subCode,
     }
 }
 
-// Asks for the monitor's status and decodes the reply into Status; false when none came.
+// Asks for the monitor's status and decodes the reply into Status; false when none came. The
+// waiting flag is cleared on every way out, a failed write included: left set, it would make the
+// decoder take a later unsolicited status message as the answer to this query.
 bool TRadon::AwaitStatusReply() {
     AwaitingStatus = true;
     try {

@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 TEvent* ReceiveDataEvent = nullptr;
 
 namespace {
 
+// What the assembly buffer holds where no byte has been assembled yet.
+constexpr uint8_t UnwrittenByte = 'X';
+
+// A named event is shared by every process that opens the name: with the bare name, two copies
+// of the program would set and reset each other's event and take a packet for the reply of their
+// own request. The process number keeps the name to this process.
 AnsiString ReceiveDataEventName() {
     return "WAIT_FOR_RECIEVE_DATA_" + UIntToStr(GetCurrentProcessId());
 }
@@ -20,7 +27,6 @@ TComThread::TComThread(void* portHandle, TAdvancedCom* com, TStatusChangedEvent 
                        uint32_t bufSize, bool start)
     : TThread(true),
       portHandle_(portHandle),
-      readByte_(bufSize + 1),
       bufSize_(bufSize),
       readOverlapped_(readOverlapped),
       onPacketReceived_(std::move(onPacketReceived)),
@@ -29,6 +35,7 @@ TComThread::TComThread(void* portHandle, TAdvancedCom* com, TStatusChangedEvent 
     SetPriority(tpNormal);
     SetFreeOnTerminate(false);
     assembler_.SetPacketSize(bufSize);
+    std::memset(assembler_.AssemblyBuffer, UnwrittenByte, sizeof assembler_.AssemblyBuffer);
     receiveDataEvent_ = new TEvent(nullptr, true, false, ReceiveDataEventName());
     ReceiveDataEvent = receiveDataEvent_;
     if (start) Resume();
@@ -66,15 +73,17 @@ void TComThread::AppendBytes(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) TakeByte(bytes[i]);
 }
 
+// The handler gets the whole assembly buffer, buffer size + 4 characters; no packet is ever
+// assembled beyond MaxPacketSize, so the rest is as it was made.
 void TComThread::DoPacketReceived() {
     if (!onPacketReceived_ || Terminated()) return;
-    AnsiString buffer;
+    std::string buffer(bufSize_ + 4, static_cast<char>(UnwrittenByte));
     {
         std::lock_guard<std::mutex> lock(lock_);
-        buffer = AnsiString(reinterpret_cast<const char*>(assembler_.Packet()),
-                            static_cast<int>(assembler_.PacketLength()));
+        const size_t kept = std::min<size_t>(buffer.size(), MaxPacketSize);
+        buffer.replace(0, kept, reinterpret_cast<const char*>(assembler_.AssemblyBuffer), kept);
     }
-    onPacketReceived_(this, buffer);
+    onPacketReceived_(this, AnsiString(std::move(buffer)));
 }
 
 void TComThread::DoStatusChanged() {
@@ -96,7 +105,7 @@ void TComThread::Execute() {
 void TComThread::ReadPort() {
     while (!Terminated()) {
         const int count = ReadWaitingBytes();
-        if (count > 0) AppendBytes(readByte_.data(), count);
+        if (count > 0) AppendBytes(readByte_, count);
         if (onStatusChanged_ && SampleModemStatus() && !Terminated()) ReportStatusChange();
     }
 }
@@ -116,7 +125,7 @@ unsigned long TComThread::BytesToRead() {
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(portHandle_, &errors, &status) || status.cbInQue == 0) return 1;
-    return std::min<DWORD>(status.cbInQue, bufSize_);
+    return std::min<DWORD>(status.cbInQue, ReadChunkSize);
 }
 
 // One overlapped read; it is finished, not pending, when this returns.
@@ -124,7 +133,7 @@ int TComThread::ReadWaitingBytes() {
     OVERLAPPED* overlapped = readOverlapped_;
     ResetEvent(overlapped->hEvent);
     DWORD got = 0;
-    if (ReadFile(portHandle_, readByte_.data(), BytesToRead(), &got, overlapped))
+    if (ReadFile(portHandle_, readByte_, BytesToRead(), &got, overlapped))
         return static_cast<int>(got);
     if (GetLastError() != ERROR_IO_PENDING) return 0;
     WaitForSingleObject(overlapped->hEvent, INFINITE);
@@ -149,7 +158,10 @@ void TComThread::TakeByte(uint8_t byte) {
     if (completed && !Terminated()) ValidatePacket(assembler_.Packet(), assembler_.PacketLength());
 }
 
-// A packet reaches the waiting request only once its checksum holds.
+// A packet reaches the waiting request only once its checksum holds: a bad packet never
+// overwrites a good reply that the request has not read yet. The checksum notice is shown on
+// the GUI thread; were the reader to show it itself, it would stop reading while the box is open,
+// and the request's status query would go unanswered and fail as a lost link.
 bool TComThread::ValidatePacket(const uint8_t* packet, size_t size) {
     if (!::ValidatePacket(packet, size)) {
         com_->PostReaderNotice("Missed last communication message, Message had Checksum error!",
@@ -182,6 +194,7 @@ uint32_t TComThread::LastOverlongPacket(TOverlongPacket& packet) {
 void TComThread::SetLastPacketByte(uint8_t value) {
     std::lock_guard<std::mutex> lock(lock_);
     lastPacket_[0] = value;
+    lastPacketLength_ = std::max<size_t>(lastPacketLength_, 1);
 }
 
 // True when a line changed; a failed query changes nothing.

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "AdvancedCom.h"
 #include "RadonPacket.h"
@@ -14,6 +13,9 @@
 // The current reader's event, set for each packet with a good checksum; exists while a reader
 // exists. Its name starts with "WAIT_FOR_RECIEVE_DATA" and is unique to this process.
 extern TEvent* ReceiveDataEvent;
+
+// The most bytes one read of the reader takes.
+constexpr unsigned long ReadChunkSize = 256;
 
 class TComThread : public TThread {
     CL_CLASS(TComThread, TThread)
@@ -71,7 +73,9 @@ private:
     size_t lastPacketLength_ = 0;
     uint32_t lastPacketSequence_ = 0;
     void* portHandle_;
-    std::vector<uint8_t> readByte_;
+    // Target of each read. Its size is fixed rather than the buffer size's: every size, 0 or
+    // one too large to allocate, must still let the reader take each byte.
+    uint8_t readByte_[ReadChunkSize] = {};
     uint32_t bufSize_;
     _OVERLAPPED* readOverlapped_;
     TPacketReceivedEvent onPacketReceived_;

@@ -81,6 +81,15 @@ TEST(MenuToolbarButtonTest, GroupedButtonIsClickedAfterItsMenuCloses) {
     }
 }
 
+// A menu button of the given class with no handlers of its own.
+template <class Button> Button* QuietMenuButton(TForm* owner, TPopupMenu* menu) {
+    std::vector<AnsiString> unused;
+    auto* button = static_cast<Button*>(AddMenuButton<Button>(owner, menu, unused));
+    button->OnDropDown = nullptr;
+    button->OnClick = nullptr;
+    return button;
+}
+
 // The chosen command runs before the menu returns; one that frees the button (or its form)
 // leaves the button's memory alone: the button's own code stops where the menu closed.
 TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
@@ -103,34 +112,13 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
              button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Width() - 5, 5));
          }},
         {"menu button",
-         [](TForm* owner, TPopupMenu* menu) {
-             std::vector<AnsiString> unused;
-             auto* button = static_cast<TUiMenuButton*>(
-                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
-             button->OnDropDown = nullptr;
-             button->OnClick = nullptr;
-             return button;
-         },
+         QuietMenuButton<TUiMenuButton>,
          [](TControl* button) { button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 5)); }},
         {"menu button by F4",
-         [](TForm* owner, TPopupMenu* menu) {
-             std::vector<AnsiString> unused;
-             auto* button = static_cast<TUiMenuButton*>(
-                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
-             button->OnDropDown = nullptr;
-             button->OnClick = nullptr;
-             return button;
-         },
+         QuietMenuButton<TUiMenuButton>,
          [](TControl* button) { button->Perform(WM_KEYDOWN, VK_F4, 1); }},
         {"menu button by Space",
-         [](TForm* owner, TPopupMenu* menu) {
-             std::vector<AnsiString> unused;
-             auto* button = static_cast<TUiMenuButton*>(
-                 AddMenuButton<TUiMenuButton>(owner, menu, unused));
-             button->OnDropDown = nullptr;
-             button->OnClick = nullptr;
-             return button;
-         },
+         QuietMenuButton<TUiMenuButton>,
          [](TControl* button) {
              static_cast<TWinControl*>(button)->SetFocus();
              button->Perform(WM_KEYDOWN, VK_SPACE, 1);
@@ -138,11 +126,7 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
          }},
         {"speed button",
          [](TForm* owner, TPopupMenu* menu) {
-             std::vector<AnsiString> unused;
-             auto* button = static_cast<TUiMenuToolbarButton*>(
-                 AddMenuButton<TUiMenuToolbarButton>(owner, menu, unused));
-             button->OnDropDown = nullptr;
-             button->OnClick = nullptr;
+             auto* button = QuietMenuButton<TUiMenuToolbarButton>(owner, menu);
              button->SetGroupIndex(1);
              return button;
          },

@@ -68,6 +68,34 @@ protected:
     int clicks = 0;
 };
 
+TEST_F(CalendarTest, ANewCalendarHasTheDocumentedSettings) {
+    auto* c = new TUiCalendar(form);
+    EXPECT_EQ(c->ButtonColor(), clBtnFace);
+    EXPECT_EQ(c->ButtonFontColor(), clWindowText);
+    EXPECT_EQ(c->CaptionClearBtn(), "");
+    EXPECT_EQ(c->CaptionTodayBtn(), "");
+    EXPECT_EQ(c->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(c->MinDate(), 0);
+    EXPECT_EQ(c->MaxDate(), 0);
+    EXPECT_EQ(c->FirstDayOfWeek(), fdowLocale);
+    EXPECT_EQ(c->Elements(), (TUiCalendarElements{ceYear, ceMonth, ceArrows, ceDaysOfWeek,
+                                                  ceFillDays, ceTodayButton, ceClearButton}));
+    EXPECT_TRUE(c->ShowDays());
+    EXPECT_TRUE(c->ThemeAware());
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->FlatColorAdjustment(), 0);
+    EXPECT_EQ(c->BorderOuter(), fsLowered);
+    EXPECT_TRUE(c->TabStop());
+    EXPECT_TRUE(c->AutoSize());
+    EXPECT_TRUE(c->DoubleBuffered());
+    const TColor colours[] = {clWindowText, clBtnShadow, clWindowText, clBtnShadow,
+                              clHighlight,  clHighlightText, clMaroon};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(c->CalendarColors()->GetColor(i), colours[i]) << i;
+    EXPECT_EQ(c->CalendarColors()->GetColor(7), clNone);
+    EXPECT_FALSE(c->ControlStyle.count(csAcceptsControls));
+    EXPECT_TRUE(c->ControlStyle.count(csReflector));
+}
+
 TEST_F(CalendarTest, StartsOnTodayWithItsMonthInView) {
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1));
@@ -171,6 +199,18 @@ TEST_F(CalendarTest, ClickingADayPicksItAndBringsItsMonthIntoView) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A click focuses a calendar on a form, not one shown in a popup.
+TEST_F(CalendarTest, AClickFocusesTheCalendarUnlessItIsAPopup) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    for (const bool popup : {false, true}) {
+        calendar->IsPopup = popup;
+        Focus(other);
+        ClickAt(CellOf(EncodeDate(2010, 6, popup ? 22 : 23)));
+        EXPECT_EQ(calendar->Focused(), !popup) << popup;
+    }
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 22));
+}
+
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {
     calendar->SetMaxDate(EncodeDate(2010, 6, 20));
     changes = 0;
@@ -198,6 +238,10 @@ TEST_F(CalendarTest, ButtonAcceleratorsWorkWithoutTheButtonsShown) {
     EXPECT_TRUE(calendar->IsClear());
     EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 't', 0), 1);
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "no button's accelerator";
+    calendar->SetEnabled(false);
+    EXPECT_EQ(calendar->Perform(CM_DIALOGCHAR, 'c', 0), 0) << "a disabled calendar";
+    EXPECT_FALSE(calendar->IsClear());
 }
 
 TEST_F(CalendarTest, WithoutTheDaysTheCalendarCanBeMadeNarrower) {
@@ -238,6 +282,16 @@ TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
     EXPECT_TRUE(IsWindowVisible(spinner->Handle()));
     EXPECT_EQ(spinner->Value(), 2010);
     EXPECT_EQ(spinner->Max(), 2011);
+    EXPECT_TRUE(spinner->CheckRange());
+    // Over the year: from a space and a button left of the month's end, the year between two
+    // spaces and two buttons wide, one pixel taller than the header at each end.
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int space = canvas->TextWidth(" "), buttons = spinner->ButtonWidth();
+    const int left = Area(caMonth).Right - buttons - space;
+    EXPECT_EQ(spinner->BoundsRect(),
+              TRect(left, header.Top - 1,
+                    left + 2 * space + canvas->TextWidth("2010") + 2 * buttons, header.Bottom + 1));
     spinner->OnIncrement(spinner, 1);
     EXPECT_EQ(calendar->ViewDate(), EncodeDate(2011, 3, 1)) << "held at the maximum's month";
     Key(spinner, VK_ESCAPE);
@@ -270,12 +324,266 @@ TEST_F(CalendarTest, TheYearSpinnerTakesCAsAnOrdinaryKey) {
     EXPECT_EQ(panel->asked, (std::vector<WPARAM>{0x44}));
 }
 
+TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    Focus(calendar);
+    const TRect header = Area(caYear);
+    const TPoint year(header.Left + header.Width() * 3 / 4, (header.Top + header.Bottom) / 2);
+    ClickAt(year);
+    auto* spinner = dynamic_cast<TUiYearSpinner*>(calendar->Controls(0));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(spinner->Focused()) << "the spinner takes the keys";
+    Key(spinner, VK_TAB);
+
+    EXPECT_TRUE(IsWindowVisible(spinner->Handle())) << "Tab stays in the spinner";
+    EXPECT_TRUE(spinner->Focused());
+    Key(spinner, VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+    EXPECT_TRUE(calendar->Focused()) << "the calendar takes the focus back";
+    ClickAt(year);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    Focus(other);
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle())) << "losing the focus hides it";
+    EXPECT_TRUE(other->Focused()) << "and the focus stays where it went";
+}
+
+TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {
+    Focus(calendar);
+    Key(calendar, VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+    Press(CellOf(EncodeDate(2010, 6, 23)));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 23)) << "the press picks the day";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    Release(away);
+    EXPECT_EQ(clicks, 1) << "released over the header: no click";
+}
+
+// The natural size, from the font's digit and the button captions.
+TEST_F(CalendarTest, TheNaturalSizeFollowsTheElementsAndTheFont) {
+    calendar->Font()->SetSize(12);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int today = canvas->TextWidth("Today"), clear = canvas->TextWidth("Clear");
+    const int days = 6 * (ch + 2) + 1;
+    const struct {
+        TUiCalendarElements elements;
+        int width, height;
+    } cases[] = {
+        {{ceYear, ceMonth, ceArrows, ceDaysOfWeek, ceFillDays, ceTodayButton, ceClearButton},
+         std::max(7 * (2 * cw + 5), 34 + today + 5 + clear) + 4 * cw,
+         4 + ch + 5 + days + ch + 3 + ch + 17},
+        {{ceMonth, ceWeekNumbers}, 8 * (2 * cw + 5) + 4 * cw, 4 + ch + 5 + days},
+        {{ceTodayButton}, std::max(7 * (2 * cw + 5), 34 + today) + 4 * cw, 4 + days + ch + 17},
+        {{ceClearButton}, std::max(7 * (2 * cw + 5), 34 + clear) + 4 * cw, 4 + days + ch + 17},
+    };
+    for (const auto& c : cases) {
+        calendar->SetElements(c.elements);
+        EXPECT_EQ(calendar->Width(), c.width);
+        EXPECT_EQ(calendar->Height(), c.height);
+    }
+}
+
+// The areas, laid out from the font's digit, the button captions and the client rectangle
+// inside the lowered border.
+TEST_F(CalendarTest, TheAreasAreLaidOutFromTheFont) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays,
+                           ceTodayButton, ceClearButton});
+    calendar->SetAutoSize(false);
+    calendar->SetBounds(10, 10, 260, 230);
+    TCanvas* canvas = calendar->Canvas();
+    canvas->Font()->Assign(calendar->Font());
+    const int cw = canvas->TextWidth("0"), ch = canvas->TextHeight("0");
+    const int todayW = canvas->TextWidth("Today"), clearW = canvas->TextWidth("Clear");
+    auto centred = [](const TRect& in, int w, int h) {
+        const int l = in.Left + (in.Width() - w) / 2, t = in.Top + (in.Height() - h) / 2;
+        return TRect(l, t, l + w, t + h);
+    };
+    TRect r(2, 2, 258, 228);
+    const TRect year(r.Left, r.Top, r.Right, r.Top + ch + 5);
+    EXPECT_EQ(Area(caYear), year);
+    EXPECT_EQ(Area(caLeftArrow), TRect(year.Left, year.Top, year.Left + ch + 5, year.Bottom));
+    EXPECT_EQ(Area(caRightArrow), TRect(year.Right - ch - 5, year.Top, year.Right, year.Bottom));
+    r.Top = year.Bottom;
+    r.Left += 2 * cw - 1;
+    r.Right -= 2 * cw + 1;
+    TRect b(r.Left, r.Bottom - ch - 18, r.Right, r.Bottom);
+    TRect todayPart = b;
+    todayPart.Right = todayW + (b.Left + b.Right - todayW - clearW - 5) / 2;
+    b.Left = todayPart.Right + 5;
+    EXPECT_EQ(Area(caTodayButton), centred(todayPart, todayW + 17, ch + 7));
+    EXPECT_EQ(Area(caClearButton), centred(b, clearW + 17, ch + 7));
+    r.Bottom = b.Top + 1;
+    TRect weeks(r.Left, r.Top, r.Left + 2 * cw + 10, r.Bottom);
+    r.Left += 2 * cw + 10;
+    const int dayWidth = r.Width() / 7, dayHeight = (r.Height() - 7 + 5) / 7;
+    EXPECT_EQ(Area(caDaysOfWeek), TRect(r.Left, r.Top, r.Right, r.Top + dayHeight));
+    weeks.Top = r.Top + dayHeight;
+    EXPECT_EQ(Area(caWeekNumbers), weeks);
+    r.Top += dayHeight + 2;
+    EXPECT_EQ(Area(caDays), r);
+    // The first cell of the grid is DayWidth wide and DayHeight high, one pixel above caDays.
+    const TDateTime first = calendar->FirstGridDate();
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth - 1, r.Top - 2 + dayHeight), first);
+    EXPECT_EQ(calendar->HitTest(r.Left + dayWidth, r.Top - 1), first + 1);
+    EXPECT_EQ(calendar->HitTest(r.Left, r.Top - 1 + dayHeight), first + 7);
+}
+
+// Plain separators in the Lines colour: under the day names, beside the week numbers and above
+// the buttons.
+TEST_F(CalendarTest, SeparatorsAreDrawnInTheLinesColour) {
+    calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays,
+                           ceTodayButton, ceClearButton});
+    calendar->CalendarColors()->SetColor(3, clRed);
+    Pump();
+    const WindowShot shot(calendar);
+    const TRect names = Area(caDaysOfWeek), weeks = Area(caWeekNumbers), days = Area(caDays);
+    const int underNames = names.Top + names.Height() - 1;
+    EXPECT_EQ(shot.At(weeks.Right - 5, underNames), clRed) << "from the week column's line";
+    EXPECT_EQ(shot.At(names.Right - 1, underNames), clRed);
+    EXPECT_EQ(shot.At(weeks.Right - 5, (days.Top + days.Bottom) / 2), clRed) << "beside the weeks";
+    EXPECT_EQ(shot.At((days.Left + days.Right) / 2, days.Bottom - 1), clRed) << "above the buttons";
+}
+
+// The ink of a text drawn right-aligned on one line in a cell of the given size.
+int InkOf(TFont* font, const AnsiString& text, int width, int height) {
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, width, height));
+    canvas->Font()->Assign(font);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    RECT r = {0, 0, width, height};
+    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ink += canvas->Pixels(x, y) == ColorToRGB(clBlack);
+    return ink;
+}
+
+// A day-name cell narrower than the widest short day name shows two letters of the name.
+TEST_F(CalendarTest, NarrowDayNameCellsShowTwoLetters) {
+    calendar->CalendarColors()->SetColor(2, clBlack);
+    calendar->SetFirstDayOfWeek(fdowMonday);
+    for (const bool wide : {false, true}) {
+        calendar->SetAutoSize(false);
+        calendar->SetBounds(10, 10, wide ? 420 : 147, 200);
+        Pump();
+        const TRect row = Area(caDaysOfWeek);
+        const int dayWidth = row.Width() / 7;
+        TUiCalendarAreas areas;
+        calendar->CalcAreas(areas);
+        const int dayHeight = areas[caDaysOfWeek].Height();
+        const WindowShot shot(calendar);
+        int ink = 0;
+        for (int y = row.Top - 1; y < row.Top - 1 + dayHeight; ++y)
+            for (int x = row.Left; x < row.Left + dayWidth - 2; ++x)
+                ink += shot.At(x, y) == ColorToRGB(clBlack);
+        TFont font;
+        font.Assign(calendar->Font());
+        font.SetSize(calendar->Font()->Size() - 1);
+        const AnsiString monday = ShortDayNames[2];
+        const int two = InkOf(&font, monday.SubString(1, 2), dayWidth - 2, dayHeight);
+        const int whole = InkOf(&font, monday, dayWidth - 2, dayHeight);
+        ASSERT_NE(two, whole);
+        EXPECT_EQ(ink, wide ? whole : two) << (wide ? "wide" : "narrow");
+    }
+}
+
+// The day format colours a cell widened by two pixels; today's day is framed.
+TEST_F(CalendarTest, DayFormatsAndTodaysFrameAreDrawn) {
+    calendar->SetDateProperty(EncodeDate(2010, 6, 23));
+    calendar->OnGetDayFormat = [](TObject*, TDateTime, uint16_t, uint16_t, uint16_t day,
+                                  TColor& back, TColor&, TFontStyles&) {
+        if (day == 9) back = clYellow;
+    };
+    auto topLeft = [&](TDateTime date) {
+        TPoint p = CellOf(date);
+        while (calendar->HitTest(p.X - 1, p.Y) == date) --p.X;
+        while (calendar->HitTest(p.X, p.Y - 1) == date) --p.Y;
+        return p;
+    };
+    Pump();
+    const WindowShot shot(calendar);
+    const TPoint origin = calendar->ClientOrigin();
+    RECT window;
+    GetWindowRect(calendar->Handle(), &window);
+    const int dx = origin.X - window.left, dy = origin.Y - window.top;
+    const TPoint ninth = topLeft(EncodeDate(2010, 6, 9));
+    EXPECT_EQ(shot.At(dx + ninth.X + 1, dy + ninth.Y + 1), clYellow);
+    const TPoint tenth = topLeft(EncodeDate(2010, 6, 10));
+    EXPECT_EQ(shot.At(dx + tenth.X - 1, dy + tenth.Y + 1), clYellow) << "two pixels wider";
+    EXPECT_EQ(shot.At(dx + tenth.X + 1, dy + tenth.Y + 1), ColorToRGB(clWindow));
+    const TPoint fifteenth = topLeft(EncodeDate(2010, 6, 15));
+    EXPECT_EQ(shot.At(dx + fifteenth.X, dy + fifteenth.Y + 3), ColorToRGB(clMaroon));
+    EXPECT_EQ(shot.At(dx + fifteenth.X + 3, dy + fifteenth.Y), ColorToRGB(clMaroon));
+}
+
+// The month menu holds the twelve long month names, tagged 1 to 12; a choice moves the view to
+// that month of the year in view.
+TEST_F(CalendarTest, TheMonthMenuMovesTheViewToTheChosenMonth) {
+    TPopupMenu* menu = nullptr;
+    for (int i = 0; i < calendar->ComponentCount() && !menu; ++i)
+        menu = dynamic_cast<TPopupMenu*>(calendar->Components(i));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 12);
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Caption(), LongMonthNames[month]);
+        EXPECT_EQ(menu->Items()->Items(month - 1)->Tag(), month);
+    }
+    std::vector<TDateTime> views;
+    calendar->OnViewDateChange = [&](TObject*, TDateTime view) { views.push_back(view); };
+    menu->Items()->Items(8)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 9, 1));
+    menu->Items()->Items(0)->Click();
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 1, 1));
+    EXPECT_EQ(views, (std::vector<TDateTime>{EncodeDate(2010, 9, 1), EncodeDate(2010, 1, 1)}));
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15)) << "the date stays";
+}
+
+// A button shows pressed only while it is pressed and the mouse is over it.
+TEST_F(CalendarTest, AButtonLooksPressedOnlyWhileTheMouseIsOnIt) {
+    const TRect today = Area(caTodayButton);
+    auto topLeft = [&] {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
+    };
+    const TColor raised = topLeft();
+    Press(Middle(today));
+    EXPECT_NE(topLeft(), raised) << "pressed";
+    const TPoint away = Middle(Area(caYear));
+    POINT screen = {away.X, away.Y};
+    ClientToScreen(calendar->Handle(), &screen);
+    calendar->Perform(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(topLeft(), raised) << "the mouse went off the button";
+    Release(away);
+    EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+}
+
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {
     calendar->SetFirstDayOfWeek(fdowSunday);
     calendar->SetDateProperty(EncodeDate(2010, 8, 10));  // August 2010 begins on a Sunday
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 25));
     calendar->SetFirstDayOfWeek(fdowMonday);
     EXPECT_EQ(calendar->FirstGridDate(), EncodeDate(2010, 7, 26));
+    auto* windowless = new TUiCalendar(form);
+    windowless->SetFirstDayOfWeek(fdowSunday);
+    windowless->SetDateProperty(EncodeDate(2010, 8, 10));
+    EXPECT_FALSE(windowless->HandleAllocated());
+    EXPECT_EQ(windowless->FirstGridDate(), EncodeDate(2010, 7, 25)) << "a chosen day needs no window";
 }
 
 TEST_F(CalendarTest, BoldDaysAndWeekNumbersComeFromTheEvents) {

@@ -1,11 +1,15 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
 // Set button and its looks.
 #include "UiTimePicker.h"
+#include "UiThemeSrv.h"
+#include "UiUtils.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -185,10 +189,55 @@ TEST_F(TimePickerTest, SecondsAreDroppedAndChangesNoticed) {
     EXPECT_EQ(changes, 2) << "the time held: no change";
 }
 
-TEST_F(TimePickerTest, TheSetAcceleratorWorksWithoutTheButtonShown) {
+TEST_F(TimePickerTest, AcceleratorsChooseTheHalfOfTheDayAndSet) {
+    picker->SetCaptionAM("&Morning");
+    picker->SetCaptionPM("&Afternoon");
     picker->SetCaptionSet("&Set");
+    picker->SetTime(EncodeTime(9, 30, 0, 0));
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'a', 0), 1);
+    ExpectTime(21, 30, "the PM caption's key");
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'm', 0), 1);
+    ExpectTime(9, 30, "the AM caption's key");
     EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 's', 0), 1);
-    EXPECT_EQ(setClicks, 1);
+    EXPECT_EQ(setClicks, 1) << "the Set button need not be shown";
+    EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+}
+
+BOOL CALLBACK FindShownText(HWND window, LPARAM data) {
+    auto* wanted = reinterpret_cast<std::pair<AnsiString, HWND>*>(data);
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (IsWindowVisible(window) && wanted->first == text) wanted->second = window;
+    return TRUE;
+}
+
+// A shown top-level window of this thread with the text; null when there is none.
+HWND ShownWindowWithText(const AnsiString& text) {
+    std::pair<AnsiString, HWND> wanted(text, nullptr);
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownText, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+}
+
+TEST_F(TimePickerTest, TheHowToUseHintShowsBelowTheControlWhileOverTheFace) {
+    picker->SetShowHowToUseHint(true);
+    const AnsiString text =
+        "Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to 5 minutes";
+    EXPECT_EQ(picker->HowToUseText(), text);
+    Send(WM_MOUSEMOVE, 0, AtClock(45));
+    HWND hint = ShownWindowWithText(text);
+    ASSERT_NE(nullptr, hint);
+    RECT shown;
+    GetWindowRect(hint, &shown);
+    const TPoint corner = picker->ClientToScreen(TPoint(0, picker->Height()));
+    EXPECT_EQ(corner.X, shown.left);
+    EXPECT_EQ(corner.Y, shown.top);
+    Send(WM_MOUSEMOVE, 0, Middle(picker->AMRect()));
+    EXPECT_EQ(nullptr, ShownWindowWithText(text)) << "off the face the hint goes";
+    picker->SetHowToUseMsg("Use the hands");
+    Send(WM_MOUSEMOVE, 0, AtClock(45));
+    EXPECT_NE(nullptr, ShownWindowWithText("Use the hands"));
+    picker->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(nullptr, ShownWindowWithText("Use the hands")) << "leaving the control";
 }
 
 TEST_F(TimePickerTest, PropertiesSurviveAStreamRoundTrip) {
@@ -209,6 +258,42 @@ TEST_F(TimePickerTest, PropertiesSurviveAStreamRoundTrip) {
     EXPECT_EQ(copy->CaptionSet(), "&OK");
 }
 
+SIZE TextSize(TFont* font, const char* text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+// The picker takes its natural size from the font and the Set caption, and lays out AM, PM and
+// the clock face in it.
+TEST_F(TimePickerTest, SizeAndLayoutFollowTheFont) {
+    const SIZE zero = TextSize(picker->Font(), "0");
+    EXPECT_EQ(14 * zero.cy + 8, picker->Height());
+    EXPECT_EQ(std::max(13 * (zero.cx + 6), 24 * zero.cx), picker->Width());
+    picker->SetCaptionSet("Take this time now");
+    EXPECT_EQ(std::max(13 * (zero.cx + 6), (2 * 18 + 16) * zero.cx), picker->Width());
+    const int fh = GetMinFontHeight(picker->Font());
+    const TRect am = picker->AMRect();
+    EXPECT_EQ(TRect(5, picker->Height() - fh - 9, 5 + TextSize(picker->Font(), "AM").cx + 14,
+                    picker->Height() - 5),
+              am);
+    const TRect pm = picker->PMRect();
+    EXPECT_EQ(am.Right + 5, pm.Left);
+    EXPECT_EQ(TextSize(picker->Font(), "PM").cx + 14, pm.Width());
+    EXPECT_EQ(TRect(pm.Right + (picker->Width() - 5 - pm.Right) / 3, am.Top,
+                    picker->Width() - 5, am.Bottom),
+              picker->SetRect());
+    const int space = am.Top - (fh + 4) - 10;
+    const int radius = std::min((picker->Width() - 10) / 2, space / 2);
+    const TPoint centre((picker->Width() - 10) / 2 + 5, fh + 4 + 3 + space / 2);
+    EXPECT_EQ(TRect(centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius),
+              picker->FaceRect());
+}
+
 TEST_F(TimePickerTest, Looks) {
     picker->SetTime(EncodeTime(3, 0, 0, 0));
     picker->SetShowSetButton(true);
@@ -220,6 +305,30 @@ TEST_F(TimePickerTest, Looks) {
     EXPECT_EQ(shot.At(hourHand.X - face.Width() / 10, hourHand.Y), ColorToRGB(clWindowText));
     const TPoint empty = AtClock(225);
     EXPECT_EQ(shot.At(empty.X, empty.Y), ColorToRGB(clBtnFace)) << "the face";
+}
+
+// The time caption: a band in ButtonColor at the top with the time in ButtonFontColor; without
+// ShowTime the face moves up into its place.
+TEST_F(TimePickerTest, TheTimeCaptionIsABandInTheButtonColours) {
+    ASSERT_FALSE(ThemeServices()->GetThemesEnabled());
+    picker->SetTime(EncodeTime(10, 0, 0, 0));
+    picker->SetButtonColor(clYellow);
+    picker->SetButtonFontColor(clRed);
+    const int bandBottom = GetMinFontHeight(picker->Font()) + 4;
+    auto count = [&](const WindowShot& shot, TColor color) {
+        int n = 0;
+        for (int y = 0; y < bandBottom; ++y)
+            for (int x = 0; x < picker->Width(); ++x) n += shot.At(x, y) == color;
+        return n;
+    };
+    const WindowShot shown(picker);
+    EXPECT_GT(count(shown, clYellow), picker->Width() * bandBottom / 3);
+    EXPECT_GT(count(shown, clRed), 5) << "the time's text";
+    const int faceTop = picker->FaceRect().Top;
+    picker->SetShowTime(false);
+    const WindowShot hidden(picker);
+    EXPECT_EQ(0, count(hidden, clYellow));
+    EXPECT_LT(picker->FaceRect().Top, faceTop);
 }
 
 }  // namespace

@@ -12,6 +12,33 @@ protected:
     TUiEdit* AddEdit(int top = 10) { return Add<TUiEdit>(10, top, 120, 21); }
 };
 
+// The edit's settings as a new one has them.
+TEST_F(EditTest, ANewEditHasTheDocumentedSettings) {
+    auto* c = AddEdit();
+    EXPECT_EQ(c->Alignment(), taLeftJustify);
+    EXPECT_FALSE(c->TabOnEnter());
+    EXPECT_TRUE(c->BeepOnInvalidKey());
+    EXPECT_EQ(c->ReadOnlyColor(), clInfoBk);
+    EXPECT_FALSE(c->ReadOnlyColorOnFocus());
+    EXPECT_FALSE(c->DropButtonVisible());
+    EXPECT_FALSE(c->FlatButtons());
+    EXPECT_EQ(c->FlatButtonColor(), clBtnFace);
+    EXPECT_FALSE(c->GetReadOnly());
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(EditTest, ColourFollowsEnabledFocusAndReadOnly) {
     auto* edit = AddEdit();
     auto* other = AddEdit(50);
@@ -77,6 +104,31 @@ TEST_F(EditTest, FrameIsPaintedInTheNormalAndTheHotStyle) {
         EXPECT_EQ(shot.At(1, 10), clBlue) << "two pixels wide";
         EXPECT_EQ(shot.At(118, 10), clBlue);
     }
+}
+
+TEST_F(EditTest, TheMouseOverTheEditMakesItsFrameHot) {
+    auto* edit = AddEdit();
+    auto* other = AddEdit(50);
+    edit->SetFramingPreference(fpCustomFraming);
+    edit->SetFrameColor(clRed);
+    edit->SetFrameHotColor(clBlue);
+    edit->SetFrameHotTrack(true);
+    int enters = 0, leaves = 0;
+    edit->OnMouseEnter = [&](TObject*) { ++enters; };
+    edit->OnMouseLeave = [&](TObject*) { ++leaves; };
+    Focus(other);
+    edit->Perform(CM_MOUSEENTER, 0, 0);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(0, 10), clBlue);
+    }
+    edit->Perform(CM_MOUSELEAVE, 0, 0);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(0, 10), clRed);
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(leaves, 1);
 }
 
 TEST_F(EditTest, FrameSidesLeaveTheOtherSidesInTheControlColour) {
@@ -167,7 +219,10 @@ TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
         EXPECT_EQ(shot.At(textX, 10), ColorToRGB(clYellow)) << "the text area";
 
         int drops = 0;
-        edit->OnDropDown = [&](TObject*) { ++drops; };
+        edit->OnDropDown = [&](TObject*) {
+            ++drops;
+            EXPECT_TRUE(edit->Focused()) << "focused before it drops down";
+        };
         edit->OnCloseUp = [&](TObject*) { ReleaseCapture(); };
         // The button lies in the non-client area: the hit test decides where a click lands.
         for (const int x : {textX, buttonX}) {
@@ -185,6 +240,132 @@ TEST_F(EditTest, DropButtonTakesItsSideOfTheWindowAndAClickThere) {
         EXPECT_TRUE(edit->Focused());
         edit->Free();
         other->Free();
+    }
+}
+
+// A flat drop button takes the state colour until the edit is hot; hot, it shows the flat
+// button colour, with a one-pixel bevel when that is the button face.
+TEST_F(EditTest, AFlatDropButtonShowsTheStateColourUntilHot) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    auto* other = AddEdit(50);
+    edit->SetColor(clYellow);
+    edit->SetDropButtonVisible(true);
+    edit->SetFlatButtons(true);
+    const int left = 120 - 2 - button;  // the button column inside the two-pixel border
+    const int faceX = left + 3, faceY = 4;
+    Focus(other);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(left, 2), ColorToRGB(clYellow)) << "not hot: the state colour";
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clYellow));
+    }
+    edit->SetFocusColor(clAqua);
+    Focus(edit);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(left, 2), ColorToRGB(clBtnHighlight)) << "hot: the raised bevel";
+        EXPECT_EQ(shot.At(117, edit->Height() - 3), ColorToRGB(clBtnShadow));
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clBtnFace)) << "the flat button colour";
+    }
+    edit->SetFlatButtonColor(clLime);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clLime));
+    }
+    Focus(other);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clYellow)) << "not hot again";
+    }
+    edit->SetFlatButtons(false);
+    {
+        WindowShot shot(edit);
+        EXPECT_EQ(shot.At(faceX, faceY), ColorToRGB(clBtnFace)) << "a raised scroll button";
+    }
+}
+
+// A right click on the drop button is no click on the text: no context menu, no drop-down.
+TEST_F(EditTest, ARightClickOnTheDropButtonOpensNoMenu) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    edit->SetDropButtonVisible(true);
+    int menus = 0, drops = 0;
+    edit->OnContextPopup = [&](TObject*, TPoint, bool& handled) {
+        ++menus;
+        handled = true;
+    };
+    edit->OnDropDown = [&](TObject*) { ++drops; };
+    RECT window;
+    GetWindowRect(edit->Handle(), &window);
+    for (const int x : {10, 120 - 2 - button / 2}) {
+        const POINT screen{window.left + x, window.top + 10};
+        SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        POINT client = screen;
+        ScreenToClient(edit->Handle(), &client);
+        PostMessageA(edit->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+        PostMessageA(edit->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+        Pump();
+    }
+    EXPECT_EQ(menus, 1) << "only the click on the text asks for the menu";
+    EXPECT_EQ(drops, 0);
+}
+
+// Over the drop button the mouse shows the arrow, over the text the text cursor.
+TEST_F(EditTest, TheDropButtonShowsTheArrowCursor) {
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    auto* edit = AddEdit();
+    edit->SetDropButtonVisible(true);
+    RECT window;
+    GetWindowRect(edit->Handle(), &window);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const HCURSOR beam = LoadCursor(nullptr, IDC_IBEAM);
+    for (const int x : {10, 120 - 2 - button / 2}) {
+        const POINT screen{window.left + x, window.top + 10};
+        const LRESULT hit =
+            SendMessageA(edit->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        SetCursor(nullptr);
+        SendMessageA(edit->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(edit->Handle()),
+                     MAKELPARAM(hit, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), x == 10 ? beam : arrow) << x;
+    }
+}
+
+TEST_F(EditTest, OlderFormsFlatFrameSettingsAreReadAndNeverWritten) {
+    const struct {
+        bool flat;
+        TFrameStyle style, hotStyle;
+    } cases[] = {{true, fsStatus, fsLowered}, {false, fsFlat, fsBump}};
+    for (const auto& c : cases) {
+        auto* edit = AddEdit();
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.WritePropName("FrameFocusStyle");
+            writer.WriteIdent("fsBump");
+            writer.WritePropName("FrameFlatStyle");
+            writer.WriteIdent("fsWhatever");
+            writer.WritePropName("FrameFlat");
+            writer.WriteBoolean(c.flat);
+            writer.WriteInteger(4711);
+        }
+        stream.SetPosition(0);
+        TReader reader(&stream);
+        for (int i = 0; i < 3; ++i) reader.ReadProperty(edit);
+        EXPECT_EQ(reader.ReadInteger(), 4711);
+        EXPECT_EQ(edit->FrameHotTrack(), c.flat);
+        EXPECT_EQ(edit->FrameStyle(), c.style);
+        EXPECT_EQ(edit->FrameHotStyle(), c.hotStyle);
+        TMemoryStream out;
+        {
+            TWriter writer(&out);
+            writer.WriteProperties(edit);
+        }
+        const AnsiString written(static_cast<const char*>(out.Memory()),
+                                 static_cast<int>(out.Size()));
+        EXPECT_EQ(written.Pos("FrameFlat"), 0);
+        EXPECT_EQ(written.Pos("FrameFocusStyle"), 0);
+        edit->Free();
     }
 }
 
@@ -209,6 +390,20 @@ TEST_F(EditTest, TheDropButtonIsRepaintedWhenTheEditIsEnabledOrDisabled) {
         edit->SetEnabled(enabled);
         EXPECT_GT(edit->ncPaints, 0) << "the button is painted anew at once, " << enabled;
     }
+}
+
+TEST_F(EditTest, ReadOnlySetToItsOwnValueChangesNothing) {
+    auto* edit = Add<TNCPaintCountingEdit>(10, 10, 120, 21);
+    edit->SetDropButtonVisible(true);
+    Pump();
+    edit->ncPaints = 0;
+    edit->SetReadOnly(false);
+    EXPECT_EQ(edit->ncPaints, 0) << "unchanged: no change handling";
+    edit->SetReadOnly(true);
+    EXPECT_GT(edit->ncPaints, 0) << "a change repaints the button";
+    edit->ncPaints = 0;
+    edit->SetReadOnly(true);
+    EXPECT_EQ(edit->ncPaints, 0);
 }
 
 TEST_F(EditTest, ReadOnlyEditRefusesTypingAndShowsItsColour) {

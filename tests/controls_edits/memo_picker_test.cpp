@@ -351,8 +351,14 @@ TEST_F(PickerTest, AParentsNewColourRepaintsTheFrame) {
     EXPECT_EQ(picker->Color(), clYellow);
 }
 
-TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
-    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+// A framed yellow picker with a flat drop button, and where that button lies in its window.
+struct FlatDropButton {
+    int dx, dy;      // the client area's offset in the window
+    int left;        // the button's left edge, client coordinates
+    int arrowX, arrowY;
+};
+
+FlatDropButton MakeFlatDropButton(TUiDateTimePicker* picker) {
     picker->SetFramingPreference(fpCustomFraming);
     picker->SetFrameVisible(true);
     picker->SetFlatButtons(true);
@@ -361,9 +367,14 @@ TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
     const TPoint client = picker->ClientToScreen({0, 0});
     RECT window;
     GetWindowRect(picker->Handle(), &window);
-    const int dx = client.X - window.left, dy = client.Y - window.top;
     const int left = picker->Width() - scroll - 4;
-    const int arrowX = left + scroll / 2 - 1, arrowY = picker->Height() / 2;
+    return {client.X - window.left, client.Y - window.top, left, left + scroll / 2 - 1,
+            picker->Height() / 2};
+}
+
+TEST_F(PickerTest, FlatDropButtonIsPaintedOnlyInDropDownMode) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    const auto [dx, dy, left, arrowX, arrowY] = MakeFlatDropButton(picker);
     WindowShot shot(picker);
     EXPECT_EQ(shot.At(dx + left + 1, dy + 2), clYellow) << "the button face in the control colour";
     EXPECT_EQ(shot.At(dx + arrowX, dy + arrowY - 2), clBlack) << "the arrow";
@@ -377,17 +388,8 @@ TEST_F(PickerTest, HotFlatDropButtonTakesTheFlatButtonColour) {
     if (VisualStylesEnabled()) GTEST_SKIP() << "a themed tool-bar button is drawn instead";
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
     auto* other = Add<TUiMemo>(10, 60, 150, 40);
-    picker->SetFramingPreference(fpCustomFraming);
-    picker->SetFrameVisible(true);
-    picker->SetFlatButtons(true);
-    picker->SetColor(clYellow);
-    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-    const TPoint client = picker->ClientToScreen({0, 0});
-    RECT window;
-    GetWindowRect(picker->Handle(), &window);
-    const int dx = client.X - window.left, dy = client.Y - window.top;
-    const int left = picker->Width() - scroll - 4;
-    const int coldX = left + scroll / 2 - 1, hotX = coldX + 1, arrowY = picker->Height() / 2;
+    const auto [dx, dy, left, coldX, arrowY] = MakeFlatDropButton(picker);
+    const int hotX = coldX + 1;
     // Inside the hot arrow, on the outline of the cold one (the outline takes the pen colour).
     const int hotEdge = hotX + 3, widest = arrowY - 4;
     Focus(other);

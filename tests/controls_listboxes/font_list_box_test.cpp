@@ -106,11 +106,13 @@ TEST_F(FontListTest, FontNameAndSelectedFont) {
     EXPECT_STREQ(other.Name().c_str(), list->GetFontName().c_str());
 }
 
-TEST_F(FontListTest, RecentFontsStayOnTopBoundedAndAcrossRecreation) {
+// Every family chosen stays among the recent fonts: their number has no limit.
+TEST_F(FontListTest, RecentFontsStayOnTopUnboundedAndAcrossRecreation) {
     auto* list = MakeFontList();
     list->SetMaintainMRUFonts(true);
     const int families = list->Items()->Count();
-    ASSERT_GT(families, MaxMRUFonts + 3);
+    const int chosen = 12;
+    ASSERT_GT(families, chosen + 7);
     list->SetItemIndex(0);
     list->AddFontToMRUList();  // row 0: nothing to do
     EXPECT_EQ(-1, list->MRUCount());
@@ -125,18 +127,19 @@ TEST_F(FontListTest, RecentFontsStayOnTopBoundedAndAcrossRecreation) {
     list->AddFontToMRUList();
     EXPECT_EQ(families + 1, list->Items()->Count());
     EXPECT_EQ(0, list->MRUCount());
-    for (int i = 0; i < MaxMRUFonts + 3; ++i) {
-        list->SetItemIndex(list->MRUCount() + 2 + i);
+    for (int i = 0; i < chosen; ++i) {
+        list->SetItemIndex(list->MRUCount() + 1 + 6 + i);  // families after the first chosen
         list->AddFontToMRUList();
     }
-    EXPECT_EQ(MaxMRUFonts - 1, list->MRUCount());
-    EXPECT_EQ(families + MaxMRUFonts, list->Items()->Count());
+    EXPECT_EQ(chosen, list->MRUCount());
+    EXPECT_EQ(families + chosen + 1, list->Items()->Count());
+    EXPECT_STREQ(first.c_str(), list->Items()->Get(chosen).c_str()) << "the oldest stays";
     const std::multiset<std::string> before = Rows(list);
     const AnsiString top = list->Items()->Get(0);
     list->SetShowSymbolFonts(false);
     list->SetShowSymbolFonts(true);
     list->HandleNeeded();
-    EXPECT_EQ(MaxMRUFonts - 1, list->MRUCount());
+    EXPECT_EQ(chosen, list->MRUCount());
     EXPECT_STREQ(top.c_str(), list->Items()->Get(0).c_str());
     EXPECT_EQ(before, Rows(list));
 }
@@ -176,6 +179,51 @@ TEST_F(FontListTest, PreviewShowsWhileThePressLasts) {
     EXPECT_FALSE(panel->PanelVisible());
     edit->Free();
     EXPECT_EQ(nullptr, list->PreviewEdit());
+}
+
+// What the preview shows: the preview text centred ("AaBbYyZz" when empty, "AaBbYy" when it is
+// too wide for the panel), or the preview edit's selection left-aligned. The control hides the
+// panel when asked to.
+TEST_F(FontListTest, PreviewTextAndTheRequestToHide) {
+    auto* list = MakeFontList();
+    list->SetShowStyle(ssFontPreview);
+    TUiPreviewFontPanel* panel = list->PreviewPanel();
+    const TPoint p = RowCentre(list, 1);
+    auto press = [&] {
+        PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+        Pump();
+    };
+    auto release = [&] {
+        PostMessageA(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
+        Pump();
+    };
+    const struct {
+        const char* previewText;
+        const char* shown;
+    } cases[] = {{"", "AaBbYyZz"},
+                 {"Radon", "Radon"},
+                 {"A preview text far wider than the panel", "AaBbYy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.previewText);
+        list->SetPreviewText(c.previewText);
+        press();
+        EXPECT_STREQ(c.shown, panel->Caption().c_str());
+        EXPECT_EQ(taCenter, panel->Alignment());
+        release();
+    }
+    auto* edit = Add<TEdit>(10, 200, 120, 21);
+    edit->SetText("Hello world");
+    edit->SetSelStart(6);
+    edit->SetSelLength(3);
+    list->SetPreviewEdit(edit);
+    press();
+    EXPECT_STREQ("wor", panel->Caption().c_str());
+    EXPECT_EQ(taLeftJustify, panel->Alignment());
+    ASSERT_TRUE(panel->PanelVisible());
+    list->Perform(CM_HIDEPREVIEWPANEL, 0, 0);
+    EXPECT_FALSE(panel->PanelVisible());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+    release();
 }
 
 }  // namespace

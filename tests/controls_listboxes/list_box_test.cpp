@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UiColors.h"
 #include "UiCommon.h"
 #include "UiUtils.h"
 #include "list_fixture.h"
@@ -81,6 +82,25 @@ TEST_F(ListBoxTest, SpaceIsNotSearchedInPlainMultiSelect) {
     Type(list, " ");
     EXPECT_EQ(1, matches);
     EXPECT_TRUE(list->Selected(1));
+}
+
+TEST_F(ListBoxTest, EnterMovesOnWithTabOnEnterAndTypingWithoutSearchFindsNothing) {
+    auto* list = MakeList({"Car", "Cat", "Dog"});
+    auto* next = Add<TUiListBox>(170, 10, 100, 100);
+    list->SetTabOnEnter(true);
+    Focus(list);
+    Type(list, "\r");
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
+    list->SetIncrementalSearch(false);
+    Focus(list);
+    Type(list, "ca");
+    EXPECT_EQ(0, matches);
+    EXPECT_STREQ("", list->SearchText().c_str());
+    list->SetIncrementalSearch(true);
+    Type(list, "ca");
+    EXPECT_EQ(2, matches);
+    ClickRow(list, 2);
+    EXPECT_STREQ("", list->SearchText().c_str()) << "a press starts the search afresh";
 }
 
 TEST_F(ListBoxTest, ClickFiresForMouseAndKeysNotForProgram) {
@@ -200,6 +220,72 @@ TEST_F(ListBoxTest, GroupRowsAreDrawnAsHeaders) {
     EXPECT_GT(textPixels, 10);
 }
 
+// Selected rows, a group row and an item, are filled with the highlight and their text is drawn
+// in the highlight text colour; an unselected group row's caption takes the group font's colour.
+TEST_F(ListBoxTest, RowsAreDrawnInTheirStatesColours) {
+    auto* list = MakeList({"//Fruits", "Apple pie and more"});
+    list->SetUseGradients(false);
+    list->SetGroupColor(clRed);
+    list->GroupFont()->SetColor(clLime);
+    list->SetShowGroups(true);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    struct Count {
+        int paper = 0, text = 0, other = 0;
+    };
+    auto count = [&](const WindowShot& shot, int row, TColor paper, TColor text) {
+        const TRect r = list->ItemRect(row);
+        Count c;
+        for (int y = frame + r.Top + 1; y < frame + r.Bottom - 1; ++y)
+            for (int x = frame + 1; x < frame + r.Right - 1; ++x) {
+                const TColor at = shot.At(x, y);
+                if (at == ColorToRGB(paper))
+                    ++c.paper;
+                else if (at == ColorToRGB(text))
+                    ++c.text;
+                else
+                    ++c.other;
+            }
+        return c;
+    };
+    list->SetItemIndex(-1);
+    const Count group = count(WindowShot(list), 0, clRed, clLime);
+    EXPECT_GT(group.text, 5) << "the caption in the group font's colour";
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        list->SetItemIndex(row);
+        const Count c = count(WindowShot(list), row, clHighlight, clHighlightText);
+        EXPECT_GT(c.text, 5) << "the text in the highlight text colour";
+        EXPECT_GT(c.paper, 10 * c.other) << "the rest in the highlight";
+    }
+}
+
+// With gradients a group row fades from the group colour on its left to the list's colour on its
+// right; right to left the other way round.
+TEST_F(ListBoxTest, GroupRowsFadeFromTheGroupColourToTheListsColour) {
+    ASSERT_TRUE(FullColorSupported);
+    auto* list = MakeList({"//"});
+    list->SetGroupColor(clRed);
+    list->SetShowGroups(true);
+    list->SetItemIndex(-1);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    const TRect row = list->ItemRect(0);
+    const int y = frame + (row.Top + row.Bottom) / 2;
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft);
+        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+        WindowShot shot(list);
+        const TColor left = shot.At(frame + row.Left + 1, y);
+        const TColor right = shot.At(frame + row.Right - 2, y);
+        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
+        EXPECT_GT(GetRValue(red), 0xE0);
+        EXPECT_LT(GetGValue(red), 0x30);
+        EXPECT_GT(GetGValue(white), 0xE0);
+        EXPECT_GT(GetBValue(white), 0xE0);
+    }
+}
+
 TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {
     auto* list = MakeList({"short", "a text\tmuch wider than the list"});
     list->SetWidth(60);
@@ -214,8 +300,11 @@ TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {
     ASSERT_NE(nullptr, hint);
     RECT shown;
     GetWindowRect(hint, &shown);
-    const TPoint row = list->ClientToScreen(TPoint(0, list->ItemRect(1).Top));
+    const TRect item = list->ItemRect(1);
+    const TPoint row = list->ClientToScreen(TPoint(0, item.Top));
     EXPECT_EQ(row.X - 1, shown.left);
+    const int height = shown.bottom - shown.top;
+    EXPECT_EQ(row.Y + (item.Height() - height) / 2 - 2, shown.top) << "centred on the row, 2 up";
     moveOver(0);
     EXPECT_EQ(nullptr, ShownWindowWithText(expanded));
     list->SetShowItemHints(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UiColors.h"
 #include "UiTabbedListBox.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
@@ -170,6 +171,45 @@ TEST_F(TabbedListTest, OwnerDrawnCellsStartAtTheirStops) {
     }
 }
 
+// A group row fades from the group colour on the left to the list's colour on the right (the
+// other way round right to left); selected, it takes the highlight and its caption the highlight
+// text colour.
+TEST_F(TabbedListTest, GroupRowsFadeAndTakeTheHighlightWhenSelected) {
+    ASSERT_TRUE(FullColorSupported);
+    auto* list = MakeTabbed({"//Group\tcell"});
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetShowGroups(true);
+    list->SetGroupColor(clRed);
+    list->SetItemIndex(-1);
+    Focus(form);
+    const int frame = FrameWidth(list);
+    const TRect row = list->ItemRect(0);
+    const int y = frame + row.Top + 1;
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft);
+        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+        WindowShot shot(list);
+        const TColor left = shot.At(frame + row.Left + 1, y);
+        const TColor right = shot.At(frame + row.Right - 2, y);
+        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
+        EXPECT_GT(GetRValue(red), 0xE0);
+        EXPECT_LT(GetGValue(red), 0x30);
+        EXPECT_GT(GetGValue(white), 0xE0);
+        EXPECT_GT(GetBValue(white), 0xE0);
+    }
+    list->SetBiDiMode(bdLeftToRight);
+    list->SetItemIndex(0);
+    WindowShot shot(list);
+    int highlight = 0, text = 0;
+    for (int py = frame + row.Top + 1; py < frame + row.Bottom - 1; ++py)
+        for (int px = frame + row.Left + 1; px < frame + row.Right - 1; ++px) {
+            highlight += shot.At(px, py) == ColorToRGB(clHighlight);
+            text += shot.At(px, py) == ColorToRGB(clHighlightText);
+        }
+    EXPECT_GT(highlight, row.Width() * (row.Height() - 2) / 2);
+    EXPECT_GT(text, 5);
+}
+
 TEST_F(TabbedListTest, EqualStopsAreKeptByHandAndThroughAStream) {
     auto* list = MakeTabbed({"a\tb\tc"});
     list->SetName("Tabbed1");
@@ -185,6 +225,60 @@ TEST_F(TabbedListTest, EqualStopsAreKeptByHandAndThroughAStream) {
     copy->SetName("Tabbed2");
     ReadComponentFromStream(&stream, copy, form);
     EXPECT_EQ(Stops(copy), (std::vector<int>{10, 10, 10, 20}));
+}
+
+// A tabbed list box that records the stops its window is given.
+class TStopsSeenList : public TUiTabbedListBox {
+    CL_COMPONENT_CLASS(TStopsSeenList, TUiTabbedListBox)
+    explicit TStopsSeenList(TComponent* owner) : TUiTabbedListBox(owner) {}
+    int sends = 0;
+    int count = -1;
+    bool withArray = false;
+    std::vector<int> sent;
+
+protected:
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == LB_SETTABSTOPS) {
+            ++sends;
+            count = static_cast<int>(message.WParam);
+            withArray = message.LParam != 0;
+            const auto* array = reinterpret_cast<const int*>(message.LParam);
+            sent.assign(array, array + (withArray ? count : 0));
+        }
+        TUiTabbedListBox::Dispatch(message);
+    }
+};
+
+// Every change of the stops reaches the window in dialog units, four to a character; no stops
+// restore the window's own; the window takes at most 1000; a new window gets them again.
+TEST_F(TabbedListTest, TheWindowReceivesEveryChangeOfTheStops) {
+    auto* list = MakeList<TStopsSeenList>({"a\tb"});
+    list->TabStops()->Add(10);
+    EXPECT_EQ(std::vector<int>({40}), list->sent);
+    list->TabStops()->Insert(0, -3);
+    EXPECT_EQ(std::vector<int>({-12, 40}), list->sent);
+    list->TabStops()->SetItem(1, 12);
+    EXPECT_EQ(std::vector<int>({-12, 48}), list->sent);
+    list->TabStops()->Delete(0);
+    EXPECT_EQ(std::vector<int>({48}), list->sent);
+    list->TabStops()->Clear();
+    EXPECT_EQ(0, list->count);
+    EXPECT_FALSE(list->withArray) << "no stops: no array";
+    TUiIntegerList many;
+    for (int i = 1; i <= 1001; ++i) many.Add(i);
+    list->SetTabStops(&many);
+    EXPECT_EQ(1001, list->TabStops()->GetCount());
+    EXPECT_EQ(1000, list->count);
+    EXPECT_EQ(4000, list->sent.back());
+    list->TabStops()->Clear();
+    list->TabStops()->Add(7);
+    const int sends = list->sends;
+    list->RecreateWnd();
+    list->HandleNeeded();
+    EXPECT_GT(list->sends, sends);
+    EXPECT_EQ(std::vector<int>({28}), list->sent);
+    EXPECT_THROW(list->TabStops()->Add(-2147483647 - 1), EOutOfRange);
+    EXPECT_EQ(-2147483647, list->TabStops()->GetItem(list->TabStops()->Add(-2147483647)));
 }
 
 TEST_F(TabbedListTest, HorizontalExtentExpandsTabs) {

@@ -30,6 +30,35 @@ protected:
     int changes = 0;
 };
 
+TEST_F(ComboTest, ANewComboBoxHasTheDocumentedSettings) {
+    auto* c = Add<TUiComboBox>(10, 10, 150, 21);
+    EXPECT_TRUE(c->AllowEdit());
+    EXPECT_TRUE(c->AutoComplete());
+    EXPECT_TRUE(c->BeepOnInvalidKey());
+    EXPECT_EQ(c->ReadOnlyColor(), clInfoBk);
+    EXPECT_FALSE(c->ReadOnlyColorOnFocus());
+    EXPECT_EQ(c->DropDownWidth(), 0);
+    EXPECT_FALSE(c->FlatButtons());
+    EXPECT_EQ(c->FlatButtonColor(), clBtnFace);
+    EXPECT_FALSE(c->KeepSearchCase());
+    EXPECT_FALSE(c->ReadOnly());
+    EXPECT_FALSE(c->TabOnEnter());
+    EXPECT_EQ(c->DropDownCount(), 8);
+    EXPECT_EQ(c->Values()->Count(), 0);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(ComboTest, ListStyleSearchesTypedPrefixIgnoringCase) {
     struct Case {
         const char* typed;
@@ -181,6 +210,22 @@ TEST_F(ComboTest, EditStyleBackspaceShortensTheSearch) {
     EXPECT_STREQ("", combo->SearchText().c_str());
 }
 
+// Backspace on a selection inside typed text that names no item cuts only the selection.
+TEST_F(ComboTest, EditStyleBackspaceOnASelectionInsideCutsOnlyIt) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef", "Abxy"});
+    TypeInto(combo->EditHandle(), "hello");
+    ASSERT_STREQ(combo->GetText().c_str(), "hello");
+    combo->SetSelStart(1);
+    combo->SetSelLength(2);
+    TypeInto(combo->EditHandle(), "\b");
+    EXPECT_STREQ(combo->GetText().c_str(), "hlo");
+    EXPECT_STREQ(combo->SearchText().c_str(), "hlo");
+    EXPECT_EQ(combo->SelStart(), 1);
+    EXPECT_EQ(combo->SelLength(), 0);
+    TypeInto(combo->EditHandle(), "\b");
+    EXPECT_STREQ(combo->GetText().c_str(), "lo") << "then the character before the caret";
+}
+
 TEST_F(ComboTest, EditStyleWithoutAllowEditKeepsTheText) {
     auto* combo = MakeCombo(csDropDown, {"Abcdef"});
     combo->SetAllowEdit(false);
@@ -284,6 +329,157 @@ TEST_F(ComboTest, ReadOnlyEditStyleKeepsItsListClosedAndCopies) {
     combo->SelectAll();
     TypeInto(edit, "\x03");  // Ctrl+C
     EXPECT_STREQ("abc", Clipboard()->AsText().c_str());
+}
+
+// Leaving an edit-style box with text that names no item tells so; the list's own choice is
+// confirmed by Enter and cancelled by Escape, which only closes a dropped list.
+TEST_F(ComboTest, LeavingAndEndingTheListTellWhatHappened) {
+    auto* combo = MakeCombo(csDropDown, {"abc"});
+    auto* other = MakeCombo(csDropDownList, {"x"});
+    int notInList = 0;
+    combo->OnNotInList = [&](TObject*) { ++notInList; };
+    for (const char* text : {"xyz", "abc", ""}) {
+        Focus(combo);
+        combo->ForceText(text);
+        Focus(other);
+        EXPECT_EQ(notInList, 1) << text;
+    }
+    auto* list = MakeCombo(csDropDownList, {"Alpha", "beta", "Gamma"});
+    std::vector<AnsiString> ends;
+    list->OnSelEndOk = [&](TObject*) { ends.push_back("ok"); };
+    list->OnSelEndCancel = [&](TObject*) { ends.push_back("cancel"); };
+    list->SetItemIndex(2);
+    ChooseInList(list, 2, false);  // Escape, its key and its character
+    EXPECT_FALSE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 2) << "Escape on a dropped list keeps the choice";
+    ChooseInList(list, 1, true);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(ends, (std::vector<AnsiString>{"cancel", "ok"}));
+}
+
+// A combo box that counts the keys it refuses.
+class TRefusalCountingCombo : public TUiComboBox {
+public:
+    explicit TRefusalCountingCombo(TComponent* owner) : TUiComboBox(owner) {}
+    int refusals = 0;
+    void InvalidKeyPressed() override { ++refusals; }
+};
+
+TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
+    auto* combo = Add<TRefusalCountingCombo>(10, 10, 150, 21);
+    auto* next = MakeCombo(csDropDownList, {"x"});
+    combo->SetStyle(csDropDown);
+    combo->SetMaxLength(3);
+    Focus(combo);
+    TypeInto(combo->EditHandle(), "abcd");
+    EXPECT_STREQ(combo->GetText().c_str(), "abc");
+    EXPECT_EQ(combo->refusals, 1) << "a character past MaxLength";
+    combo->SetTabOnEnter(true);
+    PostKey(combo->EditHandle(), VK_RETURN);  // the loop's translation makes its character
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000)) << "Enter moves on like Tab";
+    EXPECT_STREQ(combo->GetText().c_str(), "abc");
+}
+
+// With AutoDropDown a key the search takes opens the list; Backspace does not, nor a key the
+// search refuses (it never reaches the key handling).
+TEST_F(ComboTest, AutoDropDownOpensTheListOnTypedKeys) {
+    auto* combo = MakeCombo(csDropDownList, {"Alpha", "beta"});
+    combo->SetAutoDropDown(true);
+    TypeInto(combo->Handle(), "\b");
+    EXPECT_FALSE(combo->DroppedDown()) << "Backspace";
+    TypeInto(combo->Handle(), "b");
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+    TypeInto(combo->Handle(), "z");
+    EXPECT_FALSE(combo->DroppedDown()) << "a key without a match";
+}
+
+// Escape in the edit part of a closed box drops the choice and the search.
+TEST_F(ComboTest, EscapeInTheEditStyleDropsTheChoice) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    TypeInto(combo->EditHandle(), "ab");
+    ASSERT_EQ(combo->ItemIndex(), 1);
+    changes = 0;
+    PostKey(combo->EditHandle(), VK_ESCAPE);  // with its character
+    Pump();
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_STREQ(combo->SearchText().c_str(), "");
+    EXPECT_GE(changes, 1);
+}
+
+// Text given to an edit-style box is completed from the first item it begins.
+TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    combo->SetText("ab");
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 4);
+    combo->SetAutoComplete(false);
+    combo->SetText("ab");
+    EXPECT_STREQ(combo->GetText().c_str(), "ab");
+}
+
+TEST_F(ComboTest, DeletedRowsHandTheirDataToTheEvent) {
+    auto* combo = MakeCombo(csOwnerDrawFixed, {});
+    TObject tagA, tagB;
+    combo->AddObject("a", &tagA);
+    combo->AddObject("b", &tagB);
+    combo->Add("plain");
+    std::vector<void*> deleted;
+    combo->OnDeleteItem = [&](TObject*, void* data) { deleted.push_back(data); };
+    combo->Delete(1);
+    combo->Delete(1);
+    EXPECT_EQ(deleted, std::vector<void*>{&tagB}) << "a row without data is not reported";
+    combo->ClearItems();
+    EXPECT_EQ(deleted, (std::vector<void*>{&tagB, &tagA}));
+    combo->OnDeleteItem = nullptr;
+}
+
+// The frame is painted over a two-pixel ring in the control's colour; the sides it leaves out
+// show that colour, not the box's own border.
+TEST_F(ComboTest, TheFramePaintsItsSidesOverARingOfTheControlsColour) {
+    auto* combo = MakeCombo(csDropDownList, {"a"});
+    auto* other = MakeCombo(csDropDownList, {"b"});
+    combo->SetFramingPreference(fpCustomFraming);
+    combo->SetFrameVisible(true);
+    combo->SetColor(clYellow);
+    combo->SetFrameColor(clRed);
+    combo->SetFrameHotColor(clBlue);
+    combo->SetFrameSides(SideBit(sdBottom));
+    Focus(other);
+    {
+        WindowShot shot(combo);
+        const int middle = combo->Height() / 2;
+        EXPECT_EQ(shot.At(0, middle), clYellow);
+        EXPECT_EQ(shot.At(1, middle), clYellow);
+        EXPECT_EQ(shot.At(20, 0), clYellow);
+        EXPECT_EQ(shot.At(20, combo->Height() - 1), clRed);
+        EXPECT_EQ(shot.At(20, combo->Height() - 2), clYellow) << "a one-pixel flat line";
+    }
+    combo->SetFrameHotTrack(true);  // all four sides again
+    Focus(combo);
+    {
+        WindowShot shot(combo);
+        EXPECT_EQ(shot.At(0, combo->Height() / 2), clBlue) << "focused: the hot frame";
+        EXPECT_EQ(shot.At(1, combo->Height() / 2), clBlue) << "two pixels wide";
+    }
+}
+
+TEST_F(ComboTest, AReadOnlyBoxOpensNoListOnAClick) {
+    auto* combo = MakeCombo(csDropDownList, {"a", "b"});
+    combo->SetReadOnly(true);
+    PostClick(combo->Handle(), 20, combo->Height() / 2);
+    PostClick(combo->Handle(), combo->Width() - 8, combo->Height() / 2);
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+    combo->SetReadOnly(false);
+    PostClick(combo->Handle(), combo->Width() - 8, combo->Height() / 2);
+    Pump();
+    EXPECT_TRUE(combo->DroppedDown());
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 }  // namespace

@@ -88,10 +88,12 @@ TEST_F(FontComboTest, PrinterTypeListsThePrintersOwnFonts) {
     EXPECT_EQ(static_cast<int>(expected.size()), combo->Items()->Count());
 }
 
-TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
+// Every family chosen stays among the recent fonts: their number has no limit.
+TEST_F(FontComboTest, ChosenFamiliesGoOnTopUnboundedAndSurviveRecreation) {
     auto* combo = MakeCombo();
     const int families = combo->Items()->Count();
-    ASSERT_GT(families, MaxMRUFonts + 2);
+    const int recent = 12;
+    ASSERT_GT(families, recent + 10);
     const AnsiString first = combo->Items()->Get(5);
     const AnsiString second = combo->Items()->Get(8);
     ChooseInList(combo, 5);
@@ -108,19 +110,19 @@ TEST_F(FontComboTest, ChosenFamiliesGoOnTopBoundedAndSurviveRecreation) {
     EXPECT_STREQ(second.c_str(), combo->Items()->Get(1).c_str());
     EXPECT_EQ(1, combo->MRUCount());
     EXPECT_EQ(families + 2, combo->Items()->Count());
-    // At most MaxMRUFonts recent rows: the oldest goes.
-    for (int i = 0; i < MaxMRUFonts + 2; ++i) ChooseInList(combo, combo->MRUCount() + 1 + 10 + i);
-    EXPECT_EQ(MaxMRUFonts - 1, combo->MRUCount());
-    EXPECT_EQ(families + MaxMRUFonts, combo->Items()->Count());
+    for (int i = 0; i < recent; ++i) ChooseInList(combo, combo->MRUCount() + 1 + 10 + i);
+    EXPECT_EQ(recent + 1, combo->MRUCount());
+    EXPECT_EQ(families + recent + 2, combo->Items()->Count());
+    EXPECT_STREQ(second.c_str(), combo->Items()->Get(recent + 1).c_str()) << "the oldest stays";
     std::vector<AnsiString> top;
-    for (int i = 0; i < MaxMRUFonts; ++i) top.push_back(combo->Items()->Get(i));
+    for (int i = 0; i <= recent + 1; ++i) top.push_back(combo->Items()->Get(i));
     const AnsiString chosen = combo->FontName();
     combo->SetShowSymbolFonts(false);
     combo->SetShowSymbolFonts(true);
     std::vector<AnsiString> topAfter;
-    for (int i = 0; i < MaxMRUFonts; ++i) topAfter.push_back(combo->Items()->Get(i));
+    for (int i = 0; i <= recent + 1; ++i) topAfter.push_back(combo->Items()->Get(i));
     EXPECT_EQ(top, topAfter);
-    EXPECT_EQ(MaxMRUFonts - 1, combo->MRUCount());
+    EXPECT_EQ(recent + 1, combo->MRUCount());
     EXPECT_STREQ(chosen.c_str(), combo->FontName().c_str());
     EXPECT_EQ(0, combo->ItemIndex());
 }
@@ -201,6 +203,33 @@ TEST_F(FontComboTest, RowShowsTheKindMarkAndTheRecentFontsSeparator) {
         EXPECT_GT(marked, 10) << index;  // the TrueType mark, its olive parts transparent
         EXPECT_EQ(index == 0, pixel(100, 15) != clWhite) << index;
         for (int x = 4; x < 16; ++x) EXPECT_NE(clOlive, pixel(x, 8));
+    }
+}
+
+// Name and sample split the row at its middle with a line between them; a disabled control
+// draws the line and the texts in the shadow colour.
+TEST_F(FontComboTest, NameAndSampleRowsAreSplitByALineAndDisabledRowsTakeTheShadow) {
+    auto* combo = Add<RowDrawingFontCombo>(10, 10, 200, 22);
+    combo->SetShowStyle(ssFontNameAndSample);
+    TBitmap row;
+    row.SetSize(200, 16);
+    auto pixel = [&](int x, int y) {
+        return static_cast<TColor>(GetPixel(row.Canvas()->Handle(), x, y));
+    };
+    const int middle = 24 + (199 - 24) / 2;
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        combo->SetEnabled(enabled);
+        combo->DrawRowOn(&row, 0);
+        const TColor ink = ColorToRGB(enabled ? clWindowText : clBtnShadow);
+        for (int y = 0; y < 16; ++y) EXPECT_EQ(ink, pixel(middle - 2, y)) << y;
+        int nameInk = 0, sampleInk = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 24; x < middle - 4; ++x) nameInk += pixel(x, y) == ink;
+            for (int x = middle; x < 199; ++x) sampleInk += pixel(x, y) == ink;
+        }
+        EXPECT_GT(nameInk, 5);
+        EXPECT_GT(sampleInk, 5);
     }
 }
 

@@ -217,9 +217,12 @@ TEST_F(ShellDialogTest, RunningTwiceIsRefusedAndTheRunEndsCleanly) {
     AnsiString refusal;
     bool executingDuring = false;
     TForm* running = nullptr;
-    TCursor cursorDuring = crDefault;
+    TCursor cursorDuring = crHourGlass, cursorSettingUp = crDefault;
     int initialized = 0;
-    dialog->OnInitialized = [&](TObject*) { ++initialized; };
+    dialog->OnInitialized = [&](TObject*) {
+        ++initialized;
+        cursorSettingUp = Screen->Cursor();
+    };
     const TCursor before = Screen->Cursor();
     dialog->During = [&](TForm* form) {
         executingDuring = dialog->Executing();
@@ -236,7 +239,9 @@ TEST_F(ShellDialogTest, RunningTwiceIsRefusedAndTheRunEndsCleanly) {
     EXPECT_EQ(refusal, "TProbeDialog already executing");
     EXPECT_TRUE(executingDuring);
     EXPECT_NE(running, nullptr);
-    EXPECT_EQ(cursorDuring, crHourGlass);
+    // The hourglass covers the set-up; the user works in the form with the default cursor.
+    EXPECT_EQ(cursorSettingUp, crHourGlass);
+    EXPECT_EQ(cursorDuring, crDefault);
     EXPECT_EQ(initialized, 1);
     EXPECT_FALSE(dialog->Executing());
     EXPECT_EQ(dialog->RunningForm(), nullptr);

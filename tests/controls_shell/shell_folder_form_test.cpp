@@ -69,9 +69,11 @@ TEST_F(SelectFolderDialogTest, ChosenFolderIsKeptAndCancelKeepsThePreviousOne) {
         changes.push_back(ShellGetPathFromIdList(pidl));
     };
     AnsiString shownFirst, status, caption;
+    TCursor cursor = crHourGlass;
     EXPECT_TRUE(Run({[&] {
                          shownFirst = form->GetSelectedPathname();
                          caption = form->Caption();
+                         cursor = Screen->Cursor();
                          return true;
                      },
                      Select(Path("Sub\\Inner")),
@@ -82,6 +84,7 @@ TEST_F(SelectFolderDialogTest, ChosenFolderIsKeptAndCancelKeepsThePreviousOne) {
                      Press(mrOk)}));
     EXPECT_TRUE(SameText(shownFirst, Path("Sub")));
     EXPECT_EQ(caption, "Browse for Folder");
+    EXPECT_EQ(cursor, crDefault);
     EXPECT_TRUE(SameText(dialog->GetSelectedPathName(), Path("Sub\\Inner")));
     ASSERT_FALSE(changes.empty());
     EXPECT_TRUE(SameText(changes.back(), Path("Sub\\Inner")));

@@ -297,6 +297,59 @@ TEST_F(ShellWindowServicesTest, StylesTopFormsAndScrolling) {
               GetScrollPos(window, SB_VERT));
 }
 
+// The wheel setting for the test's length, the user's setting back afterwards.
+class TWheelSetting {
+public:
+    explicit TWheelSetting(UINT lines) {
+        SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved_, 0);
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+    }
+    ~TWheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved_, nullptr, 0); }
+    TWheelSetting(const TWheelSetting&) = delete;
+    TWheelSetting& operator=(const TWheelSetting&) = delete;
+
+private:
+    UINT saved_ = 3;
+};
+
+// A notch scrolls the wheel's lines down, a page when the setting is a page per notch, and one
+// step sideways whatever the setting.
+TEST_F(ShellWindowServicesTest, WheelScrollsLinesPagesOrOneStepSideways) {
+    auto* memo = Add<TMemo>(10, 10, 150, 100);
+    memo->SetWordWrap(false);
+    memo->SetScrollBars(ssBoth);
+    for (int i = 0; i < 60; ++i)
+        memo->Lines()->Add("line " + IntToStr(i) + AnsiString::StringOfChar('x', 200));
+    Application->ProcessMessages();
+    HWND window = memo->Handle();
+    auto position = [window](int bar) { return GetScrollPos(window, bar); };
+    auto home = [&] {
+        SendMessageA(window, WM_VSCROLL, SB_TOP, 0);
+        SendMessageA(window, WM_HSCROLL, SB_LEFT, 0);
+    };
+    ASSERT_TRUE(ScrollOneStep(memo, SB_VERT, SB_PAGEDOWN));
+    const int page = position(SB_VERT);
+    home();
+    ASSERT_TRUE(ScrollOneStep(memo, SB_HORZ, SB_LINERIGHT));
+    const int sideStep = position(SB_HORZ);
+    ASSERT_GT(page, 1);
+    ASSERT_GT(sideStep, 0);
+    home();
+    {
+        TWheelSetting setting(2);
+        EXPECT_TRUE(ScrollByWheel(memo, SB_VERT, SB_LINEDOWN, SB_PAGEDOWN));
+        EXPECT_EQ(2, position(SB_VERT));
+        EXPECT_TRUE(ScrollByWheel(memo, SB_HORZ, SB_LINERIGHT, SB_PAGERIGHT));
+        EXPECT_EQ(sideStep, position(SB_HORZ));
+    }
+    home();
+    {
+        TWheelSetting setting(WHEEL_PAGESCROLL);
+        EXPECT_TRUE(ScrollByWheel(memo, SB_VERT, SB_LINEDOWN, SB_PAGEDOWN));
+        EXPECT_EQ(page, position(SB_VERT));
+    }
+}
+
 TEST_F(ShellWindowServicesTest, HourglassWaitRestoresTheCursor) {
     Screen->SetCursor(crCross);
     WaitWithHourglass(10);

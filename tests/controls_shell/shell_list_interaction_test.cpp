@@ -54,6 +54,27 @@ TEST_F(ShellListInteractionTest, RenamingInPlaceTrimsTheNewName) {
     EXPECT_STREQ(Path("c.txt").c_str(), list->GetDataFromItem(a)->GetPathName().c_str());
 }
 
+// A refresh asked for while a caption is edited runs once the editor is gone, after a rename
+// or a cancelled edit.
+TEST_F(ShellListInteractionTest, ARefreshAskedForWhileRenamingRunsAfterTheEdit) {
+    const auto refreshWhileEditing = [&](TListItem* item, const char* made, UINT endKey) {
+        list->SetSelected(item);
+        list->SetFocus();
+        PostKey(list->Handle(), VK_F2);
+        ASSERT_TRUE(PumpUntil([&] { return list->IsEditing(); }));
+        WriteTextFile(Path(made), "new");
+        list->RefreshItems();
+        EXPECT_EQ(nullptr, Item(made));
+        if (endKey == VK_RETURN) SetWindowTextA(list->EditHandle(), "c.txt");
+        PostKey(list->EditHandle(), endKey);
+        ASSERT_TRUE(PumpUntil([&] { return !list->IsEditing(); }));
+        EXPECT_TRUE(PumpUntil([&] { return Item(made) != nullptr; }, 500)) << made;
+    };
+    refreshWhileEditing(Item("a.txt"), "fresh.txt", VK_RETURN);
+    EXPECT_TRUE(FileExists(Path("c.txt")));
+    refreshWhileEditing(Item("c.txt"), "fresher.txt", VK_ESCAPE);
+}
+
 TEST_F(ShellListInteractionTest, ANewFolderIsAddedAndItsCaptionEdited) {
     ASSERT_TRUE(list->CreateNewFolder(true));
     EXPECT_TRUE(DirectoryExists(Path("New Folder")));

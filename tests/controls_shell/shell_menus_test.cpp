@@ -1,4 +1,5 @@
 #include "UiShellDataTransfer.h"
+#include "UiShellDropState.h"
 #include "UiShellLocator.h"
 #include "UiShellMenus.h"
 #include "freed_memory_watch.h"
@@ -462,6 +463,82 @@ HGLOBAL BytesBlock(const std::vector<BYTE>& bytes) {
     memcpy(GlobalLock(block), bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
+}
+
+// An item's drop target as the controls play it: the calls it gets, with their keys and effects.
+class TRecordingDropTarget : public IDropTarget_NRC {
+public:
+    ULONG references = 1;
+    std::vector<std::string> calls;
+    std::vector<DWORD> keys, effects;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keyState, POINTL,
+                                        DWORD* effect) override {
+        return Record("enter", keyState, effect);
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL, DWORD* effect) override {
+        return Record("over", keyState, effect);
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override {
+        calls.push_back("leave");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD keyState, POINTL, DWORD* effect) override {
+        Record("drop", keyState, effect);
+        return DRAGDROP_S_DROP;
+    }
+
+private:
+    HRESULT Record(const char* call, DWORD keyState, DWORD* effect) {
+        calls.push_back(call);
+        keys.push_back(keyState);
+        effects.push_back(*effect);
+        *effect = DROPEFFECT_LINK;
+        return S_OK;
+    }
+};
+
+// At the drop the buttons are up: the item's target gets the left and right buttons the drag
+// entered with, sees the drag enter and move first with the allowed effects, and takes the
+// drop; the drag ends whatever the target.
+TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
+    TBlockDataObject data(nullptr);
+    TRecordingDropTarget target;
+    TUiShellDropState state;
+    state.Enter(&data, MK_RBUTTON | MK_MBUTTON | MK_CONTROL);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    bool dropped = false, unhighlighted = false;
+    const HRESULT result = state.Drop(
+        &data, MK_SHIFT, POINTL{5, 5}, effect,
+        [&] {
+            target.AddRef();
+            return &target;
+        },
+        [&] { dropped = true; }, [&] { unhighlighted = true; });
+    EXPECT_EQ(DRAGDROP_S_DROP, result);
+    EXPECT_EQ((std::vector<std::string>{"enter", "over", "drop"}), target.calls);
+    const DWORD keys = MK_SHIFT | MK_RBUTTON;
+    EXPECT_EQ((std::vector<DWORD>{keys, keys, keys}), target.keys);
+    const DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ((std::vector<DWORD>{allowed, DROPEFFECT_LINK, allowed}), target.effects);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(unhighlighted);
+    EXPECT_EQ(1u, target.references);
+
+    state.Enter(&data, MK_LBUTTON);
+    unhighlighted = dropped = false;
+    effect = DROPEFFECT_COPY;
+    state.Drop(
+        &data, 0, POINTL{5, 5}, effect, [] { return static_cast<IDropTarget_NRC*>(nullptr); },
+        [&] { dropped = true; }, [&] { unhighlighted = true; });
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(unhighlighted);
 }
 
 TEST_F(ShellTreeTest, DropEffectsFollowTheDraggedItems) {

@@ -90,6 +90,40 @@ TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     Run({ListFilled(3), look, Press(mrCancel)});
 }
 
+// Resized, the form keeps the splitter between the look-in row and the edits, the buttons at
+// the right, the edits up to them and the grip in the corner.
+TEST_F(FileDialogTest, ResizingLaysTheFormOutAgain) {
+    dialog->SetOptions({osoShowHelp});
+    auto resize = [this] {
+        form->SetBounds(form->Left(), form->Top(), 820, 610);
+        Application->ProcessMessages();
+        return true;
+    };
+    auto laidOut = [this] {
+        const int top = form->ShellCombo->Top() + form->ShellCombo->Height() + 8;
+        EXPECT_EQ(form->PnlWork->Width(), form->ClientWidth() - form->PnlJumps->Width());
+        EXPECT_EQ(form->UiSplitter1->Left(), 0);
+        EXPECT_EQ(form->UiSplitter1->Top(), top);
+        EXPECT_EQ(form->UiSplitter1->Width(), form->PnlWork->Width() - 8);
+        EXPECT_EQ(form->UiSplitter1->Top() + form->UiSplitter1->Height(), form->PnlEdits->Top());
+        const int x = form->PnlWork->Width() - form->btnOpen->Width() - 16;
+        for (TUiBitBtn* button : {form->btnOpen, form->btnCancel, form->btnHelp})
+            EXPECT_EQ(button->Left(), x) << button->Name().c_str();
+        for (TWinControl* edit : std::initializer_list<TWinControl*>{
+                 form->edtFileName, form->cbxFileName, form->cbxFileTypes})
+            EXPECT_EQ(edit->Left() + edit->Width(), x - 8) << edit->Name().c_str();
+        RECT client{}, grip{};
+        GetClientRect(form->WindowHandle(), &client);
+        GetWindowRect(form->SizeGrip(), &grip);
+        MapWindowPoints(nullptr, form->WindowHandle(), reinterpret_cast<POINT*>(&grip), 2);
+        EXPECT_EQ(grip.right, client.right);
+        EXPECT_EQ(grip.bottom, client.bottom);
+        return true;
+    };
+    Run({ListFilled(3), resize, laidOut, Press(mrCancel)});
+    EXPECT_EQ(dialog->FormWidth(), 820);
+}
+
 TEST_F(FileDialogTest, WithoutTheTreeAllowedItsButtonIsHiddenAndTheViewButtonsMoveUp) {
     int treeLeft = 0, listLeft = 0, detailsLeft = 0;
     bool treeVisible = true;
@@ -241,6 +275,31 @@ TEST_F(FileDialogTest, F5RefreshesTheLinkedTreeToo) {
         return false;
     };
     Run({ListFilled(3), expandRoot, freshInTree, Press(mrCancel)});
+}
+
+// F5 refills the list unless the user is in it; a shift key held makes the form's keys do
+// nothing.
+TEST_F(FileDialogTest, F5LeavesTheFocusedListAloneAndShiftedKeysDoNothing) {
+    int fills = 0;
+    std::vector<int> seen;
+    auto press = [&](TWinControl* focus, TShiftState shift) {
+        focus->SetFocus();
+        fills = 0;
+        uint16_t key = VK_F5;
+        form->FormKeyDown(form, key, shift);
+        seen.push_back(fills);
+    };
+    auto keys = [&] {
+        form->ShellList->OnFillComplete = [&](TObject*) { ++fills; };
+        press(form->edtFileName, {});
+        press(form->ShellList, {});
+        press(form->edtFileName, {ssShift});
+        press(form->edtFileName, {ssCtrl});
+        form->ShellList->OnFillComplete = nullptr;
+        return true;
+    };
+    Run({ListFilled(3), keys, Press(mrCancel)});
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), seen);
 }
 
 TEST_F(FileDialogTest, ATypedVirtualFolderIsEnteredThroughTheShell) {

@@ -160,8 +160,26 @@ TEST_F(ShellPlacesTest, AFolderNumberTheShellDoesNotKnowMakesNoPlace) {
     EXPECT_EQ(places[0].CSIDL, csidlDrives);
 }
 
+// While the form shows itself the hourglass is on the screen and on the form; the user then
+// works with the default cursors.
 TEST_F(FileDialogTest, ATypedNameIsChosenWhenTheUserConfirms) {
-    EXPECT_TRUE(Run({ListFilled(3), Type("a.txt"), Press(mrOk)}));
+    TCursor screenAtShow = crDefault, formAtShow = crDefault;
+    dialog->OnFormShow = [&](TObject* sender) {
+        form = static_cast<TUiShellOpenSaveForm*>(sender);
+        screenAtShow = Screen->Cursor();
+        formAtShow = form->Cursor();
+    };
+    TCursor screen = crHourGlass, own = crHourGlass;
+    auto cursorShown = [&] {
+        screen = Screen->Cursor();
+        own = form->Cursor();
+        return true;
+    };
+    EXPECT_TRUE(Run({ListFilled(3), cursorShown, Type("a.txt"), Press(mrOk)}));
+    EXPECT_EQ(crHourGlass, screenAtShow);
+    EXPECT_EQ(crHourGlass, formAtShow);
+    EXPECT_EQ(crDefault, screen);
+    EXPECT_EQ(crDefault, own);
     ASSERT_EQ(dialog->Files()->Count(), 1);
     EXPECT_TRUE(SameText(dialog->GetFilename(), Path("a.txt"))) << dialog->GetFilename().c_str();
 }
@@ -193,6 +211,52 @@ TEST_F(FileDialogTest, AWildcardListsOnlyMatchingFilesAndKeepsThePattern) {
     auto patternKept = [this] { return form->edtFileName->Text() == "*.txt"; };
     EXPECT_FALSE(Run({ListFilled(3), Type("*.txt"), Press(mrOk), patternKept, ListFilled(2),
                       Press(mrCancel)}));
+}
+
+// Everything the dialog holds is in the form by the time the dialog reports it initialised,
+// before the form shows.
+TEST_F(FileDialogTest, TheDialogsSettingsAreInTheFormBeforeItShows) {
+    const TUiOpenSaveOptions options = {osoAllowTree, osoShowHelp, osoOverwritePrompt};
+    const TUiShAddItemEvent allowAll = [](TObject*, IShellFolder_NRC*, LPCITEMIDLIST,
+                                          LPCITEMIDLIST, ULONG, bool&) {};
+    const TNotifyEvent noticed = [](TObject*) {};
+    dialog->SetTitle("Pick a file");
+    dialog->SetFilename("a.txt");
+    dialog->SetDefaultExt("txt");
+    dialog->SetOptions(options);
+    dialog->SetFilter("Text files|*.txt|All files|*.*");
+    dialog->SetFilterIndex(2);
+    dialog->SetFormSplitterPos(123);
+    dialog->SetHelpContext(77);
+    dialog->SetOnAddListItem(allowAll);
+    dialog->SetOnAddTreeItem(allowAll);
+    dialog->OnFormClose = dialog->OnTypeChanged = dialog->OnFolderChanged =
+        dialog->OnSelectionChanged = noticed;
+    dialog->OnHelp = [](uint16_t, int, bool&) { return true; };
+    bool checked = false;
+    dialog->OnInitialized = [&](TObject*) {
+        auto* set = static_cast<TUiShellOpenSaveForm*>(dialog->RunningForm());
+        ASSERT_NE(nullptr, set);
+        EXPECT_FALSE(set->Visible());
+        EXPECT_TRUE(set->ShellList->OnAddItem && set->ShellTree->OnAddItem);
+        EXPECT_TRUE(set->OnFormClose && set->OnTypeChanged && set->OnFolderChanged &&
+                    set->OnSelectionChanged && set->OnHelp);
+        EXPECT_TRUE(SameText(set->ShellList->Folder()->GetPathName(), root));
+        EXPECT_EQ(set->edtFileName->Text(), "a.txt");
+        EXPECT_EQ(set->DefaultExt, "txt");
+        EXPECT_TRUE(set->Options() == options);
+        EXPECT_TRUE(set->btnHelp->Visible());
+        EXPECT_EQ(set->cbxFileTypes->Items()->Count(), 2);
+        EXPECT_EQ(set->GetFilterIndex(), 2);
+        EXPECT_EQ(set->GetFormSplitterPos(), 123);
+        EXPECT_EQ(set->lblLookIn->Caption(), "Look &in:");
+        EXPECT_EQ(set->lblFilesOfType->Caption(), "Files of &type:");
+        EXPECT_EQ(set->HelpContext(), 77);
+        EXPECT_EQ(set->Caption(), "Pick a file");
+        checked = true;
+    };
+    Run({ListFilled(3), Press(mrCancel)});
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(FileDialogTest, OpenAndSaveDialogsCaptionTheirFormAndButton) {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "UiShellTree.h"
 #include "UiShellPidls.h"
 #include "shell_controls_fixture.h"
@@ -63,6 +65,37 @@ TEST_F(ShellTreeInteractionTest, RenamingThroughTheLabelEditorRenamesTheFolder) 
     // The expanded child's cached lists were rebuilt.
     EXPECT_STREQ(Path("Renamed\\Inner").c_str(),
                  tree->GetDataFromNode(sub->GetFirstChild())->GetPathName().c_str());
+}
+
+// A refresh asked for while a label is edited waits for the rename, and runs after it with the
+// cursor back; after a cancelled edit too.
+TEST_F(ShellTreeInteractionTest, ARefreshAskedForWhileRenamingRunsAfterTheRename) {
+    TTreeNode* sub = Child(root, "Sub");
+    tree->SetSelected(sub);
+    tree->SetFocus();
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    ASSERT_TRUE(ForceDirectories(Path("Fresh")));
+    tree->RefreshNodes();
+    EXPECT_EQ(nullptr, Child(root, "Fresh"));
+    TCursor atComplete = crDefault;
+    tree->OnFillComplete = [&](TObject*) { atComplete = Screen->Cursor(); };
+    Screen->SetCursor(crCross);
+    SetWindowTextA(tree->EditHandle(), "Renamed");
+    sub->EndEdit(false);
+    Application->ProcessMessages();
+    EXPECT_STREQ("Renamed", sub->Text().c_str());
+    EXPECT_NE(nullptr, Child(root, "Fresh"));
+    EXPECT_EQ(crCross, atComplete);
+    Screen->SetCursor(crDefault);
+
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    ASSERT_TRUE(ForceDirectories(Path("Fresher")));
+    tree->RefreshNodes();
+    sub->EndEdit(true);
+    Application->ProcessMessages();
+    EXPECT_NE(nullptr, Child(root, "Fresher"));
 }
 
 TEST_F(ShellTreeInteractionTest, TheRootOpensNoEditorAndF5Refreshes) {
@@ -139,6 +172,51 @@ TEST_F(ShellTreeInteractionTest, DropsOnANodeGoToThatFolder) {
     const TPoint below = tree->ClientToScreen(TPoint(100, 280));
     tree->OnDropTarget_DragEnter(data, MK_LBUTTON, POINTL{below.X, below.Y}, effect);
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    tree->OnDropTarget_DragLeave();
+    data->Release();
+}
+
+// Something dragged over a closed folder opens it once it has been held still there for the
+// system's hover time; entering and moving on at once leave it closed.
+TEST_F(ShellTreeInteractionTest, HoldingADragStillOverAFolderOpensIt) {
+    TTreeNode* sub = Child(root, "Sub");
+    ASSERT_TRUE(sub->HasChildren());
+    ASSERT_EQ(0, sub->Count());
+    IDataObject_NRC* data = FileData("a.txt");
+    const POINTL point = ScreenPointOf(sub);
+    const DWORD hoverTime = ShellControlsUnit().MouseHoverTime;
+    DWORD effect = DROPEFFECT_COPY;
+    Sleep(hoverTime + 100);
+    tree->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_FALSE(sub->Expanded());
+    Sleep(hoverTime + 100);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_TRUE(sub->Expanded());
+    EXPECT_EQ(1, sub->Count());
+    tree->OnDropTarget_DragLeave();
+    data->Release();
+}
+
+// Near the top or bottom edge the dragged-over tree scrolls a line, at most every 100 ms.
+TEST_F(ShellTreeInteractionTest, DraggingNearAnEdgeScrollsALineAtATime) {
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(ForceDirectories(Path(("Many" + std::to_string(i)).c_str())));
+    tree->RefreshNodes();
+    ASSERT_GT(root->Count(), 30);
+    HWND window = tree->Handle();
+    IDataObject_NRC* data = FileData("a.txt");
+    const TPoint nearBottom = tree->ClientToScreen(TPoint(60, tree->ClientHeight() - 5));
+    const POINTL point{nearBottom.X, nearBottom.Y};
+    DWORD effect = DROPEFFECT_COPY;
+    tree->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+    const int start = GetScrollPos(window, SB_VERT);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start, GetScrollPos(window, SB_VERT));
+    Sleep(150);
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start + 1, GetScrollPos(window, SB_VERT));
+    tree->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+    EXPECT_EQ(start + 1, GetScrollPos(window, SB_VERT));
     tree->OnDropTarget_DragLeave();
     data->Release();
 }

@@ -1,3 +1,4 @@
+#include "UiShellList.h"
 #include "UiShellTree.h"
 #include "shell_controls_fixture.h"
 #include "stream_checks.h"
@@ -96,6 +97,32 @@ TEST_F(ShellTreeControlTest, NonFoldersAndTheShellOrder) {
     EXPECT_FALSE(Child(root, "a.txt")->HasChildren());
 }
 
+// On the desktop, items that are neither in the file system nor above it (the control panel,
+// the recycle bin) are shown only with virtual folders on.
+TEST_F(ShellTreeControlTest, VirtualFoldersShowOnlyWhenAskedFor) {
+    auto* tree = AddControl<TUiShellTree>(10, 10, 200, 250);
+    TUiShellTreeOptions options = DefaultShellTreeOptions;
+    options.erase(stoDynamicRefresh);
+    tree->SetOptions(options);
+    std::vector<std::string> virtualShown;
+    tree->OnAddItem = [&](TObject*, IShellFolder_NRC* folder, LPCITEMIDLIST, LPCITEMIDLIST item,
+                          ULONG attributes, bool&) {
+        if (attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) return;
+        AnsiString name;
+        GetItemDisplayName(folder, item, SHGDN_INFOLDER, name);
+        virtualShown.push_back(name.c_str());
+    };
+    tree->FillItems();
+    const int withVirtual = tree->Items()->GetFirstNode()->Count();
+    ASSERT_FALSE(virtualShown.empty());
+    virtualShown.clear();
+    options.erase(stoVirtualFolders);
+    tree->SetOptions(options);
+    tree->FillItems();
+    EXPECT_TRUE(virtualShown.empty()) << virtualShown[0];
+    EXPECT_LT(tree->Items()->GetFirstNode()->Count(), withVirtual);
+}
+
 TEST_F(ShellTreeControlTest, AddItemEventFiltersAndInsertEventsReport) {
     auto* tree = AddControl<TUiShellTree>(10, 10, 200, 250);
     TUiShellTreeOptions options = DefaultShellTreeOptions;
@@ -153,6 +180,24 @@ TEST_F(ShellTreeControlTest, HiddenFolderIsAddedWhenSelectedByPath) {
     EXPECT_TRUE(tree->Selected()->Cut());
 }
 
+// A folder on the way that the add-item event refuses ends the walk on its parent; the node
+// the parent's filling inserted last is not taken for it.
+TEST_F(ShellTreeControlTest, SelectingAPathThroughARefusedFolderStopsAtItsParent) {
+    ASSERT_TRUE(ForceDirectories(Path("Sub\\Other")));
+    TUiShellTree* tree = MakeTree();
+    tree->OnAddItem = [](TObject*, IShellFolder_NRC* folder, LPCITEMIDLIST, LPCITEMIDLIST item,
+                         ULONG, bool& allow) {
+        AnsiString name;
+        GetItemDisplayName(folder, item, SHGDN_INFOLDER, name);
+        allow = name != "Inner";
+    };
+    tree->SetSelectedPathName(Path("Sub\\Inner"));
+    TTreeNode* sub = Child(tree->Items()->GetFirstNode(), "Sub");
+    EXPECT_EQ((std::vector<std::string>{"Other"}), Texts(sub));
+    EXPECT_EQ(sub, tree->Selected());
+    EXPECT_STREQ(Path("Sub").c_str(), tree->SelectedFolder()->GetPathName().c_str());
+}
+
 TEST_F(ShellTreeControlTest, RefreshAddsAndRemovesAndMovesTheSelectionUp) {
     TUiShellTree* tree = MakeTree();
     tree->SetSelectedPathName(Path("Sub\\Inner"));
@@ -165,6 +210,69 @@ TEST_F(ShellTreeControlTest, RefreshAddsAndRemovesAndMovesTheSelectionUp) {
     EXPECT_EQ(root, tree->Selected());
     EXPECT_STREQ(Path().c_str(), tree->SelectedFolder()->GetPathName().c_str());
     EXPECT_GE(fills, 1);
+}
+
+// The refresh runs under the hourglass; the cursor is back when the fill is reported complete.
+TEST_F(ShellTreeControlTest, RefreshReportsItsCompletionWithTheCursorRestored) {
+    TUiShellTree* tree = MakeTree();
+    TCursor atStart = crDefault, atComplete = crDefault;
+    tree->OnFillStart = [&](TObject*) { atStart = Screen->Cursor(); };
+    tree->OnFillComplete = [&](TObject*) { atComplete = Screen->Cursor(); };
+    Screen->SetCursor(crCross);
+    tree->RefreshNodes();
+    EXPECT_EQ(crHourGlass, atStart);
+    EXPECT_EQ(crCross, atComplete);
+    EXPECT_EQ(crCross, Screen->Cursor());
+    Screen->SetCursor(crDefault);
+}
+
+// Emptying the tree tells the linked list nothing: its folder stays the one last selected.
+TEST_F(ShellTreeControlTest, ClearingTheNodesLeavesTheLinkedListsFolder) {
+    TUiShellTree* tree = MakeTree();
+    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+    tree->SetShellList(list);
+    tree->SetSelectedPathName(Path("Sub\\Inner"));
+    tree->Synchronize(true);
+    ASSERT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
+    int changes = 0;
+    tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
+    tree->Items()->Clear();
+    PumpUntil([] { return false; }, 700);
+    EXPECT_EQ(0, changes);
+    EXPECT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
+    tree->SetShellList(nullptr);
+}
+
+// Arrowing through the folders updates the linked list once, half a second after the last
+// key; a click updates it at once.
+TEST_F(ShellTreeControlTest, KeyedSelectionUpdatesTheLinkedListOnceAfterARest) {
+    for (const char* name : {"K1", "K2", "K3", "K4"}) ASSERT_TRUE(ForceDirectories(Path(name)));
+    TUiShellTree* tree = MakeTree();
+    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+    tree->SetShellList(list);
+    tree->Synchronize(true);
+    int fills = 0;
+    list->OnFillComplete = [&](TObject*) { ++fills; };
+    tree->SetFocus();
+    for (int i = 0; i < 4; ++i) {
+        PostKey(tree->Handle(), VK_DOWN);
+        PumpUntil([] { return false; }, 50);
+    }
+    ASSERT_STREQ("K4", tree->Selected()->Text().c_str());
+    EXPECT_EQ(0, fills);
+    EXPECT_STREQ(Path().c_str(), list->Folder()->GetPathName().c_str());
+    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 2000));
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(1, fills);
+    EXPECT_STREQ(Path("K4").c_str(), list->Folder()->GetPathName().c_str());
+
+    const TRect sub = Child(tree->Items()->GetFirstNode(), "Sub")->DisplayRect(true);
+    fills = 0;
+    PostMessageA(tree->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(sub.Left + 2, sub.Top + 2));
+    PostMessageA(tree->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(sub.Left + 2, sub.Top + 2));
+    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 300));
+    EXPECT_STREQ(Path("Sub").c_str(), list->Folder()->GetPathName().c_str());
+    tree->SetShellList(nullptr);
 }
 
 // The tree watches whole drives (with their subtrees), which this system's notifications do
@@ -183,6 +291,20 @@ TEST_F(ShellTreeControlTest, ABurstOfChangeNotificationsRefreshesOnce) {
     EXPECT_GE(GetTickCount() - start, 1500u);
     EXPECT_EQ((std::vector<std::string>{"One", "Sub", "Three", "Two"}), Texts(root));
     EXPECT_EQ(1, fills);
+}
+
+// Focused, the tree refreshes 400 ms after a notification instead of two seconds.
+TEST_F(ShellTreeControlTest, AFocusedTreeRefreshesSooner) {
+    TUiShellTree* tree = MakeTree();
+    tree->SetFocus();
+    ASSERT_TRUE(tree->Focused());
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(ForceDirectories(Path("Soon")));
+    PostMessageA(tree->Handle(), AM_CHANGENOTIFY, 0, 0);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(PumpUntil([&] { return root->Count() == 2; }, 250));
+    EXPECT_TRUE(PumpUntil([&] { return root->Count() == 2; }, 1400));
+    EXPECT_LT(GetTickCount() - start, 1900u);
 }
 
 TEST_F(ShellTreeControlTest, ItsOwnNewFolderIsNotRefreshedTwice) {

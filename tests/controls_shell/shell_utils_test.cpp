@@ -193,6 +193,49 @@ TEST(IdListBytes, LengthsConcatenationAndCopies) {
     EXPECT_EQ(IdListBytes(two), IdListBytes(copy));
 }
 
+// An allocator of the caller's: counts what it is asked for and, when told, has no memory.
+class TCountingMalloc : public IMalloc {
+public:
+    bool exhausted = false;
+    std::vector<SIZE_T> sizes;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void* STDMETHODCALLTYPE Alloc(SIZE_T size) override {
+        sizes.push_back(size);
+        return exhausted ? nullptr : CoTaskMemAlloc(size);
+    }
+    void* STDMETHODCALLTYPE Realloc(void* p, SIZE_T size) override {
+        return CoTaskMemRealloc(p, size);
+    }
+    void STDMETHODCALLTYPE Free(void* p) override { CoTaskMemFree(p); }
+    SIZE_T STDMETHODCALLTYPE GetSize(void*) override { return 0; }
+    int STDMETHODCALLTYPE DidAlloc(void*) override { return -1; }
+    void STDMETHODCALLTYPE HeapMinimize() override {}
+};
+
+TEST(IdListBytes, ListsAreMadeWithTheAllocatorGivenAndNoneWhenItHasNoMemory) {
+    PidlHolder one(MakeIdList({{1, 2, 3}}));
+    PidlHolder two(MakeIdList({{4}, {5, 6}}));
+    TCountingMalloc malloc;
+    LPITEMIDLIST joined = ConcatIdLists(&malloc, one, two);
+    ASSERT_NE(nullptr, joined);
+    EXPECT_EQ((std::vector<SIZE_T>{5 + 7 + 2}), malloc.sizes);
+    EXPECT_EQ(IdListBytes(PidlHolder(MakeIdList({{1, 2, 3}, {4}, {5, 6}}))), IdListBytes(joined));
+    malloc.Free(joined);
+    LPITEMIDLIST copy = CopyIdList(&malloc, two);
+    EXPECT_EQ(2u, malloc.sizes.size());
+    EXPECT_EQ(IdListBytes(two), IdListBytes(copy));
+    malloc.Free(copy);
+
+    malloc.exhausted = true;
+    EXPECT_EQ(nullptr, ConcatIdLists(&malloc, one, two));
+    EXPECT_EQ(nullptr, CopyIdList(&malloc, one));
+}
+
 TEST_F(ShellTreeTest, AbsoluteComparison) {
     PidlHolder empty(MakeIdList({}));
     PidlHolder otherEmpty(MakeIdList({}));
@@ -206,6 +249,11 @@ TEST_F(ShellTreeTest, AbsoluteComparison) {
     EXPECT_EQ(-1, CompareAbsIdLists(empty, sub));
     EXPECT_EQ(0, CompareAbsIdLists(sub, subAgain));
     EXPECT_NE(0, CompareAbsIdLists(sub, file));
+    // The comparison's sign orders the two lists either way round.
+    const int forward = CompareAbsIdLists(sub, file);
+    const int backward = CompareAbsIdLists(file, sub);
+    EXPECT_TRUE((forward < 0 && backward > 0) || (forward > 0 && backward < 0))
+        << forward << " " << backward;
 }
 
 TEST(EnsureTrailingCharDB, AppendsOnlyWhenMissing) {

@@ -1,5 +1,7 @@
 // The check tree: cascades down and up, vetoes, deletion, toggling by mouse and keyboard, the
 // text form and its errors, and the look of the boxes.
+#include <algorithm>
+
 #include "UiCheckTree.h"
 #include "cl_except.h"
 #include "view_fixture.h"
@@ -99,6 +101,46 @@ TEST_F(CheckTreeTest, WithoutCascadingOneNodeChangesAndTheCascadeStillCompletes)
     EXPECT_EQ(completed, std::vector<TTreeNode*>{nodeA});
 }
 
+// Setting one node: SetNodeCheckState asks and reports even for the state it has; forcing
+// neither asks nor reports an unchanged state; neither cascades. Pushing the leaves' states
+// upwards again makes the ancestors follow them.
+TEST_F(CheckTreeTest, OneNodesStateAndTheLeavesPushedUpwards) {
+    AddTree();
+    int asked = 0, reported = 0;
+    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) { ++asked; };
+    tree->OnStateChange = [&](TObject*, TTreeNode*, TUiCheckState) { ++reported; };
+    tree->SetNodeCheckState(a1, csUnchecked);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(1, reported);
+    tree->ForceCheckState(a1, csChecked);
+    EXPECT_EQ(1, asked) << "forcing does not ask";
+    EXPECT_EQ(2, reported);
+    tree->ForceCheckState(a1, csChecked);
+    EXPECT_EQ(2, reported) << "nothing when the node has the state";
+    EXPECT_EQ(S(nodeA), csUnchecked) << "no cascade";
+    tree->UpdateChildrenCascadingStates(root);
+    EXPECT_EQ(S(nodeA), csPartiallyChecked);
+    EXPECT_EQ(S(root), csPartiallyChecked);
+    EXPECT_EQ(S(a2), csUnchecked);
+}
+
+TEST_F(CheckTreeTest, FilesCarryTheTreeAndAMissingFileLeavesItAlone) {
+    AddTree();
+    tree->ToggleCheckState(nodeB);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const AnsiString file = AnsiString(folder) + "check_tree_test.txt";
+    tree->SaveToFile(file);
+    auto* copy = Add<TUiCheckTree>(240, 10, 150, 200);
+    copy->LoadFromFile(file);
+    DeleteFileA(file.c_str());
+    ASSERT_EQ(copy->Items()->Count(), 5);
+    EXPECT_EQ(copy->Items()->Item(4)->Text(), "B");
+    EXPECT_EQ(copy->Items()->Item(4)->StateIndex(), csChecked);
+    EXPECT_THROW(copy->LoadFromFile(file), EFOpenError);
+    EXPECT_EQ(copy->Items()->Count(), 5);
+}
+
 TEST_F(CheckTreeTest, AVetoKeepsEveryStateButTheWalkStillAsksEveryAncestor) {
     AddTree();
     std::vector<TTreeNode*> asked;
@@ -116,41 +158,43 @@ TEST_F(CheckTreeTest, AVetoKeepsEveryStateButTheWalkStillAsksEveryAncestor) {
     EXPECT_EQ(completed, 1);
 }
 
-TEST_F(CheckTreeTest, DeletingAChildUpdatesTheParentWithoutTouchingTheLeavingNodes) {
+// A node leaving the tree: its parent follows the remaining children, and a parent that comes
+// out checked or unchecked hands that state to all its descendants, the leaving subtree too.
+TEST_F(CheckTreeTest, DeletingAChildUpdatesTheParentAndTheLeavingSubtree) {
     AddTree();
     TTreeNode* a11 = tree->Items()->AddChild(a1, "A11");
-    a11->SetStateIndex(csChecked);
     tree->ToggleCheckState(a1);
-    tree->ToggleCheckState(a1);
-    tree->ToggleCheckState(a1);
+    ASSERT_EQ(S(a11), csChecked);
     ASSERT_EQ(S(nodeA), csPartiallyChecked);
-    std::vector<TTreeNode*> asked;
-    tree->OnStateChanging = [&](TObject*, TTreeNode* node, TUiCheckState, bool&) {
-        EXPECT_FALSE(node->Deleting()) << node->Text().c_str();
-        asked.push_back(node);
+    std::vector<std::pair<AnsiString, TUiCheckState>> reported;
+    TUiCheckState a11WhenGoing = csUnknown;
+    tree->OnStateChange = [&](TObject*, TTreeNode* node, TUiCheckState state) {
+        reported.emplace_back(node->Text(), state);
+        if (node == a11) a11WhenGoing = state;
     };
     a1->Delete();
     EXPECT_EQ(S(nodeA), csUnchecked) << "its only checked child is gone";
     EXPECT_EQ(S(root), csUnchecked);
-    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(a11WhenGoing, csUnchecked) << "the removed subtree is unchecked before it goes";
+    EXPECT_NE(std::find(reported.begin(), reported.end(),
+                        std::make_pair(AnsiString("A1"), csUnchecked)),
+              reported.end());
 
     tree->ToggleCheckState(nodeB);
-    asked.clear();
     nodeA->Delete();
     EXPECT_EQ(S(root), csChecked) << "B alone remains, checked";
+}
 
-    asked.clear();
-    tree->Items()->Clear();
-    EXPECT_TRUE(asked.empty()) << "clearing the tree cascades nowhere";
+// Freeing the tree takes its nodes without a word: the handlers may belong to a form that is
+// going too.
+TEST_F(CheckTreeTest, ATreeBeingFreedCascadesNowhere) {
     AddTree();
     tree->ToggleCheckState(a1);
-    asked.clear();
-    bool calledAfterFree = false;
-    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) {
-        calledAfterFree = true;
-    };
+    bool called = false;
+    tree->OnStateChanging = [&](TObject*, TTreeNode*, TUiCheckState, bool&) { called = true; };
+    tree->OnStateChange = [&](TObject*, TTreeNode*, TUiCheckState) { called = true; };
     tree->Free();
-    EXPECT_FALSE(calledAfterFree) << "a tree being destroyed cascades nowhere";
+    EXPECT_FALSE(called);
 }
 
 TEST_F(CheckTreeTest, TextFormRoundTripsStructureStatesAndImages) {
@@ -182,7 +226,7 @@ TEST_F(CheckTreeTest, TextFormRoundTripsStructureStatesAndImages) {
     }
 }
 
-TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsStatesAndNonNumbers) {
+TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsAndNonNumbers) {
     tree = Add<TUiCheckTree>(10, 10, 200, 200);
     auto load = [&](const char* text) {
         TStringStream stream{AnsiString(text)};
@@ -194,26 +238,20 @@ TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsStatesAndNonNumbers) {
     EXPECT_EQ(tree->Items()->Item(1)->Level(), 1);
     EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -1);
     EXPECT_EQ(tree->Items()->Item(2)->Text(), "plain text");
+    load("1|-1|-1|Top\n7|-1|-1|Odd\n-2|0|0|Low\n");  // states are taken as they stand
+    ASSERT_EQ(tree->Items()->Count(), 3);
+    EXPECT_EQ(tree->Items()->Item(1)->StateIndex(), 7);
+    EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -2);
 
-    const struct {
-        const char* text;
-        const char* message;
-        int kept;
-    } errors[] = {
-        {"\t\t1|-1|-1|Top\n\t\t\t\t1|-1|-1|Deep\n", "Invalid level (4) for item \"Deep\"", 1},
-        {"1|-1|-1|Top\n7|-1|-1|Odd\n", "Invalid state (7) for item \"Odd\"", 1},
-        {"1|-1|-1|Top\n-2|0|0|Low\n", "Invalid state (-2) for item \"Low\"", 1},
-    };
-    for (const auto& e : errors) {
-        try {
-            load(e.text);
-            ADD_FAILURE() << e.text;
-        } catch (const ETreeViewError& error) {
-            EXPECT_EQ(AnsiString(error.Message()), e.message);
-        }
-        EXPECT_EQ(tree->Items()->Count(), e.kept);
+    try {
+        load("\t\t1|-1|-1|Top\n\t\t\t\t1|-1|-1|Deep\n");
+        ADD_FAILURE() << "a jump of three levels was taken";
+    } catch (const ETreeViewError& error) {
+        EXPECT_EQ(AnsiString(error.Message()), "Invalid level (4) for item \"Deep\"");
     }
-    EXPECT_THROW(load("x|0|0|Bad\n"), EConvertError);
+    EXPECT_EQ(tree->Items()->Count(), 1) << "the nodes made before the line stay";
+    EXPECT_THROW(load("1|0|0|Good\nx|0|0|Bad\n"), EConvertError);
+    EXPECT_EQ(tree->Items()->Count(), 1);
 }
 
 TEST_F(CheckTreeTest, AddingLinesFollowsTheirIndentation) {
@@ -231,6 +269,15 @@ TEST_F(CheckTreeTest, AddingLinesFollowsTheirIndentation) {
     EXPECT_EQ(strings[3], "\tFour");
     EXPECT_EQ(tree->Items()->Item(3)->Parent(), tree->Items()->Item(0));
     EXPECT_EQ(strings[4], "Five");
+    strings.Insert(2, "\tNew");  // before Three, as its sibling, the text as it stands
+    EXPECT_EQ(strings[2], "\t\t\tNew");
+    EXPECT_EQ(tree->Items()->Item(2)->Text(), "\tNew");
+    int data = 0;
+    strings.PutObject(4, reinterpret_cast<TObject*>(&data));
+    EXPECT_EQ(tree->Items()->Item(4)->Data(), &data);
+    strings.Delete(0);  // with its subtree
+    ASSERT_EQ(strings.Count(), 1);
+    EXPECT_EQ(strings[0], "Five");
 }
 
 TEST_F(CheckTreeTest, MouseTogglesOnlyOnTheBoxWithPressAndReleaseInside) {

@@ -47,6 +47,27 @@ protected:
     TUiListView* list = nullptr;
 };
 
+TEST_F(ListViewTest, ANewListHasTheDocumentedSettings) {
+    auto* c = Add<TUiListView>(10, 10, 200, 150);
+    EXPECT_FALSE(c->AlphaSortAll());
+    EXPECT_FALSE(c->EditOnRowClick());
+    EXPECT_TRUE(c->FillLastColumn());
+    EXPECT_TRUE(c->HeaderDefaultDrawing());
+    EXPECT_EQ(c->HeaderSortDisplayMode(), hsdmRightOfText);
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     const struct {
@@ -68,6 +89,23 @@ TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {
     AddItem("x");
     list->SetBounds(10, 10, 300 + list->Width() - list->ClientWidth(), 180);
     EXPECT_EQ(list->Column(2)->Width(), 120) << "a change of size fills again";
+    // A divider dragged or double-clicked in the header fills it again too.
+    for (UINT code : {UINT(HDN_ENDTRACKA), UINT(HDN_DIVIDERDBLCLICKA)}) {
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 60);
+        ASSERT_EQ(list->Column(2)->Width(), 120);
+        NMHEADERA header{};
+        header.hdr.hwndFrom = list->GetHeaderHandle();
+        header.hdr.idFrom = 0;
+        header.hdr.code = code;
+        header.iItem = 0;
+        SendMessageA(list->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+        // (the list itself may size the first column to its text on a double click)
+        EXPECT_EQ(list->Column(2)->Width(),
+                  300 - list->Column(0)->Width() - list->Column(1)->Width())
+            << code;
+        SendMessageA(list->Handle(), LVM_SETCOLUMNWIDTH, 0, 100);
+        list->ResizeLastColumn();
+    }
 }
 
 TEST_F(ListViewTest, ColumnClicksSortUpDownAndUpWithEmptyCellsLast) {
@@ -204,6 +242,95 @@ TEST_F(ListViewTest, RightClickOnAnItemOpensTheChosenMenuOnce) {
     const TRect icon = item->DisplayRect(drIcon);
     EXPECT_EQ(chosen->shown[1], list->ClientToScreen(TPoint((icon.Left + icon.Right) / 2,
                                                             (icon.Top + icon.Bottom) / 2)));
+}
+
+// Beside the items the control's own menu opens at the click, and only once: with no item
+// focused, and with a focused item while nothing is selected.
+TEST_F(ListViewTest, ARightClickBesideTheItemsOpensTheControlsMenuOnce) {
+    AddReport(300, {150, 100});
+    TListItem* item = AddItem("first");
+    AddItem("second");
+    auto* own = new TRecordingMenu(form);
+    list->SetPopupMenu(own);
+    int asked = 0;
+    list->OnItemContextMenu = [&](TObject*, TListItem*, TPoint&, TPopupMenu*&) { ++asked; };
+    Focus(list);
+    list->SetSelected(nullptr);
+    for (int i = 0; i < list->Items()->Count(); ++i) list->Items()->Item(i)->SetFocused(false);
+    ASSERT_EQ(list->ItemFocused(), nullptr);
+    const TPoint below(40, 150);
+    RightClick(list, below.X, below.Y);
+    ASSERT_EQ(own->shown.size(), 1u);
+    EXPECT_EQ(own->shown[0], list->ClientToScreen(below));
+    item->SetFocused(true);
+    list->SetSelected(nullptr);
+    ASSERT_EQ(list->ItemFocused(), item);
+    RightClick(list, below.X, below.Y);
+    EXPECT_EQ(own->shown.size(), 2u) << "the release asks for no second menu";
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(ListViewTest, SetTopIndexScrollsTheRowsUp) {
+    AddReport(300, {150, 100}, 120);
+    for (int i = 0; i < 40; ++i) AddItem("row");
+    Pump();
+    list->SetTopIndex(10);
+    EXPECT_EQ(list->TopItem()->Index(), 10);
+    list->SetTopIndex(4);
+    EXPECT_EQ(list->TopItem()->Index(), 4);
+}
+
+// A wheel notch scrolls by the wheel's lines, 16 pixels each (32 in the icon view): as far as
+// the list's own scrolling by that many pixels goes.
+TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
+    const int lines = static_cast<int>(Mouse->WheelScrollLines());
+    for (TViewStyle style : {vsReport, vsIcon}) {
+        SCOPED_TRACE(style);
+        TUiListView* lists[2];
+        for (TUiListView*& view : lists) {
+            view = AddReport(300, {150, 100}, 120);
+            view->SetViewStyle(style);
+            for (int i = 0; i < 60; ++i) view->Items()->Add()->SetCaption("row " + IntToStr(i));
+            Pump();
+        }
+        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                     MAKELPARAM(50, 50));
+        SendMessageA(lists[1]->Handle(), LVM_SCROLL, 0, lines * (style == vsIcon ? 32 : 16));
+        Pump();
+        EXPECT_GT(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT),
+                  GetScrollPos(lists[1]->Handle(), SB_VERT));
+        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(50, 50));
+        Pump();
+        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+        for (TUiListView* view : lists) view->Free();
+    }
+}
+
+// An arrow takes three quarters of the rectangle's height, twice that less one wide, at its
+// bottom left, over its background colour.
+TEST_F(ListViewTest, SortArrowsAreTrianglesAtTheBottomLeft) {
+    for (const bool up : {true, false}) {
+        TBitmap bitmap;
+        bitmap.SetSize(40, 20);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(clBlue);
+        canvas->FillRect(TRect(0, 0, 40, 20));
+        const TRect r(2, 0, 30, 16);  // h = 12, w = 23, top = 4
+        if (up)
+            DrawUpArrow(canvas, r, clWhite, clRed);
+        else
+            DrawDownArrow(canvas, r, clWhite, clRed);
+        auto at = [&](int x, int y) { return canvas->Pixels(x, y); };
+        const TColor red = ColorToRGB(clRed), white = ColorToRGB(clWhite);
+        EXPECT_EQ(at(2 + 11, up ? 4 : 15), red) << "the tip, " << up;
+        EXPECT_EQ(at(2, up ? 15 : 4), red) << "the base";
+        EXPECT_EQ(at(2 + 22, up ? 15 : 4), red);
+        EXPECT_EQ(at(2, up ? 4 : 15), white) << "the box beside the tip";
+        EXPECT_EQ(at(2, 3), ColorToRGB(clBlue)) << "above the box";
+        EXPECT_EQ(at(2 + 23, 10), ColorToRGB(clBlue)) << "right of the box";
+    }
 }
 
 // The pixels of the header window.

@@ -23,6 +23,28 @@ protected:
     TTreeNode* b = nullptr;
 };
 
+TEST_F(TreeViewTest, ANewTreeHasTheDocumentedSettings) {
+    auto* c = Add<TUiTreeView>(10, 10, 200, 150);
+    EXPECT_EQ(c->SelectionPen()->Color(), clBtnShadow);
+    EXPECT_EQ(c->SelectionPen()->Style(), psSolid);
+    EXPECT_FALSE(c->AutoSelect());
+    EXPECT_FALSE(c->GetAutoExpand());
+    EXPECT_TRUE(c->TabStop());
+    EXPECT_FALSE(c->ParentColor());
+    EXPECT_EQ(c->DisabledColor(), clBtnFace);
+    EXPECT_EQ(c->FocusColor(), clWindow);
+    EXPECT_EQ(c->FrameColor(), clBtnShadow);
+    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
+    EXPECT_FALSE(c->FrameHotTrack());
+    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
+    EXPECT_EQ(c->FrameStyle(), fsFlat);
+    EXPECT_EQ(c->FrameSides(), AllSides);
+    EXPECT_FALSE(c->FrameVisible());
+    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(c->FrameController(), nullptr);
+    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+}
+
 TEST_F(TreeViewTest, PathsAreFoundCaseInsensitively) {
     AddTree();
     EXPECT_EQ(tree->PathFromNode(b), "A\\B\\");
@@ -57,6 +79,143 @@ TEST_F(TreeViewTest, AutoSelectAndAutoExpandExcludeEachOther) {
     tree->FullExpand();
     EXPECT_EQ(tree->Selected(), tree->Items()->Item(3)) << "FullExpand selects nothing";
     EXPECT_TRUE(tree->AutoSelect());
+}
+
+// A tree has no read-only colour: read-only or not, it shows the normal, focus or disabled one.
+TEST_F(TreeViewTest, ColourStatesKnowNoReadOnly) {
+    AddTree();
+    auto* edit = Add<TEdit>(250, 10, 100, 21);
+    tree->SetReadOnly(true);
+    tree->SetFocusColor(clYellow);
+    tree->SetDisabledColor(clSilver);
+    Focus(edit);
+    EXPECT_EQ(tree->Color(), clWindow);
+    Focus(tree);
+    EXPECT_EQ(tree->Color(), clYellow);
+    Focus(edit);
+    tree->SetEnabled(false);
+    EXPECT_EQ(tree->Color(), clSilver);
+}
+
+// An expanded node is reported before it is selected; a collapsed one is selected first.
+TEST_F(TreeViewTest, AutoSelectionComesAfterExpandingAndBeforeCollapsing) {
+    AddTree();
+    TTreeNode* d = tree->Items()->Item(3);
+    tree->SetAutoSelect(true);
+    std::vector<TTreeNode*> seen;
+    tree->OnExpanded = [&](TObject*, TTreeNode*) { seen.push_back(tree->Selected()); };
+    tree->OnCollapsed = [&](TObject*, TTreeNode*) { seen.push_back(tree->Selected()); };
+    tree->SetSelected(d);
+    a->Expand(false);
+    tree->SetSelected(d);
+    a->Collapse(false);
+    EXPECT_EQ(seen, (std::vector<TTreeNode*>{d, a}));
+}
+
+// Without a selected node the keyboard opens the control's menu at its client origin, and a
+// menu request from the mouse asks the handler with no node at the client point.
+TEST_F(TreeViewTest, WithoutASelectionTheMenuComesFromTheControl) {
+    AddTree();
+    auto* own = new TRecordingMenu(form);
+    tree->SetPopupMenu(own);
+    Focus(tree);
+    tree->SetSelected(nullptr);
+    ASSERT_EQ(tree->Selected(), nullptr);
+    Key(tree, VK_APPS);
+    ASSERT_EQ(own->shown.size(), 1u);
+    EXPECT_EQ(own->shown[0], tree->ClientToScreen(TPoint(0, 0)));
+    std::vector<std::pair<TTreeNode*, TPoint>> asked;
+    tree->OnNodeContextMenu = [&](TObject*, TTreeNode* node, TPoint& pos, TPopupMenu*&) {
+        asked.emplace_back(node, pos);
+    };
+    const TPoint screen = tree->ClientToScreen(TPoint(30, 120));
+    tree->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree->Handle()),
+                  MAKELPARAM(screen.X, screen.Y));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, nullptr);
+    EXPECT_EQ(asked[0].second, TPoint(30, 120));
+    EXPECT_EQ(own->shown.size(), 2u);
+    tree->SetSelected(a);
+    tree->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree->Handle()),
+                  MAKELPARAM(screen.X, screen.Y));
+    EXPECT_EQ(asked.size(), 1u) << "with a selected node the request is left alone";
+}
+
+TEST_F(TreeViewTest, StateImagesAreWrittenForANodeAndItsDescendants) {
+    AddTree();
+    TTreeNode* c = b->GetNextSibling();
+    TTreeNode* d = tree->Items()->Item(3);
+    for (TTreeNode* node : {a, b, c, d}) node->SetStateIndex(2);
+    auto shown = [&](TTreeNode* node) {
+        return (TreeView_GetItemState(tree->Handle(), node->ItemId(), TVIS_STATEIMAGEMASK) >>
+                12) & 0xF;
+    };
+    for (TTreeNode* node : {a, b, c, d}) {
+        TVITEMA item{};
+        item.mask = TVIF_STATE | TVIF_HANDLE;
+        item.hItem = node->ItemId();
+        item.stateMask = TVIS_STATEIMAGEMASK;
+        SendMessageA(tree->Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    c->SetStateIndex(-1);
+    tree->UpdateStateIndexDisplay(a);
+    EXPECT_EQ(shown(a), 2u);
+    EXPECT_EQ(shown(b), 2u);
+    EXPECT_EQ(shown(c), 0u) << "a negative index shows none";
+    EXPECT_EQ(shown(d), 0u) << "not a descendant";
+}
+
+// Each image request asks the events once and answers with the node's index.
+TEST_F(TreeViewTest, ImageRequestsAskTheEventsOncePerRequest) {
+    AddTree();
+    int imageAsks = 0, selectedAsks = 0;
+    tree->OnGetImageIndex = [&](TObject*, TTreeNode* node) {
+        ++imageAsks;
+        node->SetImageIndex(4);
+    };
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* node) {
+        ++selectedAsks;
+        node->SetSelectedIndex(6);
+    };
+    TVITEMA item{};
+    item.mask = TVIF_IMAGE | TVIF_HANDLE;
+    item.hItem = b->ItemId();
+    ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.iImage, 4);
+    EXPECT_EQ(imageAsks, 1);
+    EXPECT_EQ(selectedAsks, 0);
+    item.mask = TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.iSelectedImage, 6);
+    EXPECT_EQ(imageAsks, 1);
+    EXPECT_EQ(selectedAsks, 1);
+}
+
+TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
+    AddTree();
+    auto* edit = Add<TEdit>(250, 10, 100, 21);
+    tree->SetFramingPreference(fpCustomFraming);
+    tree->SetCtl3D(false);
+    const HWND before = tree->Handle();
+    tree->SetFrameVisible(true);
+    EXPECT_NE(tree->Handle(), before) << "a new window";
+    EXPECT_FALSE(tree->Ctl3D()) << "the 3-D look is left alone";
+    tree->SetCtl3D(true);  // the frame's two pixels lie on the 3-D border
+    tree->SetFrameColor(clRed);
+    tree->SetFrameHotColor(clBlue);
+    tree->SetFrameHotTrack(true);
+    Focus(edit);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clRed);
+        EXPECT_EQ(shot.At(1, 50), ColorToRGB(clWindow)) << "the ring in the control colour";
+    }
+    Focus(tree);
+    {
+        WindowShot shot(tree);
+        EXPECT_EQ(shot.At(0, 50), clBlue);
+        EXPECT_EQ(shot.At(1, 50), clBlue) << "fsFlatBold: two pixels";
+    }
 }
 
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {

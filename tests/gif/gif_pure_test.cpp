@@ -2,13 +2,17 @@
 // exact cases their descriptions give.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "GIFImage.h"
 #include "gif_colors.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_io.h"
 #include "gif_quantize.h"
+#include "gif_reduce.h"
 
 namespace {
 
@@ -52,7 +56,9 @@ TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
 TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
 {
     const std::vector<TGIFColor> palette{{0, 0, 0}, {200, 0, 0}, {207, 7, 7}, {200, 0, 0}};
-    TFastColorLookup fast(palette);
+    HPALETTE handle = CreateColorPalette(palette, 0);
+    TFastColorLookup fast(handle);
+    DeleteObject(handle);
     TNetscapeColorLookup netscape;
     TGrayScaleLookup grey;
     TMonochromeLookup mono;
@@ -75,6 +81,9 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
         {"fast: the first entry of a cell", &fast, {207, 7, 7}, 1, {200, 0, 0}},
         {"fast: never the second of two equal entries", &fast, {200, 0, 0}, 1, {200, 0, 0}},
         {"fast: a tie goes to the lower index", &fast, {100, 0, 0}, 0, {0, 0, 0}},
+        {"fast: a searched cell keeps its answer", &fast, {103, 0, 0}, 0, {0, 0, 0}},
+        {"fast: the nearest entry", &fast, {195, 0, 8}, 1, {200, 0, 0}},
+        {"fast: another colour of that cell, nearer entry 2", &fast, {199, 7, 15}, 1, {200, 0, 0}},
     };
     for (const Case& c : cases) {
         uint8_t r = 1, g = 1, b = 1;
@@ -84,6 +93,30 @@ TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
     EXPECT_EQ(netscape.ColorCount, 216);
     EXPECT_EQ(mono.ColorCount, 2);
     EXPECT_EQ(fast.ColorCount, 4);
+    EXPECT_EQ(grey.ColorCount, 256);
+
+    TFastColorLookup empty(nullptr);
+    uint8_t r = 1, g = 1, b = 1;
+    EXPECT_EQ(empty.FindIndex(90, 90, 90, r, g, b), 0);
+    EXPECT_EQ((TGIFColor{r, g, b}), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(empty.ColorCount, 0);
+}
+
+// The web palette: the 6 x 6 x 6 cube in the lookup's index order, entries without flags.
+TEST(GIFColourLookups, TheWebPaletteIsTheCubeInIndexOrder)
+{
+    HPALETTE palette = WebPalette();
+    PALETTEENTRY entries[256] = {};
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 256, entries), 216u);
+    DeleteObject(palette);
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) {
+                const PALETTEENTRY& e = entries[r * 36 + g * 6 + b];
+                EXPECT_EQ((TGIFColor{e.peRed, e.peGreen, e.peBlue}),
+                          (TGIFColor{uint8_t(51 * r), uint8_t(51 * g), uint8_t(51 * b)}));
+                EXPECT_EQ(e.peFlags, 0);
+            }
 }
 
 // One row of grey pixels through each ditherer with the web palette: the error of a dark grey
@@ -138,6 +171,158 @@ TEST(GIFDitherers, CubeColoursComeOutUnchangedRowAfterRow)
             DitherRow(*ditherer, rows[y].data(), 3, indexes.data());
             EXPECT_EQ(std::vector<int>(indexes.begin(), indexes.end()), expected[y]) << "mode " << mode;
         }
+    }
+}
+
+// Shows every colour exactly except on one call, where it shows black: the picture's only error
+// is that pixel's colour, and the colours asked afterwards show where the ditherer spread it.
+class TOneErrorLookup : public TColorLookup {
+public:
+    explicit TOneErrorLookup(int errorCall) : ErrorCall(errorCall) { ColorCount = 256; }
+    uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
+                      uint8_t& b) override
+    {
+        Asked.push_back(TGIFColor{red, green, blue});
+        const bool error = static_cast<int>(Asked.size()) == ErrorCall;
+        r = error ? 0 : red;
+        g = error ? 0 : green;
+        b = error ? 0 : blue;
+        return 0;
+    }
+    const int ErrorCall;
+    std::vector<TGIFColor> Asked;
+};
+
+// A share of the error that reached a pixel: weight / divisor of it, rounded as the ditherers do.
+struct TShare {
+    int Row, Column, Weight;
+};
+
+// Dithers a width x height picture of one colour whose pixel (errorRow, errorColumn) alone
+// shows black; answers, per pixel, what the ditherer added to each channel before its lookup.
+std::vector<std::vector<TGIFColor>> SpreadShares(TDitherMode mode, int width, int height, int errorRow,
+                                                 int errorColumn, const TGIFColor& colour)
+{
+    const int errorCall = errorRow * width + (errorRow % 2 == 0 ? errorColumn : width - 1 - errorColumn) + 1;
+    TOneErrorLookup lookup(errorCall);
+    std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, width, &lookup);
+    const std::vector<uint8_t> row = [&] {
+        std::vector<uint8_t> bytes;
+        for (int x = 0; x < width; ++x)
+            bytes.insert(bytes.end(), {colour.Blue, colour.Green, colour.Red});
+        return bytes;
+    }();
+    std::vector<uint8_t> indexes(width);
+    std::vector<std::vector<TGIFColor>> shares(height, std::vector<TGIFColor>(width));
+    size_t call = 0;
+    for (int y = 0; y < height; ++y) {
+        DitherRow(*ditherer, row.data(), 3, indexes.data());
+        for (int i = 0; i < width; ++i) {
+            const TGIFColor& asked = lookup.Asked.at(call++);
+            shares[y][y % 2 == 0 ? i : width - 1 - i] =
+                TGIFColor{static_cast<uint8_t>(asked.Red - colour.Red), static_cast<uint8_t>(asked.Green - colour.Green),
+                          static_cast<uint8_t>(asked.Blue - colour.Blue)};
+        }
+    }
+    return shares;
+}
+
+std::vector<std::vector<TGIFColor>> ExpectedShares(int width, int height, const TGIFColor& error,
+                                                   int divisor, const std::vector<TShare>& spread)
+{
+    std::vector<std::vector<TGIFColor>> shares(height, std::vector<TGIFColor>(width, TGIFColor{0, 0, 0}));
+    const auto part = [&](int weight, int e) { return static_cast<uint8_t>((weight * e + divisor / 2) / divisor); };
+    for (const TShare& s : spread)
+        if (s.Column >= 0 && s.Column < width && s.Row < height)
+            shares[s.Row][s.Column] = TGIFColor{part(s.Weight, error.Red), part(s.Weight, error.Green),
+                                                part(s.Weight, error.Blue)};
+    return shares;
+}
+
+// Each matrix ditherer's weights, for offsets -3 to +3 in the walking direction, rows 0 (the
+// current row) and following.
+struct TMatrix {
+    TDitherMode Mode;
+    int Divisor;
+    std::vector<std::array<int, 7>> Rows;
+};
+
+TEST(GIFDitherers, MatrixDitherersSpreadAnErrorOverTheirWeightsInTheWalkingDirection)
+{
+    const TMatrix matrices[] = {
+        {dmStucki, 42, {{0, 0, 0, 0, 8, 4, 0}, {0, 2, 4, 8, 4, 2, 0}, {0, 1, 2, 4, 2, 1, 0}}},
+        {dmSierra, 32, {{0, 0, 0, 0, 5, 3, 0}, {0, 2, 4, 5, 4, 2, 0}, {0, 0, 2, 3, 2, 0, 0}}},
+        {dmJaJuNI, 48, {{0, 0, 0, 0, 7, 5, 0}, {0, 3, 5, 7, 5, 3, 0}, {0, 1, 3, 5, 3, 1, 0}}},
+        {dmBurkes, 32, {{0, 0, 0, 0, 8, 4, 0}, {0, 2, 4, 8, 4, 2, 0}}},
+        {dmSteveArche, 200,
+         {{0, 0, 0, 0, 0, 32, 0}, {12, 0, 26, 0, 30, 0, 16}, {0, 12, 0, 26, 0, 12, 0}, {5, 0, 12, 0, 12, 0, 5}}},
+    };
+    const TGIFColor colour{160, 96, 40};
+    const int width = 9, height = 6;
+    for (const TMatrix& m : matrices)
+        for (const auto& [errorRow, errorColumn] : {std::pair{0, 4}, {1, 4}, {1, 0}, {2, 8}}) {
+            const int direction = errorRow % 2 == 0 ? 1 : -1;
+            std::vector<TShare> spread;
+            for (int r = 0; r < static_cast<int>(m.Rows.size()); ++r)
+                for (int offset = -3; offset <= 3; ++offset)
+                    if (m.Rows[r][offset + 3])
+                        spread.push_back({errorRow + r, errorColumn + offset * direction, m.Rows[r][offset + 3]});
+            EXPECT_EQ(SpreadShares(m.Mode, width, height, errorRow, errorColumn, colour),
+                      ExpectedShares(width, height, colour, m.Divisor, spread))
+                << "mode " << m.Mode << ", error at row " << errorRow << " column " << errorColumn;
+        }
+}
+
+// Floyd-Steinberg keeps one row of sums: the cell of a pixel takes 3/16 of its error for the row
+// below, seven sixteenths go to the next pixel, and 5/16 wait to be written one cell on, which
+// happens only when a later pixel of the row has an error of its own, else at the row's end.
+// A right-to-left row's cells lie two columns on, so the sums reach the row below shifted;
+// a cell that no error overwrites keeps its sum for the rows after.
+TEST(GIFDitherers, FloydSteinbergCarriesItsSumsAsItsRowsRun)
+{
+    const TGIFColor colour{160, 96, 40};
+    const int width = 7, height = 4;
+    struct Case {
+        int Row, Column;
+        std::vector<TShare> Spread;
+    };
+    const Case cases[] = {
+        {0, 3, {{0, 4, 7}, {1, 5, 5}, {1, 1, 3}, {2, 3, 3}, {3, 1, 3}}},
+        {1, 3, {{1, 2, 7}, {2, 1, 5}, {2, 5, 3}, {3, 3, 3}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpreadShares(dmFloydSteinberg, width, height, c.Row, c.Column, colour),
+                  ExpectedShares(width, height, colour, 16, c.Spread))
+            << "error at row " << c.Row << " column " << c.Column;
+}
+
+// The plain walk spreads nothing; on a one-pixel-wide picture every row still turns round.
+TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
+{
+    const TGIFColor colour{160, 96, 40};
+    EXPECT_EQ(SpreadShares(dmNearest, 3, 3, 0, 1, colour), ExpectedShares(3, 3, colour, 1, {}));
+    TOneErrorLookup recorder(0);
+    TDitherEngine walk(3, &recorder);
+    const uint8_t row[9] = {0, 0, 10, 0, 0, 11, 0, 0, 12};
+    uint8_t indexes[3];
+    DitherRow(walk, row, 3, indexes);
+    DitherRow(walk, row, 3, indexes);
+    std::vector<int> visited;
+    for (const TGIFColor& c : recorder.Asked)
+        visited.push_back(c.Red - 10);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 2, 1, 0}));
+    TNetscapeColorLookup lookup;
+    for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
+        std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, 1, &lookup);
+        std::vector<int> directions;
+        const uint8_t pixel[3] = {40, 40, 40};
+        uint8_t index = 0;
+        for (int y = 0; y < 4; ++y) {
+            directions.push_back(ditherer->WalkDirection);
+            EXPECT_EQ(ditherer->WalkColumn, 0) << mode;
+            DitherRow(*ditherer, pixel, 3, &index);
+        }
+        EXPECT_EQ(directions, (std::vector<int>{1, -1, 1, -1})) << mode;
     }
 }
 

@@ -2,6 +2,9 @@
 // on a closed port, and the PIN rule of the monitor object.
 #include "monitor_link.h"
 
+#include <windows.h>
+
+#include "cl_controls.h"
 #include "cl_except.h"
 #include "comthread.h"
 
@@ -22,16 +25,127 @@ protected:
     TAdvancedCom* com = new TAdvancedCom(nullptr);
 };
 
+DCB PortState(void* port) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    EXPECT_TRUE(GetCommState(port, &dcb));
+    return dcb;
+}
+
+// The values the constructor sets, as the component's documentation lists them.
 TEST_F(SerialComponent, DefaultsAndClosedPortBehaviour) {
     EXPECT_EQ(com->BufSize(), 254u);
     EXPECT_EQ(com->Baud(), 9600u);
+    EXPECT_EQ(com->DataBits(), 8u);
+    EXPECT_EQ(com->Parity(), none);
+    EXPECT_EQ(com->StopBits(), s1);
     EXPECT_EQ(com->Port(), 1u);
+    EXPECT_EQ(com->PacketSize(), 80u);
+    EXPECT_EQ(com->Timeout(), 100u);
+    EXPECT_EQ(com->DtrControl(), dtrEnable);
+    EXPECT_EQ(com->RtsControl(), rtsEnable);
+    EXPECT_EQ(com->PortHandle(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(com->ComThread, nullptr);
+    EXPECT_EQ(com->PortDialog, nullptr);
+    EXPECT_FALSE(com->Initialized());
     EXPECT_EQ(com->GetPacketSize(), 0xFFFFFFFFu);
     com->Write("abc");
     EXPECT_EQ(com->ErrorText(), AnsiString("Com not initialized."));
-    EXPECT_FALSE(com->Initialized());
     EXPECT_EQ(ExceptionText([&] { com->SetDtr(true); }), AnsiString("Initialize port before setting DTR"));
     EXPECT_EQ(ExceptionText([&] { com->SetRts(true); }), AnsiString("Set Serial port before Starting"));
+}
+
+// Closing keeps the flag of the last opening; a write on the closed port clears it.
+TEST_F(SerialComponent, AWriteAfterTheCloseClearsInitialized) {
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    com->ComClose();
+    EXPECT_TRUE(com->Initialized());
+    com->Write("abc");
+    EXPECT_FALSE(com->Initialized());
+    EXPECT_EQ(com->ErrorText(), AnsiString("Com not initialized."));
+}
+
+// The opening writes the line settings into the device control block and makes a read return
+// within about a millisecond; a new speed reaches the open port at once. (The test line is a
+// pseudo-terminal, which keeps the speed and the stop bits but always reports eight data bits,
+// no parity and the same DTR and RTS control modes.)
+TEST_F(SerialComponent, OpeningAppliesTheLineSettingsAndTheReadTimeouts) {
+    com->SetPortA(5);
+    com->SetBaud(19200);
+    com->SetStopBits(s2);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    DCB dcb = PortState(com->PortHandle());
+    EXPECT_EQ(dcb.BaudRate, 19200u);
+    EXPECT_EQ(dcb.StopBits, TWOSTOPBITS);
+    EXPECT_EQ(dcb.fNull, 0u);
+    COMMTIMEOUTS timeouts{};
+    ASSERT_TRUE(GetCommTimeouts(com->PortHandle(), &timeouts));
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, 0u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 1u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 0u);
+
+    com->SetBaud(57600);
+    EXPECT_EQ(PortState(com->PortHandle()).BaudRate, 57600u);
+    EXPECT_EQ(com->Baud(), 57600u);
+}
+
+// Ports above 9 have no plain DOS name: they are opened through the device namespace.
+TEST_F(SerialComponent, PortsAboveNineOpen) {
+    EXPECT_TRUE(com->TryPort(11));
+    com->SetPortA(11);
+    com->ComInit();
+    EXPECT_TRUE(com->Open());
+    EXPECT_EQ(com->Port(), 11u);
+}
+
+// The packet length set on an open port goes to the reader; a closed port only stores it.
+TEST_F(SerialComponent, PacketSizeReachesTheReaderWhileOpen) {
+    com->SetPacketSize(40);
+    EXPECT_EQ(com->PacketSize(), 40u);
+    EXPECT_EQ(com->GetPacketSize(), 0xFFFFFFFFu);
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    EXPECT_EQ(com->GetPacketSize(), 254u) << "the reader starts from the buffer size";
+    com->SetPacketSize(64);
+    EXPECT_EQ(com->GetPacketSize(), 64u);
+    EXPECT_EQ(com->PacketSize(), 64u);
+}
+
+// Purging needs an open port and reports the system's result.
+TEST_F(SerialComponent, PurgeReportsWhetherThePortCouldBePurged) {
+    EXPECT_FALSE(com->Purge());
+    EXPECT_TRUE(com->TryPort(5));
+    EXPECT_TRUE(com->TryPort("COM5"));
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    EXPECT_TRUE(com->Purge());
+}
+
+// The wait blocks for the whole time by the tick count and leaves posted messages queued.
+TEST_F(SerialComponent, WaitForBlocksWithoutDispatchingMessages) {
+    bool dispatched = false;
+    HWND window = nullptr;
+    window = AllocateHWnd([&](TMessage& message) {
+        if (message.Msg == WM_APP + 7)
+            dispatched = true;
+        else
+            message.Result = DefWindowProcA(window, message.Msg, message.WParam, message.LParam);
+    });
+    PostMessageA(window, WM_APP + 7, 0, 0);
+    const DWORD start = GetTickCount();
+    com->WaitFor(300);
+    EXPECT_GE(GetTickCount() - start, 300u);
+    EXPECT_FALSE(dispatched);
+    MSG queued;
+    EXPECT_TRUE(PeekMessageA(&queued, window, WM_APP + 7, WM_APP + 7, PM_NOREMOVE));
+    DeallocateHWnd(window);
 }
 
 TEST_F(SerialComponent, StopBitRuleHoldsEvenWhileClosed) {
@@ -165,6 +279,20 @@ TEST(MonitorObject, ComInitOnAMissingPortTellsTheCaller) {
     radon->SetPortA(42);
     EXPECT_EQ(ExceptionText([&] { radon->ComInit(); }), AnsiString("Set Serial port before Starting"));
     TObject::Free(radon);
+}
+
+// A line has no speed of 0 (a write's time-out is the time its bytes take at the speed): it is
+// refused like any speed the port does not take, open or closed, and the speed stays.
+TEST_F(SerialComponent, ASpeedOfZeroIsRefused) {
+    const AnsiString refusal = "Baud rate cannot be set!";
+    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    EXPECT_EQ(com->Baud(), 9600u);
+    com->SetPortA(5);
+    com->ComInit();
+    ASSERT_TRUE(com->Open());
+    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    EXPECT_EQ(com->Baud(), 9600u);
+    EXPECT_EQ(PortState(com->PortHandle()).BaudRate, 9600u);
 }
 
 }  // namespace

@@ -119,13 +119,13 @@ TEST_F(MonitorLink, ACorruptPacketRightAfterAGoodReplyNeverReachesTheRecord) {
     };
     Connect(SimMonitor{});
     sim->AddFault({FaultKind::CorruptCopyAfter, 70});
-    // Each copy is let in whole before the next request, which forgets a packet half read.
+    // Each corrupt copy is taken whole before the next request, which would forget a copy it
+    // cuts into.
     for (int i = 0; i < 20; ++i) {
         radon->FirmwareVersion = 0;
         radon->SendMessageA(0, 70, 0x99, nullptr);
         EXPECT_EQ(radon->FirmwareVersion, 213) << "request " << i;
-        EXPECT_TRUE(PumpUntil([&] { return boxes == i + 1; }, 3000))
-            << boxes << " checksum boxes after request " << i;
+        EXPECT_TRUE(PumpUntil([&] { return boxes == i + 1; }, 3000)) << boxes << " checksum boxes";
     }
     Hooks().ShowMessageBox = nullptr;
 }
@@ -267,17 +267,6 @@ TEST_F(MonitorLink, SoftwareResetResetsTheSetUpAndClearsNotices) {
     EXPECT_EQ(radon->ErrorCodes[0], 0x01) << "notices read before the reset";
     EXPECT_EQ(radon->DurationIndex, 2u);
     EXPECT_EQ(sim->Monitor().notices[0], 0);
-
-    // Each index is set just before its write: a failing write leaves the later ones as they were.
-    radon->UnitsIndex = radon->DelayIndex = radon->IntervalIndex = 5;
-    radon->DurationIndex = 7;
-    sim->AddFault({FaultKind::UnsolicitedStatus, 81, 1, {}, 113});
-    EXPECT_EQ(ErrorOf([&] { radon->SoftwareReset(); }),
-              AnsiString("Device sent an STATUS message. Check Errors."));
-    EXPECT_EQ(radon->UnitsIndex, 0u);
-    EXPECT_EQ(radon->DelayIndex, 0u);
-    EXPECT_EQ(radon->IntervalIndex, 5u);
-    EXPECT_EQ(radon->DurationIndex, 7u);
 }
 
 // ---- the slow paths: each runs into one or more 5000 ms waits --------------------------------

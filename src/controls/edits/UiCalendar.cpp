@@ -170,6 +170,13 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
         return;
     case CM_SHOWINGCHANGED:
         return;
+    case CM_WANTSPECIALKEY:
+        // Tab stays here (its character is swallowed below) instead of moving the focus on.
+        if (message.WParam == VK_TAB) {
+            message.Result = 1;
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -291,14 +298,12 @@ bool TUiCalendar::ViewMonthInRange(TDateTime value) const {
 }
 
 void TUiCalendar::SetFirstDayOfWeek(TUiFirstDayOfWeek value) {
-    if (HandleAllocated()) {
-        if (value == fdowLocale) {
-            char buffer[2] = {'0', 0};
-            GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
-            firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
-        } else {
-            firstDay_ = value;
-        }
+    if (value != fdowLocale) {
+        firstDay_ = value;
+    } else if (HandleAllocated()) {
+        char buffer[2] = {'0', 0};
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
+        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
     }
     firstDayOfWeek_ = value;
     SelectInternally(date_);
@@ -873,15 +878,20 @@ void TUiCalendar::ShowYearSpinner() {
     SetWindowPos(yearSpinner_->Handle(), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     yearSpinnerVisible_ = true;
-    yearSpinner_->SetFocus();
+    // The spinner's Visible stays off (only the calendar shows its window), so the class
+    // library would not focus it: the window is given the focus directly.
+    ::SetFocus(yearSpinner_->Handle());
 }
 
 void TUiCalendar::HideYearSpinner() {
     if (!yearSpinnerVisible_) return;
     yearSpinnerVisible_ = false;
+    // Only a spinner that still holds the focus hands it back: one closed because the focus
+    // went elsewhere must not take it from the control the user chose.
+    const bool hadFocus = GetFocus() == yearSpinner_->Handle();
     SetWindowPos(yearSpinner_->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW | SWP_NOACTIVATE);
-    if (CanFocus()) SetFocus();
+    if (hadFocus) ::SetFocus(Handle());
 }
 
 void TUiCalendar::YearSpinnerStep(int years) {

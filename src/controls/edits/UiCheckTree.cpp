@@ -9,7 +9,6 @@ namespace {
 
 const char* const kInvalidAssignment = "Invalid item level assignment";
 const char* const kInvalidLevel = "Invalid level (%d) for item \"%s\"";
-const char* const kInvalidState = "Invalid state (%d) for item \"%s\"";
 
 TUiCheckState StateOf(TTreeNode* node) { return static_cast<TUiCheckState>(node->StateIndex()); }
 
@@ -87,6 +86,7 @@ void TUiCheckTree::CreateWnd() {
 }
 
 void TUiCheckTree::BeforeDestruction() {
+    Destroying();  // announced before the item view takes the nodes away
     SetStateImages(nullptr);
     TUiCustomTreeView::BeforeDestruction();
 }
@@ -206,7 +206,6 @@ void TUiCheckTree::SetItemState(int index, TUiCheckState state) {
 
 void TUiCheckTree::RecurseChildren(TTreeNode* node, bool checked) {
     for (; node; node = node->GetNextSibling()) {
-        if (node->Deleting()) continue;
         SetNodeCheckState(node, checked ? csChecked : csUnchecked);
         RecurseChildren(node->GetFirstChild(), checked);
     }
@@ -259,12 +258,12 @@ void TUiCheckTree::SetAllChildren(TTreeNode* node, TUiCheckState state) {
 
 void TUiCheckTree::SetAllNodes(TUiCheckState state) { SetAllChildren(Items()->GetFirstNode(), state); }
 
-// A node leaving the tree: its parent's state follows the remaining children. Nothing while
-// the parent goes too (a subtree deleted, the tree cleared or destroyed), and the cascade never
-// reaches the nodes on their way out.
+// A node leaving the tree: its parent's state follows the remaining children. Not while the
+// tree itself is being destroyed: the state events would reach handlers of a form that may be
+// half gone.
 void TUiCheckTree::Delete(TTreeNode* node) {
     TTreeNode* parent = node->Parent();
-    if (cascadeChecks_ && parent && !parent->Deleting() && !InState(csDestroying))
+    if (cascadeChecks_ && parent && !InState(csDestroying))
         UpdateStateFromChildren(parent, node);
     TUiCustomTreeView::Delete(node);
 }
@@ -411,8 +410,6 @@ void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
             const int state = TakeField(text);
             const int image = TakeField(text);
             const int selected = TakeField(text);
-            if (state < -1 || state > csPartiallyChecked)
-                throw ETreeViewError(Format(kInvalidState, state, text));
             TTreeNode* node;
             if (!previous) {
                 node = nodes_->Add(nullptr, text);

@@ -376,6 +376,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
                 enterPressed_ = false;
             else
                 searchText_ = GetText();
+            // Every item begins with the empty text: emptying the box must not fill it again.
             const int index = FindClosest(searchText_);
             if (index >= 0 && !searchText_.IsEmpty()) {
                 SetItemIndex(index);
@@ -442,12 +443,14 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
     AnsiString text = searchText_;
     const int start = SelStart();
     const int length = SelLength();
+    bool selectionCut = false;
     if (start >= text.Length()) {
         text = WithoutLastChar(text);
     } else if (length > 0 && allowEdit_) {
         text.Delete(start + 1, length);
         SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         SendMessageA(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, start));
+        selectionCut = true;
     } else if (length == 0 && allowEdit_ && start > 0) {
         const int cut = start >= 2 && IsDBCSLeadByte(static_cast<BYTE>(text[start - 1])) ? 2 : 1;
         text.Delete(start - cut + 1, cut);
@@ -462,7 +465,17 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
         RunKeyPress(message);
     }
     searchText_ = text;
-    return FindListItem(text, message);
+    if (FindListItem(text, message)) return true;
+    if (!selectionCut || text.IsEmpty()) return false;
+    // Clearing the list's selection also empties the edit: without a match the typed text, less
+    // the selection this key cut, is put back, and the key goes no further (or it would wipe the
+    // user's text, or cut once more).
+    suppress_ = true;
+    SetText(text);
+    suppress_ = false;
+    SetSelStart(start);
+    SetSelLength(0);
+    return true;
 }
 
 // A typed character while completing; true when it was swallowed.

@@ -263,6 +263,14 @@ void TUiCustomEdit::Dispatch(TMessage& message) {
         TFramedEdit::Dispatch(message);
         if (!Focused()) MouseCancel();
         return;
+    case WM_CONTEXTMENU:
+        // The release of a right click on the drop button would still ask for the text's menu;
+        // the button has none. The keyboard's menu key (no position) is left alone.
+        if (mouseOverButton_ && message.LParam != -1) {
+            message.Result = 0;
+            return;
+        }
+        return TFramedEdit::Dispatch(message);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
         if (HandleButtonMouse(message)) return;

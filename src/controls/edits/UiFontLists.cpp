@@ -199,10 +199,6 @@ int AddToMRUFonts(TStrings* items, int selected, int& mruCount) {
     }
     items->InsertObject(0, name, items->Objects(selected));
     if (selected > mruCount) ++mruCount;
-    if (mruCount >= MaxMRUFonts) {
-        items->Delete(mruCount);
-        --mruCount;
-    }
     return 0;
 }
 

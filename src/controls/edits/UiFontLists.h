@@ -17,8 +17,6 @@ enum TUiShowStyle { ssFontName, ssFontSample, ssFontNameAndSample, ssFontPreview
 
 // Sent by the preview panel to its control when the panel should go.
 constexpr UINT CM_HIDEPREVIEWPANEL = 0xB3EE;
-// Most recently chosen fonts kept above the sorted families.
-constexpr int MaxMRUFonts = 10;
 
 // Bits of a family's pitch-and-family byte.
 constexpr BYTE VariablePitchBit = 0x01;
@@ -74,8 +72,8 @@ void DrawFontRow(const TUiFontRowPaint& row);
 
 // Moves the selected row to the top of the recent fonts (a copy when it is not among them yet)
 // and returns the index to select (0), or -1 when nothing was to be done. `mruCount` is the
-// index of the last recent-font row, -1 when there is none; the oldest row beyond MaxMRUFonts
-// is dropped.
+// index of the last recent-font row, -1 when there is none. Every family chosen stays among
+// the recent fonts.
 int AddToMRUFonts(TStrings* items, int selected, int& mruCount);
 // The names of the recent-font rows, top first.
 std::vector<AnsiString> MRUFontNames(TStrings* items, int mruCount);

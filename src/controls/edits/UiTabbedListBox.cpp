@@ -51,7 +51,8 @@ const bool tabbedPropertiesRegistered = [] {
 // TUiTabStopList
 
 TUiTabStopList::TUiTabStopList(TUiCustomTabbedListBox* listBox) : listBox_(listBox) {
-    // Unsorted: every stop set by hand or read from a form is kept, equal ones too.
+    // Unsorted, and every stop set by hand or read from a form is kept, equal ones too: the
+    // integer list's default would drop a repeated stop, moving every later stop a column.
     SetDuplicates(dupAccept);
     SetMax(2147483647);
     SetMin(-2147483647);
@@ -225,14 +226,10 @@ void TUiCustomTabbedListBox::AdjustHorzExtent() {
 }
 
 void TUiCustomTabbedListBox::DrawTabbedText(const AnsiString& text, TRect rect) {
-    TCanvas* canvas = ItemCanvas();
-    HDC dc = canvas->Handle();
-    const int offset = (ItemHeight() - canvas->TextHeight("Pp")) / 2;
+    const int offset = (ItemHeight() - ItemCanvas()->TextHeight("Pp")) / 2;
+    HDC dc = TextReadyDC(ItemCanvas());
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
-    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
-    SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));
-    SetBkMode(dc, canvas->Brush()->Style() == bsClear ? TRANSPARENT : OPAQUE);
     const std::vector<int> positions = TabPositions();
     int x = rect.Left + 2;
     if (UseRightToLeftAlignment()) {

@@ -178,6 +178,9 @@ void TUiTimePicker::ChangeToPM() {
     SetHour(hour + 12);
 }
 
+// The hour steps when the hand passes 12 o'clock, in the direction it went: a step between the
+// minutes on either side of 12 (not only onto 0 exactly, which a quick drag may skip) and never
+// when the hand passes 6 o'clock, where the half-hour mark would wrongly move the hour back.
 void TUiTimePicker::DragMinuteTo(int minute) {
     const int forward = (minute - lastMinute_ + 60) % 60;
     if (forward > 0 && forward < 30 && minute < lastMinute_)
@@ -311,7 +314,7 @@ void TUiTimePicker::Paint() {
         canvas->LineTo(Width() - 5, separator);
     }
     const TUiGlyphColors glyph = {FlatColor(), clHighlight, clWindow, clWindow,
-                                  clBtnFace,   clNone,      clNone,   Color()};
+                                  clBtnFace,   clNone,      clNone,   clWindow};
     const struct {
         const TRect& rect;
         AnsiString caption;

@@ -5,6 +5,7 @@
 #include "UiColors.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
+#include "UiUtils.h"
 #include "cl_forms.h"
 
 namespace {
@@ -397,9 +398,7 @@ void TUiColorPicker::DrawCaptionText(TCanvas* canvas, const TRect& rect,
                                      const AnsiString& caption) {
     canvas->Brush()->SetStyle(bsClear);
     RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    // Drawn on the context itself: the canvas's font colour has to be set there by hand.
-    SetTextColor(canvas->Handle(), ColorToRGB(canvas->Font()->Color()));
-    ::DrawTextA(canvas->Handle(), caption.c_str(), -1, &r,
+    ::DrawTextA(TextReadyDC(canvas), caption.c_str(), -1, &r,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     canvas->Brush()->SetStyle(bsSolid);
 }

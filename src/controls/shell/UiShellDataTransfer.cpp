@@ -119,6 +119,8 @@ HRESULT STDMETHODCALLTYPE TUiFormatEtcList_IEnumFormatEtc::Clone(IEnumFORMATETC*
 }
 
 HRESULT BuildHDropBlock(const std::vector<AnsiString>& names, HGLOBAL& block) {
+    // Sized for the names as they are, so a path longer than MAX_PATH is carried whole instead
+    // of running past a block sized per name.
     SIZE_T size = sizeof(DROPFILES) + 1;
     for (const AnsiString& name : names) size += name.Length() + 1;
     return NewBlock(size, block, [&](BYTE* bytes) {

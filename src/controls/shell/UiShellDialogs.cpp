@@ -106,7 +106,11 @@ bool TUiShellDialog::RunForm() {
     InitForm(form.get());
     form_ = form.get();
     DoInitialized();
+    // The hourglass covers the set-up and the saving, not the form the user works in: the
+    // screen's cursor would otherwise stand over every control of it.
+    Screen->SetCursor(crDefault);
     const bool confirmed = form->ShowModal() == mrOk;
+    Screen->SetCursor(crHourGlass);
     if (!InState(csDesigning)) SaveFormSettings(form.get());
     return confirmed;
 }

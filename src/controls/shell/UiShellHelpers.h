@@ -54,10 +54,12 @@ using TUiShAddItemEvent = std::function<void(TObject* sender, IShellFolder_NRC* 
                                              bool& allowAdd)>;
 
 // The shell controls' private messages: a watched directory changed (posted by the change
-// thread), the deferred rename of a new folder, the deferred first fill.
+// thread), the deferred rename of a new folder, the deferred first fill, the refresh held back
+// while a label was edited.
 constexpr UINT AM_CHANGENOTIFY = WM_USER + 101;
 constexpr UINT AM_DEFERREDEDIT = WM_USER + 102;
 constexpr UINT AM_DEFERREDFILL = WM_USER + 103;
+constexpr UINT AM_DEFERREDREFRESH = WM_USER + 104;
 
 // Critical-error boxes (a drive without its medium) stay away while the guard lives.
 class TQuietErrorMode {

@@ -887,6 +887,9 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
         return DeferredFill(message);
     case AM_DEFERREDEDIT:
         return DeferredEdit(message);
+    case AM_DEFERREDREFRESH:
+        if (!IsEditing() && std::exchange(refreshPending_, false)) RefreshItems();
+        return;
     case WM_RBUTTONUP:
         // While an own drag runs, right-button releases skip the list view's handling.
         if (dragData_) return DefaultHandler(message);
@@ -915,6 +918,13 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
             return;
         case LVN_BEGINRDRAG:
             if (HasOption(sloOleDrag)) OleBeginDrag(mbRight);
+            return;
+        case LVN_ENDLABELEDITA:
+            // The editor still exists while its end is reported, so a refresh run from here
+            // would only be held back again and lost; it runs once the editor is gone, also
+            // after a cancelled edit.
+            TUiCustomListView::Dispatch(message);
+            if (refreshPending_) PostMessageA(WindowHandle(), AM_DEFERREDREFRESH, 0, 0);
             return;
         default:
             return TUiCustomListView::Dispatch(message);
@@ -1246,7 +1256,6 @@ void TUiCustomShellList::Edit(const LVITEMA& item) {
                 ShellGetFriendlyNameFromIdList(currentFolder_, data->RelPidl(), fnInFolder));
         }
     }
-    if (std::exchange(refreshPending_, false)) RefreshItems();
 }
 
 bool TUiCustomShellList::CreateNewFolder(bool editName) {

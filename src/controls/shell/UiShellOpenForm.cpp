@@ -1000,6 +1000,12 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
 
 void TUiShellOpenSaveForm::DoShow() {
     THourglass hourglass;
+    // The form shows the hourglass too while it sets itself up, and the default cursor after.
+    struct TFormHourglass {
+        TForm* form;
+        explicit TFormHourglass(TForm* shown) : form(shown) { form->SetCursor(crHourGlass); }
+        ~TFormHourglass() { form->SetCursor(crDefault); }
+    } formHourglass(this);
     TForm::DoShow();
     Font()->SetName(StringTableText(IDS_OSF_FONT_NAME));
     SendMessageA(cbxFileTypes->Handle(), CB_SETEXTENDEDUI, TRUE, 0);

@@ -1,5 +1,6 @@
 #include "UiShellTree.h"
 
+#include <optional>
 #include <utility>
 
 #include "UiShellCombo.h"
@@ -480,6 +481,8 @@ void TUiCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST absIdList) {
             if (!child) {
                 TUiShellTreeData* data = GetDataFromNode(node);
                 IShellFolder_NRC* folder = data ? data->GetThisIShf() : nullptr;
+                // An item the add-item event refuses adds no node; the node inserted last
+                // before it (a sibling from the parent's filling) must not stand in for it.
                 lastNode_ = nullptr;
                 if (folder &&
                     SUCCEEDED(AddNewShellNode(folder, data->GetAbsPidl(), node, element.Get())))
@@ -514,7 +517,7 @@ void TUiCustomShellTree::RefreshNodes() {
         return;
     }
     if (Items()->Count() == 0) return FillItems();
-    THourglass hourglass;
+    std::optional<THourglass> hourglass(std::in_place);
     FillStart();
     TTreeNode* remembered = nullptr;
     auto finish = [&] {
@@ -523,6 +526,7 @@ void TUiCustomShellTree::RefreshNodes() {
             quickSelect_ = true;
             SetSelected(remembered);
         }
+        hourglass.reset();
         FillComplete();
     };
     ++ignoreChanges_;
@@ -717,6 +721,9 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
     case AM_DEFERREDFILL:
         if (Items()->Count() == 0) FillItems();
         return;
+    case AM_DEFERREDREFRESH:
+        if (!IsEditing() && std::exchange(refreshDeferred_, false)) RefreshNodes();
+        return;
     case CM_DESIGNHITTEST:
         return DesignHitTest(message);
     case CN_NOTIFY:
@@ -730,6 +737,13 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         case static_cast<UINT>(NM_CLICK):
             quickSelect_ = true;
             break;
+        case TVN_ENDLABELEDITA:
+            // The editor still exists while its end is reported, so a refresh run from here
+            // would only be held back again and lost; it runs once the editor is gone, also
+            // after a cancelled edit.
+            TUiCustomTreeView::Dispatch(message);
+            if (refreshDeferred_) PostMessageA(WindowHandle(), AM_DEFERREDREFRESH, 0, 0);
+            return;
         default:
             break;
         }
@@ -861,6 +875,9 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragEnter(IDataObject_NRC* data, DWORD 
                                                    POINTL point, DWORD& effect) {
     drop_.Enter(data, keyState);
     TTreeNode* node = NodeAtScreen(point, hoverPoint_);
+    // The hover wait starts at the entry: a time left from an earlier drag would open the folder
+    // under the pointer at the first move, without its being held still there.
+    hoverTick_ = GetTickCount();
     if (!GetDataFromNode(node) || !node->Parent()) {
         HighlightDropNode(dragNode_);
         effect = DROPEFFECT_NONE;
@@ -1064,5 +1081,4 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
-    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
 }
