@@ -222,6 +222,36 @@ TEST(MonitorObject, PinRuleAndNoticeTexts) {
     TObject::Free(radon);
 }
 
+// The text functions read their own index of the record; padding fills the out text.
+TEST(MonitorObject, TextFunctionsOfTheRecord) {
+    TRadon* radon = new TRadon(nullptr);
+    radon->DurationIndex = 3;
+    radon->IntervalIndex = 8;
+    radon->DelayIndex = 1;
+    radon->UnitsIndex = 0;
+    EXPECT_EQ(radon->DurationIndex2String(), AnsiString("36.0"));
+    EXPECT_EQ(radon->IntervalIndex2String(), AnsiString("0.5"));
+    EXPECT_EQ(radon->DelayIndex2String(), AnsiString("12.0"));
+    EXPECT_EQ(radon->UnitsIndex2String(), AnsiString("Bq/m3"));
+    radon->UnitsIndex = 2;
+    EXPECT_EQ(radon->UnitsIndex2String(), AnsiString("pCi/l"));
+    EXPECT_EQ(radon->Flags2String(0x10), AnsiString("M"));
+    EXPECT_EQ(radon->Flags2String(0x11), AnsiString(" "));
+    AnsiString padded = "old";
+    radon->PadString("abc", padded, 10);
+    EXPECT_EQ(padded, AnsiString("abc       "));
+    radon->PadString("abcdefghijklmnopqrstuvwxy", padded, 20);
+    EXPECT_EQ(padded, AnsiString("abcdefghijklmnopqrst"));
+    int month = 4, day = 5;
+    radon->Julian2Gregorian(2009, 366, month, day);
+    EXPECT_EQ(month, 4);
+    EXPECT_EQ(day, 5);
+    radon->Julian2Gregorian(2009, 60, month, day);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(day, 1);
+    TObject::Free(radon);
+}
+
 // The demonstration record replaces a retrieved test's header, identity and readings.
 TEST(MonitorObject, DemonstrationRecord) {
     TRadon* radon = new TRadon(nullptr);
