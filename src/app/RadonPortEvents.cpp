@@ -16,9 +16,11 @@ constexpr UINT WM_PORT_REMOVED = 0x9F41;
 constexpr int SerialPortHelpContext = 1073;
 constexpr uint32_t PortSwitchSettleMs = 5000;
 
+// An event of the arrival family without its broadcast record ends here, its result unset.
 void DeviceChanged(HWND window, TMessage& message) {
     const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_HDR*>(message.LParam);
-    if ((message.WParam & 0xC000) == 0x8000 && broadcast) {
+    if ((message.WParam & 0xC000) == 0x8000) {
+        if (!broadcast) return;
         const int port = Monitor->HandleDeviceInterfaceChange(
             window, static_cast<uint32_t>(message.WParam), broadcast->dbch_devicetype,
             broadcast);

@@ -41,8 +41,9 @@ constexpr uint32_t AdapterSettleMs = 4000;
 constexpr DWORD CancelledWriteBoundMs = 500;
 
 // The name after a port broadcast's header, `bytes` long at most. The system may hand even an
-// ANSI window the wide form; a port name never starts with a NUL, so a zero second byte marks
-// it. Wide characters give their low bytes.
+// ANSI window the wide form, and the version it reports (which a compatibility mode or a
+// manifest changes) does not tell which form comes; a port name never starts with a NUL, so a
+// zero second byte marks the wide form. Wide characters give their low bytes.
 AnsiString BroadcastPortName(const char* name, size_t bytes) {
     const size_t step = bytes >= 2 && name[0] != 0 && name[1] == 0 ? 2 : 1;
     AnsiString result;
@@ -446,9 +447,9 @@ void TAdvancedCom::ApplySelectedPort() {
     if (port >= 0) SetPortA(static_cast<uint32_t>(port));
 }
 
-int TAdvancedCom::HandleDeviceInterfaceChange(HWND__*, uint32_t, uint32_t deviceType,
+int TAdvancedCom::HandleDeviceInterfaceChange(HWND__*, uint32_t, uint32_t,
                                               const _DEV_BROADCAST_HDR* broadcast) {
-    if (deviceType != DBT_DEVTYP_PORT) return -1;
+    if (broadcast->dbch_devicetype != DBT_DEVTYP_PORT) return -1;
     const size_t nameOffset = offsetof(DEV_BROADCAST_PORT_A, dbcp_name);
     const size_t size = broadcast->dbch_size;
     const char* name = reinterpret_cast<const char*>(broadcast) + nameOffset;

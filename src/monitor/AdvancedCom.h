@@ -78,8 +78,8 @@ class TAdvancedCom : public TComponent {
     // the answer. Returns the dialog's modal result.
     int GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext);
     // The port number of a port broadcast (its name narrow or wide, one digit or more);
-    // -1 for a broadcast of any other device type. A name without a number raises
-    // EConvertError.
+    // -1 for a broadcast whose record names any other device type. A name without a number
+    // raises EConvertError.
     int HandleDeviceInterfaceChange(HWND__* window, uint32_t event, uint32_t deviceType,
                                     const _DEV_BROADCAST_HDR* broadcast);
     // After the adapter has settled, offers to switch to the arrived port when it opens.

@@ -317,9 +317,11 @@ void TRadon::SendSystemTime() {
 
 void TRadon::SoftwareReset() {
     ReadRequest(64);
-    UnitsIndex = DelayIndex = IntervalIndex = 0;
+    UnitsIndex = 0;
     WriteIndex(80, UnitsIndex);
+    DelayIndex = 0;
     WriteIndex(81, DelayIndex);
+    IntervalIndex = 0;
     WriteIndex(82, IntervalIndex);
     DurationIndex = 2;
     WriteIndex(83, DurationIndex);

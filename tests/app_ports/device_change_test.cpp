@@ -74,21 +74,33 @@ TEST_F(PortsTest, ArrivalAndRemovalBroadcastsPostThePortNumber) {
 TEST_F(PortsTest, OtherBroadcastsPostNothing) {
     const auto port = Broadcast("COM5", false);
     const auto volume = Broadcast("COM5", false, DBT_DEVTYP_VOLUME);
-    const std::vector<std::pair<WPARAM, const void*>> broadcasts = {
-        {DBT_DEVICEQUERYREMOVE, port.data()},     // same family, another event
-        {DBT_DEVNODES_CHANGED, port.data()},      // outside the arrival family
-        {DBT_DEVICEARRIVAL, volume.data()},       // not a port
-        {DBT_DEVICEARRIVAL, nullptr},             // no record
+    // An event of the arrival family without a record ends the handling before the result is
+    // set; every other broadcast is answered with 1.
+    const struct {
+        WPARAM event;
+        const void* record;
+        LRESULT result;
+    } broadcasts[] = {
+        {DBT_DEVICEQUERYREMOVE, port.data(), TRUE},  // same family, another event
+        {DBT_DEVNODES_CHANGED, port.data(), TRUE},   // outside the arrival family
+        {DBT_DEVNODES_CHANGED, nullptr, TRUE},       // outside the family, no record
+        {DBT_DEVICEARRIVAL, volume.data(), TRUE},    // not a port
+        {DBT_DEVICEARRIVAL, nullptr, FALSE},         // no record
     };
-    for (const auto& [event, record] : broadcasts) {
-        EXPECT_EQ(SendDeviceChange(event, record), TRUE) << event;
+    for (const auto& [event, record, result] : broadcasts) {
+        EXPECT_EQ(SendDeviceChange(event, record), result) << event;
         EXPECT_EQ(TakePosted(WM_PORT_ARRIVED), -1) << event;
         EXPECT_EQ(TakePosted(WM_PORT_REMOVED), -1) << event;
     }
+    // The record's own device type decides, whatever type the caller names.
     EXPECT_EQ(Monitor->HandleDeviceInterfaceChange(
-                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME,
+                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT,
                   reinterpret_cast<const DEV_BROADCAST_HDR*>(volume.data())),
               -1);
+    EXPECT_EQ(Monitor->HandleDeviceInterfaceChange(
+                  nullptr, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME,
+                  reinterpret_cast<const DEV_BROADCAST_HDR*>(port.data())),
+              5);
 }
 
 TEST_F(PortsTest, APortNameWithoutNumberRaisesTheConversionErrorAndPostsNothing) {
@@ -146,7 +158,10 @@ TEST_F(PortsTest, ArrivalDeclinedAfterTheAdapterSettledKeepsThePortAndStoresNoth
 TEST_F(PortsTest, ArrivalAcceptedSwitchesToTheNewPortAndStoresIt) {
     Answer() = IDYES;
     PostMessageA(RadonMainForm->WindowHandle(), WM_PORT_ARRIVED, 7, 0);
+    const DWORD start = GetTickCount();
     Application->ProcessMessages();
+    // Four seconds for the adapter to settle, five more once the new port is stored.
+    EXPECT_GE(GetTickCount() - start, 9000u);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Monitor->Port(), 7u);
     EXPECT_TRUE(Monitor->Open());

@@ -85,6 +85,46 @@ TEST(SelectPortDlgTest, PortNumbersOfEntriesAndTheHiddenInformation) {
     dialog->Free();
 }
 
+// The dialog's form: caption, size, font and place, and each control with its caption and
+// bounds; the labels centred, the list first in the tab order, Save and Cancel closing it.
+TEST(SelectPortDlgTest, FormAndControlsAsLaidOut) {
+    auto* dialog = new TSelectPortDlg(nullptr, true);
+    EXPECT_EQ(dialog->Caption(), "Select Port");
+    EXPECT_EQ(dialog->Width(), 263);
+    EXPECT_EQ(dialog->Height(), 201);
+    EXPECT_EQ(dialog->Font()->Name(), "MS Sans Serif");
+    EXPECT_EQ(dialog->Position(), poMainFormCenter);
+    EXPECT_TRUE(dialog->ShowInformation);
+    struct Row { TControl* control; const char* caption; int left, top, width, height; };
+    const Row rows[] = {
+        {dialog->Label1, "Select the Proper Port", 57, 30, 142, 13},
+        {dialog->PortComboBox, nullptr, 55, 58, 145, 21},
+        {dialog->InformationLabel, "", 55, 88, 145, 13},
+        {dialog->FindButton, "Find", 90, 110, 75, 25},
+        {dialog->Save, "Save", 9, 141, 75, 25},
+        {dialog->Cancel, "Cancel", 90, 141, 75, 25},
+        {dialog->HelpBtn, "&Help", 170, 141, 75, 25},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->Name().c_str());
+        if (row.caption) {
+            EXPECT_EQ(row.control->Caption(), row.caption);
+        }
+        EXPECT_EQ(row.control->Left(), row.left);
+        EXPECT_EQ(row.control->Top(), row.top);
+        EXPECT_EQ(row.control->Width(), row.width);
+        EXPECT_EQ(row.control->Height(), row.height);
+    }
+    EXPECT_EQ(dialog->Label1->Alignment(), taCenter);
+    EXPECT_EQ(dialog->InformationLabel->Alignment(), taCenter);
+    EXPECT_EQ(dialog->PortComboBox->TabOrder(), 0);
+    EXPECT_EQ(dialog->Save->ModalResult(), 1);
+    EXPECT_EQ(dialog->Cancel->ModalResult(), 2);
+    EXPECT_FALSE(dialog->FindButton->Visible());
+    EXPECT_FALSE(dialog->InformationLabel->Visible());
+    dialog->Free();
+}
+
 TEST_F(PortsTest, DialogListsThePortsThatOpenAndPreselectsThePortInUse) {
     UsePort(7);
     std::vector<int> helpRequests;
@@ -120,6 +160,27 @@ TEST_F(PortsTest, DialogListsThePortsThatOpenAndPreselectsThePortInUse) {
     EXPECT_TRUE(Monitor->Open());
     EXPECT_EQ(StoredPort(), 3);
     EXPECT_TRUE(ReachesPeer(8));
+}
+
+// With a find handler the Find button shows and its clicks reach the handler.
+TEST_F(PortsTest, AFindHandlerShowsTheFindButtonAndGetsItsClicks) {
+    int finds = 0;
+    bool visible = false, enabled = false;
+    Monitor->OnFindPort = [&](TObject*) { ++finds; };
+    WithPortDialog([] { RadonMainForm->SerialPort1Click(nullptr); },
+                   [&](TSelectPortDlg& dialog) {
+                       visible = dialog.FindButton->Visible();
+                       enabled = dialog.FindButton->Enabled();
+                       Press(dialog.FindButton);
+                       PumpUntil([&] { return finds > 0; });
+                       Press(dialog.Cancel);
+                   });
+    Monitor->OnFindPort = nullptr;
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(finds, 1);
+    EXPECT_EQ(Monitor->Port(), 5u);
+    EXPECT_TRUE(Monitor->Open());
 }
 
 TEST_F(PortsTest, ConfiguredPortThatIsAbsentSelectsTheFirstEntry) {

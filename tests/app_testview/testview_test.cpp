@@ -535,6 +535,65 @@ TEST_F(TestView, MonitorFailuresEscapingAHandlerShowTheMonitorErrorBox) {
     button->Free();
 }
 
+// Setup > Software Reset asks first; OK resets the monitor's test set-up and clears its notices;
+// a monitor failure is shown in the "Monitor Error" box once the cursor is back.
+TEST_F(TestView, SoftwareResetAsksThenResetsTheSetUpOrShowsTheMonitorError) {
+    const auto saved = std::make_unique<TDeviceRecord>(*Monitor);
+    SimMonitor config = Test6916(3);
+    config.unitsIndex = 1, config.delayIndex = 2, config.intervalIndex = 3, config.durationIndex = 7;
+    Serve(config);
+    std::vector<TCursor> cursorAtBox;
+    const auto recordBox = Hooks().ShowMessageBox;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString& caption, unsigned flags) {
+        cursorAtBox.push_back(Screen->Cursor());
+        return recordBox(text, caption, flags);
+    };
+    Screen->SetCursor(crHandPoint);
+
+    Answer() = IDCANCEL;
+    form->SoftwareReset1Click(nullptr);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Performing a software reset will corrupt monitor test");
+    EXPECT_EQ(Boxes()[0].caption, "Warning");
+    EXPECT_EQ(Boxes()[0].flags & MB_TYPEMASK, static_cast<unsigned>(MB_OKCANCEL));
+    EXPECT_TRUE(sim->Requests().empty());
+
+    Boxes().clear();
+    Answer() = IDOK;
+    form->SoftwareReset1Click(nullptr);
+    const std::vector<std::pair<uint8_t, std::vector<uint8_t>>> expected = {
+        {64, {}}, {80, {0, 0}}, {81, {0, 0}}, {82, {0, 0}}, {83, {2, 0}}, {65, {}}};
+    const auto requests = sim->Requests();
+    ASSERT_EQ(requests.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const uint8_t command = expected[i].first;
+        EXPECT_EQ(requests[i].command, command) << i;
+        EXPECT_EQ(requests[i].subCode, command == 64 || command == 65 ? 0x99 : 0x00) << i;
+        EXPECT_EQ(requests[i].payload, expected[i].second) << i;
+    }
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Monitor->UnitsIndex, 0u);
+    EXPECT_EQ(Monitor->DelayIndex, 0u);
+    EXPECT_EQ(Monitor->IntervalIndex, 0u);
+    EXPECT_EQ(Monitor->DurationIndex, 2u);
+    EXPECT_EQ(sim->Monitor().durationIndex, 2);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+
+    Boxes().clear();
+    cursorAtBox.clear();
+    sim->AddFault({testsupport::FaultKind::UnsolicitedStatus, 81, 1, {}, 113});
+    form->SoftwareReset1Click(nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    Boxes().erase(Boxes().begin());
+    ExpectMonitorError("Device sent an STATUS message. Check Errors.");
+    EXPECT_EQ(cursorAtBox, (std::vector<TCursor>{crHandPoint, crHandPoint}));
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+
+    Hooks().ShowMessageBox = recordBox;
+    Screen->SetCursor(crDefault);
+    static_cast<TDeviceRecord&>(*Monitor) = *saved;
+}
+
 // The Finnish run shows the view under another time separator only while Wine really gives it
 // one: hours and minutes apart by '.', decimals by ','.
 TEST(TestViewLocale, TheFinnishRunHasItsOwnSeparators) {

@@ -227,6 +227,88 @@ TEST(MonitorObject, PinRuleAndNoticeTexts) {
     TObject::Free(radon);
 }
 
+// The text functions read their own index of the record; padding fills the out text.
+TEST(MonitorObject, TextFunctionsOfTheRecord) {
+    TRadon* radon = new TRadon(nullptr);
+    radon->DurationIndex = 3;
+    radon->IntervalIndex = 8;
+    radon->DelayIndex = 1;
+    radon->UnitsIndex = 0;
+    EXPECT_EQ(radon->DurationIndex2String(), AnsiString("36.0"));
+    EXPECT_EQ(radon->IntervalIndex2String(), AnsiString("0.5"));
+    EXPECT_EQ(radon->DelayIndex2String(), AnsiString("12.0"));
+    EXPECT_EQ(radon->UnitsIndex2String(), AnsiString("Bq/m3"));
+    radon->UnitsIndex = 2;
+    EXPECT_EQ(radon->UnitsIndex2String(), AnsiString("pCi/l"));
+    EXPECT_EQ(radon->Flags2String(0x10), AnsiString("M"));
+    EXPECT_EQ(radon->Flags2String(0x11), AnsiString(" "));
+    AnsiString padded = "old";
+    radon->PadString("abc", padded, 10);
+    EXPECT_EQ(padded, AnsiString("abc       "));
+    radon->PadString("abcdefghijklmnopqrstuvwxy", padded, 20);
+    EXPECT_EQ(padded, AnsiString("abcdefghijklmnopqrst"));
+    int month = 4, day = 5;
+    radon->Julian2Gregorian(2009, 366, month, day);
+    EXPECT_EQ(month, 4);
+    EXPECT_EQ(day, 5);
+    radon->Julian2Gregorian(2009, 60, month, day);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(day, 1);
+    TObject::Free(radon);
+}
+
+// The demonstration record replaces a retrieved test's header, identity and readings.
+TEST(MonitorObject, DemonstrationRecord) {
+    TRadon* radon = new TRadon(nullptr);
+    radon->NumMeasurements = 50;
+    radon->StartYear = 2009, radon->StartDayOfYear = 60, radon->StartHour = 10, radon->StartSeconds = 5;
+    radon->HeaderWord1 = radon->HeaderWord2 = 7;
+    radon->Command112Value = 0x5A;
+    radon->ErrorCodes[2] = 0x80;
+    radon->Command39Value[1] = 9;
+    radon->Measurements[719].Flags = 0x10;
+    radon->Measurements[719].Time = 40000.5;
+    radon->Initialize();
+
+    EXPECT_EQ(radon->NumMeasurements, 0);
+    EXPECT_EQ(radon->StartYear + radon->StartDayOfYear + radon->StartHour + radon->StartSeconds, 0);
+    EXPECT_EQ(radon->HeaderWord1 | radon->HeaderWord2, 0u);
+    EXPECT_EQ(radon->Command112Value, 0);
+    EXPECT_EQ(radon->ErrorCodes[2], 0);
+    EXPECT_EQ(radon->ModelNumber, AnsiString("6916"));
+    EXPECT_EQ(radon->SerialNumber, AnsiString("0123456789"));
+    EXPECT_EQ(radon->CalibrationDate, AnsiString("07/31/1970"));
+    EXPECT_EQ(radon->CF1, 2.7f);
+    EXPECT_EQ(radon->CF2, 2.7f);
+    EXPECT_EQ(radon->HumiditySlope, 0.0377f);
+    EXPECT_EQ(radon->HumidityF0, 15373.0f);
+    EXPECT_EQ(radon->Command39Value[1], 0);
+    EXPECT_EQ(radon->FirmwareVersion, 100);
+    EXPECT_EQ(radon->CompanyName, AnsiString("Company Name                  "));
+    for (const AnsiString* text : {&radon->Address1, &radon->Address2, &radon->City, &radon->State,
+                                   &radon->LicenseNumber})
+        EXPECT_EQ(*text, AnsiString("None"));
+    EXPECT_EQ(radon->Zip, AnsiString("0000"));
+    EXPECT_FALSE(radon->PhoneNumber.IsEmpty());
+    EXPECT_EQ(radon->Pin, AnsiString("3142"));
+    EXPECT_EQ(radon->UnitsIndex, 0u);
+    EXPECT_EQ(radon->DelayIndex, 0u);
+    EXPECT_EQ(radon->IntervalIndex, 1u);
+    EXPECT_EQ(radon->DurationIndex, 2u);
+    for (int k : {0, 1, 719}) {
+        const TMeasurement& m = radon->Measurements[k];
+        EXPECT_EQ(m.RecordNumber, 0xFFFF) << k;
+        EXPECT_EQ(m.Alpha0Counts, 0xFFFF) << k;
+        EXPECT_EQ(m.Alpha1Counts, 0xFFFF) << k;
+        EXPECT_EQ(m.Temperature, -1.0f) << k;
+        EXPECT_EQ(m.Pressure, -1.0f) << k;
+        EXPECT_EQ(m.Humidity, -1.0f) << k;
+        EXPECT_EQ(m.Flags, 0) << k;
+        EXPECT_EQ(m.Time, 0.0) << k;
+    }
+    TObject::Free(radon);
+}
+
 TEST(MonitorObject, ComInitOnAMissingPortTellsTheCaller) {
     TRadon* radon = new TRadon(nullptr);
     radon->SetPortA(42);

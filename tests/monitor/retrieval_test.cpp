@@ -174,6 +174,37 @@ TEST_F(MonitorLink, SecondRetrievalStartsAgainAtRecordZero) {
     EXPECT_EQ(requests[requests.size() - 3].payload, (Bytes{0, 0}));
 }
 
+// A retrieval clears nothing: what it does not read (the 6916's own values after a 6915, the
+// records from the new count on) keeps what the last retrieval stored.
+TEST_F(MonitorLink, ARetrievalKeepsWhatItDoesNotRead) {
+    SimMonitor sensors;
+    FillTest(sensors, 6);
+    Connect(sensors);
+    radon->RetrieveAll();
+    const TMeasurement fifth = radon->Measurements[4];
+    ASSERT_NE(fifth.Alpha0Counts, 0);
+
+    sim.reset();
+    SimMonitor counts;
+    counts.model = "6915";
+    FillTest(counts, 3);
+    sim = std::make_unique<testsupport::MonitorSimulator>(6, counts);
+    sim->Start();
+    radon->RetrieveAll();
+
+    EXPECT_EQ(radon->ModelNumber, AnsiString("6915"));
+    EXPECT_EQ(radon->NumMeasurements, 3);
+    EXPECT_EQ(radon->HumiditySlope, sensors.humiditySlope);
+    EXPECT_EQ(radon->HumidityF0, sensors.humidityF0);
+    EXPECT_EQ(radon->Command39Value[3], sensors.command39[3]);
+    EXPECT_EQ(radon->Command96Value[1], sensors.command96[1]);
+    EXPECT_EQ(radon->Command97Value[1], sensors.command97[1]);
+    EXPECT_EQ(radon->Command98Value[1], sensors.command98[1]);
+    EXPECT_EQ(radon->Measurements[4].Alpha0Counts, fifth.Alpha0Counts);
+    EXPECT_EQ(radon->Measurements[4].Humidity, fifth.Humidity);
+    EXPECT_EQ(radon->Measurements[4].Time, fifth.Time);
+}
+
 struct BadHeader {
     const char* name;
     uint16_t records, year, dayOfYear, hour, seconds;
