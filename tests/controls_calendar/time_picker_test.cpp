@@ -1,5 +1,6 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
 // Set button and its looks.
+#include "shown_window.h"
 #include "UiTimePicker.h"
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
@@ -201,21 +202,6 @@ TEST_F(TimePickerTest, AcceleratorsChooseTheHalfOfTheDayAndSet) {
     EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 's', 0), 1);
     EXPECT_EQ(setClicks, 1) << "the Set button need not be shown";
     EXPECT_EQ(picker->Perform(CM_DIALOGCHAR, 'x', 0), 0);
-}
-
-BOOL CALLBACK FindShownText(HWND window, LPARAM data) {
-    auto* wanted = reinterpret_cast<std::pair<AnsiString, HWND>*>(data);
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    if (IsWindowVisible(window) && wanted->first == text) wanted->second = window;
-    return TRUE;
-}
-
-// A shown top-level window of this thread with the text; null when there is none.
-HWND ShownWindowWithText(const AnsiString& text) {
-    std::pair<AnsiString, HWND> wanted(text, nullptr);
-    EnumThreadWindows(GetCurrentThreadId(), &FindShownText, reinterpret_cast<LPARAM>(&wanted));
-    return wanted.second;
 }
 
 TEST_F(TimePickerTest, TheHowToUseHintShowsBelowTheControlWhileOverTheFace) {

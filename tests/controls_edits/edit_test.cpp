@@ -2,6 +2,7 @@
 // Enter as Tab, the drop button's keys and events, the frame controller and validation.
 #include "UiEdit.h"
 #include "edit_fixture.h"
+#include "framed_defaults.h"
 
 namespace {
 
@@ -25,18 +26,7 @@ TEST_F(EditTest, ANewEditHasTheDocumentedSettings) {
     EXPECT_EQ(c->FlatButtonColor(), clBtnFace);
     EXPECT_FALSE(c->GetReadOnly());
     EXPECT_EQ(c->Color(), clWindow);
-    EXPECT_EQ(c->DisabledColor(), clBtnFace);
-    EXPECT_EQ(c->FocusColor(), clWindow);
-    EXPECT_EQ(c->FrameColor(), clBtnShadow);
-    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
-    EXPECT_FALSE(c->FrameHotTrack());
-    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
-    EXPECT_EQ(c->FrameStyle(), fsFlat);
-    EXPECT_EQ(c->FrameSides(), AllSides);
-    EXPECT_FALSE(c->FrameVisible());
-    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
-    EXPECT_EQ(c->FrameController(), nullptr);
-    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+    ExpectFramedDefaults(c);
 }
 
 TEST_F(EditTest, ColourFollowsEnabledFocusAndReadOnly) {

@@ -1,3 +1,4 @@
+#include "shown_window.h"
 #include <gtest/gtest.h>
 
 #include "UiColors.h"
@@ -8,21 +9,6 @@
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-BOOL CALLBACK FindShownText(HWND window, LPARAM data) {
-    auto* wanted = reinterpret_cast<std::pair<AnsiString, HWND>*>(data);
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    if (IsWindowVisible(window) && wanted->first == text) wanted->second = window;
-    return TRUE;
-}
-
-// A shown top-level window of this thread with the text; null when there is none.
-HWND ShownWindowWithText(const AnsiString& text) {
-    std::pair<AnsiString, HWND> wanted(text, nullptr);
-    EnumThreadWindows(GetCurrentThreadId(), &FindShownText, reinterpret_cast<LPARAM>(&wanted));
-    return wanted.second;
-}
 
 TEST_F(ListBoxTest, TypingSearchesPrefixesIgnoringCase) {
     auto* list = MakeList({"Car", "Cat", "Dog"});
@@ -269,21 +255,8 @@ TEST_F(ListBoxTest, GroupRowsFadeFromTheGroupColourToTheListsColour) {
     list->SetShowGroups(true);
     list->SetItemIndex(-1);
     Focus(form);
-    const int frame = FrameWidth(list);
     const TRect row = list->ItemRect(0);
-    const int y = frame + (row.Top + row.Bottom) / 2;
-    for (bool rightToLeft : {false, true}) {
-        SCOPED_TRACE(rightToLeft);
-        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
-        WindowShot shot(list);
-        const TColor left = shot.At(frame + row.Left + 1, y);
-        const TColor right = shot.At(frame + row.Right - 2, y);
-        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
-        EXPECT_GT(GetRValue(red), 0xE0);
-        EXPECT_LT(GetGValue(red), 0x30);
-        EXPECT_GT(GetGValue(white), 0xE0);
-        EXPECT_GT(GetBValue(white), 0xE0);
-    }
+    ExpectRedToWhiteInBothDirections(list, row, (row.Top + row.Bottom) / 2);
 }
 
 TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {

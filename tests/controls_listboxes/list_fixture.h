@@ -1,5 +1,5 @@
-// A shown form with a list box on it, counted clicks and matches, rows clicked by the mouse and
-// text widths as a screen DC measures them.
+// A shown form with a list box on it, counted clicks and matches, rows clicked by the mouse, text
+// widths as a screen DC measures them, and group-row gradients read in both directions.
 #pragma once
 
 #include "../controls_edits/edit_fixture.h"
@@ -39,6 +39,23 @@ protected:
         RECT window;
         GetWindowRect(control->Handle(), &window);
         return control->ClientToScreen(TPoint(0, 0)).X - window.left;
+    }
+    // A group row's gradient runs from red at its start to white at its end, the start being the
+    // right end in right-to-left reading; y is a line of the row in client coordinates.
+    static void ExpectRedToWhiteInBothDirections(TCustomListBox* list, const TRect& row, int y) {
+        const int frame = FrameWidth(list);
+        for (bool rightToLeft : {false, true}) {
+            SCOPED_TRACE(rightToLeft);
+            list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+            WindowShot shot(list);
+            const TColor left = shot.At(frame + row.Left + 1, frame + y);
+            const TColor right = shot.At(frame + row.Right - 2, frame + y);
+            const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
+            EXPECT_GT(GetRValue(red), 0xE0);
+            EXPECT_LT(GetGValue(red), 0x30);
+            EXPECT_GT(GetGValue(white), 0xE0);
+            EXPECT_GT(GetBValue(white), 0xE0);
+        }
     }
     int clicks = 0;
     int matches = 0;

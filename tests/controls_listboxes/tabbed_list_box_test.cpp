@@ -182,24 +182,12 @@ TEST_F(TabbedListTest, GroupRowsFadeAndTakeTheHighlightWhenSelected) {
     list->SetGroupColor(clRed);
     list->SetItemIndex(-1);
     Focus(form);
-    const int frame = FrameWidth(list);
     const TRect row = list->ItemRect(0);
-    const int y = frame + row.Top + 1;
-    for (bool rightToLeft : {false, true}) {
-        SCOPED_TRACE(rightToLeft);
-        list->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
-        WindowShot shot(list);
-        const TColor left = shot.At(frame + row.Left + 1, y);
-        const TColor right = shot.At(frame + row.Right - 2, y);
-        const TColor red = rightToLeft ? right : left, white = rightToLeft ? left : right;
-        EXPECT_GT(GetRValue(red), 0xE0);
-        EXPECT_LT(GetGValue(red), 0x30);
-        EXPECT_GT(GetGValue(white), 0xE0);
-        EXPECT_GT(GetBValue(white), 0xE0);
-    }
+    ExpectRedToWhiteInBothDirections(list, row, row.Top + 1);
     list->SetBiDiMode(bdLeftToRight);
     list->SetItemIndex(0);
     WindowShot shot(list);
+    const int frame = FrameWidth(list);
     int highlight = 0, text = 0;
     for (int py = frame + row.Top + 1; py < frame + row.Bottom - 1; ++py)
         for (int px = frame + row.Left + 1; px < frame + row.Right - 1; ++px) {

@@ -3,6 +3,7 @@
 #include "lists_fixture.h"
 #include "UiComboBox.h"
 #include "UiCommon.h"
+#include "framed_defaults.h"
 
 namespace {
 
@@ -45,18 +46,7 @@ TEST_F(ComboTest, ANewComboBoxHasTheDocumentedSettings) {
     EXPECT_FALSE(c->TabOnEnter());
     EXPECT_EQ(c->DropDownCount(), 8);
     EXPECT_EQ(c->Values()->Count(), 0);
-    EXPECT_EQ(c->DisabledColor(), clBtnFace);
-    EXPECT_EQ(c->FocusColor(), clWindow);
-    EXPECT_EQ(c->FrameColor(), clBtnShadow);
-    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
-    EXPECT_FALSE(c->FrameHotTrack());
-    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
-    EXPECT_EQ(c->FrameStyle(), fsFlat);
-    EXPECT_EQ(c->FrameSides(), AllSides);
-    EXPECT_FALSE(c->FrameVisible());
-    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
-    EXPECT_EQ(c->FrameController(), nullptr);
-    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+    ExpectFramedDefaults(c);
 }
 
 TEST_F(ComboTest, ListStyleSearchesTypedPrefixIgnoringCase) {

@@ -5,6 +5,7 @@
 #include "cl_imagelist.h"
 #include "UiFrameController.h"
 #include "view_fixture.h"
+#include "framed_defaults.h"
 
 namespace {
 
@@ -54,18 +55,7 @@ TEST_F(ListViewTest, ANewListHasTheDocumentedSettings) {
     EXPECT_TRUE(c->FillLastColumn());
     EXPECT_TRUE(c->HeaderDefaultDrawing());
     EXPECT_EQ(c->HeaderSortDisplayMode(), hsdmRightOfText);
-    EXPECT_EQ(c->DisabledColor(), clBtnFace);
-    EXPECT_EQ(c->FocusColor(), clWindow);
-    EXPECT_EQ(c->FrameColor(), clBtnShadow);
-    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
-    EXPECT_FALSE(c->FrameHotTrack());
-    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
-    EXPECT_EQ(c->FrameStyle(), fsFlat);
-    EXPECT_EQ(c->FrameSides(), AllSides);
-    EXPECT_FALSE(c->FrameVisible());
-    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
-    EXPECT_EQ(c->FrameController(), nullptr);
-    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+    ExpectFramedDefaults(c);
 }
 
 TEST_F(ListViewTest, LastColumnFillsTheClientWidth) {

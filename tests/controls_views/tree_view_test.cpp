@@ -2,6 +2,7 @@
 // and keyboard, and the outline round the selection while unfocused.
 #include "UiTreeView.h"
 #include "view_fixture.h"
+#include "framed_defaults.h"
 
 namespace {
 
@@ -31,18 +32,7 @@ TEST_F(TreeViewTest, ANewTreeHasTheDocumentedSettings) {
     EXPECT_FALSE(c->GetAutoExpand());
     EXPECT_TRUE(c->TabStop());
     EXPECT_FALSE(c->ParentColor());
-    EXPECT_EQ(c->DisabledColor(), clBtnFace);
-    EXPECT_EQ(c->FocusColor(), clWindow);
-    EXPECT_EQ(c->FrameColor(), clBtnShadow);
-    EXPECT_EQ(c->FrameHotColor(), clBtnShadow);
-    EXPECT_FALSE(c->FrameHotTrack());
-    EXPECT_EQ(c->FrameHotStyle(), fsFlatBold);
-    EXPECT_EQ(c->FrameStyle(), fsFlat);
-    EXPECT_EQ(c->FrameSides(), AllSides);
-    EXPECT_FALSE(c->FrameVisible());
-    EXPECT_EQ(c->FramingPreference(), fpXPThemes);
-    EXPECT_EQ(c->FrameController(), nullptr);
-    EXPECT_EQ(c->FrameControllerNotifications(), AllFrameControllerNotifications);
+    ExpectFramedDefaults(c);
 }
 
 TEST_F(TreeViewTest, PathsAreFoundCaseInsensitively) {
