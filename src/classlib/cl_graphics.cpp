@@ -497,7 +497,10 @@ void TCanvas::RequireHandle() {
 void TCanvas::RequireState(int bits) {
     RequireHandle();
     const int missing = bits & ~state_;
-    if (missing & stFont) SelectObject(dc_, font_->Handle());
+    if (missing & stFont) {
+        SelectObject(dc_, font_->Handle());
+        SetTextColor(dc_, ColorToRGB(font_->Color()));
+    }
     if (missing & stPen) {
         SelectObject(dc_, pen_->Handle());
         SetROP2(dc_, PenModeToRop2(pen_->Mode()));

@@ -369,7 +369,7 @@ void TUiCustomListBox::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
         r.right -= 2;
     else
         r.left += 2;
-    DrawTextA(TextReadyDC(canvas), text.c_str(), text.Length(), &r,
+    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
               DrawTextBiDiModeFlags(DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX));
 }
 
@@ -400,7 +400,7 @@ void TUiCustomListBox::DrawGroupCaption(int index, TRect rect) {
     TCanvas* canvas = ItemCanvas();
     const TBrushStyle brushStyle = canvas->Brush()->Style();
     canvas->Brush()->SetStyle(bsClear);
-    HDC dc = TextReadyDC(canvas);
+    HDC dc = canvas->Handle();
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
     const AnsiString caption = ItemCaption(index);

@@ -3,7 +3,6 @@
 #include "UiColors.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
-#include "UiUtils.h"
 
 void PublishPopupContentProperties(const TMetaClass* meta) {
     HideProperties(meta, {"Action", "BiDiMode", "Caption", "Enabled", "ParentBiDiMode", "Ctl3D",
@@ -152,6 +151,6 @@ void TUiPopupContent::PaintButton(const TRect& rect, const AnsiString& caption, 
 void TUiPopupContent::DrawLine(TCanvas* canvas, const TRect& rect, const AnsiString& text,
                                UINT flags) {
     RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    DrawTextA(TextReadyDC(canvas), text.c_str(), text.Length(), &r,
+    DrawTextA(canvas->Handle(), text.c_str(), text.Length(), &r,
               flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

@@ -227,7 +227,7 @@ void TUiCustomTabbedListBox::AdjustHorzExtent() {
 
 void TUiCustomTabbedListBox::DrawTabbedText(const AnsiString& text, TRect rect) {
     const int offset = (ItemHeight() - ItemCanvas()->TextHeight("Pp")) / 2;
-    HDC dc = TextReadyDC(ItemCanvas());
+    HDC dc = ItemCanvas()->Handle();
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
     const std::vector<int> positions = TabPositions();

@@ -5,7 +5,6 @@
 #include "UiColors.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
-#include "UiUtils.h"
 #include "cl_forms.h"
 
 namespace {
@@ -398,7 +397,7 @@ void TUiColorPicker::DrawCaptionText(TCanvas* canvas, const TRect& rect,
                                      const AnsiString& caption) {
     canvas->Brush()->SetStyle(bsClear);
     RECT r = {rect.Left, rect.Top, rect.Right, rect.Bottom};
-    ::DrawTextA(TextReadyDC(canvas), caption.c_str(), -1, &r,
+    ::DrawTextA(canvas->Handle(), caption.c_str(), -1, &r,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     canvas->Brush()->SetStyle(bsSolid);
 }

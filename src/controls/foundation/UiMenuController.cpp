@@ -245,8 +245,6 @@ void TUiMenuController::PaintMenuItem(TMenuItem* item, TCanvas* canvas, TRect re
     RECT r = ToRECT(text);
     HDC dc = canvas->Handle();
     SetBkMode(dc, TRANSPARENT);
-    // Drawn on the context itself: the canvas's font colour has to be set there by hand.
-    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
     DrawTextA(dc, item->Caption().c_str(), -1, &r, flags);
     if (!bar && item->ShortCut()) {
         RECT s = ToRECT(TRect(text.Left, text.Top, text.Right - 10, text.Bottom));

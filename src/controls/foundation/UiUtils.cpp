@@ -154,14 +154,6 @@ int GetAvgCharWidth(TFont* font) {
     return static_cast<int>(std::lround(size.cx / 52.0));
 }
 
-HDC TextReadyDC(TCanvas* canvas) {
-    HDC dc = canvas->Handle();
-    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
-    SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));
-    SetBkMode(dc, canvas->Brush()->Style() == bsClear ? TRANSPARENT : OPAQUE);
-    return dc;
-}
-
 bool RelinkImageList(TComponent* control, TCustomImageList*& slot, TCustomImageList* value,
                      TChangeLink* link) {
     if (value == slot) return false;

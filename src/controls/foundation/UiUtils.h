@@ -51,10 +51,6 @@ HFONT RotateFont(TFont* font, int angle);
 bool IsTrueTypeFont(TFont* font);
 int GetMinFontHeight(TFont* font);
 int GetAvgCharWidth(TFont* font);
-// The canvas's DC readied for text drawn on it with the platform's calls: the font's colour, and
-// the brush's colour behind the text unless the brush is clear (the canvas sets them only for
-// its own text operations).
-HDC TextReadyDC(TCanvas* canvas);
 
 // Adds a glyph (and, for a strip with `withDisabled`, its disabled image); the indexes stay
 // -1 when nothing was added.
