@@ -94,6 +94,33 @@ TEST_F(TitlesTest, WallsDefaultsAndSize) {
         EXPECT_EQ(wall->Size(), 5);
 }
 
+// A wall set on the chart is copied into the chart's own wall, which stays the one drawn.
+TEST_F(TitlesTest, SettingAWallAssignsIntoTheChartsOwn) {
+    BitmapChart other;
+    TCustomChart* source = other.chart;
+    TCustomChart* chart = drawn.chart;
+    source->BackWall()->SetTransparent(false);
+    source->BackWall()->SetColor(clTeal);
+    source->BottomWall()->SetSize(4);
+    source->LeftWall()->SetColor(clNavy);
+    source->RightWall()->SetVisible(true);
+    TChartBackWall* back = chart->BackWall();
+    chart->SetBackWall(source->BackWall());
+    chart->SetBottomWall(source->BottomWall());
+    chart->SetLeftWall(source->LeftWall());
+    chart->SetRightWall(source->RightWall());
+    EXPECT_EQ(chart->BackWall(), back);
+    EXPECT_NE(chart->BackWall(), source->BackWall());
+    EXPECT_FALSE(chart->BackWall()->Transparent());
+    EXPECT_EQ(chart->BackWall()->Color(), clTeal);
+    EXPECT_EQ(chart->BottomWall()->Size(), 4);
+    EXPECT_EQ(chart->LeftWall()->Color(), clNavy);
+    EXPECT_TRUE(chart->RightWall()->Visible());
+    drawn.Render();
+    const TRect r = chart->ChartRect;
+    EXPECT_EQ(PixelOf(drawn.bitmap.get(), r.Left + 5, r.Top + 5), clTeal);
+}
+
 TEST_F(TitlesTest, TwoDimensionalBackWallShowsOnlyItsFrame) {
     drawn.chart->SetColor(clWhite);
     drawn.Render();

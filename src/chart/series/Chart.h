@@ -79,6 +79,11 @@ class TCustomChart : public TCustomAxisPanel {
     TChartWall* BottomWall() const { return walls_->Bottom; }
     TChartWall* LeftWall() const { return walls_->Left; }
     TChartRightWall* RightWall() const { return walls_->Right; }
+    // The walls stay the chart's own: a wall set is copied into them.
+    void SetBackWall(TChartBackWall* wall) { walls_->Back->Assign(wall); }
+    void SetBottomWall(TChartWall* wall) { walls_->Bottom->Assign(wall); }
+    void SetLeftWall(TChartWall* wall) { walls_->Left->Assign(wall); }
+    void SetRightWall(TChartRightWall* wall) { walls_->Right->Assign(wall); }
     TChartWalls* Walls() const { return walls_; }
     TChartPen* Frame() const { return walls_->Back->Pen(); }
     void SetFrame(TChartPen* pen) { walls_->Back->SetPen(pen); }
