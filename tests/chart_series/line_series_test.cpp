@@ -91,6 +91,24 @@ TEST_F(LineSeriesTest, LineStartsAtTheChartEdgeWhenTheEarlierPointIsHidden) {
     EXPECT_EQ(Lines().front().compare(0, step.size(), step), 0) << Lines().front();
 }
 
+// On an inverted bottom axis the earlier points lie to the right: a point alone in view is
+// joined to the chart's right edge.
+TEST_F(LineSeriesTest, ALonePointOnAnInvertedAxisIsJoinedToTheRightEdge) {
+    TLineSeries* series = Add<TLineSeries>({33, 33, 33, 33});
+    series->SetSeriesColor(clRed);
+    drawn.chart->BottomAxis->SetInverted(true);
+    drawn.chart->BottomAxis->SetMinMax(2.5, 3.5);
+    drawn.chart->LeftAxis->SetMinMax(0, 40);
+    drawn.chart->LeftAxis->Grid()->SetVisible(false);
+    drawn.chart->BottomAxis->Grid()->SetVisible(false);
+    Render();
+    ASSERT_EQ(series->FirstValueIndex, 3);
+    ASSERT_EQ(series->LastValueIndex, 3);
+    const int edge = drawn.chart->ChartRect.Right, x = series->CalcXPos(3);
+    ASSERT_LT(x + 10, edge);
+    EXPECT_EQ(PixelOf(drawn.bitmap.get(), (x + edge) / 2, series->CalcYPos(3)), clRed);
+}
+
 TEST_F(LineSeriesTest, SinglePointShowsOnlyItsSymbol) {
     TLineSeries* series = Add<TLineSeries>({5});
     series->Pointer()->SetVisible(true);
@@ -143,6 +161,25 @@ TEST_F(LineSeriesTest, StackedSeriesReachTheEndsOfTheirStacks) {
         EXPECT_DOUBLE_EQ(c.series->MaxYValue(), c.highest);
         EXPECT_DOUBLE_EQ(c.series->MinYValue(), c.lowest);
     }
+}
+
+// A series stacks on the series before it of its own class or of a base class, not on those
+// of a class derived from its own.
+TEST_F(LineSeriesTest, ASeriesStacksOnlyOnItsOwnClassOrABaseClass) {
+    TLineSeries* base = Add<TLineSeries>({2, 2});
+    THorizLineSeries* derived = new THorizLineSeries(drawn.owner);
+    derived->AddXY(3, 0);
+    derived->AddXY(3, 1);
+    drawn.chart->AddSeries(derived);
+    TLineSeries* last = Add<TLineSeries>({4, 4});
+    drawn.chart->ExchangeSeries(0, 1);  // derived, base, last
+    for (TCustomSeries* series : {static_cast<TCustomSeries*>(base),
+                                  static_cast<TCustomSeries*>(derived),
+                                  static_cast<TCustomSeries*>(last)})
+        series->SetStacked(cssStack);
+    EXPECT_DOUBLE_EQ(base->PointOrigin(0, false), 0) << "the derived series before it";
+    EXPECT_DOUBLE_EQ(last->PointOrigin(0, false), 2);
+    EXPECT_DOUBLE_EQ(last->PointOrigin(0, true), 6);
 }
 
 TEST_F(LineSeriesTest, StackedSumsAboveAZoomedRangeRunPastTheTop) {

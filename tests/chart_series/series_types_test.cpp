@@ -95,10 +95,10 @@ TEST_F(SeriesTypesTest, HorizontalAreaFillsFromTheLeftEdgeToItsPoints) {
     EXPECT_EQ(polygons[0], expected);
 }
 
-// A stair step of a vertical area runs from the previous point to one pixel past the point,
-// between the level and the origin; a horizontal one from the origin to one pixel past the
-// level, and from one pixel past the previous point to the point. The level and origin are the
-// previous point's, or the point's with inverted stairs.
+// A stair step of a vertical area is a rectangle from the previous point to one pixel past the
+// point, between the level and the origin; a horizontal one from the origin to one pixel past
+// the level, and from one pixel past the previous point to the point. The level and origin are
+// the previous point's, or the point's with inverted stairs.
 TEST_F(SeriesTypesTest, StairStepsFollowTheirSeriesDirection) {
     for (const bool horizontal : {false, true}) {
         for (const bool inverted : {false, true}) {
@@ -120,20 +120,18 @@ TEST_F(SeriesTypesTest, StairStepsFollowTheirSeriesDirection) {
             const int px = area->CalcXPos(0), py = area->CalcYPos(0);
             const int x = area->CalcXPos(1), y = area->CalcYPos(1);
             const int origin = area->GetOriginPos(step);
-            auto at = [](int a, int b) { return std::to_string(a) + "," + std::to_string(b); };
             std::string expected;
             if (horizontal) {
                 const int level = area->CalcXPos(step) + 1;
-                expected = at(origin, py + 1) + "," + at(level, py + 1) + "," + at(level, y) +
-                           "," + at(origin, y);
+                expected = CallText("Rectangle", {origin, Min(py + 1, y), level, Max(py + 1, y)});
             } else {
                 const int level = area->CalcYPos(step);
-                expected = at(px, origin) + "," + at(px, level) + "," + at(x + 1, level) + "," +
-                           at(x + 1, origin);
+                expected =
+                    CallText("Rectangle", {px, Min(level, origin), x + 1, Max(level, origin)});
             }
-            const CallLog polygons = CallsStartingWith(log, "Polygon(");
-            ASSERT_EQ(polygons.size(), 1u);
-            EXPECT_EQ(polygons[0], "Polygon(" + expected + ")");
+            EXPECT_TRUE(CallsStartingWith(log, "Polygon(").empty());
+            EXPECT_GE(FirstCall(log, expected), 0) << ::testing::PrintToString(
+                CallsStartingWith(log, "Rectangle("));
         }
     }
 }
@@ -189,6 +187,26 @@ TEST_F(AreaPixelsTest, StairTopEdgesUseTheLinePenOnlyWithoutAreaLines) {
     drawn.Render();
     EXPECT_EQ(Pixel(tread.X, tread.Y), RGB(0, 0, 255));
     EXPECT_EQ(Pixel(riser.X, riser.Y), RGB(0, 0, 255));
+}
+
+// A 2-D stair is the rectangle from the previous point to one pixel past the point: its riser is
+// drawn in the point's own column, and its bottom edge is the row above the origin, plain or
+// with a gradient.
+TEST_F(AreaPixelsTest, StairRectanglesEndInThePointsColumnAndAboveTheOrigin) {
+    area->SetStairs(true);
+    drawn.Render();
+    const TPoint b = At(1), c = At(2);
+    const int y = (b.Y + c.Y) / 2;  // above the lower step that follows
+    EXPECT_EQ(Pixel(c.X, y), RGB(0, 255, 0));
+    EXPECT_EQ(Pixel(c.X + 1, y), RGB(255, 255, 255));
+    area->Gradient()->SetVisible(true);
+    area->Gradient()->SetStartColor(clYellow);
+    area->Gradient()->SetEndColor(clYellow);
+    drawn.Render();
+    const int origin = area->GetOriginPos(1), x = (b.X + c.X) / 2;
+    EXPECT_EQ(Pixel(x, origin - 1), RGB(0, 255, 0));
+    EXPECT_NE(Pixel(x, origin), RGB(0, 255, 0));
+    EXPECT_NE(Pixel(x, origin), RGB(255, 255, 0));
 }
 
 TEST_F(AreaPixelsTest, GradientIsOneOverAllStripsAndKeepsThePreviousEdge) {

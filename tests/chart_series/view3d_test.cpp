@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "AreaSeries.h"
 #include "PlotGeometry.h"
@@ -230,6 +231,95 @@ TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
                   CallText("RectangleZ", {area->CalcXPos(2), area->CalcYPos(2),
                                           area->GetOriginPos(2), area->StartZ, area->EndZ}));
     }
+}
+
+// The last point closes a 3-D line with a height, and a 3-D area, with a face through the depth;
+// also when it is the only point in view and the segment into it comes from an earlier point
+// off the chart.
+TEST_F(View3DTest, TheLastPointIsClosedAlsoWhenItIsTheFirstInView) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->Set3DPercent(50);
+    for (bool area : {false, true}) {
+        SCOPED_TRACE(area ? "area" : "line");
+        while (chart->SeriesCount() > 0) chart->GetSeries(0)->Free();
+        TCustomSeries* series = area ? static_cast<TCustomSeries*>(Add<TAreaSeries>({50, 50, 50}))
+                                     : Add<TLineSeries>({50, 50, 50});
+        series->SetSeriesColor(clRed);
+        if (!area) series->SetLineHeight(10);
+        chart->LeftAxis->SetMinMax(0, 100);
+        chart->BottomAxis->SetMinMax(1.5, 2.5);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        ASSERT_EQ(series->FirstValueIndex, 2);
+        ASSERT_EQ(series->LastValueIndex, 2);
+        const int x = series->CalcXPos(2), y = series->CalcYPos(2);
+        const int bottom = area ? series->GetOriginPos(2) : y + 10;
+        const TPoint middle = canvas->Calculate3DPosition(x, (y + bottom) / 2,
+                                                          (series->StartZ + series->EndZ) / 2);
+        EXPECT_EQ(PixelOf(bitmap.get(), middle.X, middle.Y), clRed);
+    }
+}
+
+// The face that closes a translucent 3-D area at its last point is drawn before the strip's
+// blend, so it stays opaque: its front edge, in the last column of the strip's blend, keeps the
+// area lines' colour.
+TEST_F(View3DTest, AnAreasClosingFaceStaysOpaqueBesideItsTranslucentStrip) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    TAreaSeries* area = Add<TAreaSeries>({50, 50});
+    area->SetSeriesColor(clRed);
+    area->AreaLinesPen()->SetColor(clLime);
+    area->SetTransparency(50);
+    chart->LeftAxis->SetMinMax(0, 100);
+    Render();
+    const int x = area->CalcXPos(1), y = (area->CalcYPos(1) + area->GetOriginPos(1)) / 2;
+    ASSERT_GE(FirstCall(log, "BeginBlending("), 0);
+    EXPECT_EQ(PixelOf(bitmap.get(), x, y), clLime);
+}
+
+// A segment counts as steep against the slope of one series' depth: its depth across over its
+// depth along, whatever the view turns them into on screen.
+TEST_F(View3DTest, ASegmentIsSteepAgainstTheSlopeOfTheSeriesDepth) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    chart->View3DOptions()->SetOrthogonal(false);
+    chart->View3DOptions()->SetRotation(330);
+    chart->View3DOptions()->SetElevation(340);
+    chart->View3DOptions()->SetPerspective(0);
+    TLineSeries* line = Add<TLineSeries>({0, 0});
+    line->SetSeriesColor(clRed);
+    chart->LeftAxis->SetMinMax(0, 100);
+    chart->BottomAxis->SetMinMax(0, 4);
+    Render();
+    const double depthSlope =
+        std::abs(double(chart->SeriesDepthHeight) / chart->SeriesDepthWidth);
+    const TPoint front = canvas->Calculate3DPosition(0, 0, line->StartZ);
+    const TPoint back = canvas->Calculate3DPosition(0, 0, line->EndZ);
+    const double screenSlope = std::abs(double(back.Y - front.Y) / (back.X - front.X));
+    ASSERT_GT(std::abs(depthSlope - screenSlope), 0.1) << depthSlope << " " << screenSlope;
+    // A rise halfway between the two slopes.
+    const int run = line->CalcXPos(1) - line->CalcXPos(0);
+    const int rise = static_cast<int>(std::lround((depthSlope + screenSlope) / 2 * run));
+    line->YValues->SetValue(1, chart->LeftAxis->CalcPosPoint(line->CalcYPos(0) - rise));
+    bitmap = FilledBitmap(400, 300, clWhite);
+    Render();
+    const TColor expected = rise > depthSlope * run ? ApplyDark(clRed, 64) : clRed;
+    const auto planes = Planes("Plane3D(");
+    ASSERT_EQ(planes.size(), 1u);
+    EXPECT_EQ(planes[0].second, expected);
+    // The plane lies nearly edge-on: its pixels are looked for over its bounds.
+    const TPoint a(line->CalcXPos(0), line->CalcYPos(0)), b(line->CalcXPos(1), line->CalcYPos(1));
+    const TPoint corners[] = {canvas->Calculate3DPosition(a, line->StartZ),
+                              canvas->Calculate3DPosition(b, line->StartZ),
+                              canvas->Calculate3DPosition(b, line->EndZ),
+                              canvas->Calculate3DPosition(a, line->EndZ)};
+    const TRect bounds = RectFromPolygon(corners, 4);
+    const TColor other = expected == clRed ? ApplyDark(clRed, 64) : clRed;
+    EXPECT_GT(CountPixels(bitmap.get(), bounds, expected), 0);
+    EXPECT_EQ(CountPixels(bitmap.get(), bounds, other), 0);
 }
 
 // A canvas that says it turns freely in every direction (as a hardware-rendered one would):

@@ -118,9 +118,11 @@ int TCustomSeries::CalcYPos(int index) {
     return TCustomLineSeries::CalcYPos(index);
 }
 
+// A series stacks on those of its own class or of a base class.
 double TCustomSeries::PointOrigin(int index, bool sumAll) {
-    return StackedOrigin(this, index, sumAll,
-                         [this](TChartSeries* other) { return SameClass(other); });
+    return StackedOrigin(this, index, sumAll, [this](TChartSeries* other) {
+        return InheritsFrom(other->ClassType());
+    });
 }
 
 double TCustomSeries::StackedEnd(TChartValueList* values, double start, bool largest) {
@@ -350,25 +352,25 @@ void TCustomSeries::DrawValue(int index) {
     }
     // Only areas reach down to an origin.
     origin_ = drawArea_ ? GetOriginPos(index) : 0;
-    const bool forward = DrawValuesForward();
-    const bool last = index == (forward ? LastValueIndex : FirstValueIndex);
+    const bool last = index == (DrawValuesForward() ? LastValueIndex : FirstValueIndex);
     const bool first = index == FirstDisplayedIndex();
     if (first) {
         if (ParentChart()->View3D() && dark3D_) {
-            slopeRatio_ = 1;
-            TPoint front = canvas->Calculate3DPosition(0, 0, StartZ);
-            TPoint back = canvas->Calculate3DPosition(0, 0, EndZ);
-            if (back.X != front.X) slopeRatio_ = std::abs(double(back.Y - front.Y) / (back.X - front.X));
+            const TCustomAxisPanel* chart = ParentChart();
+            const double across = chart->SeriesDepthHeight, along = chart->SeriesDepthWidth;
+            slopeRatio_ = along == 0 ? 1 : std::abs(across / along);
         }
         previousColor_ = clNone;
         bool drawSegment = false;
-        if (index == FirstValueIndex && index > 0 && forward) StartFromOffscreen(index, drawSegment);
+        if (index == FirstValueIndex && index > 0) StartFromOffscreen(index, drawSegment);
         if (drawSegment) {
             previousColor_ = GetValueColor(index - 1);
-            DrawSegment(index, color, x, y, false, false);
+            DrawSegment(index, color, x, y, last, false);
         }
+        // A null point has no symbol.
         if (last && pointer_->Visible() && color != clNone) DrawPointer(x, y, color, index);
-        // A canvas that turns freely shows the area's face at its first point too.
+        // A canvas that turns freely shows the area's face at its first point too (but for a
+        // null point, which leaves a gap).
         if (drawArea_ && ParentChart()->View3D() && canvas->GetSupportsFullRotation() &&
             color != clNone) {
             PrepareAreaCanvas(color);
@@ -503,6 +505,8 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
                                   bool last) {
     TCustomAxisPanel* chart = ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
+    // The face closing the area comes before the strip's blend: it stays opaque.
+    if (chart->View3D() && last) DrawClosingFace(point.X, point.Y, origin);
     // The strip is built with the values running vertically; a horizontal series' points are
     // turned into that frame and the strip turned back.
     const bool turned = !YIsMandatory;
@@ -534,7 +538,9 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     TPlotBlend* blend = nullptr;
     if (transparency_ > 0) blend = canvas->BeginBlending(StripBounds(quad), transparency_);
     if (chart->View3D())
-        DrawAreaStrip3D(quad, point, origin, last);
+        DrawAreaStrip3D(quad);
+    else if (stairs_)
+        DrawStair2D(StairRect(quad));
     else if (gradient_->Visible())
         DrawAreaGradient2D(quad);
     else
@@ -550,16 +556,23 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     }
 }
 
+TRect TCustomSeries::StairRect(const TPoint* quad) {
+    return OrientRectangle(TRect(quad[0].X, quad[0].Y, quad[2].X, quad[2].Y));
+}
+
+void TCustomSeries::DrawStair2D(const TRect& r) {
+    TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    if (gradient_->Visible()) {
+        gradient_->Draw(canvas, r);
+        canvas->Brush()->SetStyle(bsClear);
+        if (canvas->Pen()->Style() == psClear) return;
+    }
+    canvas->Rectangle(r);
+}
+
 void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const bool framed = canvas->Pen()->Style() != psClear;
-    if (stairs_) {
-        const TRect r = RectFromPolygon(quad, 4);
-        gradient_->Draw(canvas, r);
-        canvas->Brush()->SetStyle(bsClear);
-        if (framed) canvas->Rectangle(r);
-        return;
-    }
     TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
     canvas->ClipPolygon(clip, 4);
     gradient_->Draw(canvas, AreaGradientRect(quad));
@@ -589,9 +602,8 @@ std::pair<int, int> TCustomSeries::AreaSpan() {
     return areaSpan_;
 }
 
-void TCustomSeries::DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last) {
+void TCustomSeries::DrawAreaStrip3D(const TPoint* quad) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    if (last) DrawClosingFace(point.X, point.Y, origin);
     DrawAreaPlane3D(quad, StripDepth());
     if (canvas->GetSupportsFullRotation()) DrawAreaPlane3D(quad, EndZ);
 }
@@ -602,7 +614,7 @@ int TCustomSeries::StripDepth() {
 }
 
 TRect TCustomSeries::StripBounds(const TPoint* quad) {
-    if (!ParentChart()->View3D()) return RectFromPolygon(quad, 4);
+    if (!ParentChart()->View3D()) return stairs_ ? StairRect(quad) : RectFromPolygon(quad, 4);
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int z = StripDepth();
     TPoint projected[4];

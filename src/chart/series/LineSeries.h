@@ -114,19 +114,24 @@ class TCustomSeries : public TCustomLineSeries {
 
 protected:
     ~TCustomSeries() override;
+    // The closing face at the last point in 3-D, then the strip within its blend.
     void DrawAreaStrip(TPoint previous, int previousOrigin, TPoint point, int origin, bool last);
-    // The strip's plane at the front (or, seen from behind, the back) and the closing face at
-    // the last point.
-    void DrawAreaStrip3D(const TPoint* quad, TPoint point, int origin, bool last);
+    // The strip's plane at the front (or, seen from behind, the back).
+    void DrawAreaStrip3D(const TPoint* quad);
+    // A stair's rectangle: from its first to one past its last column (a horizontal series' rows)
+    // between its level and its origin, as the corners 0 and 2 of its quadrilateral give it.
+    TRect StairRect(const TPoint* quad);
+    // A 2-D stair: its rectangle filled, or its gradient and its frame.
+    void DrawStair2D(const TRect& r);
     // The depth the strip's plane is drawn at: the front, or the back when seen from behind.
     int StripDepth();
-    // What the strip covers on the canvas: in 3-D its plane's projection.
+    // What the strip covers on the canvas: a 2-D stair its rectangle, in 3-D its plane's
+    // projection.
     TRect StripBounds(const TPoint* quad);
     // The strip's plane at depth z, filled with the gradient when visible (but for a stair)
     // and framed.
     void DrawAreaPlane3D(const TPoint* quad, int z);
-    // The strip filled with the gradient: a stair's rectangle framed, a sloped strip with only
-    // its edge at the previous point.
+    // A sloped strip filled with the gradient, with only its edge at the previous point.
     void DrawAreaGradient2D(const TPoint* quad);
     // What the gradient fills for a strip: its extent across the values by the whole area's
     // span, so that one value has one colour in every strip.
