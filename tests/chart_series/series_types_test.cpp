@@ -329,6 +329,84 @@ TEST_F(SeriesTypesTest, FastLinePenFollowsTheColourAndWidensTheMargins) {
     }
 }
 
+// A fast line shown on screen, its axes fixed, told to draw new points without a repaint.
+class FastLineOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->Initialize();
+        form->SetBounds(20, 20, 440, 340);
+        chart->SetParent(form);
+        chart->SetBounds(0, 0, 400, 300);
+        chart->SetView3D(false);
+        chart->SetBevelOuter(bvNone);
+        chart->SetColor(clWhite);
+        chart->Legend()->SetVisible(false);
+        for (TChartAxis* axis : {chart->BottomAxis, chart->LeftAxis}) {
+            axis->SetMinMax(0, 20);
+            axis->Grid()->SetVisible(false);
+        }
+        fast->SetSeriesColor(clRed);
+        fast->AddXY(0, 0);
+        fast->AddXY(10, 10);
+        chart->AddSeries(fast);
+        form->Show();
+        Paint();
+        fast->SetAutoRepaint(false);
+    }
+    void TearDown() override { TObject::Free(owner); }
+    void Paint() {
+        Application->ProcessMessages();
+        UpdateWindow(chart->Handle());
+    }
+    // The pixel the window shows, halfway between two values.
+    COLORREF ScreenPixel(double x0, double y0, double x1, double y1) {
+        const int x = chart->BottomAxis->CalcPosValue((x0 + x1) / 2);
+        const int y = chart->LeftAxis->CalcPosValue((y0 + y1) / 2);
+        HDC dc = GetDC(chart->Handle());
+        const COLORREF pixel = GetPixel(dc, x, y);
+        ReleaseDC(chart->Handle(), dc);
+        return pixel;
+    }
+
+    TComponent* owner = new TComponent(nullptr);
+    TForm* form = new TForm(owner);
+    TChart* chart = new TChart(owner);
+    TFastLineSeries* fast = new TFastLineSeries(owner);
+};
+
+// A point added without a repaint is announced like any other: its event fires and a series
+// fed by the fast line receives it.
+TEST_F(FastLineOnScreen, ANewPointReachesTheSeriesItFeeds) {
+    TLineSeries* follower = new TLineSeries(owner);
+    chart->AddSeries(follower);
+    follower->SetDataSource(fast);
+    ASSERT_EQ(follower->Count(), 2);
+    int added = -1;
+    fast->OnAfterAdd = [&](TChartSeries*, int index) { added = index; };
+    fast->AddXY(15, 5);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(follower->Count(), 3);
+}
+
+// The new segment is drawn on screen at once, and a later paint of the window (one that does not
+// come from the chart) still shows it.
+TEST_F(FastLineOnScreen, ANewSegmentStaysOnScreenAfterTheNextPaint) {
+    ASSERT_NE(ScreenPixel(10, 10, 15, 10), RGB(255, 0, 0));
+    fast->AddXY(15, 10);
+    EXPECT_EQ(ScreenPixel(10, 10, 15, 10), RGB(255, 0, 0)) << "drawn without a repaint";
+    InvalidateRect(chart->Handle(), nullptr, FALSE);
+    Paint();
+    EXPECT_EQ(ScreenPixel(10, 10, 15, 10), RGB(255, 0, 0)) << "after the window's next paint";
+}
+
+// A hidden fast line draws none of its new points.
+TEST_F(FastLineOnScreen, AHiddenFastLineDrawsNoNewSegment) {
+    fast->SetActive(false);
+    Paint();
+    fast->AddXY(15, 10);
+    EXPECT_NE(ScreenPixel(10, 10, 15, 10), RGB(255, 0, 0));
+}
+
 TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
     TLineSeries* automatic = Add<TLineSeries>({1, 2});
     TLineSeries* fixed = Add<TLineSeries>({2, 1});

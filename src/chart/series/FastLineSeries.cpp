@@ -112,7 +112,18 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
         TCustomLineSeries::NotifyNewValue(sender, valueIndex);
         return;
     }
+    // The point is announced as any other (its event, the series it feeds); only the repaint
+    // gives way to drawing the new segment, which a hidden series does not show.
+    if (OnAfterAdd) OnAfterAdd(sender, valueIndex);
+    NotifyValue(veAdd, valueIndex);
+    if (Active()) DrawNewSegment(valueIndex);
+}
+
+void TFastLineSeries::DrawNewSegment(int valueIndex) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    // The segment goes straight to the window: the buffered image misses it, so the next paint
+    // draws the chart anew.
+    canvas->Invalidate();
     previous_ = CalcPosition(valueIndex > 0 ? valueIndex - 1 : 0);
     if (!fastPen_) {
         canvas->AssignVisiblePen(LinePen());

@@ -45,6 +45,8 @@ protected:
 
 private:
     void PrepareCanvas();
+    // Draws the segment into the point straight onto the chart's canvas.
+    void DrawNewSegment(int valueIndex);
     void MoveToPoint(const TPoint& p);
     void LineToPoint(const TPoint& p);
 
