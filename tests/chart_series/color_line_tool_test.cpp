@@ -59,6 +59,38 @@ TEST_F(ColorLineToolTest, StylesFollowTheAxisAndValuesAreClampedWhenDrawn) {
     EXPECT_FALSE(tool->Clicked(app.chart->ChartRectCenterX, LinePixel() - 3));
 }
 
+COLORREF ScreenPixel(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return pixel;
+}
+
+// While a 2-D line is dragged without repaints, each step erases the line where it was and shows
+// it at the mouse.
+TEST_F(ColorLineToolTest, ADragShowsTheLineAtTheMouseAndErasesItWhereItWas) {
+    const HWND window = app.Window();
+    const TRect r = app.chart->ChartRect;
+    const int y = LinePixel(), to = y + 30;
+    // A column where the line crosses nothing the new place would show.
+    int column = -1;
+    for (int x = r.Left + 5; x < r.Right - 5 && column < 0; ++x) {
+        bool clear = ScreenPixel(window, x, y) == RGB(0, 0, 0);
+        for (int dy = -2; dy <= 2; ++dy)
+            clear = clear && ScreenPixel(window, x, to + dy) == RGB(255, 255, 255);
+        if (clear) column = x;
+    }
+    ASSERT_GE(column, 0);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(column, y));
+    ASSERT_TRUE(tool->Dragging());
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(column, to));
+    const int moved = LinePixel();
+    ASSERT_NEAR(moved, to, 1);
+    EXPECT_EQ(ScreenPixel(window, column, moved), RGB(0, 0, 0)) << "the line at the mouse";
+    EXPECT_EQ(ScreenPixel(window, column, y), RGB(255, 255, 255)) << "no line where it was";
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(column, to));
+}
+
 TEST(ColorLineToolGallery, IsRegistered) {
     EXPECT_GE(PlotToolTypes->IndexOf(TColorLineTool::StaticClass()), 0);
 }

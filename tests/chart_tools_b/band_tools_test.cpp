@@ -117,6 +117,24 @@ TEST(ColorBand, TransparencyMixesTheBandWithWhatLiesBelow) {
     EXPECT_NEAR((c >> 8) & 0xFF, 0x80, 2);
 }
 
+// The band's gradient is drawn only while the chart's 3-D options are orthogonal, in 2-D too;
+// otherwise the band is filled with its colour.
+TEST(ColorBand, GradientOnlyWithOrthogonalViewOptions) {
+    for (bool orthogonal : {true, false}) {
+        SCOPED_TRACE(orthogonal);
+        LineChart app;
+        app.chart->View3DOptions()->SetOrthogonal(orthogonal);
+        TColorBandTool* band = NewBand(app.owner, app.chart->BottomAxis, 2, 4);
+        band->Gradient()->SetVisible(true);
+        band->Gradient()->SetStartColor(clBlue);
+        band->Gradient()->SetEndColor(clBlue);
+        app.Draw();
+        const TRect r = band->BoundsRect();
+        EXPECT_EQ(app.At((r.Left + r.Right) / 2, app.chart->ChartRect.Top + 5),
+                  orthogonal ? clBlue : clRed);
+    }
+}
+
 class ColorBandMouse : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -164,7 +164,7 @@ void TColorBandTool::Paint() {
         canvas->AssignBrush(Brush(), color_);
         canvas->AssignVisiblePen(Pen());
         const int z = ZPosition();
-        if (gradient_->Visible() && (!chart->View3D() || chart->View3DOptions()->Orthogonal())) {
+        if (gradient_->Visible() && chart->View3DOptions()->Orthogonal()) {
             gradient_->Draw(canvas, canvas->CalcRect3D(TRect(r.Left, r.Top, r.Right - 1,
                                                              r.Bottom - 1),
                                                        z));

@@ -67,13 +67,13 @@ void TColorLineTool::DrawBehindForm() {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const TRect& r = chart->ChartRect;
     const int depth = chart->DepthWidth, p = Axis()->CalcPosValue(CalcValue());
-    if (Axis()->Horizontal()) {
-        if (draw3D_) canvas->ZLine3D(p, r.Bottom, 0, depth);
-        if (drawBehind_ || draw3D_) canvas->VertLine3D(p, r.Top, r.Bottom, depth);
-    } else {
-        if (draw3D_) canvas->ZLine3D(r.Left, p, 0, depth);
-        if (drawBehind_ || draw3D_) canvas->HorizLine3D(r.Left, r.Right, p, depth);
+    if (draw3D_) {
+        if (Axis()->Horizontal())
+            canvas->ZLine3D(p, r.Bottom, 0, depth);
+        else
+            canvas->ZLine3D(r.Left, p, 0, depth);
     }
+    if (drawBehind_ || draw3D_) DrawAcross(depth);
 }
 
 void TColorLineTool::DrawFrontForm() {
@@ -81,13 +81,13 @@ void TColorLineTool::DrawFrontForm() {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const TRect& r = chart->ChartRect;
     const int depth = chart->DepthWidth, p = Axis()->CalcPosValue(CalcValue());
-    if (Axis()->Horizontal()) {
-        if (draw3D_) canvas->ZLine3D(p, r.Top, 0, depth);
-        if (!drawBehind_) canvas->VertLine3D(p, r.Top, r.Bottom, 0);
-    } else {
-        if (draw3D_) canvas->ZLine3D(r.Right, p, 0, depth);
-        if (!drawBehind_) canvas->HorizLine3D(r.Left, r.Right, p, 0);
+    if (draw3D_) {
+        if (Axis()->Horizontal())
+            canvas->ZLine3D(p, r.Top, 0, depth);
+        else
+            canvas->ZLine3D(r.Right, p, 0, depth);
     }
+    if (!drawBehind_) DrawAcross(0);
 }
 
 void TColorLineTool::ChartEvent(TChartToolEvent event) {
@@ -104,11 +104,29 @@ void TColorLineTool::ChartEvent(TChartToolEvent event) {
 }
 
 void TColorLineTool::DrawXor() {
-    TPlotCanvas3D* canvas = Chart()->InternalCanvas;
+    TCustomAxisPanel* chart = Chart();
+    TPlotCanvas3D* canvas = chart->InternalCanvas;
     canvas->AssignVisiblePen(Pen());
     canvas->Pen()->SetMode(pmNotXor);
+    // Without depth both forms are the one line across the plot: drawn twice it would cancel
+    // itself, so it is drawn once.
+    if (chart->DepthWidth == 0) {
+        DrawAcross(0);
+        return;
+    }
     DrawBehindForm();
     DrawFrontForm();
+}
+
+void TColorLineTool::DrawAcross(int z) {
+    TCustomAxisPanel* chart = Chart();
+    TPlotCanvas3D* canvas = chart->InternalCanvas;
+    const TRect& r = chart->ChartRect;
+    const int p = Axis()->CalcPosValue(CalcValue());
+    if (Axis()->Horizontal())
+        canvas->VertLine3D(p, r.Top, r.Bottom, z);
+    else
+        canvas->HorizLine3D(r.Left, r.Right, p, z);
 }
 
 void TColorLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState,

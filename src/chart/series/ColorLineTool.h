@@ -58,6 +58,8 @@ protected:
 private:
     void DrawBehindForm();
     void DrawFrontForm();
+    // The line across the plot at depth z.
+    void DrawAcross(int z);
     void DrawXor();
     void RepaintChart();
 
