@@ -239,6 +239,23 @@ TEST_F(PieTest, DarkPenDarkensTheSliceColourWithinTheChannelRange) {
     for (size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(pens[i], cases[i].expected) << cases[i].darkPen;
 }
 
+// A null slice keeps its outline with a dark pen too: the darkened colour of its point, none.
+TEST_F(PieTest, ADarkPenOutlinesANullSliceInItsDarkenedColour) {
+    TPieSeries* pie = Pie({1, 1}, {clBlue, clNone});
+    pie->PiePen()->SetColor(clBlack);
+    pie->SetDarkPen(200);
+    const TColor darkened = ApplyDark(clNone, 255 - 200);
+    ASSERT_EQ(darkened, static_cast<TColor>(RGB(200, 200, 200)));
+    TColor pen = clNone;
+    drawn.chart->OnAfterDraw = [&](TObject*) {
+        pie->PreparePiePen(1);
+        pen = drawn.chart->InternalCanvas->Pen()->Color();
+    };
+    drawn.Render();
+    EXPECT_EQ(pen, darkened);
+    EXPECT_GT(CountPixels(drawn.bitmap.get(), pie->CircleRect, darkened), 0);
+}
+
 TEST_F(PieTest, ThreePiesShareThePlotAreaInTwoColumnsAndTwoRows) {
     TPieSeries* pies[] = {Pie({1, 2}), Pie({1, 2}), Pie({1, 2})};
     drawn.Render();
@@ -530,6 +547,23 @@ TEST_F(PieTest, RadiiFollowTheCircledAndCustomSettings) {
     EXPECT_EQ(pie->CustomXRadius(), 0);
     pie->SetCustomXRadius(40);
     EXPECT_EQ(second->CustomXRadius(), 40);
+}
+
+// Setting one custom radius copies that radius to the chart's other pies; their other radius
+// stays their own. Setting the value a pie already has copies it too.
+TEST_F(PieTest, ACustomRadiusIsCopiedAloneToTheOtherPies) {
+    TPieSeries* first = Pie({1, 2});
+    first->SetCustomYRadius(30);
+    TPieSeries* second = Pie({3});
+    ASSERT_EQ(second->CustomYRadius(), 0);
+    second->SetCustomXRadius(40);
+    EXPECT_EQ(first->CustomXRadius(), 40);
+    EXPECT_EQ(first->CustomYRadius(), 30);
+    EXPECT_EQ(second->CustomYRadius(), 0);
+    TPieSeries* third = Pie({4});
+    first->SetCustomXRadius(40);
+    EXPECT_EQ(third->CustomXRadius(), 40);
+    EXPECT_EQ(third->CustomYRadius(), 0);
 }
 
 }  // namespace

@@ -103,25 +103,23 @@ void TCircledSeries::SetCircled(bool value) {
     Repaint();
 }
 
-void TCircledSeries::SetCustomRadii(int x, int y) {
-    customXRadius_ = x;
-    customYRadius_ = y;
+void TCircledSeries::SetCustomRadius(int TCircledSeries::*radius, int value) {
+    bool changed = StoreChanged(this->*radius, value);
     if (TCustomAxisPanel* chart = ParentChart())
         for (int i = 0; i < chart->SeriesCount(); ++i)
-            if (IsSibling(chart->GetSeries(i))) {
-                auto* series = static_cast<TCircledSeries*>(chart->GetSeries(i));
-                series->customXRadius_ = x;
-                series->customYRadius_ = y;
-            }
-    Repaint();
+            if (IsSibling(chart->GetSeries(i)))
+                changed = StoreChanged(static_cast<TCircledSeries*>(chart->GetSeries(i))->*radius,
+                                       value) ||
+                          changed;
+    if (changed) Repaint();
 }
 
 void TCircledSeries::SetCustomXRadius(int value) {
-    if (value != customXRadius_) SetCustomRadii(value, customYRadius_);
+    SetCustomRadius(&TCircledSeries::customXRadius_, value);
 }
 
 void TCircledSeries::SetCustomYRadius(int value) {
-    if (value != customYRadius_) SetCustomRadii(customXRadius_, value);
+    SetCustomRadius(&TCircledSeries::customYRadius_, value);
 }
 
 void TCircledSeries::SetRotationAngle(int value) {
@@ -693,11 +691,13 @@ TBrushStyle TPieSeries::SliceBrushStyle(int index) {
 
 void TPieSeries::PreparePiePen(int index) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    const TColor color = index >= 0 ? GetValueColor(index) : clNone;
-    if (darkPen_ <= 0 || color == clNone) {
+    if (darkPen_ <= 0) {
         canvas->AssignVisiblePen(PiePen());
         return;
     }
+    // A null point's colour, none, darkens as white does.
+    const TColor color = index >= 0 ? GetValueColor(index) : clNone;
+    // Above 255 no channel loses anything: a negative loss would brighten the outline.
     const int quantity = 255 - Min(darkPen_, 255);
     canvas->AssignVisiblePenColor(PiePen(), ApplyDark(color, static_cast<uint8_t>(quantity)));
 }

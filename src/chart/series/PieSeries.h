@@ -67,7 +67,8 @@ class TCircledSeries : public TChartSeries {
 
 protected:
     ~TCircledSeries() override;
-    void SetCustomRadii(int x, int y);
+    // Sets one of the custom radii here and on the chart's other series of this kind.
+    void SetCustomRadius(int TCircledSeries::*radius, int value);
     // True for the series of the chart that share Circled and the custom radii with this one.
     bool IsSibling(TChartSeries* series) const;
     void Backup3DOptions();
