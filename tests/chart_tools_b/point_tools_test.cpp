@@ -80,6 +80,26 @@ TEST(MarksTip, HintShowsTheMarkTextAndAnotherTipToolKeepsIt) {
     EXPECT_TRUE(app.chart->Hint().IsEmpty());
 }
 
+// A series the user hid shows no points, so it gives no tips: the tip comes from the shown series
+// below it.
+TEST(MarksTip, AHiddenSeriesGivesNoTip) {
+    AppChart app;
+    TLineSeries* shown = app.lines[0];
+    shown->SetXLabel(12, "Shown");
+    auto* hidden = new TLineSeries(app.owner);
+    hidden->SetVertAxis(aBothVertAxis);
+    hidden->XValues->SetDateTime(true);
+    for (int i = 0; i < shown->Count(); ++i)
+        hidden->AddXY(shown->XValues->GetValue(i), shown->YValues->GetValue(i), "Hidden");
+    app.chart->AddSeries(hidden);
+    app.Paint();
+    hidden->SetActive(false);
+    app.Paint();
+    (new TMarksTipTool(app.owner))->SetParentChart(app.chart);
+    MoveMouse(app, PointPixel(shown, 12));
+    EXPECT_STREQ(app.chart->Hint().c_str(), "Shown");
+}
+
 TEST(MarksTip, DelayIsTheApplicationsHintPause) {
     AppChart app;
     auto* tips = new TMarksTipTool(app.owner);

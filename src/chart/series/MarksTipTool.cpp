@@ -39,6 +39,8 @@ TChartSeries* TMarksTipTool::PointAt(int x, int y, int& index) {
     TCustomAxisPanel* chart = Chart();
     for (int i = chart->SeriesCount() - 1; i >= 0; --i) {
         TChartSeries* series = chart->GetSeries(i);
+        // A hidden series shows no points: it would tip values the user does not see, from
+        // positions it had when it was last drawn.
         if (!series->Active()) continue;
         index = series->Clicked(x, y);
         if (index != -1) return series;
