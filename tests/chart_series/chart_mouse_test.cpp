@@ -3,7 +3,9 @@
 // drawn elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart_fixture.h"
 #include "chart_test_support.h"
@@ -86,6 +88,24 @@ TEST_F(ChartMouseTest, RightDragScrollsAndReportsEveryMove) {
     app.Drag(mbRight, c, {c.X - 40, c.Y + 20});
     EXPECT_EQ(scrolls, 4) << "refused moves are reported too";
     EXPECT_DOUBLE_EQ(bottom->Minimum(), held);
+}
+
+// Every axis along a scroll is offered the move, also one whose range the move does not shift
+// (the top axis, which no series uses).
+TEST_F(ChartMouseTest, EveryAxisAlongTheScrollIsOfferedTheMove) {
+    TChartAxis* top = app.chart->TopAxis;
+    const TPoint c = Centre();
+    ASSERT_EQ(top->CalcPosPoint(c.X), top->CalcPosPoint(c.X - 20));
+    std::vector<TChartAxis*> offered;
+    app.chart->OnAllowScroll = [&](TChartAxis* axis, double&, double&, bool&) {
+        offered.push_back(axis);
+    };
+    SendMessageA(app.Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.X, c.Y));
+    SendMessageA(app.Window(), WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(c.X - 20, c.Y));
+    SendMessageA(app.Window(), WM_RBUTTONUP, 0, MAKELPARAM(c.X - 20, c.Y));
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), bottom), 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), top), 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), left), 0) << "no vertical move";
 }
 
 TEST_F(ChartMouseTest, ScrollingInStepsMovesAsFarAsOneMove) {

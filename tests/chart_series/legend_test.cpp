@@ -184,8 +184,17 @@ TEST_F(LegendTest, RadioStyleLeavesOneActiveSeries) {
     EXPECT_TRUE(legend->DoMouseDown(0, 0, 2));
     EXPECT_FALSE(a->Active());
     EXPECT_TRUE(c->Active());
-    EXPECT_FALSE(legend->DoMouseDown(0, 0, 7)) << "no series at that position";
+    // A position no series holds: every shown series is at another position.
+    EXPECT_TRUE(legend->DoMouseDown(0, 0, 7));
+    EXPECT_FALSE(a->Active());
+    EXPECT_FALSE(b->Active());
+    EXPECT_FALSE(c->Active());
+    // With check boxes there is nothing to toggle there.
+    legend->SetCheckBoxesStyle(cbsCheck);
+    c->SetActive(true);
+    EXPECT_TRUE(legend->DoMouseDown(0, 0, 7));
     EXPECT_TRUE(c->Active());
+    EXPECT_FALSE(a->Active());
 }
 
 // The application's chart, drawn and saved for a look when CHART_SHOT names a file.

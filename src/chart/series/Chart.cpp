@@ -619,7 +619,6 @@ void TCustomChart::DragZoom(int x, int y) {
 
 void TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
     const double delta = axis->CalcPosPoint(from) - axis->CalcPosPoint(to);
-    if (delta == 0) return;
     double min = axis->Minimum() + delta, max = axis->Maximum() + delta;
     bool allow = true;
     if (OnAllowScroll) OnAllowScroll(axis, min, max, allow);

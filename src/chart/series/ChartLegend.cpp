@@ -663,10 +663,9 @@ int TCustomChartLegend::Clicked(int x, int y) {
 
 bool TCustomChartLegend::DoMouseDown(int, int, int index) {
     if (!HasCheckBoxes() || index == -1) return false;
-    TChartSeries* clicked = SeriesAt(index, false);
-    if (!clicked) return false;
     if (checkBoxesStyle_ == cbsCheck) {
-        clicked->SetActive(!clicked->Active());
+        // A position no shown series holds has no box to toggle.
+        if (TChartSeries* clicked = SeriesAt(index, false)) clicked->SetActive(!clicked->Active());
         return true;
     }
     for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) series->SetActive(i == index);
