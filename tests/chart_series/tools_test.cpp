@@ -78,6 +78,32 @@ TEST_F(ToolsTest, SettingAWidthEndsAutomaticSizing) {
     EXPECT_EQ(tool->Width(), 80);
 }
 
+// An auto-sized annotation keeps the size its drawing computed: the text's width and height
+// with their margins.
+TEST_F(ToolsTest, AnAutoSizedAnnotationTakesTheSizeItWasDrawnWith) {
+    TAnnotationTool* tool = AddTool<TAnnotationTool>();
+    tool->SetText("Radon");
+    int width = 0, height = 0;
+    RenderThen([&] {
+        drawn.chart->InternalCanvas->AssignFont(tool->Shape()->Font());
+        width = drawn.chart->InternalCanvas->TextWidth("Radon");
+        height = drawn.chart->InternalCanvas->FontHeight();
+    });
+    EXPECT_EQ(tool->Width(), width + 6);
+    EXPECT_EQ(tool->Height(), height + 4);
+}
+
+// The tool's settings repaint the chart when they change, the cursor too.
+TEST_F(ToolsTest, AnAnnotationsCursorRepaintsTheChartWhenItChanges) {
+    TAnnotationTool* tool = AddTool<TAnnotationTool>();
+    drawn.Render();
+    ASSERT_FALSE(drawn.chart->InternalCanvas->BufferDirty);
+    tool->SetCursor(crDefault);
+    EXPECT_FALSE(drawn.chart->InternalCanvas->BufferDirty) << "unchanged";
+    tool->SetCursor(crHandPoint);
+    EXPECT_TRUE(drawn.chart->InternalCanvas->BufferDirty);
+}
+
 TEST_F(ToolsTest, RectangleEdgeCannotCrossTheOtherSide) {
     TRectangleTool* tool = AddTool<TRectangleTool>();
     int narrowest = 0;

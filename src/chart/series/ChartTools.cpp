@@ -194,8 +194,9 @@ void TAnnotationTool::DrawText() {
         callout_->Draw(clNone, p, q, callout_->ZPosition());
     }
     if (autoSize_) {
-        shape_->ShapeBounds = {remembered.Left, remembered.Top, remembered.Left + r.Width(),
-                               remembered.Top + r.Height()};
+        shape_->ShapeBounds = remembered;
+        shape_->SetWidth(r.Width());
+        shape_->SetHeight(r.Height());
     } else {
         shape_->ShapeBounds = remembered;
     }

@@ -66,7 +66,9 @@ class TAnnotationTool : public TPlotCustomTool {
     TAnnotationCallout* Callout() const { return callout_; }
     void SetCallout(TAnnotationCallout* callout) { callout_->Assign(callout); }
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor value) { cursor_ = value; }
+    void SetCursor(TCursor value) {
+        if (StoreChanged(cursor_, value)) Repaint();
+    }
     TAnnotationPosition Position() const { return position_; }
     void SetPosition(TAnnotationPosition value);
     TPlotUnits PositionUnits() const { return positionUnits_; }
