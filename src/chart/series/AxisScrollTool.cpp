@@ -60,6 +60,7 @@ void TAxisScrollTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton butto
             if (dragged_) chart->MouseHandled = true;
             return;
         case cmeMove:
+            // A release lost to another window ends the drag.
             if (dragged_ && !MouseButtonHeld(dragButton_, shift)) dragged_ = nullptr;
             if (dragged_) {
                 Drag(x, y);

@@ -476,6 +476,7 @@ void TCustomBarSeries::BarGradient(int index, const TRect& rect) {
                                  : (MandatoryList->GetValue(index) - minimum) / (maximum - minimum);
         const TColor start = ColorToRGB(gradient_->StartColor());
         const TColor bar = ColorToRGB(barColor_);
+        // A value below the minimum (or above the maximum) keeps the channels in range.
         auto channel = [&](int shift) {
             const int s = (start >> shift) & 0xFF, b = (bar >> shift) & 0xFF;
             return std::clamp(s + PlotRound((b - s) * ratio), 0, 255) << shift;

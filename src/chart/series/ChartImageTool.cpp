@@ -38,6 +38,7 @@ void TChartImageTool::ChartEvent(TChartToolEvent event) {
     TCustomAxisPanel* chart = ParentChart();
     TGraphic* graphic = picture_->Graphic();
     if (event != cteBeforeDrawSeries || !chart || !graphic || graphic->Empty()) return;
+    // An empty series has no range of values to stretch the picture over.
     if (Series() && Series()->Count() == 0) return;
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const TRect rect = TargetRect();

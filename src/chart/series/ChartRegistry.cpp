@@ -151,6 +151,7 @@ AnsiString GetNewSeriesName(TComponent* owner) { return PlotGetUniqueName(owner,
 
 TChartSeries* CreateNewSeries(TComponent* owner, TCustomAxisPanel* chart,
                               const TMetaClass* seriesClass, const TMetaClass* functionClass) {
+    // Without a chart there is nothing to put the series on nor to ask for its owner.
     if (!chart) throw ChartException(PlotMsg_NewSeriesNoChart);
     if (!owner) owner = chart;
     for (int i = 0; i < chart->SeriesCount(); ++i)
@@ -201,7 +202,6 @@ void ChangeAllSeriesType(TCustomAxisPanel* chart, const TMetaClass* newClass) {
 void AssignSeries(TChartSeries*& oldSeries, TChartSeries*& newSeries) {
     if (oldSeries == newSeries) return;
     newSeries->Assign(oldSeries);
-    if (!oldSeries->GetDataSource()) newSeries->AssignValues(oldSeries);
     newSeries->AfterDrawValues = oldSeries->AfterDrawValues;
     newSeries->BeforeDrawValues = oldSeries->BeforeDrawValues;
     newSeries->OnAfterAdd = oldSeries->OnAfterAdd;

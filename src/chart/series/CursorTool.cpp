@@ -196,6 +196,7 @@ void TCursorTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button, T
             if (dragged_ != ccNone) ParentChart()->MouseHandled = true;
             return;
         case cmeMove:
+            // A release lost to another window ends the drag.
             if (dragged_ != ccNone && !MouseButtonHeld(dragButton_, shift)) dragged_ = ccNone;
             if ((dragged_ != ccNone || followMouse_) && InAxisRectangle(x, y))
                 MoveTo(x, y);
