@@ -1,6 +1,7 @@
 // The framed edit: colour states and the user's colour, the painted frame and its hot style,
 // Enter as Tab, the drop button's keys and events, the frame controller and validation.
 #include "UiEdit.h"
+#include "cl_sys.h"
 #include "edit_fixture.h"
 #include "framed_defaults.h"
 
@@ -159,6 +160,32 @@ TEST_F(EditTest, EnterWithTabOnEnterMovesTheFocusAndInsertsNothing) {
     Type(edit, "ab\r");
     EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
     EXPECT_EQ(edit->GetText(), "ab");
+}
+
+// On Windows 4.0 a right-justified edit swallows Enter before any key handling; elsewhere, and
+// left-justified, Enter reaches OnKeyPress.
+TEST_F(EditTest, ARightJustifiedEditOfWindows40SwallowsEnter) {
+    const int major = Win32MajorVersion, minor = Win32MinorVersion;
+    const struct {
+        int major, minor;
+        TAlignment alignment;
+        int enters;
+    } cases[] = {{4, 0, taRightJustify, 0}, {4, 0, taLeftJustify, 1}, {4, 10, taRightJustify, 1},
+                 {major, minor, taRightJustify, 1}};
+    for (const auto& c : cases) {
+        auto* edit = AddEdit();
+        edit->SetAlignment(c.alignment);
+        int enters = 0;
+        edit->OnKeyPress = [&enters](TObject*, char& key) { enters += key == '\r'; };
+        Focus(edit);
+        Win32MajorVersion = c.major;
+        Win32MinorVersion = c.minor;
+        Type(edit, "\r");
+        Win32MajorVersion = major;
+        Win32MinorVersion = minor;
+        EXPECT_EQ(enters, c.enters) << c.major << "." << c.minor << " " << c.alignment;
+        edit->Free();
+    }
 }
 
 TEST_F(EditTest, AltDownDropsDownOnlyWithAButton) {

@@ -41,6 +41,42 @@ TEST_F(MemoTest, CaretLineAndColumnCountFromOne) {
         << "a line past the last fires nothing";
 }
 
+// The caret's place comes from the memo's own selection: an unfocused memo does not own the
+// thread's caret, and an index past 65,535 does not wrap.
+TEST_F(MemoTest, CaretLineAndColumnComeFromTheMemosOwnSelection) {
+    auto* memo = AddMemo();
+    auto* other = Add<TUiMemo>(10, 120, 200, 60);
+    other->SetText("elsewhere");
+    Focus(other);
+    SendMessageA(other->Handle(), EM_SETSEL, 0, 0);
+    memo->SetSelStart(7 + 7);  // "second |line"
+    EXPECT_EQ(memo->GetLine(), 2);
+    EXPECT_EQ(memo->GetColumn(), 8) << "the other memo's caret is not this memo's";
+    SendMessageA(memo->Handle(), EM_SETSEL, 7 + 2, 7 + 13 + 3);  // "se[cond line\r\nthi]rd"
+    EXPECT_EQ(memo->GetLine(), 3) << "an unfocused memo's caret is at the selection's end";
+    EXPECT_EQ(memo->GetColumn(), 4);
+
+    Focus(memo);
+    SendMessageA(memo->Handle(), EM_SETSEL, 7 + 13 + 3, 7 + 2);  // selected backwards
+    Pump();
+    EXPECT_EQ(memo->GetLine(), 2) << "the caret at the selection's start";
+    EXPECT_EQ(memo->GetColumn(), 3);
+    SendMessageA(memo->Handle(), EM_SETSEL, 7 + 2, 7 + 13 + 3);
+    Pump();
+    EXPECT_EQ(memo->GetLine(), 3);
+    EXPECT_EQ(memo->GetColumn(), 4);
+
+    memo->SetWordWrap(false);  // lines as the text has them
+    AnsiString text;
+    const AnsiString line = StringOfChar('x', 98) + "\r\n";
+    for (int i = 0; i < 700; ++i) text += line;
+    memo->SetText(text);
+    ASSERT_EQ(memo->GetTextLen(), 70000);
+    memo->SetSelStart(690 * 100 + 42);
+    EXPECT_EQ(memo->GetLine(), 691);
+    EXPECT_EQ(memo->GetColumn(), 43);
+}
+
 TEST_F(MemoTest, TypingReportsTheCaretAndTheClipboardState) {
     auto* memo = AddMemo();
     Focus(memo);

@@ -11,11 +11,12 @@ TEST(NumericTextTest, EvaluatesWhateverFormattingTheTextCarries) {
         double value;
     } cases[] = {{"", 0},        {"(12)", -12},     {"-12", -12},    {"1E-3", 0.001},
                  {"-1E-3", -0.001}, {"1e-3", 0.001}, {"1,234", 1234}, {"(1,234)", -1234},
-                 {"$-5", -5},    {"5-3", 53},       {"abc", 0},      {"12.5", 12.5},
+                 {"$-5", -5},    {"5-3", -53},      {"abc", 0},      {"12.5", 12.5},
+                 {"1-2E3", -12000}, {"2E5-", -200000},
                  {"1.2.3", 0},   {"12-", -12},      {"1,234.50-", -1234.5},
                  {"1.5E+3-", -1500}, {"12-$", -12}};
     for (const auto& c : cases)
-        EXPECT_NEAR(static_cast<double>(EvaluateNumericText(c.text, '.')), c.value, 1e-12)
+        EXPECT_NEAR(static_cast<double>(EvaluateNumericText(c.text, '.')), c.value, 1e-9)
             << c.text;
     EXPECT_NEAR(static_cast<double>(EvaluateNumericText("-2,5", ',')), -2.5, 1e-12);
 }

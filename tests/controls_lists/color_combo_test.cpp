@@ -147,9 +147,55 @@ TEST_F(ColorComboTest, RenamedEntriesKeepTheirPlaceAndSurviveRecreation) {
     EXPECT_TRUE(combo->ColorNamesChanged());
     combo->SetShowDefaultColor(false);
     EXPECT_STREQ("Rot", combo->Items()->Get(9).c_str());
-    EXPECT_EQ(10, combo->ItemIndex());
+    EXPECT_EQ(9, combo->ItemIndex()) << "the selection stays on its colour";
     combo->ColorNames()->SetStdColor(9, "Rouge");
     EXPECT_STREQ("Rouge", combo->Items()->Get(9).c_str());
+}
+
+// Switching an entry moves the others: the selection follows its entry, or its colour when the
+// entry goes, and a change is told only when the new list cannot show the colour.
+TEST_F(ColorComboTest, SwitchingEntriesKeepsTheSelectedColour) {
+    const TColor unlisted = static_cast<TColor>(0x123456);
+    struct Case {
+        const char* name;
+        TColor selected;
+        void (TUiColorComboBox::*setter)(bool);
+        bool window;
+        int index;
+        TColor after;
+        int changes;
+    } cases[] = {
+        {"default hidden", clRed, &TUiColorComboBox::SetShowDefaultColor, true, 9, clRed, 0},
+        {"default hidden, no window", clRed, &TUiColorComboBox::SetShowDefaultColor, false, 9,
+         clRed, 0},
+        {"system hidden", unlisted, &TUiColorComboBox::SetShowSysColors, true, 17, unlisted, 0},
+        {"system entry hidden: the custom entry takes it", clBtnFace,
+         &TUiColorComboBox::SetShowSysColors, true, 17, clBtnFace, 0},
+        {"custom hidden", clLime, &TUiColorComboBox::SetShowCustomColor, true, 11, clLime, 0},
+        {"custom hidden with its colour", unlisted, &TUiColorComboBox::SetShowCustomColor, true,
+         -1, clBlack, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* combo = MakeCombo();
+        combo->SetSelectedColor(c.selected);
+        changes = 0;
+        if (!c.window) combo->SetVisible(false);
+        (combo->*c.setter)(false);
+        if (!c.window) {
+            EXPECT_FALSE(combo->HandleAllocated());
+            combo->SetVisible(true);
+        }
+        EXPECT_EQ(combo->ItemIndex(), c.index);
+        EXPECT_EQ(combo->SelectedColor(), c.after);
+        EXPECT_EQ(changes, c.changes);
+        combo->Free();
+    }
+    auto* combo = MakeCombo();
+    combo->SetShowDefaultColor(false);
+    combo->SetSelectedColor(clRed);
+    combo->SetShowDefaultColor(true);
+    EXPECT_EQ(combo->ItemIndex(), 10) << "an entry shown again moves the selection down";
 }
 
 TEST_F(ColorComboTest, CustomEntryOpensTheDialogUnlessTheListWasCancelled) {
@@ -186,9 +232,30 @@ TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {
     EXPECT_STREQ("ColorB=000012", combo->CustomColors()->Get(1).c_str());
     combo->SaveCustomColors("Saved");
     EXPECT_STREQ("000012", store->ReadString("Saved", "ColorB", "").c_str());
-    TStringList bad;
-    bad.Add("ColorC=xyz");
-    EXPECT_THROW(combo->SetCustomColors(&bad), EConvertError);
+}
+
+// Hexadecimal digits only, of any number; the low 24 bits of the whole value are kept.
+TEST_F(ColorComboTest, CustomColorsTakeHexadecimalDigitsOnly) {
+    auto* combo = MakeCombo();
+    const struct {
+        const char* value;
+        const char* fixed;  // nullptr: refused
+    } cases[] = {{"1A2B3C4D", "2B3C4D"}, {"1A2B3C4D5E", "3C4D5E"}, {"ffFFffFFff", "FFFFFF"},
+                 {"0", "000000"},        {"12", "000012"},         {"-1A", nullptr},
+                 {"+1A", nullptr},       {" 1A", nullptr},         {"1A ", nullptr},
+                 {"0x1A", nullptr},      {"xyz", nullptr},         {"", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TStringList colors;
+        colors.Add(AnsiString("ColorA=") + c.value);
+        if (!c.fixed) {
+            EXPECT_THROW(combo->SetCustomColors(&colors), EConvertError);
+            continue;
+        }
+        combo->SetCustomColors(&colors);
+        EXPECT_STREQ((AnsiString("ColorA=") + c.fixed).c_str(),
+                     combo->CustomColors()->Get(0).c_str());
+    }
 }
 
 TEST_F(ColorComboTest, CustomColorsLoadedFromTheRegistryReplaceTheOldOnes) {

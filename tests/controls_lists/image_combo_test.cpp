@@ -151,6 +151,23 @@ TEST_F(ImageComboTest, RemovedRowsFreeTheirItems) {
     }
 }
 
+// A row that holds an object of its own leaves the items no fewer than the rows: an item whose
+// row went is still found and freed.
+TEST_F(ImageComboTest, AnItemWhoseRowWentIsFreedBesideRowsOfOtherObjects) {
+    auto* subject = new TUiImageComboBox(form);
+    subject->SetParent(form);
+    TStringList own;
+    subject->Items()->AddObject("own", &own);
+    TUiImageComboBoxItem* music = subject->AddItem("Music", 0, 0);
+    TFreedMemoryWatch watch;
+    subject->Items()->Delete(subject->IndexOfItem(music));
+    TUiImageComboBoxItem* pictures = subject->AddItem("Pictures", 0, 0);
+    EXPECT_TRUE(watch.Freed(music));
+    EXPECT_FALSE(watch.Freed(pictures));
+    EXPECT_FALSE(watch.Freed(&own));
+    subject->Free();
+}
+
 // Moving a row or setting its text takes the row out and puts it back with the same item,
 // with a window or without: the items live on, also past the next AddItem.
 TEST_F(ImageComboTest, MovedAndRewrittenRowsKeepTheirItems) {

@@ -364,6 +364,28 @@ TEST_F(CheckListGroupTest, GroupOperationsReachExactlyTheGroupsItems) {
     EXPECT_EQ(list->ItemsChecked(), 2) << "a group row is not counted";
 }
 
+// A group that does not exist starts at the top: its items are those above the first group row.
+TEST_F(CheckListGroupTest, AMissingGroupReachesTheItemsAboveTheFirstGroupRow) {
+    AddList();
+    list->Items()->Add("loose 1");
+    list->Items()->Add("loose 2");
+    list->AddGroup("First");
+    list->AddItemToGroup(0, "a");
+    const TCheckBoxState o = cbUnchecked, x = cbChecked, g = cbGrayed;
+    list->CheckGroup(1);
+    EXPECT_EQ(States(), (std::vector<TCheckBoxState>{x, x, o, o}));
+    list->UncheckGroup(-1);
+    EXPECT_EQ(States(), (std::vector<TCheckBoxState>{o, o, o, o}));
+    list->SetGroupState(5, cbGrayed);
+    EXPECT_EQ(States(), (std::vector<TCheckBoxState>{g, g, o, o}));
+    list->DisableGroup(1);
+    EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, true, true}));
+    list->EnableGroup(1);
+    EXPECT_EQ(Enabled(), (std::vector<bool>{true, true, true, true}));
+    list->CheckGroup(0);
+    EXPECT_EQ(States(), (std::vector<TCheckBoxState>{g, g, o, x})) << "an existing group";
+}
+
 TEST_F(CheckListGroupTest, DisabledItemsAndGroupRowsRefuseToggles) {
     AddGroups();
     list->DisableGroup(0);

@@ -226,7 +226,7 @@ TEST_F(CheckTreeTest, TextFormRoundTripsStructureStatesAndImages) {
     }
 }
 
-TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsAndNonNumbers) {
+TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsAndNonNumbersAndDropsStatesItCannotHold) {
     tree = Add<TUiCheckTree>(10, 10, 200, 200);
     auto load = [&](const char* text) {
         TStringStream stream{AnsiString(text)};
@@ -238,10 +238,14 @@ TEST_F(CheckTreeTest, LoadingRefusesLevelJumpsAndNonNumbers) {
     EXPECT_EQ(tree->Items()->Item(1)->Level(), 1);
     EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -1);
     EXPECT_EQ(tree->Items()->Item(2)->Text(), "plain text");
-    load("1|-1|-1|Top\n7|-1|-1|Odd\n-2|0|0|Low\n");  // states are taken as they stand
-    ASSERT_EQ(tree->Items()->Count(), 3);
-    EXPECT_EQ(tree->Items()->Item(1)->StateIndex(), 7);
-    EXPECT_EQ(tree->Items()->Item(2)->StateIndex(), -2);
+    // States outside the check states load as no state given, shown unchecked.
+    load("3|-1|-1|Top\n7|-1|-1|Odd\n-2|0|0|Low\n524288|0|0|High\n2147483647|0|0|Top bits\n"
+         "0|0|0|Unknown\n");
+    ASSERT_EQ(tree->Items()->Count(), 6);
+    const int loaded[] = {csPartiallyChecked, -1, -1, -1, -1, csUnknown};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tree->Items()->Item(i)->StateIndex(), loaded[i]) << i;
+    tree->Repaint();
+    EXPECT_EQ(tree->GetItemState(3), csUnchecked) << "painted as unchecked";
 
     try {
         load("\t\t1|-1|-1|Top\n\t\t\t\t1|-1|-1|Deep\n");

@@ -366,10 +366,10 @@ int TUiCheckList::ItemsChecked() {
     return count;
 }
 
+// A group that does not exist counts from the top: the items above the first group row.
 template <typename Apply>
 void TUiCheckList::ForGroupItems(int group, Apply apply) {
     const int row = ItemIndexOfGroup(group);
-    if (row < 0) return;
     for (int index = row + 1; index < items_->Count() && !GetItemIsGroup(index); ++index)
         apply(index);
 }
@@ -476,6 +476,8 @@ void TUiCheckList::DrawListItem(int index, TRect rect, TOwnerDrawState state) {
     if (adding_ || index >= items_->Count()) return;
     TCanvas* canvas = Canvas();
     const TColor brush = canvas->Brush()->Color();
+    // The room left of the text, where the box goes, is no part of the row's rectangle: it is
+    // filled here, or the box would stand on what the row showed before.
     const int indent = OwnerDrawItemIndent();
     canvas->Brush()->SetColor(Color());
     if (UseRightToLeftAlignment())

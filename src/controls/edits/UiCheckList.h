@@ -109,7 +109,8 @@ class TUiCheckList : public TUiCustomTabbedListBox {
     void UncheckAll();
     // Checked items, group rows not counted.
     int ItemsChecked();
-    // The group's items: those after its row up to the next group row or the end.
+    // The group's items: those after its row up to the next group row or the end (for a group
+    // that does not exist, the ungrouped items at the top).
     void CheckGroup(int group);
     void UncheckGroup(int group);
     void EnableGroup(int group);

@@ -44,6 +44,12 @@ int TakeField(AnsiString& text) {
     return value;
 }
 
+// A loaded state the check states cannot hold (its state-image bits would even overflow from
+// 524,288 on) is taken as no state given, which the next paint shows unchecked.
+int LoadedState(int state) {
+    return state >= csUnknown && state <= csPartiallyChecked ? state : -1;
+}
+
 // The ancestor of `node` (or the node itself) at `level`.
 TTreeNode* AncestorAt(TTreeNode* node, int level) {
     while (node && node->Level() > level) node = node->Parent();
@@ -420,7 +426,7 @@ void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
             } else {
                 node = nodes_->Add(AncestorAt(previous, level), text);
             }
-            node->SetStateIndex(state);
+            node->SetStateIndex(LoadedState(state));
             node->SetImageIndex(image);
             node->SetSelectedIndex(selected);
             previous = node;

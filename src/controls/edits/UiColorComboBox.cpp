@@ -1,7 +1,5 @@
 #include "UiColorComboBox.h"
 
-#include <cstdlib>
-
 #include "UiColorPicker.h"
 #include "UiComponentLink.h"
 
@@ -26,6 +24,27 @@ const char* const SysPropertyNames[TUiColorNames::SysColorCount] = {
     "ActiveBorder", "InactiveBorder", "AppWorkSpace", "Highlight",          "HighlightText",
     "BtnFace",     "BtnShadow",      "GrayText",      "BtnText",            "InactiveCaptionText",
     "BtnHighlight", "DkShadow3D",    "Light3D",       "InfoText",           "InfoBk"};
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The low 24 bits of a value written in hexadecimal digits only: no sign, no blanks, and any
+// number of digits (the bits above are dropped, not saturated).
+int HexLow24Bits(const AnsiString& text) {
+    unsigned value = 0;
+    bool valid = !text.IsEmpty();
+    for (int i = 1; valid && i <= text.Length(); ++i) {
+        const int digit = HexDigitValue(text[i]);
+        valid = digit >= 0;
+        value = ((value << 4) | unsigned(digit)) & 0xFFFFFFu;
+    }
+    if (!valid) throw EConvertError("'" + text + "' is not a valid integer value");
+    return int(value);
+}
 
 TColor SysColorValue(int index) { return static_cast<TColor>(0x80000000u | unsigned(index)); }
 
@@ -274,32 +293,80 @@ void TUiColorComboBox::SetShowColorNames(bool value) {
 }
 
 void TUiColorComboBox::SetShowCustomColor(bool value) {
-    if (!StoreChanged(showCustomColor_, value)) return;
-    colorNames_->showCustomColor_ = value;
-    RecreateWnd();
+    SwitchEntries(showCustomColor_, colorNames_->showCustomColor_, value);
 }
 
 void TUiColorComboBox::SetShowDefaultColor(bool value) {
-    if (!StoreChanged(showDefaultColor_, value)) return;
-    colorNames_->showDefaultColor_ = value;
-    RecreateWnd();
+    SwitchEntries(showDefaultColor_, colorNames_->showDefaultColor_, value);
 }
 
 void TUiColorComboBox::SetShowSysColors(bool value) {
-    if (!StoreChanged(showSysColors_, value)) return;
-    colorNames_->showSysColors_ = value;
+    SwitchEntries(showSysColors_, colorNames_->showSysColors_, value);
+}
+
+// The entries move when one of them is switched: the kept item index would select another
+// colour without a word. The selection follows its entry instead, or, when that entry goes, its
+// colour as SelectedColor would find it; only a colour the new list cannot show is a change.
+void TUiColorComboBox::SwitchEntries(bool& shown, bool& namesShown, bool value) {
+    if (shown == value) return;
+    const bool window = HandleAllocated() && !pendingColor_.Pending();
+    const TColor before = window ? GetSelectedColor() : clNone;
+    const int entry = EntryOfIndex(window ? ItemIndex() : keptIndex_);
+    shown = namesShown = value;
+    const int index = IndexForEntry(entry);
     RecreateWnd();
+    if (pendingColor_.Pending()) return;
+    if (!HandleAllocated()) {
+        keptIndex_ = index;
+        return;
+    }
+    SetItemIndex(index);
+    if (window && GetSelectedColor() != before) Change();
+}
+
+// Entries of the whole table: Default 0, the standard colours 1 to 16, the system colours 17 to
+// 41, Custom 42.
+int TUiColorComboBox::EntryOfIndex(int index) const {
+    if (index < 0) return -1;
+    int entry = index + (showDefaultColor_ ? 0 : 1);
+    if (entry > TUiColorNames::StdColorCount && !showSysColors_)
+        entry += TUiColorNames::SysColorCount;
+    return entry <= CustomEntry ? entry : -1;
+}
+
+int TUiColorComboBox::IndexOfEntry(int entry) const {
+    const bool system = entry > TUiColorNames::StdColorCount && entry < CustomEntry;
+    if ((entry == 0 && !showDefaultColor_) || (system && !showSysColors_) ||
+        (entry == CustomEntry && !showCustomColor_))
+        return -1;
+    int index = entry - (showDefaultColor_ ? 0 : 1);
+    if (entry == CustomEntry && !showSysColors_) index -= TUiColorNames::SysColorCount;
+    return index;
+}
+
+TColor TUiColorComboBox::EntryColor(int entry) const {
+    if (entry == 0) return defaultColor_;
+    if (entry <= TUiColorNames::StdColorCount) return StdColors[entry - 1];
+    if (entry < CustomEntry) return SysColorValue(entry - 1 - TUiColorNames::StdColorCount);
+    return customColor_;
+}
+
+int TUiColorComboBox::IndexForEntry(int entry) {
+    if (entry < 0) return -1;
+    if (IndexOfEntry(entry) >= 0) return IndexOfEntry(entry);
+    const TColor color = EntryColor(entry);
+    for (int other = 0; other <= CustomEntry; ++other)
+        if (IndexOfEntry(other) >= 0 && EntryColor(other) == color) return IndexOfEntry(other);
+    if (!showCustomColor_) return -1;
+    SetCustomColor(color);
+    return IndexOfEntry(CustomEntry);
 }
 
 void TUiColorComboBox::FixupCustomColors() {
     for (int i = 0; i < customColors_->Count(); ++i) {
         const AnsiString name = customColors_->Names(i);
-        const AnsiString text = customColors_->ValueFromIndex(i);
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(text.c_str(), &end, 16);
-        if (text.IsEmpty() || *end != '\0')
-            throw EConvertError("'" + text + "' is not a valid integer value");
-        customColors_->Put(i, name + "=" + Format("%.6x", int(value & 0xFFFFFF)));
+        const int value = HexLow24Bits(customColors_->ValueFromIndex(i));
+        customColors_->Put(i, name + "=" + Format("%.6x", value));
     }
 }
 

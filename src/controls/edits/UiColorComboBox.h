@@ -101,6 +101,16 @@ private:
     void AddColor(const AnsiString& text, TColor color);
     bool IsCustomItem(int index) { return showCustomColor_ && index == Items()->Count() - 1; }
     void PickCustomColor();
+    void SwitchEntries(bool& shown, bool& namesShown, bool value);
+    static constexpr int CustomEntry =
+        1 + TUiColorNames::StdColorCount + TUiColorNames::SysColorCount;
+    int EntryOfIndex(int index) const;
+    // The entry's item index in the list the switches give now; -1 when it is not listed.
+    int IndexOfEntry(int entry) const;
+    TColor EntryColor(int entry) const;
+    // Where a selection of the entry goes: the entry, else the first item of its colour, else
+    // the custom entry taking the colour.
+    int IndexForEntry(int entry);
 
     TUiColorNames* colorNames_;
     TColorDialogOptions colorDlgOptions_ = {cdFullOpen};

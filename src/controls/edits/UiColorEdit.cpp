@@ -146,7 +146,7 @@ void TUiColorEdit::PaintFace(HDC dc) {
     canvas.Font()->Assign(Font());
     canvas.Brush()->Assign(Brush());
     TRect client = ClientRect();
-    canvas.FillRect(client);
+    canvas.FillRect(client);  // the margin round the face: the edit's own painting does not run
     TRect face(client.Left + 2, client.Top + 2, client.Right - 2, client.Bottom - 2);
     const bool active = Focused() || DroppedDown();
     if (selectedColor_ == clNone) {

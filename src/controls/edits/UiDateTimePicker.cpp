@@ -148,6 +148,8 @@ void TUiDateTimePicker::PaintFlatButton() {
     canvas->Polygon({{x, y}, {x - 5, y - 5}, {x + 5, y - 5}});
 }
 
+// The calendar's style and size; its first day of the week is the class library's drop-down
+// handling, which follows.
 void TUiDateTimePicker::PrepareCalendar() {
     HWND calendar = MonthCalHandle();
     if (!calendar) return;

@@ -7,6 +7,8 @@ namespace {
 
 using TFramedEdit = TUiFramedControl<TCustomMaskEdit>;
 
+// Enter in a right-justified edit of Windows 4.0 is swallowed. The select-all on entry that the
+// same system needed is the class library's own entry handling, on every version.
 bool IsWindows40() { return Win32MajorVersion == 4 && Win32MinorVersion == 0; }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }

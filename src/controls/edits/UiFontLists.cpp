@@ -82,8 +82,13 @@ std::vector<TUiFontFamily> EnumerateFontFamilies(HDC dc, TUiFontType type, bool 
 void LoadFontFamilies(TStrings* items, TUiFontDevice device, TUiFontType type,
                       bool showSymbolFonts) {
     std::vector<TUiFontFamily> families;
-    if (device == fdPrinter || type == ftPrinter) {
+    if (device == fdPrinter) {
         families = EnumerateFontFamilies(Printer()->Handle(), type, showSymbolFonts);
+    } else if (type == ftPrinter) {
+        // The printer's own families; a screen list raises no printer error: without a printer
+        // it has no such family.
+        if (Printer()->PrinterIndex() != -1)
+            families = EnumerateFontFamilies(Printer()->Handle(), type, showSymbolFonts);
     } else {
         TScreenDC screen;
         families = EnumerateFontFamilies(screen.Handle(), type, showSymbolFonts);

@@ -138,9 +138,10 @@ void TUiCustomImageComboBox::FreeItem(TUiImageComboBoxItem* item) {
 // Items that no row holds any more: rows cleared (CB_RESETCONTENT) or deleted other than by
 // Delete. They are freed here, at the next AddItem, and not when their rows went: a row's text
 // set, or a row moved, goes out and comes back in with the same item (the strings' Put and Move
-// delete and insert again).
+// delete and insert again). Rows may hold objects of their own beside the items, so the rows are
+// looked through whatever their number.
 void TUiCustomImageComboBox::FreeOrphanedItems() {
-    if (owned_.size() <= static_cast<size_t>(Items()->Count())) return;
+    if (owned_.empty()) return;
     std::set<TObject*> held;
     for (int i = 0; i < Items()->Count(); ++i) held.insert(Items()->Objects(i));
     const auto orphaned = std::stable_partition(

@@ -37,13 +37,12 @@ public:
         DWORD start = 0, end = 0;
         Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         if (start == end) return static_cast<int>(Send(EM_LINEFROMCHAR, start)) + 1;
-        const LRESULT pos = CaretCharPos();
-        return pos == -1 ? 1 : HIWORD(pos) + 1;
+        return static_cast<int>(Send(EM_LINEFROMCHAR, CaretIndex())) + 1;
     }
     virtual int GetColumn() {
-        const LRESULT pos = CaretCharPos();
-        if (pos == -1) return 1;
-        return LOWORD(pos) - static_cast<int>(Send(EM_LINEINDEX, HIWORD(pos))) + 1;
+        const WPARAM caret = CaretIndex();
+        const LRESULT line = Send(EM_LINEFROMCHAR, caret);
+        return static_cast<int>(caret - Send(EM_LINEINDEX, line)) + 1;
     }
     virtual void SetLine(int line) {
         const LRESULT index = Send(EM_LINEINDEX, line - 1);
@@ -128,11 +127,20 @@ protected:
     }
 
 private:
-    // EM_CHARFROMPOS of the caret: -1, or the character (low word) and line (high word).
-    LRESULT CaretCharPos() {
+    // The caret's character index, read from the selection rather than from the caret's pixel
+    // position: only a focused memo owns the thread's caret, and EM_CHARFROMPOS packs the index
+    // into 16 bits. With a selection the caret sits at one of its ends; a focused memo tells which
+    // by its caret, an unfocused one is taken to have it at the end.
+    WPARAM CaretIndex() {
+        DWORD start = 0, end = 0;
+        Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (start == end || !HasKeyboardFocus(this)) return end;
         POINT caret{};
         ::GetCaretPos(&caret);
-        return Send(EM_CHARFROMPOS, 0, MAKELPARAM(caret.x, caret.y));
+        const LRESULT at = Send(EM_POSFROMCHAR, start);
+        const bool atStart = at != -1 && static_cast<short>(LOWORD(at)) == caret.x &&
+                             static_cast<short>(HIWORD(at)) == caret.y;
+        return atStart ? start : end;
     }
 
     bool tabOnEnter_ = false;

@@ -11,21 +11,23 @@ bool IsExponent(char c) { return c == 'E' || c == 'e'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 bool HasSign(const AnsiString& text) { return text.Pos("+") > 0 || text.Pos("-") > 0; }
 
-// The number's sign: parentheses, a minus before the first digit (and before any exponent), or
-// a minus after the last digit that is no exponent's sign, as formats with the sign last show
-// a negative number ("12-"). A minus between digits ("5-3") is no sign.
-bool IsNegative(const AnsiString& text, char decimalSeparator) {
+// The number's sign: parentheses; a minus and no exponent letter; a minus before the first
+// exponent letter. A minus after the last digit that is no exponent's sign counts too: a
+// display format with the sign last writes an exponent's value that way ("1.5E+3-"), and the
+// text must read back as the value it shows.
+bool IsNegative(const AnsiString& text) {
     if (text.Pos("(") > 0) return true;
+    const int minus = text.Pos("-");
+    if (minus == 0) return false;
+    int exponent = 0;
+    for (int i = 1; i <= text.Length() && exponent == 0; ++i)
+        if (IsExponent(text[i])) exponent = i;
+    if (exponent == 0 || minus < exponent) return true;
     int lastDigit = 0;
     for (int i = 1; i <= text.Length(); ++i)
         if (IsDigit(text[i])) lastDigit = i;
     for (int i = lastDigit + 1; lastDigit > 0 && i <= text.Length(); ++i)
         if (text[i] == '-' && !IsExponent(text[i - 1])) return true;
-    for (int i = 1; i <= text.Length(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c) || c == decimalSeparator || IsExponent(c)) return false;
-        if (c == '-') return true;
-    }
     return false;
 }
 
@@ -69,7 +71,7 @@ Extended EvaluateNumericText(const AnsiString& text, char decimalSeparator) {
         if (c == decimalSeparator) digits += DecimalSeparator;
     }
     if (digits.IsEmpty()) return 0;
-    if (IsNegative(text, decimalSeparator)) digits = "-" + digits;
+    if (IsNegative(text)) digits = "-" + digits;
     return StrToFloatDef(digits, 0);
 }
 
@@ -92,6 +94,9 @@ void TUiNumericEdit::SetMax(Extended value) {
     if (range_.SetMax(value)) Invalidate();
 }
 
+// Reading the value writes nothing into an empty text: an OnChange handler that reads it while
+// the user clears the box would fill the box again under the user's hands, and writing a form
+// would change the control it writes.
 Extended TUiNumericEdit::GetValue() {
     try {
         if (!GetText().IsEmpty()) return EvaluateText();
@@ -176,6 +181,8 @@ void TUiNumericEdit::KeyPress(char& key) {
     }
 }
 
+// Pasted text passes the key filter like typed text: unfiltered, an integers-only edit would
+// take a fraction (and its value keep it) that no key could have entered.
 void TUiNumericEdit::PasteFiltered() {
     const AnsiString pasted = Clipboard()->AsText();
     bool refused = false;

@@ -11,9 +11,10 @@ using TUiRangeErrorEvent = std::function<void(TObject* sender, Extended enteredV
                                               Extended adjustedValue, bool& autoCorrect)>;
 
 // The number a text stands for: thousands separators, currency signs, spaces and letters are
-// dropped; parentheses, a leading minus or a minus after the last digit make it negative ("12-"
-// is -12, "5-3" is 53); a minus right after an exponent letter is the exponent's sign.
-// Unconvertible text gives 0.
+// dropped; parentheses, a minus (one before the first exponent letter when there is one) or a
+// minus after the last digit make it negative ("12-" and "5-3" are -12 and -53, "1.5E+3-" is
+// -1500); a minus right after an exponent letter is the exponent's sign. Unconvertible text
+// gives 0.
 Extended EvaluateNumericText(const AnsiString& text, char decimalSeparator);
 
 class TUiNumericEdit : public TUiEdit {

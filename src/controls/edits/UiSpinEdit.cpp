@@ -88,6 +88,8 @@ TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiSpinControl(owner) {
     SetValue(0);
 }
 
+// Reading the value writes nothing into an empty text (as in the numeric edit): a handler that
+// reads it while the user clears the box would fill the box again under the user's hands.
 Extended TUiSpinEdit::GetValue() {
     if (pendingValue_.Pending()) return pendingValue_.Value();
     const AnsiString text = Text();

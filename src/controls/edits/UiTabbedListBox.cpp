@@ -271,7 +271,7 @@ void TUiCustomTabbedListBox::DrawGroup(int index, TRect rect, TOwnerDrawState st
 void TUiCustomTabbedListBox::GroupFontChanged() { AdjustIfAutomatic(); }
 
 void TUiCustomTabbedListBox::FontChanged() {
-    charUnit_ = Max(1, GetAvgCharWidth(Font()));
+    charUnit_ = Max(1, GetAvgCharWidth(Font()));  // stops are divided by it: never 0
     TUiCustomListBox::FontChanged();
     AdjustIfAutomatic();
 }
