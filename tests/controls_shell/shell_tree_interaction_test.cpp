@@ -1,5 +1,6 @@
 #include <string>
 
+#include "UiShellMenus.h"
 #include "UiShellTree.h"
 #include "UiShellPidls.h"
 #include "shell_controls_fixture.h"
@@ -239,6 +240,38 @@ TEST_F(ShellTreeInteractionTest, TheShellMenuDefersRefreshesUntilItCloses) {
     SetTimer(nullptr, 0, 300, CloseMenu);
     tree->ProcessMenu(sub, TPoint(20, 20));
     EXPECT_TRUE(refreshAskedDuringMenu);
+    EXPECT_EQ(1, fills);
+    tree->OnFillComplete = nullptr;
+}
+
+// Asks for a refresh from inside the tree's menu, then chooses a Send To entry that the Send To
+// folder does not have, so that the command fails.
+int goneEntry = -1;
+void CALLBACK RefreshAndSendToGone(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    menuTree->RefreshNodes();
+    ChooseTrackedMenuCommand(static_cast<UINT>(goneEntry + 1));
+}
+
+// A refresh deferred by the menu runs when the menu closes, also when its command fails; no
+// flag is left behind to add a refresh to the next rename.
+TEST_F(ShellTreeInteractionTest, ARefreshDeferredByAFailingMenuCommandStillRuns) {
+    TTreeNode* sub = Child(root, "Sub");
+    goneEntry = MissingSendToEntry();
+    ASSERT_GE(goneEntry, 0);
+    int fills = 0;
+    tree->OnFillComplete = [&](TObject*) { ++fills; };
+    menuTree = tree;
+    SetTimer(nullptr, 0, 300, RefreshAndSendToGone);
+    EXPECT_THROW(tree->ProcessMenu(sub, TPoint(20, 20)), EOleSysError);
+    EXPECT_EQ(1, fills);
+
+    tree->SetSelected(sub);
+    tree->SetFocus();
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    sub->EndEdit(true);
+    PumpUntil([] { return false; }, 300);
     EXPECT_EQ(1, fills);
     tree->OnFillComplete = nullptr;
 }

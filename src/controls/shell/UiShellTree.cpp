@@ -259,6 +259,7 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
             parentList.Out() = CopyIdList(nullptr, baseFolder_->GetIdList());
             TUiShellTreeData* data = NewNodeData();
             data->SetData(nullptr, parentList.Get());
+            data->SetThisIShf(folder);
             node = Items()->AddObject(nullptr,
                                       ShellGetFriendlyNameForLastIdListElement(parentList.Get()),
                                       data);
@@ -969,6 +970,11 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
         [node] { node->EditText(); },
         [this] { refreshDeferred_ = true; },
         [this, node](int index) { ProcessSendTo(node, index); }};
+    // On every path, a failure too: the deferred refresh runs and leaves no flag behind.
+    auto closed = [this] {
+        deferRefresh_ = false;
+        if (std::exchange(refreshDeferred_, false)) RefreshNodes();
+    };
     try {
         TUiItemContextMenu menu;
         LPCITEMIDLIST items[] = {data->RelPidl()};
@@ -979,11 +985,10 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
             TrackItemContextMenu(this, GetParentHWND(), menu, clientPoint, activeContextMenu_,
                                  actions);
     } catch (...) {
-        deferRefresh_ = false;
+        closed();
         throw;
     }
-    deferRefresh_ = false;
-    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
+    closed();
 }
 
 void TUiCustomShellTree::ProcessSendTo(TTreeNode* node, int index) {
