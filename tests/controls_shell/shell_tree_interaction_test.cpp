@@ -68,6 +68,21 @@ TEST_F(ShellTreeInteractionTest, RenamingThroughTheLabelEditorRenamesTheFolder) 
                  tree->GetDataFromNode(sub->GetFirstChild())->GetPathName().c_str());
 }
 
+// Renaming a node that is not selected leaves the selected folder where the selection is.
+TEST_F(ShellTreeInteractionTest, RenamingAnotherNodeKeepsTheSelectedFolder) {
+    tree->SetSelected(root);
+    TTreeNode* sub = Child(root, "Sub");
+    tree->SetFocus();
+    sub->EditText();
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    SetWindowTextA(tree->EditHandle(), "Renamed");
+    sub->EndEdit(false);
+    Application->ProcessMessages();
+    EXPECT_TRUE(DirectoryExists(Path("Renamed")));
+    EXPECT_EQ(root, tree->Selected());
+    EXPECT_STREQ(Path().c_str(), tree->SelectedFolder()->GetPathName().c_str());
+}
+
 // A refresh asked for while a label is edited waits for the rename, and runs after it with the
 // cursor back; after a cancelled edit too.
 TEST_F(ShellTreeInteractionTest, ARefreshAskedForWhileRenamingRunsAfterTheRename) {

@@ -1083,7 +1083,9 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
                 node->SetText(ShellGetFriendlyNameFromIdList(parent, data->RelPidl(), fnInFolder));
             }
         }
-        if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
+        // The linked controls follow a renamed node only when it is the selected one: another
+        // node's new name must not move them, or SelectedFolder, away from the selection.
+        if (SUCCEEDED(renamed) && newList.Get() && node->Selected()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
 }
