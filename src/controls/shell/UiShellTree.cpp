@@ -389,6 +389,7 @@ void TUiCustomShellTree::GetImageIndex(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::GetSelectedIndex(TTreeNode* node) {
+    // New nodes start with a selected index of -1, not 0: that one is looked up too.
     if (node->SelectedIndex() <= 0)
         if (TUiShellTreeData* data = GetDataFromNode(node))
             node->SetSelectedIndex(
