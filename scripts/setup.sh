@@ -100,8 +100,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 
-# The tests run in a fixed English locale and, for number and date formats, a comma-decimal one.
-for loc in en_US de_DE; do
+# The tests run in a fixed English locale and, for number and date formats, a comma-decimal one;
+# a Japanese one gives them a double-byte code page.
+for loc in en_US de_DE ja_JP; do
   if ! locale -a 2>/dev/null | grep -qx "$loc.utf8"; then
     sudo_if_needed sed -i "s/^# *\($loc.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     regenerate=1

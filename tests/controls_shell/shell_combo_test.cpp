@@ -17,11 +17,13 @@ public:
         SelEndOk();
     }
     TUiImageComboBoxItem* AddItem(const AnsiString& caption, int image, int indent) override {
+        if (failAdding) throw Exception("No room for a row");
         TUiImageComboBoxItem* item = TUiShellCombo::AddItem(caption, image, indent);
         added.push_back(item);
         return item;
     }
     std::vector<TUiImageComboBoxItem*> added;
+    bool failAdding = false;
 };
 
 class ShellComboTest : public ShellControlsTest {
@@ -151,6 +153,19 @@ TEST_F(ShellComboTest, DeletingARowTouchesNothingFreed) {
     EXPECT_EQ(rows - 1, combo->Count());
     EXPECT_GE(watch.Kept(), 2);
     EXPECT_TRUE(watch.Untouched());
+}
+
+// A row that cannot be added leaves no shell data behind: the folder it held is released.
+TEST_F(ShellComboTest, ARowThatCannotBeAddedLeavesNoDataBehind) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    TColumnsFolder folder;
+    TUiIdListArray chain(nullptr);
+    const int rows = combo->Count();
+    combo->failAdding = true;
+    EXPECT_THROW(combo->FillCombo(&folder, nullptr, -1, chain), Exception);
+    EXPECT_EQ(rows, combo->Count());
+    EXPECT_EQ(1, folder.references);
 }
 
 // Shows the three linked controls for a while, for a look at them on the screen.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "UiShellLinks.h"
+#include "UiShellMenus.h"
 #include "shell_fixture.h"
 #include "shown_form.h"
 
@@ -30,3 +31,27 @@ protected:
 };
 
 inline AnsiString PidlPath(LPCITEMIDLIST pidl) { return ShellGetPathFromIdList(pidl); }
+
+// Chooses a command in the popup menu being tracked, as the user would: the command is put
+// first in the menu, then selected and run with the keys.
+inline void ChooseTrackedMenuCommand(UINT command) {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    InsertMenuA(menu, 0, MF_BYPOSITION | MF_STRING, command, "Chosen");
+    PostKey(menuWindow, VK_DOWN);
+    PostKey(menuWindow, VK_RETURN);
+}
+
+// A Send To entry that the Send To folder does not have: sending to it fails.
+inline int MissingSendToEntry() {
+    static const AnsiString folder = [] {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const AnsiString made = ExcludeTrailingPathDelimiter(AnsiString(temp)) + "\\SendToGone";
+        ForceDirectories(made);
+        WriteTextFile(made + "\\Gone target.txt", "x");
+        return made;
+    }();
+    ScanSendToFolder(folder, {"Gone target.txt"});
+    return SendToList()->IndexOf("Gone target.txt");
+}

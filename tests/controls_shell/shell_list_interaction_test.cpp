@@ -1,7 +1,10 @@
 #include <functional>
 
 #include "UiShellList.h"
+#include "UiShellMenus.h"
 #include "UiShellPidls.h"
+#include "fake_context_menu.h"
+#include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
 
 namespace {
@@ -33,6 +36,19 @@ protected:
         const TRect r = item->DisplayRect(drLabel);
         const TPoint p = list->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
         return POINTL{p.X, p.Y};
+    }
+    // Fills the list anew through `folder`, which stands for the test's folder.
+    void FillThrough(IShellFolder_NRC* folder) {
+        PidlHolder folderList(Parse(Path()));
+        list->Items()->Clear();
+        list->FillList(folder, folderList);
+    }
+    // The test's folder as the shell binds it; the caller releases it.
+    IShellFolder_NRC* ShellFolder() {
+        PidlHolder folderList(Parse(Path()));
+        IShellFolder_NRC* folder = nullptr;
+        EXPECT_EQ(S_OK, ShellGetFolderFromIdList(folderList, folder));
+        return folder;
     }
     TKeyedShellList* list = nullptr;
 };
@@ -135,9 +151,17 @@ TEST_F(ShellListInteractionTest, DropsGoToAFolderItemOrTheFolderItself) {
     list->OnDropTarget_DragOver(kCopyKeys, POINTL{space.X, space.Y}, effect);
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY | DROPEFFECT_SCROLL), effect);
     EXPECT_EQ(nullptr, list->DropTarget());
+    // The drop reaches the folder item's own target (this system's shell takes it without
+    // copying anything): the effect is what the items allow, and the list refreshes.
+    int refreshes = 0;
+    list->OnFillComplete = [&](TObject*) { ++refreshes; };
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, list->OnDropTarget_Drop(data, MK_CONTROL, ScreenPointOf(sub), effect));
+    EXPECT_EQ(GetDataObjectDropEffects(data) & (DROPEFFECT_COPY | DROPEFFECT_MOVE), effect);
+    EXPECT_NE(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    EXPECT_EQ(1, refreshes);
     EXPECT_EQ(nullptr, list->DropTarget());
+    list->OnFillComplete = nullptr;
     data->Release();
 }
 
@@ -199,6 +223,97 @@ TEST_F(ShellListInteractionTest, OnlyAnItemsMenuHoldsAFillBackUntilItCloses) {
         item = Item("a.txt");  // the fill made new items
         item->SetSelected(true);
     }
+}
+
+// Refills the list from inside its menu, then chooses a command.
+UINT commandToChoose = 0;
+void CALLBACK RefillAndChoose(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    menuList->FillItems();
+    ChooseTrackedMenuCommand(commandToChoose);
+}
+
+// The selection's menu runs without busy, so a fill in its loop frees the items: its rename
+// command edits the item focused when the command arrives. (This system's shell names no
+// command "rename": the folder offers a menu of its own.)
+TEST_F(ShellListInteractionTest, TheSelectionsRenameCommandEditsTheItemFocusedWhenItArrives) {
+    TFakeContextMenu menu(false);
+    menu.verbs = {"open", "rename"};
+    TUiInterfaceGuard<IShellFolder_NRC> shell;
+    shell.Out() = ShellFolder();
+    TMenuOfferingFolder folder(shell.Get(), &menu);
+    FillThrough(&folder);
+    TListItem* a = Item("a.txt");
+    list->SetSelected(a);
+    a->SetFocused(true);
+    menuList = list;
+    commandToChoose = kShellFirstCommand + 1;
+    TFreedMemoryWatch watch;  // the items the fill freed keep their memory, filled with a pattern
+    SetTimer(nullptr, 0, 300, RefillAndChoose);
+    list->ProcessMenuForAllSelected(TPoint(20, 20));
+    ASSERT_EQ(1u, folder.asked.size());
+    ASSERT_TRUE(PumpUntil([&] { return list->IsEditing(); }));
+    EXPECT_NE(nullptr, list->GetDataFromItem(list->ItemFocused()));
+    EXPECT_TRUE(watch.Untouched());
+    PostKey(list->EditHandle(), VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !list->IsEditing(); }));
+}
+
+// An item's menu holds a fill back while it is open; when its command fails, the fill still
+// runs as the menu closes.
+TEST_F(ShellListInteractionTest, AFillHeldBackByAFailingMenuCommandStillRuns) {
+    TListItem* item = Item("a.txt");
+    const int entry = MissingSendToEntry();
+    ASSERT_GE(entry, 0);
+    int fills = 0;
+    list->OnFillComplete = [&](TObject*) { ++fills; };
+    menuList = list;
+    commandToChoose = static_cast<UINT>(entry + 1);
+    SetTimer(nullptr, 0, 300, RefillAndChoose);
+    EXPECT_THROW(list->ProcessMenu(item, TPoint(20, 20)), EOleSysError);
+    EXPECT_EQ(1, fills);
+    list->OnFillComplete = nullptr;
+}
+
+// A fill that fails half-way takes back the items it added: kept, their lists would name
+// same-named items of the folder the list stays on.
+TEST_F(ShellListInteractionTest, AFillThatFailsHalfWayTakesItsItemsBack) {
+    WriteTextFile(Path("Sub\\one.txt"), "1");
+    WriteTextFile(Path("Sub\\two.txt"), "2");
+    int asked = 0;
+    list->OnAddItem = [&](TObject*, IShellFolder_NRC*, LPCITEMIDLIST, LPCITEMIDLIST, ULONG,
+                          bool&) {
+        if (++asked == 2) throw Exception("Refused");
+    };
+    PidlHolder sub(Parse(Path("Sub")));
+    EXPECT_THROW(list->Folder()->SetIdList(sub), Exception);
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(0, list->Items()->Count());
+    list->OnAddItem = nullptr;
+}
+
+// The double-click handler may refill the list: the item's default command is still looked up
+// for the item opened, in the folder it was shown in.
+TEST_F(ShellListInteractionTest, TheDefaultCommandOutlivesARefillByTheHandler) {
+    TFakeContextMenu menu(false);
+    TUiInterfaceGuard<IShellFolder_NRC> shell;
+    shell.Out() = ShellFolder();
+    TMenuOfferingFolder folder(shell.Get(), &menu);
+    FillThrough(&folder);
+    TListItem* item = Item("a.txt");
+    const std::vector<BYTE> opened = IdListBytes(list->GetDataFromItem(item)->RelPidl());
+    int refills = 0;
+    list->OnDblClickOpen = [&](TObject*, bool&) {
+        list->FillItems();
+        ++refills;
+    };
+    {
+        TFreedMemoryWatch watch;  // the items the refill freed keep their memory, filled
+        list->OpenItem(item);
+    }
+    EXPECT_EQ(1, refills);
+    EXPECT_EQ(std::vector<std::vector<BYTE>>{opened}, folder.asked);
+    list->OnDblClickOpen = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "UiShellDropState.h"
 #include "UiShellLocator.h"
 #include "UiShellMenus.h"
+#include "fake_context_menu.h"
 #include "freed_memory_watch.h"
 #include "shell_fixture.h"
 #include "shown_form.h"
@@ -9,63 +10,6 @@
 #include <commctrl.h>
 
 namespace {
-
-// A context menu of verbs ("open", "copy" unless others are given) after one item of the
-// control's own, with or without the second interface; records what it is asked.
-class TFakeContextMenu : public IContextMenu2_NRC {
-public:
-    explicit TFakeContextMenu(bool secondInterface) : secondInterface_(secondInterface) {}
-    ULONG References() const { return references_; }
-    bool failQuery = false;
-    std::vector<const char*> verbs{"open", "copy"};
-    std::vector<UINT> forwarded;
-    std::vector<UINT> invoked;
-    CMINVOKECOMMANDINFO lastInvoke{};
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IContextMenu ||
-            (secondInterface_ && iid == IID_IContextMenu2)) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
-    HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU menu, UINT position, UINT first, UINT,
-                                               UINT) override {
-        if (failQuery) return E_OUTOFMEMORY;
-        InsertMenuA(menu, position, MF_BYPOSITION, 5, "Own item");
-        for (UINT i = 0; i < verbs.size(); ++i)
-            InsertMenuA(menu, position + 1 + i, MF_BYPOSITION, first + i, verbs[i]);
-        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, verbs.size());
-    }
-    HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
-        lastInvoke = *info;
-        invoked.push_back(LOWORD(reinterpret_cast<UINT_PTR>(info->lpVerb)));
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR offset, UINT type, UINT*, LPSTR text,
-                                               UINT size) override {
-        if (offset >= verbs.size()) return E_INVALIDARG;
-        const char* answer = type == GCS_VERBA ? verbs[offset]
-                             : type == GCS_HELPTEXTA ? (offset ? "Copies it" : "Opens it")
-                                                     : nullptr;
-        if (!answer) return E_NOTIMPL;
-        lstrcpynA(text, answer, size);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE HandleMenuMsg(UINT message, WPARAM, LPARAM) override {
-        forwarded.push_back(message);
-        return S_OK;
-    }
-
-private:
-    bool secondInterface_;
-    ULONG references_ = 1;
-};
 
 TEST(ShellContextMenus, VerbsFindAndInvokeTheirCommands) {
     TFakeContextMenu menu(false);

@@ -54,6 +54,23 @@ TEST(ShellOpenFormNames, InvalidNamesAndWildcardsAreRecognised) {
     EXPECT_FALSE(HasWildcards("plain.txt"));
 }
 
+// In a double-byte code page a character's trail byte may be 0x5C, the backslash: such names
+// are combined and checked whole. Run with the Japanese code page by the _ja_JP test.
+TEST(ShellOpenFormNames, DoubleByteNamesStayWhole) {
+    if (GetACP() != 932) {
+        if (getenv("SHELL_TESTS_DOUBLE_BYTE")) FAIL() << "code page " << GetACP() << ", not 932";
+        GTEST_SKIP() << "needs the Japanese code page";
+    }
+    // "\x95\x5C" is one character, its trail byte a backslash's.
+    const AnsiString character("\x95\x5C");
+    EXPECT_EQ(CombineFolderAndName("C:\\data", character), "C:\\data\\" + character);
+    EXPECT_EQ(CombineFolderAndName("C:\\a\\" + character, ".."), "C:\\a");
+    EXPECT_EQ(CombineFolderAndName("C:\\a\\" + character + "\\", "b"),
+              "C:\\a\\" + character + "\\b");
+    EXPECT_TRUE(IsValidFileNameText(character + "\\a"));
+    EXPECT_FALSE(IsValidFileNameText(character + "\\\\a"));
+}
+
 TEST(ShellOpenFormNames, FiltersSplitIntoDescriptionAndPattern) {
     const auto pairs = ParseFilter("Text files (*.txt)|*.txt|Logs|*.log;*.old|Dangling");
     ASSERT_EQ(pairs.size(), 2u);
@@ -81,6 +98,8 @@ TEST(ShellOpenFormNames, DefaultExtensionFollowsTheFileType) {
         {"a", "txt", "*.*", "a.txt", R::Clear},
         {"a.log", "txt", "*.log", "a.log", R::Keep},
         {"a.TXT", "log", "*.log", "a.TXT", R::Set},
+        {"a.txt", "txt", "*.log", "a.txt", R::Clear},
+        {"a.TXT", "txt", "", "a.TXT", R::Clear},
         {"a", "", "*.log", "a", R::Keep},
         {"D:\\v1.2\\a", "txt", "", "D:\\v1.2\\a.txt", R::Clear},
     };
@@ -230,6 +249,7 @@ TEST_F(FileDialogTest, TheDialogsSettingsAreInTheFormBeforeItShows) {
     dialog->SetHelpContext(77);
     dialog->SetOnAddListItem(allowAll);
     dialog->SetOnAddTreeItem(allowAll);
+    dialog->SetOnAddComboItem(allowAll);
     dialog->OnFormClose = dialog->OnTypeChanged = dialog->OnFolderChanged =
         dialog->OnSelectionChanged = noticed;
     dialog->OnHelp = [](uint16_t, int, bool&) { return true; };
@@ -239,6 +259,9 @@ TEST_F(FileDialogTest, TheDialogsSettingsAreInTheFormBeforeItShows) {
         ASSERT_NE(nullptr, set);
         EXPECT_FALSE(set->Visible());
         EXPECT_TRUE(set->ShellList->OnAddItem && set->ShellTree->OnAddItem);
+        EXPECT_TRUE(set->GetOnAddListItem() && set->GetOnAddTreeItem());
+        // The look-in combo takes no add-item event.
+        EXPECT_FALSE(set->GetOnAddComboItem());
         EXPECT_TRUE(set->OnFormClose && set->OnTypeChanged && set->OnFolderChanged &&
                     set->OnSelectionChanged && set->OnHelp);
         EXPECT_TRUE(SameText(set->ShellList->Folder()->GetPathName(), root));
@@ -257,6 +280,22 @@ TEST_F(FileDialogTest, TheDialogsSettingsAreInTheFormBeforeItShows) {
     };
     Run({ListFilled(3), Press(mrCancel)});
     EXPECT_TRUE(checked);
+}
+
+// A filter index out of range shows the first file type, and the list lists by it.
+TEST_F(FileDialogTest, AFilterIndexOutOfRangeListsByTheFirstType) {
+    dialog->SetFilter("Text files|*.txt|All files|*.*");
+    dialog->SetFilterIndex(5);
+    AnsiString filter;
+    int index = 0;
+    auto look = [&] {
+        filter = form->ShellList->FileFilter();
+        index = form->GetFilterIndex();
+        return true;
+    };
+    Run({ListFilled(2), look, Press(mrCancel)});
+    EXPECT_EQ(filter, "*.txt");
+    EXPECT_EQ(index, 1);
 }
 
 TEST_F(FileDialogTest, OpenAndSaveDialogsCaptionTheirFormAndButton) {

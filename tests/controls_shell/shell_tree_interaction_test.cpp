@@ -1,5 +1,6 @@
 #include <string>
 
+#include "UiShellMenus.h"
 #include "UiShellTree.h"
 #include "UiShellPidls.h"
 #include "shell_controls_fixture.h"
@@ -65,6 +66,21 @@ TEST_F(ShellTreeInteractionTest, RenamingThroughTheLabelEditorRenamesTheFolder) 
     // The expanded child's cached lists were rebuilt.
     EXPECT_STREQ(Path("Renamed\\Inner").c_str(),
                  tree->GetDataFromNode(sub->GetFirstChild())->GetPathName().c_str());
+}
+
+// Renaming a node that is not selected leaves the selected folder where the selection is.
+TEST_F(ShellTreeInteractionTest, RenamingAnotherNodeKeepsTheSelectedFolder) {
+    tree->SetSelected(root);
+    TTreeNode* sub = Child(root, "Sub");
+    tree->SetFocus();
+    sub->EditText();
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    SetWindowTextA(tree->EditHandle(), "Renamed");
+    sub->EndEdit(false);
+    Application->ProcessMessages();
+    EXPECT_TRUE(DirectoryExists(Path("Renamed")));
+    EXPECT_EQ(root, tree->Selected());
+    EXPECT_STREQ(Path().c_str(), tree->SelectedFolder()->GetPathName().c_str());
 }
 
 // A refresh asked for while a label is edited waits for the rename, and runs after it with the
@@ -239,6 +255,38 @@ TEST_F(ShellTreeInteractionTest, TheShellMenuDefersRefreshesUntilItCloses) {
     SetTimer(nullptr, 0, 300, CloseMenu);
     tree->ProcessMenu(sub, TPoint(20, 20));
     EXPECT_TRUE(refreshAskedDuringMenu);
+    EXPECT_EQ(1, fills);
+    tree->OnFillComplete = nullptr;
+}
+
+// Asks for a refresh from inside the tree's menu, then chooses a Send To entry that the Send To
+// folder does not have, so that the command fails.
+int goneEntry = -1;
+void CALLBACK RefreshAndSendToGone(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    menuTree->RefreshNodes();
+    ChooseTrackedMenuCommand(static_cast<UINT>(goneEntry + 1));
+}
+
+// A refresh deferred by the menu runs when the menu closes, also when its command fails; no
+// flag is left behind to add a refresh to the next rename.
+TEST_F(ShellTreeInteractionTest, ARefreshDeferredByAFailingMenuCommandStillRuns) {
+    TTreeNode* sub = Child(root, "Sub");
+    goneEntry = MissingSendToEntry();
+    ASSERT_GE(goneEntry, 0);
+    int fills = 0;
+    tree->OnFillComplete = [&](TObject*) { ++fills; };
+    menuTree = tree;
+    SetTimer(nullptr, 0, 300, RefreshAndSendToGone);
+    EXPECT_THROW(tree->ProcessMenu(sub, TPoint(20, 20)), EOleSysError);
+    EXPECT_EQ(1, fills);
+
+    tree->SetSelected(sub);
+    tree->SetFocus();
+    PostKey(tree->Handle(), VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    sub->EndEdit(true);
+    PumpUntil([] { return false; }, 300);
     EXPECT_EQ(1, fills);
     tree->OnFillComplete = nullptr;
 }

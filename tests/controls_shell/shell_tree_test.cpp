@@ -84,6 +84,21 @@ TEST_F(ShellTreeControlTest, FillsFoldersOnlyAndExpandsLazily) {
     EXPECT_STREQ(Path().c_str(), tree->GetSelectedPathName().c_str());
 }
 
+// The root keeps the folder it was filled from as its own: it is not bound again.
+TEST_F(ShellTreeControlTest, TheRootKeepsTheFolderItWasFilledFrom) {
+    TUiShellTree* tree = MakeTree();
+    tree->Items()->Clear();
+    TColumnsFolder folder;  // enumerates nothing: the fill ends silently
+    EXPECT_THROW(tree->FillTree(&folder, nullptr), EAbort);
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_NE(nullptr, root);
+    EXPECT_TRUE(root->HasChildren());
+    EXPECT_EQ(&folder, tree->GetDataFromNode(root)->GetThisIShf());
+    EXPECT_EQ(2, folder.references);
+    tree->Items()->Clear();
+    EXPECT_EQ(1, folder.references);
+}
+
 TEST_F(ShellTreeControlTest, NonFoldersAndTheShellOrder) {
     ASSERT_TRUE(ForceDirectories(Path("Files")));
     WriteTextFile(Path("Files\\c.txt"), "c");

@@ -1,6 +1,7 @@
 #include "UiShellCombo.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "UiShellHelpers.h"
@@ -178,10 +179,10 @@ TUiImageComboBoxItem* TUiCustomShellCombo::AddShellItem(const AnsiString& captio
                                                         int indent, IShellFolder_NRC* folder,
                                                         LPCITEMIDLIST parent, LPCITEMIDLIST item,
                                                         ULONG attributes) {
-    auto* data = new TUiShellComboData(this);
+    std::unique_ptr<TUiShellComboData> data(new TUiShellComboData(this));
     data->SetData(folder, parent, item);
     TUiImageComboBoxItem* row = AddItem(caption, image, indent);
-    row->SetData(data);
+    row->SetData(data.release());
     if (attributes & SFGAO_SHARE)
         row->SetOverlayIndex(0);
     else if (attributes & SFGAO_LINK)
@@ -322,6 +323,7 @@ void TUiCustomShellCombo::Loaded() {
 void TUiCustomShellCombo::DropDown() {
     if (autoDropDownCount_ && ItemHeight() > 0) {
         const TPoint bottom = ClientToScreen(TPoint(0, Height()));
+        // At least one row: a combo at the bottom edge of the screen still drops a list down.
         SetDropDownCount(std::max(1, (GetSystemMetrics(SM_CYSCREEN) - bottom.Y - 1) / ItemHeight()));
     }
     TUiCustomImageComboBox::DropDown();

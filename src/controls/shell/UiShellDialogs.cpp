@@ -314,6 +314,7 @@ void TUiFileDialog::InitForm(TForm* form) {
     auto* fileForm = static_cast<TUiShellOpenSaveForm*>(form);
     fileForm->SetOnAddListItem(onAddListItem_);
     fileForm->SetOnAddTreeItem(onAddTreeItem_);
+    fileForm->SetOnAddComboItem(onAddComboItem_);
     fileForm->OnFormClose = OnFormClose;
     fileForm->OnFormShow = OnFormShow;
     fileForm->OnTypeChanged = OnTypeChanged;

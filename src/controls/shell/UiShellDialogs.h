@@ -204,9 +204,12 @@ class TUiFileDialog : public TUiShellDialog {
     void SetInitialDir(const AnsiString& value) { initialDir_ = value; }
     int FormSplitterPos() const { return formSplitterPos_; }
     void SetFormSplitterPos(int value);
+    const TUiShAddItemEvent& OnAddListItem() const { return onAddListItem_; }
     void SetOnAddListItem(const TUiShAddItemEvent& event);
+    const TUiShAddItemEvent& OnAddTreeItem() const { return onAddTreeItem_; }
     void SetOnAddTreeItem(const TUiShAddItemEvent& event);
-    // Takes effect at the next run.
+    // Handed to the form at the next run (whose look-in combo takes none).
+    const TUiShAddItemEvent& OnAddComboItem() const { return onAddComboItem_; }
     void SetOnAddComboItem(const TUiShAddItemEvent& event) { onAddComboItem_ = event; }
 
     // The geometry, then whether the tree shows and the splitter's position.

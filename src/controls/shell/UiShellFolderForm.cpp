@@ -218,6 +218,7 @@ void TUiSelectFolderForm::FormResize(TObject*) {
 void TUiSelectFolderForm::ShowPathOf(TTreeNode* node) {
     TUiShellTreeData* data = ShellTree->GetDataFromNode(node);
     if (!data) return;
+    // Measured on the form's canvas in the font the status bar draws the text with.
     TCanvas* canvas = Canvas();
     canvas->Font()->Assign(UiStatusBar1->Font());
     SetStatus(

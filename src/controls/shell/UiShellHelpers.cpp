@@ -105,6 +105,8 @@ void InitDefaultKeys() {
     defaultKeysParsed = true;
 }
 
+// An error other than "already exists" ends the whole operation after its warning: the second
+// pass would fail alike, and the final warning would blame a folder that exists.
 bool UiShCreateNewFolder(const AnsiString& path, AnsiString& name) {
     const AnsiString folder = EnsureTrailingCharDB(path.IsEmpty() ? GetCurrentDir() : path, '\\');
     TFolderAttempt attempt = TryFolderNames(

@@ -140,6 +140,12 @@ IShellFolder_NRC* TUiShellTreeData::GetThisIShf() {
     return thisFolder_;
 }
 
+void TUiShellTreeData::SetThisIShf(IShellFolder_NRC* folder) {
+    if (folder) folder->AddRef();
+    ReleaseThisFolder();
+    thisFolder_ = folder;
+}
+
 IShellFolder_NRC* TUiShellTreeData::GetParentIShf() {
     if (parent_) return parent_->GetThisIShf();
     ReleaseFolder(parentFolder_);

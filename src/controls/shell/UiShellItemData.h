@@ -38,6 +38,8 @@ class TUiShellTreeData : public TObject {
     LPCITEMIDLIST GetAbsPidl();
     // The item's own folder (no reference added); null when it cannot be bound.
     IShellFolder_NRC* GetThisIShf();
+    // Caches a folder already bound for the item (a reference is added).
+    void SetThisIShf(IShellFolder_NRC* folder);
     // The folder holding the item (no reference added); null when it cannot be had.
     IShellFolder_NRC* GetParentIShf();
     ULONG GetAttributes();

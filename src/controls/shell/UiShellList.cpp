@@ -365,6 +365,7 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
     detailsFetched_ = false;
     std::vector<TUiShellListData*> collected;
     collected.reserve(500);
+    std::vector<TListItem*> added;
     auto finish = [&] {
         for (TUiShellListData* data : collected) {
             ownData_.erase(data);
@@ -394,7 +395,7 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
                 if (!ShouldInclude(folderIdList, data->RelPidl(), attributes)) continue;
                 TUiShellListData* adding = data;
                 data = nullptr;
-                AddShellItem(adding, attributes);
+                added.push_back(AddShellItem(adding, attributes));
             }
             collected.erase(std::remove(collected.begin(), collected.end(), nullptr),
                             collected.end());
@@ -404,7 +405,13 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
         }
         Items()->EndUpdate();
     } catch (...) {
-        // The list shown before stays in force.
+        // The list shown before stays in force. The items this fill added go first, while
+        // their relative lists still resolve in the folder they came from: kept, they would
+        // name same-named items of the old folder.
+        for (auto item = added.rbegin(); item != added.rend(); ++item) {
+            const int index = Items()->IndexOf(*item);
+            if (index >= 0) Items()->Delete(index);
+        }
         ShellMemFree(currentFolderList_);
         currentFolderList_ = oldList;
         currentFolder_->Release();
@@ -420,11 +427,11 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
     finish();
 }
 
-void TUiCustomShellList::AddShellItem(TUiShellListData* data, ULONG attributes) {
+TListItem* TUiCustomShellList::AddShellItem(TUiShellListData* data, ULONG attributes) {
     pendingData_ = data;
     pendingAttributes_ = attributes;
     try {
-        Items()->Add();
+        return Items()->Add();
     } catch (...) {
         if (pendingData_) {
             ownData_.erase(pendingData_);
@@ -688,13 +695,29 @@ void TUiCustomShellList::NavigateTo(LPCITEMIDLIST absIdList) {
         folder_->SetIdList(absIdList);
 }
 
-void TUiCustomShellList::RunDefaultCommand(UINT count, LPCITEMIDLIST* items) {
-    if (!currentFolder_) return;
+void TUiCustomShellList::RunDefaultCommand(IShellFolder_NRC* folder, const TUiPidlList& items) {
+    std::vector<LPCITEMIDLIST> lists;
+    for (int i = 0; i < items.GetCount(); ++i) lists.push_back(items.GetPIDL(i));
     TUiItemContextMenu menu;
-    if (!menu.Create(GetTopFormHandle(this), currentFolder_, count, items, CMF_EXPLORE)) return;
+    if (!menu.Create(GetTopFormHandle(this), folder, static_cast<UINT>(lists.size()), lists.data(),
+                     CMF_EXPLORE))
+        return;
     const UINT command = GetMenuDefaultItem(menu.Popup(), FALSE, 0);
     if (command != static_cast<UINT>(-1) && command >= kShellFirstCommand)
         InvokeItemCommand(GetTopFormHandle(this), menu.Get(), command - kShellFirstCommand);
+}
+
+// The double-click handler may refill the list or move it to another folder: the default
+// command runs on copies of the items' lists, in the folder they were shown in.
+void TUiCustomShellList::OpenWithDefaultCommand(const std::vector<LPCITEMIDLIST>& items) {
+    if (!currentFolder_) return;
+    TUiInterfaceGuard<IShellFolder_NRC> folder;
+    folder.Out() = currentFolder_;
+    currentFolder_->AddRef();
+    TUiPidlList copies;
+    copies.SetMalloc(ShellIMalloc());
+    for (LPCITEMIDLIST item : items) copies.Add(CopyIdList(nullptr, item));
+    if (DblClickOpen()) RunDefaultCommand(folder.Get(), copies);
 }
 
 // The synchronisation runs refreshes that were waiting, here and in the linked controls; they
@@ -731,9 +754,7 @@ void TUiCustomShellList::OpenItem(TListItem* item) {
                 return NavigateTo(target.Get());
         }
     }
-    if (!DblClickOpen()) return;
-    LPCITEMIDLIST items[] = {data->RelPidl()};
-    RunDefaultCommand(1, items);
+    OpenWithDefaultCommand({data->RelPidl()});
 }
 
 void TUiCustomShellList::OpenSelectedItems() {
@@ -746,7 +767,7 @@ void TUiCustomShellList::OpenSelectedItems() {
         if (TListItem* item = Selected()) OpenItem(item);
         return;
     }
-    if (DblClickOpen()) RunDefaultCommand(static_cast<UINT>(selected.size()), selected.data());
+    OpenWithDefaultCommand(selected);
 }
 
 void TUiCustomShellList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -1140,47 +1161,57 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
 }
 
 void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
-                                 TListItem* renamed, TPoint clientPoint, bool busyWhileOpen) {
+                                 const std::function<void()>& rename, TPoint clientPoint,
+                                 bool busyWhileOpen) {
     if (items.empty() || !currentFolder_) return;
     if (busyWhileOpen) {
         busy_ = true;
         refreshPending_ = false;
     }
     const TUiItemMenuActions actions{
-        [&] { EditItemCaption(renamed); },
+        rename,
         [this] {
             if (IsFolderNetworkShare()) RefreshItems();  // only noted while busy
         },
         [this](int index) { ProcessSendTo(index); }};
+    // A refresh held back while the menu was open runs when it closes, also after a failure.
+    auto closed = [&] {
+        if (!busyWhileOpen) return;
+        busy_ = false;
+        if (std::exchange(refreshPending_, false)) RefreshItems();
+    };
     try {
         TUiItemContextMenu menu;
         const HWND owner = GetTopFormHandle(this);
         if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
             TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
     } catch (...) {
-        if (busyWhileOpen) busy_ = false;
+        closed();
         throw;
     }
-    if (!busyWhileOpen) return;
-    busy_ = false;
-    if (std::exchange(refreshPending_, false)) RefreshItems();
+    closed();
 }
 
+// The selection's menu runs without busy: a fill or refresh inside its loop may free the items,
+// so the rename command takes the item focused when it arrives.
 void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
-    TListItem* focused = ItemFocused();
-    TUiShellListData* data = GetDataFromItem(focused);
+    TUiShellListData* data = GetDataFromItem(ItemFocused());
     const bool canRename = data && !data->GetPathName().IsEmpty() && !ReadOnly();
-    RunMenu(SelectedIdLists(), CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0), focused,
+    RunMenu(SelectedIdLists(), CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0),
+            [this] {
+                if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
+            },
             clientPoint, false);
 }
 
 // Unlike the selection's menu, an item's menu holds fills, refreshes and change notifications
-// off while it is open; a refresh asked for meanwhile runs when it closes.
+// off while it is open; a refresh asked for meanwhile runs when it closes. Its rename command
+// edits the item it was opened for, which nothing frees while the menu is busy.
 void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
     TUiShellListData* data = GetDataFromItem(item);
     if (!data) return;
-    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), item, clientPoint,
-            true);
+    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME),
+            [this, item] { EditItemCaption(item); }, clientPoint, true);
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {

@@ -2,6 +2,7 @@
 // columns and order, a file-name filter, refresh after changes on disk and navigation.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -13,6 +14,7 @@
 #include "UiShellItemData.h"
 #include "UiShellLocator.h"
 #include "UiShellMenus.h"
+#include "UiShellPidls.h"
 #include "cl_extctrls.h"
 
 class TUiCustomShellTree;
@@ -166,11 +168,13 @@ private:
     bool ShouldInclude(LPCITEMIDLIST parentAbsIdList, LPCITEMIDLIST itemRelIdList,
                        ULONG& attributes);
     // Hands the data to the next InsertItem and adds the item.
-    void AddShellItem(TUiShellListData* data, ULONG attributes);
+    TListItem* AddShellItem(TUiShellListData* data, ULONG attributes);
     TUiShellListData* NewItemData(LPITEMIDLIST relIdList);
     // Moves to the absolute PIDL through the linked tree, else the combo, else Folder.
     void NavigateTo(LPCITEMIDLIST absIdList);
-    void RunDefaultCommand(UINT count, LPCITEMIDLIST* items);
+    void RunDefaultCommand(IShellFolder_NRC* folder, const TUiPidlList& items);
+    // Asks the double-click handler, then runs the items' default command.
+    void OpenWithDefaultCommand(const std::vector<LPCITEMIDLIST>& items);
     void ReleaseFolder();
     void SaveColumnWidths();
     void RestoreColumnWidths();
@@ -182,7 +186,7 @@ private:
     void GetIShellBrowser(TMessage& message);
     DWORD EnumFlags() const;
     std::vector<LPCITEMIDLIST> SelectedIdLists();
-    void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, TListItem* renamed,
+    void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, const std::function<void()>& rename,
                  TPoint clientPoint, bool busyWhileOpen);
     void RunKeyCommand(TShortCut code, uint16_t& key);
     bool StillShownAfterSynchronizing(TListItem* item);

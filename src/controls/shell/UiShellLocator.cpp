@@ -162,6 +162,8 @@ void TUiShellLocator::ReadData(TStream* stream) {
     if (which != usePidl) {
         uint8_t csidl = 0;
         stream->ReadBuffer(&csidl, 1);
+        // Stored bytes are checked: a number past csidlNone names no special folder. The list
+        // held before is dropped: kept as the cache, it would stand for the old folder.
         if (csidl > csidlNone) throw EReadError("Invalid special folder in property Pidl");
         FreeIdList();
         which_ = useCSIDL;

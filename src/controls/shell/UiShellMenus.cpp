@@ -471,29 +471,42 @@ void SendToListEntry(int index, const std::function<IDataObject_NRC*()>& makeDat
     SendToTarget(targets->Strings(index), data.Get());
 }
 
-HRESULT SplitItemIdList(LPCITEMIDLIST pidl, IShellFolder_NRC*& folder, LPITEMIDLIST& parent,
-                        LPITEMIDLIST& last) {
-    folder = nullptr;
-    parent = nullptr;
-    last = nullptr;
-    TUiPidlGuard desktopDirectory;
-    TUiIdListArray chain(pidl);
-    if (chain.GetCount() == 0) {
-        const HRESULT result = ShellGetIdListFromPath(
-            ShellGetSpecialFolderPath(nullptr, csidlDesktop), desktopDirectory.Out());
-        if (FAILED(result)) return result;
-        return SplitItemIdList(desktopDirectory.Get(), folder, parent, last);
-    }
-    if (chain.GetCount() == 1) {
-        last = CopyIdList(nullptr, pidl);
-        return ShellGetDesktopFolder(folder);
-    }
+namespace {
+
+// The folder bound for the chain's parent list, with copies of that list and of the last element.
+HRESULT SplitBelowDesktop(TUiIdListArray& chain, IShellFolder_NRC*& folder,
+                          LPITEMIDLIST& parent, LPITEMIDLIST& last) {
+    if (chain.GetCount() == 0) return E_FAIL;  // the desktop has no parent to split off
     TUiPidlGuard parentCopy(CopyIdList(nullptr, chain.GoUp(1)));
     TUiPidlGuard lastCopy(CopyIdList(nullptr, chain.GetItem(chain.GetCount() - 1)));
     const HRESULT result = ShellGetFolderFromIdList(parentCopy.Get(), folder);
     parent = parentCopy.Release();
     last = lastCopy.Release();
     return result;
+}
+
+}  // namespace
+
+HRESULT SplitItemIdList(LPCITEMIDLIST pidl, IShellFolder_NRC*& folder, LPITEMIDLIST& parent,
+                        LPITEMIDLIST& last) {
+    folder = nullptr;
+    parent = nullptr;
+    last = nullptr;
+    TUiIdListArray chain(pidl);
+    if (chain.GetCount() == 0) {
+        // The desktop itself stands for its file-system directory, which lies below it.
+        TUiPidlGuard desktopDirectory;
+        const HRESULT result = ShellGetIdListFromPath(
+            ShellGetSpecialFolderPath(nullptr, csidlDesktop), desktopDirectory.Out());
+        if (FAILED(result)) return result;
+        TUiIdListArray directoryChain(desktopDirectory.Get());
+        return SplitBelowDesktop(directoryChain, folder, parent, last);
+    }
+    if (chain.GetCount() == 1) {
+        last = CopyIdList(nullptr, pidl);
+        return ShellGetDesktopFolder(folder);
+    }
+    return SplitBelowDesktop(chain, folder, parent, last);
 }
 
 HRESULT GetItemDropTarget(LPCITEMIDLIST pidl, REFIID iid, void** object) {

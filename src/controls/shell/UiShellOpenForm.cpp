@@ -43,47 +43,76 @@ void ForEachSingleByte(const std::string& text, F visit) {
     }
 }
 
-bool IsDrivePath(const std::string& text) { return text.size() >= 2 && text[1] == ':'; }
+// Typed names are combined as UTF-16, where no byte of a double-byte character can pass for
+// a backslash.
+using TWidePath = std::wstring;
+constexpr int kMaxCombinedChars = 522;
+
+bool IsDrivePath(const TWidePath& text) { return text.size() >= 2 && text[1] == L':'; }
 
 // The part of the folder no name may go above: "X:" or "\\server\share".
-std::string FolderRoot(const std::string& folder) {
-    if (folder.compare(0, 2, "\\\\") != 0) return folder.substr(0, 2);
-    const size_t server = folder.find('\\', 2);
-    if (server == std::string::npos) return folder;
-    const size_t share = folder.find('\\', server + 1);
-    return share == std::string::npos ? folder : folder.substr(0, share);
+TWidePath FolderRoot(const TWidePath& folder) {
+    if (folder.compare(0, 2, L"\\\\") != 0) return folder.substr(0, 2);
+    const size_t server = folder.find(L'\\', 2);
+    if (server == TWidePath::npos) return folder;
+    const size_t share = folder.find(L'\\', server + 1);
+    return share == TWidePath::npos ? folder : folder.substr(0, share);
 }
 
-std::string GoUp(const std::string& path, size_t levels, const std::string& root) {
-    std::string result = path;
+TWidePath GoUp(const TWidePath& path, size_t levels, const TWidePath& root) {
+    TWidePath result = path;
     for (size_t i = 0; i < levels && result.size() > root.size(); ++i)
-        result.erase(std::max(result.rfind('\\'), root.size()));
+        result.erase(std::max(result.rfind(L'\\'), root.size()));
     return result;
 }
 
-std::string CombineRelative(const std::string& folder, const std::string& name) {
-    const std::string root = FolderRoot(folder);
-    std::string result = folder;
+TWidePath CombineRelative(const TWidePath& folder, const TWidePath& name) {
+    const TWidePath root = FolderRoot(folder);
+    TWidePath result = folder;
     size_t start = 0;
     while (start <= name.size()) {
-        const size_t end = std::min(name.find('\\', start), name.size());
-        const std::string part = name.substr(start, end - start);
+        const size_t end = std::min(name.find(L'\\', start), name.size());
+        const TWidePath part = name.substr(start, end - start);
         if (part.empty()) break;
-        if (part.find_first_not_of('.') == std::string::npos)
+        if (part.find_first_not_of(L'.') == TWidePath::npos)
             result = GoUp(result, part.size() - 1, root);
         else
-            result += "\\" + part;
+            result += L"\\" + part;
         start = end + 1;
     }
-    return result == root && IsDrivePath(root) ? result + "\\" : result;
+    return result == root && IsDrivePath(root) ? result + L"\\" : result;
+}
+
+TWidePath CombineWide(TWidePath folder, const TWidePath& name) {
+    if (folder.size() > 2 && folder.back() == L'\\') folder.pop_back();
+    if (name.size() > 2 && name.compare(0, 2, L"\\\\") == 0) return name;
+    if (name.empty()) return TWidePath();
+    if (name[0] == L'\\') return FolderRoot(folder) + name;
+    if (!IsDrivePath(name)) return CombineRelative(folder, name);
+    return name.size() == 2 ? name + L"\\" : name;
+}
+
+// The position after the last backslash or colon of the name, as UTF-16; 0 when it has none.
+size_t NameStart(const TWidePath& name) {
+    const size_t separator = name.find_last_of(L"\\:");
+    return separator == TWidePath::npos ? 0 : separator + 1;
+}
+
+AnsiString NamePart(const AnsiString& path) {
+    const TWidePath wide = ShellWideText(path, path.Length());
+    return ShellAnsiText(wide.substr(NameStart(wide)).c_str());
+}
+
+// With its trailing separator; empty when the path has none.
+AnsiString FolderPart(const AnsiString& path) {
+    const TWidePath wide = ShellWideText(path, path.Length());
+    return ShellAnsiText(wide.substr(0, NameStart(wide)).c_str());
 }
 
 std::string ExtensionOf(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    const size_t separator = name.find_last_of("\\:");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return std::string();
-    return name.substr(dot);
+    const std::string fileName = NamePart(AnsiString(name)).str();
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
 // The extension of the pattern's first mask; none when it is itself a wildcard ("*.*").
@@ -162,27 +191,20 @@ std::vector<TUiPlaceData> ReadPlaces() {
     return places;
 }
 
-AnsiString CombineFolderAndName(const AnsiString& folderText, const AnsiString& nameText) {
-    std::string folder = folderText.str();
-    const std::string& name = nameText.str();
-    if (folder.size() > 2 && folder.back() == '\\') folder.pop_back();
-    if (name.size() > 2 && name.compare(0, 2, "\\\\") == 0) return nameText;
-    if (name.empty()) return AnsiString();
-    if (name[0] == '\\') return AnsiString(FolderRoot(folder) + name);
-    if (!IsDrivePath(name)) return AnsiString(CombineRelative(folder, name));
-    return name.size() == 2 ? AnsiString(name + "\\") : nameText;
+AnsiString CombineFolderAndName(const AnsiString& folder, const AnsiString& name) {
+    return ShellAnsiText(CombineWide(ShellWideText(folder, kMaxCombinedChars),
+                                     ShellWideText(name, kMaxCombinedChars))
+                             .c_str());
 }
 
 bool IsValidFileNameText(const AnsiString& textValue) {
-    const std::string& text = textValue.str();
-    bool valid = true;
-    ForEachSingleByte(text, [&](size_t i) {
-        const char c = text[i];
-        const bool doubleBackslash = c == '\\' && i > 1 && text[i - 1] == '\\';
-        valid = c != '/' && c != '<' && c != '>' && c != '|' && !doubleBackslash;
-        return valid;
-    });
-    return valid;
+    const std::wstring text = ShellWideText(textValue, textValue.Length());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool doubleBackslash = c == L'\\' && i > 1 && text[i - 1] == L'\\';
+        if (c == L'/' || c == L'<' || c == L'>' || c == L'|' || doubleBackslash) return false;
+    }
+    return true;
 }
 
 bool HasWildcards(const AnsiString& textValue) {
@@ -218,7 +240,10 @@ TDefaultExtResult ApplyDefaultExt(const AnsiString& nameText, const AnsiString& 
     if (defaultExt.IsEmpty()) return result;
     const std::string extension = ExtensionOf(name);
     if (extension.size() > 1 && registered(AnsiString(extension))) {
-        result.ExtensionDifferent = TDefaultExtResult::Set;
+        // Marked as different only when it is: "a.txt" keeps a default extension "txt".
+        result.ExtensionDifferent = SameText(AnsiString(extension), "." + defaultExt)
+                                        ? TDefaultExtResult::Clear
+                                        : TDefaultExtResult::Set;
         return result;
     }
     const std::string filterExtension = PatternExtension(filterPattern.str());
@@ -250,18 +275,6 @@ constexpr int MinTrackHeight = 274;
 constexpr int SizeGripSize = 13;
 // A child scroll bar in size-grip style, clipping siblings and children.
 constexpr DWORD SizeGripStyle = 1442840592;
-
-AnsiString NamePart(const AnsiString& path) {
-    const std::string s = path.str();
-    const std::string::size_type slash = s.find_last_of("\\:");
-    return AnsiString(slash == std::string::npos ? s : s.substr(slash + 1));
-}
-
-AnsiString FolderPart(const AnsiString& path) {
-    const std::string s = path.str();
-    const std::string::size_type slash = s.find_last_of("\\:");
-    return AnsiString(slash == std::string::npos ? std::string() : s.substr(0, slash + 1));
-}
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
@@ -588,12 +601,11 @@ void TUiShellOpenSaveForm::SetFilter(const AnsiString& filter) {
 
 void TUiShellOpenSaveForm::SetFilterIndex(int index) {
     const int count = cbxFileTypes->Items()->Count();
-    if (index >= 1 && index <= count) {
-        cbxFileTypes->SetItemIndex(index - 1);
-        cbxFileTypesSelEndOk(cbxFileTypes);
-    } else if (count > 0) {
-        cbxFileTypes->SetItemIndex(0);
-    }
+    if (count == 0) return;
+    // An index out of range shows the first type, and the list lists by it: left with the
+    // whole filter text as its pattern, it would show no file at all.
+    cbxFileTypes->SetItemIndex(index >= 1 && index <= count ? index - 1 : 0);
+    cbxFileTypesSelEndOk(cbxFileTypes);
 }
 
 int TUiShellOpenSaveForm::GetFilterIndex() const {
@@ -649,6 +661,10 @@ void TUiShellOpenSaveForm::SetOnAddListItem(const TUiShAddItemEvent& event) {
 void TUiShellOpenSaveForm::SetOnAddTreeItem(const TUiShAddItemEvent& event) {
     ShellTree->OnAddItem = event;
 }
+
+TUiShAddItemEvent TUiShellOpenSaveForm::GetOnAddListItem() const { return ShellList->OnAddItem; }
+
+TUiShAddItemEvent TUiShellOpenSaveForm::GetOnAddTreeItem() const { return ShellTree->OnAddItem; }
 
 void TUiShellOpenSaveForm::InitFraming(TColor frameColor, TFrameStyle frameStyle,
                                        bool frameVisible, TFramingPreference framingPreference) {

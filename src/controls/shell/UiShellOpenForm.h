@@ -122,7 +122,7 @@ class TUiShellOpenSaveForm : public TForm {
     TStrings* GetFiles();
     void GetSelectedFiles(TStrings* files);
     void SetFilter(const AnsiString& filter);
-    // One-based; out of range selects the first entry without applying it.
+    // One-based; out of range selects and applies the first entry.
     void SetFilterIndex(int index);
     int GetFilterIndex() const;
     void SetInitialDir(const AnsiString& dir);
@@ -130,8 +130,14 @@ class TUiShellOpenSaveForm : public TForm {
     void SetOptions(const TUiOpenSaveOptions& options);
     int GetFormSplitterPos() const;
     void SetFormSplitterPos(int position);
+    // The list's and the tree's OnAddItem.
+    TUiShAddItemEvent GetOnAddListItem() const;
     void SetOnAddListItem(const TUiShAddItemEvent& event);
+    TUiShAddItemEvent GetOnAddTreeItem() const;
     void SetOnAddTreeItem(const TUiShAddItemEvent& event);
+    // The look-in combo takes no add-item event: these do nothing.
+    TUiShAddItemEvent GetOnAddComboItem() const { return nullptr; }
+    void SetOnAddComboItem(const TUiShAddItemEvent&) {}
     void InitFraming(TColor frameColor, TFrameStyle frameStyle, bool frameVisible,
                      TFramingPreference framingPreference);
     void InitHotTracking(TColor buttonColor, bool hotTrack, TColor highlightColor,

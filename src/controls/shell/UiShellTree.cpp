@@ -259,6 +259,7 @@ void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
             parentList.Out() = CopyIdList(nullptr, baseFolder_->GetIdList());
             TUiShellTreeData* data = NewNodeData();
             data->SetData(nullptr, parentList.Get());
+            data->SetThisIShf(folder);
             node = Items()->AddObject(nullptr,
                                       ShellGetFriendlyNameForLastIdListElement(parentList.Get()),
                                       data);
@@ -388,6 +389,7 @@ void TUiCustomShellTree::GetImageIndex(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::GetSelectedIndex(TTreeNode* node) {
+    // New nodes start with a selected index of -1, not 0: that one is looked up too.
     if (node->SelectedIndex() <= 0)
         if (TUiShellTreeData* data = GetDataFromNode(node))
             node->SetSelectedIndex(
@@ -969,6 +971,11 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
         [node] { node->EditText(); },
         [this] { refreshDeferred_ = true; },
         [this, node](int index) { ProcessSendTo(node, index); }};
+    // On every path, a failure too: the deferred refresh runs and leaves no flag behind.
+    auto closed = [this] {
+        deferRefresh_ = false;
+        if (std::exchange(refreshDeferred_, false)) RefreshNodes();
+    };
     try {
         TUiItemContextMenu menu;
         LPCITEMIDLIST items[] = {data->RelPidl()};
@@ -979,11 +986,10 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
             TrackItemContextMenu(this, GetParentHWND(), menu, clientPoint, activeContextMenu_,
                                  actions);
     } catch (...) {
-        deferRefresh_ = false;
+        closed();
         throw;
     }
-    deferRefresh_ = false;
-    if (std::exchange(refreshDeferred_, false)) RefreshNodes();
+    closed();
 }
 
 void TUiCustomShellTree::ProcessSendTo(TTreeNode* node, int index) {
@@ -1078,7 +1084,9 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
                 node->SetText(ShellGetFriendlyNameFromIdList(parent, data->RelPidl(), fnInFolder));
             }
         }
-        if (SUCCEEDED(renamed) && newList.Get()) TellLinkedControls(node);
+        // The linked controls follow a renamed node only when it is the selected one: another
+        // node's new name must not move them, or SelectedFolder, away from the selection.
+        if (SUCCEEDED(renamed) && newList.Get() && node->Selected()) TellLinkedControls(node);
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
 }
