@@ -195,8 +195,8 @@ class TCustomSeriesList : public TList {
 
 // The components a series takes its points from, entry 0 the main one, with the series'
 // bookkeeping: an added source is checked and linked as the main one is, a removed one is
-// unlinked and reported to the series, and clearing unlinks them all and clears the series'
-// points unless they are manual.
+// unlinked and reported to the series (the next entry then is the main one), and clearing
+// unlinks them all and clears the series' points unless they are manual.
 class TDataSourcesList : public TList {
     CL_CLASS(TDataSourcesList, TList)
 
@@ -219,8 +219,6 @@ protected:
 private:
     // Set while the plain list operations run: their changes are not reported to the series.
     bool quiet_ = false;
-    // Entry 0 as it was before the latest change.
-    void* main_ = nullptr;
 };
 
 // Sample values may be added at run time (not only while designing).
@@ -501,9 +499,9 @@ class TChartSeries : public TCustomChartSeries {
     // component already is a data source.
     int InternalSetDataSource(TComponent* component, bool replace);
     int InternalAddDataSource(TComponent* component);
-    // After the component left the sources: the chart hears of it, and when it was the main
-    // source the others go too.
-    void InternalRemoveDataSource(TComponent* component, bool wasMain = false);
+    // The chart hears that the component goes; when it still is the main source, every source
+    // goes with it.
+    void InternalRemoveDataSource(TComponent* component);
     // Takes the component out of DataSources, which reports it.
     void RemoveDataSource(TComponent* component);
     void SetColorSource(const AnsiString& name);

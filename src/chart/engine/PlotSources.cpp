@@ -101,12 +101,12 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     return index;
 }
 
-void TChartSeries::InternalRemoveDataSource(TComponent* component, bool wasMain) {
+void TChartSeries::InternalRemoveDataSource(TComponent* component) {
     if (InState(csDestroying)) return;
     // No component stands for the main one.
     if (!component) component = GetDataSource();
     if (ParentChart() && GetDataSource()) ParentChart()->RemovedDataSource(this, component);
-    if (component && (wasMain || component == GetDataSource())) DataSources->Clear();
+    if (component && component == GetDataSource()) DataSources->Clear();
     CheckDataSource();
 }
 
@@ -137,12 +137,12 @@ void TDataSourcesList::InheritedSetItem(int index, TComponent* component) {
 
 void TDataSourcesList::Notify(void* item, TListNotification action) {
     TList::Notify(item, action);
-    const bool wasMain = item == main_;
-    main_ = Count() > 0 ? Items(0) : nullptr;
     if (action != lnDeleted || quiet_) return;
     auto* component = static_cast<TComponent*>(item);
+    // A source series that is no longer listed stops feeding this series: it would otherwise
+    // go on adding its points here, and reach this series after it was freed.
     if (auto* source = dynamic_cast<TChartSeries*>(component)) source->RemoveLinkedSeries(Series);
-    Series->InternalRemoveDataSource(component, wasMain);
+    Series->InternalRemoveDataSource(component);
 }
 
 void TChartSeries::SetColorSource(const AnsiString& name) {
