@@ -415,7 +415,7 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     EXPECT_EQ(sums->YValues->GetValue(0), 3);
     EXPECT_EQ(sums->YValues->GetValue(1), 7);
 
-    // The clone computes as the original does, with its own function of the same settings.
+    // The clone is made with a new function of the same class, which keeps its own settings.
     TPlotFunction* original = sums->SeriesFunction;
     original->SetPeriod(4);
     TChartSeries* clone = CloneChartSeries(sums);
@@ -423,9 +423,9 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     ASSERT_TRUE(dynamic_cast<PairSum*>(clone->SeriesFunction));
     EXPECT_NE(clone->SeriesFunction, original);
     EXPECT_STREQ(clone->SeriesFunction->Name().c_str(), "PlotFunction2");
-    EXPECT_EQ(clone->SeriesFunction->Period(), 4);
-    ASSERT_EQ(clone->Count(), 1);
-    EXPECT_EQ(clone->YValues->GetValue(0), 10);
+    EXPECT_EQ(clone->SeriesFunction->Period(), 2);
+    ASSERT_EQ(clone->Count(), 2);
+    EXPECT_EQ(clone->YValues->GetValue(1), 7);
 }
 
 TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {

@@ -511,9 +511,6 @@ class TChartSeries : public TCustomChartSeries {
     virtual bool IsValidSeriesSource(TChartSeries* series);
     // Frees the current function; the new one computes the points.
     void SetFunction(TPlotFunction* function);
-    // Gives this series a function of the source function's class with its settings; the
-    // source function stays with its series.
-    void AssignFunction(TPlotFunction* source);
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
     TPlotFunction* SeriesFunction = nullptr;

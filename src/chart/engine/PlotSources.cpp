@@ -176,13 +176,6 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
     CheckDataSource();
 }
 
-void TChartSeries::AssignFunction(TPlotFunction* source) {
-    auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
-    if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
-    function->Assign(source);
-    SetFunction(function);
-}
-
 void TChartSeries::GetChildren(const TGetChildProc& proc, TComponent* root) {
     TCustomChartSeries::GetChildren(proc, root);
     if (SeriesFunction) proc(SeriesFunction);
