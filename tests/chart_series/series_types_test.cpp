@@ -328,6 +328,16 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
         TColorPalettes::ApplyPalette(drawn.chart, index);
         EXPECT_TRUE(drawn.chart->SeriesPalette.empty()) << index;
     }
+    // A high index below -1 is refused with the list error, and the palette stays.
+    const TColor two[] = {clRed, clLime};
+    TColorPalettes::ApplyPalette(drawn.chart, two, 1);
+    try {
+        TColorPalettes::ApplyPalette(drawn.chart, two, -2);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List count out of bounds (-1)");
+    }
+    EXPECT_EQ(drawn.chart->SeriesPalette, (std::vector<TColor>{clRed, clLime}));
     TChartTheme theme(drawn.chart);
     EXPECT_STREQ(theme.Description().c_str(), "Default");
 }
