@@ -18,6 +18,7 @@ class TCustomAxisPanel;
 class TSeriesMarks;
 class TSeriesMarkPosition;
 class TPlotFunction;
+class TPlotCustomShape;
 
 enum TValueEvent { veClear, veAdd, veDelete, veRefresh, veModify };
 enum TSeriesRecalcOption { rOnDelete, rOnModify, rOnInsert, rOnClear };
@@ -602,6 +603,8 @@ protected:
 private:
     void GrowColors();
     void DeleteColors(int start, int quantity);
+    // The item's font on the chart canvas, zoomed with a 3-D view that zooms texts.
+    void SelectMarkFont(TPlotCustomShape* item);
 
     TColor seriesColor_ = clDefault;
     bool colorEachPoint_ = false;
