@@ -130,6 +130,18 @@ TEST_F(SourcesTest, LinkedSeriesFollowsItsSource) {
     EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
 }
 
+// A follower with colours of its own keeps each colour with its point when a point without
+// a colour comes in before it.
+TEST_F(SourcesTest, AFollowersColoursStayWithTheirPoints) {
+    source->AddXY(1, 5);
+    target->SetDataSource(source);
+    target->SetValueColor(0, clRed);
+    source->AddXY(0, 6);
+    ASSERT_EQ(Values(target->XValues), (std::vector<double>{0, 1}));
+    EXPECT_EQ(target->InternalColor(0), clDefault);
+    EXPECT_EQ(target->InternalColor(1), clRed);
+}
+
 TEST_F(SourcesTest, RefusedSourcesChangeNothing) {
     auto* loose = new TestLineSeries(panel.get());
     EXPECT_EQ(ErrorOf([&] { loose->SetDataSource(source); }),

@@ -490,6 +490,8 @@ void TChartSeries::AddValues(TChartSeries* source) {
 void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
     const int index = AddChartValue(source, valueIndex);
     const TColor color = source->InternalColor(valueIndex);
+    // A colour list of this series always gets the entry (the automatic colour when the source
+    // has none there), so that the colours after the new point stay with their points.
     if (pointColors_)
         pointColors_->insert(
             pointColors_->begin() + Min(index, static_cast<int>(pointColors_->size())), color);

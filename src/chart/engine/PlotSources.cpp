@@ -423,8 +423,8 @@ void TPlotMovingFunction::DoCalculation(TChartSeries* source, TChartValueList* c
 // ---------------------------------------------------------------------------------------------
 // TPlotSeriesSource
 
-// Closed as one being destroyed: the series keeps its points unless its source list says
-// otherwise.
+// Closed as one being destroyed, which leaves the series' points alone here: the series then
+// hears that its source is freed, and the chart clears it.
 void TPlotSeriesSource::BeforeDestruction() {
     Destroying();
     Close();
@@ -436,6 +436,8 @@ void TPlotSeriesSource::SetSeries(TChartSeries* series) {
     Close();
     if (series_) {
         series_->RemoveFreeNotification(this);
+        // Given another series, the source leaves the old one's list too: that series would no
+        // longer hear that it is freed and would go on reading it.
         series_->RemoveDataSource(this);
     }
     series_ = series;
