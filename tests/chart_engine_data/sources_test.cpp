@@ -169,6 +169,14 @@ TEST_F(SourcesTest, CircularDependencesAreRefused) {
     b->DataSources->InheritedAdd(a);
     TestLineSeries* lone = NewSeries("Lone");
     EXPECT_EQ(ErrorOf([&] { panel->CheckOtherSeries(lone, a); }), "no error");
+    // A circle closed through a further source is refused as well.
+    TestLineSeries* c = NewSeries("C");
+    TestLineSeries* d = NewSeries("D");
+    c->SetDataSource(lone);
+    c->DataSources->Add(d);
+    EXPECT_EQ(ErrorOf([&] { d->SetDataSource(c); }),
+              "Circular Series dependences are not allowed");
+    EXPECT_EQ(d->GetDataSource(), nullptr);
 }
 
 // The list of sources keeps the series' books: an added source is checked and linked, a

@@ -219,6 +219,9 @@ bool TCustomAxisPanel::IsValidDataSource(TChartSeries* series, TComponent* compo
     return source && source->Available(this);
 }
 
+// Every source of every series on the way is compared, not only the main ones: a circle closed
+// through a further source would feed the series' changes round for ever. Each series is walked
+// once, so a circle made by hand elsewhere ends the walk too.
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* series, TChartSeries* other) {
     std::set<TChartSeries*> visited;
     std::vector<TChartSeries*> pending{other};
