@@ -119,11 +119,7 @@ TEST_F(PointerTest, ARectangleGradientInANonOrthogonalViewStaysInsideThePen) {
         EXPECT_EQ(PixelOf(bitmap.get(), 104, 50), clBlack) << "right pen";
         EXPECT_NE(PixelOf(bitmap.get(), 98, 50), clBlue) << "gradient";
         // The column next to the right pen: the gradient's end, or the symbol's own fill.
-        const TColor inner = PixelOf(bitmap.get(), 103, 50);
-        if (orthogonal)
-            EXPECT_NE(inner, clBlue);
-        else
-            EXPECT_EQ(inner, clBlue);
+        EXPECT_EQ(PixelOf(bitmap.get(), 103, 50) == clBlue, !orthogonal);
     }
 }
 
