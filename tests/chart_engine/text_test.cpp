@@ -99,6 +99,24 @@ TEST(ChartText, TurnedTextStandsUpright) {
     EXPECT_EQ(turned.canvas->Brush()->Style(), bsClear);
 }
 
+// A canvas that has not started a drawing (no zoom yet) turns text at the font's own size.
+TEST(ChartText, TurnedTextBeforeAnyDrawingKeepsItsSize) {
+    TextCanvas started;
+    std::unique_ptr<TBitmap> bitmap = FilledBitmap(120, 60, clWhite);
+    TOwnedPtr<TPlotCanvas3D> fresh(new TPlotCanvas3D);
+    fresh->SetCanvas(bitmap->Canvas());
+    fresh->SetBackMode(cbmTransparent);
+    for (TPlotCanvas3D* canvas : {started.canvas.get(), fresh.get()}) {
+        canvas->AssignFont(&started.font);
+        canvas->RotateLabel(30, 55, "Radon", 90);
+    }
+    const TRect expected = BoxOf(started.bitmap.get(), clBlue);
+    const TRect drawn = BoxOf(bitmap.get(), clBlue);
+    ASSERT_GT(expected.Height(), 0);
+    EXPECT_EQ(drawn.Height(), expected.Height());
+    EXPECT_EQ(drawn.Width(), expected.Width());
+}
+
 TEST(ChartSolids, FlatCubeIsItsFrontRectangleAndKeepsTheBrush) {
     BitmapCanvas target(60, 60);
     target.canvas->Brush()->SetColor(clRed);

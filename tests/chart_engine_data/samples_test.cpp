@@ -167,11 +167,10 @@ TEST_F(SamplesTest, AssignCopiesDataSourceLinksAndTheFunction) {
     copy->Assign(series);
     EXPECT_EQ(copy->GetDataSource(), source);
     EXPECT_GE(source->LinkedSeries->IndexOf(copy), 0);
-    // The copy gets a function of its own; the source keeps its function.
-    ASSERT_NE(copy->SeriesFunction, nullptr);
-    EXPECT_NE(copy->SeriesFunction, function);
-    EXPECT_EQ(copy->SeriesFunction->ClassType(), function->ClassType());
-    EXPECT_EQ(series->SeriesFunction, function);
+    // The function moves over: the source loses it.
+    EXPECT_EQ(copy->SeriesFunction, function);
+    EXPECT_EQ(function->ParentSeries(), copy);
+    EXPECT_EQ(series->SeriesFunction, nullptr);
 }
 
 // A function of another class, for a series that has its own.
@@ -181,17 +180,12 @@ class OtherFunction : public TPlotFunction {
     explicit OtherFunction(TComponent* owner) : TPlotFunction(owner) {}
 };
 
-// The copy's function takes the source's settings; a series with a function of its own keeps
-// it as it is.
-TEST_F(SamplesTest, AssignGivesAFunctionOnlyToASeriesWithout) {
+// A series with a function of its own keeps it as it is and the source keeps its own; a series
+// without one takes the source's function with its settings.
+TEST_F(SamplesTest, AssignMovesTheFunctionOnlyToASeriesWithout) {
     auto* function = new TPlotFunction(panel.get());
     function->InternalSetPeriod(3);
     series->SetFunction(function);
-    TestLineSeries* copy = NewSeries();
-    copy->Assign(series);
-    ASSERT_NE(copy->SeriesFunction, nullptr);
-    EXPECT_EQ(copy->SeriesFunction->Period(), 3);
-
     TestLineSeries* owning = NewSeries();
     auto* own = new OtherFunction(panel.get());
     owning->SetFunction(own);
@@ -199,6 +193,16 @@ TEST_F(SamplesTest, AssignGivesAFunctionOnlyToASeriesWithout) {
     EXPECT_EQ(owning->SeriesFunction, own);
     EXPECT_EQ(own->Period(), 0);
     EXPECT_EQ(series->SeriesFunction, function);
+
+    TestLineSeries* copy = NewSeries();
+    copy->Assign(series);
+    EXPECT_EQ(copy->SeriesFunction, function);
+    EXPECT_EQ(function->Period(), 3);
+    EXPECT_EQ(series->SeriesFunction, nullptr);
+    // Freed with its new series, the function is not read again through the source.
+    copy->Free();
+    series->CheckDataSource();
+    EXPECT_EQ(series->SeriesFunction, nullptr);
 }
 
 TEST_F(SamplesTest, AssignFormatCrossesColumnsBetweenHorizontalAndVertical) {
@@ -226,6 +230,28 @@ TEST_F(SamplesTest, ValueListsAreFoundByNameAndReplaced) {
     EXPECT_EQ(series->ValueLists->IndexOf(replacement), 1);
     EXPECT_EQ(series->ValueLists->Count(), 3);
     EXPECT_EQ(replacement->Name(), Plotconst::PlotMsg_ValuesY);
+}
+
+// On a horizontal series X is the mandatory column: a new X column takes that role, and Y
+// stays the other one; on a vertical series the roles are the other way round.
+TEST_F(SamplesTest, AReplacedColumnKeepsItsRole) {
+    for (bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal);
+        TestLineSeries* s = NewSeries();
+        if (horizontal) s->SetHorizontal();
+        for (TChartValueList* TChartSeries::*column : {&TChartSeries::XValues, &TChartSeries::YValues}) {
+            TChartValueList* old = s->*column;
+            const bool mandatory = old == s->MandatoryList;
+            TChartValueList* other = mandatory ? s->NotMandatoryList : s->MandatoryList;
+            auto* replacement = new TChartValueList(s, "New");
+            s->ReplaceList(old, replacement);
+            EXPECT_EQ(s->*column, replacement);
+            EXPECT_EQ(mandatory ? s->MandatoryList : s->NotMandatoryList, replacement);
+            EXPECT_EQ(mandatory ? s->NotMandatoryList : s->MandatoryList, other);
+        }
+        EXPECT_EQ(s->MandatoryList, horizontal ? s->XValues : s->YValues);
+        EXPECT_EQ(s->NotMandatoryList, horizontal ? s->YValues : s->XValues);
+    }
 }
 
 }  // namespace

@@ -130,6 +130,18 @@ TEST_F(SourcesTest, LinkedSeriesFollowsItsSource) {
     EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
 }
 
+// A follower with colours of its own keeps each colour with its point when a point without
+// a colour comes in before it.
+TEST_F(SourcesTest, AFollowersColoursStayWithTheirPoints) {
+    source->AddXY(1, 5);
+    target->SetDataSource(source);
+    target->SetValueColor(0, clRed);
+    source->AddXY(0, 6);
+    ASSERT_EQ(Values(target->XValues), (std::vector<double>{0, 1}));
+    EXPECT_EQ(target->InternalColor(0), clDefault);
+    EXPECT_EQ(target->InternalColor(1), clRed);
+}
+
 TEST_F(SourcesTest, RefusedSourcesChangeNothing) {
     auto* loose = new TestLineSeries(panel.get());
     EXPECT_EQ(ErrorOf([&] { loose->SetDataSource(source); }),
@@ -157,10 +169,18 @@ TEST_F(SourcesTest, CircularDependencesAreRefused) {
     b->DataSources->InheritedAdd(a);
     TestLineSeries* lone = NewSeries("Lone");
     EXPECT_EQ(ErrorOf([&] { panel->CheckOtherSeries(lone, a); }), "no error");
+    // A circle closed through a further source is refused as well.
+    TestLineSeries* c = NewSeries("C");
+    TestLineSeries* d = NewSeries("D");
+    c->SetDataSource(lone);
+    c->DataSources->Add(d);
+    EXPECT_EQ(ErrorOf([&] { d->SetDataSource(c); }),
+              "Circular Series dependences are not allowed");
+    EXPECT_EQ(d->GetDataSource(), nullptr);
 }
 
 // The list of sources keeps the series' books: an added source is checked and linked, a
-// removed one unlinked and reported (the main one takes the others and its points along), and
+// removed one unlinked and reported (after the main one the next source is the main one), and
 // clearing it unlinks every source and clears the points unless they are manual.
 TEST_F(SourcesTest, TheListOfSourcesKeepsTheSeriesBooks) {
     TestLineSeries* other = NewSeries("Other");
@@ -182,13 +202,6 @@ TEST_F(SourcesTest, TheListOfSourcesKeepsTheSeriesBooks) {
     EXPECT_EQ(target->GetDataSource(), source);
     EXPECT_EQ(Values(target->YValues), (std::vector<double>{5}));
 
-    target->DataSources->Add(other);
-    target->DataSources->Remove(source);
-    EXPECT_EQ(target->DataSources->Count(), 0);
-    EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
-    EXPECT_LT(other->LinkedSeries->IndexOf(target), 0);
-    EXPECT_EQ(target->Count(), 0);
-
     for (bool manual : {false, true}) {
         target->DataSources->Add(source);
         target->ManualPoints = manual;
@@ -197,6 +210,47 @@ TEST_F(SourcesTest, TheListOfSourcesKeepsTheSeriesBooks) {
         EXPECT_EQ(target->Count(), manual ? 1 : 0) << manual;
         target->Clear();
     }
+}
+
+// Whichever way the main source leaves the list, the next source becomes the main one and the
+// series refills from it; the others stay. An exchange of the entries moves the main one too.
+TEST_F(SourcesTest, AfterTheMainSourceTheNextOneFeedsTheSeries) {
+    TestLineSeries* other = NewSeries("Other");
+    source->AddXY(0, 5);
+    other->AddXY(0, 7);
+    const struct {
+        const char* route;
+        std::function<void()> removeMain;
+    } cases[] = {{"Remove", [&] { target->DataSources->Remove(source); }},
+                 {"Delete", [&] { target->DataSources->Delete(0); }},
+                 {"RemoveDataSource", [&] { target->RemoveDataSource(source); }},
+                 {"Remove after an exchange", [&] {
+                      target->DataSources->Exchange(0, 1);
+                      target->DataSources->Remove(source);
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        target->SetDataSource(source);
+        target->DataSources->Add(other);
+        c.removeMain();
+        EXPECT_EQ(target->GetDataSource(), other);
+        EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
+        EXPECT_GE(other->LinkedSeries->IndexOf(target), 0);
+        EXPECT_EQ(Values(target->YValues), (std::vector<double>{7}));
+        target->SetDataSource(nullptr);
+    }
+}
+
+// A freed main source series clears its followers; one with a further source refills from it.
+TEST_F(SourcesTest, AFreedMainSourceHandsOverToTheNextOne) {
+    TestLineSeries* other = NewSeries("Other");
+    source->AddXY(0, 5);
+    other->AddXY(0, 7);
+    target->SetDataSource(source);
+    target->DataSources->Add(other);
+    source->Free();
+    EXPECT_EQ(target->GetDataSource(), other);
+    EXPECT_EQ(Values(target->YValues), (std::vector<double>{7}));
 }
 
 TEST_F(SourcesTest, AFreedSourceTakesItsPointsFromItsFollowers) {
@@ -421,16 +475,36 @@ TEST_F(SourcesTest, ASeriesSourceTakenOverLeavesTheFirstSeries) {
     }
 }
 
-// Freeing a series source closes it without clearing a series that keeps its points.
-TEST_F(SourcesTest, AFreedSeriesSourceLeavesManualPoints) {
+// A freed series source is reported to the chart while it is still the main source, and the
+// chart clears its series, manual points or not; every other source goes with it.
+TEST_F(SourcesTest, AFreedSeriesSourceClearsItsSeries) {
+    for (bool manual : {false, true}) {
+        SCOPED_TRACE(manual);
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        auto* loader = new TestSource(owner.get());
+        loader->SetSeries(target);
+        loader->Open();
+        target->DataSources->Add(source);
+        target->ManualPoints = manual;
+        loader->Free();
+        EXPECT_EQ(target->DataSources->Count(), 0);
+        EXPECT_LT(source->LinkedSeries->IndexOf(target), 0);
+        EXPECT_EQ(target->Count(), 0);
+        target->ManualPoints = false;
+    }
+}
+
+// A freed source that is not the main one only leaves the list.
+TEST_F(SourcesTest, AFreedFurtherSourceLeavesTheList) {
+    source->AddXY(0, 5);
+    target->SetDataSource(source);
     TOwnedPtr<TComponent> owner(new TComponent(nullptr));
     auto* loader = new TestSource(owner.get());
-    loader->SetSeries(target);
-    loader->Open();
-    target->ManualPoints = true;
+    target->DataSources->Add(loader);
     loader->Free();
-    EXPECT_EQ(target->GetDataSource(), nullptr);
-    EXPECT_EQ(target->Count(), 3);
+    EXPECT_EQ(target->DataSources->Count(), 1);
+    EXPECT_EQ(target->GetDataSource(), source);
+    EXPECT_EQ(Values(target->YValues), (std::vector<double>{5}));
 }
 
 TEST_F(SourcesTest, TitlesAndItemLists) {

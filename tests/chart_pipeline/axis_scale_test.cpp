@@ -2,6 +2,8 @@
 // pixel-to-value conversions (linear, clamped, inverted, logarithmic), margins and scrolling.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Plotconst.h"
 #include "chart_test_support.h"
 
@@ -53,6 +55,27 @@ TEST_F(AxisScaleTest, PanelHasSixStandardAxesThenCustomOnes) {
     EXPECT_TRUE(panel->DepthAxis->IsDepthAxis);
     panel->CustomAxes->Delete(0);
     EXPECT_EQ(panel->Axes->Count(), 6);
+}
+
+// An axis copied onto itself, whichever way, keeps its custom labels.
+TEST_F(AxisScaleTest, AnAxisAssignedToItselfKeepsItsCustomLabels) {
+    auto* custom = new TChartAxis(panel.get());
+    const struct {
+        const char* route;
+        TChartAxis* axis;
+        std::function<void()> copy;
+    } cases[] = {{"Assign", bottom, [&] { bottom->Assign(bottom); }},
+                 {"Put", custom, [&] { panel->CustomAxes->Put(0, panel->CustomAxes->Get(0)); }},
+                 {"panel Assign", left, [&] { panel->Assign(panel.get()); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        c.axis->LabelItems->Add(1, "one");
+        c.axis->LabelItems->Add(2, "two");
+        c.copy();
+        ASSERT_EQ(c.axis->LabelItems->Count(), 2);
+        EXPECT_EQ(c.axis->LabelItems->Get(1)->Text(), "two");
+        EXPECT_EQ(c.axis->LabelItems->Get(1)->Value(), 2);
+    }
 }
 
 TEST_F(AxisScaleTest, SetMinMaxStoresAManualRange) {

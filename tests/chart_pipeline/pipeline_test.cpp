@@ -260,6 +260,25 @@ TEST_F(PipelineTest, PagesAndTheScaleOfAShortLastPage) {
     EXPECT_EQ(panel->NumPages(), 2);
 }
 
+// Page changes reach the listeners as new events of the page-change class, sent by the panel.
+TEST_F(PipelineTest, PageChangesAreBroadcastByClass) {
+    struct PageListener : IPlotEventListener {
+        void HandlePlotEvent(TPlotEvent* event) override {
+            if (event->ClassType() == TChartChangePage::StaticClass())
+                senders.push_back(event->Sender);
+        }
+        std::vector<TCustomPlotPanel*> senders;
+    } listener;
+    panel->Listeners().Add(&listener);
+    panel->BroadcastPlotEventClass(TChartChangePage::StaticClass());
+    for (int i = 0; i < 250; ++i) a->AddXY(i, 1);
+    panel->SetMaxPointsPerPage(100);
+    panel->SetPage(2);
+    panel->SetPage(2);
+    panel->Listeners().Remove(&listener);
+    EXPECT_EQ(listener.senders, std::vector<TCustomPlotPanel*>(3, panel.get()));
+}
+
 TEST_F(PipelineTest, DepthPercentIsChecked) {
     try {
         panel->Set3DPercent(0);

@@ -99,6 +99,30 @@ TEST_F(PointerTest, GradientIsClippedToTheShape) {
     EXPECT_EQ(Draw(psCross).size(), 2u);
 }
 
+// A rectangle's gradient in a non-orthogonal view fills the quadrilateral of its corners, inset
+// by the pen on every side, also when the chart itself is flat; an orthogonal view clips the
+// fill to the rectangle inside the left and top pen, which reaches the right pen.
+TEST_F(PointerTest, ARectangleGradientInANonOrthogonalViewStaysInsideThePen) {
+    pointer->SetColor(clDefault);
+    pointer->KeepGradientColors = true;
+    pointer->Gradient()->SetVisible(true);
+    pointer->Gradient()->SetStartColor(clRed);
+    pointer->Gradient()->SetEndColor(clLime);
+    pointer->Gradient()->SetDirection(gdLeftRight);
+    for (bool orthogonal : {true, false}) {
+        SCOPED_TRACE(orthogonal);
+        panel->View3DOptions()->SetOrthogonal(orthogonal);
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(Rect(0, 0, 200, 100));
+        const CallLog calls = Draw(psRectangle);
+        EXPECT_EQ(FirstCall(calls, "ClipRectangle") >= 0, orthogonal);
+        EXPECT_EQ(PixelOf(bitmap.get(), 104, 50), clBlack) << "right pen";
+        EXPECT_NE(PixelOf(bitmap.get(), 98, 50), clBlue) << "gradient";
+        // The column next to the right pen: the gradient's end, or the symbol's own fill.
+        EXPECT_EQ(PixelOf(bitmap.get(), 103, 50) == clBlue, !orthogonal);
+    }
+}
+
 TEST_F(PointerTest, SizesMustBePositive) {
     try {
         pointer->SetHorizSize(0);

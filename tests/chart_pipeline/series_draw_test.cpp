@@ -121,6 +121,50 @@ TEST_F(SeriesDrawTest, MarkBoxSitsAboveItsPoint) {
     EXPECT_EQ(series->texts, (std::vector<std::string>{"0", "100"}));
 }
 
+// The rectangle that holds every pixel other than white.
+TRect InkBounds(TBitmap* bitmap) {
+    TRect ink(bitmap->Width(), bitmap->Height(), -1, -1);
+    for (int y = 0; y < bitmap->Height(); ++y)
+        for (int x = 0; x < bitmap->Width(); ++x)
+            if (PixelOf(bitmap, x, y) != clWhite) {
+                ink.Left = std::min(ink.Left, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Right = std::max(ink.Right, x + 1);
+                ink.Bottom = std::max(ink.Bottom, y + 1);
+            }
+    return ink;
+}
+
+// An HTML mark whose size tag stays open is drawn at the size it was measured at: measuring
+// leaves the canvas font as the tags left it, and the drawing starts from the marks' font again.
+TEST_F(SeriesDrawTest, AnHtmlMarkWithAnOpenSizeTagIsDrawnAtTheSizeMeasured) {
+    series->AddXY(0, 0);
+    Place();
+    TSeriesMarks* marks = series->Marks();
+    marks->SetVisible(true);
+    marks->SetTextFormat(ttfHtml);
+    marks->Font()->SetSize(20);
+    marks->Pen()->SetVisible(false);
+    marks->SetTransparent(true);
+    marks->SetShadowSize(0);
+    series->OnGetMarkText = [](TChartSeries*, int, AnsiString& text) { text = "<BIG>x"; };
+    series->FirstValueIndex = 0;
+    series->LastValueIndex = 0;
+    series->DrawMarks();
+    const TRect mark = InkBounds(bitmap.get());
+    ASSERT_LT(mark.Left, mark.Right);
+
+    std::unique_ptr<TBitmap> expected = FilledBitmap(400, 300, clWhite);
+    canvas->InitWindow(expected->Canvas(), nullptr, clWhite, false, Rect(0, 0, 400, 300));
+    canvas->AssignFont(marks->Font());
+    canvas->SetBackMode(cbmTransparent);
+    canvas->TextOut(100, 100, "<BIG>x", true);
+    const TRect text = InkBounds(expected.get());
+    ASSERT_LT(text.Left, text.Right);
+    EXPECT_EQ(mark.Right - mark.Left, text.Right - text.Left);
+    EXPECT_EQ(mark.Bottom - mark.Top, text.Bottom - text.Top);
+}
+
 TEST_F(SeriesDrawTest, MarkTextsInEveryStyle) {
     series->AddXY(0, 1, "a");
     series->AddXY(1, 1);

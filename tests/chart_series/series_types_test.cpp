@@ -424,6 +424,16 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
         TColorPalettes::ApplyPalette(drawn.chart, index);
         EXPECT_TRUE(drawn.chart->SeriesPalette.empty()) << index;
     }
+    // A high index below -1 is refused with the list error, and the palette stays.
+    const TColor two[] = {clRed, clLime};
+    TColorPalettes::ApplyPalette(drawn.chart, two, 1);
+    try {
+        TColorPalettes::ApplyPalette(drawn.chart, two, -2);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List count out of bounds (-1)");
+    }
+    EXPECT_EQ(drawn.chart->SeriesPalette, (std::vector<TColor>{clRed, clLime}));
     TChartTheme theme(drawn.chart);
     EXPECT_STREQ(theme.Description().c_str(), "Default");
 }
@@ -511,7 +521,7 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     EXPECT_EQ(sums->YValues->GetValue(0), 3);
     EXPECT_EQ(sums->YValues->GetValue(1), 7);
 
-    // The clone computes as the original does, with its own function of the same settings.
+    // The clone is made with a new function of the same class, which keeps its own settings.
     TPlotFunction* original = sums->SeriesFunction;
     original->SetPeriod(4);
     TChartSeries* clone = CloneChartSeries(sums);
@@ -519,9 +529,9 @@ TEST(SeriesOperations, SeriesWithAFunctionComputeTheirPointsAndCloneTheFunction)
     ASSERT_TRUE(dynamic_cast<PairSum*>(clone->SeriesFunction));
     EXPECT_NE(clone->SeriesFunction, original);
     EXPECT_STREQ(clone->SeriesFunction->Name().c_str(), "PlotFunction2");
-    EXPECT_EQ(clone->SeriesFunction->Period(), 4);
-    ASSERT_EQ(clone->Count(), 1);
-    EXPECT_EQ(clone->YValues->GetValue(0), 10);
+    EXPECT_EQ(clone->SeriesFunction->Period(), 2);
+    ASSERT_EQ(clone->Count(), 2);
+    EXPECT_EQ(clone->YValues->GetValue(1), 7);
 }
 
 TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {

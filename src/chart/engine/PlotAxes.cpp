@@ -99,6 +99,8 @@ void TAxisItems::Clear() {
 }
 
 void TAxisItems::CopyFrom(TAxisItems* source) {
+    // Cleared first, the items would copy nothing from themselves.
+    if (source == this) return;
     LabelFormat->Assign(source->LabelFormat);
     Clear();
     for (int i = 0; i < source->Count(); ++i) Add(source->Get(i)->Value(), source->Get(i)->Text());

@@ -129,7 +129,8 @@ class TChartAxis : public TCollectionItem {
     // Widens the scale so that the rectangle's pixel margins stay free.
     void AdjustMaxMinRect(const TRect& margins);
     void Scroll(double offset, bool checkLimits);
-    // A refused change leaves the axis as it was.
+    // Turning it on measures the range first; a refused change keeps that measured range and
+    // leaves the scale linear.
     void SetLogarithmic(bool value);
     void SetLogarithmicBase(double value);
     void SetDesiredIncrement(double value);

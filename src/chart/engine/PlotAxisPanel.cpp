@@ -660,6 +660,11 @@ void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries* series, TChartSeriesEv
     BroadcastPlotEvent(&notice);
 }
 
+void TCustomAxisPanel::BroadcastPlotEventClass(const TMetaClass* eventClass) {
+    TOwnedPtr<TPlotEvent> event(CheckedCast<TPlotEvent>(eventClass->Create()));
+    BroadcastPlotEvent(event.get());
+}
+
 void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent event) {
     for (int i = 0; i < Tools->Count(); ++i)
         if (Tools->Get(i)->Active()) Tools->Get(i)->ChartEvent(event);
@@ -704,8 +709,7 @@ void TCustomAxisPanel::SetPage(int value) {
     if (value <= 0) value = 1;
     if (value == page_) return;
     SetIntegerProperty(page_, value);
-    TChartChangePage notice;
-    BroadcastPlotEvent(&notice);
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
     if (OnPageChange) OnPageChange(this);
 }
 
@@ -713,8 +717,7 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int value) {
     if (value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(maxPointsPerPage_, value);
     if (!InState(csLoading) && NumPages() < page_) SetPage(NumPages());
-    TChartChangePage notice;
-    BroadcastPlotEvent(&notice);
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
 }
 
 void TCustomAxisPanel::PrintPages(int fromPage, int toPage) {

@@ -17,7 +17,7 @@ using TAxisOnGetNextLabel =
 
 // Told to the listeners when the page or the points per page change.
 class TChartChangePage : public TPlotEvent {
-    CL_CLASS(TChartChangePage, TPlotEvent)
+    CL_CREATABLE_CLASS(TChartChangePage, TPlotEvent)
 };
 
 // Told to the listeners when a series joins, leaves or changes.
@@ -106,6 +106,8 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
 
     // ---- Events ----
     void BroadcastSeriesEvent(TChartSeries* series, TChartSeriesEvent event);
+    // Tells the listeners a new event of the class (a TPlotEvent class that can be created).
+    void BroadcastPlotEventClass(const TMetaClass* eventClass);
     void BroadcastToolEvent(TChartToolEvent event);
     bool CheckMouseSeries(int x, int y);
 

@@ -112,6 +112,8 @@ void TPlotCanvas3D::RotateLabel(int x, int y, const AnsiString& text, double ang
     font.lfEscapement = font.lfOrientation = PlotRound(angle * 10);
     font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     font.lfQuality = static_cast<BYTE>(PlotFontAntiAlias);
+    // A canvas that has not started a drawing yet (zoom 0) keeps the font's own size, here and
+    // in TextOut3D, rather than shrinking every text to one point.
     if (ZoomTextOn && ZoomScale != 1 && ZoomScale != 0)
         font.lfHeight =
             -MulDiv(Max(PlotRound(Font()->Size() * ZoomScale), 1), Font()->PixelsPerInch(), 72);

@@ -17,5 +17,6 @@ extern std::function<int(const AnsiString& source, TMemoryStream* stream)> Graph
 
 // Draws the text with its top-left at (x, y); the canvas font is left as the tags leave it.
 void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text);
-// The width (farthest x reached) and height (the text lines' heights added) of the text.
+// The width (farthest x reached) and height (the lowest bottom drawn, over every line: a box of
+// the tallest line alone would cut off the lines below it) of the text.
 TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text);

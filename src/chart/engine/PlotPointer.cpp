@@ -235,7 +235,7 @@ void TSeriesPointer::DrawGradient(TCanvas3D* canvas, bool is3D, int x, int y, in
     const int penWidth = Pen()->Width();
     TRect g(left + penWidth, top + penWidth, right, bottom);
     const bool orthogonal = !Parent() || Parent()->View3DOptions()->Orthogonal();
-    if (style == psRectangle && is3D && !orthogonal) {
+    if (style == psRectangle && !orthogonal) {
         g.Right -= penWidth;
         g.Bottom -= penWidth;
         TFourPoints points = canvas->FourPointsFromRect(g, z);

@@ -257,13 +257,14 @@ TChartSeries::~TChartSeries() {
 void TChartSeries::BeforeDestruction() {
     if (TPlotFunction* function = std::exchange(SeriesFunction, nullptr)) TObject::Free(function);
     RemoveAllLinkedSeries();
-    // Each follower forgets this source, and the points it took from it.
+    // The followers hear the clear while they still follow this series (leaving their lists
+    // unlinks them); then each forgets it and refills from its next source, if any.
+    Clear();
     while (LinkedSeries->Count() > 0) {
         TChartSeries* follower = LinkedSeries->Get(0);
         follower->DataSources->Remove(this);
         LinkedSeries->Remove(follower);
     }
-    Clear();
     LinkedSeries->Clear();
     TCustomChartSeries::BeforeDestruction();
 }
@@ -273,8 +274,12 @@ void TChartSeries::Notification(TComponent* component, TOperation operation) {
     if (operation != opRemove) return;
     if (component == SeriesFunction)
         SeriesFunction = nullptr;
-    else if (DataSources->IndexOf(component) >= 0)
-        RemoveDataSource(component);
+    else if (DataSources->IndexOf(component) >= 0) {
+        if (component == GetDataSource()) InternalRemoveDataSource(component);
+        // Whatever is still listed of a freed source leaves the list, so that nothing reads it
+        // afterwards: a further source, or any while this series is being destroyed too.
+        if (DataSources->IndexOf(component) >= 0) RemoveDataSource(component);
+    }
 }
 
 void TChartSeries::SetParentChart(TCustomAxisPanel* chart) {
@@ -485,6 +490,8 @@ void TChartSeries::AddValues(TChartSeries* source) {
 void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
     const int index = AddChartValue(source, valueIndex);
     const TColor color = source->InternalColor(valueIndex);
+    // A colour list of this series always gets the entry (the automatic colour when the source
+    // has none there), so that the colours after the new point stay with their points.
     if (pointColors_)
         pointColors_->insert(
             pointColors_->begin() + Min(index, static_cast<int>(pointColors_->size())), color);

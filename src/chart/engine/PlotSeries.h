@@ -18,6 +18,7 @@ class TCustomAxisPanel;
 class TSeriesMarks;
 class TSeriesMarkPosition;
 class TPlotFunction;
+class TPlotCustomShape;
 
 enum TValueEvent { veClear, veAdd, veDelete, veRefresh, veModify };
 enum TSeriesRecalcOption { rOnDelete, rOnModify, rOnInsert, rOnClear };
@@ -195,8 +196,8 @@ class TCustomSeriesList : public TList {
 
 // The components a series takes its points from, entry 0 the main one, with the series'
 // bookkeeping: an added source is checked and linked as the main one is, a removed one is
-// unlinked and reported to the series, and clearing unlinks them all and clears the series'
-// points unless they are manual.
+// unlinked and reported to the series (the next entry then is the main one), and clearing
+// unlinks them all and clears the series' points unless they are manual.
 class TDataSourcesList : public TList {
     CL_CLASS(TDataSourcesList, TList)
 
@@ -219,8 +220,6 @@ protected:
 private:
     // Set while the plain list operations run: their changes are not reported to the series.
     bool quiet_ = false;
-    // Entry 0 as it was before the latest change.
-    void* main_ = nullptr;
 };
 
 // Sample values may be added at run time (not only while designing).
@@ -501,9 +500,9 @@ class TChartSeries : public TCustomChartSeries {
     // component already is a data source.
     int InternalSetDataSource(TComponent* component, bool replace);
     int InternalAddDataSource(TComponent* component);
-    // After the component left the sources: the chart hears of it, and when it was the main
-    // source the others go too.
-    void InternalRemoveDataSource(TComponent* component, bool wasMain = false);
+    // The chart hears that the component goes; when it still is the main source, every source
+    // goes with it.
+    void InternalRemoveDataSource(TComponent* component);
     // Takes the component out of DataSources, which reports it.
     void RemoveDataSource(TComponent* component);
     void SetColorSource(const AnsiString& name);
@@ -513,9 +512,6 @@ class TChartSeries : public TCustomChartSeries {
     virtual bool IsValidSeriesSource(TChartSeries* series);
     // Frees the current function; the new one computes the points.
     void SetFunction(TPlotFunction* function);
-    // Gives this series a function of the source function's class with its settings; the
-    // source function stays with its series.
-    void AssignFunction(TPlotFunction* source);
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
     TPlotFunction* SeriesFunction = nullptr;
@@ -607,6 +603,8 @@ protected:
 private:
     void GrowColors();
     void DeleteColors(int start, int quantity);
+    // The item's font on the chart canvas, zoomed with a 3-D view that zooms texts.
+    void SelectMarkFont(TPlotCustomShape* item);
 
     TColor seriesColor_ = clDefault;
     bool colorEachPoint_ = false;

@@ -41,6 +41,16 @@ void TChartSeries::DoAfterDrawValues() {
 // ---------------------------------------------------------------------------------------------
 // Marks
 
+void TChartSeries::SelectMarkFont(TPlotCustomShape* item) {
+    TCustomAxisPanel* chart = ParentChart();
+    TPlotCanvas3D* canvas = chart->InternalCanvas;
+    canvas->AssignFont(item->Font());
+    TView3DOptions* view = chart->View3DOptions();
+    if (chart->View3D() && !canvas->GetSupports3DText() && view->ZoomText() &&
+        view->Zoom() != 100)
+        canvas->Font()->SetSize(Max(1, PlotRound(canvas->Font()->Size() * view->Zoom() * 0.01)));
+}
+
 void TChartSeries::DrawMarks() {
     TCustomAxisPanel* chart = ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
@@ -51,17 +61,15 @@ void TChartSeries::DrawMarks() {
         if (text.IsEmpty()) continue;
         TPlotCustomShape* item = marks_->MarkItem(i);
         if (!item->Visible()) continue;
-        canvas->AssignFont(item->Font());
-        TView3DOptions* view = chart->View3DOptions();
-        if (chart->View3D() && !canvas->GetSupports3DText() && view->ZoomText() &&
-            view->Zoom() != 100)
-            canvas->Font()->SetSize(
-                Max(1, PlotRound(canvas->Font()->Size() * view->Zoom() * 0.01)));
+        SelectMarkFont(item);
         int width, height;
         if (marks_->TextFormat() == ttfHtml && TPlotCanvas::HtmlTextExtent) {
             const TSize size = TPlotCanvas::HtmlTextExtent(canvas, text);
             width = size.cx;
             height = size.cy;
+            // Measuring leaves the font as the text's tags left it (an unclosed <BIG>, say);
+            // the mark is drawn from the item's font again, as it was measured.
+            SelectMarkFont(item);
         } else {
             int lines = 0;
             width = chart->MultiLineTextWidth(text, lines);

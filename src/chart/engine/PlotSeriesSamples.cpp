@@ -166,9 +166,7 @@ void TChartSeries::Assign(TPersistent* source) {
     TCustomChartSeries::Assign(source);
     if (!other) return;
     AssignFormat(other);
-    // A copy of the source's function, not the function itself: taken away, it would leave the
-    // source without the calculation its points come from.
-    if (other->SeriesFunction && !SeriesFunction) AssignFunction(other->SeriesFunction);
+    if (other->SeriesFunction && !SeriesFunction) other->SeriesFunction->SetParentSeries(this);
     ManualPoints = other->ManualPoints;
     if (!other->GetDataSource() || other->ManualPoints) {
         // The points are rebuilt from the source with their colours and labels.
@@ -189,8 +187,10 @@ void TChartSeries::ReplaceList(TChartValueList* oldList, TChartValueList* newLis
     const int index = ValueLists->IndexOf(oldList);
     if (index < 0) return;
     newList->SetName(oldList->Name());
-    if (oldList == XValues) XValues = NotMandatoryList = newList;
-    if (oldList == YValues) YValues = MandatoryList = newList;
+    // The mandatory and the other column take the new list where they held the old one: on a
+    // horizontal series X is the mandatory column, and Y stays the other one.
+    if (oldList == XValues) XValues = newList;
+    if (oldList == YValues) YValues = newList;
     if (MandatoryList == oldList) MandatoryList = newList;
     if (NotMandatoryList == oldList) NotMandatoryList = newList;
     ValueLists->SetItem(index, newList);

@@ -13,6 +13,8 @@
 namespace {
 
 const int kMarkPositionSize = 34;
+// A longer label keeps its first 255 characters: its length taken modulo 256 would keep only
+// what is left over (44 of 300).
 const int kMaxLabelLength = 255;
 
 [[noreturn]] void BadData(const char* what) {
@@ -159,6 +161,8 @@ void TChartSeries::DefineProperties(TFiler* filer) {
         AlwaysStoreData || (ManualPoints && !DoNotStoreData));
 }
 
+// The three tests look at every point, not only the first ones: a value, colour or label
+// further on would otherwise not be stored and come back wrong from the form.
 bool TChartSeries::HasNoMandatoryValues() {
     if (!UsesNotMandatory || Count() == 0) return false;
     for (int i = 0; i < Count(); ++i)

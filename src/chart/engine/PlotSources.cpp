@@ -101,12 +101,12 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     return index;
 }
 
-void TChartSeries::InternalRemoveDataSource(TComponent* component, bool wasMain) {
+void TChartSeries::InternalRemoveDataSource(TComponent* component) {
     if (InState(csDestroying)) return;
     // No component stands for the main one.
     if (!component) component = GetDataSource();
     if (ParentChart() && GetDataSource()) ParentChart()->RemovedDataSource(this, component);
-    if (component && (wasMain || component == GetDataSource())) DataSources->Clear();
+    if (component && component == GetDataSource()) DataSources->Clear();
     CheckDataSource();
 }
 
@@ -137,12 +137,12 @@ void TDataSourcesList::InheritedSetItem(int index, TComponent* component) {
 
 void TDataSourcesList::Notify(void* item, TListNotification action) {
     TList::Notify(item, action);
-    const bool wasMain = item == main_;
-    main_ = Count() > 0 ? Items(0) : nullptr;
     if (action != lnDeleted || quiet_) return;
     auto* component = static_cast<TComponent*>(item);
+    // A source series that is no longer listed stops feeding this series: it would otherwise
+    // go on adding its points here, and reach this series after it was freed.
     if (auto* source = dynamic_cast<TChartSeries*>(component)) source->RemoveLinkedSeries(Series);
-    Series->InternalRemoveDataSource(component, wasMain);
+    Series->InternalRemoveDataSource(component);
 }
 
 void TChartSeries::SetColorSource(const AnsiString& name) {
@@ -174,13 +174,6 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
         function->FreeNotification(this);
     }
     CheckDataSource();
-}
-
-void TChartSeries::AssignFunction(TPlotFunction* source) {
-    auto* function = CheckedCast<TPlotFunction>(CreateComponent(source->ClassType(), Owner()));
-    if (Owner()) function->SetName(PlotGetUniqueName(Owner(), "PlotFunction"));
-    function->Assign(source);
-    SetFunction(function);
 }
 
 void TChartSeries::GetChildren(const TGetChildProc& proc, TComponent* root) {
@@ -226,6 +219,9 @@ bool TCustomAxisPanel::IsValidDataSource(TChartSeries* series, TComponent* compo
     return source && source->Available(this);
 }
 
+// Every source of every series on the way is compared, not only the main ones: a circle closed
+// through a further source would feed the series' changes round for ever. Each series is walked
+// once, so a circle made by hand elsewhere ends the walk too.
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* series, TChartSeries* other) {
     std::set<TChartSeries*> visited;
     std::vector<TChartSeries*> pending{other};
@@ -430,8 +426,8 @@ void TPlotMovingFunction::DoCalculation(TChartSeries* source, TChartValueList* c
 // ---------------------------------------------------------------------------------------------
 // TPlotSeriesSource
 
-// Closed as one being destroyed: the series keeps its points unless its source list says
-// otherwise.
+// Closed as one being destroyed, which leaves the series' points alone here: the series then
+// hears that its source is freed, and the chart clears it.
 void TPlotSeriesSource::BeforeDestruction() {
     Destroying();
     Close();
@@ -443,6 +439,8 @@ void TPlotSeriesSource::SetSeries(TChartSeries* series) {
     Close();
     if (series_) {
         series_->RemoveFreeNotification(this);
+        // Given another series, the source leaves the old one's list too: that series would no
+        // longer hear that it is freed and would go on reading it.
         series_->RemoveDataSource(this);
     }
     series_ = series;

@@ -179,8 +179,9 @@ TChartSeries* CloneChartSeries(TChartSeries* series, TCustomAxisPanel* chart) {
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* series, TComponent* owner, TCustomAxisPanel* chart) {
-    // Made without a function, the clone takes a copy of the original's with its settings.
-    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType());
+    const TMetaClass* functionClass =
+        series->SeriesFunction ? series->SeriesFunction->ClassType() : nullptr;
+    TChartSeries* clone = CreateNewSeries(owner, chart, series->ClassType(), functionClass);
     clone->Assign(series);
     return clone;
 }
