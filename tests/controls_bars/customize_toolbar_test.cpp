@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "../controls_buttons/form_fixture.h"
+#include "UiButton.h"
 #include "UiCheckList.h"
+#include "UiComboBox.h"
 #include "UiFrmCustomizeToolbar.h"
+#include "UiLabel.h"
 #include "UiSpacer.h"
 #include "UiToolButton.h"
 #include "UiToolbar.h"
@@ -73,7 +76,7 @@ protected:
         return names;
     }
     TControl* Listed(int index) { return toolbar->ToolbarControls()->Get(index)->Control; }
-    void ClickButton(TButton* button) {
+    void ClickButton(TWinControl* button) {
         PostClick(button->WindowHandle());
         Application->ProcessMessages();
     }
@@ -127,6 +130,13 @@ TEST_F(CustomizeTest, FormLayoutAndLines) {
     EXPECT_EQ(dialog->ClientWidth(), 337);
     EXPECT_EQ(dialog->ClientHeight(), 280);
     EXPECT_EQ(dialog->Font()->Name(), "Verdana");
+    // The form is built from the control library's own label, button and combo box.
+    auto placed = [this](const char* name) { return dialog->FindComponent(name); };
+    for (const char* label : {"LblHint", "LblTextOptions"})
+        EXPECT_NE(dynamic_cast<TUiLabel*>(placed(label)), nullptr) << label;
+    for (const char* button : {"BtnClose", "BtnMoveUp", "BtnMoveDown"})
+        EXPECT_NE(dynamic_cast<TUiButton*>(placed(button)), nullptr) << button;
+    EXPECT_NE(dynamic_cast<TUiComboBox*>(placed("CbxTextOptions")), nullptr);
     EXPECT_EQ(dialog->LstControls->ItemHeight(), 20);
     EXPECT_EQ(dialog->Caption(), "Leiste");
     EXPECT_EQ(dialog->LblHint->Caption(), "Abwählen");

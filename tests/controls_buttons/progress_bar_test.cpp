@@ -1,5 +1,7 @@
 // Progress bar: percent from parts, the reset by a new total, orientation from the bounds, the
 // bar style's side effects and the drawn bar.
+#include <utility>
+
 #include "UiProgressBar.h"
 #include "form_fixture.h"
 
@@ -26,7 +28,12 @@ TEST_F(ProgressBarTest, PercentFollowsThePartsDone) {
     bar->IncParts(3);
     bar->IncPartsByOne();
     EXPECT_EQ(bar->Percent(), 50);
-    EXPECT_EQ(changes, (std::vector<int>{33, 67, 100, 0, 38, 50}));
+    // Halves go to the even neighbour: 12.5 gives 12 and 62.5 gives 62, not 13 and 63.
+    for (const auto& c : {std::pair<unsigned, int>{1, 12}, {5, 62}}) {
+        bar->SetPartsComplete(c.first);
+        EXPECT_EQ(bar->Percent(), c.second) << c.first << " of 8";
+    }
+    EXPECT_EQ(changes, (std::vector<int>{33, 67, 100, 0, 38, 50, 12, 62}));
     bar->SetPercent(150);
     EXPECT_EQ(bar->Percent(), 150) << "the percent is not limited";
 }
@@ -46,19 +53,33 @@ TEST_F(ProgressBarTest, ShapeAndStyleSettings) {
     EXPECT_EQ(bar->Font()->Color(), clRed);
 }
 
-// A segment count outside 1..100 is brought to the nearer bound: no LED bar without segments.
+// A segment count outside 1..100 is brought to the nearer bound: no LED bar without segments,
+// and the bar looks as one set to that bound.
 TEST_F(ProgressBarTest, SegmentCountStaysInItsRange) {
-    auto* bar = Add<TUiProgressBar>(10, 10, 200, 24);
-    bar->SetThemeAware(false);
-    bar->SetBarStyle(bsLED);
-    bar->SetPercent(50);
+    auto ledBar = [this](int top) {
+        auto* bar = Add<TUiProgressBar>(10, top, 200, 24);
+        bar->SetThemeAware(false);
+        bar->SetBarStyle(bsLED);
+        bar->SetBarColor(clBlue);
+        bar->SetBackColor(clYellow);
+        bar->SetPercent(50);
+        return bar;
+    };
+    TUiProgressBar* bar = ledBar(10);
+    TUiProgressBar* reference = ledBar(50);
     const struct {
         int count, stored;
-    } cases[] = {{0, 1}, {-5, 1}, {101, 100}, {100, 100}, {1, 1}};
+    } cases[] = {{0, 1}, {-5, 1}, {101, 100}, {100, 100}, {1, 1}, {2, 2}};
     for (const auto& c : cases) {
         bar->SetNumSegments(c.count);
         EXPECT_EQ(bar->NumSegments(), c.stored) << c.count;
+        reference->SetNumSegments(c.stored);
         Snapshot shot(form);
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 200; ++x)
+                differing += shot.At(10 + x, 10 + y) != shot.At(10 + x, 50 + y);
+        EXPECT_EQ(differing, 0) << c.count;
     }
 }
 

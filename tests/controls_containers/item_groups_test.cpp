@@ -131,8 +131,9 @@ TEST_F(ItemGroupsTest, RightToLeftPlacesTheColumnsFromTheRight) {
     }
 }
 
-// A strip's glyph width (the strip over the item's cells) widens the fitted columns; an empty
-// strip brings the standard glyph back. Items draw from a copy of the strip.
+// A strip's glyph width (the strip over six cells, for either group) widens the fitted
+// columns; an empty strip brings the standard glyph back. Items draw from a copy of the strip,
+// each with its own cells: six for a radio button, nine for a check box.
 TEST_F(ItemGroupsTest, CustomGlyphStripWidensFittedColumns) {
     const int cells[] = {6, 9};
     for (int k = 0; k < 2; ++k) {
@@ -146,7 +147,7 @@ TEST_F(ItemGroupsTest, CustomGlyphStripWidensFittedColumns) {
         group->SetCustomGlyphs(&strip);
         Application->ProcessMessages();
         EXPECT_TRUE(group->UseCustomGlyphs());
-        EXPECT_EQ(second->Left(), plainLeft + 20 - 13);
+        EXPECT_EQ(second->Left(), plainLeft + 20 * cells[k] / 6 - 13);
         EXPECT_TRUE(second->UseCustomGlyphs());
         EXPECT_EQ(second->CustomGlyphs()->Width(), 20 * cells[k]);
         EXPECT_EQ(second->GlyphWidth(), 20);
@@ -155,6 +156,23 @@ TEST_F(ItemGroupsTest, CustomGlyphStripWidensFittedColumns) {
         EXPECT_FALSE(group->UseCustomGlyphs());
         EXPECT_EQ(second->Left(), plainLeft);
         EXPECT_EQ(second->GlyphWidth(), 13);
+        group->Free();
+    }
+}
+
+// Setting the glyph use or transparency to what it is lays nothing out again: an item's own
+// setting stays until the group's next change.
+TEST_F(ItemGroupsTest, UnchangedGlyphUseAndTransparencyLeaveTheItems) {
+    for (const GroupKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        TUiCustomItemGroup* group = AddGroup(kind, 2);
+        auto* item = static_cast<TUiCustomGlyphButton*>(group->Controls(0));
+        item->SetFrameColor(clRed);
+        group->SetUseCustomGlyphs(false);
+        group->SetTransparent(false);
+        EXPECT_EQ(item->FrameColor(), clRed);
+        group->SetTransparent(true);
+        EXPECT_EQ(item->FrameColor(), clBtnShadow) << "a change lays the items out";
         group->Free();
     }
 }

@@ -81,9 +81,10 @@ TEST_F(PollingTest, PanesFreedInsideARefreshLeaveTheListWhole) {
     // The last panes free themselves inside one tick: the list goes with them.
     panes[1]->OnTimerExpired = [&](TObject* sender) { static_cast<TUiClockStatus*>(sender)->Free(); };
     bool gone = false;
+    // The flag is set first: the handler's captures go with the pane it frees.
     panes[3]->OnTimerExpired = [&](TObject* sender) {
-        static_cast<TUiClockStatus*>(sender)->Free();
         gone = true;
+        static_cast<TUiClockStatus*>(sender)->Free();
     };
     ASSERT_TRUE(PumpUntil([&] { return gone; }, 3000));
     EXPECT_EQ(PollingList(), nullptr);
@@ -111,8 +112,8 @@ TEST_F(PollingTest, AListGoneWithItsLastPaneInsideATickIsFreedAfterTheTick) {
     ASSERT_GT(ThreadWindowCount(), windowsBefore) << "the shared timer has its window";
     bool gone = false;
     pane->OnTimerExpired = [&](TObject* sender) {
-        static_cast<TUiClockStatus*>(sender)->Free();
         gone = true;
+        static_cast<TUiClockStatus*>(sender)->Free();
     };
     ASSERT_TRUE(PumpUntil([&] { return gone; }, 3000));
     EXPECT_TRUE(PumpUntil([&] { return ThreadWindowCount() == windowsBefore; }, 1000))

@@ -140,7 +140,10 @@ TEST_F(SplitterTest, WithAPaneHiddenThePositionIsNotClamped) {
     s->SetMarginMax(10);
     s->LowerRight()->Hide();
     EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(0, 0, 300, 120));
-    EXPECT_EQ(s->BarRect().Width(), 0);
+    EXPECT_EQ(s->BarRect(), TRect(0, 0, 0, 120)) << "no thickness, at the client area's start";
+    s->SetOrientation(orVertical);
+    EXPECT_EQ(s->BarRect(), TRect(0, 0, 300, 0));
+    s->SetOrientation(orHorizontal);
     for (int position : {5, -50, INT_MAX}) {
         s->SetPosition(position);
         EXPECT_EQ(s->Position(), position);
@@ -151,6 +154,7 @@ TEST_F(SplitterTest, WithAPaneHiddenThePositionIsNotClamped) {
     EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(154, 0, 300, 120));
     s->UpperLeft()->Hide();
     EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(0, 0, 300, 120));
+    EXPECT_EQ(s->BarRect(), TRect(0, 0, 0, 120));
     s->SetPosition(-7);
     EXPECT_EQ(s->Position(), -7);
 }
@@ -327,6 +331,53 @@ TEST_F(SplitterTest, ASqueezedPaneRegainsItsSizeWhenTheSplitterGrows) {
         s->SetWidth(300);
         EXPECT_EQ(s->Position(), 200);
         s->Free();
+    }
+}
+
+// An orientation change with a kept percentage turns the panes even where the position stays:
+// a square splitter, and one whose pane the hot spot collapsed to nothing.
+TEST_F(SplitterTest, TurningTheOrientationTurnsThePanesWhenThePositionStays) {
+    for (bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "collapsed" : "square");
+        auto* s = Add<TUiSplitter>(10, 10, 120, 120);
+        s->SetPercent(50);
+        if (collapsed) s->CloseHotSpot(true);
+        const int position = s->Position();
+        s->SetOrientation(orVertical);
+        EXPECT_EQ(s->Position(), position);
+        EXPECT_EQ(s->UpperLeft()->BoundsRect(), TRect(0, 0, 120, position));
+        EXPECT_EQ(s->BarRect(), TRect(0, position, 120, position + 4));
+        EXPECT_EQ(s->LowerRight()->BoundsRect(), TRect(0, position + 4, 120, 120));
+        s->Free();
+    }
+}
+
+// The hot-spot and gradient settings repaint the splitter when they change, and only then.
+TEST_F(SplitterTest, HotSpotAndGradientSettingsRepaintOnAChangeOnly) {
+    auto* s = MakeSplitter();
+    const std::function<void(TUiSplitter*, int)> setters[] = {
+        [](TUiSplitter* t, int v) { t->SetGradientColorAdjustment(30 + v); },
+        [](TUiSplitter* t, int v) { t->SetHotSpotIgnoreMargins(v == 0); },
+        [](TUiSplitter* t, int v) { t->SetHotSpotDirection(v ? hsdBoth : hsdMin); },
+        [](TUiSplitter* t, int v) { t->SetGradientPath(v ? gpBottomToTop : gpTopToBottom); },
+        [](TUiSplitter* t, int v) { t->SetHotSpotHighlight(v ? clRed : clWindow); },
+        [](TUiSplitter* t, int v) {
+            THotSpotLook look = t->HotSpotLook();
+            look.dotColor = v ? clRed : clHighlight;
+            t->SetHotSpotColors(look);
+        },
+    };
+    auto repainted = [s](const std::function<void(TUiSplitter*, int)>& set, int value) {
+        ValidateRect(s->Handle(), nullptr);
+        set(s, value);
+        RECT update;
+        return GetUpdateRect(s->Handle(), &update, FALSE) != FALSE;
+    };
+    for (size_t i = 0; i < std::size(setters); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(repainted(setters[i], 0)) << "the value it has";
+        EXPECT_TRUE(repainted(setters[i], 1));
+        EXPECT_FALSE(repainted(setters[i], 1));
     }
 }
 

@@ -1,6 +1,9 @@
 // The page control on the tab control: clicks and code switching pages through OnChanging,
 // a refused switch, sheets with hidden tabs, selection repair that moves the page, the next-page
 // search, moving, colouring, closing and unloading pages.
+#include <functional>
+#include <utility>
+
 #include "UiPageControl.h"
 #include "UiTabButtons.h"
 #include "cl_stdctrls.h"
@@ -122,6 +125,68 @@ TEST_F(PageControlTabsTest, SelectionRepairMovesThePageWithTheSelection) {
     EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[2]});
 }
 
+// What a control shows on the screen.
+class OnScreen : public PixelGrid {
+public:
+    explicit OnScreen(TWinControl* control) {
+        HDC dc = GetDC(control->Handle());
+        const int width = control->Width(), height = control->Height();
+        Capture(dc, width, height,
+                [&](HDC into) { BitBlt(into, 0, 0, width, height, dc, 0, 0, SRCCOPY); });
+        ReleaseDC(control->Handle(), dc);
+    }
+    bool operator==(const OnScreen& other) const { return pixels_ == other.pixels_; }
+};
+
+// The selection repair runs inside a paint, and so do the handlers it fires. One that shows
+// another page (or moves the focus onto one) is asked for it and gets it, so the page shown
+// stays the selected tab's; one that paints the control again leaves the screen as a later
+// paint draws it.
+TEST_F(PageControlTabsTest, HandlersOfTheRepairInsideAPaintKeepPageAndTabTogether) {
+    auto* edit = new TEdit(form);
+    edit->SetParent(sheets[3]);
+    const struct {
+        const char* name;
+        std::function<void()> handler;
+        int page;
+        bool focused;
+    } cases[] = {
+        {"shows another page", [&] { pages->SetActivePage(sheets[3]); }, 3, false},
+        {"moves the focus onto another page",
+         [&] {
+             pages->MakeControlVisible(edit);
+             if (edit->CanFocus()) edit->SetFocus();
+         },
+         3, true},
+        {"paints again", [&] { pages->Repaint(); }, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheets[1]->SetTabEnabled(true);
+        pages->SetActivePage(sheets[1]);
+        pages->SetFocus();
+        Application->ProcessMessages();
+        asked.clear();
+        bool ran = false;
+        pages->OnChange = [&](TObject*) {
+            if (!std::exchange(ran, true)) c.handler();
+        };
+        sheets[1]->SetTabEnabled(false);
+        pages->Repaint();
+        Application->ProcessMessages();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(pages->ActivePage(), sheets[c.page]);
+        EXPECT_EQ(pages->TabIndex(), c.page);
+        EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[c.page]});
+        EXPECT_EQ(asked.back(), c.page) << "the handler's choice is asked for too";
+        EXPECT_EQ(edit->Focused(), c.focused);
+        const OnScreen shown(pages);
+        pages->Repaint();
+        EXPECT_TRUE(shown == OnScreen(pages)) << "the screen holds what a new paint draws";
+        pages->OnChange = nullptr;
+    }
+}
+
 TEST_F(PageControlTabsTest, TheNextPageSkipsSheetsWithoutTabsAndWraps) {
     sheets[2]->SetTabVisible(false);
     const struct {
@@ -192,6 +257,62 @@ TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
         EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{sheets[1]}) << index;
         EXPECT_TRUE(events.empty()) << index;
     }
+}
+
+// A sheet's tab settings rebuild the tabs whenever they are set, also to the value they have,
+// and the rebuilt tabs select the active page's tab again.
+TEST_F(PageControlTabsTest, SettingATabSettingRebuildsTheTabs) {
+    const std::function<void(TUiTabSheet*)> setters[] = {
+        [](TUiTabSheet* sheet) { sheet->SetTabVisible(true); },
+        [](TUiTabSheet* sheet) { sheet->SetTabEnabled(true); },
+    };
+    for (const auto& set : setters) {
+        pages->SetActivePageIndex(1);
+        pages->SetActivePageIndex(-1);
+        ASSERT_EQ(pages->TabIndex(), -1);
+        set(sheets[0]);
+        EXPECT_EQ(pages->TabIndex(), 1);
+        EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    }
+}
+
+// A sheet fires OnShow and OnHide through DoShow and DoHide, which a descendant may take over;
+// what the handlers raise goes to the application and stops there.
+TEST_F(PageControlTabsTest, ShowingAndHidingGoThroughDoShowAndDoHide) {
+    class TCountingSheet : public TUiTabSheet {
+    public:
+        using TUiTabSheet::TUiTabSheet;
+        std::vector<std::string> calls;
+
+    protected:
+        void DoShow() override {
+            calls.push_back("show");
+            TUiTabSheet::DoShow();
+        }
+        void DoHide() override {
+            calls.push_back("hide");
+            TUiTabSheet::DoHide();
+        }
+    };
+    auto* sheet = new TCountingSheet(form);
+    sheet->SetPageControl(pages);
+    std::vector<std::string> fired, reported;
+    sheet->OnShow = [&](TObject*) {
+        fired.push_back("OnShow");
+        throw Exception("shown");
+    };
+    sheet->OnHide = [&](TObject*) {
+        fired.push_back("OnHide");
+        throw Exception("hidden");
+    };
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message().c_str()); };
+    pages->SetActivePage(sheet);
+    pages->SetActivePage(sheets[0]);
+    Application->OnException = nullptr;
+    EXPECT_EQ(sheet->calls, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"OnShow", "OnHide"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"shown", "hidden"}));
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
 }
 
 TEST_F(PageControlTabsTest, ClosingTheActivePageSelectsThePreviousOne) {

@@ -190,17 +190,25 @@ TEST_F(PageDockTest, UndockingFreesTheSheetAndShowsTheNextPage) {
     }
 }
 
-TEST_F(PageDockTest, UndockingAControlInTheBackgroundKeepsTheActivePage) {
-    TPanel* panel = NewPanel("Notes");
-    ASSERT_TRUE(panel->ManualDock(pages));
-    pages->SetActivePage(sheets[1]);
-    ASSERT_TRUE(panel->ManualFloat(Rect(500, 100, 600, 160)));
-    EXPECT_EQ(pages->PageCount(), 2);
-    EXPECT_EQ(pages->ActivePage(), sheets[1]);
-    EXPECT_EQ(pages->TabIndex(), 1);
-    ASSERT_NE(panel->HostDockSite(), nullptr);
-    EXPECT_TRUE(panel->Floating());
-    EXPECT_EQ(panel->Parent(), panel->HostDockSite());
+// A control leaving from a page in the background moves the shown page on as well. When the
+// next page is the one that goes, the page after it is shown rather than none.
+TEST_F(PageDockTest, UndockingAControlInTheBackgroundShowsTheNextPage) {
+    const struct {
+        int shown, next;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TPanel* panel = NewPanel("Notes");
+        ASSERT_TRUE(panel->ManualDock(pages));
+        pages->SetActivePage(sheets[c.shown]);
+        ASSERT_TRUE(panel->ManualFloat(Rect(500, 100, 600, 160)));
+        EXPECT_EQ(pages->PageCount(), 2);
+        EXPECT_EQ(pages->ActivePage(), sheets[c.next]);
+        EXPECT_EQ(pages->TabIndex(), c.next);
+        ASSERT_NE(panel->HostDockSite(), nullptr);
+        EXPECT_TRUE(panel->Floating());
+        EXPECT_EQ(panel->Parent(), panel->HostDockSite());
+    }
 }
 
 TEST_F(PageDockTest, ADoubleClickUndocksOnlyWithDblClickUndocks) {

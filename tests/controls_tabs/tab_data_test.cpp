@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "../controls_shell/freed_memory_watch.h"
 #include "UiTabData.h"
 #include "UiTabs.h"
 
@@ -62,6 +63,24 @@ TEST(TabData, ListMovesRemovesAndCopies) {
     EXPECT_NE(copy.First(), list.First());
     EXPECT_EQ(copy.First()->Caption, "T1");
     EXPECT_EQ(copy.Last()->Caption, "T0");
+}
+
+// Setting a record in place of another frees the one replaced; setting a record where it
+// already stands keeps it.
+TEST(TabData, SetItemFreesOnlyARecordItReplaces) {
+    TUiTabDataList list;
+    auto* first = new TUiTabData;
+    first->Caption = "Inspection";
+    list.Add(first);
+    TFreedMemoryWatch watch;
+    list.SetItem(0, list.GetItem(0));
+    ASSERT_FALSE(watch.Freed(first));
+    ASSERT_EQ(list.GetItem(0), first);
+    EXPECT_EQ(first->Caption, "Inspection");
+    auto* second = new TUiTabData;
+    list.SetItem(0, second);
+    EXPECT_TRUE(watch.Freed(first));
+    EXPECT_EQ(list.GetItem(0), second);
 }
 
 // A tab control that counts the repaints its colour sets ask for.

@@ -44,7 +44,6 @@ protected:
     ~TUiCustomCheckGroup() override = default;
     virtual void Change(int index, TCheckBoxState state);
     TUiCustomGlyphButton* CreateItem() override;
-    int GlyphCells() const override { return 9; }
 
 private:
     void CheckClicked(TObject* sender);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "UiButton.h"
 #include "UiCheckList.h"
+#include "UiComboBox.h"
+#include "UiLabel.h"
 #include "UiSpacer.h"
 #include "UiToolButton.h"
 #include "UiUtils.h"
@@ -79,7 +82,7 @@ TUiFrmCustomizeToolbar::TUiFrmCustomizeToolbar(TComponent* owner) : TForm(owner)
 }
 
 void TUiFrmCustomizeToolbar::CreateControls() {
-    LblHint = PlaceControl<TLabel>(this, this, "LblHint", 8, 8, 225, 13);
+    LblHint = PlaceControl<TUiLabel>(this, this, "LblHint", 8, 8, 225, 13);
     LblHint->SetAutoSize(true);
     LstControls = PlaceControl<TUiCheckList>(this, this, "LstControls", 8, 24, 225, 205);
     LstControls->SetDragMode(dmAutomatic);
@@ -90,17 +93,17 @@ void TUiFrmCustomizeToolbar::CreateControls() {
     LstControls->OnDragDrop = Bind(this, &TUiFrmCustomizeToolbar::LstControlsDragDrop);
     LstControls->OnEndDrag = Bind(this, &TUiFrmCustomizeToolbar::LstControlsEndDrag);
     LstControls->OnDrawItem = Bind(this, &TUiFrmCustomizeToolbar::ListBoxDrawItem);
-    BtnClose = PlaceControl<TButton>(this, this, "BtnClose", 244, 24, 85, 25);
+    BtnClose = PlaceControl<TUiButton>(this, this, "BtnClose", 244, 24, 85, 25);
     BtnClose->SetModalResult(mrOk);
-    BtnMoveUp = PlaceControl<TButton>(this, this, "BtnMoveUp", 244, 84, 85, 25);
+    BtnMoveUp = PlaceControl<TUiButton>(this, this, "BtnMoveUp", 244, 84, 85, 25);
     BtnMoveUp->OnClick = Bind(this, &TUiFrmCustomizeToolbar::BtnMoveUpClick);
-    BtnMoveDown = PlaceControl<TButton>(this, this, "BtnMoveDown", 244, 116, 85, 25);
+    BtnMoveDown = PlaceControl<TUiButton>(this, this, "BtnMoveDown", 244, 116, 85, 25);
     BtnMoveDown->OnClick = Bind(this, &TUiFrmCustomizeToolbar::BtnMoveDownClick);
-    LblTextOptions = PlaceControl<TLabel>(this, this, "LblTextOptions", 8, 236, 225, 13);
+    LblTextOptions = PlaceControl<TUiLabel>(this, this, "LblTextOptions", 8, 236, 225, 13);
     LblTextOptions->SetAutoSize(true);
-    CbxTextOptions = PlaceControl<TComboBox>(this, this, "CbxTextOptions", 8, 252, 225, 21);
+    CbxTextOptions = PlaceControl<TUiComboBox>(this, this, "CbxTextOptions", 8, 252, 225, 21);
     CbxTextOptions->SetStyle(csDropDownList);
-    CbxTextOptions->OnChange = Bind(this, &TUiFrmCustomizeToolbar::CbxTextOptionsChange);
+    CbxTextOptions->OnClick = Bind(this, &TUiFrmCustomizeToolbar::CbxTextOptionsClick);
     BtnSpacer = PlaceControl<TSpeedButton>(this, this, "BtnSpacer", 344, 8, 23, 22);
     BtnSpacer->SetHint("Add a Spacer");
     BtnSpacer->SetVisible(false);
@@ -250,7 +253,7 @@ void TUiFrmCustomizeToolbar::LstControlsChange(TObject*, int index, TCheckBoxSta
     toolbar_->PositionControls();
 }
 
-void TUiFrmCustomizeToolbar::CbxTextOptionsChange(TObject*) {
+void TUiFrmCustomizeToolbar::CbxTextOptionsClick(TObject*) {
     const int index = CbxTextOptions->ItemIndex();
     if (toolbar_ && index >= 0 && index <= ttoSelectiveTextOnRight)
         toolbar_->SetTextOptions(static_cast<TUiToolbarTextOptions>(index));

@@ -7,7 +7,10 @@
 #include "cl_forms.h"
 #include "cl_stdctrls.h"
 
+class TUiButton;
 class TUiCheckList;
+class TUiComboBox;
+class TUiLabel;
 
 class TUiFrmCustomizeToolbar : public TForm {
     CL_COMPONENT_CLASS(TUiFrmCustomizeToolbar, TForm)
@@ -27,13 +30,13 @@ class TUiFrmCustomizeToolbar : public TForm {
     void UpdateControls(TUiCustomizeCaptions* captions, bool showTextOptions);
     void EnableMoveButtons(int index);
 
-    TLabel* LblHint;
+    TUiLabel* LblHint;
     TUiCheckList* LstControls;
-    TButton* BtnClose;
-    TButton* BtnMoveUp;
-    TButton* BtnMoveDown;
-    TLabel* LblTextOptions;
-    TComboBox* CbxTextOptions;
+    TUiButton* BtnClose;
+    TUiButton* BtnMoveUp;
+    TUiButton* BtnMoveDown;
+    TUiLabel* LblTextOptions;
+    TUiComboBox* CbxTextOptions;
     // Hidden; their glyphs are the list icons of a plain and a grooved spacer.
     TSpeedButton* BtnSpacer;
     TSpeedButton* BtnGrooveSpacer;
@@ -44,7 +47,7 @@ class TUiFrmCustomizeToolbar : public TForm {
     void BtnMoveDownClick(TObject* sender);
     void LstControlsClick(TObject* sender);
     void LstControlsChange(TObject* sender, int index, TCheckBoxState newState);
-    void CbxTextOptionsChange(TObject* sender);
+    void CbxTextOptionsClick(TObject* sender);
     void LstControlsMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void LstControlsDragOver(TObject* sender, TObject* source, int x, int y, TDragState state,
                              bool& accept);

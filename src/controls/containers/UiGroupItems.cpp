@@ -7,6 +7,9 @@
 namespace {
 constexpr int MaxColumns = 16;
 constexpr int DefaultGlyphSize = 13;
+// The columns are fitted to a custom strip's width over six cells, in a check group too (whose
+// check boxes draw from nine).
+constexpr int LayoutGlyphCells = 6;
 
 int CaptionWidth(HDC dc, TControl* item) {
     const AnsiString text = RemovePrefixChars(item->Caption());
@@ -35,7 +38,8 @@ TUiCustomItemGroup::TUiCustomItemGroup(TComponent* owner)
     };
     // The bitmap reports a change before its pixels are in place: the items get their copies
     // from SetCustomGlyphs, once the strip is whole. A new strip is used at once, but one read
-    // from a form keeps the use read with it.
+    // from a form keeps the use read with it. An emptied strip turns the use off: drawn from
+    // no strip, the items would show no glyph at all.
     customGlyphs_->OnChange = [this](TObject*) {
         TakeGlyphSize(InState(csLoading) ? look_.UseCustomGlyphs : !customGlyphs_->Empty());
         Invalidate();
@@ -68,13 +72,14 @@ void TUiCustomItemGroup::SetCustomGlyphs(TBitmap* glyphs) {
 }
 
 void TUiCustomItemGroup::SetUseCustomGlyphs(bool value) {
+    if (value == look_.UseCustomGlyphs) return;
     TakeGlyphSize(value);
     ArrangeItems();
 }
 
 void TUiCustomItemGroup::TakeGlyphSize(bool useCustomGlyphs) {
     look_.UseCustomGlyphs = useCustomGlyphs;
-    glyphWidth_ = useCustomGlyphs ? customGlyphs_->Width() / GlyphCells() : DefaultGlyphSize;
+    glyphWidth_ = useCustomGlyphs ? customGlyphs_->Width() / LayoutGlyphCells : DefaultGlyphSize;
 }
 
 void TUiCustomItemGroup::ItemFontChanged() {
@@ -103,6 +108,7 @@ void TUiCustomItemGroup::EnabledChanged() {
 }
 
 void TUiCustomItemGroup::SetTransparent(bool value) {
+    if (value == Transparent()) return;
     TUiCustomGroupBox::SetTransparent(value);
     ArrangeItems();
 }

@@ -67,6 +67,7 @@ class TUiCustomItemGroup : public TUiCustomGroupBox {
     // A strip switches UseCustomGlyphs on, an empty one off.
     virtual void SetCustomGlyphs(TBitmap* glyphs);
     bool UseCustomGlyphs() const { return look_.UseCustomGlyphs; }
+    // Only a change lays the items out again.
     virtual void SetUseCustomGlyphs(bool value);
     bool TabOnEnter() const { return tabOnEnter_; }
     void SetTabOnEnter(bool value) { tabOnEnter_ = value; }
@@ -121,8 +122,6 @@ class TUiCustomItemGroup : public TUiCustomGroupBox {
 protected:
     ~TUiCustomItemGroup() override = default;
     virtual TUiCustomGlyphButton* CreateItem() = 0;
-    // Glyph cells in a custom strip (the strip width divided by this is the glyph width).
-    virtual int GlyphCells() const = 0;
     // The item the caption's accelerator focuses.
     virtual TUiCustomGlyphButton* AcceleratorTarget();
     // Items changed outside form reading.

@@ -134,11 +134,13 @@ int TUiTabSheet::TabIndex() const {
 }
 
 void TUiTabSheet::SetTabVisible(bool value) {
-    if (StoreChanged(tabVisible_, value)) Changed();
+    tabVisible_ = value;
+    Changed();
 }
 
 void TUiTabSheet::SetTabEnabled(bool value) {
-    if (StoreChanged(tabEnabled_, value)) Changed();
+    tabEnabled_ = value;
+    Changed();
 }
 
 void TUiTabSheet::Changed() {
@@ -160,11 +162,21 @@ void TUiTabSheet::ShowingChanged() {
     const bool showing = Showing();
     if (!StoreChanged(showing_, showing)) return;
     try {
-        const TNotifyEvent& handler = showing ? OnShow : OnHide;
-        if (handler) handler(this);
+        if (showing)
+            DoShow();
+        else
+            DoHide();
     } catch (...) {
         Application->HandleException(this);
     }
+}
+
+void TUiTabSheet::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TUiTabSheet::DoHide() {
+    if (OnHide) OnHide(this);
 }
 
 void TUiTabSheet::ReadState(TReader* reader) {
@@ -283,6 +295,8 @@ void TUiPageControl::PageChange() {
     if (!silent_) TUiCustomTabControl::PageChange();
 }
 
+// The sheet is shown by the switch itself (ChangeActivePage), not before it: a switch that
+// OnChanging refuses would otherwise leave two sheets shown.
 void TUiPageControl::SetActivePage(TUiTabSheet* page) {
     if (page && page->pageControl_ != this) return;
     if (InState(csLoading) || InState(csReading)) {
@@ -497,19 +511,22 @@ void TUiPageControl::DockOver(TDragDockObject* source, int x, int y, TDragState 
 void TUiPageControl::DockClient(TMessage& message) {
     TControl* client = reinterpret_cast<const TCMDockClient*>(message.LParam)->DockSource->Control;
     TUiTabSheet* sheet = new TUiTabSheet(this);
-    dockingSheet_ = sheet;
-    try {
-        if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(client->Caption());
-        sheet->SetPageControl(this);
-        TUiCustomTabControl::Dispatch(message);
-    } catch (...) {
-        dockingSheet_ = nullptr;
-        DropDockingSheet(sheet, client);
-        throw;
+    bool docked = false;
+    {
+        TValueScope<TUiTabSheet*> docking(dockingSheet_, sheet);
+        try {
+            if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(client->Caption());
+            sheet->SetPageControl(this);
+            TUiCustomTabControl::Dispatch(message);
+        } catch (...) {
+            DropDockingSheet(sheet, client);
+            throw;
+        }
+        docked = GetPageFromDockClient(client) == sheet;
+        if (!docked) DropDockingSheet(sheet, client);
     }
-    dockingSheet_ = nullptr;
     message.Result = 0;
-    if (GetPageFromDockClient(client) != sheet) return DropDockingSheet(sheet, client);
+    if (!docked) return;
     sheet->SetTabVisible(client->Visible());
     if (client->Visible()) SetActivePage(sheet);
     client->SetAlign(alClient);
@@ -551,12 +568,18 @@ void TUiPageControl::UndockClient(const TMessage& message) {
     client->SetAlign(alNone);
 }
 
-// The sheet of a control that left goes; when it was shown, the next page is.
+// The sheet of a control that left goes, after the next page is shown.
 void TUiPageControl::DoRemoveDockClient(TControl* client) {
     TUiTabSheet* sheet = undockingSheet_;
     undockingSheet_ = nullptr;
     if (!sheet || InState(csDestroying)) return;
-    if (sheet == activePage_) SelectNextPage(true);
+    // A sheet whose dock failed (still the docking sheet) was never shown: it moves no page.
+    if (sheet != dockingSheet_) {
+        SelectNextPage(true);
+        // The page after the one shown may be the sheet that goes, which would leave no page
+        // shown: the one after it is shown instead.
+        if (sheet == activePage_) SelectNextPage(true);
+    }
     // A form floating by itself is still on the sheet: it must not go with it.
     if (client->Parent() == sheet) client->SetParent(nullptr);
     sheet->Free();

@@ -52,6 +52,9 @@ class TUiTabSheet : public TCustomControl {
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    // Fire OnShow and OnHide.
+    virtual void DoShow();
+    virtual void DoHide();
 
 private:
     friend class TUiPageControl;

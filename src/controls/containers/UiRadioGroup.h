@@ -40,7 +40,6 @@ protected:
     ~TUiCustomRadioGroup() override = default;
     virtual bool CanChange(int newIndex);
     TUiCustomGlyphButton* CreateItem() override;
-    int GlyphCells() const override { return 6; }
     // The selected button, or the first one that can take the focus.
     TUiCustomGlyphButton* AcceleratorTarget() override;
     void ItemsChanged() override;

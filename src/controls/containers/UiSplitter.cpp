@@ -589,8 +589,12 @@ void TUiSplitter::SetFixedPane(TFixedPane value) {
 void TUiSplitter::SetOrientation(TOrientation value) {
     if (!StoreChanged(orientation_, value)) return;
     if (usePercent_) {
+        const int before = position_;
         SetPosition(RoundPercentOf(percent_, EffectiveExtent()));
         ApplyPercentMargins();
+        // A position that stays (a square splitter, a collapsed pane) or that OnChanging keeps
+        // lays out nothing: the panes still need turning to the new orientation.
+        if (position_ == before) ResizePanes();
     } else {
         ResizePanes();
     }
@@ -696,13 +700,15 @@ void TUiSplitter::ResizePanes() {
     const int barSize = both ? splitterWidth_ : 0;
     const int lowerStart = both ? std::min(upperSize + barSize, extent) : 0;
     const int lowerSize = !lowerRight_->Visible() ? 0 : both ? extent - lowerStart : extent;
+    // With a pane hidden the bar has no thickness and lies at the client area's start.
+    const int barStart = both ? upperSize : 0;
     DisableAlign();
     if (horizontal) {
         upperLeft_->SetBounds(r.Left, r.Top, upperSize, h);
-        barRect_ = TRect(r.Left + upperSize, r.Top, r.Left + upperSize + barSize, r.Bottom);
+        barRect_ = TRect(r.Left + barStart, r.Top, r.Left + barStart + barSize, r.Bottom);
     } else {
         upperLeft_->SetBounds(r.Left, r.Top, w, upperSize);
-        barRect_ = TRect(r.Left, r.Top + upperSize, r.Right, r.Top + upperSize + barSize);
+        barRect_ = TRect(r.Left, r.Top + barStart, r.Right, r.Top + barStart + barSize);
     }
     UpdateHotSpotRect();
     if (horizontal)

@@ -110,6 +110,10 @@ private:
 // The colours and arrows of a bar's hot spot, shared by the splitter and the size panel.
 struct THotSpotLook {
     TColor color = clBtnFace, highlight = clWindow, frameColor = clBtnShadow, dotColor = clHighlight;
+    bool operator==(const THotSpotLook& other) const {
+        return color == other.color && highlight == other.highlight &&
+               frameColor == other.frameColor && dotColor == other.dotColor;
+    }
 };
 // A bar's hot-spot look as its properties keep it: a change repaints the bar.
 class THotSpotColors {
@@ -120,6 +124,7 @@ public:
         if (StoreChanged(look_.highlight, value)) bar_->Invalidate();
     }
     void Set(const THotSpotLook& look) {
+        if (look == look_) return;
         look_ = look;
         bar_->Invalidate();
     }
@@ -276,7 +281,9 @@ class TUiSplitter : public TUiCustomPanel {
     virtual void SetGradientPath(TUiGroupBarGradientPath value);
     // Stored with the form; the bar's drawing does not use it.
     int GradientColorAdjustment() const { return gradientColorAdjustment_; }
-    virtual void SetGradientColorAdjustment(int value) { gradientColorAdjustment_ = value; }
+    virtual void SetGradientColorAdjustment(int value) {
+        if (StoreChanged(gradientColorAdjustment_, value)) Invalidate();
+    }
     virtual bool GetParentColor() const { return ParentColor(); }
     // Also sets both panes' ParentColor.
     virtual void SetParentColor(bool value);
@@ -292,7 +299,9 @@ class TUiSplitter : public TUiCustomPanel {
     int HotSpotSizePercent() const { return hotSpotSizePercent_; }
     virtual void SetHotSpotSizePercent(int value);
     bool HotSpotIgnoreMargins() const { return hotSpotIgnoreMargins_; }
-    void SetHotSpotIgnoreMargins(bool value) { hotSpotIgnoreMargins_ = value; }
+    void SetHotSpotIgnoreMargins(bool value) {
+        if (StoreChanged(hotSpotIgnoreMargins_, value)) Invalidate();
+    }
     const THotSpotLook& HotSpotLook() const { return hotSpotColors_.Look(); }
     virtual void SetHotSpotHighlight(TColor value) { hotSpotColors_.SetHighlight(value); }
     void SetHotSpotColors(const THotSpotLook& look) { hotSpotColors_.Set(look); }

@@ -52,7 +52,10 @@ TUiTabData* TUiTabDataList::GetItem(int index) const {
 }
 
 void TUiTabDataList::SetItem(int index, TUiTabData* item) {
-    delete GetItem(index);
+    TUiTabData* old = GetItem(index);
+    // The record already in its place stays: freeing it would leave the list holding a freed one.
+    if (old == item) return;
+    delete old;
     list_.SetItem(index, item);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "UiColors.h"
@@ -445,6 +446,10 @@ void TUiCustomTabControl::CloseActiveTab() {
 }
 
 void TUiCustomTabControl::SetTabIndex(int value) {
+    // SkipChanging covers the control's own call only: a tab that a handler of this change
+    // selects meanwhile (OnChange showing another page) is asked for, and switches pages, as
+    // every other selection is.
+    const bool skip = std::exchange(skipChanging_, false);
     if (InState(csLoading) || InState(csReading)) {
         tabIndex_ = value;
         return;
@@ -458,7 +463,7 @@ void TUiCustomTabControl::SetTabIndex(int value) {
         InvalidateButtons();
         return;
     }
-    if (value == tabIndex_ || skipChanging_ || CanSelectTab(value)) {
+    if (value == tabIndex_ || skip || CanSelectTab(value)) {
         tabIndex_ = value;
         if (scrollerNeeded_) {
             if (value < scrollIndex_) {
@@ -877,8 +882,11 @@ bool TUiCustomTabControl::TabInView(const TUiTabData* tab) {
     return r.Left >= off && r.Right - off <= avail;
 }
 
+// Not re-entered: a paint or hit test that a handler of the selection repair asks for meanwhile
+// takes the layout as it stands.
 void TUiCustomTabControl::CheckCalcNeeded() {
-    if (!calcNeeded_) return;
+    if (!calcNeeded_ || recalculating_) return;
+    TFlagGuard recalculating(recalculating_);
     SetCalcNeeded(false);
     CalcMetrics();
     regionCache_->Clear();
@@ -1013,6 +1021,12 @@ void TUiCustomTabControl::GetTextColor(int tabIndex, TUiTextStyle style, TColor&
 void TUiCustomTabControl::Paint() {
     painted_ = true;
     CheckCalcNeeded();
+    // The selection repair runs handlers (OnChanging, OnChange, a page switch) that may change
+    // the tabs again or paint meanwhile: the control is then painted once the tabs are laid out.
+    if (calcNeeded_) {
+        InvalidateControl();
+        return;
+    }
     const int w = Width(), h = Height();
     if (buffer_->Width() != w || buffer_->Height() != h) buffer_->SetSize(w, h);
     TCanvas* canvas = buffer_->Canvas();

@@ -331,6 +331,7 @@ private:
     TTimer* dragScrollTimer_ = nullptr;
     TCustomImageList* images_ = nullptr;
     bool calcNeeded_ = true;
+    bool recalculating_ = false;
     int scrollIndex_ = 0;
     int fixedDimension_ = 0;
     int rowExtent_ = 1;

@@ -585,6 +585,8 @@ void TUiToolbar::PlaceHorizontally() {
         TControl* last = controlList_->Get(count - 1)->Control;
         SetShowChevron(last && last->Left() + last->Width() > Width() - margin_);
     } else if (chevronShown_) {
+        // A toolbar that wraps, or lists no control, has nothing past its edge: a chevron left
+        // from before would cover its last control and offer an empty drop-down.
         SetShowChevron(false);
     }
     int pos = margin_, row = 1, widest = 0;
