@@ -453,7 +453,7 @@ TEST(GIFPainter, ComposesEveryDisposalMethodAsImageMagickDoes)
 void PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds && !done(); waited += 5) {
-        CheckSynchronize();
+        Application->ProcessMessages();
         Sleep(5);
     }
 }
@@ -593,20 +593,17 @@ TEST(GIFPainter, SlowFramesLeaveTheMainThreadHalfItsTime)
         EXPECT_GE(busy[i].first - busy[i - 1].second, kBusy * 9 / 10) << "before frame " << i;
 }
 
-// A picture slot of the program: a window shows, stretched, an endless animation of two
-// 4096 x 4096 frames whose drawing takes longer than their delay. Its message queue still runs
-// dry: a timer of the window's thread ticks (19 times in 4 s when frames were queued regardless).
-TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+// An endless animation of square two-colour frames, 2 hundredths of a second apart.
+TOwnedPtr<TGIFImage> EndlessAnimation(int frames, int size)
 {
-    Application->Initialize();
     TOwnedPtr<TGIFImage> gif(new TGIFImage);
     gif->GetColorMap()->Add(TGIFColor{0, 0, 0});
     gif->GetColorMap()->Add(TGIFColor{255, 255, 255});
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < frames; ++i) {
         auto* frame = new TGIFSubImage(gif.get());
         gif->Add(frame);
-        frame->SetBounds(3, 4096);
-        frame->SetBounds(4, 4096);
+        frame->SetBounds(3, size);
+        frame->SetBounds(4, size);
         for (int p = 0; p < frame->DataSize(); ++p)
             frame->Data()[p] = static_cast<uint8_t>((p / 7 + i) % 2);
         if (i == 0)
@@ -615,39 +612,148 @@ TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
         frame->Extensions()->Add(control);
         control->SetDelay(2);
     }
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(40, 40, 320, 320);
-    auto* slot = new TImage(form);
-    slot->SetParent(form);
-    slot->SetAlign(alClient);
-    slot->SetStretch(true);
-    slot->Picture()->SetGraphic(gif.get());
-    auto* shown = static_cast<TGIFImage*>(slot->Picture()->Graphic());
-    shown->SetAnimationSpeed(1000);
-    int frames = 0;
-    shown->OnFramePainted = [&](TObject*) { ++frames; };
-    form->Show();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
-    int ticks = 0;
-    for (const DWORD end = timeGetTime() + 4000; timeGetTime() < end;) {
-        MSG message;
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            continue;
-        }
-        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) {
-            ++ticks;
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    return gif;
+}
+
+int probePaints = 0;
+
+LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    ++probePaints;
+    return 0;
+}
+
+// What the window's thread was left to do between two frames of any animation: a message
+// posted, a window invalidated and the ticks of a timer of the shortest period.
+struct TResponsiveness {
+    static constexpr UINT kProbe = WM_APP + 77;
+    HWND ProbeWindow = nullptr;
+    UINT_PTR Timer = 0;
+    int Ticks = 0;
+    int Posted = 0;
+    int Handled = 0;
+    int TicksAtFrameEnd = -1;  // -1 before the first frame
+    int PaintsAtFrameEnd = 0;
+    int Frames = 0;
+    bool InFrame = false;
+    int Overlapping = 0, Unhandled = 0, Unpainted = 0, NoTick = 0;
+
+    TResponsiveness()
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = ProbeWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "GIFResponsivenessProbe";
+        RegisterClassA(&windowClass);
+        ProbeWindow = CreateWindowExA(0, "GIFResponsivenessProbe", "", WS_POPUP | WS_VISIBLE, 400, 40,
+                                      20, 20, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        Timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
     }
-    KillTimer(nullptr, timer);
-    shown->PaintStop();
-    form->Hide();
-    EXPECT_GE(frames, 4);
-    EXPECT_GE(ticks, 50) << frames << " frames";  // of 200 on an idle thread
+    ~TResponsiveness()
+    {
+        KillTimer(nullptr, Timer);
+        DestroyWindow(ProbeWindow);
+    }
+    // A frame's work begins: no other frame's is under way, and what waited after the last
+    // frame has been handled.
+    void FrameBegins()
+    {
+        Overlapping += InFrame;
+        InFrame = true;
+        if (TicksAtFrameEnd < 0)
+            return;
+        Unhandled += Handled < Posted;
+        Unpainted += probePaints == PaintsAtFrameEnd;
+        NoTick += Ticks == TicksAtFrameEnd;
+    }
+    // A frame's work ends: a message is posted and the probe window invalidated.
+    void FrameEnds()
+    {
+        InFrame = false;
+        ++Frames;
+        PostMessageA(nullptr, kProbe, 0, 0);
+        ++Posted;
+        InvalidateRect(ProbeWindow, nullptr, FALSE);
+        TicksAtFrameEnd = Ticks;
+        PaintsAtFrameEnd = probePaints;
+    }
+    // Handles the thread's messages until done holds (or a minute passes, which fails).
+    void Pump(const std::function<bool()>& done)
+    {
+        for (const DWORD end = timeGetTime() + 60000; !done();) {
+            ASSERT_LT(static_cast<int>(timeGetTime() - end), 0) << Frames << " frames in a minute";
+            MSG message;
+            if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                continue;
+            }
+            if (!message.hwnd && message.message == WM_TIMER && message.wParam == Timer)
+                ++Ticks;
+            else if (!message.hwnd && message.message == kProbe)
+                ++Handled;
+            else {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        }
+    }
+};
+
+// The picture slots of the program: a window shows, stretched, endless animations whose frames
+// keep its thread busier than their delay (every frame's handler takes 20 ms, of a 2.4 ms delay):
+// one of two 4096 x 4096 frames, or eight together. Between any two frames the thread handles
+// what waits for it (messages, painting, timer ticks), and frames keep coming while it does.
+TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+{
+    struct Case {
+        const char* Name;
+        int Slots;
+        int Frames;
+        int Size;
+    };
+    const Case cases[] = {{"one slot of 4096 x 4096 frames", 1, 2, 4096}, {"eight slots", 8, 4, 256}};
+    Application->Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwnedPtr<TGIFImage> gif = EndlessAnimation(c.Frames, c.Size);
+        TResponsiveness window;
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        auto* form = new TForm(owner.get());
+        form->SetBounds(40, 40, 340, 340);
+        std::vector<TGIFImage*> shown;
+        std::vector<int> framesShown(c.Slots, 0);
+        for (int i = 0; i < c.Slots; ++i) {
+            auto* slot = new TImage(form);
+            slot->SetParent(form);
+            slot->SetBounds(10 + i % 4 * 80, 10 + i / 4 * 160, 75, 150);
+            slot->SetStretch(true);
+            slot->Picture()->SetGraphic(gif.get());
+            shown.push_back(static_cast<TGIFImage*>(slot->Picture()->Graphic()));
+            shown.back()->SetAnimationSpeed(1000);
+            shown.back()->OnFramePaint = [&](TObject*) {
+                window.FrameBegins();
+                Sleep(20);
+            };
+            shown.back()->OnFramePainted = [&, i](TObject*) {
+                ++framesShown[i];
+                window.FrameEnds();
+            };
+        }
+        form->Show();
+        window.Pump([&] { return *std::min_element(framesShown.begin(), framesShown.end()) >= 4; });
+        for (TGIFImage* image : shown)
+            image->PaintStop();
+        form->Hide();
+        EXPECT_EQ(window.Overlapping, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.Unhandled, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.Unpainted, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.NoTick, 0) << window.Frames << " frames";
+    }
 }
 
 // Two frames on a 2 x 1 screen; frame 0 shows its left pixel transparent.
