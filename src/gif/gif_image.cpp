@@ -380,6 +380,10 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
         painter->Start();
         if (!HasOption(Options, goDirectDraw))
             DrawBitmapInto(canvas, rect, BitmapCache);
+    } else if (!HasOption(Options, goDirectDraw)) {
+        // Without goAsync the animation has been played here, into the composite: the next
+        // paint shows it.
+        BitmapPlayed = BitmapCache != nullptr;
     }
 }
 

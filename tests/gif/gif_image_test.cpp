@@ -807,6 +807,36 @@ TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
     }
 }
 
+// Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
+// next paint shows the frame it ended on, and nothing is played again.
+TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    image->SetAnimationSpeed(1000);
+    image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+    int plays = 0;
+    image->OnPaintBegin = [&](TObject*) { ++plays; };
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(40, 40, 200, 200);
+    form->Show();
+    Application->ProcessMessages();
+    HDC dc = GetDC(form->Handle());
+    TCanvas window;
+    window.SetHandle(dc);
+    window.Brush()->SetColor(kMagenta);
+    window.FillRect(Rect(0, 0, 2, 1));
+    window.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    EXPECT_EQ(plays, 1);
+    window.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
+    window.SetHandle(nullptr);
+    ReleaseDC(form->Handle(), dc);
+    form->Hide();
+}
+
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
 // (an asynchronous one waited for the main thread, which waited for it) and without being freed
 // under its own feet (a synchronous one).
