@@ -531,14 +531,21 @@ TBitmap* TGIFImage::GetBitmap()
         return BitmapCache;
     TGIFSubImage* first = Frame(0);
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
-        BitmapCache = new TBitmap;
+        BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
-        BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     } else {
         NewBitmap();
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
     return BitmapCache;
+}
+
+// A bitmap whose every change, from the first on, is a change of the image.
+TBitmap* TGIFImage::NewCompositeBitmap()
+{
+    auto* bitmap = new TBitmap;
+    bitmap->OnChange = [this](TObject*) { Changed(this); };
+    return bitmap;
 }
 
 // The composite bitmap of the logical screen's size, unpainted, with a copy of the image's
@@ -547,13 +554,12 @@ TBitmap* TGIFImage::NewBitmap()
 {
     if (!BitmapCache) {
         HPALETTE palette = Palette();
-        TOwnedPtr<TBitmap> bitmap(new TBitmap);
+        TOwnedPtr<TBitmap> bitmap(NewCompositeBitmap());
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
         if (palette)
             bitmap->SetPalette(CreateColorPalette(PaletteColors(palette), 0));
         BitmapCache = bitmap.release();
-        BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     }
     return BitmapCache;
 }
@@ -630,7 +636,7 @@ void TGIFImage::Assign(TPersistent* source)
                     TObject::Free(frame);
                     throw;
                 }
-                FrameList->Add(frame);
+                Add(frame);
                 ReportProgress(this, psRunning, (i + 1) * 100 / other->FrameCount(), false, sCopying);
             }
             ReportProgress(this, psEnding, 100, false, sCopying);
@@ -642,7 +648,6 @@ void TGIFImage::Assign(TPersistent* source)
         }
         OnProgress = nullptr;
         OnWarning = nullptr;
-        Changed(this);
         return;
     }
     Clear();
@@ -657,8 +662,7 @@ void TGIFImage::Assign(TPersistent* source)
         TObject::Free(frame);
         throw;
     }
-    FrameList->Add(frame);
-    Changed(this);
+    Add(frame);
 }
 
 void TGIFImage::AssignTo(TPersistent* dest)

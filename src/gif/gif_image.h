@@ -170,6 +170,7 @@ private:
     TGIFPainter* InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, const TRect& rect,
                                TGIFDrawOptions options);
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
+    TBitmap* NewCompositeBitmap();
     void RequireAnImage() const;
     void FreeEndedPainters();
     void StopPainter(TGIFPainter* painter);

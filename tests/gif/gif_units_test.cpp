@@ -164,6 +164,40 @@ TOwnedPtr<TGIFImage> TwoFrameImage()
     return image;
 }
 
+// Copying an image adds its frames one by one, each a change of the image (none for a source
+// without frames); the composite bitmap reports its changes to the image from its making on.
+TEST(GIFImage, ChangesAreReportedForEachFrameAddedAndFromTheCompositesMaking)
+{
+    int changes = 0;
+    TOwnedPtr<TGIFImage> copy(new TGIFImage);
+    copy->OnChange = [&](TObject*) { ++changes; };
+    TOwnedPtr<TGIFImage> source = TwoFrameImage();
+    copy->Assign(source.get());
+    EXPECT_EQ(changes, 2);
+    changes = 0;
+    TOwnedPtr<TGIFImage> empty(new TGIFImage);
+    copy->Assign(empty.get());
+    EXPECT_EQ(changes, 0);
+
+    // Frame 0 covers the screen (the composite is its copy) or does not (it is drawn there).
+    for (const bool whole : {true, false}) {
+        for (TBitmap* (TGIFImage::*make)() : {&TGIFImage::GetBitmap, &TGIFImage::NewBitmap}) {
+            SCOPED_TRACE(std::string(make == &TGIFImage::GetBitmap ? "GetBitmap" : "NewBitmap") +
+                         (whole ? ", whole screen" : ""));
+            TOwnedPtr<TGIFImage> image = TwoFrameImage();
+            if (whole) {
+                image->Frame(1)->SetBounds(1, 0);
+                image->SetWidth(4);
+            }
+            ASSERT_EQ(image->Frame(0)->Width() == image->Width(), whole);
+            changes = 0;
+            image->OnChange = [&](TObject*) { ++changes; };
+            ASSERT_NE((image.get()->*make)(), nullptr);
+            EXPECT_GT(changes, 0);
+        }
+    }
+}
+
 // The composite bitmap, drawn or new, carries a copy of the image's palette.
 TEST(GIFImage, TheCompositeBitmapCarriesACopyOfThePalette)
 {
