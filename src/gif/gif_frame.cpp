@@ -564,7 +564,6 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
                                 MAKEROP4(0x00AA0029, SRCCOPY));
     if (!masked)
         StretchMasked(target, dest, source, bitmap->Palette());
-    TellCanvasChanged(canvas);
 }
 
 // The masked drawing at any size: the mask clears the opaque area, then the frame with its
@@ -622,6 +621,7 @@ void TGIFSubImage::StretchDraw(TCanvas* canvas, const TRect& rect, bool transpar
             ForEachTile(rect, [&](const TRect& r) { DrawMasked(canvas, r); });
         else
             DrawMasked(canvas, rect);
+        TellCanvasChanged(canvas);
         return;
     }
     bitmap = GetBitmap();

@@ -807,6 +807,20 @@ TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
     }
 }
 
+// A transparent frame tiled over a bitmap goes through its mask tile by tile; the canvas is told
+// once, afterwards, that it changed.
+TEST(GIFImage, ATiledTransparentFrameTellsItsCanvasOnce)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(6, 3);
+    int changes = 0;
+    target->OnChange = [&](TObject*) { ++changes; };
+    image->Frame(0)->StretchDraw(target->Canvas(), Rect(0, 0, 6, 3), true, true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Capture(target.get())[4 * 8 + 3], 0) << "the left pixel of the middle row's second tile shows through";
+    EXPECT_EQ(GetPixel(target->Canvas()->Handle(), 3, 1), RGB(0, 255, 0));
+}
+
 // Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
 // next paint shows the frame it ended on, and nothing is played again.
 TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
