@@ -1005,6 +1005,29 @@ TEST(GIFExtensions, DamagedBlocksEndInGIFErrors)
     }
 }
 
+// The file ends inside an extension after the image: a control block cut after three of its six
+// bytes warns, leaves its frame opaque and keeps the bytes it holds; an application block longer
+// than its identifier whose rest is missing is skipped. Both files load.
+TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
+{
+    Loaded cutControl;
+    LoadBytes(cutControl, OnePixelGIF({}, {0x21, 0xF9, 0x04, 0x09, 0x0A}));
+    ASSERT_EQ(cutControl.Image->FrameCount(), 2);
+    TGIFSubImage* frame = cutControl.Image->Frame(1);
+    EXPECT_EQ(cutControl.Warnings, std::vector<std::string>{"Premature end of data"});
+    EXPECT_FALSE(frame->Transparent());
+    ASSERT_NE(frame->GraphicControlExtension(), nullptr);
+    TMemoryStream written;
+    frame->GraphicControlExtension()->SaveToStream(&written);
+    const auto* bytes = static_cast<const uint8_t*>(written.Memory());
+    EXPECT_EQ(Bytes(bytes, bytes + written.Size()), (Bytes{0x21, 0xF9, 4, 9, 10, 0, 0, 0}));
+
+    Loaded cutApplication;
+    LoadBytes(cutApplication, OnePixelGIF({}, Concat({{0x21, 0xFF, 14}, Bytes(11, 'x'), {1}})));
+    ASSERT_EQ(cutApplication.Image->FrameCount(), 2);
+    EXPECT_EQ(cutApplication.Image->Frame(1)->Extensions()->GetCount(), 1);
+}
+
 TEST(GIFImage, WarnsOfUnknownBlocksAndKeepsTheFramesRead)
 {
     Loaded loaded;
