@@ -936,10 +936,14 @@ void TGIFSubImage::Merge(TGIFSubImage* previous)
             if (!same)
                 continue;
             if (!chosen) {
+                // Another frame's transparent index is a colour of the shared table: taken where
+                // this frame shows it, it would hide those pixels too. Such an index is passed by.
                 if (LocalMap->Count() == 0 && OwnerImage) {
                     for (int i = 0; i < OwnerImage->FrameCount() && destination < 0; ++i) {
                         TGIFSubImage* other = OwnerImage->Frame(i);
-                        if (other != this && other->TransparentFlag && other->LocalMap->Count() == 0)
+                        if (other != this && other->TransparentFlag && other->LocalMap->Count() == 0 &&
+                            std::find(PixelData.begin(), PixelData.end(), other->TransparentIndex()) ==
+                                PixelData.end())
                             destination = other->TransparentIndex();
                     }
                 }

@@ -1337,6 +1337,46 @@ TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
     }
 }
 
+// Merging a frame of the global table may take another frame's transparent index, but not one
+// that the frame itself shows: its pixels of that colour would turn transparent.
+TEST(GIFImage, MergingTakesNoTransparentIndexTheFrameShows)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 255, 0}})
+        image->GetColorMap()->Add(c);
+    auto addFrame = [&](std::initializer_list<uint8_t> pixels, int transparentIndex) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, 3);
+        frame->SetBounds(4, 1);
+        std::copy(pixels.begin(), pixels.end(), frame->Data());
+        if (transparentIndex >= 0) {
+            auto* control = new TGIFGraphicControlExtension(frame);
+            frame->Extensions()->Add(control);
+            control->SetTransparentColorIndex(transparentIndex);
+            control->SetTransparent(true);
+        }
+        return frame;
+    };
+    TGIFSubImage* previous = addFrame({2, 2, 2}, -1);
+    TGIFSubImage* other = addFrame({1, 0, 0}, 1);
+    TGIFSubImage* merged = addFrame({2, 1, 0}, -1);
+    merged->Merge(previous);
+    ASSERT_TRUE(merged->Transparent());
+    EXPECT_EQ(merged->Data()[0], merged->TransparentIndex());
+    EXPECT_NE(merged->Data()[1], merged->TransparentIndex()) << "the red pixel is hidden";
+    EXPECT_NE(merged->Data()[2], merged->TransparentIndex()) << "the black pixel is hidden";
+    EXPECT_EQ(merged->ActiveColorMap()->Entry(merged->Data()[1]), (TGIFColor{255, 0, 0}));
+    EXPECT_EQ(other->TransparentIndex(), 1);
+
+    // Where the frame does not show it, the other frame's index is taken and nothing is added.
+    TGIFSubImage* reusing = addFrame({2, 0, 0}, -1);
+    reusing->Merge(previous);
+    ASSERT_TRUE(reusing->Transparent());
+    EXPECT_EQ(reusing->TransparentIndex(), 1);
+    EXPECT_EQ(image->GetColorMap()->Count(), 4);
+}
+
 TEST(GIFImage, CropsTransparentBorders)
 {
     TOwnedPtr<TGIFImage> image(new TGIFImage);
