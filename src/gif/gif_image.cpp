@@ -325,12 +325,10 @@ void TGIFImage::SaveToStream(TStream* stream)
 void TGIFImage::WriteData(TStream* stream)
 {
     if (GIFImageOptimizeOnStream)
-        Optimize(0x1F, rmNone, dmNearest, 8);
-    TMemoryStream data;
-    SaveToStream(&data);
-    const int32_t size = static_cast<int32_t>(data.Size());
-    stream->WriteBuffer(&size, 4);
-    data.SaveToStream(stream);
+        Optimize(GIFOptimizeOption(ooCrop) | GIFOptimizeOption(ooMerge) | GIFOptimizeOption(ooCleanup) |
+                     GIFOptimizeOption(ooColorMap) | GIFOptimizeOption(ooReduceColors),
+                 rmNone, dmNearest, 8);
+    TGraphic::WriteData(stream);
 }
 
 void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)

@@ -82,7 +82,7 @@ class TGIFImage : public TGraphic {
     void LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette) override;
     void SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette) override;
     // Streams into a form resource, optimising first when GIFImageOptimizeOnStream is set.
-    void WriteData(TStream* stream);
+    void WriteData(TStream* stream) override;
     virtual void Warning(TObject* sender, TGIFSeverity severity, const AnsiString& message);
 
     void Clear();

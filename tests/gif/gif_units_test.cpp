@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include "GIFImage.h"
+#include "cl_filer.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -194,6 +195,43 @@ TEST(GIFImage, ChangesAreReportedForEachFrameAddedAndFromTheCompositesMaking)
             image->OnChange = [&](TObject*) { ++changes; };
             ASSERT_NE((image.get()->*make)(), nullptr);
             EXPECT_GT(changes, 0);
+        }
+    }
+}
+
+// Streamed into a form resource, as a graphic of its own or as a picture's graphic, an image is
+// optimised first when GIFImageOptimizeOnStream is set (its comment goes), and reads back.
+TEST(GIFImage, StreamingIntoAFormResourceOptimisesWhenAsked)
+{
+    const bool wasSet = GIFImageOptimizeOnStream;
+    for (const bool optimise : {false, true}) {
+        for (const bool inPicture : {false, true}) {
+            SCOPED_TRACE(std::string(optimise ? "optimised" : "as it is") + (inPicture ? ", in a picture" : ""));
+            TOwnedPtr<TGIFImage> image = TwoFrameImage();
+            auto* comment = new TGIFCommentExtension(image->Frame(0));
+            image->Frame(0)->Extensions()->Add(comment);
+            comment->TextLines->Add("secret");
+            TOwnedPtr<TPicture> picture(new TPicture);
+            picture->SetGraphic(image.get());
+            TPersistent* streamed = inPicture ? static_cast<TPersistent*>(picture.get()) : image.get();
+            GIFImageOptimizeOnStream = optimise;
+            TMemoryStream stream;
+            {
+                TWriter writer(&stream);
+                writer.WriteProperties(streamed);
+            }
+            GIFImageOptimizeOnStream = wasSet;
+            const auto* bytes = static_cast<const char*>(stream.Memory());
+            EXPECT_EQ(std::search(bytes, bytes + stream.Size(), "secret", "secret" + 6) != bytes + stream.Size(),
+                      !optimise);
+            stream.SetPosition(0);
+            TOwnedPtr<TPicture> readPicture(new TPicture);
+            TOwnedPtr<TGIFImage> readImage(new TGIFImage);
+            TReader reader(&stream);
+            reader.ReadProperty(inPicture ? static_cast<TPersistent*>(readPicture.get()) : readImage.get());
+            TGraphic* read = inPicture ? readPicture->Graphic() : readImage.get();
+            ASSERT_NE(dynamic_cast<TGIFImage*>(read), nullptr);
+            EXPECT_EQ(static_cast<TGIFImage*>(read)->FrameCount(), 2);
         }
     }
 }
