@@ -12,6 +12,7 @@
 #include "gif_extensions.h"
 #include "gif_image.h"
 #include "gif_reduce.h"
+#include "gif_stream.h"
 
 namespace {
 
@@ -299,7 +300,8 @@ void TGIFSubImage::Compress(TStream* stream)
         encoder->WarningHandler = [this](TGIFSeverity severity, const AnsiString& message) {
             Warning(severity, message);
         };
-    encoder->EncodeFrame(adapter, bits, Width(), Height(), Interlaced(), Data(), colours);
+    TOwnedPtr<TGIFWriter> writer(new TGIFWriter(stream));
+    encoder->EncodeFrame(adapter, *writer, bits, Width(), Height(), Interlaced(), Data(), colours);
 }
 
 TBitmap* TGIFSubImage::GetBitmap()

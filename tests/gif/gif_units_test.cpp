@@ -149,6 +149,35 @@ TEST(GIFStream, RefusesReadingWritingAndSeeking)
     EXPECT_EQ(destination.Size(), 0);
 }
 
+// The codec's sub-block writer is a stream of the class library: what is written to it goes
+// out in sub-blocks of at most 255 bytes, the last, shorter one when it is freed (none after a
+// multiple of 255), and never a terminator; reading and seeking stay refused.
+TEST(GIFStream, TheWriterPacksWhatIsWrittenIntoSubBlocks)
+{
+    static_assert(std::is_base_of_v<TGIFStream, TGIFWriter>);
+    for (auto [count, expected] : std::vector<std::pair<int, Bytes>>{
+             {255, {255}}, {256, {255, 1}}, {510, {255, 255}}, {3, {3}}, {0, {}}}) {
+        SCOPED_TRACE(count);
+        TMemoryStream destination;
+        TOwnedPtr<TGIFWriter> writer(new TGIFWriter(&destination));
+        TStream* stream = writer.get();
+        const Bytes data(count, 7);
+        stream->WriteBuffer(data.data(), count / 2);
+        for (int i = count / 2; i < count; ++i)
+            writer->PutByte(7);
+        uint8_t byte = 0;
+        EXPECT_THROW(stream->Read(&byte, 1), Exception);
+        EXPECT_THROW(stream->Seek(0, soBeginning), Exception);
+        writer.reset();
+        const auto* bytes = static_cast<const uint8_t*>(destination.Memory());
+        Bytes sizes;
+        for (int64_t at = 0; at < destination.Size(); at += bytes[at] + 1)
+            sizes.push_back(bytes[at]);
+        EXPECT_EQ(sizes, expected);
+        EXPECT_EQ(destination.Size(), count + static_cast<int64_t>(sizes.size()));
+    }
+}
+
 TOwnedPtr<TGIFImage> TwoFrameImage()
 {
     TOwnedPtr<TGIFImage> image(new TGIFImage);
