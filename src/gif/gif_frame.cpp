@@ -251,10 +251,11 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     if (OwnerImage)
         OwnerImage->ChargeDecodedPixels(Width(), Height());
     AllocateFramePixels(PixelData, Width(), Height(), TransparentFlag ? TransparentIndex() : 0);
-    DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
-                        [this](TGIFSeverity severity, const AnsiString& message) {
-                            Warning(severity, message);
-                        });
+    if (!DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
+                             [this](TGIFSeverity severity, const AnsiString& message) {
+                                 Warning(severity, message);
+                             }))
+        RefuseCutImageData();
     if (GIFImageRenderOnLoad)
         GetBitmap();
 }

@@ -17,6 +17,7 @@
 #include "gif_corpus.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
+#include "gif_file.h"
 
 namespace {
 
@@ -1151,6 +1152,58 @@ TEST(GIFImage, AFileWithoutAnImageIsRefusedAsADamagedJPEGIs)
         }
         EXPECT_EQ(picture->Graphic(), shown);
         DeleteFileA(file.c_str());
+    }
+}
+
+// A file cut inside a frame's image data is refused, as a cut JPEG is, by the image class and
+// by the whole-file decoder alike: the picture would show the frame half drawn. A file that ends
+// once every pixel has been read, without its terminator or its trailer, loads.
+TEST(GIFImage, AFileCutInsideItsImageDataIsRefused)
+{
+    Bytes whole{'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0x81, 0, 0};
+    for (uint8_t c : {0, 85, 170, 255})
+        whole.insert(whole.end(), {c, c, c});
+    whole.insert(whole.end(), {0x2C, 0, 0, 0, 0, 16, 0, 16, 0, 0});
+    std::mt19937 random(74);
+    Bytes pixels(256);
+    for (uint8_t& pixel : pixels)
+        pixel = static_cast<uint8_t>(random() % 4);
+    TGIFMemoryBytes data;
+    TLZWEncoder().EncodeFrame(data, 2, 16, 16, false, pixels.data(), 4);
+    whole = Concat({whole, data.Bytes(), {0x3B}});
+    const size_t descriptorEnd = 13 + 12 + 10;
+    struct Case {
+        const char* Name;
+        size_t Length;
+        bool Loads;
+    };
+    const Case cases[] = {{"cut inside the data", whole.size() - 20, false},
+                          {"cut after the descriptor", descriptorEnd, false},
+                          {"cut after the minimum code size", descriptorEnd + 1, false},
+                          {"without the trailer", whole.size() - 1, true},
+                          {"without the terminator and the trailer", whole.size() - 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bytes file(whole.begin(), whole.begin() + c.Length);
+        Loaded loaded;
+        TGIFMemoryBytes stream(file.data(), file.size());
+        TGIFDecodedFile decoded;
+        if (c.Loads) {
+            EXPECT_NO_THROW(LoadBytes(loaded, file));
+            EXPECT_EQ(Bytes(loaded.Image->Frame(0)->Data(), loaded.Image->Frame(0)->Data() + 256), pixels);
+            EXPECT_NO_THROW(DecodeGIFFile(stream, decoded, [](TGIFSeverity, const AnsiString&) {}));
+            continue;
+        }
+        for (const auto& load : std::vector<std::function<void()>>{
+                 [&] { LoadBytes(loaded, file); },
+                 [&] { DecodeGIFFile(stream, decoded, [](TGIFSeverity, const AnsiString&) {}); }}) {
+            try {
+                load();
+                ADD_FAILURE() << "loaded";
+            } catch (const GIFException& e) {
+                EXPECT_STREQ(e.Message().c_str(), "Premature end of data");
+            }
+        }
     }
 }
 
