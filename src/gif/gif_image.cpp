@@ -84,7 +84,7 @@ void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
             image->ReportProgress(this, psRunning, static_cast<int>(adapter.GetPosition() * 100 / size),
                                   GIFImageRenderOnLoad, sLoading);
         if (adapter.GetPosition() == before)
-            return;
+            return;  // a frame that read nothing would be read again without end
         if (!SkipZeros(adapter, byte))
             return;
     }
@@ -295,7 +295,7 @@ void TGIFImage::LoadFromStream(TStream* stream)
         throw;
     }
     ReportProgress(this, psEnding, succeeded ? 100 : 0, true, sLoading);
-    Changed(this);
+    Changed(this);  // as the class library's graphics do: the owner shows the new picture
 }
 
 // A file from which no frame brought an image is damaged, however well its blocks were read.
@@ -436,6 +436,8 @@ TGIFPainter* TGIFImage::Paint(TCanvas* canvas, const TRect& rect, TGIFDrawOption
 
 namespace {
 
+// The painters are taken from the list under its lock and acted on after it: stopping one waits
+// for its thread, whose clean-up takes the lock on its way out.
 template <typename Action> void ForEachPainter(TThreadList* list, Action action, bool reverse = false)
 {
     TList* painters = list->LockList();

@@ -51,6 +51,9 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
 {
     if (ownerSlot)
         *ownerSlot = this;
+    // Not freed by its thread: the image frees a painter that ended (or that it stopped, having
+    // waited for its thread), so that no painter is freed twice. Every asynchronous painter has
+    // a wake event, so that Stop cuts each of its waits short (its delay, a pause, its turn).
     if (Async()) {
         WakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         ShownEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
