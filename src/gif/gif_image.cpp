@@ -53,6 +53,53 @@ bool IsScreenCanvas(TCanvas* canvas)
     return GetObjectType(dc) == OBJ_DC && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
 }
 
+// Stretching between a window and a bitmap runs through the display's driver over every pixel of
+// the bitmap; between two bitmaps it takes a fraction of that (a 4096 x 4096 composite shown in
+// a slot: a second against a few milliseconds). So a window's pixels are taken at their own size
+// before they are stretched over a larger bitmap, and a larger bitmap is shrunk to its place
+// before it reaches the window. On a palette display the stretching stays direct.
+TOwnedPtr<TBitmap> NewTrueColorBitmap(int width, int height)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    return bitmap;
+}
+
+// True when rect is smaller than the bitmap, in one direction at least, and larger in neither.
+bool SmallerThan(const TRect& rect, TBitmap* bitmap)
+{
+    const int width = rect.Right - rect.Left, height = rect.Bottom - rect.Top;
+    return !PaletteDevice && width > 0 && height > 0 && width <= bitmap->Width() && height <= bitmap->Height() &&
+           (width < bitmap->Width() || height < bitmap->Height());
+}
+
+// The window's pixels under rect, stretched over the whole bitmap.
+void CopyWindowInto(TBitmap* bitmap, TCanvas* window, const TRect& rect)
+{
+    const TRect whole = Rect(0, 0, bitmap->Width(), bitmap->Height());
+    if (!SmallerThan(rect, bitmap)) {
+        bitmap->Canvas()->CopyRect(whole, window, rect);
+        return;
+    }
+    const TRect taken = Rect(0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    TOwnedPtr<TBitmap> pixels = NewTrueColorBitmap(taken.Right, taken.Bottom);
+    pixels->Canvas()->CopyRect(taken, window, rect);
+    bitmap->Canvas()->StretchDraw(whole, pixels.get());
+}
+
+// The bitmap stretched into rect of the window.
+void StretchOntoWindow(TCanvas* window, const TRect& rect, TBitmap* bitmap)
+{
+    if (!SmallerThan(rect, bitmap)) {
+        window->StretchDraw(rect, bitmap);
+        return;
+    }
+    TOwnedPtr<TBitmap> shrunk = NewTrueColorBitmap(rect.Right - rect.Left, rect.Bottom - rect.Top);
+    shrunk->Canvas()->StretchDraw(Rect(0, 0, shrunk->Width(), shrunk->Height()), bitmap);
+    window->Draw(rect.Left, rect.Top, shrunk.get());
+}
+
 }  // namespace
 
 void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
@@ -366,7 +413,7 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
     TRect targetRect = rect;
     if (!HasOption(Options, goDirectDraw)) {
         TBitmap* bitmap = NewBitmap();
-        bitmap->Canvas()->CopyRect(Rect(0, 0, bitmap->Width(), bitmap->Height()), canvas, rect);
+        CopyWindowInto(bitmap, canvas, rect);
         target = bitmap->Canvas();
         targetRect = Rect(0, 0, bitmap->Width(), bitmap->Height());
     }
@@ -390,7 +437,7 @@ void TGIFImage::DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitm
     if (!bitmap)
         return;
     if (!HasOption(Options, goTile)) {
-        canvas->StretchDraw(rect, bitmap);
+        StretchOntoWindow(canvas, rect, bitmap);
         return;
     }
     const int stepX = std::max(1, Width()), stepY = std::max(1, Height());

@@ -169,6 +169,7 @@ protected:
 private:
     TGIFPainter* InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, const TRect& rect,
                                TGIFDrawOptions options);
+    // Draws the composite into rect of a window's canvas (the only canvas an animation reaches).
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
     TBitmap* NewCompositeBitmap();
     void RequireAnImage() const;

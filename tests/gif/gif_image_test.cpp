@@ -822,6 +822,49 @@ TEST(GIFImage, ATiledTransparentFrameTellsItsCanvasOnce)
     EXPECT_EQ(GetPixel(target->Canvas()->Handle(), 3, 1), RGB(0, 255, 0));
 }
 
+// A window shows the composite bitmap of an animation shrunk to its place, and the animation
+// starts on what the window showed there, stretched over the whole composite.
+TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{0, 0, 255});
+    for (int f = 0; f < 2; ++f) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, f == 0 ? 8 : 4);
+        frame->SetBounds(4, 8);
+        for (int p = 0; p < frame->DataSize(); ++p)
+            frame->Data()[p] = static_cast<uint8_t>(p % frame->Width() >= 4);
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetDelay(100);
+    }
+    int painted = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(40, 40, 200, 200);
+    form->Show();
+    Application->ProcessMessages();
+    HDC dc = GetDC(form->Handle());
+    TCanvas window;
+    window.SetHandle(dc);
+    window.Brush()->SetColor(clLime);
+    window.FillRect(Rect(0, 0, 4, 4));
+    window.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    EXPECT_EQ(GetPixel(image->GetBitmap()->Canvas()->Handle(), 7, 7), RGB(0, 255, 0));
+    PumpUntil([&] { return painted >= 1; }, 10000);
+    window.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetPixel(dc, x, y), x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+    image->PaintStop();
+    window.SetHandle(nullptr);
+    ReleaseDC(form->Handle(), dc);
+    form->Hide();
+}
+
 // Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
 // next paint shows the frame it ended on, and nothing is played again.
 TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
