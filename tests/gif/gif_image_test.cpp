@@ -808,6 +808,30 @@ TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
     }
 }
 
+// A canvas over a shown window's device context, with an area filled in a colour.
+struct TShownWindowCanvas {
+    TShownWindowCanvas(TColor colour, const TRect& area)
+    {
+        Form->SetBounds(40, 40, 200, 200);
+        Form->Show();
+        Application->ProcessMessages();
+        DC = GetDC(Form->Handle());
+        Canvas.SetHandle(DC);
+        Canvas.Brush()->SetColor(colour);
+        Canvas.FillRect(area);
+    }
+    ~TShownWindowCanvas()
+    {
+        Canvas.SetHandle(nullptr);
+        ReleaseDC(Form->Handle(), DC);
+        Form->Hide();
+    }
+    TOwnedPtr<TComponent> Owner{new TComponent(nullptr)};
+    TForm* Form = new TForm(Owner.get());
+    HDC DC = nullptr;
+    TCanvas Canvas;
+};
+
 // A transparent frame tiled over a bitmap goes through its mask tile by tile; the canvas is told
 // once, afterwards, that it changed.
 TEST(GIFImage, ATiledTransparentFrameTellsItsCanvasOnce)
@@ -842,27 +866,15 @@ TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
     }
     int painted = 0;
     image->OnFramePainted = [&](TObject*) { ++painted; };
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(40, 40, 200, 200);
-    form->Show();
-    Application->ProcessMessages();
-    HDC dc = GetDC(form->Handle());
-    TCanvas window;
-    window.SetHandle(dc);
-    window.Brush()->SetColor(clLime);
-    window.FillRect(Rect(0, 0, 4, 4));
-    window.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    TShownWindowCanvas window(clLime, Rect(0, 0, 4, 4));
+    window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
     EXPECT_EQ(GetPixel(image->GetBitmap()->Canvas()->Handle(), 7, 7), RGB(0, 255, 0));
     PumpUntil([&] { return painted >= 1; }, 10000);
-    window.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(GetPixel(dc, x, y), x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+            EXPECT_EQ(GetPixel(window.DC, x, y), x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
     image->PaintStop();
-    window.SetHandle(nullptr);
-    ReleaseDC(form->Handle(), dc);
-    form->Hide();
 }
 
 // Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
@@ -874,25 +886,13 @@ TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
     image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
     int plays = 0;
     image->OnPaintBegin = [&](TObject*) { ++plays; };
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(40, 40, 200, 200);
-    form->Show();
-    Application->ProcessMessages();
-    HDC dc = GetDC(form->Handle());
-    TCanvas window;
-    window.SetHandle(dc);
-    window.Brush()->SetColor(kMagenta);
-    window.FillRect(Rect(0, 0, 2, 1));
-    window.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image.get());
     EXPECT_EQ(plays, 1);
-    window.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image.get());
     EXPECT_EQ(plays, 1);
-    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
-    window.SetHandle(nullptr);
-    ReleaseDC(form->Handle(), dc);
-    form->Hide();
+    EXPECT_EQ(GetPixel(window.DC, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(window.DC, 1, 0), RGB(0, 255, 0));
 }
 
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
