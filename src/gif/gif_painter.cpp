@@ -53,7 +53,9 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
         *ownerSlot = this;
     // Not freed by its thread: the image frees a painter that ended (or that it stopped, having
     // waited for its thread), so that no painter is freed twice. Every asynchronous painter has
-    // a wake event, so that Stop cuts each of its waits short (its delay, a pause, its turn).
+    // a wake event, so that Stop cuts each of its waits short (its delay, a pause, its turn); a
+    // new speed signals it only where an animation waits its delays, and restarts the others.
+    SpeedWakes = Async() && HasOption(options, goAnimate) && image->FrameCount() > 1;
     if (Async()) {
         WakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         ShownEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -133,7 +135,7 @@ void TGIFPainter::SetAnimationSpeed(int speed)
     if (speed == Speed)
         return;
     Speed = speed;
-    if (WakeEvent)
+    if (SpeedWakes)
         SetEvent(WakeEvent);
     else
         RestartRequested = true;

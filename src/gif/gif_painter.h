@@ -93,6 +93,7 @@ private:
     bool RunningHere = false;
     TGIFPainter** OwnerSlot = nullptr;
     HANDLE WakeEvent = nullptr;
+    bool SpeedWakes = false;  // a new speed signals WakeEvent (else it restarts the pass)
     // Signalled when the window drew the last frame, and when a turn at the main thread is
     // given (see TGIFFrameTurns).
     HANDLE ShownEvent = nullptr;

@@ -18,6 +18,7 @@
 #include "gif_encoder.h"
 #include "gif_error.h"
 #include "gif_file.h"
+#include "gif_painter.h"
 
 namespace {
 
@@ -537,6 +538,30 @@ TEST(GIFPainter, StartRestartAndResumeEndAPause)
     image->PaintResume();
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(painted, 1);
+    image->PaintStop();
+}
+
+// A new speed wakes an animating painter from its wait; a painter that shows frame 0 only has
+// no wait to cut short: it plays its pass again.
+TEST(GIFPainter, ANewSpeedRestartsAPainterThatDoesNotAnimate)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    int passes = 0;
+    bool ended = false;
+    image->OnPaintBegin = [&](TObject*) { ++passes; };
+    image->OnFramePaint = [&](TObject* painter) {
+        if (passes == 1)
+            static_cast<TGIFPainter*>(painter)->SetAnimationSpeed(50);
+    };
+    image->OnPaintEnd = [&](TObject*) { ended = true; };
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()), GIFOption(goAsync)),
+              nullptr);
+    PumpUntil([&] { return ended; }, 10000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(passes, 2);
     image->PaintStop();
 }
 
