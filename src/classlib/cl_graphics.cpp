@@ -886,7 +886,7 @@ void TGraphic::DefineProperties(TFiler* filer) {
     auto* ancestor = dynamic_cast<TGraphic*>(filer->Ancestor());
     filer->DefineBinaryProperty(
         "Data", [this](TStream* stream) { LoadFromStream(stream); },
-        [this](TStream* stream) { SaveToStream(stream); },
+        [this](TStream* stream) { WriteData(stream); },
         !Empty() && !(ancestor && Equals(ancestor)));
 }
 
@@ -2038,7 +2038,7 @@ void TPicture::DefineProperties(TFiler* filer) {
             const uint8_t length = static_cast<uint8_t>(name.Length());
             stream->WriteBuffer(&length, 1);
             stream->WriteBuffer(name.c_str(), length);
-            graphic_->SaveToStream(stream);
+            graphic_->WriteData(stream);
         },
         stored);
 }

@@ -416,8 +416,11 @@ class TGraphic : public TPersistent {
     virtual void SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette);
     // Same class and the same saved bytes.
     virtual bool Equals(TGraphic* other);
-    // Streams the picture as the binary property "Data" in its SaveToStream format.
+    // Streams the picture as the binary property "Data", written by WriteData.
     void DefineProperties(TFiler* filer) override;
+    // The "Data" that this graphic's and a picture's DefineProperties write: the SaveToStream
+    // format; a graphic may prepare itself first.
+    virtual void WriteData(TStream* stream) { SaveToStream(stream); }
 
     TNotifyEvent OnChange;
     TProgressEvent OnProgress;

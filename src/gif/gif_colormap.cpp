@@ -53,10 +53,16 @@ void TGIFList::SaveToStream(TStream* stream)
         GetItem(i)->SaveToStream(stream);
 }
 
+// The items leave the list together and are then freed first to last. Deleting item 0 while
+// items remain took time in the square of their number: each deletion moved the rest of the
+// list, and each item's destructor then searched it for itself (a refused picture of a hundred
+// thousand extensions took seconds to free).
 void TGIFList::Clear()
 {
-    while (GetCount() > 0)
-        Delete(0);
+    const std::vector<void*> items(ItemList.List(), ItemList.List() + ItemList.Count());
+    ItemList.Clear();
+    for (void* item : items)
+        TObject::Free(static_cast<TGIFItem*>(item));
 }
 
 void TGIFList::Delete(int index)

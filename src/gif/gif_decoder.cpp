@@ -41,6 +41,9 @@ public:
         return true;
     }
 
+    // True when the data stopped because the stream had no more bytes.
+    bool StreamEnded() const { return streamEnded_; }
+
     // Takes one more value, so that an end code right after the last pixel skips the rest, and
     // leaves the stream after the block terminator even when more codes follow.
     void Finish()
@@ -78,14 +81,17 @@ private:
         block_[0] = block_[byteCount_ - 2];
         block_[1] = block_[byteCount_ - 1];
         uint8_t size = 0;
-        if (!TryReadStreamByte(stream_, size))
+        if (!TryReadStreamByte(stream_, size)) {
+            streamEnded_ = true;
             return false;
+        }
         int taken = size;
         if (size == 0) {
             terminatorSeen_ = true;
         } else if (stream_.Remaining() < size) {
             warning_(gsWarning, sPrematureEnd);
             taken = static_cast<uint8_t>(stream_.Remaining());
+            streamEnded_ = true;
         }
         if (taken > 0)
             ReadExactly(stream_, block_ + 2, taken);
@@ -210,6 +216,7 @@ private:
     bool ended_ = false;
     bool dataSkipped_ = false;
     bool terminatorSeen_ = false;
+    bool streamEnded_ = false;
     int byteCount_ = 2;
     int bitPos_ = 0;
     int bitLimit_ = 0;
@@ -233,20 +240,26 @@ bool FillPixels(TLZWDecoder& decoder, const TGIFPixelTarget& target)
 
 }  // namespace
 
-void DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
+// A frame read to the end of the stream without all its pixels comes from a cut file. Its
+// missing rows would show as the fill colour, a damaged picture taken for a whole one: the
+// frame readers refuse it, as a cut JPEG is refused. Data that ends early by its own end code or
+// terminator is a whole file and is read as it is.
+bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
                          const TGIFWarningSink& warning)
 {
+    const bool anyPixels = target.Pixels && target.Width > 0 && target.Height > 0;
     uint8_t minCodeSize = 0;
     if (!TryReadStreamByte(stream, minCodeSize))
-        return;
+        return !anyPixels;
     if (minCodeSize > 11) {
         SkipSubBlocks(stream);
         RaiseGIFError(sBadCodeSize);
     }
     TLZWDecoder decoder(stream, minCodeSize, warning);
+    bool complete = true;
     try {
-        if (target.Pixels && target.Width > 0 && target.Height > 0)
-            FillPixels(decoder, target);
+        if (anyPixels)
+            complete = FillPixels(decoder, target);
     } catch (const GIFException&) {
         try {
             decoder.Finish();
@@ -255,4 +268,10 @@ void DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
         throw;
     }
     decoder.Finish();
+    return complete || !decoder.StreamEnded();
+}
+
+void RefuseCutImageData()
+{
+    RaiseGIFError(sPrematureEnd);
 }

@@ -16,9 +16,13 @@ struct TGIFPixelTarget {
 
 // Decodes the image data at the stream's position into target. Pixels the data does not reach
 // keep their value. Damaged tables and code sizes above 11 raise GIFException; truncated data
-// warns through warning and returns normally.
-void DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
+// warns through warning and returns normally. Answers false when the stream ended before every
+// pixel was decoded (the file is cut inside the data), true otherwise, also when the data itself
+// ended early with its end code or its terminator.
+bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
                          const TGIFWarningSink& warning);
+// The frame readers' refusal of a file cut inside a frame's image data: "Premature end of data".
+void RefuseCutImageData();
 
 // Calls row(y) for each of height rows in the order the data stores them.
 template <typename RowVisitor>

@@ -8,40 +8,38 @@
 
 const char* const sColorNotInTable = "Color not in color table";
 
-TGIFWriter::~TGIFWriter() noexcept(false)
+void PackSubBlocks(TGIFByteStream& destination, uint8_t (&block)[256], int& fill, const void* data,
+                   int count)
 {
-    if (!std::uncaught_exceptions())
-        Flush();
-}
-
-void TGIFWriter::Flush()
-{
-    if (dirty_)
-        FlushBlock();
-}
-
-int TGIFWriter::Write(const void* buffer, int count)
-{
-    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     for (int left = count; left > 0;) {
-        dirty_ = true;
-        const int n = left < 256 - blockFill_ ? left : 256 - blockFill_;
-        std::memcpy(blockBuffer_ + blockFill_, bytes, n);
-        blockFill_ += n;
+        const int n = left < 256 - fill ? left : 256 - fill;
+        std::memcpy(block + fill, bytes, n);
+        fill += n;
         bytes += n;
         left -= n;
-        if (blockFill_ == 256)
-            FlushBlock();
+        if (fill == 256)
+            FlushSubBlock(destination, block, fill);
     }
-    return count;
 }
 
-void TGIFWriter::FlushBlock()
+void FlushSubBlock(TGIFByteStream& destination, uint8_t (&block)[256], int& fill)
 {
-    blockBuffer_[0] = static_cast<uint8_t>(blockFill_ - 1);
-    destination_.WriteBuffer(blockBuffer_, blockFill_);
-    blockFill_ = 1;
-    dirty_ = false;
+    block[0] = static_cast<uint8_t>(fill - 1);
+    destination.WriteBuffer(block, fill);
+    fill = 1;
+}
+
+TGIFSubBlockPacker::~TGIFSubBlockPacker() noexcept(false)
+{
+    if (!std::uncaught_exceptions())
+        FlushSubBlocks();
+}
+
+void TGIFSubBlockPacker::FlushSubBlocks()
+{
+    if (fill_ > 1)
+        FlushSubBlock(destination_, block_, fill_);
 }
 
 void THashTable::Reset()
@@ -85,6 +83,14 @@ int THashTable::Find(uint32_t key) const
 void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, int bitsPerPixel, int width, int height,
                               bool interlaced, const uint8_t* data, int colours)
 {
+    TGIFSubBlockPacker writer(stream);
+    EncodeFrame(stream, writer, bitsPerPixel, width, height, interlaced, data, colours);
+}
+
+void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, int bitsPerPixel,
+                              int width, int height, bool interlaced, const uint8_t* data,
+                              int colours)
+{
     ColorLimit = colours;
     FrameWidth = width;
     FrameHeight = height;
@@ -100,20 +106,18 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, int bitsPerPixel, int widt
     FirstFreeCode = CodeClear + 2;
     Bucket = 0;
     BucketBits = 0;
-    {
-        TGIFWriter writer(stream);
-        Writer = &writer;
-        try {
-            if (data && width > 0 && height > 0)
-                EncodePixels();
-            EmitCode(CodeEnd);
-        } catch (...) {
-            writer.Flush();
-            Writer = nullptr;
-            throw;
-        }
+    Writer = &writer;
+    try {
+        if (data && width > 0 && height > 0)
+            EncodePixels();
+        EmitCode(CodeEnd);
+    } catch (...) {
         Writer = nullptr;
+        writer.FlushSubBlocks();
+        throw;
     }
+    Writer = nullptr;
+    writer.FlushSubBlocks();
     WriteStreamByte(stream, 0);
 }
 

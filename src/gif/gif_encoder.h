@@ -8,25 +8,40 @@
 #include "gif_io.h"
 #include "gif_types.h"
 
-// Packs written bytes into data sub-blocks of at most 255 bytes; never writes the terminator.
-class TGIFWriter {
-public:
-    explicit TGIFWriter(TGIFByteStream& destination) : destination_(destination) {}
-    ~TGIFWriter() noexcept(false);
-    TGIFWriter(const TGIFWriter&) = delete;
-    TGIFWriter& operator=(const TGIFWriter&) = delete;
+// Packs bytes into data sub-blocks of at most 255 bytes. block holds the sub-block being filled
+// (byte 0 takes its size), fill the bytes of it in use, byte 0 included (1 when empty). A full
+// sub-block goes to destination at once; FlushSubBlock writes what waits as a shorter one. The
+// block terminator is never written.
+void PackSubBlocks(TGIFByteStream& destination, uint8_t (&block)[256], int& fill, const void* data,
+                   int count);
+void FlushSubBlock(TGIFByteStream& destination, uint8_t (&block)[256], int& fill);
 
-    int Write(const void* buffer, int count);
-    void PutByte(uint8_t value) { Write(&value, 1); }
-    void FlushBlock();
-    // Writes the data that waits as a last, shorter sub-block; nothing when none waits.
-    void Flush();
+// What the encoders write their code bytes to: a writer that packs them into data sub-blocks.
+class TGIFSubBlockSink {
+public:
+    virtual void PutByte(uint8_t value) = 0;
+    // Writes the bytes that wait as a last, shorter sub-block; nothing when none wait.
+    virtual void FlushSubBlocks() = 0;
+
+protected:
+    ~TGIFSubBlockSink() = default;
+};
+
+// The sub-block writer over any byte stream (the class library's is TGIFWriter).
+class TGIFSubBlockPacker : public TGIFSubBlockSink {
+public:
+    explicit TGIFSubBlockPacker(TGIFByteStream& destination) : destination_(destination) {}
+    ~TGIFSubBlockPacker() noexcept(false);
+    TGIFSubBlockPacker(const TGIFSubBlockPacker&) = delete;
+    TGIFSubBlockPacker& operator=(const TGIFSubBlockPacker&) = delete;
+
+    void PutByte(uint8_t value) override { PackSubBlocks(destination_, block_, fill_, &value, 1); }
+    void FlushSubBlocks() override;
 
 private:
     TGIFByteStream& destination_;
-    uint8_t blockBuffer_[256] = {};
-    int blockFill_ = 1;
-    bool dirty_ = false;
+    uint8_t block_[256] = {};
+    int fill_ = 1;
 };
 
 // The string table of the LZW encoder: 8009 slots of (key shl 12) or code.
@@ -49,6 +64,9 @@ public:
     // values not below colours raise "Color not in color table".
     void EncodeFrame(TGIFByteStream& stream, int bitsPerPixel, int width, int height,
                      bool interlaced, const uint8_t* data, int colours);
+    // The same with the codes written through writer, which packs them into the same stream.
+    void EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, int bitsPerPixel, int width,
+                     int height, bool interlaced, const uint8_t* data, int colours);
 
     TGIFWarningSink WarningHandler;
 
@@ -68,7 +86,7 @@ protected:
     int FrameHeight = 0;
     bool Interlaced = false;
     const uint8_t* Pixels = nullptr;
-    TGIFWriter* Writer = nullptr;
+    TGIFSubBlockSink* Writer = nullptr;
     uint32_t Bucket = 0;
     int BucketBits = 0;
     bool JustCleared = false;

@@ -1,5 +1,6 @@
 #include "gif_extensions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gif_dib.h"
@@ -204,7 +205,6 @@ void TGIFGraphicControlExtension::LoadFromStream(TStream* stream)
     ReadExtensionHeader(adapter);
     if (adapter.Read(ControlBlock, 6) != 6) {
         Warning(gsWarning, sPrematureEnd);
-        ControlBlock[1] &= ~1;
         return;
     }
     if (Transparent() && OwnerFrame)
@@ -380,9 +380,7 @@ void TGIFApplicationExtension::LoadFromStream(TStream* stream)
         ReadExactly(adapter, &AppId, 10);
     } else if (size >= 11) {
         ReadExactly(adapter, &AppId, 11);
-        if (adapter.Remaining() < size - 11)
-            RaiseGIFError(sPrematureEnd);
-        adapter.Skip(size - 11);
+        adapter.Skip(std::min<int64_t>(size - 11, adapter.Remaining()));
     } else {
         RaiseGIFError("Unsupported Application Extension block size");
     }

@@ -183,10 +183,11 @@ bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& 
     budget.Charge(frame.Width, frame.Height);
     AllocateFramePixels(frame.Pixels, frame.Width, frame.Height,
                         frame.Transparent ? frame.TransparentIndex : 0);
-    DecompressImageData(stream,
-                        TGIFPixelTarget{frame.Pixels.data(), frame.Width, frame.Height,
-                                        frame.Descriptor.Interlaced()},
-                        warning);
+    if (!DecompressImageData(stream,
+                             TGIFPixelTarget{frame.Pixels.data(), frame.Width, frame.Height,
+                                             frame.Descriptor.Interlaced()},
+                             warning))
+        RefuseCutImageData();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "gif_extensions.h"
 #include "gif_image.h"
 #include "gif_reduce.h"
+#include "gif_stream.h"
 
 namespace {
 
@@ -250,10 +251,11 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     if (OwnerImage)
         OwnerImage->ChargeDecodedPixels(Width(), Height());
     AllocateFramePixels(PixelData, Width(), Height(), TransparentFlag ? TransparentIndex() : 0);
-    DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
-                        [this](TGIFSeverity severity, const AnsiString& message) {
-                            Warning(severity, message);
-                        });
+    if (!DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
+                             [this](TGIFSeverity severity, const AnsiString& message) {
+                                 Warning(severity, message);
+                             }))
+        RefuseCutImageData();
     if (GIFImageRenderOnLoad)
         GetBitmap();
 }
@@ -299,7 +301,8 @@ void TGIFSubImage::Compress(TStream* stream)
         encoder->WarningHandler = [this](TGIFSeverity severity, const AnsiString& message) {
             Warning(severity, message);
         };
-    encoder->EncodeFrame(adapter, bits, Width(), Height(), Interlaced(), Data(), colours);
+    TOwnedPtr<TGIFWriter> writer(new TGIFWriter(stream));
+    encoder->EncodeFrame(adapter, *writer, bits, Width(), Height(), Interlaced(), Data(), colours);
 }
 
 TBitmap* TGIFSubImage::GetBitmap()
@@ -564,7 +567,6 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
                                 MAKEROP4(0x00AA0029, SRCCOPY));
     if (!masked)
         StretchMasked(target, dest, source, bitmap->Palette());
-    TellCanvasChanged(canvas);
 }
 
 // The masked drawing at any size: the mask clears the opaque area, then the frame with its
@@ -622,6 +624,7 @@ void TGIFSubImage::StretchDraw(TCanvas* canvas, const TRect& rect, bool transpar
             ForEachTile(rect, [&](const TRect& r) { DrawMasked(canvas, r); });
         else
             DrawMasked(canvas, rect);
+        TellCanvasChanged(canvas);
         return;
     }
     bitmap = GetBitmap();
@@ -936,10 +939,14 @@ void TGIFSubImage::Merge(TGIFSubImage* previous)
             if (!same)
                 continue;
             if (!chosen) {
+                // Another frame's transparent index is a colour of the shared table: taken where
+                // this frame shows it, it would hide those pixels too. Such an index is passed by.
                 if (LocalMap->Count() == 0 && OwnerImage) {
                     for (int i = 0; i < OwnerImage->FrameCount() && destination < 0; ++i) {
                         TGIFSubImage* other = OwnerImage->Frame(i);
-                        if (other != this && other->TransparentFlag && other->LocalMap->Count() == 0)
+                        if (other != this && other->TransparentFlag && other->LocalMap->Count() == 0 &&
+                            std::find(PixelData.begin(), PixelData.end(), other->TransparentIndex()) ==
+                                PixelData.end())
                             destination = other->TransparentIndex();
                     }
                 }

@@ -53,6 +53,53 @@ bool IsScreenCanvas(TCanvas* canvas)
     return GetObjectType(dc) == OBJ_DC && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
 }
 
+// Stretching between a window and a bitmap runs through the display's driver over every pixel of
+// the bitmap; between two bitmaps it takes a fraction of that (a 4096 x 4096 composite shown in
+// a slot: a second against a few milliseconds). So a window's pixels are taken at their own size
+// before they are stretched over a larger bitmap, and a larger bitmap is shrunk to its place
+// before it reaches the window. On a palette display the stretching stays direct.
+TOwnedPtr<TBitmap> NewTrueColorBitmap(int width, int height)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    return bitmap;
+}
+
+// True when rect is smaller than the bitmap, in one direction at least, and larger in neither.
+bool SmallerThan(const TRect& rect, TBitmap* bitmap)
+{
+    const int width = rect.Right - rect.Left, height = rect.Bottom - rect.Top;
+    return !PaletteDevice && width > 0 && height > 0 && width <= bitmap->Width() && height <= bitmap->Height() &&
+           (width < bitmap->Width() || height < bitmap->Height());
+}
+
+// The window's pixels under rect, stretched over the whole bitmap.
+void CopyWindowInto(TBitmap* bitmap, TCanvas* window, const TRect& rect)
+{
+    const TRect whole = Rect(0, 0, bitmap->Width(), bitmap->Height());
+    if (!SmallerThan(rect, bitmap)) {
+        bitmap->Canvas()->CopyRect(whole, window, rect);
+        return;
+    }
+    const TRect taken = Rect(0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    TOwnedPtr<TBitmap> pixels = NewTrueColorBitmap(taken.Right, taken.Bottom);
+    pixels->Canvas()->CopyRect(taken, window, rect);
+    bitmap->Canvas()->StretchDraw(whole, pixels.get());
+}
+
+// The bitmap stretched into rect of the window.
+void StretchOntoWindow(TCanvas* window, const TRect& rect, TBitmap* bitmap)
+{
+    if (!SmallerThan(rect, bitmap)) {
+        window->StretchDraw(rect, bitmap);
+        return;
+    }
+    TOwnedPtr<TBitmap> shrunk = NewTrueColorBitmap(rect.Right - rect.Left, rect.Bottom - rect.Top);
+    shrunk->Canvas()->StretchDraw(Rect(0, 0, shrunk->Width(), shrunk->Height()), bitmap);
+    window->Draw(rect.Left, rect.Top, shrunk.get());
+}
+
 }  // namespace
 
 void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
@@ -84,7 +131,7 @@ void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
             image->ReportProgress(this, psRunning, static_cast<int>(adapter.GetPosition() * 100 / size),
                                   GIFImageRenderOnLoad, sLoading);
         if (adapter.GetPosition() == before)
-            return;
+            return;  // a frame that read nothing would be read again without end
         if (!SkipZeros(adapter, byte))
             return;
     }
@@ -295,7 +342,7 @@ void TGIFImage::LoadFromStream(TStream* stream)
         throw;
     }
     ReportProgress(this, psEnding, succeeded ? 100 : 0, true, sLoading);
-    Changed(this);
+    Changed(this);  // as the class library's graphics do: the owner shows the new picture
 }
 
 // A file from which no frame brought an image is damaged, however well its blocks were read.
@@ -325,12 +372,10 @@ void TGIFImage::SaveToStream(TStream* stream)
 void TGIFImage::WriteData(TStream* stream)
 {
     if (GIFImageOptimizeOnStream)
-        Optimize(0x1F, rmNone, dmNearest, 8);
-    TMemoryStream data;
-    SaveToStream(&data);
-    const int32_t size = static_cast<int32_t>(data.Size());
-    stream->WriteBuffer(&size, 4);
-    data.SaveToStream(stream);
+        Optimize(GIFOptimizeOption(ooCrop) | GIFOptimizeOption(ooMerge) | GIFOptimizeOption(ooCleanup) |
+                     GIFOptimizeOption(ooColorMap) | GIFOptimizeOption(ooReduceColors),
+                 rmNone, dmNearest, 8);
+    TGraphic::WriteData(stream);
 }
 
 void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
@@ -368,7 +413,7 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
     TRect targetRect = rect;
     if (!HasOption(Options, goDirectDraw)) {
         TBitmap* bitmap = NewBitmap();
-        bitmap->Canvas()->CopyRect(Rect(0, 0, bitmap->Width(), bitmap->Height()), canvas, rect);
+        CopyWindowInto(bitmap, canvas, rect);
         target = bitmap->Canvas();
         targetRect = Rect(0, 0, bitmap->Width(), bitmap->Height());
     }
@@ -380,6 +425,10 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
         painter->Start();
         if (!HasOption(Options, goDirectDraw))
             DrawBitmapInto(canvas, rect, BitmapCache);
+    } else if (!HasOption(Options, goDirectDraw)) {
+        // Without goAsync the animation has been played here, into the composite: the next
+        // paint shows it.
+        BitmapPlayed = BitmapCache != nullptr;
     }
 }
 
@@ -388,7 +437,7 @@ void TGIFImage::DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitm
     if (!bitmap)
         return;
     if (!HasOption(Options, goTile)) {
-        canvas->StretchDraw(rect, bitmap);
+        StretchOntoWindow(canvas, rect, bitmap);
         return;
     }
     const int stepX = std::max(1, Width()), stepY = std::max(1, Height());
@@ -434,6 +483,8 @@ TGIFPainter* TGIFImage::Paint(TCanvas* canvas, const TRect& rect, TGIFDrawOption
 
 namespace {
 
+// The painters are taken from the list under its lock and acted on after it: stopping one waits
+// for its thread, whose clean-up takes the lock on its way out.
 template <typename Action> void ForEachPainter(TThreadList* list, Action action, bool reverse = false)
 {
     TList* painters = list->LockList();
@@ -527,14 +578,21 @@ TBitmap* TGIFImage::GetBitmap()
         return BitmapCache;
     TGIFSubImage* first = Frame(0);
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
-        BitmapCache = new TBitmap;
+        BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
-        BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     } else {
         NewBitmap();
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
     return BitmapCache;
+}
+
+// A bitmap whose every change, from the first on, is a change of the image.
+TBitmap* TGIFImage::NewCompositeBitmap()
+{
+    auto* bitmap = new TBitmap;
+    bitmap->OnChange = [this](TObject*) { Changed(this); };
+    return bitmap;
 }
 
 // The composite bitmap of the logical screen's size, unpainted, with a copy of the image's
@@ -543,13 +601,12 @@ TBitmap* TGIFImage::NewBitmap()
 {
     if (!BitmapCache) {
         HPALETTE palette = Palette();
-        TOwnedPtr<TBitmap> bitmap(new TBitmap);
+        TOwnedPtr<TBitmap> bitmap(NewCompositeBitmap());
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
         if (palette)
             bitmap->SetPalette(CreateColorPalette(PaletteColors(palette), 0));
         BitmapCache = bitmap.release();
-        BitmapCache->OnChange = [this](TObject*) { Changed(this); };
     }
     return BitmapCache;
 }
@@ -626,7 +683,7 @@ void TGIFImage::Assign(TPersistent* source)
                     TObject::Free(frame);
                     throw;
                 }
-                FrameList->Add(frame);
+                Add(frame);
                 ReportProgress(this, psRunning, (i + 1) * 100 / other->FrameCount(), false, sCopying);
             }
             ReportProgress(this, psEnding, 100, false, sCopying);
@@ -638,7 +695,6 @@ void TGIFImage::Assign(TPersistent* source)
         }
         OnProgress = nullptr;
         OnWarning = nullptr;
-        Changed(this);
         return;
     }
     Clear();
@@ -653,8 +709,7 @@ void TGIFImage::Assign(TPersistent* source)
         TObject::Free(frame);
         throw;
     }
-    FrameList->Add(frame);
-    Changed(this);
+    Add(frame);
 }
 
 void TGIFImage::AssignTo(TPersistent* dest)

@@ -82,7 +82,7 @@ class TGIFImage : public TGraphic {
     void LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette) override;
     void SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& palette) override;
     // Streams into a form resource, optimising first when GIFImageOptimizeOnStream is set.
-    void WriteData(TStream* stream);
+    void WriteData(TStream* stream) override;
     virtual void Warning(TObject* sender, TGIFSeverity severity, const AnsiString& message);
 
     void Clear();
@@ -169,7 +169,9 @@ protected:
 private:
     TGIFPainter* InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, const TRect& rect,
                                TGIFDrawOptions options);
+    // Draws the composite into rect of a window's canvas (the only canvas an animation reaches).
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
+    TBitmap* NewCompositeBitmap();
     void RequireAnImage() const;
     void FreeEndedPainters();
     void StopPainter(TGIFPainter* painter);

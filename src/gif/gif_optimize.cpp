@@ -313,8 +313,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         throw;
     }
     ReportProgress(this, psEnding, 100, false, "Optimizing...");
-    FreeBitmap();
-    Changed(this);
+    Changed(this);  // the frames changed: the owner shows them anew
 }
 
 void TGIFImage::Pack()

@@ -6,6 +6,7 @@
 
 #include "gif_dib.h"
 #include "gif_extensions.h"
+#include "gif_turns.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ bool IsPlainDisposal(TDisposalMethod disposal)
     return disposal != dmBackground && disposal != dmPrevious;
 }
 
+// Gives a frame's turn at the main thread back on every path out of the frame.
+struct TTurnReturn {
+    HANDLE Turn;
+    ~TTurnReturn()
+    {
+        if (Turn)
+            TGIFFrameTurns::Instance().Give(Turn);
+    }
+};
+
 }  // namespace
 
 TGIFPainter::TGIFPainter(TGIFImage* image, TCanvas* canvas, const TRect& rect, TGIFDrawOptions options)
@@ -40,9 +51,16 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
 {
     if (ownerSlot)
         *ownerSlot = this;
+    // Not freed by its thread: the image frees a painter that ended (or that it stopped, having
+    // waited for its thread), so that no painter is freed twice. Every asynchronous painter has
+    // a wake event, so that Stop cuts each of its waits short (its delay, a pause, its turn); a
+    // new speed signals it only where an animation waits its delays, and restarts the others.
+    SpeedWakes = Async() && HasOption(options, goAnimate) && image->FrameCount() > 1;
     if (Async()) {
         WakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         ShownEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        TurnEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        TGIFFrameTurns::Instance();  // made here, on the main thread
     }
     if (image->DrawBackgroundColor != clNone)
         BackgroundColor = ColorToRGB(image->DrawBackgroundColor);
@@ -74,6 +92,8 @@ TGIFPainter::~TGIFPainter()
         CloseHandle(WakeEvent);
     if (ShownEvent)
         CloseHandle(ShownEvent);
+    if (TurnEvent)
+        CloseHandle(TurnEvent);
 }
 
 void TGIFPainter::Start()
@@ -115,7 +135,7 @@ void TGIFPainter::SetAnimationSpeed(int speed)
     if (speed == Speed)
         return;
     Speed = speed;
-    if (WakeEvent)
+    if (SpeedWakes)
         SetEvent(WakeEvent);
     else
         RestartRequested = true;
@@ -125,26 +145,21 @@ void TGIFPainter::FrameShown(DWORD milliseconds)
 {
     if (!AwaitingShow)
         return;
-    MainBusy += milliseconds;
-    MainIdleSince = timeGetTime();
+    TGIFFrameTurns::Instance().AddBusy(milliseconds);
     AwaitingShow = false;
     SetEvent(ShownEvent);
 }
 
-// Frames that take the main thread longer to draw than their delay would keep its queue full
-// of drawing, with nothing left for painting, timers and input. Before the next frame the
-// painter waits until the window drew the last one (when it draws through the window) and then
-// for as long again as the main thread spent on it: frames are dropped, delays stretched, and
-// the main thread is never busier than half the time with the animation.
-void TGIFPainter::LeaveTheMainThreadTime()
+// Frames that take the main thread longer to draw than their delay, or several animations at
+// once, would keep its queue full of drawing, with nothing left for painting, timers and input.
+// Before its next frame the painter waits until the window drew the last one (when it draws
+// through the window), and then for its turn among all painters (see TGIFFrameTurns).
+bool TGIFPainter::WaitForTurn()
 {
     const HANDLE wakes[2] = {WakeEvent, ShownEvent};
     while (AwaitingShow && !Stopped())
         WaitForMultipleObjects(2, wakes, FALSE, INFINITE);
-    for (DWORD rested = timeGetTime() - MainIdleSince; rested < MainBusy && !Stopped();
-         rested = timeGetTime() - MainIdleSince)
-        WaitForSingleObject(WakeEvent, MainBusy - rested);
-    MainBusy = 0;
+    return !Stopped() && TGIFFrameTurns::Instance().Take(TurnEvent, wakes, 2, [this] { return Stopped(); });
 }
 
 void TGIFPainter::SetActiveImage(int index)
@@ -224,8 +239,7 @@ void TGIFPainter::OnMain(const std::function<void()>& call)
                 const DWORD start = timeGetTime();
                 TFlagGuard inCall(InMainCall);
                 call();
-                MainIdleSince = timeGetTime();
-                MainBusy += MainIdleSince - start;
+                TGIFFrameTurns::Instance().AddBusy(timeGetTime() - start);
             }
         });
     else
@@ -284,10 +298,9 @@ void TGIFPainter::PlayPass()
             WaitWhilePaused();
             if (!WaitDelay(delay, lastTime, waitUsed) || Terminated())
                 break;
-            if (Async())
-                LeaveTheMainThreadTime();
-            if (Terminated())
+            if (Async() && !WaitForTurn())
                 break;
+            const TTurnReturn turnReturn{TurnEvent};
             CallHandler(OnFramePaint);
             if (Terminated())
                 break;

@@ -70,7 +70,7 @@ private:
     void CleanUp();
     bool Stopped() const { return Terminated() || RestartRequested; }
     void WaitWhilePaused();
-    void LeaveTheMainThreadTime();
+    bool WaitForTurn();
 
     TGIFImage* Image;
     TCanvas* TargetCanvas;
@@ -93,11 +93,11 @@ private:
     bool RunningHere = false;
     TGIFPainter** OwnerSlot = nullptr;
     HANDLE WakeEvent = nullptr;
-    // The main thread's share: the time its calls for the last frame took (and the window's
-    // drawing of it), and when the last of them ended.
+    bool SpeedWakes = false;  // a new speed signals WakeEvent (else it restarts the pass)
+    // Signalled when the window drew the last frame, and when a turn at the main thread is
+    // given (see TGIFFrameTurns).
     HANDLE ShownEvent = nullptr;
+    HANDLE TurnEvent = nullptr;
     bool WaitsForShow = false;
     std::atomic<bool> AwaitingShow{false};
-    std::atomic<DWORD> MainBusy{0};
-    std::atomic<DWORD> MainIdleSince{0};
 };

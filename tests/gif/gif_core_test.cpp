@@ -243,7 +243,7 @@ TEST(GIFEncoder, WritesSubBlocksOfAtMost255Bytes)
              {255, {255}}, {256, {255, 1}}, {510, {255, 255}}, {3, {3}}}) {
         TGIFMemoryBytes out;
         {
-            TGIFWriter writer(out);
+            TGIFSubBlockPacker writer(out);
             for (int i = 0; i < count; ++i)
                 writer.PutByte(7);
         }

@@ -17,6 +17,8 @@
 #include "gif_corpus.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
+#include "gif_file.h"
+#include "gif_painter.h"
 
 namespace {
 
@@ -453,7 +455,7 @@ TEST(GIFPainter, ComposesEveryDisposalMethodAsImageMagickDoes)
 void PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds && !done(); waited += 5) {
-        CheckSynchronize();
+        Application->ProcessMessages();
         Sleep(5);
     }
 }
@@ -539,6 +541,30 @@ TEST(GIFPainter, StartRestartAndResumeEndAPause)
     image->PaintStop();
 }
 
+// A new speed wakes an animating painter from its wait; a painter that shows frame 0 only has
+// no wait to cut short: it plays its pass again.
+TEST(GIFPainter, ANewSpeedRestartsAPainterThatDoesNotAnimate)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    int passes = 0;
+    bool ended = false;
+    image->OnPaintBegin = [&](TObject*) { ++passes; };
+    image->OnFramePaint = [&](TObject* painter) {
+        if (passes == 1)
+            static_cast<TGIFPainter*>(painter)->SetAnimationSpeed(50);
+    };
+    image->OnPaintEnd = [&](TObject*) { ended = true; };
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()), GIFOption(goAsync)),
+              nullptr);
+    PumpUntil([&] { return ended; }, 10000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(passes, 2);
+    image->PaintStop();
+}
+
 // An animation drawn by a window plays into the composite bitmap, which the window draws when
 // the image reports a change: the next frame waits until the window drew the last one.
 TEST(GIFPainter, NoFrameIsShownBeforeTheWindowDrewTheLastOne)
@@ -593,20 +619,17 @@ TEST(GIFPainter, SlowFramesLeaveTheMainThreadHalfItsTime)
         EXPECT_GE(busy[i].first - busy[i - 1].second, kBusy * 9 / 10) << "before frame " << i;
 }
 
-// A picture slot of the program: a window shows, stretched, an endless animation of two
-// 4096 x 4096 frames whose drawing takes longer than their delay. Its message queue still runs
-// dry: a timer of the window's thread ticks (19 times in 4 s when frames were queued regardless).
-TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+// An endless animation of square two-colour frames, 2 hundredths of a second apart.
+TOwnedPtr<TGIFImage> EndlessAnimation(int frames, int size)
 {
-    Application->Initialize();
     TOwnedPtr<TGIFImage> gif(new TGIFImage);
     gif->GetColorMap()->Add(TGIFColor{0, 0, 0});
     gif->GetColorMap()->Add(TGIFColor{255, 255, 255});
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < frames; ++i) {
         auto* frame = new TGIFSubImage(gif.get());
         gif->Add(frame);
-        frame->SetBounds(3, 4096);
-        frame->SetBounds(4, 4096);
+        frame->SetBounds(3, size);
+        frame->SetBounds(4, size);
         for (int p = 0; p < frame->DataSize(); ++p)
             frame->Data()[p] = static_cast<uint8_t>((p / 7 + i) % 2);
         if (i == 0)
@@ -615,39 +638,148 @@ TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
         frame->Extensions()->Add(control);
         control->SetDelay(2);
     }
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(40, 40, 320, 320);
-    auto* slot = new TImage(form);
-    slot->SetParent(form);
-    slot->SetAlign(alClient);
-    slot->SetStretch(true);
-    slot->Picture()->SetGraphic(gif.get());
-    auto* shown = static_cast<TGIFImage*>(slot->Picture()->Graphic());
-    shown->SetAnimationSpeed(1000);
-    int frames = 0;
-    shown->OnFramePainted = [&](TObject*) { ++frames; };
-    form->Show();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
-    int ticks = 0;
-    for (const DWORD end = timeGetTime() + 4000; timeGetTime() < end;) {
-        MSG message;
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            continue;
-        }
-        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) {
-            ++ticks;
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    return gif;
+}
+
+int probePaints = 0;
+
+LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    ++probePaints;
+    return 0;
+}
+
+// What the window's thread was left to do between two frames of any animation: a message
+// posted, a window invalidated and the ticks of a timer of the shortest period.
+struct TResponsiveness {
+    static constexpr UINT kProbe = WM_APP + 77;
+    HWND ProbeWindow = nullptr;
+    UINT_PTR Timer = 0;
+    int Ticks = 0;
+    int Posted = 0;
+    int Handled = 0;
+    int TicksAtFrameEnd = -1;  // -1 before the first frame
+    int PaintsAtFrameEnd = 0;
+    int Frames = 0;
+    bool InFrame = false;
+    int Overlapping = 0, Unhandled = 0, Unpainted = 0, NoTick = 0;
+
+    TResponsiveness()
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = ProbeWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "GIFResponsivenessProbe";
+        RegisterClassA(&windowClass);
+        ProbeWindow = CreateWindowExA(0, "GIFResponsivenessProbe", "", WS_POPUP | WS_VISIBLE, 400, 40,
+                                      20, 20, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        Timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
     }
-    KillTimer(nullptr, timer);
-    shown->PaintStop();
-    form->Hide();
-    EXPECT_GE(frames, 4);
-    EXPECT_GE(ticks, 50) << frames << " frames";  // of 200 on an idle thread
+    ~TResponsiveness()
+    {
+        KillTimer(nullptr, Timer);
+        DestroyWindow(ProbeWindow);
+    }
+    // A frame's work begins: no other frame's is under way, and what waited after the last
+    // frame has been handled.
+    void FrameBegins()
+    {
+        Overlapping += InFrame;
+        InFrame = true;
+        if (TicksAtFrameEnd < 0)
+            return;
+        Unhandled += Handled < Posted;
+        Unpainted += probePaints == PaintsAtFrameEnd;
+        NoTick += Ticks == TicksAtFrameEnd;
+    }
+    // A frame's work ends: a message is posted and the probe window invalidated.
+    void FrameEnds()
+    {
+        InFrame = false;
+        ++Frames;
+        PostMessageA(nullptr, kProbe, 0, 0);
+        ++Posted;
+        InvalidateRect(ProbeWindow, nullptr, FALSE);
+        TicksAtFrameEnd = Ticks;
+        PaintsAtFrameEnd = probePaints;
+    }
+    // Handles the thread's messages until done holds (or a minute passes, which fails).
+    void Pump(const std::function<bool()>& done)
+    {
+        for (const DWORD end = timeGetTime() + 60000; !done();) {
+            ASSERT_LT(static_cast<int>(timeGetTime() - end), 0) << Frames << " frames in a minute";
+            MSG message;
+            if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                continue;
+            }
+            if (!message.hwnd && message.message == WM_TIMER && message.wParam == Timer)
+                ++Ticks;
+            else if (!message.hwnd && message.message == kProbe)
+                ++Handled;
+            else {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        }
+    }
+};
+
+// The picture slots of the program: a window shows, stretched, endless animations whose frames
+// keep its thread busier than their delay (every frame's handler takes 20 ms, of a 2.4 ms delay):
+// one of two 4096 x 4096 frames, or eight together. Between any two frames the thread handles
+// what waits for it (messages, painting, timer ticks), and frames keep coming while it does.
+TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
+{
+    struct Case {
+        const char* Name;
+        int Slots;
+        int Frames;
+        int Size;
+    };
+    const Case cases[] = {{"one slot of 4096 x 4096 frames", 1, 2, 4096}, {"eight slots", 8, 4, 256}};
+    Application->Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwnedPtr<TGIFImage> gif = EndlessAnimation(c.Frames, c.Size);
+        TResponsiveness window;
+        TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+        auto* form = new TForm(owner.get());
+        form->SetBounds(40, 40, 340, 340);
+        std::vector<TGIFImage*> shown;
+        std::vector<int> framesShown(c.Slots, 0);
+        for (int i = 0; i < c.Slots; ++i) {
+            auto* slot = new TImage(form);
+            slot->SetParent(form);
+            slot->SetBounds(10 + i % 4 * 80, 10 + i / 4 * 160, 75, 150);
+            slot->SetStretch(true);
+            slot->Picture()->SetGraphic(gif.get());
+            shown.push_back(static_cast<TGIFImage*>(slot->Picture()->Graphic()));
+            shown.back()->SetAnimationSpeed(1000);
+            shown.back()->OnFramePaint = [&](TObject*) {
+                window.FrameBegins();
+                Sleep(20);
+            };
+            shown.back()->OnFramePainted = [&, i](TObject*) {
+                ++framesShown[i];
+                window.FrameEnds();
+            };
+        }
+        form->Show();
+        window.Pump([&] { return *std::min_element(framesShown.begin(), framesShown.end()) >= 4; });
+        for (TGIFImage* image : shown)
+            image->PaintStop();
+        form->Hide();
+        EXPECT_EQ(window.Overlapping, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.Unhandled, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.Unpainted, 0) << window.Frames << " frames";
+        EXPECT_EQ(window.NoTick, 0) << window.Frames << " frames";
+    }
 }
 
 // Two frames on a 2 x 1 screen; frame 0 shows its left pixel transparent.
@@ -699,6 +831,93 @@ TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
         ReleaseDC(nullptr, dc);
         image->PaintStop();
     }
+}
+
+// A canvas over a shown window's device context, with an area filled in a colour.
+struct TShownWindowCanvas {
+    TShownWindowCanvas(TColor colour, const TRect& area)
+    {
+        Form->SetBounds(40, 40, 200, 200);
+        Form->Show();
+        Application->ProcessMessages();
+        DC = GetDC(Form->Handle());
+        Canvas.SetHandle(DC);
+        Canvas.Brush()->SetColor(colour);
+        Canvas.FillRect(area);
+    }
+    ~TShownWindowCanvas()
+    {
+        Canvas.SetHandle(nullptr);
+        ReleaseDC(Form->Handle(), DC);
+        Form->Hide();
+    }
+    TOwnedPtr<TComponent> Owner{new TComponent(nullptr)};
+    TForm* Form = new TForm(Owner.get());
+    HDC DC = nullptr;
+    TCanvas Canvas;
+};
+
+// A transparent frame tiled over a bitmap goes through its mask tile by tile; the canvas is told
+// once, afterwards, that it changed.
+TEST(GIFImage, ATiledTransparentFrameTellsItsCanvasOnce)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(6, 3);
+    int changes = 0;
+    target->OnChange = [&](TObject*) { ++changes; };
+    image->Frame(0)->StretchDraw(target->Canvas(), Rect(0, 0, 6, 3), true, true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Capture(target.get())[4 * 8 + 3], 0) << "the left pixel of the middle row's second tile shows through";
+    EXPECT_EQ(GetPixel(target->Canvas()->Handle(), 3, 1), RGB(0, 255, 0));
+}
+
+// A window shows the composite bitmap of an animation shrunk to its place, and the animation
+// starts on what the window showed there, stretched over the whole composite.
+TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{0, 0, 255});
+    for (int f = 0; f < 2; ++f) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, f == 0 ? 8 : 4);
+        frame->SetBounds(4, 8);
+        for (int p = 0; p < frame->DataSize(); ++p)
+            frame->Data()[p] = static_cast<uint8_t>(p % frame->Width() >= 4);
+        auto* control = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(control);
+        control->SetDelay(100);
+    }
+    int painted = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    TShownWindowCanvas window(clLime, Rect(0, 0, 4, 4));
+    window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    EXPECT_EQ(GetPixel(image->GetBitmap()->Canvas()->Handle(), 7, 7), RGB(0, 255, 0));
+    PumpUntil([&] { return painted >= 1; }, 10000);
+    window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetPixel(window.DC, x, y), x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+    image->PaintStop();
+}
+
+// Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
+// next paint shows the frame it ended on, and nothing is played again.
+TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    image->SetAnimationSpeed(1000);
+    image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+    int plays = 0;
+    image->OnPaintBegin = [&](TObject*) { ++plays; };
+    TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    EXPECT_EQ(plays, 1);
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image.get());
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(GetPixel(window.DC, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(window.DC, 1, 0), RGB(0, 255, 0));
 }
 
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
@@ -855,6 +1074,29 @@ TEST(GIFExtensions, DamagedBlocksEndInGIFErrors)
     }
 }
 
+// The file ends inside an extension after the image: a control block cut after three of its six
+// bytes warns, leaves its frame opaque and keeps the bytes it holds; an application block longer
+// than its identifier whose rest is missing is skipped. Both files load.
+TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
+{
+    Loaded cutControl;
+    LoadBytes(cutControl, OnePixelGIF({}, {0x21, 0xF9, 0x04, 0x09, 0x0A}));
+    ASSERT_EQ(cutControl.Image->FrameCount(), 2);
+    TGIFSubImage* frame = cutControl.Image->Frame(1);
+    EXPECT_EQ(cutControl.Warnings, std::vector<std::string>{"Premature end of data"});
+    EXPECT_FALSE(frame->Transparent());
+    ASSERT_NE(frame->GraphicControlExtension(), nullptr);
+    TMemoryStream written;
+    frame->GraphicControlExtension()->SaveToStream(&written);
+    const auto* bytes = static_cast<const uint8_t*>(written.Memory());
+    EXPECT_EQ(Bytes(bytes, bytes + written.Size()), (Bytes{0x21, 0xF9, 4, 9, 10, 0, 0, 0}));
+
+    Loaded cutApplication;
+    LoadBytes(cutApplication, OnePixelGIF({}, Concat({{0x21, 0xFF, 14}, Bytes(11, 'x'), {1}})));
+    ASSERT_EQ(cutApplication.Image->FrameCount(), 2);
+    EXPECT_EQ(cutApplication.Image->Frame(1)->Extensions()->GetCount(), 1);
+}
+
 TEST(GIFImage, WarnsOfUnknownBlocksAndKeepsTheFramesRead)
 {
     Loaded loaded;
@@ -978,6 +1220,58 @@ TEST(GIFImage, AFileWithoutAnImageIsRefusedAsADamagedJPEGIs)
         }
         EXPECT_EQ(picture->Graphic(), shown);
         DeleteFileA(file.c_str());
+    }
+}
+
+// A file cut inside a frame's image data is refused, as a cut JPEG is, by the image class and
+// by the whole-file decoder alike: the picture would show the frame half drawn. A file that ends
+// once every pixel has been read, without its terminator or its trailer, loads.
+TEST(GIFImage, AFileCutInsideItsImageDataIsRefused)
+{
+    Bytes whole{'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0x81, 0, 0};
+    for (uint8_t c : {0, 85, 170, 255})
+        whole.insert(whole.end(), {c, c, c});
+    whole.insert(whole.end(), {0x2C, 0, 0, 0, 0, 16, 0, 16, 0, 0});
+    std::mt19937 random(74);
+    Bytes pixels(256);
+    for (uint8_t& pixel : pixels)
+        pixel = static_cast<uint8_t>(random() % 4);
+    TGIFMemoryBytes data;
+    TLZWEncoder().EncodeFrame(data, 2, 16, 16, false, pixels.data(), 4);
+    whole = Concat({whole, data.Bytes(), {0x3B}});
+    const size_t descriptorEnd = 13 + 12 + 10;
+    struct Case {
+        const char* Name;
+        size_t Length;
+        bool Loads;
+    };
+    const Case cases[] = {{"cut inside the data", whole.size() - 20, false},
+                          {"cut after the descriptor", descriptorEnd, false},
+                          {"cut after the minimum code size", descriptorEnd + 1, false},
+                          {"without the trailer", whole.size() - 1, true},
+                          {"without the terminator and the trailer", whole.size() - 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bytes file(whole.begin(), whole.begin() + c.Length);
+        Loaded loaded;
+        TGIFMemoryBytes stream(file.data(), file.size());
+        TGIFDecodedFile decoded;
+        if (c.Loads) {
+            EXPECT_NO_THROW(LoadBytes(loaded, file));
+            EXPECT_EQ(Bytes(loaded.Image->Frame(0)->Data(), loaded.Image->Frame(0)->Data() + 256), pixels);
+            EXPECT_NO_THROW(DecodeGIFFile(stream, decoded, [](TGIFSeverity, const AnsiString&) {}));
+            continue;
+        }
+        for (const auto& load : std::vector<std::function<void()>>{
+                 [&] { LoadBytes(loaded, file); },
+                 [&] { DecodeGIFFile(stream, decoded, [](TGIFSeverity, const AnsiString&) {}); }}) {
+            try {
+                load();
+                ADD_FAILURE() << "loaded";
+            } catch (const GIFException& e) {
+                EXPECT_STREQ(e.Message().c_str(), "Premature end of data");
+            }
+        }
     }
 }
 
@@ -1162,6 +1456,46 @@ TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), 100);
     }
+}
+
+// Merging a frame of the global table may take another frame's transparent index, but not one
+// that the frame itself shows: its pixels of that colour would turn transparent.
+TEST(GIFImage, MergingTakesNoTransparentIndexTheFrameShows)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 255, 0}})
+        image->GetColorMap()->Add(c);
+    auto addFrame = [&](std::initializer_list<uint8_t> pixels, int transparentIndex) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, 3);
+        frame->SetBounds(4, 1);
+        std::copy(pixels.begin(), pixels.end(), frame->Data());
+        if (transparentIndex >= 0) {
+            auto* control = new TGIFGraphicControlExtension(frame);
+            frame->Extensions()->Add(control);
+            control->SetTransparentColorIndex(transparentIndex);
+            control->SetTransparent(true);
+        }
+        return frame;
+    };
+    TGIFSubImage* previous = addFrame({2, 2, 2}, -1);
+    TGIFSubImage* other = addFrame({1, 0, 0}, 1);
+    TGIFSubImage* merged = addFrame({2, 1, 0}, -1);
+    merged->Merge(previous);
+    ASSERT_TRUE(merged->Transparent());
+    EXPECT_EQ(merged->Data()[0], merged->TransparentIndex());
+    EXPECT_NE(merged->Data()[1], merged->TransparentIndex()) << "the red pixel is hidden";
+    EXPECT_NE(merged->Data()[2], merged->TransparentIndex()) << "the black pixel is hidden";
+    EXPECT_EQ(merged->ActiveColorMap()->Entry(merged->Data()[1]), (TGIFColor{255, 0, 0}));
+    EXPECT_EQ(other->TransparentIndex(), 1);
+
+    // Where the frame does not show it, the other frame's index is taken and nothing is added.
+    TGIFSubImage* reusing = addFrame({2, 0, 0}, -1);
+    reusing->Merge(previous);
+    ASSERT_TRUE(reusing->Transparent());
+    EXPECT_EQ(reusing->TransparentIndex(), 1);
+    EXPECT_EQ(image->GetColorMap()->Count(), 4);
 }
 
 TEST(GIFImage, CropsTransparentBorders)

@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include "GIFImage.h"
+#include "cl_filer.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
@@ -148,6 +149,35 @@ TEST(GIFStream, RefusesReadingWritingAndSeeking)
     EXPECT_EQ(destination.Size(), 0);
 }
 
+// The codec's sub-block writer is a stream of the class library: what is written to it goes
+// out in sub-blocks of at most 255 bytes, the last, shorter one when it is freed (none after a
+// multiple of 255), and never a terminator; reading and seeking stay refused.
+TEST(GIFStream, TheWriterPacksWhatIsWrittenIntoSubBlocks)
+{
+    static_assert(std::is_base_of_v<TGIFStream, TGIFWriter>);
+    for (auto [count, expected] : std::vector<std::pair<int, Bytes>>{
+             {255, {255}}, {256, {255, 1}}, {510, {255, 255}}, {3, {3}}, {0, {}}}) {
+        SCOPED_TRACE(count);
+        TMemoryStream destination;
+        TOwnedPtr<TGIFWriter> writer(new TGIFWriter(&destination));
+        TStream* stream = writer.get();
+        const Bytes data(count, 7);
+        stream->WriteBuffer(data.data(), count / 2);
+        for (int i = count / 2; i < count; ++i)
+            writer->PutByte(7);
+        uint8_t byte = 0;
+        EXPECT_THROW(stream->Read(&byte, 1), Exception);
+        EXPECT_THROW(stream->Seek(0, soBeginning), Exception);
+        writer.reset();
+        const auto* bytes = static_cast<const uint8_t*>(destination.Memory());
+        Bytes sizes;
+        for (int64_t at = 0; at < destination.Size(); at += bytes[at] + 1)
+            sizes.push_back(bytes[at]);
+        EXPECT_EQ(sizes, expected);
+        EXPECT_EQ(destination.Size(), count + static_cast<int64_t>(sizes.size()));
+    }
+}
+
 TOwnedPtr<TGIFImage> TwoFrameImage()
 {
     TOwnedPtr<TGIFImage> image(new TGIFImage);
@@ -162,6 +192,77 @@ TOwnedPtr<TGIFImage> TwoFrameImage()
         std::fill(frame->Data(), frame->Data() + frame->DataSize(), static_cast<uint8_t>(f + 1));
     }
     return image;
+}
+
+// Copying an image adds its frames one by one, each a change of the image (none for a source
+// without frames); the composite bitmap reports its changes to the image from its making on.
+TEST(GIFImage, ChangesAreReportedForEachFrameAddedAndFromTheCompositesMaking)
+{
+    int changes = 0;
+    TOwnedPtr<TGIFImage> copy(new TGIFImage);
+    copy->OnChange = [&](TObject*) { ++changes; };
+    TOwnedPtr<TGIFImage> source = TwoFrameImage();
+    copy->Assign(source.get());
+    EXPECT_EQ(changes, 2);
+    changes = 0;
+    TOwnedPtr<TGIFImage> empty(new TGIFImage);
+    copy->Assign(empty.get());
+    EXPECT_EQ(changes, 0);
+
+    // Frame 0 covers the screen (the composite is its copy) or does not (it is drawn there).
+    for (const bool whole : {true, false}) {
+        for (TBitmap* (TGIFImage::*make)() : {&TGIFImage::GetBitmap, &TGIFImage::NewBitmap}) {
+            SCOPED_TRACE(std::string(make == &TGIFImage::GetBitmap ? "GetBitmap" : "NewBitmap") +
+                         (whole ? ", whole screen" : ""));
+            TOwnedPtr<TGIFImage> image = TwoFrameImage();
+            if (whole) {
+                image->Frame(1)->SetBounds(1, 0);
+                image->SetWidth(4);
+            }
+            ASSERT_EQ(image->Frame(0)->Width() == image->Width(), whole);
+            changes = 0;
+            image->OnChange = [&](TObject*) { ++changes; };
+            ASSERT_NE((image.get()->*make)(), nullptr);
+            EXPECT_GT(changes, 0);
+        }
+    }
+}
+
+// Streamed into a form resource, as a graphic of its own or as a picture's graphic, an image is
+// optimised first when GIFImageOptimizeOnStream is set (its comment goes), and reads back.
+TEST(GIFImage, StreamingIntoAFormResourceOptimisesWhenAsked)
+{
+    const bool wasSet = GIFImageOptimizeOnStream;
+    for (const bool optimise : {false, true}) {
+        for (const bool inPicture : {false, true}) {
+            SCOPED_TRACE(std::string(optimise ? "optimised" : "as it is") + (inPicture ? ", in a picture" : ""));
+            TOwnedPtr<TGIFImage> image = TwoFrameImage();
+            auto* comment = new TGIFCommentExtension(image->Frame(0));
+            image->Frame(0)->Extensions()->Add(comment);
+            comment->TextLines->Add("secret");
+            TOwnedPtr<TPicture> picture(new TPicture);
+            picture->SetGraphic(image.get());
+            TPersistent* streamed = inPicture ? static_cast<TPersistent*>(picture.get()) : image.get();
+            GIFImageOptimizeOnStream = optimise;
+            TMemoryStream stream;
+            {
+                TWriter writer(&stream);
+                writer.WriteProperties(streamed);
+            }
+            GIFImageOptimizeOnStream = wasSet;
+            const auto* bytes = static_cast<const char*>(stream.Memory());
+            EXPECT_EQ(std::search(bytes, bytes + stream.Size(), "secret", "secret" + 6) != bytes + stream.Size(),
+                      !optimise);
+            stream.SetPosition(0);
+            TOwnedPtr<TPicture> readPicture(new TPicture);
+            TOwnedPtr<TGIFImage> readImage(new TGIFImage);
+            TReader reader(&stream);
+            reader.ReadProperty(inPicture ? static_cast<TPersistent*>(readPicture.get()) : readImage.get());
+            TGraphic* read = inPicture ? readPicture->Graphic() : readImage.get();
+            ASSERT_NE(dynamic_cast<TGIFImage*>(read), nullptr);
+            EXPECT_EQ(static_cast<TGIFImage*>(read)->FrameCount(), 2);
+        }
+    }
 }
 
 // The composite bitmap, drawn or new, carries a copy of the image's palette.
