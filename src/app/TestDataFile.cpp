@@ -293,7 +293,9 @@ AnsiString YearText(const AnsiString& date) {
 }
 
 // Reading times count days from 12/30/1899: an earlier date would not save as it reads. A year
-// of more digits than the parser reads would be read as another date.
+// of more digits than the parser reads would be read as another date. The fields are encoded as
+// they stand (taken as 16-bit values, a month of 65537 would read as January), and one that
+// makes no date is named as such.
 TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
     text = lines.Value();
     const AnsiString year = YearText(text);
@@ -303,11 +305,11 @@ TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
             lines.Fail("the date " + Trim(text) + " lies past 12/31/9999");
         lines.Fail("the date " + Trim(text) + " has no year of four digits");
     }
-    const TDateTime date = lines.OnLine([&] {
-        TDateTimeFields fields;
-        String2Date(&fields, text);
-        return EncodeDate(fields.Year, fields.Month, fields.Day);
-    });
+    TDateTimeFields fields;
+    lines.OnLine([&] { String2Date(&fields, text); });
+    TDateTime date = 0;
+    if (!TryEncodeDate(fields.Year, fields.Month, fields.Day, date))
+        lines.Fail("the date " + Trim(text) + " is no day of the calendar");
     if (date < 0) lines.Fail("the date " + Trim(text) + " lies before 12/30/1899");
     return date;
 }
@@ -315,11 +317,28 @@ TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
 TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
     const AnsiString token = FirstToken(firstRow);
     CheckLength(lines, token, TokenLimit);
-    return lines.OnLine([&] {
-        TDateTimeFields fields;
-        String2Time(&fields, token);
-        return EncodeTime(fields.Hour, fields.Minute, 0, 0);
-    });
+    TDateTimeFields fields;
+    lines.OnLine([&] { String2Time(&fields, token); });
+    TDateTime time = 0;
+    if (!TryEncodeTime(fields.Hour, fields.Minute, 0, 0, time))
+        lines.Fail("the time " + Trim(token) + " is no time of day");
+    return time;
+}
+
+// The last reading's time, stepped from the start by the interval as the windows step it.
+double LastReadingTime(const TDeviceRecord& record) {
+    const double interval = IntervalDays(record.IntervalIndex);
+    double t = record.StartTime;
+    for (int i = ReadingCount(record); i > 0; --i) t += interval;
+    return t;
+}
+
+// The day that readings past 12/30/9999 end on, for a message: "on 12/31/9999", or "after
+// 12/31/9999", the last day a date-time holds.
+AnsiString LastReadingDayText(const TDeviceRecord& record) {
+    const double t = LastReadingTime(record);
+    return t < EndOfTheLastDay + 1 ? "on " + FixedDateText(std::max(t, EndOfTheLastDay))
+                                   : AnsiString("after 12/31/9999");
 }
 
 void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
@@ -338,8 +357,9 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
         lines.Fail("the test starts an interval before this reading, before 12/30/1899 00:00, "
                    "the earliest time a test data file holds");
     if (ReadingsRunPastTheLastDay(record))
-        TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) +
-                                              " run past 12/30/9999, the last day the program "
+        TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) + " end " +
+                                              LastReadingDayText(record) +
+                                              ", past 12/30/9999, the last day the program "
                                               "shows a test on");
     for (int i = 1; i < record.NumMeasurements; ++i) {
         if (i > 1) row = NextRow(lines);
@@ -413,10 +433,7 @@ bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor) {
 }
 
 bool ReadingsRunPastTheLastDay(const TDeviceRecord& record) {
-    const double interval = IntervalDays(record.IntervalIndex);
-    double t = record.StartTime;
-    for (int i = ReadingCount(record); i > 0; --i) t += interval;
-    return std::round(t * SecsPerDay) > EndOfTheLastDay * SecsPerDay - 1;
+    return std::round(LastReadingTime(record) * SecsPerDay) > EndOfTheLastDay * SecsPerDay - 1;
 }
 
 AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFileWindow& window,
