@@ -325,6 +325,15 @@ TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
     return time;
 }
 
+// An average is shown with one decimal. One that a reopened file gives within half of that is
+// the same figure but for where its rounding falls (a count or so shared out to the other
+// chamber): only a larger move, or an average that comes or goes, changes what the test says.
+bool AverageMoves(double shown, bool hasShown, double again, bool hasAgain) {
+    constexpr double HalfTheShownDecimal = 0.05;
+    if (hasShown != hasAgain) return true;
+    return hasShown && std::fabs(again - shown) >= HalfTheShownDecimal;
+}
+
 // The last reading's time, stepped from the start by the interval as the windows step it.
 double LastReadingTime(const TDeviceRecord& record) {
     const double interval = IntervalDays(record.IntervalIndex);
@@ -443,11 +452,13 @@ AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFi
     ReadTestDataFile(file, *reopened);
     const TRadonAverages shown = ComputeRadonAverages(record, hours);
     const TRadonAverages again = ComputeRadonAverages(reopened->Record, hours);
+    if (!AverageMoves(shown.Overall, shown.HasOverall, again.Overall, again.HasOverall) &&
+        !AverageMoves(shown.Epa, shown.HasEpa, again.Epa, again.HasEpa))
+        return AnsiString();
     const AnsiString overall = AverageText(shown.Overall, shown.HasOverall),
                      epa = AverageText(shown.Epa, shown.HasEpa),
                      overallAgain = AverageText(again.Overall, again.HasOverall),
                      epaAgain = AverageText(again.Epa, again.HasEpa);
-    if (overall == overallAgain && epa == epaAgain) return AnsiString();
     return "The test data file keeps the mean count of both chambers, which the calibration "
            "factors cannot share out again as they were counted: opened from the file, the "
            "test shows an overall average of " +
