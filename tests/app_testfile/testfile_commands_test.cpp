@@ -484,13 +484,17 @@ TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeRe
     EXPECT_EQ(startNames_[3], raw);
     EXPECT_TRUE(Boxes().empty());
 
+    // Both commands onto their existing files, the question answered with `answer`.
+    auto writeBothAnswering = [&](int answer) {
+        Answer() = answer;
+        answer_ = folder_ + "raw";
+        RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+        answer_ = folder_ + "saved";
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        Answer() = IDOK;
+    };
     for (const std::string& file : {saved, raw}) WriteFileWhole(file.c_str(), "kept", 4);
-    Answer() = IDNO;
-    answer_ = folder_ + "raw";
-    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
-    answer_ = folder_ + "saved";
-    RadonMainForm->mnuSaveDataClick(nullptr);
-    Answer() = IDOK;
+    writeBothAnswering(IDNO);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0].text, (raw + " already exists.\nDo you want to replace it?").c_str());
     EXPECT_EQ(Boxes()[1].text, (saved + " already exists.\nDo you want to replace it?").c_str());
@@ -501,12 +505,7 @@ TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeRe
     EXPECT_EQ(ReadBytes(raw), "kept");
     EXPECT_EQ(ReadBytes(saved), "kept");
 
-    Answer() = IDYES;
-    answer_ = folder_ + "raw";
-    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
-    answer_ = folder_ + "saved";
-    RadonMainForm->mnuSaveDataClick(nullptr);
-    Answer() = IDOK;
+    writeBothAnswering(IDYES);
     EXPECT_EQ(Boxes().size(), 4u);
     EXPECT_THAT(ReadBytes(raw), StartsWith("\r\n\r\nDate:"));
     EXPECT_EQ(ReadBytes(saved), Fixture("test6915.txt"));
