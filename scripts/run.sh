@@ -83,9 +83,13 @@ run_in_session() {
   run_program "$build"
 }
 
-# Runs the program until its window closes, or until Ctrl+C or a TERM ends it.
+# Runs the program until its window closes, or until Ctrl+C or a TERM ends it. Wine says on its
+# error output, each time a file dialog looks at drive Z: (the root of the Linux file system),
+# that it may not read the device behind it for a volume label; the label plays no part, so
+# those lines are kept out of the terminal.
 run_program() {
-  "$WINE" "$1/src/app/RadonMonitor.exe" &
+  "$WINE" "$1/src/app/RadonMonitor.exe" \
+    2> >(grep --line-buffered -v '^wine: Read access denied for device' >&2) &
   local program=$!
   trap 'kill "$program" 2>/dev/null' INT TERM
   while kill -0 "$program" 2>/dev/null; do wait "$program" || true; done

@@ -51,6 +51,20 @@ create_prefix() {
   "$WINESERVER" -w
 }
 
+# Wine draws the caption buttons in its own font "Marlett" and lays out message boxes and
+# dialogs in its "Tahoma" (bold in captions); Debian ships them in fonts-wine, in a folder this
+# Wine does not read fonts from, so the prefix gets them in its own font folder. Without them
+# the buttons show as the letters "0 1 r" and message boxes cut their texts.
+install_wine_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts font
+  mkdir -p "$fonts"
+  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    [ -e "$fonts/$font" ] && continue
+    if [ -f "/usr/share/wine/fonts/$font" ]; then cp "/usr/share/wine/fonts/$font" "$fonts/"
+    else echo "with-wine: $font is missing (Debian package fonts-wine, scripts/setup.sh)" >&2; fi
+  done
+}
+
 link_serial_pairs() {
   local pair a b
   for pair in ${SERIAL_PAIRS:-5:6 7:8 11:12}; do
@@ -137,6 +151,7 @@ stop_cups() {
 start_xvfb
 start_cups
 create_prefix
+install_wine_fonts
 # The server's own output (at exit, a dump of the objects still held) goes to a log.
 "$WINESERVER" -p >"$build/wineserver.log" 2>&1
 # Start Wine's services now, detached from the command's output pipes.

@@ -139,6 +139,8 @@ TDateTime TimeOrNow(const AnsiString& text) {
 
 }  // namespace
 
+int UnitsComboIndex(int64_t unitsIndex) { return unitsIndex != 0 ? 1 : 0; }
+
 TfrmPreferences::TfrmPreferences(TComponent* owner) : TForm(owner) {
     BeginLoading(this);
     SetName("frmPreferences");
@@ -402,7 +404,8 @@ void TfrmPreferences::FormShow(TObject*) {
 
 // Closed without OK, the window puts back what it showed: the print fields written out exactly,
 // so that copying the controls into the fields changes nothing, and the site and mitigation
-// answers.
+// answers. Left as edited, cancelled preferences would be in force for the chart and the
+// report until the next reading of the settings file.
 void TfrmPreferences::ShowRestoringOnCancel() {
     if (ShowModal() == mrOk) return;
     PrintFieldsToControls(FloatToStr(LetterHeadSpace), FloatToStr(ActionLevel));
@@ -449,7 +452,8 @@ void TfrmPreferences::LoadPictures() {
 }
 
 // A missing file leaves the picture as it was; one that cannot be read empties it and is
-// reported the first time only.
+// reported the first time only. Raised, its error would end every retrieval and every showing
+// of this window, which all read the settings.
 void TfrmPreferences::LoadPicture(TImage* image, const AnsiString& fileName) {
     if (!FileExists(fileName)) return;
     try {
@@ -487,7 +491,7 @@ void TfrmPreferences::SettingsToControls() {
             DateOrToday(TestDateFields.Year, TestDateFields.Month, TestDateFields.Day));
     }
     if (!TestTime.IsEmpty()) TimePicker->SetTime(TimeOrNow(TestTime));
-    RadonUnitsComboBox->SetItemIndex(UnitsIndex);
+    RadonUnitsComboBox->SetItemIndex(UnitsComboIndex(UnitsIndex));
     PrintFieldsToControls(FloatToStrF(LetterHeadSpace, ffFixed, 7, 2),
                           FloatToStrF(ActionLevel, ffFixed, 7, 2));
 }
@@ -593,7 +597,7 @@ void TfrmPreferences::MonitorRecordToControls() {
     SerialNumberVal->SetCaption(Trim(Monitor->SerialNumber));
     FirmwareVersionVal->SetCaption(UIntToStr(Monitor->FirmwareVersion));
     ModelNumber = Monitor->ModelNumber;
-    RadonUnitsComboBox->SetItemIndex(static_cast<int>(Monitor->UnitsIndex));
+    RadonUnitsComboBox->SetItemIndex(UnitsComboIndex(Monitor->UnitsIndex));
     PinNumberEdit->SetText(Monitor->GetPin());
     const uint16_t* clock = Monitor->SystemTime;
     DatePicker->SetDate(DateOrToday(clock[0], clock[1], clock[2]));
@@ -683,15 +687,27 @@ void TfrmPreferences::PrintMitigationSystemInstalledchkClick(TObject*) {
     radioMitigationWorking->SetEnabled(PrintMitigationSystemInstalledchk->GetChecked());
 }
 
+// OK takes only what the settings file gives back as it was entered: the reader replaces a
+// letter-head space or an action level outside its range with the default, so accepted here
+// they would be in force until the next reading and then change without a word.
 void TfrmPreferences::btnOKClick(TObject*) {
     double letterHeadSpace = 0;
     if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace)) return;
-    if (letterHeadSpace > 2) {
+    if (letterHeadSpace > MaxLetterHeadSpace) {
         RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be more than 2 inches");
+        return;
+    }
+    if (!IsStoredLetterHeadSpace(letterHeadSpace)) {
+        RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
         return;
     }
     double actionLevel = 0;
     if (!NumberEntered(ActionLevelEdit, actionLevel)) return;
+    if (!IsStoredActionLevel(actionLevel)) {
+        RefuseEntry(ActionLevelEdit, "Chart action level can not be less than 0 or more than " +
+                                         FloatToStr(MaxActionLevel));
+        return;
+    }
     if (!SaveSettings()) return;
     ControlsToSettings();
     SetModalResult(mrOk);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +27,11 @@ class TUiRadioGroup;
 class TUiTabSheet;
 class TUiToolButton;
 class TOpenPictureDialog;
+
+// The units combo's item for a units index: "pCi/l" for any index but 0, as the monitor's
+// units convention reads it. Taken as it stands, an index above 1 would select neither of the
+// two items, and "Send Data To Monitor" would then write no index the monitor knows.
+int UnitsComboIndex(int64_t unitsIndex);
 
 // The print preferences are the window's own fields (TPrintSettings).
 class TfrmPreferences : public TForm, public TPrintSettings {

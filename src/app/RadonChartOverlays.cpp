@@ -31,7 +31,8 @@ double IntervalDays(const TRadon& record) {
 }
 
 // "Action" and "Level" at the outer edge of the left axis' title column, which is made wide
-// enough for them before the title and the labels (RadonChartBeforeDraw).
+// enough for them before the title and the labels (RadonChartBeforeDraw). At a fixed 52 pixels
+// left of the chart they would run over the axis' labels and title.
 void DrawActionLevel(TChart& chart, int y) {
     TPlotCanvas3D* canvas = chart.InternalCanvas;
     const TRect& r = chart.ChartRect;

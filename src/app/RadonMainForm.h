@@ -108,8 +108,10 @@ class TRadonMainForm : public TForm {
     void CopyDatamnuClick(TObject* sender);
     void WriteRawDatasubmnuClick(TObject* sender);
     AnsiString ProductVersionText();
-    // Runs SaveDialog1 for a text file: the chosen name ending in ".txt", empty when cancelled.
-    AnsiString ChooseTextFileToSave();
+    // Runs SaveDialog1 for a text file, starting from `lastName`, the name the same command
+    // chose last: the chosen name ending in ".txt", which `lastName` then keeps; empty when
+    // cancelled, or when the name is an existing file that the user does not want replaced.
+    AnsiString ChooseTextFileToSave(AnsiString& lastName);
     // Writes the file whole; a failure is shown in a message box and gives false, so that no
     // one takes a file that was never written for saved.
     bool WriteTextFile(const AnsiString& fileName, const AnsiString& text);
@@ -284,6 +286,10 @@ private:
     // Loads a picture the user chooses into a slot; a cancelled choice leaves the slot as it was.
     void SelectPicture(TImage* slot);
     void OpenMonitor();
+
+    // The files Save and Write Raw Data chose last; each command starts its dialog from its own.
+    AnsiString testFileName_;
+    AnsiString rawDataFileName_;
 };
 
 extern TRadonMainForm* RadonMainForm;

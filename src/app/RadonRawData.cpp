@@ -18,7 +18,7 @@ void TRadonMainForm::WriteRawDatasubmnuClick(TObject*) {
         Application->MessageBox("There is no data to write in a file", "Message", MB_OK);
         return;
     }
-    const AnsiString fileName = ChooseTextFileToSave();
+    const AnsiString fileName = ChooseTextFileToSave(rawDataFileName_);
     if (!fileName.IsEmpty()) WriteTextFile(fileName, WithCrLf(BuildRawDataText(true)));
 }
 

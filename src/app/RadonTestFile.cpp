@@ -96,7 +96,7 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
     // (an interval without hours) raises here, before any file is touched, so no file is left
     // cut after its header.
     if (!AcceptAveragesOfTheFile(*this)) return;
-    const AnsiString fileName = ChooseTextFileToSave();
+    const AnsiString fileName = ChooseTextFileToSave(testFileName_);
     if (fileName.IsEmpty()) return;
     WriteTextFile(fileName, TestDataFileText(*Monitor, WindowFields(*this), ProductVersionText()));
 }
@@ -146,9 +146,20 @@ AnsiString TRadonMainForm::InspectorInfoText() {
 
 AnsiString TRadonMainForm::ReadFieldValue(TStream& stream) { return ::ReadFieldValue(stream); }
 
-AnsiString TRadonMainForm::ChooseTextFileToSave() {
+// The dialog starts from the command's own last name: the shared dialog would otherwise offer
+// the test file's name to Write Raw Data, and Enter would replace the saved test with the raw
+// text. An existing file is replaced only when the user says so, for the same reason.
+AnsiString TRadonMainForm::ChooseTextFileToSave(AnsiString& lastName) {
     SaveDialog1->SetFilter(TextFileFilter);
-    return SaveDialog1->Execute() ? WithTxtExtension(SaveDialog1->FileName()) : AnsiString();
+    SaveDialog1->SetFileName(lastName);
+    if (!SaveDialog1->Execute()) return AnsiString();
+    const AnsiString fileName = WithTxtExtension(SaveDialog1->FileName());
+    if (FileExists(fileName) &&
+        Application->MessageBox(fileName + " already exists.\nDo you want to replace it?",
+                                "Warning", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return AnsiString();
+    lastName = fileName;
+    return fileName;
 }
 
 bool TRadonMainForm::WriteTextFile(const AnsiString& fileName, const AnsiString& text) {

@@ -126,7 +126,7 @@ void HandMonitorSettingsToPreferences() {
     preferences.SerialNumber = Trim(monitor.SerialNumber);
     preferences.ModelNumber = Trim(monitor.ModelNumber);
     preferences.UnitsIndex = static_cast<int>(monitor.UnitsIndex);
-    preferences.RadonUnitsComboBox->SetItemIndex(monitor.UnitsIndex != 0 ? 1 : 0);
+    preferences.RadonUnitsComboBox->SetItemIndex(UnitsComboIndex(monitor.UnitsIndex));
     preferences.RadonUnitsComboBoxChange(preferences.RadonUnitsComboBox);
     preferences.Pin = monitor.GetPin();
     const uint16_t* clock = monitor.SystemTime;
@@ -173,6 +173,9 @@ void TRadonMainForm::ShowRetrievedTest() {
     TestShown = false;
     frmPreferences->ReadSettings();
     if (!RetrieveTest(*this, hourglass)) return;
+    // Only a retrieval that succeeded marks the shown test as the monitor's. A failed one leaves
+    // the record as it was, and a test opened from a file, marked so, could then be saved as if
+    // it had been retrieved.
     TestFromMonitor = true;
     MotionDetected = false;
     IntervalHours = IntervalHoursOf(*Monitor);

@@ -1,5 +1,8 @@
 #include "SettingsFile.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "Radon.h"
 #include "cl_forms.h"
 #include "cl_number.h"
@@ -38,25 +41,24 @@ const BoolKey WriteOrder[] = {
     ReadOrder[10], ReadOrder[12], ReadOrder[11],
 };
 
-// The sane ranges of the numbers that the report and the chart turn into pixels. Below one
-// target pixel per picture pixel a picture prints smaller than its own pixels.
-constexpr double MinPrintFactor = 1;
-constexpr double MaxPrintFactor = 100;
-constexpr double MaxLetterHeadSpace = 2;  // inches, as the preferences window allows
-constexpr double MaxActionLevel = 1e6;
+// The longest side of a picture that the program reads: GIF, JPEG and bitmap sides are 16-bit.
+constexpr double LongestPictureSide = 65535;
+// A picture's size on the page is its side times the scale, a page coordinate: kept within half
+// the 32-bit range, it stays one when the report adds its place on the page.
+constexpr double MaxPrintFactor = (INT32_MAX / 2) / LongestPictureSide;
 
-// A stored number outside [0, most], or no number, reads as the default.
-double ReadFloatUpTo(TCustomIniFile& ini, const char* section, const char* key, double fallback,
-                     double most) {
+// A stored number that `stored` refuses, or no number, reads as the default.
+double ReadStored(TCustomIniFile& ini, const char* section, const char* key, double fallback,
+                  bool (*stored)(double)) {
     const double value = ini.ReadFloat(section, key, fallback);
-    return value >= 0 && value <= most ? value : fallback;
+    return stored(value) ? value : fallback;
 }
 
-// The same from `least` up: a scale near 0 would print every picture at almost no size.
-double ReadScale(TCustomIniFile& ini, const char* section, const char* key, double fallback,
-                 double least, double most) {
-    const double value = ReadFloatUpTo(ini, section, key, fallback, most);
-    return value >= least ? value : fallback;
+// The scale is the user's to enter by hand, any number that gives every picture a size:
+// one that would overflow a picture's size reads as the default.
+double ReadPrintFactor(TCustomIniFile& ini, double fallback) {
+    const double value = ini.ReadFloat(PrintSection, "PrintFactor", fallback);
+    return std::fabs(value) <= MaxPrintFactor ? value : fallback;
 }
 
 // A text longer than a key holds would reach the profile functions as no text at all.
@@ -68,6 +70,15 @@ void CheckStorable(const AnsiString& text, const char* what) {
 }
 
 }  // namespace
+
+// The numbers that the chart and the report's layout turn into pixels are kept to what the
+// preferences window takes: a value edited into the file beyond them would push the letter head
+// off the page or the action level's scale out of any sense.
+bool IsStoredLetterHeadSpace(double inches) {
+    return inches >= 0 && inches <= MaxLetterHeadSpace;
+}
+
+bool IsStoredActionLevel(double level) { return level >= 0 && level <= MaxActionLevel; }
 
 AnsiString SettingsFileName() { return ChangeFileExt(Application->ExeName(), ".INI"); }
 
@@ -83,11 +94,10 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini) {
     s.DigitalSignature = ini.ReadString(PrintSection, "DigitalSignature", "");
     s.HeaderImage = ini.ReadString(PrintSection, "HeaderImage", "");
     s.LetterHeadSpace = static_cast<float>(
-        ReadFloatUpTo(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, MaxLetterHeadSpace));
-    s.ActionLevel = ReadFloatUpTo(ini, "ActionLevel", "Level", s.ActionLevel, MaxActionLevel);
+        ReadStored(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, IsStoredLetterHeadSpace));
+    s.ActionLevel = ReadStored(ini, "ActionLevel", "Level", s.ActionLevel, IsStoredActionLevel);
     s.HeaderImageAlignment = ini.ReadInteger(PrintSection, "HeaderImageAlignment", 1);
-    s.PrintFactor = ReadScale(ini, PrintSection, "PrintFactor", s.PrintFactor, MinPrintFactor,
-                              MaxPrintFactor);
+    s.PrintFactor = ReadPrintFactor(ini, s.PrintFactor);
     return s;
 }
 

@@ -293,7 +293,9 @@ AnsiString YearText(const AnsiString& date) {
 }
 
 // Reading times count days from 12/30/1899: an earlier date would not save as it reads. A year
-// of more digits than the parser reads would be read as another date.
+// of more digits than the parser reads would be read as another date. The fields are encoded as
+// they stand (taken as 16-bit values, a month of 65537 would read as January), and one that
+// makes no date is named as such.
 TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
     text = lines.Value();
     const AnsiString year = YearText(text);
@@ -303,11 +305,11 @@ TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
             lines.Fail("the date " + Trim(text) + " lies past 12/31/9999");
         lines.Fail("the date " + Trim(text) + " has no year of four digits");
     }
-    const TDateTime date = lines.OnLine([&] {
-        TDateTimeFields fields;
-        String2Date(&fields, text);
-        return EncodeDate(fields.Year, fields.Month, fields.Day);
-    });
+    TDateTimeFields fields;
+    lines.OnLine([&] { String2Date(&fields, text); });
+    TDateTime date = 0;
+    if (!TryEncodeDate(fields.Year, fields.Month, fields.Day, date))
+        lines.Fail("the date " + Trim(text) + " is no day of the calendar");
     if (date < 0) lines.Fail("the date " + Trim(text) + " lies before 12/30/1899");
     return date;
 }
@@ -315,11 +317,37 @@ TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
 TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
     const AnsiString token = FirstToken(firstRow);
     CheckLength(lines, token, TokenLimit);
-    return lines.OnLine([&] {
-        TDateTimeFields fields;
-        String2Time(&fields, token);
-        return EncodeTime(fields.Hour, fields.Minute, 0, 0);
-    });
+    TDateTimeFields fields;
+    lines.OnLine([&] { String2Time(&fields, token); });
+    TDateTime time = 0;
+    if (!TryEncodeTime(fields.Hour, fields.Minute, 0, 0, time))
+        lines.Fail("the time " + Trim(token) + " is no time of day");
+    return time;
+}
+
+// An average is shown with one decimal. One that a reopened file gives within half of that is
+// the same figure but for where its rounding falls (a count or so shared out to the other
+// chamber): only a larger move, or an average that comes or goes, changes what the test says.
+bool AverageMoves(double shown, bool hasShown, double again, bool hasAgain) {
+    constexpr double HalfTheShownDecimal = 0.05;
+    if (hasShown != hasAgain) return true;
+    return hasShown && std::fabs(again - shown) >= HalfTheShownDecimal;
+}
+
+// The last reading's time, stepped from the start by the interval as the windows step it.
+double LastReadingTime(const TDeviceRecord& record) {
+    const double interval = IntervalDays(record.IntervalIndex);
+    double t = record.StartTime;
+    for (int i = ReadingCount(record); i > 0; --i) t += interval;
+    return t;
+}
+
+// The day that readings past 12/30/9999 end on, for a message: "on 12/31/9999", or "after
+// 12/31/9999", the last day a date-time holds.
+AnsiString LastReadingDayText(const TDeviceRecord& record) {
+    const double t = LastReadingTime(record);
+    return t < EndOfTheLastDay + 1 ? "on " + FixedDateText(std::max(t, EndOfTheLastDay))
+                                   : AnsiString("after 12/31/9999");
 }
 
 void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
@@ -338,8 +366,9 @@ void ReadReadings(TFileLines& lines, TDeviceRecord& record) {
         lines.Fail("the test starts an interval before this reading, before 12/30/1899 00:00, "
                    "the earliest time a test data file holds");
     if (ReadingsRunPastTheLastDay(record))
-        TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) +
-                                              " run past 12/30/9999, the last day the program "
+        TFileLines::FailAt(FirstDateLine, "the readings from " + Trim(dateText) + " end " +
+                                              LastReadingDayText(record) +
+                                              ", past 12/30/9999, the last day the program "
                                               "shows a test on");
     for (int i = 1; i < record.NumMeasurements; ++i) {
         if (i > 1) row = NextRow(lines);
@@ -413,10 +442,7 @@ bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor) {
 }
 
 bool ReadingsRunPastTheLastDay(const TDeviceRecord& record) {
-    const double interval = IntervalDays(record.IntervalIndex);
-    double t = record.StartTime;
-    for (int i = ReadingCount(record); i > 0; --i) t += interval;
-    return std::round(t * SecsPerDay) > EndOfTheLastDay * SecsPerDay - 1;
+    return std::round(LastReadingTime(record) * SecsPerDay) > EndOfTheLastDay * SecsPerDay - 1;
 }
 
 AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFileWindow& window,
@@ -426,11 +452,13 @@ AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFi
     ReadTestDataFile(file, *reopened);
     const TRadonAverages shown = ComputeRadonAverages(record, hours);
     const TRadonAverages again = ComputeRadonAverages(reopened->Record, hours);
+    if (!AverageMoves(shown.Overall, shown.HasOverall, again.Overall, again.HasOverall) &&
+        !AverageMoves(shown.Epa, shown.HasEpa, again.Epa, again.HasEpa))
+        return AnsiString();
     const AnsiString overall = AverageText(shown.Overall, shown.HasOverall),
                      epa = AverageText(shown.Epa, shown.HasEpa),
                      overallAgain = AverageText(again.Overall, again.HasOverall),
                      epaAgain = AverageText(again.Epa, again.HasEpa);
-    if (overall == overallAgain && epa == epaAgain) return AnsiString();
     return "The test data file keeps the mean count of both chambers, which the calibration "
            "factors cannot share out again as they were counted: opened from the file, the "
            "test shows an overall average of " +

@@ -45,10 +45,10 @@ AnsiString InspectorInfoText(const AnsiString& inspectorName, const TDeviceRecor
 AnsiString TestDataFileText(const TDeviceRecord& record, const TTestFileWindow& window,
                             const AnsiString& softwareVersion);
 
-// Empty when the file of the test would show its radon averages again as `hours` give them;
-// otherwise why not, with both figures. A 6916 file keeps the mean count of both chambers,
-// shared out again by the factors: factors far apart, or counts near the top, may not give the
-// counts back.
+// Empty when the file of the test would show its radon averages again as `hours` give them,
+// to within half their shown decimal; otherwise why not, with both figures. A 6916 file keeps
+// the mean count of both chambers, shared out again by the factors: factors far apart, or counts
+// near the top, may not give the counts back.
 AnsiString AveragesTheFileWouldChange(const TDeviceRecord& record, const TTestFileWindow& window,
                                       double hours);
 

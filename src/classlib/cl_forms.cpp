@@ -54,6 +54,67 @@ bool OfferActionToControls(TControl* control, TBasicAction* action, bool execute
     return false;
 }
 
+// The width of a caption bar's text, in the system's caption font.
+int CaptionTextWidth(HWND window, const NONCLIENTMETRICSA& metrics) {
+    char caption[1024];
+    const int length = GetWindowTextA(window, caption, sizeof caption);
+    if (length <= 0) return 0;
+    HDC dc = GetDC(window);
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, caption, length, &size);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// Wine sizes a message box by its text and buttons alone, and cuts a caption that is longer.
+// Shown, the box is widened to show its caption whole (text, close button and a margin of a
+// caption's height), its contents moved along to stay centred.
+void WidenToCaption(HWND box) {
+    char name[16] = {};
+    GetClassNameA(box, name, sizeof name);
+    if (lstrcmpA(name, "#32770") != 0) return;
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    RECT outer, client;
+    GetWindowRect(box, &outer);
+    GetClientRect(box, &client);
+    const int width = outer.right - outer.left;
+    const int frame = width - client.right;
+    const int grow = frame + CaptionTextWidth(box, metrics) + metrics.iCaptionWidth +
+                     metrics.iCaptionHeight - width;
+    if (grow <= 0) return;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(child, nullptr, r.left + grow / 2, r.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(box, nullptr, outer.left - grow / 2, outer.top, width + grow,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Once the box has laid itself out (its buttons too), at the end of its WM_INITDIALOG.
+LRESULT CALLBACK MessageBoxLaidOut(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_INITDIALOG) WidenToCaption(sent->hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The system's message box, widened to its caption.
+int SystemMessageBox(HWND owner, const AnsiString& text, const AnsiString& caption, UINT flags) {
+    HHOOK hook =
+        SetWindowsHookExA(WH_CALLWNDPROCRET, MessageBoxLaidOut, nullptr, GetCurrentThreadId());
+    const int answer = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    if (hook) UnhookWindowsHookEx(hook);
+    return answer;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1027,12 +1088,11 @@ void TApplication::ShowException(Exception* e) {
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, UINT flags) {
     if (Hooks().ShowMessageBox) return Hooks().ShowMessageBox(text, caption, flags);
-    if (!IsMainThread())
-        return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags | MB_TASKMODAL);
+    if (!IsMainThread()) return SystemMessageBox(nullptr, text, caption, flags | MB_TASKMODAL);
     TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
     HWND owner = active && active->HandleAllocated() ? active->WindowHandle() : handle_;
     std::vector<HWND> disabled = DisableTaskWindows(nullptr);
-    const int answer = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    const int answer = SystemMessageBox(owner, text, caption, flags);
     EnableTaskWindows(disabled);
     return answer;
 }

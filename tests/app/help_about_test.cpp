@@ -33,9 +33,11 @@ TEST_F(HelpTest, PopupPositionAndUnknownCommandsNeedNoHelpFile) {
     EXPECT_EQ(help->ControlVersion(), "1.00.01");
 }
 
+// The record's size is the help API's structure for the build: 52 bytes in the 32-bit layout,
+// 72 with 64-bit pointers.
 TEST_F(HelpTest, PopupRecordStartsWithSystemDefaults) {
     const HH_POPUP& popup = help->PopupRecord();
-    EXPECT_EQ(popup.cbStruct, 52);
+    EXPECT_EQ(popup.cbStruct, sizeof(void*) == 4 ? 52 : 72);
     EXPECT_EQ(popup.hinst, nullptr);
     EXPECT_EQ(popup.idString, 0u);
     EXPECT_EQ(popup.pszText, nullptr);

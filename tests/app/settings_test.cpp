@@ -91,18 +91,20 @@ TEST_F(SettingsFileTest, BadValuesReadAsDefaultsAndBoolsAsAnyNonZero) {
 }
 
 // Numbers that the report and the chart turn into pixels fall back to their defaults outside
-// their sane ranges: scale 1 up to 100 (below one target pixel per picture pixel the pictures
-// print smaller than their own pixels, down to no size at 0), letter-head space 0 to 2 inches,
-// action level 0 to 10^6.
+// their sane ranges: letter-head space 0 to 2 inches, action level 0 to 10^6. The picture scale
+// is the user's to enter by hand: any number reads as it stands, 0 (pictures of no size) and
+// below 1 included, but for one so large that the longest picture's size (65535 pixels a side)
+// would overflow half the 32-bit page coordinates.
 TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
     const struct {
         const char* text;
         double printFactor, letterHeadSpace, actionLevel;
     } cases[] = {{"1e308", 6.5, 0, 4},     {"-1e308", 6.5, 0, 4}, {"NAN", 6.5, 0, 4},
-                 {"INF", 6.5, 0, 4},       {"-0.5", 6.5, 0, 4},   {"0", 6.5, 0, 0},
+                 {"INF", 6.5, 0, 4},       {"-0.5", -0.5, 0, 4},  {"0", 0, 0, 0},
                  {"2", 2, 2, 2},           {"2.5", 2.5, 0, 2.5},  {"100", 100, 0, 100},
-                 {"1000", 6.5, 0, 1000},   {"1e7", 6.5, 0, 4},    {"1e-300", 6.5, 0, 1e-300},
-                 {"0.5", 6.5, 0.5, 0.5},   {"1", 1, 1, 1}};
+                 {"1000", 1000, 0, 1000},  {"1e7", 6.5, 0, 4},    {"1e-300", 1e-300, 0, 1e-300},
+                 {"0.5", 0.5, 0.5, 0.5},   {"1", 1, 1, 1},        {"16384", 16384, 0, 16384},
+                 {"16385", 6.5, 0, 16385}, {"-16384", -16384, 0, 4}};
     for (const auto& c : cases) {
         Write(std::string("[Print]\r\nPrintFactor=") + c.text + "\r\n[LetterHeadSpace]\r\nSpace=" +
               c.text + "\r\n[ActionLevel]\r\nLevel=" + c.text + "\r\n");
@@ -115,7 +117,7 @@ TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
 }
 
 TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndKeepsAHandEnteredPrintFactor) {
-    Write("[Print]\r\nPrintFactor=7.5\r\nPrintWind=2\r\n[Other]\r\nKeep=me\r\n");
+    Write("[Print]\r\nPrintFactor=0.25\r\nPrintWind=2\r\n[Other]\r\nKeep=me\r\n");
     TIniFile ini(path.c_str());
     TPrintSettingsEntry entry;
     entry.Flags = ReadPrintSettings(ini);
@@ -127,14 +129,14 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndKeepsAHandEnteredPrintFactor) {
     WritePrintSettings(ini, entry);
     // Keys already present keep their place; the rest follow in the writing order.
     const std::vector<std::string> expected = {
-        "PrintFactor=7.5", "PrintWind=1", "PrintAtomosphericConditions=1",
+        "PrintFactor=0.25", "PrintWind=1", "PrintAtomosphericConditions=1",
         "PrintMonitorLocation=1", "PrintStructureType=1", "PrintYearBuilt=1", "PrintSQFT=1",
         "PrintOverallAverage=1", "CreateCoverPage=0", "PrintEPAAverage=1",
         "PrintRiskInformation=0", "PrintUnderstandingResults=0", "DisplayDataOnChart=1",
         "PrintSignatureOnFirstPage=1", "DigitalSignature=C:\\sig.bmp", "HeaderImage=",
         "HeaderImageAlignment=1", "Keep=me", "Name=Ann", "Space=1.5", "Level=148"};
     EXPECT_EQ(Lines(), expected);
-    EXPECT_EQ(ReadPrintSettings(ini).PrintFactor, 7.5);
+    EXPECT_EQ(ReadPrintSettings(ini).PrintFactor, 0.25);
 }
 
 TEST_F(SettingsFileTest, FreshFileGetsTheWritingOrder) {

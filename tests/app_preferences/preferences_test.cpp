@@ -191,6 +191,32 @@ TEST_F(Preferences, RetrieveShowsTheMonitorAndSendWritesWhatTheUserChanged) {
     EXPECT_TRUE(std::equal(clock, clock + 5, received.clock));
 }
 
+// Any units index but 0 means pCi/l: a monitor's index 2 shows as "pCi/l", and Send writes the
+// index of the unit shown, not one that selects no item.
+TEST_F(Preferences, AUnitsIndexAbove1ShowsAndSendsPicocuries) {
+    SimMonitor config;
+    config.unitsIndex = 2;
+    Serve(config);
+    MonitorSettings(false, [&] {
+        form->btnRetrieve->Click();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(form->RadonUnitsComboBox->ItemIndex(), 1);
+        EXPECT_EQ(form->TemperatureUnitsLabel->Caption(), "Fahrenheit");
+        EXPECT_EQ(form->PressureUnitsValue->Caption(), "inHg");
+        form->SetMonitorTimeCB->SetChecked(false);
+        form->SetupSendRMBtn->Click();
+        EXPECT_TRUE(Boxes().empty());
+        form->btnCancel->Click();
+    });
+    EXPECT_EQ(sim->Monitor().unitsIndex, 1);
+    form->UnitsIndex = 2;  // as the main window hands it over
+    PrintPreferences([&] {
+        EXPECT_EQ(form->RadonUnitsComboBox->ItemIndex(), 1);
+        form->btnCancel->Click();
+    });
+    form->UnitsIndex = 0;
+}
+
 // Each company text is typed up to the width of its field in the monitor, and sent and read
 // back whole at that width.
 TEST_F(Preferences, EachCompanyTextTakesWhatTheMonitorHoldsAndComesBackWhole) {
@@ -501,7 +527,8 @@ void WriteStoredPreferences() {
     ini.WriteString("Inspector", "Name", "Pat Smith");
     ini.WriteString("LetterHeadSpace", "Space", "1.125");
     ini.WriteString("ActionLevel", "Level", "3.333");
-    ini.WriteString("Print", "PrintFactor", "7.25");
+    // Entered by hand: no control edits it, and it survives every OK as it stands.
+    ini.WriteString("Print", "PrintFactor", "0.5");
     ini.WriteBool("Print", "PrintWind", true);
 }
 
@@ -576,7 +603,7 @@ TEST_F(Preferences, CancelKeepsThePreferencesAndOkWritesThem) {
     EXPECT_EQ(stored.LetterHeadSpace, 1.5f);
     EXPECT_EQ(stored.ActionLevel, 6.5);
     EXPECT_EQ(stored.HeaderImageAlignment, 2);
-    EXPECT_EQ(stored.PrintFactor, 7.25);
+    EXPECT_EQ(stored.PrintFactor, 0.5);
 }
 
 // The settings file refuses the write (another program holds it open for reading only, which a
@@ -775,7 +802,9 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     }
 }
 
-TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {
+// OK takes only what the settings file keeps as it was entered, so nothing in force changes
+// later without a word.
+TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
     struct Case {
         const char *space, *level, *message;
         TUiEdit* TfrmPreferences::*focused;
@@ -788,6 +817,12 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {
         {"1", "high", "'high' is not a valid floating point value",
          &TfrmPreferences::ActionLevelEdit},
         {"1", "", "'' is not a valid floating point value", &TfrmPreferences::ActionLevelEdit},
+        {"-0.01", "4", "Letter head space can not be less than 0 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit},
+        {"1", "-1", "Chart action level can not be less than 0 or more than 1000000",
+         &TfrmPreferences::ActionLevelEdit},
+        {"1", "1000000.5", "Chart action level can not be less than 0 or more than 1000000",
+         &TfrmPreferences::ActionLevelEdit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -810,13 +845,19 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrTooLargeKeepTheWindowOpen) {
         EXPECT_EQ(form->ActionLevel, 4.0);
     }
 
-    Boxes().clear();
-    PrintPreferences([&] {
-        form->LetterHeadSpaceEdit->SetText("2");
-        form->btnOK->Click();
-    });
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(form->LetterHeadSpace, 2.0f);
+    for (const char* level : {"0", "1000000"}) {
+        Boxes().clear();
+        PrintPreferences([&] {
+            form->LetterHeadSpaceEdit->SetText("2");
+            form->ActionLevelEdit->SetText(level);
+            form->btnOK->Click();
+        });
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(form->LetterHeadSpace, 2.0f);
+        EXPECT_EQ(form->ActionLevel, StrToFloat(level));
+        form->ReadSettings();
+        EXPECT_EQ(form->ActionLevel, StrToFloat(level)) << "kept by the settings file";
+    }
 }
 
 }  // namespace

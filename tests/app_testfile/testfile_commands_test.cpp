@@ -61,6 +61,7 @@ protected:
         Hooks().ExecuteDialog = [this](TCommonDialog& dialog) {
             auto& file = dynamic_cast<TOpenDialog&>(dialog);
             dialogs_.push_back(&file);
+            startNames_.push_back(file.FileName().str());
             filters_.push_back(file.Filter().str());
             if (answer_.empty()) return false;
             file.SetFileName(answer_.c_str());
@@ -91,6 +92,7 @@ protected:
     std::string folder_;
     std::string answer_;
     std::vector<TOpenDialog*> dialogs_;
+    std::vector<std::string> startNames_;  // the name each dialog held when it was shown
     std::vector<std::string> filters_;
 };
 
@@ -227,6 +229,7 @@ TEST_F(FileCommandsTest, OpenShowsTheFileAndSaveIsThenRefused) {
 TEST_F(FileCommandsTest, ATestWithoutReadingsIsSavedAndOpensAgain) {
     for (const uint16_t count : {0, 1}) {
         SCOPED_TRACE(count);
+        DeleteFileA((folder_ + "saved.txt").c_str());
         SampleTest test = Sample6916();
         test.Record->NumMeasurements = count;
         Show(test);
@@ -270,6 +273,7 @@ TEST_F(FileCommandsTest, AFileOfAnotherModelGetsTheAveragesOfItsSensorColumns) {
 TEST_F(FileCommandsTest, A6916TestReopenedKeepsTheAveragesOfItsRetrieval) {
     for (const auto& [cf1, cf2] : {std::pair{1.25f, 1.3f}, {2.7f, 2.9f}, {2.7f, 3.5f}}) {
         SCOPED_TRACE(testing::Message() << cf1 << " " << cf2);
+        DeleteFileA((folder_ + "saved.txt").c_str());
         SampleTest test = Sample6916();
         TDeviceRecord& r = *test.Record;
         r.CF1 = cf1;
@@ -459,6 +463,52 @@ TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_THAT(Boxes()[1].text.str(), HasSubstr("raw.txt"));
     EXPECT_EQ(Boxes()[1].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+}
+
+// Each command's dialog starts from the name it chose itself, so that Write Raw Data never
+// offers the saved test's file; a file that exists is replaced only on Yes (No is the default
+// button), by either command.
+TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeReplacing) {
+    const std::string saved = folder_ + "saved.txt", raw = folder_ + "raw.txt";
+    Show(Sample6915());
+    answer_ = folder_ + "saved";
+    RadonMainForm->mnuSaveDataClick(nullptr);
+    answer_ = folder_ + "raw";
+    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+    answer_.clear();
+    RadonMainForm->mnuSaveDataClick(nullptr);
+    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+    ASSERT_EQ(startNames_.size(), 4u);
+    EXPECT_NE(startNames_[1], saved);
+    EXPECT_EQ(startNames_[2], saved);
+    EXPECT_EQ(startNames_[3], raw);
+    EXPECT_TRUE(Boxes().empty());
+
+    // Both commands onto their existing files, the question answered with `answer`.
+    auto writeBothAnswering = [&](int answer) {
+        Answer() = answer;
+        answer_ = folder_ + "raw";
+        RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+        answer_ = folder_ + "saved";
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        Answer() = IDOK;
+    };
+    for (const std::string& file : {saved, raw}) WriteFileWhole(file.c_str(), "kept", 4);
+    writeBothAnswering(IDNO);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, (raw + " already exists.\nDo you want to replace it?").c_str());
+    EXPECT_EQ(Boxes()[1].text, (saved + " already exists.\nDo you want to replace it?").c_str());
+    for (const ShownBox& box : Boxes()) {
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.flags, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+    }
+    EXPECT_EQ(ReadBytes(raw), "kept");
+    EXPECT_EQ(ReadBytes(saved), "kept");
+
+    writeBothAnswering(IDYES);
+    EXPECT_EQ(Boxes().size(), 4u);
+    EXPECT_THAT(ReadBytes(raw), StartsWith("\r\n\r\nDate:"));
+    EXPECT_EQ(ReadBytes(saved), Fixture("test6915.txt"));
 }
 
 }  // namespace

@@ -200,7 +200,11 @@ const Damage Damages6915[] = {
      "Line 50: the number of measurements 721 is out of range (0 to 720)"},
     {"MoreReadingsThanTheFileHolds", 50, "Number of Measurements:\t720", 0,
      "Line 64: the file ends before this line"},
-    {"ImpossibleDate", 52, "Date:\t 02/30/2026", 0, "Line 52: "},
+    {"ImpossibleDate", 52, "Date:\t 02/30/2026", 0,
+     "Line 52: the date 02/30/2026 is no day of the calendar"},
+    // 1900 was no leap year.
+    {"TheTwentyNinthOfFebruary1900", 52, "Date:\t 02/29/1900", 0,
+     "Line 52: the date 02/29/1900 is no day of the calendar"},
     {"EmptyDate", 52, "Date:\t ", 0, "Line 52: '' is not a valid integer value"},
     // Reading times count days from 12/30/1899; earlier ones would not save as they read.
     {"DateBeforeTheFirstDay", 52, "Date:\t 12/29/1899", 0,
@@ -212,7 +216,7 @@ const Damage Damages6915[] = {
      "Line 52: the date 01/01/10000 lies past 12/31/9999"},
     {"DateOfAFiveDigitYear", 52, "Date:\t 03/14/02026", 0,
      "Line 52: the date 03/14/02026 has no year of four digits"},
-    {"ImpossibleTime", 55, "25:30\t247.0\t \t", 0, "Line 55: "},
+    {"ImpossibleTime", 55, "25:30\t247.0\t \t", 0, "Line 55: the time 25:30 is no time of day"},
     {"TimeLongerThanItsField", 55, "0000022:30\t247.0\t \t", 0,
      "Line 55: '0000022:30' is longer than its field of 9 characters"},
     {"CountsLongerThanTheirField", 56, "23:30\t0000000000.0\tM\t", 0,
@@ -228,10 +232,11 @@ const Damage Damages6915[] = {
      "Line 55: '22:30:000000000000000000...' is longer than its field of 9 characters"},
     // Dates count days up to 12/31/9999, and the chart labels a day past the last reading.
     {"ReadingsPastTheLastDay", 52, "Date:\t 12/31/9999", 0,
-     "Line 52: the readings from 12/31/9999 run past 12/30/9999, the last day the program "
-     "shows a test on"},
+     "Line 52: the readings from 12/31/9999 end after 12/31/9999, past 12/30/9999, the last day "
+     "the program shows a test on"},
     {"ReadingsIntoTheLastDay", 52, "Date:\t 12/30/9999", 0,
-     "Line 52: the readings from 12/30/9999 run past 12/30/9999"},
+     "Line 52: the readings from 12/30/9999 end on 12/31/9999, past 12/30/9999, the last day "
+     "the program shows a test on"},
     // Every factor that is no positive number is refused alike: no concentration could be told.
     {"NegativeCalibrationFactor", 9, "Calibration Factor 1:\t-1.25", 0,
      "Line 9: the calibration factor 1 is -1.25, not a positive number: the test's "

@@ -469,6 +469,68 @@ TEST(ApplicationMessageBox, WorkerThreadsGoThroughTheHookToo) {
     EXPECT_EQ(boxes[0].flags, static_cast<unsigned>(MB_OK | MB_ICONWARNING));
 }
 
+// What a message box shows, measured while it is up, before a click on its OK button.
+struct ShownMessageBox {
+    int width = 0, clientWidth = 0, captionText = 0, buttonCentre = 0;
+    int closeButton = 0;
+};
+ShownMessageBox shownBox;
+
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM found) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK MeasureAndCloseMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownDialog, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    char caption[256];
+    const int length = GetWindowTextA(box, caption, sizeof caption);
+    HDC dc = GetDC(box);
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, caption, length, &size);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(box, dc);
+    RECT outer, client, button;
+    GetWindowRect(box, &outer);
+    GetClientRect(box, &client);
+    GetWindowRect(GetDlgItem(box, IDOK), &button);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&button), 2);
+    shownBox = {outer.right - outer.left, client.right, size.cx, (button.left + button.right) / 2,
+                metrics.iCaptionWidth};
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// A caption longer than the text still shows whole: the box is as wide as the frame, the
+// caption's text and its close button, and its button stays in the middle of the box, where
+// the box put it.
+TEST(ApplicationMessageBox, ABoxIsWideEnoughForItsCaption) {
+    const auto recorder = Hooks().ShowMessageBox;
+    Hooks().ShowMessageBox = nullptr;
+    shownBox = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, MeasureAndCloseMessageBox);
+    EXPECT_EQ(Application->MessageBox("No.", "QMC Continuous Radon Monitor: a long caption",
+                                      MB_OK | MB_ICONSTOP),
+              IDOK);
+    KillTimer(nullptr, timer);
+    Hooks().ShowMessageBox = recorder;
+    ASSERT_GT(shownBox.width, 0) << "no message box was shown";
+    const int frame = shownBox.width - shownBox.clientWidth;
+    EXPECT_GE(shownBox.width, frame + shownBox.captionText + shownBox.closeButton);
+    EXPECT_NEAR(shownBox.buttonCentre, shownBox.width / 2, 1);
+}
+
 TEST(ScreenCursor, IsAppliedAtOnce) {
     Screen->SetCursor(crHourGlass);
     EXPECT_EQ(GetCursor(), Screen->Cursors(crHourGlass));
