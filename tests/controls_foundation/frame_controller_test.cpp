@@ -140,6 +140,20 @@ TEST_F(FrameControllerTest, NotificationsFilterThePropertyPath) {
     EXPECT_EQ(probe->style, "fsLowered");
 }
 
+// The set's elements are the sixteen properties fcpColor .. fcpFramingPreference, bit n for the
+// n-th; fcpAll is none of them.
+TEST(FrameControllerNotifications, ElementsAreTheSixteenPropertiesBeforeAll) {
+    EXPECT_EQ(FrameControllerPropertyConnectionCount, 16);
+    EXPECT_EQ(AllFrameControllerNotifications, 65535);
+    EXPECT_EQ(FrameControllerPropertyNames().size(), 16u);
+    EXPECT_EQ(FrameControllerPropertyNames().back(), "fcpFramingPreference");
+    const TUiFrameControllerPropertyConnection first = fcpColor, last = fcpFramingPreference;
+    EXPECT_TRUE(NotificationsInclude(1, first));
+    EXPECT_FALSE(NotificationsInclude(1, fcpFocusColor));
+    EXPECT_TRUE(NotificationsInclude(0x8000, last));
+    EXPECT_FALSE(NotificationsInclude(AllFrameControllerNotifications, fcpAll));
+}
+
 // A control that publishes no notification set takes every setting.
 TEST_F(FrameControllerTest, AControlWithoutNotificationsTakesEverySetting) {
     EXPECT_EQ(TUiFrameController::GetNotifications(listener), 0xFFFF);

@@ -187,7 +187,9 @@ void TUiCustomGlyphButton::Notification(TComponent* component, TOperation operat
 
 void TUiCustomGlyphButton::CustomFramingChanged() {
     if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
+    auto admitted = [this](TUiFrameControllerPropertyConnection p) {
+        return NotificationsInclude(notifications_, p);
+    };
     SetHotTrack(true);
     if (admitted(fcpColor)) fillColor_ = frameController_->Color();
     if (admitted(fcpFrameColor)) frameColor_ = frameController_->FrameColor();

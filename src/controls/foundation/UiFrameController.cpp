@@ -21,7 +21,7 @@ const char* const SideNames[] = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 const char* const FramingNames[] = {"fpCustomFraming", "fpXPThemes"};
 
 // The order in which a full push writes the settings.
-const TUiFrameControllerProperty FullPushOrder[] = {
+const TUiFrameControllerPropertyConnection FullPushOrder[] = {
     fcpParentColor, fcpColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus,
     fcpFocusColor, fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor,
     fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides, fcpFrameStyle, fcpFrameVisible,
@@ -98,12 +98,14 @@ void TUiFrameController::UpdateControlFrame(TComponent* component,
         framed->CustomFramingChanged();
         return;
     }
-    auto admitted = [&](TUiFrameControllerProperty p) { return (notifications >> p) & 1; };
+    auto admitted = [&](TUiFrameControllerPropertyConnection p) {
+        return NotificationsInclude(notifications, p);
+    };
     if (property != fcpAll) {
         if (admitted(property)) WriteProperty(component, property);
         return;
     }
-    for (TUiFrameControllerProperty p : FullPushOrder) {
+    for (TUiFrameControllerPropertyConnection p : FullPushOrder) {
         if (p == fcpColor && parentColor_) continue;
         if (admitted(p)) WriteProperty(component, p);
     }
