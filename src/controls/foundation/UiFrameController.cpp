@@ -270,9 +270,17 @@ void TUiFrameController::Assign(TPersistent* source) {
 
 namespace {
 
-// A stored ordinal of a frame style; out of range keeps the current one.
+// A stored ordinal is taken only when the type holds it: the controller and its controls index
+// their name and colour tables with these values, so a stray number in the store (edited by hand,
+// or written by another program) would read past them. An ordinal outside keeps the current style.
 TFrameStyle StoredStyle(int value, TFrameStyle current) {
     return value >= fsNone && value < FrameStyleCount ? static_cast<TFrameStyle>(value) : current;
+}
+
+// Likewise for the framing preference: 0 is custom framing, any other number the themes, which are
+// also what a missing key gives.
+TFramingPreference StoredFraming(int value) {
+    return value == fpCustomFraming ? fpCustomFraming : fpXPThemes;
 }
 
 }  // namespace
@@ -302,10 +310,7 @@ void TUiFrameController::Load(const AnsiString& section) {
         frameSides_ = sides;
         frameStyle_ = StoredStyle(s->ReadInteger(section, "FrameStyle", fsFlat), frameStyle_);
         frameVisible_ = s->ReadBool(section, "FrameVisible", false);
-        framingPreference_ =
-            s->ReadInteger(section, "FramingPreference", fpXPThemes) == fpCustomFraming
-                ? fpCustomFraming
-                : fpXPThemes;
+        framingPreference_ = StoredFraming(s->ReadInteger(section, "FramingPreference", fpXPThemes));
     } catch (...) {
         EndUpdate();
         throw;
