@@ -6,6 +6,7 @@
 #include "cl_menus.h"
 #include "form_fixture.h"
 #include "freed_memory_watch.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ template <class Button> Button* QuietMenuButton(TForm* owner, TPopupMenu* menu) 
 }
 
 // The chosen command runs before the menu returns; one that frees the button (or its form)
-// leaves the button's memory alone: the button's own code stops where the menu closed.
+// leaves the button's memory alone: neither the button's own code nor the control's message
+// handling around it reads or writes the button after the menu closed.
 TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     const struct {
         const char* name;
@@ -100,7 +102,7 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     } kinds[] = {
         {"tool button",
          [](TForm* owner, TPopupMenu* menu) {
-             auto* button = new TUiToolButton(owner);
+             auto* button = new TGuarded<TUiToolButton>(owner);
              button->SetParent(owner);
              button->SetBounds(10, 10, 40, 25);
              button->SetToolStyle(tsDropDown);
@@ -112,13 +114,13 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
              button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Width() - 5, 5));
          }},
         {"menu button",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) { button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 5)); }},
         {"menu button by F4",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) { button->Perform(WM_KEYDOWN, VK_F4, 1); }},
         {"menu button by Space",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) {
              static_cast<TWinControl*>(button)->SetFocus();
              button->Perform(WM_KEYDOWN, VK_SPACE, 1);
@@ -126,7 +128,7 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
          }},
         {"speed button",
          [](TForm* owner, TPopupMenu* menu) {
-             auto* button = QuietMenuButton<TUiMenuToolbarButton>(owner, menu);
+             auto* button = QuietMenuButton<TGuarded<TUiMenuToolbarButton>>(owner, menu);
              button->SetGroupIndex(1);
              return button;
          },
@@ -151,10 +153,13 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
         Application->ProcessMessages();
         {
             TFreedMemoryWatch watch;
+            TFreedObjectGuard guard;
             kind.drop(button);
             ASSERT_TRUE(freed) << "the command ran";
             EXPECT_GT(watch.Kept(), 0);
-            EXPECT_TRUE(watch.Untouched()) << "nothing was written into the freed button";
+            EXPECT_TRUE(watch.Untouched()) << "nothing was written into the freed parts";
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
         }
         menu->Free();
         Application->ProcessMessages();
