@@ -1,6 +1,8 @@
 // The two menu buttons, the push button and the speed button: a left press drops the menu down
 // without a click, and the arrow is drawn in the text colour, greyed while disabled.
 #include "UiBitBtn.h"
+#include "UiCheckBox.h"
+#include "UiControlButton.h"
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "cl_menus.h"
@@ -163,6 +165,47 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
         }
         menu->Free();
         Application->ProcessMessages();
+    }
+}
+
+// A click whose handler frees its button (a close button, say) leaves the freed button alone:
+// the release handling stops where the click returns.
+TEST_F(FormTest, AClickThatFreesItsButtonLeavesTheFreedButtonAlone) {
+    const struct {
+        const char* name;
+        std::function<TControl*(TForm*)> add;
+    } kinds[] = {
+        {"tool button", [](TForm* owner) -> TControl* { return new TGuarded<TUiToolButton>(owner); }},
+        {"split tool button",
+         [](TForm* owner) -> TControl* {
+             auto* button = new TGuarded<TUiToolButton>(owner);
+             button->SetToolStyle(tsDropDown);
+             button->SetDropDownMenu(new TPopupMenu(owner));
+             return button;
+         }},
+        {"control button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiControlButton>(owner); }},
+        {"push button", [](TForm* owner) -> TControl* { return new TGuarded<TUiButton>(owner); }},
+        {"check box", [](TForm* owner) -> TControl* { return new TGuarded<TUiCheckBox>(owner); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        TControl* button = kind.add(form);
+        button->SetParent(form);
+        button->SetBounds(10, 10, 60, 25);
+        bool freed = false;
+        // The handler lives in the button: it sets its flag before freeing it.
+        button->OnClick = [&](TObject*) {
+            freed = true;
+            button->Free();
+        };
+        Application->ProcessMessages();
+        TFreedObjectGuard guard;
+        button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ASSERT_TRUE(freed) << "the click ran";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
     }
 }
 

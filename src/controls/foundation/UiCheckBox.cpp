@@ -370,8 +370,9 @@ void TUiCustomGlyphButton::MouseDown(TMouseButton button, TShiftState shift, int
 }
 
 void TUiCustomGlyphButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    const TLifeline::TWatch watch(lifeline_);
     TUiCustomButton::MouseUp(button, shift, x, y);
-    mouseDriven_ = false;
+    if (!watch.Ended()) mouseDriven_ = false;  // the click may have freed the button
 }
 
 // ---------------------------------------------------------------------------------------------
