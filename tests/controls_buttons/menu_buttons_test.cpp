@@ -3,6 +3,7 @@
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiControlButton.h"
+#include "UiShapeButton.h"
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "cl_menus.h"
@@ -187,6 +188,12 @@ TEST_F(FormTest, AClickThatFreesItsButtonLeavesTheFreedButtonAlone) {
          [](TForm* owner) -> TControl* { return new TGuarded<TUiControlButton>(owner); }},
         {"push button", [](TForm* owner) -> TControl* { return new TGuarded<TUiButton>(owner); }},
         {"check box", [](TForm* owner) -> TControl* { return new TGuarded<TUiCheckBox>(owner); }},
+        {"radio button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiRadioButton>(owner); }},
+        {"speed button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiToolbarButton>(owner); }},
+        {"shape button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiShapeButton>(owner); }},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
