@@ -216,6 +216,40 @@ TEST_F(FormTest, AClickThatFreesItsButtonLeavesTheFreedButtonAlone) {
     }
 }
 
+// The same for the check box's keyboard clicks: Space, and the caption's accelerator.
+TEST_F(FormTest, AKeyClickThatFreesTheCheckBoxLeavesTheFreedBoxAlone) {
+    const struct {
+        const char* name;
+        std::function<void(TUiCheckBox*)> press;
+    } keys[] = {
+        {"Space",
+         [](TUiCheckBox* box) {
+             box->Perform(WM_KEYDOWN, VK_SPACE, 1);
+             box->Perform(WM_KEYUP, VK_SPACE, 0xC0000001);
+         }},
+        {"accelerator", [](TUiCheckBox* box) { box->Perform(CM_DIALOGCHAR, 'G', 0); }},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        auto* box = new TGuarded<TUiCheckBox>(form);
+        box->SetParent(form);
+        box->SetBounds(10, 10, 80, 17);
+        box->SetCaption("&Go");
+        bool freed = false;
+        box->OnClick = [&](TObject*) {
+            freed = true;
+            box->Free();
+        };
+        Application->ProcessMessages();
+        box->SetFocus();
+        TFreedObjectGuard guard;
+        key.press(box);
+        ASSERT_TRUE(freed) << "the click ran";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed check box";
+    }
+}
+
 // The press that closes an open menu (it comes within 100 ms of the drop-down) only closes it;
 // a later press drops the menu down again. Neither press clicks.
 TEST_F(FormTest, MenuButtonsPressAtTheMenusCloseDoesNotReopenIt) {

@@ -527,7 +527,14 @@ void TUiCustomCheckBox::KeyUp(uint16_t& key, TShiftState shift) {
     TUiCustomGlyphButton::KeyUp(key, shift);
     if (key != VK_SPACE || ReadOnly()) return;
     showPressed_ = false;
-    if (spaceArmed_) ChangeState();
+    if (spaceArmed_) {
+        const TLifeline::TWatch watch(lifeline_);
+        ChangeState();
+        if (watch.Ended()) {
+            key = 0;  // used up by the freed check box: nothing more is done with it
+            return;
+        }
+    }
     Repaint();
 }
 
@@ -543,8 +550,9 @@ void TUiCustomCheckBox::Dispatch(TMessage& message) {
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
             SetFocus();
             if (Focused() && !ReadOnly()) {
+                const TLifeline::TWatch watch(lifeline_);
                 ChangeState();
-                Repaint();
+                if (!watch.Ended()) Repaint();
             }
             message.Result = 1;
             return;
