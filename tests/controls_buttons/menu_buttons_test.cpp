@@ -176,7 +176,8 @@ TEST_F(FormTest, AClickThatFreesItsButtonLeavesTheFreedButtonAlone) {
         const char* name;
         std::function<TControl*(TForm*)> add;
     } kinds[] = {
-        {"tool button", [](TForm* owner) -> TControl* { return new TGuarded<TUiToolButton>(owner); }},
+        {"tool button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiToolButton>(owner); }},
         {"split tool button",
          [](TForm* owner) -> TControl* {
              auto* button = new TGuarded<TUiToolButton>(owner);

@@ -310,7 +310,8 @@ void TUiFrameController::Load(const AnsiString& section) {
         frameSides_ = sides;
         frameStyle_ = StoredStyle(s->ReadInteger(section, "FrameStyle", fsFlat), frameStyle_);
         frameVisible_ = s->ReadBool(section, "FrameVisible", false);
-        framingPreference_ = StoredFraming(s->ReadInteger(section, "FramingPreference", fpXPThemes));
+        framingPreference_ =
+            StoredFraming(s->ReadInteger(section, "FramingPreference", fpXPThemes));
     } catch (...) {
         EndUpdate();
         throw;
