@@ -783,12 +783,13 @@ void TControl::WndProc(TMessage& message) {
     if (message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, message);
     if (IsMouseButtonMessage(message.Msg) && IsButtonDown(message.Msg) && Application)
         Application->CancelHint();
+    // Read before dispatching: a handler may free the control (a menu command, for one).
+    const bool autoDrag = (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
+                          dragMode_ == dmAutomatic && !InState(csDesigning);
     Dispatch(message);
     if (IsMouseButtonMessage(message.Msg) && !IsButtonDown(message.Msg) && captureControl == this)
         SetMouseCapture(false);
-    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
-        dragMode_ == dmAutomatic && !InState(csDesigning))
-        BeginDrag(false);
+    if (autoDrag) BeginDrag(false);
 }
 
 void TControl::Dispatch(TMessage& message) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -103,6 +104,30 @@ TEST(IntegerList, InsertRefusesSortedListsAndBadIndexes) {
     list.Exchange(0, 1);
     list.Move(0, 3);
     EXPECT_EQ(Values(list), (std::vector<int>{2, 8, 9, 3}));
+}
+
+// Blocks in use on the run-time library's heap.
+int BlocksInUse() {
+    _HEAPINFO entry = {};
+    int blocks = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) ++blocks;
+    return blocks;
+}
+
+// An insert refused for its index leaves nothing behind: the cell made for the value goes too.
+TEST(IntegerList, ARefusedInsertKeepsNoCell) {
+    TUiIntegerList list;
+    list.Add(1);
+    const auto refuse = [&] {
+        EXPECT_EQ(MessageOf<EListError>([&] { list.InsertNumber(5, 2); }),
+                  "List index out of bounds (5)");
+    };
+    refuse();  // whatever the first exception sets up once
+    const int before = BlocksInUse();
+    for (int i = 0; i < 4; ++i) refuse();
+    EXPECT_EQ(BlocksInUse(), before);
+    EXPECT_EQ(Values(list), std::vector<int>{1});
 }
 
 TEST(IntegerList, AssignUsesTheTargetsOwnRules) {

@@ -1,11 +1,15 @@
 // The two menu buttons, the push button and the speed button: a left press drops the menu down
 // without a click, and the arrow is drawn in the text colour, greyed while disabled.
 #include "UiBitBtn.h"
+#include "UiCheckBox.h"
+#include "UiControlButton.h"
+#include "UiShapeButton.h"
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "cl_menus.h"
 #include "form_fixture.h"
 #include "freed_memory_watch.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -91,7 +95,8 @@ template <class Button> Button* QuietMenuButton(TForm* owner, TPopupMenu* menu) 
 }
 
 // The chosen command runs before the menu returns; one that frees the button (or its form)
-// leaves the button's memory alone: the button's own code stops where the menu closed.
+// leaves the button's memory alone: neither the button's own code nor the control's message
+// handling around it reads or writes the button after the menu closed.
 TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     const struct {
         const char* name;
@@ -100,7 +105,7 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
     } kinds[] = {
         {"tool button",
          [](TForm* owner, TPopupMenu* menu) {
-             auto* button = new TUiToolButton(owner);
+             auto* button = new TGuarded<TUiToolButton>(owner);
              button->SetParent(owner);
              button->SetBounds(10, 10, 40, 25);
              button->SetToolStyle(tsDropDown);
@@ -112,13 +117,13 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
              button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Width() - 5, 5));
          }},
         {"menu button",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) { button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 5)); }},
         {"menu button by F4",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) { button->Perform(WM_KEYDOWN, VK_F4, 1); }},
         {"menu button by Space",
-         QuietMenuButton<TUiMenuButton>,
+         QuietMenuButton<TGuarded<TUiMenuButton>>,
          [](TControl* button) {
              static_cast<TWinControl*>(button)->SetFocus();
              button->Perform(WM_KEYDOWN, VK_SPACE, 1);
@@ -126,7 +131,7 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
          }},
         {"speed button",
          [](TForm* owner, TPopupMenu* menu) {
-             auto* button = QuietMenuButton<TUiMenuToolbarButton>(owner, menu);
+             auto* button = QuietMenuButton<TGuarded<TUiMenuToolbarButton>>(owner, menu);
              button->SetGroupIndex(1);
              return button;
          },
@@ -151,13 +156,98 @@ TEST_F(FormTest, ACommandThatFreesItsButtonLeavesTheFreedButtonAlone) {
         Application->ProcessMessages();
         {
             TFreedMemoryWatch watch;
+            TFreedObjectGuard guard;
             kind.drop(button);
             ASSERT_TRUE(freed) << "the command ran";
             EXPECT_GT(watch.Kept(), 0);
-            EXPECT_TRUE(watch.Untouched()) << "nothing was written into the freed button";
+            EXPECT_TRUE(watch.Untouched()) << "nothing was written into the freed parts";
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
         }
         menu->Free();
         Application->ProcessMessages();
+    }
+}
+
+// A click whose handler frees its button (a close button, say) leaves the freed button alone:
+// the release handling stops where the click returns.
+TEST_F(FormTest, AClickThatFreesItsButtonLeavesTheFreedButtonAlone) {
+    const struct {
+        const char* name;
+        std::function<TControl*(TForm*)> add;
+    } kinds[] = {
+        {"tool button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiToolButton>(owner); }},
+        {"split tool button",
+         [](TForm* owner) -> TControl* {
+             auto* button = new TGuarded<TUiToolButton>(owner);
+             button->SetToolStyle(tsDropDown);
+             button->SetDropDownMenu(new TPopupMenu(owner));
+             return button;
+         }},
+        {"control button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiControlButton>(owner); }},
+        {"push button", [](TForm* owner) -> TControl* { return new TGuarded<TUiButton>(owner); }},
+        {"check box", [](TForm* owner) -> TControl* { return new TGuarded<TUiCheckBox>(owner); }},
+        {"radio button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiRadioButton>(owner); }},
+        {"speed button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiToolbarButton>(owner); }},
+        {"shape button",
+         [](TForm* owner) -> TControl* { return new TGuarded<TUiShapeButton>(owner); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        TControl* button = kind.add(form);
+        button->SetParent(form);
+        button->SetBounds(10, 10, 60, 25);
+        bool freed = false;
+        // The handler lives in the button: it sets its flag before freeing it.
+        button->OnClick = [&](TObject*) {
+            freed = true;
+            button->Free();
+        };
+        Application->ProcessMessages();
+        TFreedObjectGuard guard;
+        button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ASSERT_TRUE(freed) << "the click ran";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
+    }
+}
+
+// The same for the check box's keyboard clicks: Space, and the caption's accelerator.
+TEST_F(FormTest, AKeyClickThatFreesTheCheckBoxLeavesTheFreedBoxAlone) {
+    const struct {
+        const char* name;
+        std::function<void(TUiCheckBox*)> press;
+    } keys[] = {
+        {"Space",
+         [](TUiCheckBox* box) {
+             box->Perform(WM_KEYDOWN, VK_SPACE, 1);
+             box->Perform(WM_KEYUP, VK_SPACE, 0xC0000001);
+         }},
+        {"accelerator", [](TUiCheckBox* box) { box->Perform(CM_DIALOGCHAR, 'G', 0); }},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        auto* box = new TGuarded<TUiCheckBox>(form);
+        box->SetParent(form);
+        box->SetBounds(10, 10, 80, 17);
+        box->SetCaption("&Go");
+        bool freed = false;
+        box->OnClick = [&](TObject*) {
+            freed = true;
+            box->Free();
+        };
+        Application->ProcessMessages();
+        box->SetFocus();
+        TFreedObjectGuard guard;
+        key.press(box);
+        ASSERT_TRUE(freed) << "the click ran";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed check box";
     }
 }
 

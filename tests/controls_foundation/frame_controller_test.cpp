@@ -140,6 +140,20 @@ TEST_F(FrameControllerTest, NotificationsFilterThePropertyPath) {
     EXPECT_EQ(probe->style, "fsLowered");
 }
 
+// The set's elements are the sixteen properties fcpColor .. fcpFramingPreference, bit n for the
+// n-th; fcpAll is none of them.
+TEST(FrameControllerNotifications, ElementsAreTheSixteenPropertiesBeforeAll) {
+    EXPECT_EQ(FrameControllerPropertyConnectionCount, 16);
+    EXPECT_EQ(AllFrameControllerNotifications, 65535);
+    EXPECT_EQ(FrameControllerPropertyNames().size(), 16u);
+    EXPECT_EQ(FrameControllerPropertyNames().back(), "fcpFramingPreference");
+    const TUiFrameControllerPropertyConnection first = fcpColor, last = fcpFramingPreference;
+    EXPECT_TRUE(NotificationsInclude(1, first));
+    EXPECT_FALSE(NotificationsInclude(1, fcpFocusColor));
+    EXPECT_TRUE(NotificationsInclude(0x8000, last));
+    EXPECT_FALSE(NotificationsInclude(AllFrameControllerNotifications, fcpAll));
+}
+
 // A control that publishes no notification set takes every setting.
 TEST_F(FrameControllerTest, AControlWithoutNotificationsTakesEverySetting) {
     EXPECT_EQ(TUiFrameController::GetNotifications(listener), 0xFFFF);
@@ -281,6 +295,46 @@ TEST_F(FrameControllerTest, LoadAndSaveThroughTheStore) {
     store->Free();
     EXPECT_EQ(loaded->RegIniFile(), nullptr);
     loaded->Free();
+}
+
+// Stored ordinals the types cannot hold are not taken as they stand: a frame style outside
+// fsNone .. fsFlatBold keeps the current one, a framing preference other than 0 is the themes.
+TEST_F(FrameControllerTest, StoredOrdinalsOutsideTheirTypesAreNotTaken) {
+    TUiRegIniFile* store = new TUiRegIniFile(nullptr);
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\Frames");
+    controller->SetRegIniFile(store);
+    controller->AddControl(probe);
+    const struct {
+        const char* key;
+        int stored;
+        int style, hotStyle, framing;
+    } cases[] = {
+        {"FramingPreference", 0, fsGroove, fsLowered, fpCustomFraming},
+        {"FramingPreference", 1, fsGroove, fsLowered, fpXPThemes},
+        {"FramingPreference", 2, fsGroove, fsLowered, fpXPThemes},
+        {"FramingPreference", -1, fsGroove, fsLowered, fpXPThemes},
+        {"FrameStyle", fsFlatBold, fsFlatBold, fsLowered, fpCustomFraming},
+        {"FrameStyle", fsFlatRounded, fsGroove, fsLowered, fpCustomFraming},
+        {"FrameStyle", -1, fsGroove, fsLowered, fpCustomFraming},
+        {"FrameHotStyle", 99, fsGroove, fsLowered, fpCustomFraming},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " = " << c.stored);
+        controller->SetFrameStyle(fsGroove);
+        controller->SetFrameHotStyle(fsLowered);
+        controller->SetFramingPreference(fpCustomFraming);
+        store->EraseSection("Frames");
+        controller->Save("Frames");
+        store->WriteInteger("Frames", c.key, c.stored);
+        controller->Load("Frames");
+        EXPECT_EQ(controller->FrameStyle(), c.style);
+        EXPECT_EQ(controller->FrameHotStyle(), c.hotStyle);
+        EXPECT_EQ(controller->FramingPreference(), c.framing);
+        EXPECT_EQ(probe->style, FrameStyleExIdents()[c.style]) << "the load's push";
+    }
+    store->EraseSection("Frames");
+    store->Free();
 }
 
 }  // namespace

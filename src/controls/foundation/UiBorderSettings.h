@@ -46,8 +46,8 @@ protected:
     virtual void TakeShades() {}
 
 private:
-    bool Admits(TUiFrameControllerProperty property) const {
-        return (notifications_ >> property) & 1;
+    bool Admits(TUiFrameControllerPropertyConnection property) const {
+        return NotificationsInclude(notifications_, property);
     }
 
     TControl* control_;

@@ -187,7 +187,9 @@ void TUiCustomGlyphButton::Notification(TComponent* component, TOperation operat
 
 void TUiCustomGlyphButton::CustomFramingChanged() {
     if (!frameController_ || !frameController_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
+    auto admitted = [this](TUiFrameControllerPropertyConnection p) {
+        return NotificationsInclude(notifications_, p);
+    };
     SetHotTrack(true);
     if (admitted(fcpColor)) fillColor_ = frameController_->Color();
     if (admitted(fcpFrameColor)) frameColor_ = frameController_->FrameColor();
@@ -368,8 +370,9 @@ void TUiCustomGlyphButton::MouseDown(TMouseButton button, TShiftState shift, int
 }
 
 void TUiCustomGlyphButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    const TLifeline::TWatch watch(lifeline_);
     TUiCustomButton::MouseUp(button, shift, x, y);
-    mouseDriven_ = false;
+    if (!watch.Ended()) mouseDriven_ = false;  // the click may have freed the button
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,7 +527,14 @@ void TUiCustomCheckBox::KeyUp(uint16_t& key, TShiftState shift) {
     TUiCustomGlyphButton::KeyUp(key, shift);
     if (key != VK_SPACE || ReadOnly()) return;
     showPressed_ = false;
-    if (spaceArmed_) ChangeState();
+    if (spaceArmed_) {
+        const TLifeline::TWatch watch(lifeline_);
+        ChangeState();
+        if (watch.Ended()) {
+            key = 0;  // used up by the freed check box: nothing more is done with it
+            return;
+        }
+    }
     Repaint();
 }
 
@@ -540,8 +550,9 @@ void TUiCustomCheckBox::Dispatch(TMessage& message) {
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
             SetFocus();
             if (Focused() && !ReadOnly()) {
+                const TLifeline::TWatch watch(lifeline_);
                 ChangeState();
-                Repaint();
+                if (!watch.Ended()) Repaint();
             }
             message.Result = 1;
             return;

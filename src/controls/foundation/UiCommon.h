@@ -69,6 +69,9 @@ enum TUiFrameControllerProperty {
     fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides, fcpFrameStyle, fcpFrameVisible,
     fcpFramingPreference, fcpAll
 };
+// The element type of the notification set: fcpColor .. fcpFramingPreference (fcpAll excluded).
+using TUiFrameControllerPropertyConnection = TUiFrameControllerProperty;
+constexpr int FrameControllerPropertyConnectionCount = fcpFramingPreference + 1;
 enum TUiPathType { ptIniFile, ptRegistry };
 enum TUiRegKey {
     hkeyClassesRoot, hkeyCurrentUser, hkeyLocalMachine, hkeyUsers, hkeyPerformanceData,
@@ -85,7 +88,14 @@ constexpr TSides AllSides = 15;
 constexpr TSides SideBit(TSide side) { return static_cast<TSides>(1u << side); }
 constexpr bool HasSide(TSides sides, TSide side) { return (sides & SideBit(side)) != 0; }
 using TUiFrameControllerNotifications = uint16_t;
+static_assert(sizeof(TUiFrameControllerNotifications) * 8 == FrameControllerPropertyConnectionCount,
+              "one bit for each element");
 constexpr TUiFrameControllerNotifications AllFrameControllerNotifications = 0xFFFF;
+// Whether the set holds the element; fcpAll is no element, so no set holds it.
+constexpr bool NotificationsInclude(TUiFrameControllerNotifications notifications,
+                                    TUiFrameControllerPropertyConnection property) {
+    return property < FrameControllerPropertyConnectionCount && ((notifications >> property) & 1);
+}
 using TUiRegAccess = uint16_t;
 constexpr TUiRegAccess DefaultRegAccess = 1u << keyAllAccess;
 

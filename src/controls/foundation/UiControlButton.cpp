@@ -130,7 +130,11 @@ void TUiControlButton::MouseUp(TMouseButton button, TShiftState shift, int x, in
         pressed_ = false;
         mouseInControl_ = false;
         Repaint();
-        if (x >= 0 && x < Width() && y >= 0 && y < Height()) Click();
+        if (x >= 0 && x < Width() && y >= 0 && y < Height()) {
+            const TLifeline::TWatch watch(lifeline_);
+            Click();
+            if (watch.Ended()) return;  // the click's handler freed the button
+        }
         UpdateTracking();
     }
     if (repeatTimer_) repeatTimer_->SetEnabled(false);

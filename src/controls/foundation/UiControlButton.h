@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "UiCommon.h"
+#include "UiLifeline.h"
 #include "cl_extctrls.h"
 
 enum TUiControlButtonStyle { cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown };
@@ -70,4 +71,6 @@ private:
     bool mouseTracking_ = false;
     bool mouseInControl_ = false;
     TTimer* repeatTimer_ = nullptr;
+    // A click may free the button: the release handling after it asks this.
+    TLifeline lifeline_;
 };

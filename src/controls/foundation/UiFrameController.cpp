@@ -21,7 +21,7 @@ const char* const SideNames[] = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 const char* const FramingNames[] = {"fpCustomFraming", "fpXPThemes"};
 
 // The order in which a full push writes the settings.
-const TUiFrameControllerProperty FullPushOrder[] = {
+const TUiFrameControllerPropertyConnection FullPushOrder[] = {
     fcpParentColor, fcpColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus,
     fcpFocusColor, fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor,
     fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides, fcpFrameStyle, fcpFrameVisible,
@@ -98,12 +98,14 @@ void TUiFrameController::UpdateControlFrame(TComponent* component,
         framed->CustomFramingChanged();
         return;
     }
-    auto admitted = [&](TUiFrameControllerProperty p) { return (notifications >> p) & 1; };
+    auto admitted = [&](TUiFrameControllerPropertyConnection p) {
+        return NotificationsInclude(notifications, p);
+    };
     if (property != fcpAll) {
         if (admitted(property)) WriteProperty(component, property);
         return;
     }
-    for (TUiFrameControllerProperty p : FullPushOrder) {
+    for (TUiFrameControllerPropertyConnection p : FullPushOrder) {
         if (p == fcpColor && parentColor_) continue;
         if (admitted(p)) WriteProperty(component, p);
     }
@@ -268,9 +270,17 @@ void TUiFrameController::Assign(TPersistent* source) {
 
 namespace {
 
-// A stored ordinal of a frame style; out of range keeps the current one.
+// A stored ordinal is taken only when the type holds it: the controller and its controls index
+// their name and colour tables with these values, so a stray number in the store (edited by hand,
+// or written by another program) would read past them. An ordinal outside keeps the current style.
 TFrameStyle StoredStyle(int value, TFrameStyle current) {
     return value >= fsNone && value < FrameStyleCount ? static_cast<TFrameStyle>(value) : current;
+}
+
+// Likewise for the framing preference: 0 is custom framing, any other number the themes, which are
+// also what a missing key gives.
+TFramingPreference StoredFraming(int value) {
+    return value == fpCustomFraming ? fpCustomFraming : fpXPThemes;
 }
 
 }  // namespace
@@ -301,9 +311,7 @@ void TUiFrameController::Load(const AnsiString& section) {
         frameStyle_ = StoredStyle(s->ReadInteger(section, "FrameStyle", fsFlat), frameStyle_);
         frameVisible_ = s->ReadBool(section, "FrameVisible", false);
         framingPreference_ =
-            s->ReadInteger(section, "FramingPreference", fpXPThemes) == fpCustomFraming
-                ? fpCustomFraming
-                : fpXPThemes;
+            StoredFraming(s->ReadInteger(section, "FramingPreference", fpXPThemes));
     } catch (...) {
         EndUpdate();
         throw;

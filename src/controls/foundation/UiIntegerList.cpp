@@ -1,5 +1,7 @@
 #include "UiIntegerList.h"
 
+#include <memory>
+
 #include "cl_except.h"
 #include "cl_filer.h"
 
@@ -135,7 +137,10 @@ void TUiIntegerList::Insert(int index, int value) {
 void TUiIntegerList::InsertNumber(int index, int value) {
     CheckRange(value);
     if (duplicates_ == dupIgnore && IndexOf(value) >= 0) return;
-    list_->Insert(index, new int32_t(value));
+    // The cell is the list's only once inserted: an index the list refuses frees it.
+    auto cell = std::make_unique<int32_t>(value);
+    list_->Insert(index, cell.get());
+    cell.release();
 }
 
 bool TUiIntegerList::Equals(TUiIntegerList* list) const {

@@ -74,6 +74,7 @@ void TUiCustomProgressBar::Notification(TComponent* component, TOperation operat
     if (operation == opRemove) FrameControllerRemoved(component);
 }
 
+// Read from a form after the parts done, the total keeps them; the stored percent follows.
 void TUiCustomProgressBar::SetTotalParts(unsigned value) {
     if (!StoreChanged(totalParts_, value)) return;
     if (InState(csLoading)) return;

@@ -168,6 +168,8 @@ void TUiShapeButton::SetBitmapDown(TBitmap* value) {
     Invalidate();
 }
 
+// The bevel width holds 0 .. 2: a wider one is drawn 2 wide, and one below 0 (no rings either
+// way) is kept as 0, so that the property never reads back a width the type does not hold.
 void TUiShapeButton::SetBevelWidth(int value) {
     value = std::max(0, std::min(2, value));
     if (StoreChanged(bevelWidth_, value)) Rebuild();
@@ -277,6 +279,8 @@ void TUiShapeButton::Rebuild() {
 
 void TUiShapeButton::Loaded() {
     TGraphicControl::Loaded();
+    // A form holds an up image whenever it holds a bitmap; without one there is no shape to join,
+    // and the button keeps the mask it has.
     if (bitmap_->Width() < 1 || bitmap_->Height() < 1 || bitmapUp_->Empty()) return;
     std::unique_ptr<TBitmap, void (*)(TBitmap*)> own(
         MakeShapeMask(bitmap_, bitmap_->TransparentColor()), [](TBitmap* b) { b->Free(); });

@@ -547,7 +547,11 @@ void TUiToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
             state_ = down_ ? bsExclusive : bsUp;
             Repaint();
         }
-        if (click) Click();
+        if (click) {
+            const TLifeline::TWatch watch(lifeline_);
+            Click();
+            if (watch.Ended()) return;  // the click's handler freed the button
+        }
         UpdateTracking();
     }
     if (toolStyle_ == tsDropDown) {
