@@ -1,7 +1,11 @@
-// Tab shapes and painting, checked in the painted pixels: outlines of every style, disabled
-// captions, hot-track and selection bars, coloured gradients, transparency, handlers that paint
-// a tab themselves, the card's shadow over the parent and underlined mnemonics.
+// Tab shapes and painting, checked in the painted pixels: outlines of every style, the face and
+// its focus rectangle, disabled captions, hot-track and selection bars, gradients toward the
+// card, transparency, handlers that paint a tab themselves (or fail), the card frame open under
+// the active tab, the drawing order, the card's shadow over the parent and underlined mnemonics.
+#include <functional>
+
 #include "UiColors.h"
+#include "UiGrafx.h"
 #include "UiTabShapes.h"
 #include "UiTabs.h"
 #include "cl_imagelist.h"
@@ -10,27 +14,30 @@
 namespace {
 
 TEST(TabShapes, OutlinesOfEveryStyle) {
+    // A tab at (0, 0, 60, 20): H = 20, C = 6.
+    using Pts = std::vector<TPoint>;
     const struct {
         TUiTabStyle style;
         bool soft;
-        size_t points;
-    } cases[] = {{tsSingleSlant, false, 5}, {tsSingleSlant, true, 6}, {tsDoubleSlant, false, 4},
-                 {tsDoubleSlant, true, 6},  {tsCutCorner, true, 5},   {tsRoundCorners, false, 6},
-                 {tsBackSlant, false, 5},   {tsBackSlant, true, 6}};
+        Pts points;
+    } cases[] = {
+        {tsSingleSlant, false, Pts{{0, 20}, {0, 2}, {2, 0}, {40, 0}, {60, 20}}},
+        {tsSingleSlant, true, Pts{{0, 20}, {0, 2}, {2, 0}, {36, 0}, {42, 2}, {60, 20}}},
+        {tsDoubleSlant, false, Pts{{0, 20}, {20, 0}, {40, 0}, {60, 20}}},
+        {tsDoubleSlant, true, Pts{{0, 20}, {18, 2}, {24, 0}, {36, 0}, {42, 2}, {60, 20}}},
+        {tsCutCorner, false, Pts{{0, 20}, {0, 0}, {54, 0}, {60, 6}, {60, 20}}},
+        {tsCutCorner, true, Pts{{0, 20}, {0, 0}, {54, 0}, {60, 6}, {60, 20}}},
+        {tsRoundCorners, false, Pts{{0, 20}, {0, 2}, {2, 0}, {58, 0}, {60, 2}, {60, 20}}},
+        {tsRoundCorners, true, Pts{{0, 20}, {0, 2}, {2, 0}, {58, 0}, {60, 2}, {60, 20}}},
+        {tsBackSlant, false, Pts{{0, 20}, {20, 0}, {58, 0}, {60, 2}, {60, 20}}},
+        {tsBackSlant, true, Pts{{0, 20}, {18, 2}, {24, 0}, {58, 0}, {60, 2}, {60, 20}}}};
     for (const auto& c : cases) {
         TUiTabGeometry g;
         g.Style = c.style;
         g.SoftCorners = c.soft;
-        const std::vector<TPoint> outline = TabOutline(g, TRect(0, 0, 60, 20));
-        EXPECT_EQ(outline.size(), c.points) << c.style << " " << c.soft;
-        EXPECT_EQ(static_cast<int>(outline.size()), TabOutlinePointCount(g));
-        EXPECT_EQ(outline.front(), TPoint(0, 20)) << "starts at the bottom-left corner";
-        EXPECT_EQ(outline.back(), TPoint(60, 20)) << "ends at the bottom-right corner";
+        EXPECT_EQ(TabOutline(g, TRect(0, 0, 60, 20)), c.points) << c.style << " " << c.soft;
+        EXPECT_EQ(TabOutlinePointCount(g), static_cast<int>(c.points.size())) << c.style << " " << c.soft;
     }
-    TUiTabGeometry single;
-    EXPECT_EQ(TabOutline(single, TRect(0, 0, 60, 20)),
-              (std::vector<TPoint>{{0, 20}, {0, 2}, {2, 0}, {40, 0}, {60, 20}}))
-        << "a straight leading edge and a 45-degree trailing edge";
 }
 
 class TabPaintTest : public FormTest {
@@ -57,6 +64,21 @@ protected:
     void Settle() {
         for (int i = 0; i < 3; ++i) Application->ProcessMessages();
         form->Repaint();
+    }
+    // Three tabs in plain colours, the middle one active: the card and the active tab in white,
+    // the others in aqua, outlines and frames in lime.
+    TUiCustomTabControl* AddPlainTabs(TUiTabOrientation orientation, TUiTabStyle style) {
+        TUiCustomTabControl* tabs = AddTabs({"One", "Two", "Three"}, 10, 10);
+        tabs->SetBounds(10, 10, 300, 220);
+        tabs->SetTabOrientation(orientation);
+        tabs->SetTabStyle(style);
+        tabs->SetUseGradients(false);
+        tabs->SetHotTrack(false);
+        tabs->SetColor(clWhite);
+        tabs->TabColors()->SetUnselected(clAqua);
+        tabs->SetFlatColor(clLime);
+        tabs->SetTabIndex(1);
+        return tabs;
     }
     void HoverOver(TUiCustomTabControl* tabs, int index) {
         const TRect r = OnForm(tabs, index);
@@ -267,6 +289,236 @@ TEST_F(TabPaintTest, ImagesSitBesideTheCaptionAndDisabledTabsShowTheirOwnImage) 
             if (shot.At(x, y) == clBlack) textLeft = std::min(textLeft, x);
         }
     EXPECT_LT(imageRight, textLeft) << "left of the caption";
+}
+
+TEST_F(TabPaintTest, UnselectedTabsShadeTowardTheCardOverTheirRectangle) {
+    if (!FullColorSupported) GTEST_SKIP() << "gradients need full colour";
+    const struct {
+        TUiTabOrientation orientation;
+        TGradientDirection direction;
+        TColor from, to;
+    } cases[] = {{toTop, gdHorizontalEnd, clRed, clBlue},
+                 {toLeft, gdVerticalEnd, clRed, clBlue},
+                 {toBottom, gdHorizontalEnd, clBlue, clRed},
+                 {toRight, gdVerticalEnd, clBlue, clRed}};
+    for (const auto& c : cases) {
+        // One tab without a caption and none selected: its face is the bare gradient.
+        auto* tabs = Add<TUiCustomTabControl>(10, 10, 300, 140);
+        tabs->GetTabDataList()->Add(new TUiTabData);
+        tabs->SetTabOrientation(c.orientation);
+        tabs->TabColors()->SetUnselected(clRed);
+        tabs->TabColors()->SetShadow(clBlue);
+        tabs->SetFlatColor(clLime);
+        Settle();
+        ASSERT_EQ(tabs->TabIndex(), -1);
+        const TRect rect = OnForm(tabs, 0);
+        const TRect tab(rect.Left - 10, rect.Top - 10, rect.Right - 10, rect.Bottom - 10);
+        TBitmap expected;
+        expected.SetSize(tabs->Width(), tabs->Height());
+        PaintGradient(expected.Canvas(), tab, c.direction, c.from, c.to, 1);
+        std::vector<POINT> outline;
+        for (const TPoint& p : tabs->CalcMappedTabRegionPts(0)) outline.push_back({p.X, p.Y});
+        HRGN region = CreatePolygonRgn(outline.data(), static_cast<int>(outline.size()), ALTERNATE);
+        const TRect card = tabs->CalcMappedCardRect(0);
+        const Snapshot shot(form);
+        int compared = 0, differing = 0;
+        for (int y = tab.Top; y <= tab.Bottom; ++y)
+            for (int x = tab.Left; x <= tab.Right; ++x) {
+                const bool onCard =
+                    x >= card.Left && x <= card.Right && y >= card.Top && y <= card.Bottom;
+                const TColor seen = shot.At(x + 10, y + 10);
+                if (!PtInRegion(region, x, y) || onCard || seen == clLime) continue;
+                ++compared;
+                if (seen != expected.Canvas()->Pixels(x, y) && differing++ == 0)
+                    ADD_FAILURE() << c.orientation << " at " << x << "," << y << std::hex << ": "
+                                  << seen << " instead of " << expected.Canvas()->Pixels(x, y);
+            }
+        DeleteObject(region);
+        EXPECT_GT(compared, 100) << c.orientation;
+        EXPECT_EQ(differing, 0) << c.orientation;
+        tabs->Free();
+    }
+}
+
+TEST_F(TabPaintTest, ATabLeftWithoutLengthIsNotDrawn) {
+    // Round tabs at the bottom of a control so narrow that the tabs after the active one keep
+    // no length at all.
+    for (int width = 20; width < 120; ++width) {
+        TUiCustomTabControl* tabs = AddTabs({"A", "B", "C"});
+        tabs->SetBounds(10, 10, width, 100);
+        tabs->SetTabStyle(tsRoundCorners);
+        tabs->SetTabOrientation(toBottom);
+        tabs->SetFlatColor(clLime);
+        tabs->CheckCalcNeeded();
+        if (OnForm(tabs, 2).Width() != 0) {
+            tabs->Free();
+            continue;
+        }
+        Settle();
+        const TRect active = OnForm(tabs, 0);
+        const TRect strip = tabs->GetIndexRect();
+        const Snapshot shot(form);
+        const TRect beyond(active.Right + 1, strip.Top + 11, width + 10, strip.Bottom + 11);
+        EXPECT_EQ(shot.Count(beyond, clLime), 0) << "width " << width;
+        return;
+    }
+    FAIL() << "no width leaves the tabs without length";
+}
+
+TEST_F(TabPaintTest, APaintAfterAHotTrackRepaintShowsTheShadowAgain) {
+    form->SetColor(clSilver);
+    TUiCustomTabControl* tabs = AddTabs({"One", "Two"});
+    HoverOver(tabs, 1);
+    ASSERT_EQ(tabs->HotTabIndex(), 1);
+    // Another window uncovers the control: the system, not the control, asks for the paint.
+    InvalidateRect(tabs->WindowHandle(), nullptr, FALSE);
+    UpdateWindow(tabs->WindowHandle());
+    const Snapshot shot(form);
+    const int right = tabs->Left() + tabs->Width() - 1, bottom = tabs->Top() + tabs->Height() - 1;
+    EXPECT_EQ(shot.At(right - 1, tabs->Top() + 60), BlendColors(clBlack, clSilver, 30));
+    EXPECT_EQ(shot.At(tabs->Left() + 200, bottom), BlendColors(clBlack, clSilver, 15));
+}
+
+TEST_F(TabPaintTest, ATabPaintThatFailsLeavesTheNextPaintWhole) {
+    TUiCustomTabControl* tabs = AddTabs({"One", "Two"});
+    Settle();
+    bool fail = true;
+    tabs->OnPaintTabBackground = [&](TObject*, TCanvas*, int index, const TRect&, bool&) {
+        if (fail && index == 1) throw Exception("no paint");
+    };
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message().c_str()); };
+    tabs->Repaint();
+    Application->OnException = nullptr;
+    ASSERT_EQ(reported, std::vector<std::string>{"no paint"});
+    fail = false;
+    tabs->SetColor(clYellow);
+    Settle();
+    EXPECT_EQ(Snapshot(form).At(tabs->Left() + 200, tabs->Top() + 80), clYellow)
+        << "the card is painted outside the failed tab's outline";
+}
+
+TEST_F(TabPaintTest, TheCardStaysOpenUnderTheActiveTab) {
+    for (TUiTabOrientation orientation : {toTop, toLeft, toBottom, toRight})
+        for (TUiTabStyle style : {tsSingleSlant, tsRoundCorners})
+            for (bool full : {true, false}) {
+                TUiCustomTabControl* tabs = AddPlainTabs(orientation, style);
+                tabs->SetShowFullFrame(full);
+                Settle();
+                const Snapshot shot(form);
+                // A and B, the ends of the active tab's base.
+                const std::vector<TPoint> outline = tabs->CalcMappedTabRegionPts(1);
+                const TPoint a = outline.front(), b = outline.back();
+                const TRect k = tabs->CalcMappedCardRect(0);
+                // The frame's edge on the strip side (one pixel outside the card when the frame
+                // is not full, except on top), open from `first` to `last` along it; the edge
+                // across from it shows only in a full frame.
+                const bool across = orientation == toTop || orientation == toBottom;
+                int line = 0, first = 0, last = 0, opposite = 0;
+                switch (orientation) {
+                case toTop:
+                    line = k.Top, first = a.X + 1, last = b.X - 1, opposite = k.Bottom - 2;
+                    break;
+                case toBottom:
+                    line = k.Bottom + !full, first = a.X + 1, last = b.X - 1, opposite = k.Top;
+                    break;
+                case toLeft:
+                    line = k.Left - !full, first = b.Y + 1, last = a.Y - 1, opposite = k.Right;
+                    break;
+                case toRight:
+                    line = k.Right + !full, first = a.Y + 1, last = b.Y - 1, opposite = k.Left;
+                    break;
+                }
+                auto at = [&](int along, int depth) {
+                    return across ? shot.At(along + 10, depth + 10) : shot.At(depth + 10, along + 10);
+                };
+                const std::string where = std::to_string(orientation) + " " + std::to_string(style) +
+                                          (full ? " full" : " open");
+                EXPECT_EQ(at(first - 3, line), clLime) << where;
+                EXPECT_EQ(at(last + 3, line), clLime) << where;
+                for (int p = first + 2; p <= last - 2; ++p)
+                    EXPECT_EQ(at(p, line), clWhite) << where << " " << p;
+                const int middle = across ? (k.Left + k.Right) / 2 : (k.Top + k.Bottom) / 2;
+                EXPECT_EQ(at(middle, opposite) == clLime, full) << where;
+                tabs->Free();
+            }
+}
+
+TEST_F(TabPaintTest, BarsLieAlongTheOuterEdgeOfTheirTabs) {
+    for (TUiTabOrientation orientation : {toTop, toLeft, toBottom, toRight}) {
+        TUiCustomTabControl* tabs = AddPlainTabs(orientation, tsSingleSlant);
+        tabs->SetHotTrack(true);
+        tabs->TabColors()->SetHighlightBar(clBlue);
+        Settle();
+        const Snapshot shot(form);
+        const TRect r = OnForm(tabs, 1);
+        // From the outline on the outer edge inward, near the tab's straight leading end: the
+        // bar is three pixels deep.
+        std::vector<TColor> inward;
+        for (int i = 0; i < 5; ++i) {
+            switch (orientation) {
+            case toTop: inward.push_back(shot.At(r.Left + 4, r.Top + i)); break;
+            case toBottom: inward.push_back(shot.At(r.Left + 4, r.Bottom - i)); break;
+            case toLeft: inward.push_back(shot.At(r.Left + i, r.Bottom - 4)); break;
+            case toRight: inward.push_back(shot.At(r.Right - i, r.Top + 4)); break;
+            }
+        }
+        EXPECT_EQ(inward, (std::vector<TColor>{clLime, clBlue, clBlue, clBlue, clWhite})) << orientation;
+        tabs->Free();
+    }
+}
+
+TEST_F(TabPaintTest, TheFocusRectangleFramesTheFaceOfTheActiveTab) {
+    // Left and right edges of the face of a top tab (L, R its rectangle, h its height),
+    // less one pixel at the left: where the focus rectangle's sides run.
+    const struct {
+        TUiTabStyle style;
+        std::function<int(int L, int h)> left;
+        std::function<int(int R, int h)> right;
+    } cases[] = {
+        {tsSingleSlant, [](int L, int) { return L + 4; },
+         [](int R, int h) { return R - 2 * (h / 2) - 1; }},
+        {tsBackSlant, [](int L, int h) { return L + 2 * (h / 2); }, [](int R, int) { return R - 5; }},
+        {tsDoubleSlant, [](int L, int h) { return L + h; }, [](int R, int h) { return R + 1 - h; }},
+        {tsCutCorner, [](int L, int) { return L + 6 + 3; }, [](int R, int) { return R - 6 - 4; }},
+        {tsRoundCorners, [](int L, int) { return L + 4; }, [](int R, int) { return R - 5; }}};
+    for (const auto& c : cases) {
+        TUiCustomTabControl* tabs = AddPlainTabs(toTop, c.style);
+        tabs->SetTabWidth(110);
+        tabs->SetTabHeight(30);
+        tabs->GetTabDataList()->GetItem(1)->Caption = "A";
+        tabs->Rebuild();
+        tabs->SetFocus();
+        Settle();
+        const TRect r = OnForm(tabs, 1);
+        const int left = c.left(r.Left, r.Height()), right = c.right(r.Right, r.Height());
+        auto dots = [&](const Snapshot& shot, int x) {
+            int n = 0;
+            for (int y = r.Top + 8; y < r.Bottom - 8; ++y) n += shot.At(x, y) != clWhite;
+            return n;
+        };
+        {
+            const Snapshot shot(form);
+            EXPECT_GT(dots(shot, left), 2) << c.style;
+            EXPECT_EQ(dots(shot, left - 1), 0) << c.style;
+            EXPECT_GT(dots(shot, right), 2) << c.style;
+            EXPECT_EQ(dots(shot, right + 1), 0) << c.style;
+        }
+        tabs->SetShowFocusRect(false);
+        Settle();
+        EXPECT_EQ(dots(Snapshot(form), left), 0) << c.style;
+        tabs->Free();
+    }
+}
+
+TEST_F(TabPaintTest, EachTabLiesOverItsRightNeighbourAndTheActiveOneOverBoth) {
+    TUiCustomTabControl* tabs = AddPlainTabs(toTop, tsSingleSlant);
+    tabs->SetTabIndex(2);
+    Settle();
+    const Snapshot shot(form);
+    const int row = OnForm(tabs, 1).Bottom - 2;
+    EXPECT_EQ(shot.At(OnForm(tabs, 1).Left, row), clAqua) << "the first tab hides the second's edge";
+    EXPECT_EQ(shot.At(OnForm(tabs, 2).Left, row), clLime) << "the active tab shows its edge";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct TStep {
     TPoint P;
 };
 void AddSteps(TUiTabCommands& commands, std::initializer_list<TStep> steps) {
-    for (const TStep& s : steps) commands.AddPt(s.Code, s.P);
+    for (const TStep& s : steps) commands.AddCommandPt(s.Code, s.P);
 }
 TStep M(TPoint p) { return {tcMoveTo, p}; }
 TStep L(TPoint p) { return {tcLineTo, p}; }
@@ -107,7 +107,7 @@ void AddOpenRoundFrame(TUiTabCommands& c, TUiTabOrientation orientation, const T
             AddSteps(c, {M(Moved(k.K3, 0, -2)), L(k.K0), L(a), M(b), L(Moved(k.K1, -2, 0)),
                          L(Moved(k.K2, -2, -2)), L(Moved(k.K3, -1, -2))});
             AddShadow(c, k, f.DrawShadow);
-            c.Add(tcFrameColor);
+            c.AddCommand(tcFrameColor);
         } else if (f.Full) {
             AddSteps(c, {M(k.K3), L(k.K0), L(a), M(b), L(k.K1), L(k.K2), L(Moved(k.K3, -1, 0))});
         } else {
@@ -289,10 +289,10 @@ bool TUiTabCommands::HasShadow() const {
 void AddTabOutlineCommands(TUiTabCommands& commands, const TUiTabGeometry& g,
                            const std::vector<TPoint>& q) {
     if (g.Style > tsBackSlant) return;
-    commands.Add(tcFrameColor);
+    commands.AddCommand(tcFrameColor);
     if (g.Style != tsRoundCorners) {
-        commands.AddPt(tcMoveTo, q[0]);
-        for (size_t i = 1; i < q.size(); ++i) commands.AddPt(tcLineTo, q[i]);
+        commands.AddCommandPt(tcMoveTo, q[0]);
+        for (size_t i = 1; i < q.size(); ++i) commands.AddCommandPt(tcLineTo, q[i]);
         return;
     }
     if (g.Orientation == toLeft)
@@ -304,7 +304,7 @@ void AddTabOutlineCommands(TUiTabCommands& commands, const TUiTabGeometry& g,
 void AddCardFrameCommands(TUiTabCommands& commands, const TUiTabGeometry& g,
                           const TUiCardFrame& frame) {
     const TCorners k(frame.Card);
-    commands.Add(tcFrameColor);
+    commands.AddCommand(tcFrameColor);
     if (!frame.Open)
         AddPlainFrame(commands, k, frame);
     else if (g.Style == tsRoundCorners)

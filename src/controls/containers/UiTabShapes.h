@@ -42,8 +42,8 @@ enum TUiTabCommand {
 class TUiTabCommands {
 public:
     void Clear() { items_.clear(); }
-    void Add(int code) { items_.push_back(code); }
-    void AddPt(int code, TPoint p) { items_.insert(items_.end(), {code, p.X, p.Y}); }
+    void AddCommand(int code) { items_.push_back(code); }
+    void AddCommandPt(int code, TPoint p) { items_.insert(items_.end(), {code, p.X, p.Y}); }
     bool HasShadow() const;
     const std::vector<int>& Items() const { return items_; }
 

@@ -1051,6 +1051,9 @@ void TUiCustomTabControl::Paint() {
     DrawTabs();
     const TRect client = ClientRect();
     Canvas()->CopyRect(client, canvas, client);
+    // Only the paint that hot tracking asked for leaves the shadow out; a later paint (the
+    // control uncovered by another window) would otherwise show the card's fill where the
+    // shadow lies.
     hotTrackRepaint_ = false;
 }
 
@@ -1090,11 +1093,17 @@ void TUiCustomTabControl::DrawTabs() {
     DrawCard(0);
 }
 
+std::vector<TPoint> TUiCustomTabControl::CalcTabRegionPts(int index) {
+    return TabOutline(Geometry(), CalcTabRect(index, tabs_->GetItem(index)));
+}
+
 std::vector<TPoint> TUiCustomTabControl::CalcMappedTabRegionPts(int index) {
-    std::vector<TPoint> points = TabOutline(Geometry(), CalcTabRect(index, tabs_->GetItem(index)));
+    std::vector<TPoint> points = CalcTabRegionPts(index);
     for (TPoint& p : points) p = CalcMapPoint(p);
     return points;
 }
+
+TRect TUiCustomTabControl::CalcTabFaceRect(const TRect& rect) const { return TabFaceRect(Geometry(), rect); }
 
 HRGN TUiCustomTabControl::CalcTabRegion(int index, const TRect& rect) {
     if (HRGN cached = regionCache_->Find(rect)) return cached;
@@ -1111,9 +1120,10 @@ HRGN TUiCustomTabControl::CalcTabRegion(int index, const TRect& rect) {
 void TUiCustomTabControl::DrawTab(int index) {
     TCanvas* canvas = buffer_->Canvas();
     const TRect rect = CalcMappedTabRect(index, tabs_->GetItem(index));
-    const TRect clip = canvas->ClipRect();
-    if (rect.Right < clip.Left || rect.Left > clip.Right || rect.Bottom < clip.Top || rect.Top > clip.Bottom)
-        return;
+    // As the system intersects rectangles: a tab left with no length is not drawn at all.
+    RECT common;
+    const RECT tab = ToRECT(rect), clip = ToRECT(canvas->ClipRect());
+    if (!IntersectRect(&common, &tab, &clip)) return;
     if (HRGN region = CalcTabRegion(index, rect)) {
         HDC dc = canvas->Handle();
         if (SaveDC(dc) == 0) throw EUiTabControlError(SUiTabSaveDC);
@@ -1129,13 +1139,17 @@ void TUiCustomTabControl::DrawTab(int index) {
         RestoreDC(dc, -1);
         canvas->Refresh();
     }
+    commands_.Clear();
+    commands_.AddCommandPt(tcElement, TPoint(0, index));
+    CalcTabDrawCommands(index);
+    ProcessCommands();
+}
+
+void TUiCustomTabControl::CalcTabDrawCommands(int index) {
     const std::vector<TPoint> points = CalcMappedTabRegionPts(index);
     if (static_cast<int>(points.size()) != TabOutlinePointCount(Geometry()))
         throw EUiTabControlError(SUiTabShapePoints);
-    commands_.Clear();
-    commands_.AddPt(tcElement, TPoint(0, index));
     AddTabOutlineCommands(commands_, Geometry(), points);
-    ProcessCommands();
 }
 
 void TUiCustomTabControl::DrawCard(int row) {
@@ -1156,23 +1170,28 @@ void TUiCustomTabControl::DrawCard(int row) {
         canvas->FillRect(rect);
     }
     if (!showCardFrame_) return;
+    commands_.Clear();
+    commands_.AddCommandPt(tcElement, TPoint(1, row));
+    CalcCardDrawCommands(row);
+    ProcessCommands();
+}
+
+// The frame stays open where the active tab's base meets the card of the front row.
+void TUiCustomTabControl::CalcCardDrawCommands(int row) {
     TUiCardFrame frame;
-    frame.Card = card;
+    frame.Card = CalcMappedCardRect(row);
     frame.Full = showFullFrame_;
     frame.Shadowed = Shadowed();
     frame.DrawShadow = !hotTrackRepaint_;
     const int active = tabIndex_;
     if (row == 0 && active >= 0 && active < tabs_->GetCount() && active >= scrollIndex_ &&
         TabInView(tabs_->GetItem(active))) {
-        const std::vector<TPoint> outline = TabOutline(Geometry(), CalcTabRect(active, tabs_->GetItem(active)));
+        const std::vector<TPoint> outline = CalcTabRegionPts(active);
         frame.Open = true;
         frame.A = CalcMapPoint(TPoint(outline.front().X + 1, outline.front().Y));
         frame.B = CalcMapPoint(outline.back());
     }
-    commands_.Clear();
-    commands_.AddPt(tcElement, TPoint(1, row));
     AddCardFrameCommands(commands_, Geometry(), frame);
-    ProcessCommands();
 }
 
 void TUiCustomTabControl::ProcessCommands() {
@@ -1234,17 +1253,16 @@ void TUiCustomTabControl::DrawTabBackground(int index, const TRect& rect) {
         selected = unselected = tab->Color;
         shadow = ColorToRGB(tab->Color) == clWhite ? clBtnFace : DarkerColor(tab->Color, 30);
     }
-    const TRect fill(rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1);
     canvas->Brush()->SetStyle(bsSolid);
     if (index != tabIndex_ && useGradients_ && FullColorSupported) {
         const bool across = Horizontal();
         const bool fromCard = tabOrientation_ == toBottom || tabOrientation_ == toRight;
-        PaintGradient(canvas, fill, across ? gdHorizontalEnd : gdVerticalEnd, fromCard ? shadow : unselected,
+        PaintGradient(canvas, rect, across ? gdHorizontalEnd : gdVerticalEnd, fromCard ? shadow : unselected,
                       fromCard ? unselected : shadow, 1);
         return;
     }
     canvas->Brush()->SetColor(index == tabIndex_ ? selected : unselected);
-    canvas->FillRect(fill);
+    canvas->FillRect(rect);
 }
 
 TColor TUiCustomTabControl::CaptionColor(int index, TUiTextStyle style, TColor fallback) {
@@ -1256,7 +1274,7 @@ TColor TUiCustomTabControl::CaptionColor(int index, TUiTextStyle style, TColor f
 
 void TUiCustomTabControl::DrawTabFace(int index, const TRect& rect) {
     const TUiTabData* tab = tabs_->GetItem(index);
-    const TRect face = TabFaceRect(Geometry(), rect);
+    const TRect face = CalcTabFaceRect(rect);
     const TSize image = CalcImageExtent(tab->ImageIndex);
     const int m = tab->ImageIndex == -1 ? 0 : imageMargin_;
     TRect text = face, place = face;
@@ -1375,14 +1393,14 @@ void TUiCustomTabControl::DrawCaption(int index, const TRect& textRect, TColor c
                                                                  : 0);
             along += e.cx;
         }
-        DoTextOut(x + offset, y + offset, line, horizontal, bold, color);
+        DoTextOut(x + offset, y + offset, line, buffer_->Canvas(), horizontal, bold, color);
     }
 }
 
-void TUiCustomTabControl::DoTextOut(int x, int y, const AnsiString& text, bool horizontal, bool bold,
-                                    TColor color) {
+void TUiCustomTabControl::DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal,
+                                    bool bold, TColor color) {
     const std::vector<std::string> parts = MnemonicParts(text.c_str());
-    HDC dc = buffer_->Canvas()->Handle();
+    HDC dc = canvas->Handle();
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         TSelectedFont font(dc, CreateDrawingFont(bold, i == 1));

@@ -88,8 +88,12 @@ class TUiCustomTabControl : public TCustomControl {
     // Runs the pending recalculation: metrics, first tab shown, selection repair and the
     // children's alignment. Paint runs it first.
     void CheckCalcNeeded();
-    // The outline of the tab in control coordinates.
+    // The outline of the tab in layout coordinates (its clip and hit-test region), and mapped
+    // into control coordinates.
+    std::vector<TPoint> CalcTabRegionPts(int index);
     std::vector<TPoint> CalcMappedTabRegionPts(int index);
+    // The room for image and caption inside a tab drawn at `rect`.
+    TRect CalcTabFaceRect(const TRect& rect) const;
     // The tab's clip region (kept by the region cache), or none for fewer than three points.
     HRGN CalcTabRegion(int index, const TRect& rect);
     // The tab exists, is visible and enabled.
@@ -307,7 +311,11 @@ private:
     void DrawFocus(int index, const TRect& textRect);
     static TSize MeasureText(HDC dc, const AnsiString& text, bool horizontal);
     bool SelectByMnemonic(uint16_t key);
-    void DoTextOut(int x, int y, const AnsiString& text, bool horizontal, bool bold, TColor color);
+    void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, bool bold,
+                   TColor color);
+    // Pen commands for the tab's outline and for the card frame of a row.
+    void CalcTabDrawCommands(int index);
+    void CalcCardDrawCommands(int row);
     void ProcessCommands();
     void ShadowLine(TPoint from, TPoint to, uint8_t amount, TBitmap* background);
     TColor CaptionColor(int index, TUiTextStyle style, TColor fallback);
