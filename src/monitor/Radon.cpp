@@ -126,12 +126,9 @@ bool TRadon::AwaitStatusReply() {
 }
 
 // Sends the packet in PacketBuffer and waits until a reply to `command`, or a status message,
-// has arrived; replies with other commands are passed over. A reply to `command` longer than
-// any packet ends the request at once: a resend would bring it back the same.
+// has arrived; replies with other commands are passed over.
 bool TRadon::AwaitReply(uint8_t command) {
     lastPacketSequence_ = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
-    TOverlongPacket overlong;
-    uint32_t overlongSeen = ComThread->LastOverlongPacket(overlong);
     ReceiveDataEvent->ResetEvent();
     ComThread->ForgetPartialPacket();
     SendPacket();
@@ -141,12 +138,6 @@ bool TRadon::AwaitReply(uint8_t command) {
         if (elapsed >= ReplyTimeoutMs) return false;
         if (ReceiveDataEvent->WaitFor(ReplyTimeoutMs - elapsed) != wrSignaled) return false;
         ReceiveDataEvent->ResetEvent();
-        const uint32_t overlongCount = ComThread->LastOverlongPacket(overlong);
-        if (overlongCount != overlongSeen && overlong.Command == command)
-            throw QMCRadonDataError(Format("The monitor's reply to command %d is %d bytes long; "
-                                           "a reply holds at most %d bytes.",
-                                           int(command), int(overlong.Size), int(MaxPacketSize)));
-        overlongSeen = overlongCount;
         const uint32_t sequence = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
         if (sequence == lastPacketSequence_) continue;
         lastPacketSequence_ = sequence;

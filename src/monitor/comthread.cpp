@@ -149,14 +149,11 @@ int TComThread::ReadWaitingBytes() {
 // Only this thread writes the assembler's packet bytes, so a completed packet is read from
 // them outside the guard.
 void TComThread::TakeByte(uint8_t byte) {
-    bool completed = false, overlong = false;
+    bool completed = false;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        const uint32_t overlongBefore = assembler_.OverlongCount();
         completed = assembler_.Take(byte);
-        overlong = assembler_.OverlongCount() != overlongBefore;
     }
-    if (overlong) receiveDataEvent_->SetEvent();
     if (completed && !Terminated()) ValidatePacket(assembler_.Packet(), assembler_.PacketLength());
 }
 
@@ -185,12 +182,6 @@ uint32_t TComThread::CopyLastPacket(uint8_t* target, size_t& length) {
     std::memcpy(target, lastPacket_, lastPacketLength_);
     length = lastPacketLength_;
     return lastPacketSequence_;
-}
-
-uint32_t TComThread::LastOverlongPacket(TOverlongPacket& packet) {
-    std::lock_guard<std::mutex> lock(lock_);
-    packet = assembler_.LastOverlong();
-    return assembler_.OverlongCount();
 }
 
 void TComThread::SetLastPacketByte(uint8_t value) {
