@@ -122,7 +122,9 @@ void TComThread::ReportStatusChange() {
     });
 }
 
-// The bytes already queued, or else the next one within the port's 1 ms read time-out.
+// The bytes already queued, or else the next one within the port's 1 ms read time-out. Each
+// byte still passes the packet rules on its own; a read per byte costs a system call and a wait
+// per byte, which made a whole retrieval several times slower than the line.
 unsigned long TComThread::BytesToRead() {
     DWORD errors = 0;
     COMSTAT status{};
