@@ -126,7 +126,9 @@ bool TRadon::AwaitStatusReply() {
 }
 
 // Sends the packet in PacketBuffer and waits until a reply to `command`, or a status message,
-// has arrived; replies with other commands are passed over.
+// has arrived. Replies with other commands are passed over: a late reply to an earlier request
+// would otherwise be stored as this one's (a record's counts under the next record). A packet
+// left half-assembled by noise is forgotten before sending, so that it cannot swallow the reply.
 bool TRadon::AwaitReply(uint8_t command) {
     lastPacketSequence_ = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
     ReceiveDataEvent->ResetEvent();
