@@ -109,6 +109,7 @@ void TPeCustomPDFExport::DrawMetafileEx(int x, int y, int width, int height,
     if (DebugMode) WriteDebugCopy(metafile);
 }
 
+// A copy the system could not make is reported as a problem, whether or not anything raised.
 void TPeCustomPDFExport::WriteDebugCopy(HENHMETAFILE metafile) {
     const AnsiString folder = !DebugMetafilePath.IsEmpty()
                                   ? DebugMetafilePath

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,143 @@ TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPage) {
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
     RemoveDirectoryA(folder.substr(0, folder.rfind('\\')).c_str());
+}
+
+// Background files are keyed by their names without regard to letter case; a file that cannot
+// be loaded ends the form it began and leaves its page without a background.
+TEST_F(PdfComponentTest, BackgroundFilesDifferingInLetterCaseShareOneForm) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file =
+        std::string(temp) + "PdfBackground" + std::to_string(GetCurrentProcessId()) + ".emf";
+    {
+        TMetafile background;
+        background.SetMMWidth(21590);
+        background.SetMMHeight(27940);
+        {
+            TMetafileCanvas canvas(&background, nullptr);
+            canvas.Ellipse(0, 0, 50, 50);
+        }
+        background.SaveToFile(file.c_str());
+    }
+    std::string shouted = file;
+    for (char& c : shouted) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const std::string names[] = {file, shouted, std::string(temp) + "NoSuchBackground.emf"};
+    pdf->OnGetWatermark = [&](TObject*, int page, HENHMETAFILE&, AnsiString& name) {
+        name = names[page - 1].c_str();
+    };
+    pdf->BeginDoc();
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 0; page < 3; ++page) {
+        Take();
+        pdf->StartPage(612, 792, 72, 72, 0);
+        pages.push_back(Take());
+        pdf->EndPage();
+    }
+    pdf->EndDoc();
+    DeleteFileA(file.c_str());
+    ASSERT_EQ(pages[0].size(), 7u);
+    EXPECT_EQ(pages[0][1], "A 4545 0 0 612 792 0 name XPEF0 dest ");
+    EXPECT_THAT(pages[0][2], HasSubstr("A 4544 0 0 0 0 0 0 frame 21590x27940"));
+    EXPECT_EQ(pages[0][3], "A 4546");
+    EXPECT_EQ(pages[0][6], "A 4547 0 0 612 792 0 name XPEF0 dest ");
+    EXPECT_THAT(pages[1], ElementsAre(HasSubstr("Page 0 612 792"), "A 4535",
+                                      "A 4547 0 0 612 792 0 name XPEF0 dest "));
+    EXPECT_THAT(pages[2], ElementsAre(HasSubstr("Page 0 612 792"),
+                                      "A 4545 0 0 612 792 0 name XPEF1 dest ", "A 4546",
+                                      HasSubstr("Page 0 612 792"), "A 4535"));
+}
+
+// A debug copy that cannot be written is reported as a problem, and the document goes on.
+TEST_F(PdfComponentTest, ADebugCopyThatCannotBeWrittenIsReported) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string blocker =
+        std::string(temp) + "pdf_debug_file_" + std::to_string(GetCurrentProcessId());
+    CloseHandle(CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    pdf->DebugMode = true;
+    pdf->DebugMetafilePath = (blocker + "\\pages").c_str();
+    std::vector<std::string> messages;
+    pdf->OnError = [&](TObject*, int num, const AnsiString& text) {
+        messages.push_back(std::to_string(num) + " " + text.c_str());
+    };
+    pdf->BeginDoc();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
+    pdf->EndPage();
+    pdf->EndDoc();
+    DeleteFileA(blocker.c_str());
+    EXPECT_THAT(messages,
+                ElementsAre("0 Problem while writing debug file:" + blocker + "\\pages\\Page1.EMF"));
+    EXPECT_TRUE(Logged("A 4538 C:\\out\\report.pdf"));
+}
+
+// The reference points of the texts a metafile file draws, in logical units.
+std::vector<POINTL> TextReferencePoints(const std::string& file) {
+    std::vector<POINTL> points;
+    HENHMETAFILE metafile = GetEnhMetaFileA(file.c_str());
+    EnumEnhMetaFile(
+        nullptr, metafile,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            if (record->iType == EMR_EXTTEXTOUTA || record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+                reinterpret_cast<std::vector<POINTL>*>(data)->push_back(text->emrtext.ptlReference);
+            }
+            return 1;
+        },
+        &points, nullptr);
+    DeleteEnhMetaFile(metafile);
+    return points;
+}
+
+// Aligned rotated text is moved along its angle by the distance to the box's aligned place;
+// left-aligned text only down by half the box height left over, and only in a box with height.
+TEST_F(PdfComponentTest, RotatedTextIsPlacedByItsAlignmentAndAngle) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "pdf_rotated_" + std::to_string(GetCurrentProcessId());
+    pdf->DebugMode = true;
+    pdf->DebugMetafilePath = folder.c_str();
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-20);
+    const AnsiString text = "Radon level";
+    pdf->BeginDoc();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    HDC dc = pdf->GetCanvas()->Handle();
+    HFONT measuring = CreateFontA(-20, 0, 0, 0, 0, 0, 0, 0, font.Charset(), OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+    HGDIOBJ previous = SelectObject(dc, measuring);
+    SIZE extent{};
+    GetTextExtentPointA(dc, text.c_str(), text.Length(), &extent);
+    SelectObject(dc, previous);
+    DeleteObject(measuring);
+    ASSERT_GT(extent.cx, 0);
+    pdf->DrawRotatedText(text, 0, 100, 100, 200, 40, taLeftJustify, &font);
+    pdf->DrawRotatedText(text, 0, 100, 300, 200, 40, taCenter, &font);
+    pdf->DrawRotatedText(text, 90, 100, 500, 200, 40, taRightJustify, &font);
+    pdf->DrawRotatedText(text, 30, 100, 700, 200, 0, taCenter, &font);
+    pdf->EndPage();
+    pdf->EndDoc();
+
+    const std::string copy = folder + "\\Page1.EMF";
+    const std::vector<POINTL> points = TextReferencePoints(copy);
+    DeleteFileA(copy.c_str());
+    RemoveDirectoryA(folder.c_str());
+    const double down = (40 - extent.cy) / 2.0;
+    const auto along = [&](double across) {
+        return static_cast<int>(std::nearbyint(std::sqrt(across * across + down * down)));
+    };
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].x, 100);
+    EXPECT_EQ(points[0].y, 100 + (40 - extent.cy) / 2);
+    EXPECT_EQ(points[1].x, 100 + along((200 - extent.cx) / 2.0));
+    EXPECT_EQ(points[1].y, 300);
+    EXPECT_EQ(points[2].x, 100);
+    EXPECT_EQ(points[2].y, 500 + along(200 - extent.cx));
+    EXPECT_EQ(points[3].x, 100);
+    EXPECT_EQ(points[3].y, 700);
 }
 
 class PdfImportTest : public PdfComponentTest {};
