@@ -494,6 +494,95 @@ TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPage) {
     RemoveDirectoryA(folder.substr(0, folder.rfind('\\')).c_str());
 }
 
+// A descendant that prepares the document's first page record: the engine is given it as soon as
+// the document is open, after AfterBeginDoc.
+class PreparingExport : public TPeCustomPDFExport {
+public:
+    explicit PreparingExport(TComponent* owner) : TPeCustomPDFExport(owner) {}
+    void PreparePage(int pageNumber, pepdf::InitRec& record, int xRes, int yRes) override {
+        asked = std::to_string(pageNumber) + " " + std::to_string(xRes) + "x" + std::to_string(yRes);
+        record.Width = 300;
+        record.Height = 400;
+        record.XRes = xRes;
+        record.YRes = yRes;
+        pagePrepared_ = true;
+    }
+    std::string asked;
+};
+
+TEST_F(PdfComponentTest, APreparedFirstPageRecordReachesTheEngineAtBeginDoc) {
+    TOwnedPtr<PreparingExport> preparing(new PreparingExport(nullptr));
+    preparing->SetFilename("C:\\out\\prepared.pdf");
+    preparing->DefaultXRes = 150;
+    preparing->DefaultYRes = 100;
+    preparing->CreateThumbnails = true;
+    preparing->AfterBeginDoc = [](TObject*) { Record("after begin"); };
+    preparing->BeginDoc();
+    EXPECT_EQ(preparing->asked, "-1 150x100");
+    const std::vector<std::string> taken = Take();
+    ASSERT_GE(taken.size(), 2u);
+    EXPECT_EQ(taken[taken.size() - 2], "after begin");
+    EXPECT_EQ(taken.back(), "Page 0 300 400 150 100 0 2147483664 1");
+    preparing->EndDoc();
+}
+
+TEST_F(PdfComponentTest, PrintingOpensAndClosesTheDocumentOnlyWhenItChanges) {
+    pdf->SetPrinting(false);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(pdf->InternEngineCommand(4548, "ignored"), -1) << "no engine yet";
+    pdf->SetPrinting(true);
+    EXPECT_TRUE(pdf->Printing());
+    EXPECT_TRUE(Logged("A 4533 C:\\out\\report.pdf"));
+    Take();
+    pdf->SetPrinting(true);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(pdf->InternEngineCommand(4548, "zoom"), 0);
+    EXPECT_THAT(Take(), ElementsAre("A 4548 0 zoom"));
+    pdf->SetPrinting(false);
+    EXPECT_FALSE(pdf->Printing());
+    EXPECT_TRUE(Logged("A 4539"));
+}
+
+// Assigning copies the document's settings and events, never its output: the file name, the
+// memory mode, the stream, the JPEG conversion and the gauge stay the target's own.
+TEST_F(PdfComponentTest, AssigningCopiesTheSettingsButNotTheOutput) {
+    TOwnedPtr<TPePDFPrinter> source(new TPePDFPrinter(nullptr));
+    source->SetFilename("C:\\other.pdf");
+    source->InMemoryMode = true;
+    source->ConvertJPEGData = true;
+    TMemoryStream stream;
+    source->Stream = &stream;
+    source->OnUpdateGauge = [](TObject*, int) {};
+    source->Info()->Title = "Copied title";
+    source->ExcludedFonts()->Add("Symbol");
+    source->CanvasReference = perefPrinter;
+    source->SetModes({peNeverHighResPDF});
+    source->SetJPEGQuality(peJPEG_75);
+    source->SetMergeStart("<<");
+    source->PageRecordValue = 5;
+    source->DefaultXRes = 300;
+    source->DebugMetafilePath = "C:\\dbg";
+    source->OnError = [](TObject*, int, const AnsiString&) {};
+    pdf->Assign(source.get());
+    EXPECT_EQ(pdf->Info()->Title, "Copied title");
+    EXPECT_EQ(pdf->ExcludedFonts()->CommaText(), "Symbol");
+    EXPECT_EQ(pdf->CanvasReference, perefPrinter);
+    EXPECT_EQ(pdf->Modes(), TPeDevModes{peNeverHighResPDF});
+    EXPECT_EQ(pdf->JPEGQuality(), peJPEG_75);
+    EXPECT_EQ(pdf->MergeStart(), "<<");
+    EXPECT_EQ(pdf->PageRecordValue, 5u);
+    EXPECT_EQ(pdf->DefaultXRes, 300);
+    EXPECT_EQ(pdf->DebugMetafilePath, "C:\\dbg");
+    EXPECT_TRUE(static_cast<bool>(pdf->OnError));
+    EXPECT_EQ(pdf->Filename(), "C:\\out\\report.pdf");
+    EXPECT_FALSE(pdf->InMemoryMode);
+    EXPECT_FALSE(pdf->ConvertJPEGData);
+    EXPECT_EQ(pdf->Stream, nullptr);
+    EXPECT_FALSE(static_cast<bool>(pdf->OnUpdateGauge));
+    TStringList notAnExport;
+    EXPECT_THROW(pdf->Assign(&notAnExport), EConvertError);
+}
+
 // Background files are keyed by their names without regard to letter case; a file that cannot
 // be loaded ends the form it began and leaves its page without a background.
 TEST_F(PdfComponentTest, BackgroundFilesDifferingInLetterCaseShareOneForm) {
