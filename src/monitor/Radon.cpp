@@ -57,6 +57,14 @@ private:
     DCB saved_{};
 };
 
+// The sender sends the low length byte + 3 bytes, so a longer payload would go out cut, and one
+// longer still would be framed past the packet buffer: both are refused.
+void CheckRequestPayload(int payloadLength) {
+    if (payloadLength < 0 || payloadLength > static_cast<int>(MaxRequestPayload))
+        throw Exception("A request holds at most " + IntToStr(int(MaxRequestPayload)) +
+                        " payload bytes, not " + IntToStr(payloadLength) + ".");
+}
+
 }  // namespace
 
 TRadon::TRadon(TComponent* owner) : TAdvancedCom(owner) { SetErrors(); }
@@ -71,6 +79,7 @@ void TRadon::ComInit() {
 
 void TRadon::BuildComAPacket(int payloadLength, uint8_t command, uint8_t subCode,
                              const uint8_t* payload) {
+    CheckRequestPayload(payloadLength);
     ::BuildComAPacket(PacketBuffer[0], static_cast<size_t>(payloadLength), command, subCode,
                       payload);
 }
@@ -154,6 +163,7 @@ void TRadon::HandleComADataRecieved() {
 
 void TRadon::BuildDownloadPacket(int payloadLength, uint8_t command, uint8_t subCode,
                                  const uint8_t* payload) {
+    CheckRequestPayload(payloadLength);
     ::BuildDownloadPacket(PacketBuffer[0], static_cast<size_t>(payloadLength), command, subCode,
                           payload);
 }

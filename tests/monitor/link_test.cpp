@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "cl_except.h"
 #include "cl_hooks.h"
 #include "comthread.h"
 #include "ui_pump.h"
@@ -31,6 +32,23 @@ TEST_F(MonitorLink, RequestsGoOutAsTheExamplePackets) {
               (Bytes{0xAA, 0x0A, 0x00, 0x50, 0x00, 0, 0, 0, 0, 0x01, 0x00, 0x05, 0x01}));
     EXPECT_EQ(radon->FirmwareVersion, 213);
     EXPECT_EQ(radon->UnitsIndex, 1u);
+}
+
+// The sender sends the low length byte + 3 bytes: a payload that length cannot announce is
+// refused before anything is framed, rather than sent cut or written past the packet buffer.
+TEST_F(MonitorLink, ARequestPayloadTheLengthByteCannotAnnounceIsRefused) {
+    radon = new TRadon(nullptr);
+    const std::vector<uint8_t> payload(400, 0x20);
+    radon->BuildComAPacket(247, 1, 0x00, payload.data());
+    EXPECT_EQ(radon->PacketBuffer[0][1], 255);
+    EXPECT_EQ(radon->PacketBuffer[0][2], 0);
+    for (int length : {248, 400, -1}) {
+        SCOPED_TRACE(length);
+        std::memset(radon->PacketBuffer, 0, sizeof radon->PacketBuffer);
+        EXPECT_THROW(radon->BuildComAPacket(length, 1, 0x00, payload.data()), Exception);
+        EXPECT_THROW(radon->BuildDownloadPacket(length, 1, 0x00, payload.data()), Exception);
+        EXPECT_EQ(radon->PacketBuffer[0][0], 0) << "nothing framed";
+    }
 }
 
 TEST_F(MonitorLink, ReaderResynchronisesOnJunkAndSkipsRepliesOfOtherCommands) {
