@@ -468,30 +468,43 @@ TEST_F(PdfComponentTest, ImagesAndNavigationReachTheEngineOnlyInADocument) {
     EXPECT_EQ(RaisedBy([&] { pdf->DrawTGraphic(0, 0, 1, 1, &icon); }), "Cannot convert TIcon");
 }
 
-TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPage) {
+// A copy of every page's metafile; one that cannot be written (a file stands where its folder
+// would have to be) is reported as a problem, and the document goes on.
+TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPageOrSaysItCouldNot) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder =
-        std::string(temp) + "pdf_debug_" + std::to_string(GetCurrentProcessId()) + "\\pages";
+    const std::string base = std::string(temp) + "pdf_debug_" + std::to_string(GetCurrentProcessId());
+    const std::string blocker = base + "_file";
+    CloseHandle(CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    struct Case { std::string folder, message; bool written; };
+    const Case cases[] = {{base + "\\pages", "0 Wrote debug file:", true},
+                          {blocker + "\\pages", "0 Problem while writing debug file:", false}};
     pdf->DebugMode = true;
-    pdf->DebugMetafilePath = folder.c_str();
     std::vector<std::string> messages;
     pdf->OnError = [&](TObject*, int num, const AnsiString& text) {
         messages.push_back(std::to_string(num) + " " + text.c_str());
     };
-    pdf->BeginDoc();
-    pdf->StartPage(612, 792, 72, 72, 0);
-    pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
-    pdf->EndPage();
-    pdf->EndDoc();
-    const std::string copy = folder + "\\Page1.EMF";
-    EXPECT_THAT(messages, ElementsAre("0 Wrote debug file:" + copy));
-    HENHMETAFILE written = GetEnhMetaFileA(copy.c_str());
-    EXPECT_NE(written, nullptr);
-    DeleteEnhMetaFile(written);
-    DeleteFileA(copy.c_str());
-    RemoveDirectoryA(folder.c_str());
-    RemoveDirectoryA(folder.substr(0, folder.rfind('\\')).c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        messages.clear();
+        lines.clear();
+        pdf->DebugMetafilePath = c.folder.c_str();
+        pdf->BeginDoc();
+        pdf->StartPage(612, 792, 72, 72, 0);
+        pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
+        pdf->EndPage();
+        pdf->EndDoc();
+        const std::string copy = c.folder + "\\Page1.EMF";
+        EXPECT_THAT(messages, ElementsAre(c.message + copy));
+        EXPECT_TRUE(Logged("A 4538 C:\\out\\report.pdf"));
+        HENHMETAFILE written = GetEnhMetaFileA(copy.c_str());
+        EXPECT_EQ(written != nullptr, c.written);
+        if (written) DeleteEnhMetaFile(written);
+        DeleteFileA(copy.c_str());
+    }
+    RemoveDirectoryA((base + "\\pages").c_str());
+    RemoveDirectoryA(base.c_str());
+    DeleteFileA(blocker.c_str());
 }
 
 // A descendant that prepares the document's first page record: the engine is given it as soon as
@@ -628,44 +641,20 @@ TEST_F(PdfComponentTest, BackgroundFilesDifferingInLetterCaseShareOneForm) {
                                       HasSubstr("Page 0 612 792"), "A 4535"));
 }
 
-// A debug copy that cannot be written is reported as a problem, and the document goes on.
-TEST_F(PdfComponentTest, ADebugCopyThatCannotBeWrittenIsReported) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string blocker =
-        std::string(temp) + "pdf_debug_file_" + std::to_string(GetCurrentProcessId());
-    CloseHandle(CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    pdf->DebugMode = true;
-    pdf->DebugMetafilePath = (blocker + "\\pages").c_str();
-    std::vector<std::string> messages;
-    pdf->OnError = [&](TObject*, int num, const AnsiString& text) {
-        messages.push_back(std::to_string(num) + " " + text.c_str());
-    };
-    pdf->BeginDoc();
-    pdf->StartPage(612, 792, 72, 72, 0);
-    pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
-    pdf->EndPage();
-    pdf->EndDoc();
-    DeleteFileA(blocker.c_str());
-    EXPECT_THAT(messages,
-                ElementsAre("0 Problem while writing debug file:" + blocker + "\\pages\\Page1.EMF"));
-    EXPECT_TRUE(Logged("A 4538 C:\\out\\report.pdf"));
+int CALLBACK CollectTextReference(HDC, HANDLETABLE*, const ENHMETARECORD* record, int,
+                                  LPARAM data) {
+    if (record->iType == EMR_EXTTEXTOUTA || record->iType == EMR_EXTTEXTOUTW) {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+        reinterpret_cast<std::vector<POINTL>*>(data)->push_back(text->emrtext.ptlReference);
+    }
+    return 1;
 }
 
 // The reference points of the texts a metafile file draws, in logical units.
 std::vector<POINTL> TextReferencePoints(const std::string& file) {
     std::vector<POINTL> points;
     HENHMETAFILE metafile = GetEnhMetaFileA(file.c_str());
-    EnumEnhMetaFile(
-        nullptr, metafile,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-            if (record->iType == EMR_EXTTEXTOUTA || record->iType == EMR_EXTTEXTOUTW) {
-                const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
-                reinterpret_cast<std::vector<POINTL>*>(data)->push_back(text->emrtext.ptlReference);
-            }
-            return 1;
-        },
-        &points, nullptr);
+    EnumEnhMetaFile(nullptr, metafile, CollectTextReference, &points, nullptr);
     DeleteEnhMetaFile(metafile);
     return points;
 }
