@@ -541,7 +541,10 @@ TEST_F(PdfComponentTest, APreparedFirstPageRecordReachesTheEngineAtBeginDoc) {
 
 TEST_F(PdfComponentTest, PrintingOpensAndClosesTheDocumentOnlyWhenItChanges) {
     pdf->SetPrinting(false);
-    EXPECT_TRUE(Take().empty());
+    pdf->EnlargeFontWidth(3);
+    pdf->SetOutlineCharset(2);
+    pdf->InitDC();
+    EXPECT_TRUE(Take().empty()) << "no engine to call yet";
     EXPECT_EQ(pdf->InternEngineCommand(4548, "ignored"), -1) << "no engine yet";
     pdf->SetPrinting(true);
     EXPECT_TRUE(pdf->Printing());
@@ -550,7 +553,10 @@ TEST_F(PdfComponentTest, PrintingOpensAndClosesTheDocumentOnlyWhenItChanges) {
     pdf->SetPrinting(true);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(pdf->InternEngineCommand(4548, "zoom"), 0);
-    EXPECT_THAT(Take(), ElementsAre("A 4548 0 zoom"));
+    pdf->EnlargeFontWidth(3);
+    pdf->SetOutlineCharset(2);
+    pdf->InitDC();
+    EXPECT_THAT(Take(), ElementsAre("A 4548 0 zoom", "I 22 3", "I 24 2", "A 4551"));
     pdf->SetPrinting(false);
     EXPECT_FALSE(pdf->Printing());
     EXPECT_TRUE(Logged("A 4539"));
