@@ -57,6 +57,14 @@ private:
     DCB saved_{};
 };
 
+// The sender sends the low length byte + 3 bytes, so a longer payload would go out cut, and one
+// longer still would be framed past the packet buffer: both are refused.
+void CheckRequestPayload(int payloadLength) {
+    if (payloadLength < 0 || payloadLength > static_cast<int>(MaxRequestPayload))
+        throw Exception("A request holds at most " + IntToStr(int(MaxRequestPayload)) +
+                        " payload bytes, not " + IntToStr(payloadLength) + ".");
+}
+
 }  // namespace
 
 TRadon::TRadon(TComponent* owner) : TAdvancedCom(owner) { SetErrors(); }
@@ -71,6 +79,7 @@ void TRadon::ComInit() {
 
 void TRadon::BuildComAPacket(int payloadLength, uint8_t command, uint8_t subCode,
                              const uint8_t* payload) {
+    CheckRequestPayload(payloadLength);
     ::BuildComAPacket(PacketBuffer[0], static_cast<size_t>(payloadLength), command, subCode,
                       payload);
 }
@@ -126,12 +135,11 @@ bool TRadon::AwaitStatusReply() {
 }
 
 // Sends the packet in PacketBuffer and waits until a reply to `command`, or a status message,
-// has arrived; replies with other commands are passed over. A reply to `command` longer than
-// any packet ends the request at once: a resend would bring it back the same.
+// has arrived. Replies with other commands are passed over: a late reply to an earlier request
+// would otherwise be stored as this one's (a record's counts under the next record). A packet
+// left half-assembled by noise is forgotten before sending, so that it cannot swallow the reply.
 bool TRadon::AwaitReply(uint8_t command) {
     lastPacketSequence_ = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
-    TOverlongPacket overlong;
-    uint32_t overlongSeen = ComThread->LastOverlongPacket(overlong);
     ReceiveDataEvent->ResetEvent();
     ComThread->ForgetPartialPacket();
     SendPacket();
@@ -141,12 +149,6 @@ bool TRadon::AwaitReply(uint8_t command) {
         if (elapsed >= ReplyTimeoutMs) return false;
         if (ReceiveDataEvent->WaitFor(ReplyTimeoutMs - elapsed) != wrSignaled) return false;
         ReceiveDataEvent->ResetEvent();
-        const uint32_t overlongCount = ComThread->LastOverlongPacket(overlong);
-        if (overlongCount != overlongSeen && overlong.Command == command)
-            throw QMCRadonDataError(Format("The monitor's reply to command %d is %d bytes long; "
-                                           "a reply holds at most %d bytes.",
-                                           int(command), int(overlong.Size), int(MaxPacketSize)));
-        overlongSeen = overlongCount;
         const uint32_t sequence = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
         if (sequence == lastPacketSequence_) continue;
         lastPacketSequence_ = sequence;
@@ -161,6 +163,7 @@ void TRadon::HandleComADataRecieved() {
 
 void TRadon::BuildDownloadPacket(int payloadLength, uint8_t command, uint8_t subCode,
                                  const uint8_t* payload) {
+    CheckRequestPayload(payloadLength);
     ::BuildDownloadPacket(PacketBuffer[0], static_cast<size_t>(payloadLength), command, subCode,
                           payload);
 }

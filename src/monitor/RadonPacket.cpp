@@ -68,17 +68,17 @@ bool TPacketAssembler::Take(uint8_t byte) {
     }
     AssemblyBuffer[count_++] = byte;
     if (count_ == 4) {
-        const unsigned length = AssemblyBuffer[1] | (AssemblyBuffer[2] << 8);
+        // Only the low length byte counts. One below 8 leaves no room for the header the decoder
+        // reads, so such a packet is dropped like one too long for the buffer.
+        const unsigned length = AssemblyBuffer[1];
         if (length < 8 || length + 3 > MaxPacketSize) {
-            if (length >= 8) {
-                lastOverlong_ = {AssemblyBuffer[3], length + 3};
-                ++overlongCount_;
-            }
             RestartAtNextStartByte();
             return false;
         }
         packetSize_ = length + 3;
     }
+    // A packet is never complete before its length has arrived, whatever size was set from
+    // outside (the buffer size at the start): it would be checked over bytes not received.
     if (count_ < 4 || static_cast<uint32_t>(count_) < packetSize_) {
         if (static_cast<size_t>(count_) == MaxPacketSize) Reset();
         return false;

@@ -27,21 +27,13 @@ size_t BuildDownloadPacket(uint8_t* out, size_t payloadLength, uint8_t command,
 // True when the packet's last two bytes hold the sum of every byte before them.
 bool ValidatePacket(const uint8_t* packet, size_t size);
 
-// A packet dropped for announcing more bytes than any packet has: its command and size.
-struct TOverlongPacket {
-    uint8_t Command = 0;
-    size_t Size = 0;
-};
-
 // The reader's packet assembly, one received byte at a time. A packet starts at a start byte
-// and ends after its low length byte + 3 bytes; a length outside the protocol drops the packet
-// and assembly goes on from the next start byte.
+// and ends after its low length byte + 3 bytes; the high length byte is not used. A low length
+// byte that announces more than MaxPacketSize bytes, or less than a header, drops the packet
+// without a word and assembly goes on from the next start byte: the request waiting for it
+// runs into its time-out and is resent.
 class TPacketAssembler {
 public:
-    // The last packet dropped as longer than MaxPacketSize, and how many have been.
-    const TOverlongPacket& LastOverlong() const { return lastOverlong_; }
-    uint32_t OverlongCount() const { return overlongCount_; }
-
     // True when `byte` completed a packet; it is then in Packet()/PacketLength().
     bool Take(uint8_t byte);
     // Stores `byte` at the next position, without the start-byte and length rules of Take;
@@ -65,6 +57,4 @@ private:
     int count_ = 0;
     uint32_t packetSize_ = MaxPacketSize;
     size_t packetLength_ = 0;
-    TOverlongPacket lastOverlong_;
-    uint32_t overlongCount_ = 0;
 };

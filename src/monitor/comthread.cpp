@@ -122,7 +122,9 @@ void TComThread::ReportStatusChange() {
     });
 }
 
-// The bytes already queued, or else the next one within the port's 1 ms read time-out.
+// The bytes already queued, or else the next one within the port's 1 ms read time-out. Each
+// byte still passes the packet rules on its own; a read per byte costs a system call and a wait
+// per byte, which made a whole retrieval several times slower than the line.
 unsigned long TComThread::BytesToRead() {
     DWORD errors = 0;
     COMSTAT status{};
@@ -149,14 +151,11 @@ int TComThread::ReadWaitingBytes() {
 // Only this thread writes the assembler's packet bytes, so a completed packet is read from
 // them outside the guard.
 void TComThread::TakeByte(uint8_t byte) {
-    bool completed = false, overlong = false;
+    bool completed = false;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        const uint32_t overlongBefore = assembler_.OverlongCount();
         completed = assembler_.Take(byte);
-        overlong = assembler_.OverlongCount() != overlongBefore;
     }
-    if (overlong) receiveDataEvent_->SetEvent();
     if (completed && !Terminated()) ValidatePacket(assembler_.Packet(), assembler_.PacketLength());
 }
 
@@ -185,12 +184,6 @@ uint32_t TComThread::CopyLastPacket(uint8_t* target, size_t& length) {
     std::memcpy(target, lastPacket_, lastPacketLength_);
     length = lastPacketLength_;
     return lastPacketSequence_;
-}
-
-uint32_t TComThread::LastOverlongPacket(TOverlongPacket& packet) {
-    std::lock_guard<std::mutex> lock(lock_);
-    packet = assembler_.LastOverlong();
-    return assembler_.OverlongCount();
 }
 
 void TComThread::SetLastPacketByte(uint8_t value) {

@@ -46,9 +46,6 @@ class TComThread : public TThread {
     // Copies the last packet whose checksum held; returns its sequence number, which grows by
     // one with every such packet.
     uint32_t CopyLastPacket(uint8_t* target, size_t& length);
-    // The last packet dropped as longer than any packet (which sets the event too); returns how
-    // many have been.
-    uint32_t LastOverlongPacket(TOverlongPacket& packet);
     void SetLastPacketByte(uint8_t value);
 
 protected:

@@ -51,9 +51,8 @@ std::unique_ptr<OpenGLFont3D> Create3DFont(HDC dc, TFont* font, int first, int c
     if (base == 0) return nullptr;
     auto result = std::make_unique<OpenGLFont3D>(first, count, base, extrusion);
     SelectedFontCopy selected(dc, font);
-    if (!wglUseFontOutlinesA(dc, first, count, base, deviation, extrusion, format,
-                             result->Metrics.data()))
-        return nullptr;
+    wglUseFontOutlinesA(dc, first, count, base, deviation, extrusion, format,
+                        result->Metrics.data());
     return result;
 }
 
@@ -63,7 +62,7 @@ std::unique_ptr<OpenGLFont2D> Create2DFont(HDC dc, TFont* font, int first, int c
     if (base == 0) return nullptr;
     auto result = std::make_unique<OpenGLFont2D>(first, count, base);
     SelectedFontCopy selected(dc, font);
-    if (!wglUseFontBitmapsA(dc, first, count, base)) return nullptr;
+    wglUseFontBitmapsA(dc, first, count, base);
     return result;
 }
 

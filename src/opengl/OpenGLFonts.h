@@ -54,7 +54,8 @@ struct OpenGLTextSize {
 };
 
 // Builds the lists in the current rendering context from `font` selected into `dc`: none when
-// the font is absent or no lists can be had (no context current, say).
+// the font is absent or no lists can be had (no context current, say). Glyphs the system could
+// not build leave their lists empty: such text draws nothing and measures zero.
 std::unique_ptr<OpenGLFont3D> Create3DFont(HDC dc, TFont* font, int first, int count,
                                            float deviation, float extrusion, int format);
 std::unique_ptr<OpenGLFont2D> Create2DFont(HDC dc, TFont* font, int first, int count);

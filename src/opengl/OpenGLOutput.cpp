@@ -13,7 +13,9 @@ int MarginDots(int pixelsPerInch) {
 }
 
 // The picture enlarged by the largest whole factor that fits the area in both directions, or
-// shrunk to fit it when even the picture itself is too big.
+// shrunk to fit it when even the picture itself is too big. A factor taken from one direction
+// alone, with the other side stretched to the area's edge, would distort the picture and could
+// run it off the paper; a factor of 0 would print nothing.
 TSize FitToArea(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
     const int factor = std::min(areaWidth / pictureWidth, areaHeight / pictureHeight);
     if (factor >= 1) return {factor * pictureWidth, factor * pictureHeight};

@@ -29,6 +29,8 @@ const bool openGLPanelPropertiesRegistered = [] {
                                               &C::SetcColorBits, 32));
     RegisterProperty(meta, OrdinalProperty<C>("cDepthBits", pkInteger, &C::cDepthBits,
                                               &C::SetcDepthBits, 32));
+    // Stored unless it is the panel's starting 0. With 8 as the value left unstored, a panel set
+    // to 8 would be written without it and read back with 0.
     RegisterProperty(meta,
                      OrdinalProperty<C>("cAccBits", pkInteger, &C::cAccBits, &C::SetcAccBits, 0));
     RegisterProperty(meta, EnumProperty<C>("GLSwapBuffers", &C::GLSwapBuffers,
@@ -321,6 +323,7 @@ void TOpenGLPanel::HandlePaletteChange(TMessage& message) {
     if (message.Msg == WM_PALETTECHANGED &&
         reinterpret_cast<HWND>(message.WParam) == WindowHandle())
         return;
+    // Without a palette nothing is realised: the answer is 0, and no context is touched.
     if (!glPalette_) return;
     const HPALETTE previous = SelectPalette(deviceContext_, glPalette_, FALSE);
     const UINT realized = RealizePalette(deviceContext_);
@@ -332,7 +335,8 @@ void TOpenGLPanel::HandlePaletteChange(TMessage& message) {
     message.Result = static_cast<LRESULT>(realized);
 }
 
-// 0 when the panel's context is current now, else the error code.
+// 0 when the panel's context is current now, else the error code. Without a context there is
+// nothing to make current: the system's call would take that as a release and report success.
 DWORD TOpenGLPanel::MakeCurrent() {
     if (!renderContext_) return ERROR_INVALID_HANDLE;
     return SwitchGLContext(deviceContext_, renderContext_) ? 0 : GetLastError();
@@ -394,6 +398,7 @@ void TOpenGLPanel::Paint() {
     if (OnPaint) PaintWithContext();
     if (!fpsEnabled_) return;
     QueryPerformanceCounter(&end);
+    // A paint shorter than one counter tick counts as one tick, not as a division by zero.
     const LONGLONG ticks = std::max<LONGLONG>(1, end.QuadPart - start.QuadPart);
     framesPerSecond_ = static_cast<int>(counterFrequency_.QuadPart / ticks);
 }
@@ -629,6 +634,8 @@ void TOpenGLPanel::PrintPicture(TBitmap* bitmap) {
 // ---------------------------------------------------------------------------------------------
 // Off-screen rendering
 
+// The panel counts as painting off-screen only once the target stands: after a failure its text
+// still goes to the window's fonts, not to off-screen fonts that were never made.
 int TOpenGLPanel::SetupPaintToDIB(int width, int, void*, int resolution) {
     ReleaseDIBObjs();
     TFPUControlGuard openGLCalls;
@@ -684,6 +691,8 @@ int TOpenGLPanel::CreateDIBTarget() {
     return 0;
 }
 
+// The off-screen fonts go first, while their context still exists: deleted later, their list
+// numbers would be taken from the context made current again, the window's own fonts.
 void TOpenGLPanel::CleanupPaintToDIB() {
     TFPUControlGuard openGLCalls;
     dibFont3D_.reset();

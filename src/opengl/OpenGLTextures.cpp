@@ -1,5 +1,6 @@
 #include "OpenGLTextures.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -104,9 +105,10 @@ std::unique_ptr<BMPTexture> ParseTexturePackage(const uint8_t* data, size_t size
         if (EntryName(entry) != name) continue;
         const uint64_t width = ReadUInt32(entry + 8), height = ReadUInt32(entry + 12);
         const uint64_t offset = ReadUInt32(entry + 16);
+        // Sizes a texture's int cannot hold are refused before they are multiplied.
+        if (width > INT_MAX || height > INT_MAX) return nullptr;
         const uint64_t bytes = width * height * 3;
-        if (width > 0x7FFF || height > 0x7FFF || dataStart + offset + bytes > size)
-            return nullptr;
+        if (dataStart + offset + bytes > size) return nullptr;
         auto texture = std::make_unique<BMPTexture>();
         texture->TexWidth = static_cast<int>(width);
         texture->TexHeight = static_cast<int>(height);

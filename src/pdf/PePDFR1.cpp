@@ -496,6 +496,7 @@ void TPeCustomPDFExport::EndPage() {
 
 void TPeCustomPDFExport::Abort() { abort_ = true; }
 
+// A save or copy the engine could not make is raised, not passed over as a written document.
 void TPeCustomPDFExport::SaveDocument() {
     if (Action(pepdf::acSaveToFile, 0, const_cast<char*>(filename_.c_str())) != 0) {
         throw Exception(SPeSaveFailed, filename_);

@@ -217,6 +217,9 @@ protected:
     bool pagePrepared_ = false;
 
 private:
+    // The entry points of the library this instance loaded. They are the instance's own, not
+    // shared: an instance that changed the library name and loaded another one would otherwise
+    // send the first instance's environment into a library that never made it.
     struct Engine {
         pepdf::InitializeProc Initialize = nullptr;
         pepdf::FinalizeProc Finalize = nullptr;

@@ -109,6 +109,7 @@ void TPeCustomPDFExport::DrawMetafileEx(int x, int y, int width, int height,
     if (DebugMode) WriteDebugCopy(metafile);
 }
 
+// A copy the system could not make is reported as a problem, whether or not anything raised.
 void TPeCustomPDFExport::WriteDebugCopy(HENHMETAFILE metafile) {
     const AnsiString folder = !DebugMetafilePath.IsEmpty()
                                   ? DebugMetafilePath
@@ -257,6 +258,8 @@ void TPeCustomPDFExport::Command(const AnsiString& text, INT_PTR param) {
     if (printing_) Action(pepdf::acCommand, param, const_cast<char*>(text.c_str()));
 }
 
+// These three reach the engine whatever the document's state, but only a live engine: with no
+// library loaded or no environment there is nothing to call.
 void TPeCustomPDFExport::EnlargeFontWidth(int value) { SetIProp(pepdf::ipEnlargeFontWidth, value); }
 
 void TPeCustomPDFExport::SetOutlineCharset(int value) { SetIProp(pepdf::ipOutlineCharset, value); }

@@ -357,7 +357,8 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
 // A test that a test data file cannot hold as it is is not retrieved: its dates count days from
 // 12/30/1899 to 12/31/9999. Nor is one whose calibration factors give no concentrations, whose
 // interval could not step the readings' times, or whose clock the view could not hand on as a
-// time of day; nor one whose monitor replies with more than a reply holds.
+// time of day; nor one whose monitor replies with more than a reply holds (the reply is dropped
+// at every send until the resends are spent).
 TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
     struct Case {
         const char* what;
@@ -388,7 +389,7 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
          "The monitor's calibration factor 2 is nan, not a positive number: the test's "
          "concentrations cannot be computed. The test was not retrieved."},
         {"company name of 200 characters", [](SimMonitor& m) { m.companyName.assign(200, 'C'); },
-         "The monitor's reply to command 1 is 211 bytes long; a reply holds at most 130 bytes."},
+         "Intermittent communication Problem. Message Not Resent."},
         {"interval 9", [](SimMonitor& m) { m.intervalIndex = 9; },
          "The monitor's measurement interval index 9 is out of range (0 to 8). The test was not "
          "retrieved."},

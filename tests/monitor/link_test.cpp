@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "cl_except.h"
 #include "cl_hooks.h"
 #include "comthread.h"
 #include "ui_pump.h"
@@ -33,6 +34,23 @@ TEST_F(MonitorLink, RequestsGoOutAsTheExamplePackets) {
     EXPECT_EQ(radon->UnitsIndex, 1u);
 }
 
+// The sender sends the low length byte + 3 bytes: a payload that length cannot announce is
+// refused before anything is framed, rather than sent cut or written past the packet buffer.
+TEST_F(MonitorLink, ARequestPayloadTheLengthByteCannotAnnounceIsRefused) {
+    radon = new TRadon(nullptr);
+    const std::vector<uint8_t> payload(400, 0x20);
+    radon->BuildComAPacket(247, 1, 0x00, payload.data());
+    EXPECT_EQ(radon->PacketBuffer[0][1], 255);
+    EXPECT_EQ(radon->PacketBuffer[0][2], 0);
+    for (int length : {248, 400, -1}) {
+        SCOPED_TRACE(length);
+        std::memset(radon->PacketBuffer, 0, sizeof radon->PacketBuffer);
+        EXPECT_THROW(radon->BuildComAPacket(length, 1, 0x00, payload.data()), Exception);
+        EXPECT_THROW(radon->BuildDownloadPacket(length, 1, 0x00, payload.data()), Exception);
+        EXPECT_EQ(radon->PacketBuffer[0][0], 0) << "nothing framed";
+    }
+}
+
 TEST_F(MonitorLink, ReaderResynchronisesOnJunkAndSkipsRepliesOfOtherCommands) {
     Connect(SimMonitor{});
     sim->AddFault({FaultKind::StrayBytes, 70, 1, {0x55, 0xAA, 0xC8, 0x00}});
@@ -53,20 +71,6 @@ TEST_F(MonitorLink, StrayStartByteBetweenRepliesIsForgottenByTheNextRequest) {
     Connect(SimMonitor{});
     sim->SendRaw({0xAA, 0x0C});
     Sleep(100);
-    radon->SendMessageA(0, 70, 0x99, nullptr);
-    EXPECT_EQ(radon->FirmwareVersion, 213);
-}
-
-// A reply longer than any of the protocol (a company text of 200 characters) ends its request
-// at once saying so, in place of time-outs and resends; the next request goes on as usual.
-TEST_F(MonitorLink, AReplyLongerThanAnyEndsItsRequestSayingSo) {
-    SimMonitor config;
-    config.companyName.assign(200, 'C');
-    Connect(config);
-    EXPECT_EQ(ErrorOf([&] { radon->SendMessageA(0, 1, 0x99, nullptr); }),
-              AnsiString("The monitor's reply to command 1 is 211 bytes long; a reply holds at "
-                         "most 130 bytes."));
-    EXPECT_EQ(RequestedCommands(), (Bytes{1}));
     radon->SendMessageA(0, 70, 0x99, nullptr);
     EXPECT_EQ(radon->FirmwareVersion, 213);
 }
@@ -307,6 +311,50 @@ TEST_F(MonitorLink, CleanStatusResendsThreeTimesThenGivesUpAndTheNextRequestStar
     EXPECT_EQ(RequestedCommands(), (Bytes{128, StatusRequest, 128}));
     EXPECT_EQ(radon->BatteryVoltage, 8.75f);
     EXPECT_EQ(radon->ResendCount, 0);
+}
+
+// Noise on one byte of the awaited reply's length. The high length byte counts for nothing: the
+// packet is taken at its low length and fails its checksum. A low length byte with bit 7 set
+// announces more than any packet holds: the packet is dropped without a word. Either way the
+// request runs into its time-out, asks for the status and is answered by the resend.
+TEST_F(MonitorLink, AReplyDamagedInItsLengthIsRecoveredByTheResend) {
+    struct Case { size_t at; uint8_t mask; int boxes; };
+    const Case cases[] = {{2, 0x01, 1}, {2, 0x80, 1}, {1, 0x80, 0}};
+    int boxes = 0;
+    Hooks().ShowMessageBox = [&](const AnsiString&, const AnsiString&, unsigned) {
+        ++boxes;
+        return IDOK;
+    };
+    Connect(SimMonitor{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte " << c.at << " ^ " << int(c.mask));
+        boxes = 0;
+        radon->FirmwareVersion = 0;
+        sim->ClearRequests();
+        sim->AddFault({FaultKind::DamagedByte, 70, 1, {c.mask}, 0, c.at});
+        EXPECT_EQ(ErrorOf([&] { radon->SendMessageA(0, 70, 0x99, nullptr); }), AnsiString(""));
+        EXPECT_EQ(radon->FirmwareVersion, 213);
+        EXPECT_EQ(RequestedCommands(), (Bytes{70, StatusRequest, 70}));
+        PumpMessages();
+        EXPECT_EQ(boxes, c.boxes) << "checksum boxes";
+    }
+    Hooks().ShowMessageBox = nullptr;
+}
+
+// A reply longer than any of the protocol (a company text of 200 characters) is never stored:
+// the reader drops it each time, the request is resent three times and then given up; the next
+// request goes on as usual.
+TEST_F(MonitorLink, AReplyLongerThanAnyIsDroppedUntilTheResendsAreSpent) {
+    SimMonitor config;
+    config.companyName.assign(200, 'C');
+    Connect(config);
+    EXPECT_EQ(ErrorOf([&] { radon->SendMessageA(0, 1, 0x99, nullptr); }),
+              AnsiString("Intermittent communication Problem. Message Not Resent."));
+    EXPECT_EQ(RequestedCommands(), (Bytes{1, StatusRequest, 1, StatusRequest, 1, StatusRequest,
+                                          1, StatusRequest}));
+    EXPECT_EQ(radon->CompanyName, AnsiString(""));
+    radon->SendMessageA(0, 70, 0x99, nullptr);
+    EXPECT_EQ(radon->FirmwareVersion, 213);
 }
 
 TEST_F(MonitorLink, ChecksumErrorIsShownOnTheGuiThreadWhileReadingGoesOn) {

@@ -93,7 +93,6 @@ TEST(PacketAssembly, LengthsOutsideTheProtocolAreDroppedAndReadingGoesOn) {
     const Bytes cases[] = {
         {0xAA, 0x80, 0x00, 0x01, 0x02, 0x03},  // low length byte of 128
         {0xAA, 0xFF, 0x00, 0x01},              // 255
-        {0xAA, 0x10, 0x01, 0x01},              // high length byte set
         {0xAA, 0x03, 0x00, 0x01},              // shorter than a header
     };
     for (const Bytes& junk : cases) {
@@ -101,6 +100,22 @@ TEST(PacketAssembly, LengthsOutsideTheProtocolAreDroppedAndReadingGoesOn) {
         const auto packets = Assemble(assembler, Concat({junk, good}));
         ASSERT_EQ(packets.size(), 1u) << int(junk[1]);
         EXPECT_EQ(packets[0], good);
+    }
+}
+
+// Only the low length byte counts: a damaged high byte leaves the packet its length, and the
+// checksum, which covers that byte, tells the damage.
+TEST(PacketAssembly, TheHighLengthByteIsIgnored) {
+    const Bytes good = Build(70, ReadSubCode, {0x01, 0x02});
+    for (uint8_t high : {0x01, 0x80, 0xFF}) {
+        Bytes damaged = good;
+        damaged[2] = high;
+        TPacketAssembler assembler;
+        const auto packets = Assemble(assembler, Concat({damaged, good}));
+        ASSERT_EQ(packets.size(), 2u) << int(high);
+        EXPECT_EQ(packets[0], damaged);
+        EXPECT_FALSE(ValidatePacket(packets[0].data(), packets[0].size()));
+        EXPECT_EQ(packets[1], good);
     }
 }
 

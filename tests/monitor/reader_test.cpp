@@ -80,7 +80,8 @@ TEST_F(ReaderThread, AppendBytesStoresTheFirstByteAtTheNextPosition) {
 TEST_F(ReaderThread, DownloadMessageSendsOneByteAndTheReaderKeepsTheReplyByte) {
     const uint8_t request = 0x80;
     com->SendDownloadMessage(&request);
-    EXPECT_EQ(farEnd.Read(16, 300), Bytes{0x80});
+    EXPECT_EQ(farEnd.Read(1, 5000), Bytes{0x80});
+    EXPECT_EQ(farEnd.Read(16, 100), Bytes{}) << "one byte only";
     EXPECT_FALSE(com->ComThread->PacketNotify());
     EXPECT_EQ(com->GetPacketSize(), 20u);
 

@@ -38,6 +38,7 @@ TEST(MonitorSimulator, InjectsFaultsForTheChosenCommandAndTimes) {
     MonitorSimulator sim(6, SimMonitor{});
     sim.AddFault({FaultKind::StrayBytes, 70, 1, {0x55, 0x01}});
     sim.AddFault({FaultKind::BadChecksum, 64, 1});
+    sim.AddFault({FaultKind::DamagedByte, 128, 1, {0x81}, 0, 1});
     sim.Start();
 
     const Bytes reply = MonitorSimulator::Packet(70, 0x99, {213, 0});
@@ -52,6 +53,11 @@ TEST(MonitorSimulator, InjectsFaultsForTheChosenCommandAndTimes) {
     Bytes bad = MonitorSimulator::Packet(64, 0x99, {0x01, 0x00, 0x80, 0x00});
     ++bad[bad.size() - 2];
     EXPECT_EQ(program.Read(bad.size(), 3000), bad);
+
+    program.Write(MonitorSimulator::Packet(128, 0x99, {}));
+    Bytes damaged = MonitorSimulator::Packet(128, 0x99, {0x00, 0x00, 0x0C, 0x41});
+    damaged[1] ^= 0x81;
+    EXPECT_EQ(program.Read(damaged.size(), 3000), damaged);
 }
 
 }  // namespace

@@ -352,6 +352,34 @@ TEST_F(OpenGLPanelTest, BitmapFontDrawsOnlyTextInsideItsRange) {
     EXPECT_EQ(empty, 0);
 }
 
+// A font record is answered whenever its display lists can be had, whether or not the system
+// then builds the glyphs into them (here: on no device context); without a font or a context
+// there is none.
+TEST_F(OpenGLPanelTest, FontRecordsAreAnsweredWheneverTheirListsCanBeHad) {
+    std::unique_ptr<OpenGLFont2D> unbuilt2D, noFont2D;
+    std::unique_ptr<OpenGLFont3D> unbuilt3D, noFont3D;
+    TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
+        p->OnInit = [&, p](TObject*) {
+            unbuilt2D = Create2DFont(nullptr, p->Font2D_Type(), 32, 96);
+            unbuilt3D = Create3DFont(nullptr, p->Font3D_Type(), 32, 96, 1.0f, 0.1f, 1);
+            noFont2D = Create2DFont(p->DeviceContext(), nullptr, 32, 96);
+            noFont3D = Create3DFont(p->DeviceContext(), nullptr, 32, 96, 1.0f, 0.1f, 1);
+        };
+    });
+    ASSERT_NE(unbuilt2D, nullptr);
+    EXPECT_EQ(unbuilt2D->FirstGlyph, 32);
+    EXPECT_EQ(unbuilt2D->GlyphCount, 96);
+    EXPECT_NE(unbuilt2D->ListBase, 0u);
+    ASSERT_NE(unbuilt3D, nullptr);
+    EXPECT_EQ(unbuilt3D->Metrics.size(), 96u);
+    EXPECT_EQ(noFont2D, nullptr);
+    EXPECT_EQ(noFont3D, nullptr);
+    EXPECT_EQ(Create2DFont(panel->DeviceContext(), panel->Font2D_Type(), 32, 96), nullptr)
+        << "no context is current here";
+    unbuilt2D.reset();
+    unbuilt3D.reset();
+}
+
 TEST_F(OpenGLPanelTest, OutlineFontDrawsAndMeasuresText) {
     int drawn = -1, refused = -1;
     OpenGLTextSize size, outside{1, 1, 1};
@@ -474,6 +502,16 @@ TEST_F(OpenGLPanelTest, OffscreenTargetRendersIntoItsBitmapAndLeavesTheWindowFon
 
     // Started from the window's context, which comes back at the end.
     ASSERT_TRUE(panel->MakeOpenGLPanelCurrent());
+    // A target without width cannot be made: the text still goes to the window's fonts.
+    EXPECT_EQ(panel->SetupPaintToDIB(0, 0, nullptr, 0), -1);
+    EXPECT_FALSE(panel->PaintingToDIB());
+    EXPECT_EQ(panel->DIBSection(), nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), panel->RenderContext());
+    EXPECT_GT(TextPixels(300, 200, [panel] {
+                  glRasterPos2i(10, 10);
+                  panel->Draw2DText("Hello");
+              }),
+              20);
     ASSERT_EQ(panel->SetupPaintToDIB(1000, 0, nullptr, 1), 0);
     EXPECT_TRUE(panel->PaintingToDIB());
     EXPECT_EQ(panel->PrintWidth(), 504);

@@ -305,6 +305,25 @@ TEST(TexturePackage, AnswersNoneForAMissingNameOrACutPackage) {
     std::vector<uint8_t> huge = package;
     huge[0] = 0xFF;  // more entries than the file could hold
     EXPECT_FALSE(ParseTexturePackage(huge.data(), huge.size(), "BRICK"));
+    std::vector<uint8_t> vast = package;
+    for (size_t at : {12u, 13u, 14u, 15u}) vast[at] = 0xFF;  // 2 x 4294967295 pixels
+    EXPECT_FALSE(ParseTexturePackage(vast.data(), vast.size(), "BRICK"));
+}
+
+// Any size the file holds is read, a strip wider than a texture usually is among them.
+TEST(TexturePackage, ReadsAnImageOfAnySizeTheFileHolds) {
+    std::vector<uint8_t> bytes;
+    PutUInt32(bytes, 1);
+    const char strip[8] = {'S', 'T', 'R', 'I', 'P', 0, 0, 0};
+    bytes.insert(bytes.end(), strip, strip + 8);
+    for (uint32_t value : {40000, 1, 0}) PutUInt32(bytes, value);
+    for (int i = 0; i < 40000 * 3; ++i) bytes.push_back(static_cast<uint8_t>(i % 251));
+    std::unique_ptr<BMPTexture> texture = ParseTexturePackage(bytes.data(), bytes.size(), "STRIP");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->TexWidth, 40000);
+    EXPECT_EQ(texture->TexHeight, 1);
+    EXPECT_EQ(texture->TexPixels.size(), 120000u);
+    EXPECT_EQ(texture->TexPixels.back(), (40000 * 3 - 1) % 251);
 }
 
 }  // namespace

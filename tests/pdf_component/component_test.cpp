@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -466,30 +468,251 @@ TEST_F(PdfComponentTest, ImagesAndNavigationReachTheEngineOnlyInADocument) {
     EXPECT_EQ(RaisedBy([&] { pdf->DrawTGraphic(0, 0, 1, 1, &icon); }), "Cannot convert TIcon");
 }
 
-TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPage) {
+// A copy of every page's metafile; one that cannot be written (a file stands where its folder
+// would have to be) is reported as a problem, and the document goes on.
+TEST_F(PdfComponentTest, DebugModeWritesACopyOfEveryPageOrSaysItCouldNot) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder =
-        std::string(temp) + "pdf_debug_" + std::to_string(GetCurrentProcessId()) + "\\pages";
+    const std::string base = std::string(temp) + "pdf_debug_" + std::to_string(GetCurrentProcessId());
+    const std::string blocker = base + "_file";
+    CloseHandle(CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    struct Case { std::string folder, message; bool written; };
+    const Case cases[] = {{base + "\\pages", "0 Wrote debug file:", true},
+                          {blocker + "\\pages", "0 Problem while writing debug file:", false}};
     pdf->DebugMode = true;
-    pdf->DebugMetafilePath = folder.c_str();
     std::vector<std::string> messages;
     pdf->OnError = [&](TObject*, int num, const AnsiString& text) {
         messages.push_back(std::to_string(num) + " " + text.c_str());
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        messages.clear();
+        lines.clear();
+        pdf->DebugMetafilePath = c.folder.c_str();
+        pdf->BeginDoc();
+        pdf->StartPage(612, 792, 72, 72, 0);
+        pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
+        pdf->EndPage();
+        pdf->EndDoc();
+        const std::string copy = c.folder + "\\Page1.EMF";
+        EXPECT_THAT(messages, ElementsAre(c.message + copy));
+        EXPECT_TRUE(Logged("A 4538 C:\\out\\report.pdf"));
+        HENHMETAFILE written = GetEnhMetaFileA(copy.c_str());
+        EXPECT_EQ(written != nullptr, c.written);
+        if (written) DeleteEnhMetaFile(written);
+        DeleteFileA(copy.c_str());
+    }
+    RemoveDirectoryA((base + "\\pages").c_str());
+    RemoveDirectoryA(base.c_str());
+    DeleteFileA(blocker.c_str());
+}
+
+// A descendant that prepares the document's first page record: the engine is given it as soon as
+// the document is open, after AfterBeginDoc.
+class PreparingExport : public TPeCustomPDFExport {
+public:
+    explicit PreparingExport(TComponent* owner) : TPeCustomPDFExport(owner) {}
+    void PreparePage(int pageNumber, pepdf::InitRec& record, int xRes, int yRes) override {
+        asked = std::to_string(pageNumber) + " " + std::to_string(xRes) + "x" + std::to_string(yRes);
+        record.Width = 300;
+        record.Height = 400;
+        record.XRes = xRes;
+        record.YRes = yRes;
+        pagePrepared_ = true;
+    }
+    std::string asked;
+};
+
+TEST_F(PdfComponentTest, APreparedFirstPageRecordReachesTheEngineAtBeginDoc) {
+    TOwnedPtr<PreparingExport> preparing(new PreparingExport(nullptr));
+    preparing->SetFilename("C:\\out\\prepared.pdf");
+    preparing->DefaultXRes = 150;
+    preparing->DefaultYRes = 100;
+    preparing->CreateThumbnails = true;
+    preparing->AfterBeginDoc = [](TObject*) { Record("after begin"); };
+    preparing->BeginDoc();
+    EXPECT_EQ(preparing->asked, "-1 150x100");
+    const std::vector<std::string> taken = Take();
+    ASSERT_GE(taken.size(), 2u);
+    EXPECT_EQ(taken[taken.size() - 2], "after begin");
+    EXPECT_EQ(taken.back(), "Page 0 300 400 150 100 0 2147483664 1");
+    preparing->EndDoc();
+}
+
+TEST_F(PdfComponentTest, PrintingOpensAndClosesTheDocumentOnlyWhenItChanges) {
+    pdf->SetPrinting(false);
+    pdf->EnlargeFontWidth(3);
+    pdf->SetOutlineCharset(2);
+    pdf->InitDC();
+    EXPECT_TRUE(Take().empty()) << "no engine to call yet";
+    EXPECT_EQ(pdf->InternEngineCommand(4548, "ignored"), -1) << "no engine yet";
+    pdf->SetPrinting(true);
+    EXPECT_TRUE(pdf->Printing());
+    EXPECT_TRUE(Logged("A 4533 C:\\out\\report.pdf"));
+    Take();
+    pdf->SetPrinting(true);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(pdf->InternEngineCommand(4548, "zoom"), 0);
+    pdf->EnlargeFontWidth(3);
+    pdf->SetOutlineCharset(2);
+    pdf->InitDC();
+    EXPECT_THAT(Take(), ElementsAre("A 4548 0 zoom", "I 22 3", "I 24 2", "A 4551"));
+    pdf->SetPrinting(false);
+    EXPECT_FALSE(pdf->Printing());
+    EXPECT_TRUE(Logged("A 4539"));
+}
+
+// Assigning copies the document's settings and events, never its output: the file name, the
+// memory mode, the stream, the JPEG conversion and the gauge stay the target's own.
+TEST_F(PdfComponentTest, AssigningCopiesTheSettingsButNotTheOutput) {
+    TOwnedPtr<TPePDFPrinter> source(new TPePDFPrinter(nullptr));
+    source->SetFilename("C:\\other.pdf");
+    source->InMemoryMode = true;
+    source->ConvertJPEGData = true;
+    TMemoryStream stream;
+    source->Stream = &stream;
+    source->OnUpdateGauge = [](TObject*, int) {};
+    source->Info()->Title = "Copied title";
+    source->ExcludedFonts()->Add("Symbol");
+    source->CanvasReference = perefPrinter;
+    source->SetModes({peNeverHighResPDF});
+    source->SetJPEGQuality(peJPEG_75);
+    source->SetMergeStart("<<");
+    source->PageRecordValue = 5;
+    source->DefaultXRes = 300;
+    source->DebugMetafilePath = "C:\\dbg";
+    source->OnError = [](TObject*, int, const AnsiString&) {};
+    pdf->Assign(source.get());
+    EXPECT_EQ(pdf->Info()->Title, "Copied title");
+    EXPECT_EQ(pdf->ExcludedFonts()->CommaText(), "Symbol");
+    EXPECT_EQ(pdf->CanvasReference, perefPrinter);
+    EXPECT_EQ(pdf->Modes(), TPeDevModes{peNeverHighResPDF});
+    EXPECT_EQ(pdf->JPEGQuality(), peJPEG_75);
+    EXPECT_EQ(pdf->MergeStart(), "<<");
+    EXPECT_EQ(pdf->PageRecordValue, 5u);
+    EXPECT_EQ(pdf->DefaultXRes, 300);
+    EXPECT_EQ(pdf->DebugMetafilePath, "C:\\dbg");
+    EXPECT_TRUE(static_cast<bool>(pdf->OnError));
+    EXPECT_EQ(pdf->Filename(), "C:\\out\\report.pdf");
+    EXPECT_FALSE(pdf->InMemoryMode);
+    EXPECT_FALSE(pdf->ConvertJPEGData);
+    EXPECT_EQ(pdf->Stream, nullptr);
+    EXPECT_FALSE(static_cast<bool>(pdf->OnUpdateGauge));
+    TStringList notAnExport;
+    EXPECT_THROW(pdf->Assign(&notAnExport), EConvertError);
+}
+
+// Background files are keyed by their names without regard to letter case; a file that cannot
+// be loaded ends the form it began and leaves its page without a background.
+TEST_F(PdfComponentTest, BackgroundFilesDifferingInLetterCaseShareOneForm) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file =
+        std::string(temp) + "PdfBackground" + std::to_string(GetCurrentProcessId()) + ".emf";
+    {
+        TMetafile background;
+        background.SetMMWidth(21590);
+        background.SetMMHeight(27940);
+        {
+            TMetafileCanvas canvas(&background, nullptr);
+            canvas.Ellipse(0, 0, 50, 50);
+        }
+        background.SaveToFile(file.c_str());
+    }
+    std::string shouted = file;
+    for (char& c : shouted) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const std::string names[] = {file, shouted, std::string(temp) + "NoSuchBackground.emf"};
+    pdf->OnGetWatermark = [&](TObject*, int page, HENHMETAFILE&, AnsiString& name) {
+        name = names[page - 1].c_str();
+    };
+    pdf->BeginDoc();
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 0; page < 3; ++page) {
+        Take();
+        pdf->StartPage(612, 792, 72, 72, 0);
+        pages.push_back(Take());
+        pdf->EndPage();
+    }
+    pdf->EndDoc();
+    DeleteFileA(file.c_str());
+    ASSERT_EQ(pages[0].size(), 7u);
+    EXPECT_EQ(pages[0][1], "A 4545 0 0 612 792 0 name XPEF0 dest ");
+    EXPECT_THAT(pages[0][2], HasSubstr("A 4544 0 0 0 0 0 0 frame 21590x27940"));
+    EXPECT_EQ(pages[0][3], "A 4546");
+    EXPECT_EQ(pages[0][6], "A 4547 0 0 612 792 0 name XPEF0 dest ");
+    EXPECT_THAT(pages[1], ElementsAre(HasSubstr("Page 0 612 792"), "A 4535",
+                                      "A 4547 0 0 612 792 0 name XPEF0 dest "));
+    EXPECT_THAT(pages[2], ElementsAre(HasSubstr("Page 0 612 792"),
+                                      "A 4545 0 0 612 792 0 name XPEF1 dest ", "A 4546",
+                                      HasSubstr("Page 0 612 792"), "A 4535"));
+}
+
+int CALLBACK CollectTextReference(HDC, HANDLETABLE*, const ENHMETARECORD* record, int,
+                                  LPARAM data) {
+    if (record->iType == EMR_EXTTEXTOUTA || record->iType == EMR_EXTTEXTOUTW) {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+        reinterpret_cast<std::vector<POINTL>*>(data)->push_back(text->emrtext.ptlReference);
+    }
+    return 1;
+}
+
+// The reference points of the texts a metafile file draws, in logical units.
+std::vector<POINTL> TextReferencePoints(const std::string& file) {
+    std::vector<POINTL> points;
+    HENHMETAFILE metafile = GetEnhMetaFileA(file.c_str());
+    EnumEnhMetaFile(nullptr, metafile, CollectTextReference, &points, nullptr);
+    DeleteEnhMetaFile(metafile);
+    return points;
+}
+
+// Aligned rotated text is moved along its angle by the distance to the box's aligned place;
+// left-aligned text only down by half the box height left over, and only in a box with height.
+TEST_F(PdfComponentTest, RotatedTextIsPlacedByItsAlignmentAndAngle) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "pdf_rotated_" + std::to_string(GetCurrentProcessId());
+    pdf->DebugMode = true;
+    pdf->DebugMetafilePath = folder.c_str();
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-20);
+    const AnsiString text = "Radon level";
     pdf->BeginDoc();
     pdf->StartPage(612, 792, 72, 72, 0);
-    pdf->GetCanvas()->Rectangle(10, 10, 100, 100);
+    HDC dc = pdf->GetCanvas()->Handle();
+    HFONT measuring = CreateFontA(-20, 0, 0, 0, 0, 0, 0, 0, font.Charset(), OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+    HGDIOBJ previous = SelectObject(dc, measuring);
+    SIZE extent{};
+    GetTextExtentPointA(dc, text.c_str(), text.Length(), &extent);
+    SelectObject(dc, previous);
+    DeleteObject(measuring);
+    ASSERT_GT(extent.cx, 0);
+    pdf->DrawRotatedText(text, 0, 100, 100, 200, 40, taLeftJustify, &font);
+    pdf->DrawRotatedText(text, 0, 100, 300, 200, 40, taCenter, &font);
+    pdf->DrawRotatedText(text, 90, 100, 500, 200, 40, taRightJustify, &font);
+    pdf->DrawRotatedText(text, 30, 100, 700, 200, 0, taCenter, &font);
     pdf->EndPage();
     pdf->EndDoc();
+
     const std::string copy = folder + "\\Page1.EMF";
-    EXPECT_THAT(messages, ElementsAre("0 Wrote debug file:" + copy));
-    HENHMETAFILE written = GetEnhMetaFileA(copy.c_str());
-    EXPECT_NE(written, nullptr);
-    DeleteEnhMetaFile(written);
+    const std::vector<POINTL> points = TextReferencePoints(copy);
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
-    RemoveDirectoryA(folder.substr(0, folder.rfind('\\')).c_str());
+    const double down = (40 - extent.cy) / 2.0;
+    const auto along = [&](double across) {
+        return static_cast<int>(std::nearbyint(std::sqrt(across * across + down * down)));
+    };
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].x, 100);
+    EXPECT_EQ(points[0].y, 100 + (40 - extent.cy) / 2);
+    EXPECT_EQ(points[1].x, 100 + along((200 - extent.cx) / 2.0));
+    EXPECT_EQ(points[1].y, 300);
+    EXPECT_EQ(points[2].x, 100);
+    EXPECT_EQ(points[2].y, 500 + along(200 - extent.cx));
+    EXPECT_EQ(points[3].x, 100);
+    EXPECT_EQ(points[3].y, 700);
 }
 
 class PdfImportTest : public PdfComponentTest {};

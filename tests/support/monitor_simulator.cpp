@@ -294,6 +294,8 @@ void MonitorSimulator::Answer(const SimRequest& request, size_t) {
                                 : request.command;
     auto reply = Packet(command, replySubCode, payload);
     if (faulty && fault.kind == FaultKind::BadChecksum) ++reply[reply.size() - 2];
+    if (faulty && fault.kind == FaultKind::DamagedByte && fault.length < reply.size())
+        reply[fault.length] ^= fault.bytes.empty() ? 0xFF : fault.bytes[0];
     out.insert(out.end(), reply.begin(), reply.end());
     if (faulty && fault.kind == FaultKind::CorruptCopyAfter) {
         auto copy = reply;

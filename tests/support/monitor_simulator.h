@@ -82,6 +82,7 @@ enum class FaultKind {
     NoEcho,             // the reply to a write carries no payload
     CorruptCopyAfter,   // the reply, then at once a copy with other payload bytes and a bad
                         // checksum
+    DamagedByte,        // reply byte `length` arrives XOR `bytes[0]` (noise on the line)
 };
 
 struct Fault {
