@@ -135,21 +135,28 @@ TEST(ChartGradient, PolygonFillLandsOnItsPolygonOnAMappedCanvas) {
     EXPECT_EQ(target.At(10, 10), clWhite);
 }
 
+// Whatever brush the canvas held (a clear one left by outlines, a hatched one), the fill is
+// painted solid, and the pen and brush come back as they were.
 TEST(ChartGradient, RadialFillGoesFromTheEndColourOutsideToTheStartColourInside) {
-    BitmapCanvas target(41, 41);
-    TPlotGradient gradient;
-    gradient.SetDirection(gdRadial);
-    gradient.SetStartColor(clRed);
-    gradient.SetEndColor(clBlue);
-    target.canvas->Pen()->SetStyle(psDash);
-    target.canvas->Brush()->SetColor(clGreen);
-    gradient.Draw(target.canvas.get(), Rect(0, 0, 41, 41));
-    EXPECT_EQ(target.At(0, 0), clBlue);
-    const TColor centre = target.At(21, 21);
-    EXPECT_GT(RedOf(centre), 220);
-    EXPECT_LT(BlueOf(centre), 35);
-    EXPECT_EQ(target.canvas->Pen()->Style(), psDash);
-    EXPECT_EQ(target.canvas->Brush()->Color(), clGreen);
+    for (TBrushStyle style : {bsSolid, bsClear, bsCross}) {
+        SCOPED_TRACE(style);
+        BitmapCanvas target(41, 41);
+        TPlotGradient gradient;
+        gradient.SetDirection(gdRadial);
+        gradient.SetStartColor(clRed);
+        gradient.SetEndColor(clBlue);
+        target.canvas->Pen()->SetStyle(psDash);
+        target.canvas->Brush()->SetColor(clGreen);
+        target.canvas->Brush()->SetStyle(style);
+        gradient.Draw(target.canvas.get(), Rect(0, 0, 41, 41));
+        EXPECT_EQ(target.At(0, 0), clBlue);
+        const TColor centre = target.At(21, 21);
+        EXPECT_GT(RedOf(centre), 220);
+        EXPECT_LT(BlueOf(centre), 35);
+        EXPECT_EQ(target.canvas->Pen()->Style(), psDash);
+        EXPECT_EQ(target.canvas->Brush()->Color(), clGreen);
+        EXPECT_EQ(target.canvas->Brush()->Style(), style);
+    }
 }
 
 TEST(ChartShadow, NothingToDrawOpensNoBlend) {

@@ -362,6 +362,20 @@ TEST_F(PanelTest, AntiAliasedPictureAveragesTheDoubleSizeDrawing) {
     EXPECT_EQ(panel->View3DOptions()->FontZoom(), 100);
 }
 
+// The copy switches buffering off without freeing the buffer; switched on again, the chart
+// canvas stays on the control's canvas (bound to the buffer's own canvas, the next paint would
+// copy the buffer onto itself) and the next paint draws afresh.
+TEST_F(PanelTest, AnAntiAliasedCopyLeavesTheWindowToBeDrawnAfresh) {
+    auto window = FilledBitmap(400, 250, clWhite);
+    panel->Draw(window->Canvas(), Rect(0, 0, 400, 250));
+    ASSERT_NE(panel->InternalCanvas->Buffer(), nullptr);
+    EXPECT_FALSE(panel->InternalCanvas->BufferDirty);
+    TOwnedPtr<TBitmap> picture(PlotAntiAlias(panel.get()));
+    EXPECT_EQ(panel->InternalCanvas->TargetCanvas(), panel->ControlCanvas);
+    EXPECT_TRUE(panel->InternalCanvas->BufferDirty);
+    EXPECT_FALSE(panel->InternalCanvas->ReDrawBitmap());
+}
+
 TEST_F(PanelTest, ReplacingTheCanvasKeepsItsSettings) {
     panel->SetMonochrome(true);
     auto* canvas = new TPlotCanvas3D;

@@ -248,6 +248,17 @@ TEST(ChartDepthForms, PictureInDepthLeavesTheCallersBitmapAlone) {
     EXPECT_EQ(target.At(30, 30), clWhite);
 }
 
+// The picture's pixels are filled without outlines: the pen is cleared first, also when there
+// is no picture to draw.
+TEST(ChartDepthForms, PictureInDepthClearsThePenFirst) {
+    BitmapCanvas target(20, 20);
+    TBitmap empty;
+    target.canvas->Pen()->SetStyle(psDash);
+    target.canvas->StretchDraw(Rect(2, 2, 10, 10), &empty, 3);
+    EXPECT_EQ(target.canvas->Pen()->Style(), psClear);
+    EXPECT_TRUE(AllPixels(target.bitmap.get(), Rect(0, 0, 20, 20), clWhite));
+}
+
 TEST(ChartDepthForms, WidePixelsIgnoreTheColour) {
     BitmapCanvas target(20, 20);
     target.canvas->Pen()->SetColor(clBlue);

@@ -169,6 +169,9 @@ TEST(ChartHitTests, CrossingLines) {
     EXPECT_DOUBLE_EQ(x, 5);
     EXPECT_FALSE(CrossingLines(5, 1, 5, 5, 0, 0, 10, 0, x, y));
     EXPECT_FALSE(std::isnan(x) || std::isnan(y));
+    // Segments that only touch do not cross, whichever side the free end lies on.
+    EXPECT_FALSE(CrossingLines(0, 0, 10, 0, 5, 0, 5, -5, x, y));
+    EXPECT_FALSE(CrossingLines(0, 0, 10, 0, 5, 0, 5, 5, x, y));
 }
 
 TEST(ChartFields, FieldsAndSeparators) {
@@ -282,6 +285,27 @@ TEST(ChartBlend, RectanglesAreKeptOnTheCanvas) {
     target.canvas->FillRect(Rect(20, 0, 30, 10));
     target.canvas->EndBlending(undo);
     EXPECT_EQ(target.At(25, 5), clWhite);
+}
+
+// A blend is cut at the window rectangle's right and bottom, also when the drawing goes to the
+// buffer at its origin; what lies past the buffer is not blended.
+TEST(ChartBlend, RectanglesAreCutAtTheWindowRectangle) {
+    auto destination = FilledBitmap(120, 80, clWhite);
+    TPlotCanvas3D canvas;
+    canvas.InitWindow(destination->Canvas(), nullptr, clWhite, false, Rect(10, 20, 110, 70));
+    canvas.Brush()->SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, 100, 50));
+    TPlotBlend edge(&canvas, Rect(90, 0, 105, 10));
+    EXPECT_EQ(edge.Rectangle(), Rect(90, 0, 105, 10));
+    TPlotBlend past(&canvas, Rect(100, 60, 130, 90));
+    EXPECT_EQ(past.Rectangle(), Rect(100, 60, 110, 70));
+
+    canvas.Brush()->SetColor(clRed);
+    TPlotBlend* undo = canvas.BeginBlending(Rect(90, 0, 105, 10), 100);
+    canvas.FillRect(Rect(90, 0, 100, 10));
+    canvas.EndBlending(undo);
+    canvas.ShowImage(destination->Canvas(), destination->Canvas(), Rect(10, 20, 110, 70));
+    EXPECT_TRUE(AllPixels(destination.get(), Rect(100, 20, 110, 30), clWhite));
 }
 
 TEST(ChartOptions, PerUserOptionsFallBackToTheirDefaults) {

@@ -305,6 +305,14 @@ TEST_F(AxisScaleTest, CustomAxesFollowTheirMasterOnSetMinMaxOnly) {
     EXPECT_EQ(custom->Maximum(), 8);
     left->SetMinimum(3);
     EXPECT_EQ(custom->Minimum(), 2);
+    // An axis that is its own master just takes its range; a freed master is forgotten.
+    auto* self = new TChartAxis(panel.get());
+    self->MasterAxis = self;
+    self->SetMinMax(1, 4);
+    EXPECT_EQ(self->Maximum(), 4);
+    custom->MasterAxis = self;
+    panel->CustomAxes->Delete(self->Index());
+    EXPECT_EQ(custom->MasterAxis, nullptr);
 }
 
 TEST_F(AxisScaleTest, PositionsFollowStartEndAndDepth) {

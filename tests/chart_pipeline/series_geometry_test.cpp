@@ -54,6 +54,13 @@ TEST_F(SeriesGeometryTest, AxisChoiceResolvesToTheAxesInUse) {
     EXPECT_EQ(series->ValueListOfAxis(panel->TopAxis), series->XValues);
     EXPECT_EQ(series->ValueListOfAxis(panel->RightAxis), series->YValues);
     EXPECT_EQ(series->ValueListOfAxis(panel->LeftAxis), nullptr);
+    // "Both" vertical axes are the left and the right one, not the depth axes.
+    series->SetVertAxis(aBothVertAxis);
+    EXPECT_TRUE(series->AssociatedToAxis(panel->RightAxis));
+    for (TChartAxis* depth : {panel->DepthAxis, panel->DepthTopAxis}) {
+        EXPECT_FALSE(series->AssociatedToAxis(depth));
+        EXPECT_EQ(series->ValueListOfAxis(depth), nullptr);
+    }
 }
 
 TEST_F(SeriesGeometryTest, CustomAxesAndTheirRemoval) {

@@ -39,6 +39,7 @@ void TChartAxes::Reset() {
 void TChartCustomAxes::ResetScales(TChartAxis* axis) {
     for (int i = 0; i < Count(); ++i) {
         TChartAxis* custom = Get(i);
+        // An axis that is its own master is left alone: it would set its range forever.
         if (custom->MasterAxis == axis && custom != axis)
             custom->SetMinMax(axis->Minimum(), axis->Maximum());
     }

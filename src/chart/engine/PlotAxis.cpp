@@ -138,6 +138,8 @@ void TChartAxis::BeforeDestruction() {
     // Gone before the axes when the whole chart goes.
     if (TChartTools* tools = parentChart_->Tools)
         for (int i = 0; i < tools->Count(); ++i) tools->Get(i)->AxisFreed(this);
+    // No axis keeps a freed axis as its master (an axis made later at the same place would
+    // pass its ranges on).
     TChartAxes* axes = parentChart_->Axes;
     for (int i = 0; i < axes->Count(); ++i)
         if (axes->Get(i)->MasterAxis == this) axes->Get(i)->MasterAxis = nullptr;

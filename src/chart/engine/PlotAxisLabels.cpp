@@ -95,6 +95,8 @@ double TChartAxis::CalcLabelsIncrement(int maxLabels) {
 }
 
 double TChartAxis::NextIncrementStep(double value) {
+    // Zero, a negative step, no number or infinity have no next step (the tenfold search would
+    // never reach the 1 .. 10 decade): they stay, and the increment search stops on them.
     if (!(value > 0) || std::isinf(value)) return value;
     const double step = OneTwoFiveStep(value);
     // Among the denormal numbers the 1-2-5 values are not representable: the step doubles.

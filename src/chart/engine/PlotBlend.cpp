@@ -32,11 +32,8 @@ void TPlotBlend::SetRectangle(const TRect& rect) {
     r.Top = Max(r.Top, 0);
     r.Right = Max(r.Right, r.Left + 1);
     r.Bottom = Max(r.Bottom, r.Top + 1);
-    TBitmap* buffer = BufferOf(canvas_);
-    const int limitRight = buffer ? buffer->Width() : canvas_->WindowRect.Right;
-    const int limitBottom = buffer ? buffer->Height() : canvas_->WindowRect.Bottom;
-    r.Right = Min(r.Right, limitRight);
-    r.Bottom = Min(r.Bottom, limitBottom);
+    r.Right = Min(r.Right, canvas_->WindowRect.Right);
+    r.Bottom = Min(r.Bottom, canvas_->WindowRect.Bottom);
     rect_ = r;
     validSize_ = r.Width() > 0 && r.Height() > 0;
     if (!validSize_) return;
@@ -44,6 +41,7 @@ void TPlotBlend::SetRectangle(const TRect& rect) {
     saved_ = new TBitmap;
     saved_->SetPixelFormat(pf24bit);
     saved_->SetSize(r.Width(), r.Height());
+    TBitmap* buffer = BufferOf(canvas_);
     TCanvas* from = buffer ? buffer->Canvas() : canvas_->TargetCanvas();
     BitBlt(saved_->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), from->Handle(), r.Left, r.Top,
            SRCCOPY);

@@ -120,6 +120,8 @@ void UnClipCanvas(TCanvas* canvas) { PlotUnClip(canvas->Handle()); }
 
 TPlotCanvas::TPlotCanvas() = default;
 
+// The class library's font, pen and brush take no lock of their canvas: changing them while
+// drawing enters none, so there is no lock reference to clear here.
 void TPlotCanvas::SetCanvas(TCanvas* canvas) {
     target_ = canvas;
     font_ = canvas->Font();
@@ -403,8 +405,8 @@ void TCanvas3D::RotatedEllipse(int x0, int y0, int x1, int y1, int z, double ang
 }
 
 void TCanvas3D::StretchDraw(const TRect& rect, TGraphic* graphic, int z) {
-    if (!graphic || graphic->Empty()) return;
     Pen()->SetStyle(psClear);
+    if (!graphic || graphic->Empty()) return;
     // Always a private 24-bit copy: the caller's graphic stays as it was.
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);

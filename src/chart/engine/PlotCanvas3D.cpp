@@ -47,8 +47,10 @@ void TPlotCanvas3D::SetUseBuffer(bool value) {
         DeleteBitmap();
         BufferDirty = true;
     } else if (value) {
-        // The canvas stays on its current target until the next drawing selects the buffer;
-        // the buffer's old image is stale.
+        // Not bound to the buffer's canvas again (a buffer survives only when the flag was
+        // cleared directly, as the anti-aliased copy does): bound to it, the next paint would
+        // copy the buffer onto itself and leave the window as it was. The canvas stays on its
+        // target until the next drawing selects the buffer, and that drawing starts afresh.
         BufferDirty = true;
     }
 }

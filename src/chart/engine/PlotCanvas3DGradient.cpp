@@ -86,6 +86,7 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
         }
         case gdFromCenter: {
             const int last = w / 2 + h / 2;
+            // Below 2 x 2 pixels there is no step to divide by: nothing is painted.
             if (last <= 0) return;
             BandPainter painter(dc);
             int c = 0, d = 0;
@@ -149,7 +150,8 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
                 const TColor band = color(k * last / lines, last);
                 Pen()->SetColor(band);
                 Line(p.X, p.Y, q.X, q.Y);
-                // Lines leave out their last point: it is set too, so no corner stays unpainted.
+                // Lines leave out their last point: it is set too, or the row along the starting
+                // edge (the top one of a downward fill) would stay unpainted.
                 if (q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) ::SetPixel(dc, q.X, q.Y, band);
                 if (q.X < r.Right)
                     ++q.X;

@@ -52,6 +52,8 @@ bool EditColorDialog(TComponent* owner, TColor& color) {
 
 TPlotButton::TPlotButton(TComponent* owner) : TButton(owner) { SetBounds(Left(), Top(), 75, 25); }
 
+// A linked component that is freed is forgotten (Notification), so that painting and clicking
+// never reach it.
 void TPlotButton::LinkProperty(TObject* instance, const AnsiString& propertyName) {
     if (auto* old = dynamic_cast<TComponent*>(instance_)) old->RemoveFreeNotification(this);
     instance_ = instance;

@@ -23,6 +23,7 @@ int BalancedChannel(int from, int delta, int k, int last, int balance) {
 }  // namespace
 
 TColor PlotGradientColor(TColor c0, TColor c1, int k, int last, int balance) {
+    // A fill of one step (a diagonal fill of one pixel) has no steps to divide by.
     if (last <= 0) return c0;
     auto channel = [&](int (*of)(TColor)) {
         return BalancedChannel(of(c0), of(c1) - of(c0), k, last, balance) & 0xFF;
@@ -173,6 +174,7 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
     const TRect r = OrientRectangle(rect);
     const int w = r.Width(), h = r.Height();
     const int m = Min(255, Max(w, h));
+    // An empty rectangle has no steps: the step sizes would divide by zero.
     if (m <= 0) return;
     // Monochrome output keeps a radial fill's colours.
     const TColor start = ColorToRGB(startColor_);
@@ -197,6 +199,8 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
         }
     } restore{canvas, penStyle, brushColor, brushStyle};
     pen->SetStyle(psClear);
+    // A solid brush whatever the canvas held (a hatched one would paint hatch lines, not the
+    // fill), as the linear fills paint with their own brush; its style comes back too.
     brush->SetStyle(bsSolid);
     brush->SetColor(end);
     canvas->FillRect(r);

@@ -187,6 +187,7 @@ void TSeriesMarks::SetParent(TCustomPlotPanel* parent) {
     TPlotCustomShape::SetParent(parent);
     if (callout_) callout_->SetParent(parent);
     if (symbol_) symbol_->SetParent(parent);
+    // The per-point items too: they would repaint, and draw on, the chart the series left.
     for (int i = 0; i < items_.Count(); ++i)
         if (TMarksItem* item = items_.ItemIfAny(i)) item->SetParent(parent);
 }

@@ -557,6 +557,8 @@ void TCustomPlotPanel::PrintRect(const TRect& rect) {
         PrintPartial(rect);
         printer->EndDoc();
     } catch (...) {
+        // Abort raises of its own when no job is open any more (an EndDoc that failed after
+        // closing it): the error that stopped the job goes on to the caller.
         if (printer->Printing()) printer->Abort();
         if (printer->Printing()) printer->EndDoc();
         throw;

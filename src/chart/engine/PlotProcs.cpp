@@ -160,6 +160,9 @@ bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double
     auto side2 = [&](double xk, double yk) { return (y4 - y3) * xk - (x4 - x3) * yk - c2 > 0; };
     auto onLine1 = [&](double xk, double yk) { return (y2 - y1) * xk - (x2 - x1) * yk - c1 == 0; };
     auto onLine2 = [&](double xk, double yk) { return (y4 - y3) * xk - (x4 - x3) * yk - c2 == 0; };
+    // An end on the other line lies on neither side: segments that only touch do not cross (the
+    // sign test alone would count such an end on one side, and the touch as a crossing only
+    // when the free end lies on the other).
     if (onLine1(x3, y3) || onLine1(x4, y4) || onLine2(x1, y1) || onLine2(x2, y2)) return false;
     return side1(x3, y3) != side1(x4, y4) && side2(x1, y1) != side2(x2, y2);
 }
@@ -314,6 +317,7 @@ void TPlotExportData::SaveToStream(TStream* stream) {
     stream->WriteBuffer(text.c_str(), text.Length());
 }
 
+// Written whole or not at all: a failed write leaves no half file behind.
 void TPlotExportData::SaveToFile(const AnsiString& fileName) {
     const AnsiString text = AsString();
     WriteFileWhole(fileName, text.c_str(), static_cast<size_t>(text.Length()));

@@ -266,6 +266,8 @@ void TChartSeries::BeforeDestruction() {
         LinkedSeries->Remove(follower);
     }
     LinkedSeries->Clear();
+    // A data source the series owns goes with its other owned components, when the component
+    // base frees them below.
     TCustomChartSeries::BeforeDestruction();
 }
 

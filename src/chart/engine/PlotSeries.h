@@ -366,7 +366,7 @@ class TChartSeries : public TCustomChartSeries {
     // ---- Values, colours and labels ----
     int Count() const { return XValues->Count(); }
     virtual int CountLegendItems() { return Count(); }
-    // 0 for an empty visible range.
+    // 0 for an empty visible range (-1 .. -1 would count one point).
     int VisibleCount() const {
         return FirstValueIndex < 0 ? 0 : Max(0, LastValueIndex - FirstValueIndex + 1);
     }

@@ -67,6 +67,8 @@ void TChartSeries::CustomAxisFreed(TChartAxis* axis) {
 }
 
 bool TChartSeries::AssociatedToAxis(TChartAxis* axis) {
+    // A depth axis is neither of the "both" vertical axes (left and right): a series on both
+    // would otherwise lend its Y values' scale and date-time flag to the depth axes.
     if (!UseAxis() || axis->IsDepthAxis) return false;
     if (axis->Horizontal()) return horizAxis_ == aBothHorizAxis || axis == ActiveHorizAxis;
     return vertAxis_ == aBothVertAxis || axis == ActiveVertAxis;

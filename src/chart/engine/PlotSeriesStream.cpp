@@ -139,6 +139,8 @@ void TChartSeries::DefineProperties(TFiler* filer) {
             writer->WriteListEnd();
         },
         DataSources->Count() > 1);
+    // An index that names no custom axis of the chart is refused as bad data, not read from
+    // past the collection.
     const auto customAxis = [this](TReader* reader) {
         const int index = reader->ReadInteger();
         if (!ParentChart() || index < 0 || index >= ParentChart()->CustomAxes->Count())

@@ -22,6 +22,8 @@ const char* const kSourceName = "TeEngine";
 }  // namespace
 
 void CheckDeleteRange(int start, int quantity, int count) {
+    // A negative start or quantity passes the count check and would move entries from before
+    // the array: it is refused first.
     if (start < 0 || quantity < 0)
         AssertionFailure("Start and quantity of data to delete must not be negative.");
     if (start + quantity - 1 >= count)
@@ -136,6 +138,8 @@ int TChartValueList::GetCount() const {
 
 void TChartValueList::SetCount(int count) {
     if (count < 0) AssertionFailure("ValueList Count must be greater than zero.");
+    // A count past the array is refused here already, with the text GetCount would give: the
+    // entries it claims do not exist.
     if (count > Capacity())
         AssertionFailure("ValueList Count (" + IntToStr(count) + ") greater than array length (" +
                          IntToStr(Capacity()) + ").");
@@ -144,6 +148,7 @@ void TChartValueList::SetCount(int count) {
 }
 
 int TChartValueList::Locate(double value, int first, int last) const {
+    // A range reaching past the used entries is searched where it holds entries.
     first = std::max(first, 0);
     last = std::min(last, valueCount_ - 1);
     for (int i = first; i <= last; ++i)

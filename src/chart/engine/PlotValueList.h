@@ -105,6 +105,8 @@ class TChartValueList : public TPersistent {
 private:
     void GrowIfFull();
     void Changed() { statisticsStale_ = true; }
+    // Entries are read, written, inserted, exchanged and deleted only inside the column (the
+    // class library's list error otherwise): past the used entries the array is no value.
     void CheckIndex(int index) const {
         if (index < 0 || index >= valueCount_) ThrowIndexError(index);
     }
