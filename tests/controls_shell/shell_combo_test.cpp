@@ -168,6 +168,27 @@ TEST_F(ShellComboTest, ARowThatCannotBeAddedLeavesNoDataBehind) {
     EXPECT_EQ(1, folder.references);
 }
 
+// The chain down to the selected folder binds each of its folders, the last one too: a file
+// taken for the folder cannot be bound, and the rows added up to it stay.
+TEST_F(ShellComboTest, AChainEndingInAFileIsRefusedAtTheFile) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    EXPECT_THROW(combo->GetSelectedFolder()->SetPathName(Path("a.txt")), EOleSysError);
+    EXPECT_NE(-1, RowOf(Path()));
+    EXPECT_EQ(-1, RowOf(Path("a.txt")));
+}
+
+// A row whose data is another object than the combo's own is refused when it goes, instead of
+// being freed as the combo's data. (Without a window the row is reported gone at once.)
+TEST_F(ShellComboTest, ARowWithForeignDataIsRefusedWhenItGoes) {
+    auto* windowless = new TUiShellCombo(form);
+    TUiImageComboBoxItem* row = windowless->AddItem("Foreign", -1, 0);
+    auto* foreign = new TPersistent;
+    row->SetData(foreign);
+    EXPECT_THROW(windowless->Delete(row->Index()), EInvalidCast);
+    TObject::Free(foreign);
+}
+
 // Shows the three linked controls for a while, for a look at them on the screen.
 TEST_F(ShellComboTest, DISABLED_ShowForAScreenshot) {
     MakeLinked();
