@@ -46,6 +46,23 @@ TEST(ShellOpenFormLook, TheDialogsLookReachesEveryFramedControlAndTheCheckBox) {
         EXPECT_EQ(button->VisualStyle(), vsGradient);
 }
 
+// The initial folder moves the list at once, an empty one too: to what the shell makes of an
+// empty path.
+TEST(ShellOpenFormFolders, TheInitialFolderMovesTheListAtOnce) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const AnsiString folder = ExcludeTrailingPathDelimiter(AnsiString(temp));
+    form->SetInitialDir(folder);
+    EXPECT_TRUE(SameText(form->ShellList->Folder()->GetPathName(), folder));
+    form->SetInitialDir("");
+    TUiShellLocator emptyPath;
+    emptyPath.SetPathName("");
+    EXPECT_EQ(0, CompareAbsIdLists(emptyPath.GetIdList(), form->ShellList->Folder()->GetIdList()))
+        << form->ShellList->Folder()->GetPathName().c_str();
+    EXPECT_FALSE(SameText(form->ShellList->Folder()->GetPathName(), folder));
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {
