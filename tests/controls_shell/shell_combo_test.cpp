@@ -16,6 +16,7 @@ public:
         SetItemIndex(row);
         SelEndOk();
     }
+    void DropDownNow() { DropDown(); }
     TUiImageComboBoxItem* AddItem(const AnsiString& caption, int image, int indent) override {
         if (failAdding) throw Exception("No room for a row");
         TUiImageComboBoxItem* item = TUiShellCombo::AddItem(caption, image, indent);
@@ -176,6 +177,21 @@ TEST_F(ShellComboTest, AChainEndingInAFileIsRefusedAtTheFile) {
     EXPECT_THROW(combo->GetSelectedFolder()->SetPathName(Path("a.txt")), EOleSysError);
     EXPECT_NE(-1, RowOf(Path()));
     EXPECT_EQ(-1, RowOf(Path("a.txt")));
+}
+
+// The drop-down list reaches down to the screen's bottom edge; a combo at that edge still drops
+// one row.
+TEST_F(ShellComboTest, TheDropDownCountReachesTheScreensBottom) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    ASSERT_GT(combo->ItemHeight(), 0);
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    combo->DropDownNow();
+    const int bottom = combo->ClientToScreen(TPoint(0, combo->Height())).Y;
+    EXPECT_EQ((screen - bottom - 1) / combo->ItemHeight(), combo->DropDownCount());
+    form->SetTop(screen - combo->Top() - combo->Height());
+    combo->DropDownNow();
+    EXPECT_EQ(1, combo->DropDownCount());
 }
 
 // A row whose data is another object than the combo's own is refused when it goes, instead of

@@ -153,6 +153,20 @@ TEST_F(ShellListTest, FixedColumnsTakeTheExplorersWidthsOrTheDefaults) {
     list->FillItems();
 }
 
+// A list that never filled has no folder: a refresh of items the program added leaves them be.
+TEST_F(ShellListTest, ARefreshWithoutAFolderLeavesTheProgramsItems) {
+    auto* list = new TUiShellList(form);
+    list->SetOptions({});
+    list->SetParent(form);
+    list->SetBounds(240, 10, 500, 300);
+    Application->ProcessMessages();
+    ASSERT_EQ(0, list->Items()->Count());
+    list->Items()->Add()->SetCaption("Own");
+    list->RefreshItems();
+    ASSERT_EQ(1, list->Items()->Count());
+    EXPECT_EQ("Own", list->Items()->Item(0)->Caption());
+}
+
 TEST_F(ShellListTest, TheFilterKeepsFoldersAndMatchingFiles) {
     WriteTextFile(Path("c.log"), "c");
     TClickableShellList* list = MakeList();

@@ -63,6 +63,21 @@ TEST(ShellOpenFormFolders, TheInitialFolderMovesTheListAtOnce) {
     EXPECT_FALSE(SameText(form->ShellList->Folder()->GetPathName(), folder));
 }
 
+// Showing the tree shows its pane also when the combo already follows the tree.
+TEST(ShellOpenFormFolders, ShowingTheTreeShowsItsPaneWhateverTheComboFollows) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    form->ShellCombo->SetShellList(nullptr);
+    form->ShellCombo->SetShellTree(form->ShellTree);
+    ASSERT_FALSE(form->UiSplitter1->UpperLeft()->Visible());
+    form->ShowTree(true);
+    EXPECT_TRUE(form->UiSplitter1->UpperLeft()->Visible());
+    EXPECT_TRUE(form->btnShowTree->Down());
+    EXPECT_EQ(form->ShellTree->ShellList(), form->ShellList);
+    form->ShowTree(false);
+    EXPECT_FALSE(form->UiSplitter1->UpperLeft()->Visible());
+    EXPECT_EQ(form->ShellCombo->ShellList(), form->ShellList);
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {

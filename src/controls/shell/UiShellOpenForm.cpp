@@ -727,6 +727,8 @@ void TUiShellOpenSaveForm::ShowTree(bool show) {
                 ShellCombo->SetShellTree(ShellTree);
             }
             ShellTree->SetShellList(ShellList);
+            // The pane shows also when the combo was linked already: hidden, it would leave the
+            // tree unseen behind a button that is down.
             UiSplitter1->UpperLeft()->SetVisible(true);
             UiSplitter1->SetPosition(UiSplitter1->Position() < 0 ? 200 : UiSplitter1->Position());
         } catch (...) {
