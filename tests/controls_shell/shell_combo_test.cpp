@@ -16,6 +16,7 @@ public:
         SetItemIndex(row);
         SelEndOk();
     }
+    void DropDownNow() { DropDown(); }
     TUiImageComboBoxItem* AddItem(const AnsiString& caption, int image, int indent) override {
         if (failAdding) throw Exception("No room for a row");
         TUiImageComboBoxItem* item = TUiShellCombo::AddItem(caption, image, indent);
@@ -166,6 +167,42 @@ TEST_F(ShellComboTest, ARowThatCannotBeAddedLeavesNoDataBehind) {
     EXPECT_THROW(combo->FillCombo(&folder, nullptr, -1, chain), Exception);
     EXPECT_EQ(rows, combo->Count());
     EXPECT_EQ(1, folder.references);
+}
+
+// The chain down to the selected folder binds each of its folders, the last one too: a file
+// taken for the folder cannot be bound, and the rows added up to it stay.
+TEST_F(ShellComboTest, AChainEndingInAFileIsRefusedAtTheFile) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    EXPECT_THROW(combo->GetSelectedFolder()->SetPathName(Path("a.txt")), EOleSysError);
+    EXPECT_NE(-1, RowOf(Path()));
+    EXPECT_EQ(-1, RowOf(Path("a.txt")));
+}
+
+// The drop-down list reaches down to the screen's bottom edge; a combo at that edge still drops
+// one row.
+TEST_F(ShellComboTest, TheDropDownCountReachesTheScreensBottom) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    ASSERT_GT(combo->ItemHeight(), 0);
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    combo->DropDownNow();
+    const int bottom = combo->ClientToScreen(TPoint(0, combo->Height())).Y;
+    EXPECT_EQ((screen - bottom - 1) / combo->ItemHeight(), combo->DropDownCount());
+    form->SetTop(screen - combo->Top() - combo->Height());
+    combo->DropDownNow();
+    EXPECT_EQ(1, combo->DropDownCount());
+}
+
+// A row whose data is another object than the combo's own is refused when it goes, instead of
+// being freed as the combo's data. (Without a window the row is reported gone at once.)
+TEST_F(ShellComboTest, ARowWithForeignDataIsRefusedWhenItGoes) {
+    auto* windowless = new TUiShellCombo(form);
+    TUiImageComboBoxItem* row = windowless->AddItem("Foreign", -1, 0);
+    auto* foreign = new TPersistent;
+    row->SetData(foreign);
+    EXPECT_THROW(windowless->Delete(row->Index()), EInvalidCast);
+    TObject::Free(foreign);
 }
 
 // Shows the three linked controls for a while, for a look at them on the screen.

@@ -34,7 +34,8 @@ protected:
         return form;
     }
     void InitForm(TForm* form) override {
-        InitFormGeometry(form);
+        InitFormPosition(form);
+        InitFormSize(form);
         form->OnShow = [this, form](TObject*) {
             if (During) During(form);
         };

@@ -127,8 +127,12 @@ TEST(TransferBlocks, FileDropBlockHoldsTheNamesAfterItsHeader) {
     HGLOBAL block = nullptr;
     ASSERT_EQ(S_OK, BuildHDropBlock({"C:\\a.txt", longName}, block));
     const std::vector<BYTE> bytes = BlockBytes(block);
+    // MAX_PATH bytes for the short name, the long one's own length, and the closing zero.
+    ASSERT_GE(bytes.size(), 20u + MAX_PATH + longName.Length() + 2);
     const std::string names(reinterpret_cast<const char*>(bytes.data()) + 20, bytes.size() - 20);
-    EXPECT_EQ(std::string("C:\\a.txt\0", 9) + longName.c_str() + std::string("\0\0", 2), names);
+    const std::string listed = std::string("C:\\a.txt\0", 9) + longName.c_str() + '\0';
+    EXPECT_EQ(listed, names.substr(0, listed.size()));
+    EXPECT_EQ(std::string::npos, names.find_first_not_of('\0', listed.size()));
     EXPECT_EQ(20u, *reinterpret_cast<const DWORD*>(bytes.data()));
 
     auto drop = static_cast<HDROP>(block);

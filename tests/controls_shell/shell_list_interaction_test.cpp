@@ -234,11 +234,10 @@ void CALLBACK RefillAndChoose(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 // The selection's menu runs without busy, so a fill in its loop frees the items: its rename
-// command edits the item focused when the command arrives. (This system's shell names no
-// command "rename": the folder offers a menu of its own.)
+// command edits the item focused when the command arrives. (This system's shell offers no
+// rename command: the folder offers a menu of its own, and the rename command is chosen.)
 TEST_F(ShellListInteractionTest, TheSelectionsRenameCommandEditsTheItemFocusedWhenItArrives) {
     TFakeContextMenu menu(false);
-    menu.verbs = {"open", "rename"};
     TUiInterfaceGuard<IShellFolder_NRC> shell;
     shell.Out() = ShellFolder();
     TMenuOfferingFolder folder(shell.Get(), &menu);
@@ -247,7 +246,7 @@ TEST_F(ShellListInteractionTest, TheSelectionsRenameCommandEditsTheItemFocusedWh
     list->SetSelected(a);
     a->SetFocused(true);
     menuList = list;
-    commandToChoose = kShellFirstCommand + 1;
+    commandToChoose = kShellFirstCommand + kShellRenameOffset;
     TFreedMemoryWatch watch;  // the items the fill freed keep their memory, filled with a pattern
     SetTimer(nullptr, 0, 300, RefillAndChoose);
     list->ProcessMenuForAllSelected(TPoint(20, 20));

@@ -1,6 +1,7 @@
 #include "UiShellHelpers.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
+#include "fake_context_menu.h"
 #include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
 
@@ -67,6 +68,103 @@ TEST_F(ShellListTest, FillsTheFolderWithColumnsTextsAndIcons) {
     EXPECT_EQ(ShellGetIconIndex(list->GetShellListData(b)->GetAbsoluteIdList(), SHGFI_SMALLICON),
               icon.iImage);
     EXPECT_STREQ(Path().c_str(), PidlPath(list->CurrentFolderIdList()).c_str());
+}
+
+// Critical-error boxes stay away while the folder fills; the fill is complete once the
+// program's own error mode is back.
+TEST_F(ShellListTest, AFillIsCompleteWithTheErrorModeRestored) {
+    TClickableShellList* list = MakeList();
+    const UINT before = SetErrorMode(0);
+    UINT atComplete = SEM_FAILCRITICALERRORS;
+    list->OnFillComplete = [&](TObject*) {
+        atComplete = SetErrorMode(0);
+        SetErrorMode(atComplete);
+    };
+    list->FillItems();
+    list->OnFillComplete = nullptr;
+    SetErrorMode(before);
+    EXPECT_EQ(0u, atComplete);
+}
+
+// A folder as the shell gives it, but without column details of its own.
+class TDetailsLessFolder : public TMenuOfferingFolder {
+public:
+    explicit TDetailsLessFolder(IShellFolder_NRC* folder) : TMenuOfferingFolder(folder, nullptr) {}
+    HRESULT STDMETHODCALLTYPE CreateViewObject(HWND owner, REFIID iid, void** object) override {
+        if (iid != IID_IShellDetails) return TMenuOfferingFolder::CreateViewObject(owner, iid, object);
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+};
+
+// Stores the Explorer's widths of the fixed columns; none removes them.
+void StoreDirectoryCols(const std::vector<BYTE>& bytes) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExA(HKEY_CURRENT_USER,
+                              "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    if (bytes.empty())
+        RegDeleteValueA(key, "DirectoryCols");
+    else
+        RegSetValueExA(key, "DirectoryCols", 0, REG_BINARY, bytes.data(),
+                       static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+
+std::vector<int> Widths(TUiCustomShellList* list) {
+    std::vector<int> widths;
+    for (int i = 0; i < list->Columns()->Count(); ++i) widths.push_back(list->Column(i)->Width());
+    return widths;
+}
+
+// A folder without column details shows the four fixed columns, as wide as the Explorer
+// stores them, or 200, 60, 100 and 120 when it stores nothing. Widths the lists shared since
+// come back while the Explorer's value stays the same: the defaults count as the value read.
+TEST_F(ShellListTest, FixedColumnsTakeTheExplorersWidthsOrTheDefaults) {
+    TClickableShellList* list = MakeList();
+    PidlHolder folderList(Parse(Path()));
+    TDetailsLessFolder plain(list->CurrentFolder());
+    StoreDirectoryCols({150, 0, 70, 0, 90, 0, 110, 0});
+    list->FillList(&plain, folderList);
+    ASSERT_EQ(4, list->Columns()->Count());
+    EXPECT_EQ((std::vector<int>{150, 70, 90, 110}), Widths(list));
+    EXPECT_EQ("Modified", list->Column(3)->Caption());
+    EXPECT_EQ(taRightJustify, list->Column(1)->Alignment());
+
+    StoreDirectoryCols({});
+    list->FillList(&plain, folderList);
+    EXPECT_EQ((std::vector<int>{200, 60, 100, 120}), Widths(list));
+    list->Column(0)->SetWidth(333);
+    list->FillList(&plain, folderList);
+    EXPECT_EQ(333, list->Column(0)->Width());
+
+    list->Column(0)->SetWidth(444);
+    StoreDirectoryCols({200, 0, 60, 0, 100, 0, 120, 0, 50, 0});
+    list->FillList(&plain, folderList);
+    EXPECT_EQ(444, list->Column(0)->Width());
+
+    // A sort by a column beyond the four, descending or not, falls back to the first.
+    list->SetSortColumn(-6);
+    list->FillList(&plain, folderList);
+    EXPECT_EQ(1, list->SortColumn());
+
+    StoreDirectoryCols({});
+    list->FillItems();
+}
+
+// A list that never filled has no folder: a refresh of items the program added leaves them be.
+TEST_F(ShellListTest, ARefreshWithoutAFolderLeavesTheProgramsItems) {
+    auto* list = new TUiShellList(form);
+    list->SetOptions({});
+    list->SetParent(form);
+    list->SetBounds(240, 10, 500, 300);
+    Application->ProcessMessages();
+    ASSERT_EQ(0, list->Items()->Count());
+    list->Items()->Add()->SetCaption("Own");
+    list->RefreshItems();
+    ASSERT_EQ(1, list->Items()->Count());
+    EXPECT_EQ("Own", list->Items()->Item(0)->Caption());
 }
 
 TEST_F(ShellListTest, TheFilterKeepsFoldersAndMatchingFiles) {

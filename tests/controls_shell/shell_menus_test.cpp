@@ -39,9 +39,10 @@ TEST(ShellContextMenus, AMissingVerbRunsNothing) {
     EXPECT_TRUE(menu.invoked.empty());
 }
 
-// The command chosen from an item menu starts label editing only when its own verb is
-// "rename"; other commands of the shell are invoked, the control's own are Send To items.
-TEST(ShellContextMenus, TheChosenCommandRenamesOnlyByItsOwnVerb) {
+// The shell's rename command (offset 18) starts label editing, whatever its verb; other
+// commands of the shell are invoked, a verb "rename" elsewhere too; the control's own are Send
+// To items.
+TEST(ShellContextMenus, TheChosenCommandRenamesAtTheShellsRenameOffset) {
     struct Case {
         std::vector<const char*> Verbs;
         UINT Command;
@@ -50,8 +51,9 @@ TEST(ShellContextMenus, TheChosenCommandRenamesOnlyByItsOwnVerb) {
         int SendTo;
     };
     const Case cases[] = {{{"open", "copy"}, kShellFirstCommand, false, {0}, -1},
-                          {{"open", "rename"}, kShellFirstCommand + 1, true, {}, -1},
-                          {{"open", "rename"}, kShellFirstCommand, false, {0}, -1},
+                          {{"open", "copy"}, kShellFirstCommand + 18, true, {}, -1},
+                          {{"open", "rename"}, kShellFirstCommand + 1, false, {1}, -1},
+                          {{"open", "copy"}, kShellFirstCommand + 17, false, {17}, -1},
                           {{"open", "copy"}, 3, false, {}, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -483,6 +485,24 @@ TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
     EXPECT_FALSE(dropped);
     EXPECT_TRUE(unhighlighted);
+
+    // A refresh that fails after the drop still ends the drag; the target, which has taken the
+    // drop, is not told that the drag left it.
+    TRecordingDropTarget taking;
+    state.Enter(&data, MK_LBUTTON);
+    unhighlighted = false;
+    effect = DROPEFFECT_COPY;
+    EXPECT_THROW(state.Drop(
+                     &data, 0, POINTL{5, 5}, effect,
+                     [&] {
+                         taking.AddRef();
+                         return &taking;
+                     },
+                     [] { throw Exception("refresh failed"); }, [&] { unhighlighted = true; }),
+                 Exception);
+    EXPECT_EQ((std::vector<std::string>{"enter", "over", "drop"}), taking.calls);
+    EXPECT_TRUE(unhighlighted);
+    EXPECT_EQ(1u, taking.references);
 }
 
 TEST_F(ShellTreeTest, DropEffectsFollowTheDraggedItems) {

@@ -46,6 +46,38 @@ TEST(ShellOpenFormLook, TheDialogsLookReachesEveryFramedControlAndTheCheckBox) {
         EXPECT_EQ(button->VisualStyle(), vsGradient);
 }
 
+// The initial folder moves the list at once, an empty one too: to what the shell makes of an
+// empty path.
+TEST(ShellOpenFormFolders, TheInitialFolderMovesTheListAtOnce) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const AnsiString folder = ExcludeTrailingPathDelimiter(AnsiString(temp));
+    form->SetInitialDir(folder);
+    EXPECT_TRUE(SameText(form->ShellList->Folder()->GetPathName(), folder));
+    form->SetInitialDir("");
+    TUiShellLocator emptyPath;
+    emptyPath.SetPathName("");
+    EXPECT_EQ(0, CompareAbsIdLists(emptyPath.GetIdList(), form->ShellList->Folder()->GetIdList()))
+        << form->ShellList->Folder()->GetPathName().c_str();
+    EXPECT_FALSE(SameText(form->ShellList->Folder()->GetPathName(), folder));
+}
+
+// Showing the tree shows its pane also when the combo already follows the tree.
+TEST(ShellOpenFormFolders, ShowingTheTreeShowsItsPaneWhateverTheComboFollows) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    form->ShellCombo->SetShellList(nullptr);
+    form->ShellCombo->SetShellTree(form->ShellTree);
+    ASSERT_FALSE(form->UiSplitter1->UpperLeft()->Visible());
+    form->ShowTree(true);
+    EXPECT_TRUE(form->UiSplitter1->UpperLeft()->Visible());
+    EXPECT_TRUE(form->btnShowTree->Down());
+    EXPECT_EQ(form->ShellTree->ShellList(), form->ShellList);
+    form->ShowTree(false);
+    EXPECT_FALSE(form->UiSplitter1->UpperLeft()->Visible());
+    EXPECT_EQ(form->ShellCombo->ShellList(), form->ShellList);
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {

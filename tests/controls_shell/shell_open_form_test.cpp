@@ -96,6 +96,8 @@ TEST(ShellOpenFormNames, DefaultExtensionFollowsTheFileType) {
         {"a.", "txt", "", "a.txt", R::Clear},
         {"a", "txt", "*.txt", "a.txt", R::Clear},
         {"a", "txt", "*.*", "a.txt", R::Clear},
+        {"a", "txt", "*.txt;*.log", "a.log", R::Set},
+        {"a", "log", "*.txt;*.log", "a.log", R::Clear},
         {"a.log", "txt", "*.log", "a.log", R::Keep},
         {"a.TXT", "log", "*.log", "a.TXT", R::Set},
         {"a.txt", "txt", "*.log", "a.txt", R::Clear},
@@ -226,10 +228,19 @@ TEST_F(FileDialogTest, TypingAFolderMovesIntoItAndKeepsTheFormOpen) {
     EXPECT_EQ(dialog->Files()->Count(), 0);
 }
 
+// The folder part of a typed pattern is parsed too, an empty one included: the files chosen by
+// an earlier parse are dropped.
 TEST_F(FileDialogTest, AWildcardListsOnlyMatchingFilesAndKeepsThePattern) {
     auto patternKept = [this] { return form->edtFileName->Text() == "*.txt"; };
-    EXPECT_FALSE(Run({ListFilled(3), Type("*.txt"), Press(mrOk), patternKept, ListFilled(2),
-                      Press(mrCancel)}));
+    auto parsed = [this] { return form->ParseInputstring(Path("a.txt")); };
+    AnsiString chosen = "?";
+    auto noneChosen = [&] {
+        chosen = form->GetFilename();
+        return true;
+    };
+    EXPECT_FALSE(Run({ListFilled(3), parsed, Type("*.txt"), Press(mrOk), patternKept,
+                      ListFilled(2), noneChosen, Press(mrCancel)}));
+    EXPECT_EQ(chosen, "");
 }
 
 // Everything the dialog holds is in the form by the time the dialog reports it initialised,

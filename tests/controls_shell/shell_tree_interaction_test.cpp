@@ -291,4 +291,23 @@ TEST_F(ShellTreeInteractionTest, ARefreshDeferredByAFailingMenuCommandStillRuns)
     tree->OnFillComplete = nullptr;
 }
 
+// Chooses the shell's rename command in the tree's menu.
+void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
+}
+
+// Choosing the shell's rename command starts the tree's own label editing on the node.
+TEST_F(ShellTreeInteractionTest, TheShellsRenameCommandEditsTheNodesLabel) {
+    TTreeNode* sub = Child(root, "Sub");
+    SetTimer(nullptr, 0, 300, ChooseRename);
+    tree->ProcessMenu(sub, TPoint(20, 20));
+    ASSERT_TRUE(PumpUntil([&] { return tree->IsEditing(); }));
+    char text[MAX_PATH] = {};
+    GetWindowTextA(tree->EditHandle(), text, MAX_PATH);
+    EXPECT_STREQ("Sub", text);
+    sub->EndEdit(true);
+    EXPECT_TRUE(PumpUntil([&] { return !tree->IsEditing(); }));
+}
+
 }  // namespace

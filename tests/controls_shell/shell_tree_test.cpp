@@ -1,5 +1,6 @@
 #include "UiShellList.h"
 #include "UiShellTree.h"
+#include "fake_context_menu.h"
 #include "shell_controls_fixture.h"
 #include "stream_checks.h"
 
@@ -239,6 +240,118 @@ TEST_F(ShellTreeControlTest, RefreshReportsItsCompletionWithTheCursorRestored) {
     EXPECT_EQ(crCross, atComplete);
     EXPECT_EQ(crCross, Screen->Cursor());
     Screen->SetCursor(crDefault);
+}
+
+// New nodes start with image and selected index 0; each is looked up when the node is drawn so
+// (the selected one when it is drawn selected). An index the program gives a node is kept.
+TEST_F(ShellTreeControlTest, IconsAreLookedUpWhenANodeIsFirstDrawn) {
+    TUiShellTree* tree = MakeTree();
+    std::vector<std::pair<int, int>> atInsert;
+    tree->OnInsertItem = [&](TObject*, TTreeNode* node) {
+        atInsert.emplace_back(node->ImageIndex(), node->SelectedIndex());
+        if (node->Text() == "Inner") node->SetSelectedIndex(-1);
+    };
+    TTreeNode* sub = Child(tree->Items()->GetFirstNode(), "Sub");
+    ASSERT_NE(nullptr, sub);
+    sub->Expand(false);
+    TTreeNode* inner = Child(sub, "Inner");
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 0}}), atInsert);
+    tree->OnInsertItem = nullptr;
+    tree->SetSelected(inner);
+    tree->Repaint();
+    EXPECT_EQ(ShellGetIconIndex(tree->GetDataFromNode(inner)->GetAbsPidl(), SHGFI_SMALLICON),
+              inner->ImageIndex());
+    EXPECT_EQ(-1, inner->SelectedIndex());
+    tree->SetSelected(sub);
+    tree->Repaint();
+    EXPECT_EQ(ShellGetIconIndex(tree->GetDataFromNode(sub)->GetAbsPidl(),
+                                SHGFI_SMALLICON | SHGFI_OPENICON),
+              sub->SelectedIndex());
+}
+
+// The process's error mode, read without changing it.
+UINT CurrentErrorMode() {
+    const UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    return mode;
+}
+
+// Critical-error boxes stay away while a level fills; the fill is complete once the program's
+// own error mode is back, the root's fill and an expansion's alike.
+TEST_F(ShellTreeControlTest, AFillIsCompleteWithTheErrorModeRestored) {
+    TUiShellTree* tree = MakeTree();
+    const UINT before = SetErrorMode(0);
+    std::vector<UINT> atComplete;
+    tree->OnFillComplete = [&](TObject*) { atComplete.push_back(CurrentErrorMode()); };
+    tree->FillItems();
+    Child(tree->Items()->GetFirstNode(), "Sub")->Expand(false);
+    tree->OnFillComplete = nullptr;
+    SetErrorMode(before);
+    EXPECT_EQ((std::vector<UINT>{0, 0}), atComplete);
+}
+
+// A tree whose base folder cannot be filled.
+class TUnfillableShellTree : public TUiShellTree {
+public:
+    using TUiShellTree::TUiShellTree;
+    bool fail = false;
+    int rootFills = 0;
+    void FillTree(IShellFolder_NRC* folder, TTreeNode* node) override {
+        if (fail && !node) {
+            ++rootFills;
+            throw Exception("no root");
+        }
+        TUiShellTree::FillTree(folder, node);
+    }
+};
+
+// When the root cannot be filled, the fill stops there: the refresh waiting for its delay is
+// not run on the way out (it would only try the fill again).
+TEST_F(ShellTreeControlTest, AFailedFillRunsNoWaitingWork) {
+    auto* tree = AddControl<TUnfillableShellTree>(10, 10, 200, 250);
+    tree->SetOptions({stoAutoFill});
+    PidlHolder base(Parse(Path()));
+    tree->BaseFolder()->SetIdList(base);
+    Application->ProcessMessages();
+    SendMessageA(tree->Handle(), AM_CHANGENOTIFY, 0, 0);
+    tree->fail = true;
+    EXPECT_THROW(tree->FillItems(), Exception);
+    EXPECT_EQ(1, tree->rootFills);
+    tree->fail = false;
+    tree->Synchronize(false);
+    EXPECT_EQ(1, tree->Items()->RootCount());
+}
+
+// A folder as the shell gives it, except that it cannot tell the attributes of one item.
+class TAttributeRefusingFolder : public TMenuOfferingFolder {
+public:
+    TAttributeRefusingFolder(IShellFolder_NRC* folder, const char* refused)
+        : TMenuOfferingFolder(folder, nullptr), refused_(refused) {}
+    HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT count, PCUITEMID_CHILD_ARRAY items,
+                                              SFGAOF* attributes) override {
+        for (UINT i = 0; i < count; ++i)
+            if (ShellGetFriendlyNameFromIdList(this, items[i], fnInFolder) == refused_)
+                return E_FAIL;
+        return TMenuOfferingFolder::GetAttributesOf(count, items, attributes);
+    }
+
+private:
+    AnsiString refused_;
+};
+
+// A refresh leaves out a new item it cannot add, and adds the others.
+TEST_F(ShellTreeControlTest, ARefreshLeavesOutAnItemItCannotAdd) {
+    TUiShellTree* tree = MakeTree();
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    TUiShellTreeData* rootData = tree->GetDataFromNode(root);
+    TAttributeRefusingFolder folder(rootData->GetThisIShf(), "Bad");
+    rootData->SetThisIShf(&folder);
+    ASSERT_TRUE(ForceDirectories(Path("Bad")));
+    ASSERT_TRUE(ForceDirectories(Path("Good")));
+    EXPECT_NO_THROW(tree->RefreshNodes());
+    EXPECT_EQ((std::vector<std::string>{"Good", "Sub"}), Texts(root));
+    rootData->SetThisIShf(nullptr);
 }
 
 // Emptying the tree tells the linked list nothing: its folder stays the one last selected.

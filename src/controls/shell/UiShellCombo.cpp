@@ -256,6 +256,8 @@ void TUiCustomShellCombo::AddChainBelow(IShellFolder_NRC* folder, LPCITEMIDLIST 
     TUiPidlGuard parent(CopyIdList(nullptr, parentAbsIdList));
     for (int i = level - 1; i < chain.GetCount(); ++i) {
         TUiPidlGuard element(CopyIdList(nullptr, chain.GetItem(i)));
+        TUiInterfaceGuard<IShellFolder_NRC> below;
+        below.Out() = BindFolder(current.Get(), element.Get());
         const ULONG attributes = AttributesOf(current.Get(), element.Get(), kChainAttributeQuery);
         TUiPidlGuard absolute(ConcatIdLists(nullptr, parent.Get(), element.Get()));
         if (i == chain.GetCount() - 1) {
@@ -268,9 +270,7 @@ void TUiCustomShellCombo::AddChainBelow(IShellFolder_NRC* folder, LPCITEMIDLIST 
         }
         AddShellItem(AnsiString(), -1, i + 1, current.Get(), parent.Get(), element.Get(),
                      attributes);
-        IShellFolder_NRC* below = BindFolder(current.Get(), element.Get());
-        current.Get()->Release();
-        current.Out() = below;
+        std::swap(current.Out(), below.Out());
         parent.Reset(absolute.Release());
     }
 }
@@ -288,7 +288,9 @@ void TUiCustomShellCombo::GetItemData(TUiImageComboBoxItem* item) {
 
 void TUiCustomShellCombo::DeleteItem(int index, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
-    TUiShellComboData* shellData = DataOf(item);
+    // A row's data must be the combo's own: another object raises instead of being freed as one.
+    TUiShellComboData* shellData =
+        item ? CheckedCast<TUiShellComboData>(static_cast<TObject*>(item->Data())) : nullptr;
     TUiCustomImageComboBox::DeleteItem(index, data);  // may free the item: it is not touched again
     delete shellData;
 }

@@ -1,5 +1,6 @@
 #include "UiShellDataTransfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "UiShellLocator.h"
@@ -119,10 +120,11 @@ HRESULT STDMETHODCALLTYPE TUiFormatEtcList_IEnumFormatEtc::Clone(IEnumFORMATETC*
 }
 
 HRESULT BuildHDropBlock(const std::vector<AnsiString>& names, HGLOBAL& block) {
-    // Sized for the names as they are, so a path longer than MAX_PATH is carried whole instead
-    // of running past a block sized per name.
+    // MAX_PATH bytes a name, and a longer name its own length: it is carried whole instead of
+    // running past the block.
     SIZE_T size = sizeof(DROPFILES) + 1;
-    for (const AnsiString& name : names) size += name.Length() + 1;
+    for (const AnsiString& name : names)
+        size += std::max<SIZE_T>(MAX_PATH, static_cast<SIZE_T>(name.Length()) + 1);
     return NewBlock(size, block, [&](BYTE* bytes) {
         auto* header = reinterpret_cast<DROPFILES*>(bytes);
         header->pFiles = sizeof(DROPFILES);

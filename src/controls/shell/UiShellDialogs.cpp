@@ -115,7 +115,7 @@ bool TUiShellDialog::RunForm() {
     return confirmed;
 }
 
-void TUiShellDialog::InitFormGeometry(TForm* form) {
+void TUiShellDialog::InitFormPosition(TForm* form) {
     // The window takes the form's own client size first; the stored size then overrides it.
     form->HandleNeeded();
     form->SetPosition(formPosition_);
@@ -123,6 +123,9 @@ void TUiShellDialog::InitFormGeometry(TForm* form) {
         form->SetLeft(formLeft_);
         form->SetTop(formTop_);
     }
+}
+
+void TUiShellDialog::InitFormSize(TForm* form) {
     if (formWidth_ > 0) form->SetWidth(formWidth_);
     if (formHeight_ > 0) form->SetHeight(formHeight_);
     form->SetWindowState(formWindowState_);
@@ -224,7 +227,8 @@ void TUiCustomSelectFolderDialog::InitForm(TForm* form) {
     folderForm->OnFormShow = OnFormShow;
     folderForm->OnFormClose = OnFormClose;
     folderForm->SetStatus(status_);
-    InitFormGeometry(form);
+    InitFormPosition(form);
+    InitFormSize(form);
     folderForm->SetOptions(options_);
     folderForm->SetCaption(Title().IsEmpty() ? AnsiString("Browse for Folder") : Title());
     folderForm->InitFraming(Look.FrameColor, Look.FrameStyle, Look.FrameVisible,
@@ -323,8 +327,9 @@ void TUiFileDialog::InitForm(TForm* form) {
     fileForm->SetInitialDir(initialDir_);
     fileForm->SetFilename(GetFilename());
     fileForm->DefaultExt = defaultExt_;
-    InitFormGeometry(form);
+    InitFormPosition(form);
     fileForm->SetOptions(options_);
+    InitFormSize(form);
     fileForm->SetFilter(filter_);
     fileForm->SetFilterIndex(filterIndex_);
     fileForm->SetFormSplitterPos(formSplitterPos_);

@@ -106,8 +106,10 @@ protected:
     // One modal run: hourglass, create and set up the form, show it, take its settings back
     // (outside design time) and free it, on every path. True when it closed with OK.
     bool RunForm();
-    // Position (left and top only for poDesigned), the size when set, the window state.
-    void InitFormGeometry(TForm* form);
+    // The position, and left and top only for poDesigned.
+    void InitFormPosition(TForm* form);
+    // The stored size when there is one, then the window state.
+    void InitFormSize(TForm* form);
     // The form's restored bounds, window state and position.
     void SaveFormGeometry(TForm* form);
 

@@ -60,7 +60,6 @@ public:
                 effect = DROPEFFECT_NONE;
             }
         } catch (...) {
-            if (target.Get()) target->DragLeave();
             end();
             throw;
         }

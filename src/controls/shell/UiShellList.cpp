@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "UiShellCombo.h"
@@ -50,18 +51,22 @@ TColumnWidthStore& WidthStore() {
     return store;
 }
 
-// The Explorer's fixed column widths (16-bit, little-endian), when the value fits.
+// The widths of the fixed columns when the Explorer stores none: 200, 60, 100, 120 and 50.
+const std::vector<BYTE> kDefaultDirectoryCols = {200, 0, 60, 0, 100, 0, 120, 0, 50, 0};
+
+// The Explorer's fixed column widths (16-bit, little-endian): the stored value when it fits,
+// else the defaults.
 std::vector<BYTE> ReadDirectoryCols() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer",
                       0, KEY_READ, &key) != ERROR_SUCCESS)
-        return {};
+        return kDefaultDirectoryCols;
     BYTE bytes[22];
     DWORD size = sizeof(bytes);
     DWORD type = 0;
     const LONG read = RegQueryValueExA(key, "DirectoryCols", nullptr, &type, bytes, &size);
     RegCloseKey(key);
-    if (read != ERROR_SUCCESS || type != REG_BINARY) return {};
+    if (read != ERROR_SUCCESS || type != REG_BINARY) return kDefaultDirectoryCols;
     return std::vector<BYTE>(bytes, bytes + size);
 }
 
@@ -353,35 +358,42 @@ void TUiCustomShellList::FillItems() {
 }
 
 void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folderIdList) {
-    TQuietErrorMode quiet;
-    FillStart();
+    Items()->BeginUpdate();
+    std::optional<TQuietErrorMode> quiet(std::in_place);
     IShellFolder_NRC* oldFolder = currentFolder_;
     LPITEMIDLIST oldList = currentFolderList_;
-    currentFolderList_ = CopyIdList(nullptr, folderIdList);
-    folder->AddRef();
-    currentFolder_ = folder;
-    if (details_) details_->Release();
-    details_ = nullptr;
-    detailsFetched_ = false;
+    bool switched = false;
     std::vector<TUiShellListData*> collected;
-    collected.reserve(500);
     std::vector<TListItem*> added;
+    // On every path, in this order: the update ends, the error mode comes back, the items not
+    // taken go, and the fill is complete.
     auto finish = [&] {
+        Items()->EndUpdate();
+        quiet.reset();
         for (TUiShellListData* data : collected) {
             ownData_.erase(data);
             delete data;
         }
+        collected.clear();
         FillComplete();
     };
     try {
-        Items()->BeginUpdate();
-        try {
-            InitColumns(GetCurrentFolderIShellDetails());
+        FillStart();
+        currentFolderList_ = CopyIdList(nullptr, folderIdList);
+        folder->AddRef();
+        currentFolder_ = folder;
+        switched = true;
+        if (details_) details_->Release();
+        details_ = nullptr;
+        detailsFetched_ = false;
+        InitColumns(GetCurrentFolderIShellDetails());
+        {
             TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
             if (FAILED(folder->EnumObjects(GetTopFormHandle(this), EnumFlags(),
                                            &enumerator.Out())) ||
                 !enumerator.Get())
                 Abort();
+            collected.reserve(500);
             HRESULT next;
             LPITEMIDLIST item = nullptr;
             ULONG fetched = 0;
@@ -389,36 +401,34 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
                 collected.push_back(NewItemData(item));
             if (next == E_FAIL) Abort();
             if (next != S_FALSE && next != kNoMoreItems) RaiseSysError(next);
-            SetAllocBy(static_cast<int>(collected.size()));
-            for (TUiShellListData*& data : collected) {
-                ULONG attributes = 0;
-                if (!ShouldInclude(folderIdList, data->RelPidl(), attributes)) continue;
-                TUiShellListData* adding = data;
-                data = nullptr;
-                added.push_back(AddShellItem(adding, attributes));
-            }
-            collected.erase(std::remove(collected.begin(), collected.end(), nullptr),
-                            collected.end());
-        } catch (...) {
-            Items()->EndUpdate();
-            throw;
         }
-        Items()->EndUpdate();
+        SetAllocBy(static_cast<int>(collected.size()));
+        for (TUiShellListData*& data : collected) {
+            ULONG attributes = 0;
+            if (!ShouldInclude(folderIdList, data->RelPidl(), attributes)) continue;
+            TUiShellListData* adding = data;
+            data = nullptr;
+            added.push_back(AddShellItem(adding, attributes));
+        }
+        collected.erase(std::remove(collected.begin(), collected.end(), nullptr),
+                        collected.end());
     } catch (...) {
-        // The list shown before stays in force. The items this fill added go first, while
-        // their relative lists still resolve in the folder they came from: kept, they would
-        // name same-named items of the old folder.
-        for (auto item = added.rbegin(); item != added.rend(); ++item) {
-            const int index = Items()->IndexOf(*item);
-            if (index >= 0) Items()->Delete(index);
+        // The folder shown before stays in force, its list and its folder alike. The items
+        // this fill added go first, while their relative lists still resolve in the folder they
+        // came from: kept, they would name same-named items of the old folder.
+        if (switched) {
+            for (auto item = added.rbegin(); item != added.rend(); ++item) {
+                const int index = Items()->IndexOf(*item);
+                if (index >= 0) Items()->Delete(index);
+            }
+            ShellMemFree(currentFolderList_);
+            currentFolderList_ = oldList;
+            currentFolder_->Release();
+            currentFolder_ = oldFolder;
+            if (details_) details_->Release();
+            details_ = nullptr;
+            detailsFetched_ = false;
         }
-        ShellMemFree(currentFolderList_);
-        currentFolderList_ = oldList;
-        currentFolder_->Release();
-        currentFolder_ = oldFolder;
-        if (details_) details_->Release();
-        details_ = nullptr;
-        detailsFetched_ = false;
         finish();
         throw;
     }
@@ -554,6 +564,8 @@ void TUiCustomShellList::InitColumns(IShellDetails_NRC* details) {
         rememberWidths_ = true;
     }
     SetHeaderODStyle();
+    // A descending sort by a column this folder lacks falls back to the first column as an
+    // ascending one does: it would order the list by a column the list does not show.
     SetSortColumn(Columns()->Count() < std::abs(sortColumn_) ? 1 : sortColumn_);
 }
 
@@ -626,6 +638,7 @@ void TUiCustomShellList::RefreshItems() {
         return;
     }
     if (Items()->Count() == 0) return FillItems();
+    // Items the program added to a list that never filled have no folder to compare with.
     if (!currentFolder_) return;
     THourglass hourglass;
     FillStart();

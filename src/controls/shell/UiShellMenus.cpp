@@ -281,9 +281,7 @@ void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
                         const TUiItemMenuActions& actions) {
     if (command >= kShellFirstCommand) {
         const UINT offset = command - kShellFirstCommand;
-        // The rename command is known by its verb: its offset is the shell's own choice (18 in
-        // Explorer's menus), and another shell may put another command there.
-        if (CommandHasVerb(contextMenu, offset, "rename")) {
+        if (offset == kShellRenameOffset) {
             actions.Rename();
         } else {
             InvokeItemCommand(owner, contextMenu, offset);

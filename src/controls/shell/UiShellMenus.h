@@ -13,6 +13,8 @@
 // The shell's commands in a context menu built here; the control's own items use 1 to 999.
 constexpr UINT kShellFirstCommand = 1000;
 constexpr UINT kShellLastCommand = 0x7FFF;
+// The offset of the shell's own rename command in its item menus.
+constexpr UINT kShellRenameOffset = 18;
 
 using TUiShPopupHintEvent = std::function<void(TObject* sender, const AnsiString& hint)>;
 
@@ -67,9 +69,9 @@ struct TUiItemMenuActions {
 void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContextMenu& menu,
                           TPoint clientPoint, IContextMenu_NRC*& active,
                           const TUiItemMenuActions& actions);
-// Carries out a command chosen from the item menu: the command whose own verb is "rename"
-// starts the control's label editing, any other of the shell's commands is invoked, and the
-// control's own commands are Send To items.
+// Carries out a command chosen from the item menu: the shell's rename command starts the
+// control's label editing, any other of the shell's commands is invoked, and the control's own
+// commands are Send To items.
 void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
                         const TUiItemMenuActions& actions);
 

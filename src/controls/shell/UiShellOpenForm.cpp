@@ -115,9 +115,10 @@ std::string ExtensionOf(const std::string& name) {
     return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
-// The extension of the pattern's first mask; none when it is itself a wildcard ("*.*").
+// The extension of the pattern ("*.txt;*.log" gives ".log"). One that is itself a wildcard
+// ("*.*") gives none: a name ending in ".*" would name no file.
 std::string PatternExtension(const std::string& pattern) {
-    const std::string extension = ExtensionOf(pattern.substr(0, pattern.find(';')));
+    const std::string extension = ExtensionOf(pattern);
     return extension.find_first_of("*?") == std::string::npos ? extension : std::string();
 }
 
@@ -620,7 +621,7 @@ AnsiString TUiShellOpenSaveForm::SelectedPattern() const {
 
 void TUiShellOpenSaveForm::SetInitialDir(const AnsiString& dir) {
     initialDir_ = dir;
-    if (!dir.IsEmpty()) ShellList->Folder()->SetPathName(dir);
+    ShellList->Folder()->SetPathName(dir);
 }
 
 void TUiShellOpenSaveForm::SetOptions(const TUiOpenSaveOptions& options) {
@@ -726,6 +727,8 @@ void TUiShellOpenSaveForm::ShowTree(bool show) {
                 ShellCombo->SetShellTree(ShellTree);
             }
             ShellTree->SetShellList(ShellList);
+            // The pane shows also when the combo was linked already: hidden, it would leave the
+            // tree unseen behind a button that is down.
             UiSplitter1->UpperLeft()->SetVisible(true);
             UiSplitter1->SetPosition(UiSplitter1->Position() < 0 ? 200 : UiSplitter1->Position());
         } catch (...) {
@@ -863,7 +866,7 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
     const AnsiString name = NamePart(text);
     if (HasWildcards(name)) {
         canClose = false;
-        if (!FolderPart(text).IsEmpty()) ParseInputstring(FolderPart(text));
+        ParseInputstring(FolderPart(text));
         ApplyUserFilter(name);
         edtFileName->SetText(name);
         edtFileName->SelectAll();
@@ -1003,6 +1006,8 @@ void TUiShellOpenSaveForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shif
 
 void TUiShellOpenSaveForm::FormResize(TObject*) {
     const int top = ShellCombo->Top() + ShellCombo->Height() + 8;
+    // Down to the edits panel: a height taken from the form's outer height would run the list's
+    // last rows and scroll bar under the panel.
     UiSplitter1->SetBounds(0, top, PnlWork->Width() - 8, PnlEdits->Top() - top);
     const int x = PnlWork->Width() - btnOpen->Width() - 16;
     for (TUiBitBtn* button : {btnOpen, btnCancel, btnHelp}) button->SetLeft(x);

@@ -233,8 +233,8 @@ void TUiCustomShellTree::FillItems() {
     TUiInterfaceGuard<IShellFolder_NRC> folder;
     const HRESULT bound = ShellGetFolderFromIdList(baseFolder_->GetIdList(), folder.Out());
     if (FAILED(bound)) RaiseSysError(bound);
+    FillTree(folder.Get(), nullptr);
     try {
-        FillTree(folder.Get(), nullptr);
         if (selectedFolder_->GetIdList())
             DoSetSelectedIdList(selectedFolder_->GetIdList());
         else if (TTreeNode* first = Items()->GetFirstNode())
@@ -250,50 +250,55 @@ void TUiCustomShellTree::FillItems() {
 
 void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
     FillStart();
-    TQuietErrorMode quiet;
-    TUiPidlGuard parentList;
-    TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
     try {
-        const bool makeRoot = !node;
-        if (makeRoot) {
-            parentList.Out() = CopyIdList(nullptr, baseFolder_->GetIdList());
-            TUiShellTreeData* data = NewNodeData();
-            data->SetData(nullptr, parentList.Get());
-            data->SetThisIShf(folder);
-            node = Items()->AddObject(nullptr,
-                                      ShellGetFriendlyNameForLastIdListElement(parentList.Get()),
-                                      data);
-            node->SetImageIndex(ShellGetIconIndex(parentList.Get(), SHGFI_SMALLICON));
-            node->SetSelectedIndex(
-                ShellGetIconIndex(parentList.Get(), SHGFI_SMALLICON | SHGFI_OPENICON));
-            DoOnInsertItem(node);
-        } else {
-            parentList.Out() = CopyIdList(nullptr, GetDataFromNode(node)->GetAbsPidl());
-        }
-        if (FAILED(folder->EnumObjects(GetParentHWND(), EnumFlags(), &enumerator.Out())) ||
-            !enumerator.Get()) {
-            node->SetHasChildren(true);
-            Abort();
-        }
-        HRESULT next;
-        LPITEMIDLIST item = nullptr;
-        ULONG fetched = 0;
-        while ((next = enumerator->Next(1, &item, &fetched)) == S_OK) {
-            TUiPidlGuard itemGuard(item);
-            OleCheck(AddNewShellNode(folder, parentList.Get(), node, item));
-        }
-        if (node->Count() == 0) node->SetHasChildren(false);
-        if (next != S_FALSE) {
-            if (next == E_FAIL) Abort();
-            RaiseSysError(next);
-        }
-        SortNode(node);
-        if (makeRoot) node->Expand(false);
+        FillLevel(folder, node);
     } catch (...) {
         FillComplete();
         throw;
     }
     FillComplete();
+}
+
+// The error mode comes back, and the lists and the enumerator go, before the fill is complete.
+void TUiCustomShellTree::FillLevel(IShellFolder_NRC* folder, TTreeNode* node) {
+    TQuietErrorMode quiet;
+    TUiPidlGuard parentList;
+    TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
+    const bool makeRoot = !node;
+    if (makeRoot) {
+        parentList.Out() = CopyIdList(nullptr, baseFolder_->GetIdList());
+        TUiShellTreeData* data = NewNodeData();
+        data->SetData(nullptr, parentList.Get());
+        data->SetThisIShf(folder);
+        node = Items()->AddObject(nullptr,
+                                  ShellGetFriendlyNameForLastIdListElement(parentList.Get()),
+                                  data);
+        node->SetImageIndex(ShellGetIconIndex(parentList.Get(), SHGFI_SMALLICON));
+        node->SetSelectedIndex(
+            ShellGetIconIndex(parentList.Get(), SHGFI_SMALLICON | SHGFI_OPENICON));
+        DoOnInsertItem(node);
+    } else {
+        parentList.Out() = CopyIdList(nullptr, GetDataFromNode(node)->GetAbsPidl());
+    }
+    if (FAILED(folder->EnumObjects(GetParentHWND(), EnumFlags(), &enumerator.Out())) ||
+        !enumerator.Get()) {
+        node->SetHasChildren(true);
+        Abort();
+    }
+    HRESULT next;
+    LPITEMIDLIST item = nullptr;
+    ULONG fetched = 0;
+    while ((next = enumerator->Next(1, &item, &fetched)) == S_OK) {
+        TUiPidlGuard itemGuard(item);
+        OleCheck(AddNewShellNode(folder, parentList.Get(), node, item));
+    }
+    if (node->Count() == 0) node->SetHasChildren(false);
+    if (next != S_FALSE) {
+        if (next == E_FAIL) Abort();
+        RaiseSysError(next);
+    }
+    SortNode(node);
+    if (makeRoot) node->Expand(false);
 }
 
 DWORD TUiCustomShellTree::EnumFlags() const {
@@ -320,6 +325,7 @@ HRESULT TUiCustomShellTree::AddNewShellNode(IShellFolder_NRC* parentFolder,
     TTreeNode* node = parentNode ? Items()->AddChildObject(parentNode, text, data)
                                  : Items()->AddObject(nullptr, text, data);
     node->SetImageIndex(0);
+    node->SetSelectedIndex(0);
     const bool folder = UiShIsFolder(attributes, false);
     const bool subfolders = (attributes & SFGAO_HASSUBFOLDER) != 0;
     node->SetHasChildren(HasOption(stoIncludeNonFolders) ? folder || subfolders
@@ -389,8 +395,7 @@ void TUiCustomShellTree::GetImageIndex(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::GetSelectedIndex(TTreeNode* node) {
-    // New nodes start with a selected index of -1, not 0: that one is looked up too.
-    if (node->SelectedIndex() <= 0)
+    if (node->SelectedIndex() == 0)
         if (TUiShellTreeData* data = GetDataFromNode(node))
             node->SetSelectedIndex(
                 ShellGetIconIndex(data->GetAbsPidl(), SHGFI_SMALLICON | SHGFI_OPENICON));
@@ -562,9 +567,11 @@ void TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
         if (remembered && (remembered == gone || remembered->HasAsParent(gone))) remembered = node;
         Items()->Delete(gone);
     }
+    // An item that cannot be added (gone again, or refused) is left out; the others still are.
+    const int kept = node->Count();
     for (int i = 0; i < found.GetCount(); ++i)
-        OleCheck(AddNewShellNode(folder, data->GetAbsPidl(), node, found.GetPIDL(i)));
-    if (found.GetCount() > 0) SortNode(node);
+        AddNewShellNode(folder, data->GetAbsPidl(), node, found.GetPIDL(i));
+    if (node->Count() > kept) SortNode(node);
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
         RefreshNode(child, remembered);
 }

@@ -161,6 +161,7 @@ private:
     void StartTimer(int tag, unsigned interval);
     // Sets SelectedFolder to the node's folder and moves the linked controls there.
     void TellLinkedControls(TTreeNode* node);
+    void FillLevel(IShellFolder_NRC* folder, TTreeNode* node);
     DWORD EnumFlags() const;
     void RefreshNode(TTreeNode* node, TTreeNode*& remembered);
     void DeleteAllNodes();

@@ -72,7 +72,8 @@ DWORD_PTR SystemImageList(UINT sizeFlag) {
     return list;
 }
 
-// Shell32's icon resource at the given size added to the list as the given overlay.
+// Shell32's icon resource at the given size added to the list as the given overlay. The icon is
+// loaded as its own copy, since it is destroyed once the list holds it.
 void AddOverlay(HMODULE shell32, int resource, int size, HIMAGELIST list, int overlay) {
     HICON icon = static_cast<HICON>(
         LoadImageA(shell32, MAKEINTRESOURCEA(resource), IMAGE_ICON, size, size, 0));
