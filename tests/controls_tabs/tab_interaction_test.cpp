@@ -298,10 +298,6 @@ TEST_F(TabInteractionTest, DraggingTheActiveTabMovesItsItem) {
     EXPECT_EQ(tabs->Tabs()->GetItem(2)->Caption(), "A");
     EXPECT_EQ(tabs->TabIndex(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"order 0 2", "change"}));
-
-    events.clear();
-    tabs->DragDrop(tabs, third.X, third.Y);
-    EXPECT_TRUE(events.empty()) << "dropped on the active tab";
 }
 
 // A tab control that records where its active tab is moved.
@@ -315,7 +311,8 @@ public:
     std::vector<int> targets;
 };
 
-// A drop on any tab, the active one included, hands the target to the move; outside none.
+// A drop on any tab, the active one included, hands the target to the move; outside none. (A
+// drag over the active tab is refused, so the drag itself never drops there.)
 TEST_F(TabInteractionTest, ADropOnATabAlwaysMovesTheActiveTabThere) {
     auto* tabs = Add<TMoveRecordingTabs>(0, 0, 400, 150);
     for (const char* caption : {"A", "B", "C"}) tabs->Tabs()->Add()->SetCaption(caption);
