@@ -371,6 +371,8 @@ void TUiPageControl::Loaded() {
         }
         SetTabIndex(-1);
         activePage_ = nullptr;
+        // A sheet shown before the form was read (one activated in code) is hidden too: once
+        // loaded, only the page chosen here is shown.
         for (TUiTabSheet* sheet : pages_)
             if (sheet != page) sheet->InternalSetVisible(false);
         Rebuild();
