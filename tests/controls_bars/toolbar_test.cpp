@@ -324,6 +324,26 @@ TEST_F(ToolbarTest, RemovingAListedControlClosesTheGap) {
     EXPECT_EQ(items[2]->Left(), 64);
 }
 
+// Right to left the row runs from the right edge; a new reading order places the controls again.
+TEST_F(ToolbarTest, AReadingOrderChangePlacesTheRowFromTheOtherEnd) {
+    AddToolbar(200, {20, 30});
+    toolbar->PositionControls();
+    ASSERT_EQ(items[1]->Left(), 24);
+    toolbar->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(items[0]->Left(), 200 - 20 - 4);
+    EXPECT_EQ(items[1]->Left(), 200 - 30 - 24);
+    toolbar->SetBiDiMode(bdLeftToRight);
+    EXPECT_EQ(items[0]->Left(), 4);
+    EXPECT_EQ(items[1]->Left(), 24);
+
+    // Also before the toolbar has a window to re-create.
+    toolbar->SetParent(nullptr);
+    ASSERT_FALSE(toolbar->HandleAllocated());
+    toolbar->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(items[0]->Left(), 200 - 20 - 4);
+    EXPECT_EQ(items[1]->Left(), 200 - 30 - 24);
+}
+
 TEST_F(ToolbarTest, AutoStyleTurnsTheDividerToTheAlignedSide) {
     AddToolbar(300, {});
     EXPECT_TRUE(toolbar->AutoStyle());

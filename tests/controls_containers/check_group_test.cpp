@@ -5,6 +5,7 @@
 #include "UiCheckGroup.h"
 #include "UiFrameController.h"
 #include "cl_filer.h"
+#include "cl_stdctrls.h"
 #include "cl_streams.h"
 #include "form_fixture.h"
 
@@ -138,6 +139,17 @@ TEST_F(CheckGroupTest, MnemonicsToggleTheirItem) {
     PostMessageA(GetFocus(), WM_SYSCHAR, 'o', 0x20000000);
     Application->ProcessMessages();
     EXPECT_TRUE(group->GetChecks(0)->Focused());
+    EXPECT_EQ(reports.size(), 1u);
+
+    // A disabled first item is passed over for the next one.
+    group->SetItemEnabled(0, false);
+    auto* elsewhere = new TEdit(form);
+    elsewhere->SetParent(form);
+    elsewhere->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(group->Perform(CM_DIALOGCHAR, 'o', 0), 1);
+    Application->ProcessMessages();
+    EXPECT_TRUE(group->GetChecks(1)->Focused());
     EXPECT_EQ(reports.size(), 1u);
 }
 

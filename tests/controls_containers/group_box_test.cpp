@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UiGroupBox.h"
+#include "cl_stdctrls.h"
 #include "form_fixture.h"
 
 namespace {
@@ -147,6 +148,48 @@ TEST_F(GroupBoxTest, BannerCaptionSitsInsideTheGradient) {
     EXPECT_EQ(drawn.Top - 10, want.Top);
     EXPECT_EQ(drawn.Right - 10, want.Right);
     EXPECT_EQ(drawn.Bottom - 10, want.Bottom);
+}
+
+// The caption's accelerator focuses the first child that can take the focus and is answered
+// as handled, also when no child can take it.
+TEST_F(GroupBoxTest, TheAcceleratorFocusesTheFirstChildThatCanTakeTheFocus) {
+    TUiGroupBox* group = AddGroup("&Options");
+    auto* label = new TLabel(form);
+    label->SetParent(group);
+    auto* disabled = new TEdit(form);
+    disabled->SetParent(group);
+    disabled->SetEnabled(false);
+    auto* hidden = new TEdit(form);
+    hidden->SetParent(group);
+    hidden->SetVisible(false);
+    auto* edit = new TEdit(form);
+    edit->SetParent(group);
+    Application->ProcessMessages();
+    EXPECT_EQ(group->Perform(CM_DIALOGCHAR, 'o', 0), 1);
+    Application->ProcessMessages();
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(form->ActiveControl(), edit);
+
+    TUiGroupBox* empty = AddGroup("&Empty");
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    other->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(empty->Perform(CM_DIALOGCHAR, 'e', 0), 1) << "answered without a child to focus";
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(group->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "another key is not the group's";
+}
+
+// A banner without a caption has an empty caption rectangle: nothing of its outline is drawn.
+TEST_F(GroupBoxTest, ABannerWithoutCaptionDrawsNoOutline) {
+    TUiGroupBox* group = AddGroup("");
+    group->SetGroupBoxStyle(gsBanner);
+    group->SetFlatColor(clRed);
+    group->SetFlatColorAdjustment(0);
+    group->SetGradientColorStyle(gcsCustom);
+    Application->ProcessMessages();
+    Snapshot shot(form);
+    EXPECT_EQ(shot.Count(TRect(10, 10, 14, 14), clRed), 0);
 }
 
 }  // namespace

@@ -75,6 +75,23 @@ TEST_F(PanelDockTest, GrabberIsACaptionBarOnlyWithDockClientCaptions) {
     EXPECT_EQ(client->Top(), 14);
 }
 
+// A site aligned to the top or bottom has its grabber on the left: one band in the caption
+// colour along the whole docked control.
+TEST_F(PanelDockTest, ASideGrabberIsOneCaptionBand) {
+    form->SetColor(clWhite);
+    TUiPanel* site = AddSite(alTop);
+    site->SetColor(clWhite);
+    site->SetVisualStyle(vsClassic);
+    TPanel* client = AddClient("Notes");
+    ASSERT_TRUE(client->ManualDock(site));
+    Application->ProcessMessages();
+    ASSERT_EQ(client->Left(), 14);
+    const TColor bar = ColorToRGB(clInactiveCaption);
+    Snapshot shot(form);
+    const int height = site->ClientHeight();
+    EXPECT_GT(shot.Count(TRect(0, 14, 14, height), bar), 14 * (height - 14) * 3 / 4);
+}
+
 // At design time the site keeps its own window procedure, so activation repaints nothing.
 TEST_F(PanelDockTest, ActivationRepaintsOnlyARunningSite) {
     for (bool designing : {false, true}) {

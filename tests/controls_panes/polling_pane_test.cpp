@@ -248,6 +248,32 @@ TEST_F(PollingTest, ResourcePaneReadsMemoryAndGuardsAnEmptyPageFile) {
     EXPECT_GT(pane->FreePercent(), 0) << "the system's page file";
 }
 
+// Settings of older releases are read and dropped: the resource type (an identifier) and the
+// texts for user and GDI resources.
+TEST_F(PollingTest, ResourceSettingsOfOlderFormsAreReadAndDropped) {
+    auto* pane = AddPane<TUiResourceStatus>(120);
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("ResourceType");
+        writer.WriteIdent("rtSystem");
+        writer.WritePropName("User");
+        writer.WriteString("User");
+        writer.WritePropName("GDI");
+        writer.WriteString("GDI");
+        writer.WriteInteger(4711);
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadProperty(pane);
+    reader.ReadProperty(pane->ResourceStrings());
+    reader.ReadProperty(pane->ResourceStrings());
+    EXPECT_EQ(reader.ReadInteger(), 4711);
+    EXPECT_EQ(pane->ResourceType(), rtMemory);
+    EXPECT_EQ(pane->ResourceStrings()->System(), "System");
+    EXPECT_EQ(pane->ResourceStrings()->Memory(), "Memory");
+}
+
 TEST_F(PollingTest, ResourceBarShowsTheFreeShare) {
     auto* pane = AddPane<TUiResourceStatus>(104);
     pane->SetBorderWidth(0);

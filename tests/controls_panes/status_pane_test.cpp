@@ -81,6 +81,27 @@ TEST_F(PaneTest, OpaquePaneDrawsFillFlatFrameWithOpenCornersAndCaption) {
     EXPECT_GT(disabled.Count(Area(pane), clLime), 100) << "caption background";
 }
 
+// The fill follows the pane's colour until a fill colour of its own is set; setting the one it
+// has sets nothing.
+TEST_F(PaneTest, TheFillFollowsTheColourUntilAnotherFillIsSet) {
+    auto* pane = AddPane<TUiStatusPane>(120);
+    pane->SetTransparent(false);
+    pane->SetFillColor(pane->FillColor());
+    EXPECT_TRUE(pane->ParentFillColor()) << "an unchanged fill";
+    bar->SetColor(clAqua);
+    EXPECT_EQ(pane->Color(), clAqua);
+    EXPECT_EQ(pane->FillColor(), clAqua) << "follows the parent colour";
+    pane->SetParentColor(false);
+    pane->SetColor(clYellow);
+    EXPECT_EQ(pane->FillColor(), clYellow) << "follows the own colour";
+    pane->SetFillColor(clLime);
+    EXPECT_FALSE(pane->ParentFillColor());
+    pane->SetColor(clTeal);
+    EXPECT_EQ(pane->FillColor(), clLime);
+    pane->SetParentFillColor(true);
+    EXPECT_EQ(pane->FillColor(), clTeal) << "taken again at once";
+}
+
 TEST_F(PaneTest, GradientStatusBarDrawsDividersExceptAtTheLeftEnd) {
     bar->SetVisualStyle(vsGradient);
     auto* first = AddPane<TUiStatusPane>(100);

@@ -70,7 +70,14 @@ TEST_F(TabInteractionTest, ClickingTheActiveTabTakesTheFocusOthersOnlySelect) {
     EXPECT_FALSE(tabs->Focused());
     Click(tabs, Middle(tabs, 1));
     EXPECT_TRUE(tabs->Focused());
-    EXPECT_EQ(events, (std::vector<std::string>{"change", "click", "click"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "click"}))
+        << "a press on the active tab only takes the focus";
+    EXPECT_EQ(tabs->MouseDownTabIndex(), 1);
+
+    events.clear();
+    tabs->SetTabStop(false);
+    Click(tabs, Middle(tabs, 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"click"})) << "without TabStop it is a tab click";
 
     events.clear();
     Click(tabs, Middle(tabs, 2));
@@ -167,6 +174,23 @@ TEST_F(TabInteractionTest, HotTrackingAndTabHintsFollowThePointer) {
         Sleep(10);
     }
     EXPECT_EQ(tabs->HotTabIndex(), -1) << "leaving without a mouse move ends hot tracking";
+}
+
+// Over no tab, hot tracking stops and the strip is repainted, also when no tab was hot.
+TEST_F(TabInteractionTest, APointerOverNoTabRepaintsTheStrip) {
+    TUiTabControl* tabs = AddTabs({"One", "Two"});
+    Application->ProcessMessages();
+    ASSERT_EQ(tabs->HotTabIndex(), -1);
+    RECT pending{};
+    ASSERT_FALSE(GetUpdateRect(tabs->WindowHandle(), &pending, FALSE));
+    Mouse->SetCursorPos(tabs->ClientToScreen(TPoint(200, 100)));
+    SendMessageA(tabs->WindowHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(200, 100));
+    ASSERT_TRUE(GetUpdateRect(tabs->WindowHandle(), &pending, FALSE));
+    const TRect strip = tabs->GetIndexRect();
+    EXPECT_EQ(pending.left, strip.Left);
+    EXPECT_EQ(pending.top, strip.Top);
+    EXPECT_EQ(pending.right, strip.Right + 1);
+    EXPECT_EQ(pending.bottom, strip.Bottom + 1);
 }
 
 TEST_F(TabInteractionTest, AMnemonicSelectsItsTab) {
@@ -274,6 +298,32 @@ TEST_F(TabInteractionTest, DraggingTheActiveTabMovesItsItem) {
     EXPECT_EQ(tabs->Tabs()->GetItem(2)->Caption(), "A");
     EXPECT_EQ(tabs->TabIndex(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"order 0 2", "change"}));
+}
+
+// A tab control that records where its active tab is moved.
+class TMoveRecordingTabs : public TUiTabControl {
+public:
+    using TUiTabControl::TUiTabControl;
+    void ActiveTabMoved(int target) override {
+        targets.push_back(target);
+        TUiTabControl::ActiveTabMoved(target);
+    }
+    std::vector<int> targets;
+};
+
+// A drop on any tab, the active one included, hands the target to the move; outside none. (A
+// drag over the active tab is refused, so the drag itself never drops there.)
+TEST_F(TabInteractionTest, ADropOnATabAlwaysMovesTheActiveTabThere) {
+    auto* tabs = Add<TMoveRecordingTabs>(0, 0, 400, 150);
+    for (const char* caption : {"A", "B", "C"}) tabs->Tabs()->Add()->SetCaption(caption);
+    tabs->SetTabIndex(1);
+    tabs->SetAllowTabDragging(true);
+    Application->ProcessMessages();
+    tabs->DragDrop(tabs, 300, 100);
+    const TPoint active = Middle(tabs, 1);
+    tabs->DragDrop(tabs, active.X, active.Y);
+    EXPECT_EQ(tabs->targets, std::vector<int>{1});
+    EXPECT_EQ(tabs->Tabs()->GetItem(1)->Caption(), "B");
 }
 
 }  // namespace

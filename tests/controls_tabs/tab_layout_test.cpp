@@ -65,6 +65,28 @@ TEST_F(TabLayoutTest, TabsSitOnEverySideInBothSequences) {
     }
 }
 
+// A child that notes whether its tab control was due a layout when it heard of a new font.
+class FontProbe : public TGraphicControl {
+public:
+    explicit FontProbe(TComponent* owner) : TGraphicControl(owner) {}
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == CM_PARENTFONTCHANGED)
+            parentDue = static_cast<TUiCustomTabControl*>(Parent())->CalcNeeded();
+        TGraphicControl::Dispatch(message);
+    }
+    bool parentDue = false;
+};
+
+TEST_F(TabLayoutTest, ANewFontIsLaidOutBeforeTheChildrenHearOfIt) {
+    TUiCustomTabControl* tabs = AddTabs(2, 300, 100);
+    auto* probe = new FontProbe(form);
+    probe->SetParent(tabs);
+    tabs->CheckCalcNeeded();
+    ASSERT_FALSE(tabs->CalcNeeded());
+    tabs->Font()->SetHeight(-20);
+    EXPECT_TRUE(probe->parentDue);
+}
+
 TEST_F(TabLayoutTest, HiddenTabsTakeNoRoom) {
     TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
     tabs->SetTabWidth(60);

@@ -198,6 +198,7 @@ void TUiCustomGroupBox::PaintFrame(const TRect& captionRect, int frameTop) {
 }
 
 // An outline with cut corners around a gradient; the caption rectangle shrinks to the gradient.
+// Without a caption the rectangle is empty: its outline would be stray dots in the corner.
 void TUiCustomGroupBox::PaintBanner(TRect& captionRect) {
     if (captionRect.Height() == 0) return;
     TColor start, stop, outline;
@@ -255,16 +256,20 @@ void TUiCustomGroupBox::PaintCaptionText(TRect captionRect) {
     DrawTextA(dc, Caption().c_str(), -1, &target, flags);
 }
 
+// The caption's accelerator belongs to the group box: it focuses the first child. A child that
+// cannot take the focus (disabled, hidden or windowless) is passed over for the next one: made
+// the form's active control, it would leave the focus where it was.
 void TUiCustomGroupBox::Dispatch(TMessage& message) {
     if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<uint16_t>(message.WParam), Caption()) &&
         CanFocus()) {
-        for (int i = 0; i < ControlCount(); ++i)
-            if (auto* child = dynamic_cast<TWinControl*>(Controls(i))) {
-                if (!child->CanFocus()) continue;
-                child->SetFocus();
-                message.Result = 1;
-                return;
-            }
+        for (int i = 0; i < ControlCount(); ++i) {
+            auto* child = dynamic_cast<TWinControl*>(Controls(i));
+            if (!child || !child->CanFocus()) continue;
+            child->SetFocus();
+            break;
+        }
+        message.Result = 1;
+        return;
     }
     TUiCustomPanel::Dispatch(message);
     if (message.Msg == CM_FONTCHANGED) Invalidate();

@@ -244,6 +244,7 @@ void TUiCustomItemGroup::KeyPress(char& key) {
     if (HandleAllocated()) PostMessageA(Handle(), WM_KEYDOWN, VK_TAB, 0);
 }
 
+// The first item that can take the focus: a disabled or hidden one would refuse it.
 TUiCustomGlyphButton* TUiCustomItemGroup::AcceleratorTarget() {
     for (TUiCustomGlyphButton* item : buttons_)
         if (item->CanFocus()) return item;

@@ -123,6 +123,7 @@ int TUiTabSheet::PageIndex() const {
     return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
+// A sheet without a page control has no place among tabs.
 int TUiTabSheet::TabIndex() const {
     if (!pageControl_ || !tabVisible_) return -1;
     int index = 0;
@@ -278,6 +279,8 @@ void TUiPageControl::Rebuild() {
         if (tab != TabIndex()) SetTabIndex(tab);
     }
     TUiCustomTabControl::Rebuild();
+    // The sheets take the page area the tab list now leaves at once, not only at the next
+    // paint: a page control that is not painted (on a hidden form) still lays its pages out.
     if (HandleAllocated()) Realign();
 }
 
@@ -305,6 +308,8 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
     }
     const int tab = page ? page->TabIndex() : -1;
     if (tab >= 0) {
+        // A tab already selected is not asked for again, so nothing would switch to its page:
+        // the page is shown here.
         if (tab == TabIndex()) ChangeActivePage(page);
         SetTabIndex(tab);
         return;
@@ -314,6 +319,7 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
     SetTabIndex(-1);
 }
 
+// An active page that is not shown yet (one recorded while a form was read) is shown.
 void TUiPageControl::ChangeActivePage(TUiTabSheet* page) {
     if (page == activePage_ && (!page || page->Visible())) return;
     TCustomForm* form = GetParentForm(this);
@@ -365,6 +371,8 @@ void TUiPageControl::Loaded() {
         }
         SetTabIndex(-1);
         activePage_ = nullptr;
+        // A sheet shown before the form was read (one activated in code) is hidden too: once
+        // loaded, only the page chosen here is shown.
         for (TUiTabSheet* sheet : pages_)
             if (sheet != page) sheet->InternalSetVisible(false);
         Rebuild();

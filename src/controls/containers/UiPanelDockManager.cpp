@@ -74,6 +74,8 @@ void TUiPanelDockManager::DrawGrabber(TCanvas* canvas, TControl* control, const 
     canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
     const AnsiString caption = control->Caption();
     if (vertical) {
+        // The rotated caption paints only the cells of its letters; the band is filled first so
+        // that it shows as one caption bar, as the horizontal caption's clipped text fills it.
         canvas->FillRect(strip);
         DrawVertTitle(canvas, caption, strip);
     } else {

@@ -353,7 +353,7 @@ void TUiResourceStatus::BeforeDestruction() {
 
 void TUiResourceStatus::DefineProperties(TFiler* filer) {
     TUiPollingStatus::DefineProperties(filer);
-    filer->DefineProperty("ResourceType", &TUiOldPropReader::ReadOldIdentProp, nullptr, false);
+    filer->DefineProperty("ResourceType", &TUiOldPropReader::ReadOldEnumProp, nullptr, false);
 }
 
 // A new style shows no percentage, unless it is read from a form with the setting.

@@ -151,8 +151,9 @@ void TUiCustomStatusPane::SetDefaultWidth(int value) {
 }
 
 void TUiCustomStatusPane::SetFillColor(TColor value) {
+    if (!StoreChanged(fillColor_, value)) return;
     parentFillColor_ = false;
-    Change(fillColor_, value);
+    Invalidate();
 }
 
 void TUiCustomStatusPane::SetParentFillColor(bool value) {

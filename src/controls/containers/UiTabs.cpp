@@ -1578,12 +1578,14 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
     if (button != mbLeft || !(Enabled() || InState(csDesigning))) return;
     const int index = TabAtPos(TPoint(x, y));
     if (index >= 0 && (tabs_->GetItem(index)->Enabled || InState(csDesigning))) {
+        // A press on the active tab of a control that takes the focus only focuses it.
         if (TabStop() && index == tabIndex_ && !InState(csDesigning)) {
             SetFocus();
             if (!Focused()) return;
+        } else {
+            SetTabIndex(index);
+            if (index == tabIndex_) TabClick();
         }
-        SetTabIndex(index);
-        if (index == tabIndex_) TabClick();
     }
     mouseDownTabIndex_ = index;
 }
@@ -1638,14 +1640,13 @@ void TUiCustomTabControl::CancelHotTrackTimer() {
 
 void TUiCustomTabControl::StopHotTracking() {
     CancelHotTrackTimer();
-    if (hotTabIndex_ != -1) {
-        hotTabIndex_ = -1;
-        if (HandleAllocated()) {
-            hotTrackRepaint_ = true;
-            const TRect strip = GetIndexRect();
-            const RECT r = {strip.Left, strip.Top, strip.Right + 1, strip.Bottom + 1};
-            InvalidateRect(WindowHandle(), &r, FALSE);
-        }
+    const bool hotTabLeft = hotTabIndex_ != -1;
+    hotTabIndex_ = -1;
+    if (HandleAllocated()) {
+        if (hotTabLeft) hotTrackRepaint_ = true;
+        const TRect strip = GetIndexRect();
+        const RECT r = {strip.Left, strip.Top, strip.Right + 1, strip.Bottom + 1};
+        InvalidateRect(WindowHandle(), &r, FALSE);
     }
     // Only tab hints replace the hint: without them the saved one may be older than a hint
     // set since, which would be lost.
@@ -1859,7 +1860,7 @@ void TUiCustomTabControl::DragDrop(TObject* source, int x, int y) {
         if (dragScrollTimer_) dragScrollTimer_->SetEnabled(false);
         HideIndicator();
         const int target = TabAtPos(TPoint(x, y));
-        if (target >= 0 && target != tabIndex_) ActiveTabMoved(target);
+        if (target >= 0) ActiveTabMoved(target);
     }
     TCustomControl::DragDrop(source, x, y);
 }
@@ -1898,6 +1899,10 @@ void TUiCustomTabControl::Dispatch(TMessage& message) {
         message.Result = index >= 0 && index != tabIndex_;
         return;
     }
+    case CM_FONTCHANGED:
+        // Laid out anew before the children hear of the font.
+        Rebuild();
+        break;
     case CM_COLORCHANGED:
         if (useColoredTabs_) {
             NotifyControls(CM_PARENTCOLORCHANGED);
@@ -1909,7 +1914,7 @@ void TUiCustomTabControl::Dispatch(TMessage& message) {
     default: break;
     }
     TCustomControl::Dispatch(message);
-    if (message.Msg == WM_SIZE || message.Msg == CM_FONTCHANGED) Rebuild();
+    if (message.Msg == WM_SIZE) Rebuild();
     if (message.Msg == CM_PARENTCOLORCHANGED && parentBackgroundColor_ && Parent()) {
         SetBackgroundColor(Parent()->Color());
         parentBackgroundColor_ = true;

@@ -467,6 +467,8 @@ void TUiToolbar::Notification(TComponent* component, TOperation operation) {
 void TUiToolbar::Dispatch(TMessage& message) {
     TUiCustomPanel::Dispatch(message);
     if (message.Msg == CM_VISIBLECHANGED && OnVisibleChanged) OnVisibleChanged(this);
+    // A new reading order places the controls from the other end.
+    if (message.Msg == CM_BIDIMODECHANGED) PositionControls();
 }
 
 // Read from a form, the option waits for the end of loading: the button settings and row height

@@ -207,8 +207,7 @@ private:
     // Sets the text option read from a form and gives the settings the form did not hold.
     void SettleTextOptions(TUiToolbarTextOptions options);
     void ChangeButtonSetting(UINT message);
-    // The tool button does not yet answer the button-setting messages, so the toolbar hands it
-    // its size, layout, caption mode and images itself.
+    // Sends every child one of the button-setting messages.
     void NotifyChildren(UINT message);
     void Adopt(TControl* control);
     void AppendNewChildren();
