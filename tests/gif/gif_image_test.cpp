@@ -1035,6 +1035,31 @@ TEST(GIFPainter, AnEmptyFirstFrameEndsAnEndlessAnimation)
     image->PaintStop();
 }
 
+// An empty frame ends the pass: a looping animation whose second frame is empty shows its
+// first frame once, whatever its loop count asks.
+TEST(GIFPainter, AnEmptyFrameEndsThePass)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    auto* shown = new TGIFSubImage(image.get());
+    image->Add(shown);
+    shown->SetBounds(3, 2);
+    shown->SetBounds(4, 2);
+    auto* loop = new TGIFAppExtNSLoop(shown);
+    loop->LoopCount = 3;
+    shown->Extensions()->Add(loop);
+    image->Add(new TGIFSubImage(image.get()));
+    image->SetAnimationSpeed(1000);
+    int painted = 0, ended = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    image->OnPaintEnd = [&](TObject*) { ++ended; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 2);
+    image->Paint(target->Canvas(), Rect(0, 0, 2, 2), GIFOption(goAnimate) | GIFOption(goLoop));
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(ended, 1);
+}
+
 // A one-pixel GIF89a with the given bytes between the global colour table and the image.
 Bytes OnePixelGIF(const Bytes& extensions, const Bytes& afterImage = {0x3B})
 {
