@@ -1163,6 +1163,17 @@ TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
     LoadBytes(cutApplication, OnePixelGIF({}, Concat({{0x21, 0xFF, 14}, Bytes(11, 'x'), {1}})));
     ASSERT_EQ(cutApplication.Image->FrameCount(), 2);
     EXPECT_EQ(cutApplication.Image->Frame(1)->Extensions()->GetCount(), 1);
+
+    // A looping sub-block whose bytes past its loop count lie beyond the end: the count is read
+    // and the rest skipped.
+    Loaded cutLoop;
+    LoadBytes(cutLoop, OnePixelGIF({}, Concat({{0x21, 0xFF, 11}, Bytes{'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'},
+                                               {5, 1, 2, 0}})));
+    ASSERT_EQ(cutLoop.Image->FrameCount(), 2);
+    ASSERT_EQ(cutLoop.Image->Frame(1)->Extensions()->GetCount(), 1);
+    auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(cutLoop.Image->Frame(1)->Extensions()->GetExtension(0));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->LoopCount, 2);
 }
 
 TEST(GIFImage, WarnsOfUnknownBlocksAndKeepsTheFramesRead)
