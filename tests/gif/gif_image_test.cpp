@@ -1144,7 +1144,8 @@ TEST(GIFExtensions, DamagedBlocksEndInGIFErrors)
 
 // The file ends inside an extension after the image: a control block cut after three of its six
 // bytes warns, leaves its frame opaque and keeps the bytes it holds; an application block longer
-// than its identifier whose rest is missing is skipped. Both files load.
+// than its identifier whose rest is missing is skipped, and so is a looping sub-block's. The files
+// load.
 TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
 {
     Loaded cutControl;
