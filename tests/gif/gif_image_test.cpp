@@ -1538,6 +1538,28 @@ TEST(GIFImage, OptimizingAColorMapSortsByUseAndDropsUnusedColours)
     EXPECT_EQ(Bytes(frame->Data(), frame->Data() + 5), (Bytes{0, 1, 0, 0, 1}));
 }
 
+// Optimising counts six steps a frame: a stage that was asked for reports each frame it went
+// through, one that was not is passed over in one go.
+TEST(GIFImage, OptimizingReportsEachFrameOfTheStagesAsked)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    for (int f = 0; f < 3; ++f) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, 1);
+        frame->SetBounds(4, 1);
+    }
+    std::vector<int> progress;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&, const AnsiString&) {
+        if (stage == psRunning)
+            progress.push_back(percent);
+    };
+    image->Optimize(GIFOptimizeOption(ooColorMap), rmNone, dmNearest, 8);
+    EXPECT_EQ(progress, (std::vector<int>{5, 11, 16, 33, 50, 66, 83, 100}));
+}
+
 // Frame 0 is cleared to the background and frame 1, which covers it, restores the picture from
 // before itself: cleaning up must keep frame 0's disposal, or the restored picture shows frame 0.
 TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
