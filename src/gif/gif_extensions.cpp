@@ -496,20 +496,23 @@ void TGIFAppExtNSLoop::SaveData(TGIFByteStream& stream)
 
 void TGIFAppExtNSLoop::LoadData(TGIFByteStream& stream)
 {
-    uint8_t size = 0;
-    while (TryReadStreamByte(stream, size) && size != 0) {
-        uint8_t block[255];
-        ReadExactly(stream, block, size);
-        const int remaining = size - 1;
-        const int kind = block[0] & 7;
-        if (kind == 1) {
+    uint8_t size = 0, kind = 0;
+    while (TryReadStreamByte(stream, size) && size != 0 && TryReadStreamByte(stream, kind)) {
+        int remaining = size - 1;
+        uint8_t field[4];
+        if ((kind & 7) == 1) {
             if (remaining < 2)
                 RaiseGIFError("Invalid GIF data");
-            LoopCount = static_cast<uint16_t>(block[1] | (block[2] << 8));
-        } else if (kind == 2) {
+            ReadExactly(stream, field, 2);
+            LoopCount = static_cast<uint16_t>(field[0] | (field[1] << 8));
+            remaining -= 2;
+        } else if ((kind & 7) == 2) {
             if (remaining < 4)
                 RaiseGIFError("Invalid GIF data");
-            BufferLength = block[1] | (block[2] << 8) | (block[3] << 16) | (static_cast<uint32_t>(block[4]) << 24);
+            ReadExactly(stream, field, 4);
+            BufferLength = field[0] | (field[1] << 8) | (field[2] << 16) | (static_cast<uint32_t>(field[3]) << 24);
+            remaining -= 4;
         }
+        stream.Skip(std::min<int64_t>(remaining, stream.Remaining()));
     }
 }

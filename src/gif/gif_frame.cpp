@@ -722,12 +722,12 @@ void TGIFSubImage::AssignDrawn(TGraphic* graphic, int width, int height)
 void TGIFSubImage::AssignFrame(TGIFSubImage* source)
 {
     Clear();
-    if (source->Empty())
-        return;
-    Descriptor = source->Descriptor;
-    TransparentFlag = source->TransparentFlag;
-    PixelData = source->PixelData;
-    LocalMap->Assign(source->LocalMap);
+    if (!source->Empty()) {
+        Descriptor = source->Descriptor;
+        TransparentFlag = source->TransparentFlag;
+        PixelData = source->PixelData;
+        LocalMap->Assign(source->LocalMap);
+    }
     if (source->ExtensionList->GetCount() > 0) {
         TMemoryStream stream;
         source->ExtensionList->SaveToStream(&stream);

@@ -217,14 +217,24 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         TThreadList* list;
         ~Unlock() { list->UnlockList(); }
     } unlock{PainterList};
-    // Six stages of one step a frame, counted on the frames there were at the start: stages
-    // that delete frames still end at 100.
+    // Six stages of one step a frame, counted on the frames there were at the start: a stage
+    // reports each frame it goes through, and its end makes up the steps it did not take (all
+    // of them when it was not asked for), so that stages which delete frames still end at 100.
     const int frames = FrameCount();
     const int total = 6 * frames;
     int step = 0;
+    auto report = [&] { ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing..."); };
+    auto tick = [&] {
+        ++step;
+        report();
+    };
+    int stage = 0;
     auto advance = [&] {
-        step += frames;
-        ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing...");
+        const int end = ++stage * frames;
+        if (step == end)
+            return;
+        step = end;
+        report();
     };
     auto has = [&](TGIFOptimizeOption option) { return (options & GIFOptimizeOption(option)) != 0; };
     ReportProgress(this, psStarting, 0, false, "Optimizing...");
@@ -232,9 +242,11 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         if (has(ooColorMap)) {
             if (GetColorMap()->Count() > 0)
                 GetColorMap()->Optimize();
-            for (int i = 0; i < FrameCount(); ++i)
+            for (int i = 0; i < FrameCount(); ++i) {
                 if (Frame(i)->ColorMap()->Count() > 0)
                     Frame(i)->ColorMap()->Optimize();
+                tick();
+            }
         }
         advance();
         if (has(ooCleanup)) {
@@ -242,6 +254,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 TGIFSubImage* frame = Frame(i);
                 if (frame->Transparent() && !ShowsIndex(frame, frame->TransparentIndex()))
                     frame->GraphicControlExtension()->SetTransparent(false);
+                tick();
             }
             for (int i = 0; i + 1 < FrameCount(); ++i) {
                 TGIFGraphicControlExtension* control = Frame(i)->GraphicControlExtension();
@@ -262,11 +275,12 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 while (previous > 0 && DisposalOf(Frame(previous)) == dmPrevious)
                     --previous;
                 Frame(i)->Merge(Frame(previous));
+                tick();
             }
         }
         advance();
         if (has(ooCrop)) {
-            for (int i = FrameCount() - 1; i >= 0; --i) {
+            for (int i = FrameCount() - 1; i >= 0; --i, tick()) {
                 TGIFSubImage* frame = Frame(i);
                 if (frame->Empty() || !frame->Transparent())
                     continue;
@@ -302,6 +316,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
                 }
                 if (frame->Empty() && list->GetCount() == 0)
                     FrameList->Delete(i);
+                tick();
             }
         }
         advance();

@@ -13,7 +13,8 @@ struct THistogramEntry {
     int32_t TargetIndex = 256;
     TGIFColor Color{};
     THistogramEntry* JoinedTo = nullptr;
-    uint32_t ColorKey() const { return (uint32_t(Color.Red) << 16) | (uint32_t(Color.Green) << 8) | Color.Blue; }
+    // The table's bytes Red, Green, Blue and a zero byte read as one little-endian value.
+    uint32_t ColorKey() const { return (uint32_t(Color.Blue) << 16) | (uint32_t(Color.Green) << 8) | Color.Red; }
 };
 
 class THistogram {

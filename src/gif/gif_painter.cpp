@@ -287,14 +287,16 @@ void TGIFPainter::PlayPass()
         Active = loopStart;
         if (HasPainted)
             CallHandler(OnLoopRestart);
-        bool shownThisCycle = false;
+        bool emptyMet = false;
         while (!Stopped()) {
             TGIFImage* image = Image;
             if (!image || Active >= image->FrameCount())
                 break;
             TGIFSubImage* frame = image->Frame(Active);
-            if (frame->Empty())
+            if (frame->Empty()) {
+                emptyMet = true;
                 break;
+            }
             WaitWhilePaused();
             if (!WaitDelay(delay, lastTime, waitUsed) || Terminated())
                 break;
@@ -324,7 +326,6 @@ void TGIFPainter::PlayPass()
             }
             ShowFrame(frame);
             HasPainted = true;
-            shownThisCycle = true;
             PreviousDisposal = CurrentDisposal;
             if (Terminated())
                 break;
@@ -345,8 +346,7 @@ void TGIFPainter::PlayPass()
         }
         if (loopsLeft > 0)
             --loopsLeft;
-        // A cycle that showed nothing (its first frame is empty) would only turn round again.
-        if (!shownThisCycle || !HasOption(DrawOptions, goAnimate) || !HasOption(DrawOptions, goLoop))
+        if (emptyMet || !HasOption(DrawOptions, goAnimate) || !HasOption(DrawOptions, goLoop))
             break;
     }
 }
@@ -430,6 +430,8 @@ void TGIFPainter::ClearFrameArea(TGIFSubImage* frame)
 
 void TGIFPainter::ShowBuffered(TGIFSubImage* frame)
 {
+    // A canvas is gone when its handle is no device context of any kind: a bitmap's canvas is a
+    // memory device context (not of the window kind), and every composite is drawn on one.
     if (HasOption(DrawOptions, goValidateCanvas) && CanvasHandle && GetObjectType(CanvasHandle) == 0) {
         Terminate();
         return;

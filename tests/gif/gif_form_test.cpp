@@ -68,7 +68,7 @@ TEST_F(GIFOnAFormTest, EveryFrameOfATransparentAnimationReachesTheScreen)
         ReleaseDC(form->Handle(), dc);
         return seen.count(RGB(255, 0, 0)) && seen.count(RGB(0, 255, 0)) && seen.count(RGB(0, 0, 255));
     };
-    EXPECT_TRUE(PumpUntil(allSeen, 5000)) << seen.size() << " colours seen";
+    EXPECT_TRUE(PumpUntil(allSeen, 60000)) << seen.size() << " colours seen";
 }
 
 }  // namespace

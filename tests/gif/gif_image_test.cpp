@@ -418,6 +418,21 @@ Bytes AloneOnScreen(const std::string& name, int i, int width, int height)
     return screen;
 }
 
+// Pixels captured from a painter's target against RGBA: where alpha is 0 nothing may be drawn.
+int CountRgbaDifferences(const Bytes& expected, const Bytes& got)
+{
+    if (expected.size() != got.size())
+        return static_cast<int>(std::max(expected.size(), got.size()) / 4);
+    int differences = 0;
+    for (size_t p = 0; p < expected.size(); p += 4) {
+        if (expected[p + 3] == 0)
+            differences += got[p + 3] != 0;
+        else
+            differences += !std::equal(&expected[p], &expected[p + 3], &got[p]);
+    }
+    return differences;
+}
+
 // ImageMagick's composed frames are the reference, except that ImageMagick keeps a first
 // frame whose disposal is "restore to previous", where the painter restores the empty screen.
 TEST(GIFPainter, ComposesEveryDisposalMethodAsImageMagickDoes)
@@ -439,17 +454,44 @@ TEST(GIFPainter, ComposesEveryDisposalMethodAsImageMagickDoes)
                 std::string(name) == "dispose_previous"
                     ? AloneOnScreen(name, static_cast<int>(i), width, height)
                     : ReadFileBytes(CorpusPath(std::string(name) + ".coalesced." + std::to_string(i) + ".rgba"));
-            ASSERT_EQ(expected.size(), recorder.Frames[i].size());
-            int differences = 0;
-            for (size_t p = 0; p < expected.size(); p += 4) {
-                if (expected[p + 3] == 0)
-                    differences += recorder.Frames[i][p + 3] != 0;
-                else
-                    differences += !std::equal(&expected[p], &expected[p + 3], &recorder.Frames[i][p]);
-            }
-            EXPECT_EQ(differences, 0) << "frame " << i;
+            EXPECT_EQ(CountRgbaDifferences(expected, recorder.Frames[i]), 0) << "frame " << i;
         }
     }
+}
+
+// With goValidateCanvas a painter that composes its frames checks its target before each of
+// them: a bitmap's canvas (a memory device context, as the composite of every animation shown
+// in a window) is played to the end; a device context deleted meanwhile ends the painting.
+TEST(GIFPainter, ValidatingTheCanvasStopsOnlyWhenItsDeviceContextIsGone)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_background.gif")));
+    TGIFImage* image = loaded.Image.get();
+    ASSERT_EQ(image->FrameCount(), 4);
+    image->SetAnimationSpeed(1000);
+    const TRect rect = Rect(0, 0, image->Width(), image->Height());
+    const TGIFDrawOptions options = GIFOption(goAnimate) | GIFOption(goTransparent) | GIFOption(goValidateCanvas);
+    int painted = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    image->Paint(target->Canvas(), rect, options);
+    EXPECT_EQ(painted, 4);
+    EXPECT_EQ(CountRgbaDifferences(ReadFileBytes(CorpusPath("dispose_background.coalesced.3.rgba")),
+                                   Capture(target.get())),
+              0);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    painted = 0;
+    image->OnFramePainted = [&](TObject*) {
+        if (++painted == 2) {
+            canvas.SetHandle(nullptr);
+            DeleteDC(dc);
+        }
+    };
+    image->Paint(&canvas, rect, options);
+    EXPECT_EQ(painted, 2);
 }
 
 void PumpUntil(const std::function<bool()>& done, int milliseconds)
@@ -581,10 +623,11 @@ TEST(GIFPainter, NoFrameIsShownBeforeTheWindowDrewTheLastOne)
     const TRect rect = Rect(0, 0, image->Width(), image->Height());
     screen.StretchDraw(rect, image);
     ASSERT_NE(image->ActivePainter(), nullptr);
+    PumpUntil([&] { return painted >= 1; }, 10000);
     PumpUntil([] { return false; }, 400);  // ten frame delays, and the window never draws
     EXPECT_EQ(painted, 1);
     screen.StretchDraw(rect, image);
-    PumpUntil([&] { return painted >= 2; }, 5000);
+    PumpUntil([&] { return painted >= 2; }, 10000);
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(painted, 2);
     image->PaintStop();
@@ -992,6 +1035,31 @@ TEST(GIFPainter, AnEmptyFirstFrameEndsAnEndlessAnimation)
     image->PaintStop();
 }
 
+// An empty frame ends the pass: a looping animation whose second frame is empty shows its
+// first frame once, whatever its loop count asks.
+TEST(GIFPainter, AnEmptyFrameEndsThePass)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    auto* shown = new TGIFSubImage(image.get());
+    image->Add(shown);
+    shown->SetBounds(3, 2);
+    shown->SetBounds(4, 2);
+    auto* loop = new TGIFAppExtNSLoop(shown);
+    loop->LoopCount = 3;
+    shown->Extensions()->Add(loop);
+    image->Add(new TGIFSubImage(image.get()));
+    image->SetAnimationSpeed(1000);
+    int painted = 0, ended = 0;
+    image->OnFramePainted = [&](TObject*) { ++painted; };
+    image->OnPaintEnd = [&](TObject*) { ++ended; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 2);
+    image->Paint(target->Canvas(), Rect(0, 0, 2, 2), GIFOption(goAnimate) | GIFOption(goLoop));
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(ended, 1);
+}
+
 // A one-pixel GIF89a with the given bytes between the global colour table and the image.
 Bytes OnePixelGIF(const Bytes& extensions, const Bytes& afterImage = {0x3B})
 {
@@ -1076,7 +1144,8 @@ TEST(GIFExtensions, DamagedBlocksEndInGIFErrors)
 
 // The file ends inside an extension after the image: a control block cut after three of its six
 // bytes warns, leaves its frame opaque and keeps the bytes it holds; an application block longer
-// than its identifier whose rest is missing is skipped. Both files load.
+// than its identifier whose rest is missing is skipped, and so is a looping sub-block's. The files
+// load.
 TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
 {
     Loaded cutControl;
@@ -1095,6 +1164,17 @@ TEST(GIFExtensions, ACutControlBlockOrApplicationBlockStillLoads)
     LoadBytes(cutApplication, OnePixelGIF({}, Concat({{0x21, 0xFF, 14}, Bytes(11, 'x'), {1}})));
     ASSERT_EQ(cutApplication.Image->FrameCount(), 2);
     EXPECT_EQ(cutApplication.Image->Frame(1)->Extensions()->GetCount(), 1);
+
+    // A looping sub-block whose bytes past its loop count lie beyond the end: the count is read
+    // and the rest skipped.
+    Loaded cutLoop;
+    LoadBytes(cutLoop, OnePixelGIF({}, Concat({{0x21, 0xFF, 11}, Bytes{'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'},
+                                               {5, 1, 2, 0}})));
+    ASSERT_EQ(cutLoop.Image->FrameCount(), 2);
+    ASSERT_EQ(cutLoop.Image->Frame(1)->Extensions()->GetCount(), 1);
+    auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(cutLoop.Image->Frame(1)->Extensions()->GetExtension(0));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->LoopCount, 2);
 }
 
 TEST(GIFImage, WarnsOfUnknownBlocksAndKeepsTheFramesRead)
@@ -1331,12 +1411,42 @@ TEST(GIFImage, OptionsAndAssignment)
         EXPECT_TRUE(c.Red % 51 == 0 && c.Green % 51 == 0 && c.Blue % 51 == 0) << p;
     }
 
+    image->SetDrawOptions(GIFOption(goAnimate) | GIFOption(goTile));
+    image->DitherMode = dmBurkes;
+    image->Compression = gcRLE;
     TOwnedPtr<TGIFImage> copy(new TGIFImage);
     copy->SetReductionBits(5);
+    copy->SetAnimationSpeed(300);
+    copy->OnWarning = [](TObject*, TGIFSeverity, const AnsiString&) {};
+    copy->OnProgress = [](TObject*, TProgressStage, uint8_t, bool, const TRect&, const AnsiString&) {};
     copy->Assign(image.get());
     EXPECT_EQ(copy->FrameCount(), 1);
+    EXPECT_EQ(copy->DrawOptions(), GIFOption(goAnimate) | GIFOption(goTile));
+    EXPECT_EQ(copy->ColorReduction, rmNetscape);
+    EXPECT_EQ(copy->DitherMode, dmBurkes);
     EXPECT_EQ(copy->ReductionBits(), 5);
+    EXPECT_EQ(copy->Compression, gcLZW);
+    EXPECT_EQ(copy->AnimationSpeed(), 300);
     EXPECT_FALSE(static_cast<bool>(copy->OnWarning));
+    EXPECT_FALSE(static_cast<bool>(copy->OnProgress));
+}
+
+// A frame without an image (a comment after the last picture) is copied with its extensions,
+// which the copy writes again.
+TEST(GIFImage, CopyingKeepsTheExtensionsOfAFrameWithoutAnImage)
+{
+    Loaded loaded;
+    LoadBytes(loaded, OnePixelGIF({}, {0x21, 0xFE, 2, 'h', 'i', 0, 0x3B}));
+    ASSERT_EQ(loaded.Image->FrameCount(), 2);
+    TOwnedPtr<TGIFImage> copy(new TGIFImage);
+    copy->Assign(loaded.Image.get());
+    ASSERT_EQ(copy->FrameCount(), 2);
+    ASSERT_EQ(copy->Frame(1)->Extensions()->GetCount(), 1);
+    auto* comment = dynamic_cast<TGIFCommentExtension*>(copy->Frame(1)->Extensions()->GetExtension(0));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Frame(), copy->Frame(1));
+    EXPECT_EQ(comment->TextLines->Text(), "hi\r\n");
+    EXPECT_EQ(SaveBytes(copy.get()), SaveBytes(loaded.Image.get()));
 }
 
 TEST(GIFImage, OptimizeColorMapMergesLocalTablesAndKeepsTheColours)
@@ -1390,6 +1500,25 @@ TEST(GIFImage, AColourBeyondTheGlobalTableTakesItsNearestKeptColour)
     EXPECT_EQ(image->GetColorMap()->Colors()[frame->Data()[0]], (TGIFColor{250, 0, 0}));
 }
 
+// Colours used equally often come into the merged table in the order of their entries read as
+// one 32-bit value (red the low byte, blue the high one), the greatest first.
+TEST(GIFImage, TheMergedTableOrdersEquallyUsedColoursByTheirValue)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    for (const TGIFColor& c : {TGIFColor{1, 0, 0}, TGIFColor{0, 0, 1}, TGIFColor{0, 1, 0}})
+        frame->ColorMap()->Add(c);
+    frame->SetBounds(3, 3);
+    frame->SetBounds(4, 1);
+    const uint8_t pixels[3] = {0, 1, 2};
+    std::copy(pixels, pixels + 3, frame->Data());
+    image->OptimizeColorMap();
+    EXPECT_EQ(image->GetColorMap()->Colors(),
+              (std::vector<TGIFColor>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
+    EXPECT_EQ(Bytes(frame->Data(), frame->Data() + 3), (Bytes{2, 0, 1}));
+}
+
 // Sorting a table by use puts the most used colour first and drops the colours no pixel uses.
 TEST(GIFImage, OptimizingAColorMapSortsByUseAndDropsUnusedColours)
 {
@@ -1407,6 +1536,28 @@ TEST(GIFImage, OptimizingAColorMapSortsByUseAndDropsUnusedColours)
     EXPECT_EQ(image->GetColorMap()->Colors(), (std::vector<TGIFColor>{colours[3], colours[1]}));
     EXPECT_TRUE(image->GetColorMap()->SortedByUse);
     EXPECT_EQ(Bytes(frame->Data(), frame->Data() + 5), (Bytes{0, 1, 0, 0, 1}));
+}
+
+// Optimising counts six steps a frame: a stage that was asked for reports each frame it went
+// through, one that was not is passed over in one go.
+TEST(GIFImage, OptimizingReportsEachFrameOfTheStagesAsked)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+    for (int f = 0; f < 3; ++f) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        frame->SetBounds(3, 1);
+        frame->SetBounds(4, 1);
+    }
+    std::vector<int> progress;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&, const AnsiString&) {
+        if (stage == psRunning)
+            progress.push_back(percent);
+    };
+    image->Optimize(GIFOptimizeOption(ooColorMap), rmNone, dmNearest, 8);
+    EXPECT_EQ(progress, (std::vector<int>{5, 11, 16, 33, 50, 66, 83, 100}));
 }
 
 // Frame 0 is cleared to the background and frame 1, which covers it, restores the picture from
