@@ -151,7 +151,7 @@ inline std::vector<PaintedPage> PaintPagesOn(TRecordingCanvas& canvas, int width
                                              double scale = 1.0) {
     TRadonMainForm& form = *RadonMainForm;
     form.ReportTarget = {width, height, [&canvas] { canvas.Mark("NewPage"); }, &canvas};
-    form.ReportScale = scale;
+    form.ReportScale = form.ReportScaleDown = scale;
     form.PaintReport();
     std::vector<PaintedPage> pages(1);
     for (const TCanvasCall& call : canvas.Calls()) {
@@ -161,6 +161,17 @@ inline std::vector<PaintedPage> PaintPagesOn(TRecordingCanvas& canvas, int width
             pages.back().Calls.push_back(call);
     }
     return pages;
+}
+
+// The rows of `page` as 24-bit pixels (blue, green, red).
+inline std::vector<std::string> PixelRows(TBitmap* page) {
+    TBitmap copy;
+    copy.Assign(page);
+    copy.SetPixelFormat(pf24bit);
+    std::vector<std::string> rows;
+    for (int y = 0; y < copy.Height(); ++y)
+        rows.emplace_back(static_cast<const char*>(copy.ScanLine(y)), copy.Width() * 3);
+    return rows;
 }
 
 inline std::vector<PaintedPage> PaintPages(int width, int height) {

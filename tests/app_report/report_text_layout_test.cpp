@@ -75,7 +75,7 @@ std::vector<TTextInk> FirstPreviewPageTexts() {
         if (firstPageEnd == 0) firstPageEnd = recorder.Inks().size();
         addPage();
     };
-    form.ReportScale = 1.0;
+    form.ReportScale = form.ReportScaleDown = 1.0;
     form.PaintReport();
     frmPrintPreview->AddLastPage();
     return {recorder.Inks().begin(), recorder.Inks().begin() + firstPageEnd};
