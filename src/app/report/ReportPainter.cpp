@@ -93,11 +93,18 @@ void TReportPainter::StartWithNewCanvasTools() {
     TPen pen;
     Canvas()->Font()->Assign(&font);
     Canvas()->Pen()->Assign(&pen);
+    ClearTextBackground();
 }
+
+// Texts are drawn without filling their cells: on paper whose lines lie closer than a cell is
+// high (A5), each line's background would wipe out the descenders of the line above. A new page
+// may come with a canvas of its own or a filled brush.
+void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear); }
 
 void TReportPainter::NewPage() {
     DrawPlacedPictures();
     form_.ReportTarget.NewPage();
+    ClearTextBackground();
     placed_.clear();
     taken_.clear();
 }

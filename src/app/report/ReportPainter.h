@@ -34,6 +34,7 @@ private:
     TCanvas* Canvas() const;
     void RefuseTooSmallPage() const;
     void StartWithNewCanvasTools();
+    void ClearTextBackground();
     void NewPage();
     int X(double fraction) const;
     int XF(float fraction) const;
