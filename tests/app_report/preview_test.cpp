@@ -25,21 +25,6 @@
 
 namespace {
 
-std::function<void()> modalScript;
-
-void CALLBACK RunModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> script = std::move(modalScript);
-    modalScript = nullptr;
-    script();
-}
-
-// Runs `script` once the next modal loop runs (the preview shown by Execute or a command).
-void WhileModal(std::function<void()> script) {
-    modalScript = std::move(script);
-    SetTimer(nullptr, 0, 20, RunModalScript);
-}
-
 std::string TempFile(const char* name) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);

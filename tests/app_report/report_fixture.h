@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ struct ShownTestSpec {
     TDateTime Start = EncodeDate(2026, 3, 14) + EncodeTime(22, 30, 0, 0);
     bool FromMonitor = true;
 };
+
+// The script WhileModal runs, once.
+inline std::function<void()>& PendingModalScript() {
+    static std::function<void()> script;
+    return script;
+}
+
+inline void CALLBACK RunPendingModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const std::function<void()> script = std::move(PendingModalScript());
+    PendingModalScript() = nullptr;
+    script();
+}
+
+// Runs `script` once the next modal loop runs (the preview shown by Execute or a command).
+inline void WhileModal(std::function<void()> script) {
+    PendingModalScript() = std::move(script);
+    SetTimer(nullptr, 0, 20, RunPendingModalScript);
+}
 
 inline void ShowTest(const ShownTestSpec& spec) {
     TRadon& r = *Monitor;

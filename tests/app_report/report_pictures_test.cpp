@@ -16,24 +16,14 @@
 
 namespace {
 
-std::function<void()> modalScript;
-
-void CALLBACK RunModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> script = std::move(modalScript);
-    modalScript = nullptr;
-    script();
-}
-
 // Print Preview, closed again (`print` false) or printed.
 void Preview(bool print = false) {
-    modalScript = [print] {
+    WhileModal([print] {
         if (print)
             frmPrintPreview->PrintSpeedButtonClick(nullptr);
         else
             frmPrintPreview->CloseSpeedButtonClick(nullptr);
-    };
-    SetTimer(nullptr, 0, 20, RunModalScript);
+    });
     RadonMainForm->PrintPreview1Click(nullptr);
 }
 
