@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Radonmath.h"
+#include "ReportPicture.h"
 #include "ReportTarget.h"
 #include "TestDataFile.h"
 #include "cl_forms.h"
@@ -123,6 +124,8 @@ class TRadonMainForm : public TForm {
     void PdfNewPage();
     // The preview pass, then the printer or PDF pass the user chooses in the preview.
     void PreviewReport();
+    // The pictures' scale of the printer and the PDF file on both axes.
+    void UsePrintFactor();
     // The report as one print job, given up when painting fails.
     void PrintReportOnPrinter();
     // The report as the PDF file chosen in the preview window.
@@ -266,7 +269,12 @@ class TRadonMainForm : public TForm {
     double EpaAverage = 0;
     double IntervalHours = 0;
     AnsiString CustomerText;
+    // Target pixels per picture pixel across the page; ReportScaleDown is the same down it. The
+    // preview takes the printer's (PrintFactor) scaled to the screen on each axis, so that it
+    // shows each picture at its size on paper.
     double ReportScale = 0;
+    double ReportScaleDown = 0;
+    TPictureFailureNotices PictureFailureNotices;
     bool TestFromMonitor = false;
     bool TestShown = false;
 

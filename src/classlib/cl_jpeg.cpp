@@ -5,8 +5,9 @@
 
 #include "cl_streams.h"
 
-#include <jerror.h>
+// jpeglib.h first: its configuration decides which of jerror.h's codes exist.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -27,37 +28,78 @@ struct JpegSession {
     char message[JMSG_LENGTH_MAX];
     bool grayscale;
     unsigned width, height;  // as the header declares them
+    // The image data is being read: bytes skipped before a marker are data the decoder left.
+    bool decoding;
+    // The file ended before its end marker: its code and text, kept until the decode shows
+    // whether every pixel was there.
+    int endedCode;
+    char endedMessage[JMSG_LENGTH_MAX];
 };
 
 const int kAllocationFailed = -1;
 const int kTooLarge = -2;
 
-extern "C" void JpegErrorExit(j_common_ptr info) {
-    auto* session = reinterpret_cast<JpegSession*>(info->client_data);
-    session->code = info->err->msg_code;
-    (*info->err->format_message)(info, session->message);
+// Leaves the decode through the barrier with `code` and `message`.
+[[noreturn]] void LeaveDecode(JpegSession* session, int code, const char* message) {
+    session->code = code;
+    if (message != session->message) std::snprintf(session->message, JMSG_LENGTH_MAX, "%s", message);
     longjmp(session->jump, 1);
 }
 
-// The warnings that say pixels are missing or wrong: the data ends early or is corrupt, and
-// libjpeg would fill the rest grey. Such a picture is refused like one cut in its header; the
-// other warnings (extraneous bytes between segments, an unreadable colour profile) leave every
-// pixel as the file has it.
-bool MeansDamagedPixels(int code) {
+extern "C" void JpegErrorExit(j_common_ptr info) {
+    auto* session = reinterpret_cast<JpegSession*>(info->client_data);
+    (*info->err->format_message)(info, session->message);
+    LeaveDecode(session, info->err->msg_code, session->message);
+}
+
+// The warnings that say pixels are missing or wrong: the data is corrupt, or ends inside the
+// image data, and libjpeg would fill the rest grey or garbled. Bytes skipped before a marker
+// once the image data is read are data the decoder did not take, as after a damaged bit; before
+// it they only lie between segments. The other warnings (an unreadable colour profile) leave
+// every pixel as the file has it.
+bool MeansDamagedPixels(int code, const JpegSession& session) {
     switch (code) {
-        case JWRN_JPEG_EOF:
         case JWRN_HIT_MARKER:
         case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
         case JWRN_MUST_RESYNC:
         case JWRN_BOGUS_PROGRESSION:
             return true;
+        case JWRN_EXTRANEOUS_DATA:
+            return session.decoding;
         default:
             return false;
     }
 }
 
+// A damaged picture is refused like one cut in its header. The end of the file alone is
+// weighed after the decode (EveryPixelDecoded); when damage follows it, the early end is what
+// the user is told.
 extern "C" void JpegEmitMessage(j_common_ptr info, int level) {
-    if (level < 0 && MeansDamagedPixels(info->err->msg_code)) JpegErrorExit(info);
+    auto* session = reinterpret_cast<JpegSession*>(info->client_data);
+    if (level >= 0) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF && !session->endedCode) {
+        session->endedCode = code;
+        (*info->err->format_message)(info, session->endedMessage);
+        return;
+    }
+    if (!MeansDamagedPixels(code, *session)) return;
+    if (session->endedCode) LeaveDecode(session, session->endedCode, session->endedMessage);
+    JpegErrorExit(info);
+}
+
+// Whether a file that ended before its end marker still gave every pixel: a single Huffman-coded
+// scan that never ran short of data (that is warned as damage), or progressive scans that
+// refined every coefficient fully. An arithmetic-coded scan reads zeros past its end without a
+// warning, and the scans of other multi-scan files cannot be counted, so those are refused.
+bool EveryPixelDecoded(j_decompress_ptr info) {
+    if (info->arith_code) return false;
+    if (!info->progressive_mode) return !jpeg_has_multiple_scans(info);
+    for (int c = 0; c < info->num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info->coef_bits[c][k] != 0) return false;
+    return true;
 }
 
 void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
@@ -82,6 +124,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegS
     s->errors.emit_message = JpegEmitMessage;
     s->info.client_data = s;
     s->code = 0;
+    s->decoding = false;
+    s->endedCode = 0;
     jpeg_create_decompress(&s->info);
     if (setjmp(s->jump)) {
         jpeg_destroy_decompress(&s->info);
@@ -98,6 +142,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegS
     const bool cmyk = s->info.jpeg_color_space == JCS_CMYK || s->info.jpeg_color_space == JCS_YCCK;
     s->grayscale = s->info.jpeg_color_space == JCS_GRAYSCALE;
     s->info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    s->decoding = true;
     jpeg_start_decompress(&s->info);
     const int width = static_cast<int>(s->info.output_width);
     if (!target->allocate(target->owner, width, static_cast<int>(s->info.output_height))) {
@@ -118,9 +163,15 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget* target, JpegS
             jpeg_read_scanlines(&s->info, rows, 1);
         }
     }
+    // Progressive scans were all read by the start; their state goes with the finish.
+    const bool whole = EveryPixelDecoded(&s->info);
     jpeg_finish_decompress(&s->info);
     jpeg_destroy_decompress(&s->info);
-    return 0;
+    if (s->endedCode && !whole) {
+        s->code = s->endedCode;
+        std::snprintf(s->message, JMSG_LENGTH_MAX, "%s", s->endedMessage);
+    }
+    return s->code;
 }
 
 bool AllocateBitmap(void* owner, int width, int height) noexcept {

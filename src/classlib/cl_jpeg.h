@@ -11,8 +11,9 @@
 // progressive file's coefficients) would take hundreds of megabytes beyond it.
 extern const int64_t JPEGMaximumPixels;
 
-// A corrupt or unsupported file, and one whose image data ends early or is damaged, raises
-// EInvalidGraphic "JPEG error #<code>: <libjpeg's text>";
+// A corrupt or unsupported file, and one whose image data ends early or is damaged (all that
+// libjpeg could not decode whole), raises EInvalidGraphic "JPEG error #<code>: <libjpeg's text>";
+// a file that lacks only its end marker, every pixel decoded, reads;
 // one declaring more pixels than JPEGMaximumPixels is refused from its header, before anything
 // is allocated for it.
 class TJPEGImage : public TGraphic {

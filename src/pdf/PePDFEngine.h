@@ -190,6 +190,10 @@ static_assert(offsetof(InputPageRec, Width) == 28, "input page record layout");
 
 #pragma pack(pop)
 
+// The largest side of a page the engine writes, 200 inches: the most PDF readers take; a larger
+// page is cut to it.
+constexpr double MaxWrittenPagePoints = 14400;
+
 // Pages of an input PDF as both sides draw them: a page side (in points) and a page raster (in
 // pixels at the target's resolution) stay within these before any pixel size is computed.
 constexpr double MaxPagePoints = 1e6;

@@ -167,8 +167,8 @@ int32_t EngineEnvironment::StartPage() {
         height = 792;
     }
     openForm_ = nullptr;
-    if (!doc_->AddPage(std::min(std::max(width, 3.0), 14400.0),
-                       std::min(std::max(height, 3.0), 14400.0))) {
+    if (!doc_->AddPage(std::min(std::max(width, 3.0), pepdf::MaxWrittenPagePoints),
+                       std::min(std::max(height, 3.0), pepdf::MaxWrittenPagePoints))) {
         return Checked(1);
     }
     return Checked(0);

@@ -25,21 +25,6 @@
 
 namespace {
 
-std::function<void()> modalScript;
-
-void CALLBACK RunModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> script = std::move(modalScript);
-    modalScript = nullptr;
-    script();
-}
-
-// Runs `script` once the next modal loop runs (the preview shown by Execute or a command).
-void WhileModal(std::function<void()> script) {
-    modalScript = std::move(script);
-    SetTimer(nullptr, 0, 20, RunModalScript);
-}
-
 std::string TempFile(const char* name) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
@@ -77,7 +62,7 @@ protected:
         spec.Count = count;
         ShowTest(spec);
         preview_->SetupPreviewTarget(RadonMainForm->ReportTarget);
-        RadonMainForm->ReportScale = 1.0;
+        RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 1.0;
         RadonMainForm->PaintReport();
         preview_->AddLastPage();
     }
@@ -141,17 +126,6 @@ TEST_F(Preview, PagesThroughTheReportByButtonsAndTypedNumbers) {
     });
     EXPECT_FALSE(preview_->Execute()) << "Close prints nothing";
     EXPECT_TRUE(ran);
-}
-
-// The rows of `page` as 24-bit pixels.
-std::vector<std::string> PixelRows(TBitmap* page) {
-    TBitmap copy;
-    copy.Assign(page);
-    copy.SetPixelFormat(pf24bit);
-    std::vector<std::string> rows;
-    for (int y = 0; y < copy.Height(); ++y)
-        rows.emplace_back(static_cast<const char*>(copy.ScanLine(y)), copy.Width() * 3);
-    return rows;
 }
 
 // The first preview paints on a fresh page, a later one on the page that the report before
@@ -302,7 +276,7 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
         pageEnds.push_back(recorder.Inks().size());
         addPage();
     };
-    form.ReportScale = 1.0;
+    form.ReportScale = form.ReportScaleDown = 1.0;
     form.PaintReport();
     preview_->AddLastPage();
     ASSERT_GE(pageEnds.size(), 2u);
@@ -335,6 +309,105 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
     preview_->Execute();
     ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
                             [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
+}
+
+// Paper whose 60 lines are closer than the report's 10-point type (label paper; under 60 pixels
+// of height there is no line pitch at all) is refused with a message before anything is drawn:
+// the preview's page stays white and the test stays loaded. A5, the smallest sheet that holds
+// the lines apart, is previewed. The stand-in printer keeps 1/8 inch margins.
+TEST_F(Preview, PaperTooSmallForTheReportIsRefusedBeforeAnythingIsDrawn) {
+    const Paper labels[] = {{"Label 2 x 0.5 in", 2, 0.5},   {"Label 1 x 0.25 in", 1, 0.25},
+                            {"Label 2 x 0.6 in", 2, 0.6},   {"Label 2 x 0.625 in", 2, 0.625},
+                            {"Label 4 x 1 in", 4, 1},       {"Label 4 x 6 in", 4, 6}};
+    ShowTest(ShownTestSpec{});
+    for (const Paper& paper : labels) {
+        SCOPED_TRACE(paper.Name);
+        InstallPrinter(paper);
+        try {
+            RadonMainForm->PrintPreview1Click(nullptr);
+            ADD_FAILURE() << "previewed";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().Pos("The paper is too small for the report: its page is "), 1)
+                << e.Message().c_str();
+            EXPECT_NE(e.Message().Pos("need at least 7.50 inches. Choose a larger paper in File > "
+                                      "Print Setup."),
+                      0)
+                << e.Message().c_str();
+        }
+        EXPECT_TRUE(preview_->Pages.empty());
+        for (const std::string& row : PixelRows(preview_->imgPage->Picture()->Bitmap()))
+            ASSERT_EQ(row.find_first_not_of('\xFF'), std::string::npos) << "drawn on the page";
+        EXPECT_NE(Monitor->CF1, 0) << "the test stays";
+    }
+    InstallPrinter({"A5", 5.83, 8.27});
+    PaintPreview(10);
+    EXPECT_EQ(preview_->Pages.size(), 2u);
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The printer pass measures its own page: a label printer behind a preview of another paper
+// refuses too, and gives its job up.
+TEST_F(Preview, APrinterPageTooSmallIsRefusedAndItsJobGivenUp) {
+    PaintPreview(10);
+    InstallPrinter({"Label 4 x 1 in", 4, 1});
+    RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 6.5;
+    EXPECT_THROW(RadonMainForm->PrintReportOnPrinter(), Exception);
+    EXPECT_FALSE(Printer()->Printing());
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// A PDF page holds at most 200 inches on a side: on longer paper the file is not written,
+// and the message says why.
+TEST_F(Preview, PaperLongerThanAPdfPageWritesNoFileAndSaysSo) {
+    PaintPreview(10);
+    const std::string file = TempFile("report_long_paper.pdf");
+    DeleteFileA(file.c_str());
+    preview_->SaveDialog->SetFileName(file.c_str());
+    InstallPrinter({"Roll 1000 in", 8.5, 1000});
+    try {
+        RadonMainForm->PrintReportToPdf();
+        ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "The paper is 8.50 by 1000.00 inches, and a PDF page is at most 200 "
+                               "inches on a side: the report is not written to a PDF file on it. "
+                               "Choose a smaller paper in File > Print Setup.");
+    }
+    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(RadonMainForm->PePDFPrinter->Printing());
+    InstallPrinter({"Roll 200 in", 8.5, 200});
+    EXPECT_NO_THROW(RadonMainForm->PrintReportToPdf());
+    EXPECT_EQ(FileStart(file), "%PDF-");
+    DeleteFileA(file.c_str());
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The wheel scrolls the sheet from whichever control has the focus (Windows hands the message
+// on to the parents): down and back up, and across with Shift.
+TEST_F(Preview, TheMouseWheelScrollsTheSheet) {
+    PaintPreview(10);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(0);
+        p.ZoomComboBoxChange(p.ZoomComboBox);
+        auto wheel = [](HWND window, int delta, WPARAM keys) {
+            SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(delta)),
+                         MAKELPARAM(300, 300));
+        };
+        for (HWND window : {p.CloseSpeedButton->Handle(), p.pnlPage->Handle()}) {
+            const int top = p.pnlPage->Top(), left = p.pnlPage->Left();
+            wheel(window, -WHEEL_DELTA, 0);
+            EXPECT_LT(p.pnlPage->Top(), top) << "down";
+            EXPECT_GT(p.ScrollBox1->VertScrollBar()->Position(), 0);
+            wheel(window, WHEEL_DELTA, 0);
+            EXPECT_EQ(p.pnlPage->Top(), top) << "back up";
+            wheel(window, -WHEEL_DELTA, MK_SHIFT);
+            EXPECT_LT(p.pnlPage->Left(), left) << "across";
+            wheel(window, WHEEL_DELTA, MK_SHIFT);
+            EXPECT_EQ(p.pnlPage->Left(), left);
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
 }
 
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
@@ -444,6 +517,7 @@ TEST_F(Preview, PrintToPdfFromThePreviewWritesTheChosenFileWithItsExtension) {
     EXPECT_TRUE(preview_->PrintToPDF);
     EXPECT_EQ(FileStart(file), "%PDF-");
     EXPECT_EQ(RadonMainForm->ReportScale, frmPreferences->PrintFactor);
+    EXPECT_EQ(RadonMainForm->ReportScaleDown, frmPreferences->PrintFactor);
     EXPECT_EQ(RadonMainForm->ReportTarget.PageWidth, 5100) << "a PDF page is the whole sheet";
     DeleteFileA(file.c_str());
 }
@@ -452,7 +526,7 @@ TEST_F(Preview, TheHiddenPrintToPdfWritesNothingAfterACancelledDialog) {
     PaintPreview(10);
     const std::string upper = TempFile("report_hidden.PDF"), written = upper + ".pdf";
     DeleteFileA(written.c_str());
-    RadonMainForm->ReportScale = 1.0;
+    RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 1.0;
     pdfAnswer_ = "";
     RadonMainForm->PrinttoPDF1Click(nullptr);
     EXPECT_EQ(dialogs_, 1);
@@ -463,6 +537,7 @@ TEST_F(Preview, TheHiddenPrintToPdfWritesNothingAfterACancelledDialog) {
     RadonMainForm->PrinttoPDF1Click(nullptr);
     EXPECT_EQ(FileStart(written), "%PDF-") << "upper-case PDF still gets .pdf";
     EXPECT_EQ(RadonMainForm->ReportScale, frmPreferences->PrintFactor);
+    EXPECT_EQ(RadonMainForm->ReportScaleDown, frmPreferences->PrintFactor);
     DeleteFileA(written.c_str());
 }
 

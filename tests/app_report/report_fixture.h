@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ struct ShownTestSpec {
     TDateTime Start = EncodeDate(2026, 3, 14) + EncodeTime(22, 30, 0, 0);
     bool FromMonitor = true;
 };
+
+// The script WhileModal runs, once.
+inline std::function<void()>& PendingModalScript() {
+    static std::function<void()> script;
+    return script;
+}
+
+inline void CALLBACK RunPendingModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const std::function<void()> script = std::move(PendingModalScript());
+    PendingModalScript() = nullptr;
+    script();
+}
+
+// Runs `script` once the next modal loop runs (the preview shown by Execute or a command).
+inline void WhileModal(std::function<void()> script) {
+    PendingModalScript() = std::move(script);
+    SetTimer(nullptr, 0, 20, RunPendingModalScript);
+}
 
 inline void ShowTest(const ShownTestSpec& spec) {
     TRadon& r = *Monitor;
@@ -151,7 +171,7 @@ inline std::vector<PaintedPage> PaintPagesOn(TRecordingCanvas& canvas, int width
                                              double scale = 1.0) {
     TRadonMainForm& form = *RadonMainForm;
     form.ReportTarget = {width, height, [&canvas] { canvas.Mark("NewPage"); }, &canvas};
-    form.ReportScale = scale;
+    form.ReportScale = form.ReportScaleDown = scale;
     form.PaintReport();
     std::vector<PaintedPage> pages(1);
     for (const TCanvasCall& call : canvas.Calls()) {
@@ -161,6 +181,17 @@ inline std::vector<PaintedPage> PaintPagesOn(TRecordingCanvas& canvas, int width
             pages.back().Calls.push_back(call);
     }
     return pages;
+}
+
+// The rows of `page` as 24-bit pixels (blue, green, red).
+inline std::vector<std::string> PixelRows(TBitmap* page) {
+    TBitmap copy;
+    copy.Assign(page);
+    copy.SetPixelFormat(pf24bit);
+    std::vector<std::string> rows;
+    for (int y = 0; y < copy.Height(); ++y)
+        rows.emplace_back(static_cast<const char*>(copy.ScanLine(y)), copy.Width() * 3);
+    return rows;
 }
 
 inline std::vector<PaintedPage> PaintPages(int width, int height) {

@@ -388,8 +388,10 @@ TEST_F(ReportFlow, TheLetterHeadSpaceMovesEveryTextLineDown) {
     EXPECT_EQ(pages[1].Calls.front().Args[1], Pitch + offset);
 }
 
-// A 48 x 32 picture at a report scale of 2 is drawn 96 x 64 pixels.
+// A 48 x 32 picture at a report scale of 2 is drawn 96 x 64 pixels where that covers no text:
+// the header above the first line, in a letter head of 60 pixels.
 TEST_F(ReportFlow, HeaderAndSignaturePicturesTakeTheirSizeTimesTheReportScale) {
+    frmPreferences->LetterHeadSpace = 0.6f;
     const AnsiString picture = AnsiString(COMMANDS_FIXTURE_DIR) + "/slot.bmp";
     frmPreferences->HeaderImage = picture;
     frmPreferences->ImageHeaderImage->Picture()->LoadFromFile(picture);
@@ -472,18 +474,24 @@ void PlaceEverywhere(const TStandInPicture& picture) {
 }
 
 // Pictures are drawn scaled to their place, never copied at their own size first; the part
-// that lies on the page is all that is drawn. A picture that cannot be drawn is left out and
-// the report goes on.
+// that lies on the page is all that is drawn. A picture that cannot be drawn is left out, the
+// report goes on, and the user is told of each such picture once.
 TEST_F(ReportFlow, PicturesOfAnySizeOrThatFailToDrawLeaveTheReportWhole) {
     ShowTest(ShownTestSpec{});
+    const AnsiString file = AnsiString(COMMANDS_FIXTURE_DIR) + "/slot.bmp";
     struct Case {
         const char* what;
         int width, height;
         bool fails;
         size_t drawn;
+        std::vector<std::string> told;
     } const cases[] = {
-        {"a picture of 200000 x 150000 pixels", 200000, 150000, false, 4},
-        {"a picture that raises when drawn", 48, 32, true, 0},
+        {"a picture of 200000 x 150000 pixels", 200000, 150000, false, 4, {}},
+        {"a picture that raises when drawn", 48, 32, true, 0,
+         {"The picture \"" + std::string(file.c_str()) +
+              "\" cannot be drawn:\nThe picture cannot be drawn\nThe report is printed without it.",
+          "Picture 1 of the Pictures tab cannot be drawn:\nThe picture cannot be drawn\nThe report "
+          "is printed without it."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,10 +499,18 @@ TEST_F(ReportFlow, PicturesOfAnySizeOrThatFailToDrawLeaveTheReportWhole) {
         picture.width = c.width, picture.height = c.height, picture.fails = c.fails;
         PlaceEverywhere(picture);
         TStandInPicture::drawn.clear();
+        Boxes().clear();
+        RadonMainForm->PictureFailureNotices.StartCommand();
         TRecordingCanvas canvas(W, H);
         std::vector<PaintedPage> pages;
         EXPECT_NO_THROW(pages = PaintPagesOn(canvas, W, H, 2.0));
         EXPECT_EQ(TStandInPicture::drawn.size(), c.drawn);
+        std::vector<std::string> told;
+        for (const ShownBox& box : Boxes()) {
+            told.push_back(box.text.c_str());
+            EXPECT_EQ(box.caption, "Message");
+        }
+        EXPECT_EQ(told, c.told);
         for (const PaintedPage& page : pages)
             for (const TCanvasCall& call : page.Calls)
                 if (call.Name == "StretchDraw" && !IsLogo(call)) {

@@ -31,15 +31,6 @@ const bool printerStandIn = [] {
 const auto* controls = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
 const auto* mainWindow = ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment(0));
 
-std::function<void()> modalScript;
-
-void CALLBACK RunModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> script = std::move(modalScript);
-    modalScript = nullptr;
-    script();
-}
-
 const std::string OutputDir = PDF_OUTPUT_DIR;
 
 bool Exists(const std::string& path) {
@@ -83,8 +74,7 @@ protected:
     // Print Preview, then its Print to PDF button with `base` chosen as the file name.
     void ExportThroughPreview(const std::string& base) {
         base_ = base;
-        modalScript = [] { frmPrintPreview->PDFSpeedButtonClick(nullptr); };
-        SetTimer(nullptr, 0, 20, RunModalScript);
+        WhileModal([] { frmPrintPreview->PDFSpeedButtonClick(nullptr); });
         RadonMainForm->PrintPreview1Click(nullptr);
     }
     // One line of the check file: token, model, units, pages, file, preview bitmap of page 1.

@@ -18,15 +18,6 @@ namespace {
 const auto* controls = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
 const auto* mainWindow = ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment(0));
 
-std::function<void()> modalScript;
-
-void CALLBACK RunModalScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> script = std::move(modalScript);
-    modalScript = nullptr;
-    script();
-}
-
 struct PrintCase {
     const char* Model;
     uint32_t Units;
@@ -49,8 +40,7 @@ TEST_P(PrintedReport, GoesToTheDefaultPrinterAfterThePreview) {
     const AnsiString token = "Check" + IntToStr(static_cast<int>(GetTickCount() % 1000000)) + c.Model;
     RadonMainForm->CustomerNameEdit->SetText(token);
     Hooks().ExecuteDialog = [](TCommonDialog&) { return true; };
-    modalScript = [] { frmPrintPreview->PrintSpeedButtonClick(nullptr); };
-    SetTimer(nullptr, 0, 50, RunModalScript);
+    WhileModal([] { frmPrintPreview->PrintSpeedButtonClick(nullptr); });
     RadonMainForm->TestResults1Click(nullptr);
     Hooks().ExecuteDialog = nullptr;
     EXPECT_FALSE(Printer()->Printing());

@@ -75,7 +75,7 @@ std::vector<TTextInk> FirstPreviewPageTexts() {
         if (firstPageEnd == 0) firstPageEnd = recorder.Inks().size();
         addPage();
     };
-    form.ReportScale = 1.0;
+    form.ReportScale = form.ReportScaleDown = 1.0;
     form.PaintReport();
     frmPrintPreview->AddLastPage();
     return {recorder.Inks().begin(), recorder.Inks().begin() + firstPageEnd};
@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(Papers, ReportTextLayout,
                                            Paper{"A4", 8.27, 11.69},
                                            Paper{"Executive", 7.25, 10.5}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// On A5 the report's lines lie closer than a text's cell is high: no line may wipe out the
+// lowest ink of the one above it (its descenders), as a filled cell would.
+TEST(ReportTextInk, EveryTextOfTheFirstPageKeepsItsLowestInkOnA5) {
+    DefaultReportPreferences();
+    InstallPrinter({"A5", 5.83, 8.27});
+    ShowSwingingTest(1);
+    const std::vector<TTextInk> inks = FirstPreviewPageTexts();
+    const std::vector<std::string> page = PixelRows(frmPrintPreview->Pages.at(0).get());
+    ASSERT_TRUE(Drawn(inks, "Inspection Company")) << Listed(inks);
+    for (const TTextInk& ink : inks) {
+        const auto* row = reinterpret_cast<const uint8_t*>(page.at(ink.Box.Bottom - 1).data());
+        bool inked = false;
+        for (int x = ink.Box.Left; x < ink.Box.Right && !inked; ++x)
+            inked = row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 3 * 250;
+        EXPECT_TRUE(inked) << "\"" << ink.Text << "\" lost its lowest row of ink, at y "
+                           << ink.Box.Bottom - 1;
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
 
 TEST(ChartTextLayout, NoTextOfTheChartOnTheScreenLiesOverAnother) {
     DefaultReportPreferences();

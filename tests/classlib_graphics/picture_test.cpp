@@ -13,6 +13,12 @@
 #include "cl_streams.h"
 #include "graphics_support.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 namespace {
 
 std::unique_ptr<TBitmap> LoadBitmap(const std::vector<uint8_t>& bytes) {
@@ -434,7 +440,7 @@ TEST(Jpeg, ImageDataThatEndsEarlyOrIsCorruptIsRefused) {
         const std::pair<const char*, std::vector<uint8_t>> cases[] = {
             {"cut in the first scan", std::vector<uint8_t>(good.begin(), good.begin() + data + 20)},
             {"cut a third from the end", std::vector<uint8_t>(good.begin(), good.end() - good.size() / 3)},
-            {"cut before its end marker", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+            {"cut ten bytes before its end", std::vector<uint8_t>(good.begin(), good.end() - 10)},
             {"a stray marker in the first scan", strayMarker},
         };
         for (const auto& [name, bytes] : cases) {
@@ -447,6 +453,196 @@ TEST(Jpeg, ImageDataThatEndsEarlyOrIsCorruptIsRefused) {
                 EXPECT_TRUE(SaysDataIsDamaged(e.Message())) << e.Message().c_str();
             }
         }
+    }
+}
+
+// ---- libjpeg itself, to make damaged files and hear what it says of them ----
+
+struct PlainLibjpeg {
+    jpeg_decompress_struct decoder;
+    jpeg_compress_struct encoder;
+    jpeg_error_mgr errors;
+    jmp_buf jump;
+    char warnings[4096];
+};
+
+extern "C" void PlainErrorExit(j_common_ptr info) {
+    longjmp(static_cast<PlainLibjpeg*>(info->client_data)->jump, 1);
+}
+
+extern "C" void PlainEmitMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    auto* plain = static_cast<PlainLibjpeg*>(info->client_data);
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    const size_t used = std::strlen(plain->warnings);
+    std::snprintf(plain->warnings + used, sizeof plain->warnings - used, "%s%s",
+                  used ? "|" : "", text);
+}
+
+// libjpeg's warnings, joined by "|", for a whole decode of `bytes`; "error" when it gives up.
+std::string WarningsOf(const std::vector<uint8_t>& bytes) {
+    auto plain = std::make_unique<PlainLibjpeg>();
+    PlainLibjpeg* p = plain.get();
+    p->decoder.err = jpeg_std_error(&p->errors);
+    p->errors.error_exit = PlainErrorExit;
+    p->errors.emit_message = PlainEmitMessage;
+    p->decoder.client_data = p;
+    p->warnings[0] = 0;
+    jpeg_create_decompress(&p->decoder);
+    if (setjmp(p->jump)) {
+        jpeg_destroy_decompress(&p->decoder);
+        return "error";
+    }
+    jpeg_mem_src(&p->decoder, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&p->decoder, TRUE);
+    jpeg_start_decompress(&p->decoder);
+    JSAMPARRAY row = (*p->decoder.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&p->decoder), JPOOL_IMAGE,
+        p->decoder.output_width * p->decoder.output_components, 1);
+    while (p->decoder.output_scanline < p->decoder.output_height)
+        jpeg_read_scanlines(&p->decoder, row, 1);
+    jpeg_finish_decompress(&p->decoder);
+    jpeg_destroy_decompress(&p->decoder);
+    return p->warnings;
+}
+
+// `bytes` recoded losslessly with arithmetic coding, as libjpeg writes it.
+std::vector<uint8_t> ArithmeticCoded(const std::vector<uint8_t>& bytes) {
+    auto plain = std::make_unique<PlainLibjpeg>();
+    PlainLibjpeg* p = plain.get();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    p->decoder.err = p->encoder.err = jpeg_std_error(&p->errors);
+    p->errors.error_exit = PlainErrorExit;
+    p->decoder.client_data = p->encoder.client_data = p;
+    jpeg_create_decompress(&p->decoder);
+    jpeg_create_compress(&p->encoder);
+    if (setjmp(p->jump)) {
+        jpeg_destroy_compress(&p->encoder);
+        jpeg_destroy_decompress(&p->decoder);
+        std::free(out);
+        return {};
+    }
+    jpeg_mem_src(&p->decoder, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&p->decoder, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&p->decoder);
+    jpeg_copy_critical_parameters(&p->decoder, &p->encoder);
+    p->encoder.arith_code = TRUE;
+    jpeg_mem_dest(&p->encoder, &out, &size);
+    jpeg_write_coefficients(&p->encoder, coefficients);
+    jpeg_finish_compress(&p->encoder);
+    jpeg_finish_decompress(&p->decoder);
+    std::vector<uint8_t> coded(out, out + size);
+    jpeg_destroy_compress(&p->encoder);
+    jpeg_destroy_decompress(&p->decoder);
+    std::free(out);
+    return coded;
+}
+
+// Where the image data of the first scan starts.
+size_t ScanData(const std::vector<uint8_t>& bytes) {
+    const size_t scan = Find(bytes, {0xFF, 0xDA});
+    return scan + 2 + (bytes.at(scan + 2) << 8 | bytes.at(scan + 3));
+}
+
+// The first copy of `good` with one bit of its image data flipped whose only warning from
+// libjpeg contains `warning`; empty when no bit gives that.
+std::vector<uint8_t> WithFlippedBitWarning(const std::vector<uint8_t>& good, const std::string& warning) {
+    for (size_t i = ScanData(good); i + 2 < good.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<uint8_t> damaged = good;
+            damaged[i] ^= static_cast<uint8_t>(1 << bit);
+            if (damaged[i] == 0xFF || good[i] == 0xFF) continue;
+            const std::string warnings = WarningsOf(damaged);
+            if (warnings.find('|') == std::string::npos && warnings.find(warning) != std::string::npos)
+                return damaged;
+        }
+    return {};
+}
+
+// The first copy of `good` with a run of its image data overwritten by noise whose first
+// warning from libjpeg is `warning`; empty when none is found.
+std::vector<uint8_t> WithNoiseWarning(const std::vector<uint8_t>& good, const std::string& warning) {
+    uint32_t noise = 12345;
+    for (size_t at = ScanData(good); at + 40 < good.size(); at += 5)
+        for (int tries = 0; tries < 8; ++tries) {
+            std::vector<uint8_t> damaged = good;
+            for (size_t i = at; i < at + 32; ++i) {
+                noise = noise * 1103515245 + 12345;
+                damaged[i] = static_cast<uint8_t>((noise >> 16) % 0xFF);
+            }
+            if (WarningsOf(damaged).rfind("Corrupt JPEG data: " + warning, 0) == 0) return damaged;
+        }
+    return {};
+}
+
+std::string RefusalOf(const std::vector<uint8_t>& bytes) {
+    try {
+        LoadJpeg(bytes);
+    } catch (const EInvalidGraphic& e) {
+        return e.Message().c_str();
+    }
+    return "";
+}
+
+// Damage whose only sign is a bad arithmetic code, or bytes of image data left over before the
+// end marker (a flipped Huffman bit), would print garbled: refused like the other damage.
+TEST(Jpeg, DamageThatLibjpegOnlyWarnsOfIsRefused) {
+    const std::vector<uint8_t> photo = ReadFileBytes(FixturePath("photo.jpg"));
+    const std::vector<uint8_t> arithmetic = ArithmeticCoded(photo);
+    ASSERT_FALSE(arithmetic.empty());
+    const auto whole = LoadJpeg(arithmetic);
+    EXPECT_EQ(MaxDifference(PixelsOf(whole->Bitmap()), PixelsOf(LoadJpeg(photo)->Bitmap())), 0)
+        << "an arithmetic-coded file reads as its Huffman-coded original";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* warning;
+    } cases[] = {
+        {"noise in arithmetic-coded data", WithNoiseWarning(arithmetic, "bad arithmetic code"),
+         "bad arithmetic code"},
+        {"a flipped bit of Huffman-coded data", WithFlippedBitWarning(photo, "extraneous bytes before marker 0xd9"),
+         "extraneous bytes before marker 0xd9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty()) << "no such damage found";
+        const std::string refusal = RefusalOf(c.bytes);
+        EXPECT_EQ(refusal.rfind("JPEG error #", 0), 0u) << refusal;
+        EXPECT_NE(refusal.find(c.warning), std::string::npos) << refusal;
+    }
+}
+
+// The end marker is all that is missing: every pixel is decoded and the picture reads as the
+// whole file. Without the last scan of a progressive file, or the end of an arithmetic-coded
+// one, whose decoder reads zeros past its data unwarned, the pixels are not all there.
+TEST(Jpeg, AFileLackingOnlyItsEndMarkerReadsWhenEveryPixelWasDecoded) {
+    for (const char* fixture : {"photo.jpg", "progressive.jpg"}) {
+        SCOPED_TRACE(fixture);
+        const std::vector<uint8_t> good = ReadFileBytes(FixturePath(fixture));
+        ASSERT_EQ(good[good.size() - 2], 0xFF);
+        ASSERT_EQ(good.back(), 0xD9);
+        const std::vector<uint8_t> noEnd(good.begin(), good.end() - 2);
+        std::unique_ptr<TJPEGImage> jpeg;
+        ASSERT_NO_THROW(jpeg = LoadJpeg(noEnd));
+        EXPECT_EQ(MaxDifference(PixelsOf(jpeg->Bitmap()), PixelsOf(LoadJpeg(good)->Bitmap())), 0);
+    }
+    const std::vector<uint8_t> progressive = ReadFileBytes(FixturePath("progressive.jpg"));
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < progressive.size(); ++i)
+        if (progressive[i] == 0xFF && progressive[i + 1] == 0xDA) lastScan = i;
+    const std::vector<uint8_t> arithmetic = ArithmeticCoded(ReadFileBytes(FixturePath("photo.jpg")));
+    const std::pair<const char*, std::vector<uint8_t>> refused[] = {
+        {"a progressive file without its last scan",
+         std::vector<uint8_t>(progressive.begin(), progressive.begin() + lastScan)},
+        {"an arithmetic-coded file without its end marker",
+         std::vector<uint8_t>(arithmetic.begin(), arithmetic.end() - 2)},
+    };
+    for (const auto& [what, bytes] : refused) {
+        SCOPED_TRACE(what);
+        const std::string refusal = RefusalOf(bytes);
+        EXPECT_NE(refusal.find("Premature end of JPEG file"), std::string::npos) << refusal;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "PreviewDialog.h"
 
+#include <algorithm>
+
 #include "FormParts.h"
 #include "PreviewPageImage.h"
+#include "ReportPainter.h"
 #include "UiBitBtn.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
@@ -39,6 +42,7 @@ TfrmPrintPreview::TfrmPrintPreview(TComponent* owner) : TForm(owner) {
     CreatePageArea();
     OnDestroy = Bind(this, &TfrmPrintPreview::FormDestroy);
     OnResize = Bind(this, &TfrmPrintPreview::FormResize);
+    OnMouseWheel = Bind(this, &TfrmPrintPreview::FormMouseWheel);
     EndLoading(this);
 }
 
@@ -131,6 +135,20 @@ void TfrmPrintPreview::FormDestroy(TObject*) { ClearPages(); }
 
 void TfrmPrintPreview::FormResize(TObject*) { CenterPage(); }
 
+// Whichever control has the focus, the wheel comes here through its parents. A notch scrolls
+// the system's lines per notch, a line being one of the report's at the zoom shown, or a view.
+void TfrmPrintPreview::FormMouseWheel(TObject*, TShiftState shift, int wheelDelta, TPoint,
+                                      bool& handled) {
+    const bool across = shift.count(ssShift) != 0;
+    TControlScrollBar* bar = across ? ScrollBox1->HorzScrollBar() : ScrollBox1->VertScrollBar();
+    const int notch = Mouse->IsWheelPageScroll()
+                          ? (across ? ScrollBox1->ClientWidth() : ScrollBox1->ClientHeight())
+                          : static_cast<int>(Mouse->WheelScrollLines()) *
+                                std::max(1, pnlPage->Height() / ReportLinesPerPage);
+    bar->SetPosition(bar->Position() - MulDiv(wheelDelta, notch, WHEEL_DELTA));
+    handled = true;
+}
+
 TBitmap* TfrmPrintPreview::PageBitmap() { return imgPage->Picture()->Bitmap(); }
 
 void TfrmPrintPreview::ClearPage() {
@@ -148,6 +166,8 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
     const float fx = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSX);
     const float fy = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSY);
+    ScreenPerPrinterX = fx;
+    ScreenPerPrinterY = fy;
     BasePanelWidth = static_cast<int>(printer->DeviceCaps(PHYSICALWIDTH) * fx);
     BasePanelHeight = static_cast<int>(printer->DeviceCaps(PHYSICALHEIGHT) * fy);
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), BasePanelWidth, BasePanelHeight);

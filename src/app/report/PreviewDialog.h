@@ -28,6 +28,9 @@ class TfrmPrintPreview : public TForm {
 
     void FormDestroy(TObject* sender);
     void FormResize(TObject* sender);
+    // The wheel scrolls the sheet down, or across with Shift.
+    void FormMouseWheel(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos,
+                        bool& handled);
     void ClearPage();
     void ClearPages();
     // The screen's page bitmap as the report's target, sized after the printer's page.
@@ -82,6 +85,8 @@ class TfrmPrintPreview : public TForm {
     int BasePanelWidth = 0, BasePanelHeight = 0;
     int BaseImageLeft = 0, BaseImageTop = 0;
     bool PrintToPDF = false;
+    // Preview pixels per printer pixel across and down the page, as the preview set-up found.
+    float ScreenPerPrinterX = 1, ScreenPerPrinterY = 1;
 
 private:
     void CreateToolbar();

@@ -25,6 +25,16 @@ bool PrinterFree(const char* caption, UINT icon) {
     return false;
 }
 
+// Where a PDF page would be cut short, the file is not written: the paper's size is said.
+void RefusePaperLargerThanAPdfPage(double inchesAcross, double inchesDown) {
+    const double mostInches = pepdf::MaxWrittenPagePoints / 72;
+    if (inchesAcross <= mostInches && inchesDown <= mostInches) return;
+    throw Exception(Format("The paper is %.2f by %.2f inches, and a PDF page is at most %.0f "
+                           "inches on a side: the report is not written to a PDF file on it. "
+                           "Choose a smaller paper in File > Print Setup.",
+                           inchesAcross, inchesDown, mostInches));
+}
+
 // The name the user chose, ending in exactly ".pdf".
 AnsiString WithPdfExtension(const AnsiString& fileName) {
     const int length = fileName.Length();
@@ -53,7 +63,8 @@ void TRadonMainForm::PrinttoPDF1Click(TObject*) {
     Printer()->SetOrientation(poPortrait);
     frmPrintPreview->PDFSpeedButtonClick(nullptr);
     if (!frmPrintPreview->PrintToPDF) return;
-    ReportScale = frmPreferences->PrintFactor;
+    PictureFailureNotices.StartCommand();
+    UsePrintFactor();
     PrintReportToPdf();
 }
 
@@ -65,17 +76,25 @@ bool TRadonMainForm::CheckDefaultPrinter() {
     return false;
 }
 
+// The preview shows the pictures at their size on paper: the printer's scale, in screen
+// pixels, rather than one screen pixel per picture pixel.
 void TRadonMainForm::PreviewReport() {
+    PictureFailureNotices.StartCommand();
     frmPrintPreview->SetupPreviewTarget(ReportTarget);
-    ReportScale = 1.0;
+    ReportScale = frmPreferences->PrintFactor * frmPrintPreview->ScreenPerPrinterX;
+    ReportScaleDown = frmPreferences->PrintFactor * frmPrintPreview->ScreenPerPrinterY;
     PaintReport();
     frmPrintPreview->AddLastPage();
     if (!frmPrintPreview->Execute()) return;
-    ReportScale = frmPreferences->PrintFactor;
+    UsePrintFactor();
     if (frmPrintPreview->PrintToPDF)
         PrintReportToPdf();
     else
         PrintReportOnPrinter();
+}
+
+void TRadonMainForm::UsePrintFactor() {
+    ReportScale = ReportScaleDown = frmPreferences->PrintFactor;
 }
 
 // A failure while painting gives the job up, so that the printer takes the next one.
@@ -113,6 +132,7 @@ void TRadonMainForm::SetupPdfTarget() {
     PrinterDpiY = printer->DeviceCaps(LOGPIXELSY);
     PhysicalWidth = static_cast<float>(printer->DeviceCaps(PHYSICALWIDTH));
     PhysicalHeight = static_cast<float>(printer->DeviceCaps(PHYSICALHEIGHT));
+    RefusePaperLargerThanAPdfPage(PhysicalWidth / PrinterDpiX, PhysicalHeight / PrinterDpiY);
     PePDFPrinter->SetFilename(WithPdfExtension(frmPrintPreview->SaveDialog->FileName()));
     PePDFPrinter->CanvasReference = perefPrinter;
     PePDFPrinter->BeginDoc();

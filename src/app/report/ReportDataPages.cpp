@@ -1,5 +1,7 @@
 // The report's pages after the first: the readings by day, the closing block with flags,
 // signature and versions, the risk and protocol texts, and the inspection pictures.
+#include <cmath>
+
 #include "Preferences.h"
 #include "QMCAbout.h"
 #include "Radon.h"
@@ -80,6 +82,7 @@ void TReportPainter::PaintDayHeader(int reading) {
         ++line_;
         Text(0.2, picocuries ? "pCi/l" : "Bq/M3");
         Text(0.3, picocuries ? "F" : "C");
+        // The values below are inches of mercury times 33.85: hectopascals, not pascals.
         Text(0.4, picocuries ? "inHg" : "hPa");
         Text(0.5, "%");
     } else {
@@ -135,12 +138,15 @@ void TReportPainter::PaintClosingBlock() {
     line_ += 2;
 }
 
+// Across its span above the signature line; lower where it would cover the readings above it.
 void TReportPainter::PaintClosingSignature(int signatureY) {
     if (!FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
-    const double h = picture->Height() * form_.ReportScale;
-    const int top = static_cast<int>(signatureY - h);
-    DrawPicture(picture, TRect(X(0.3), top, X(0.55), static_cast<int>(h + top)));
+    const double h = picture->Height() * form_.ReportScaleDown;
+    const double top = std::trunc(signatureY - h);
+    PlaceScaledPicture(picture, {static_cast<double>(X(0.3)), top, static_cast<double>(X(0.55)),
+                                 std::trunc(h + top), 0, 1, true},
+                       FilePictureName(prefs_.DigitalSignature));
 }
 
 void TReportPainter::PaintRiskAndProtocols() {
@@ -230,7 +236,7 @@ void TReportPainter::PaintPictures() {
         const int right = k % 2 == 0 ? X(0.45) : X(0.95);
         const int top = rowTops[k / 2];
         const int bottom = static_cast<int>(top + 0.16 * height_);
-        DrawPicture(slot.Image->Picture(), TRect(left, top, right, bottom));
+        DrawPicture(slot.Image->Picture(), TRect(left, top, right, bottom), SlotPictureName(k + 1));
         const AnsiString comment = slot.Comment->GetText();
         if (!comment.IsEmpty()) PlaceText(left, bottom + pitch_, comment);
     }

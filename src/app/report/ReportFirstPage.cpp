@@ -1,5 +1,7 @@
 // The report's optional cover page and its first page: identity, company, billing and site
 // columns, site conditions, test summary, signature, footer and the chart.
+#include <cmath>
+
 #include "Preferences.h"
 #include "Radon.h"
 #include "RadonAverages.h"
@@ -70,7 +72,7 @@ void TReportPainter::PaintCoverPage() {
     Canvas()->Font()->SetSize(10);
     const int top = static_cast<int>(0.03 * height_);
     const int bottom = static_cast<int>(top + 0.35 * height_);
-    DrawPicture(form_.Image1->Picture(), TRect(X(0.2), top, X(0.8), bottom));
+    DrawPicture(form_.Image1->Picture(), TRect(X(0.2), top, X(0.8), bottom), SlotPictureName(1));
     Canvas()->MoveTo(X(0.1), bottom + 5);
     Canvas()->LineTo(X(0.9), bottom + 5);
 
@@ -165,28 +167,31 @@ void TReportPainter::PaintFirstPage() {
     PaintChart();
 }
 
+// At the top of the page, by its alignment; shrunk toward the top edge's point that the
+// alignment keeps where it would cover a text.
 void TReportPainter::PaintHeaderImage() {
     if (!FileExists(prefs_.HeaderImage)) return;
     TPicture* picture = prefs_.ImageHeaderImage->Picture();
     const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScale;
-    const int top = static_cast<int>(0.01 * height_);
-    const int bottom = static_cast<int>(h + top);
-    int left, right;
+    const double h = picture->Height() * form_.ReportScaleDown;
+    const double top = static_cast<int>(0.01 * height_);
+    TPicturePlace place{0, top, 0, std::trunc(h + top), 0, 0};
     switch (prefs_.HeaderImageAlignment) {
         case 0:
-            left = X(0.05);
-            right = static_cast<int>(w + left);
+            place.Left = X(0.05);
+            place.Right = std::trunc(w + place.Left);
             break;
         case 1:
-            left = static_cast<int>(0.5 * width_ - 0.5 * w);
-            right = static_cast<int>(w + left);
+            place.Left = std::trunc(0.5 * width_ - 0.5 * w);
+            place.Right = std::trunc(w + place.Left);
+            place.AnchorX = 0.5;
             break;
         default:
-            left = static_cast<int>(0.95 * width_ - w);
-            right = X(0.95);
+            place.Left = std::trunc(0.95 * width_ - w);
+            place.Right = X(0.95);
+            place.AnchorX = 1;
     }
-    DrawPicture(picture, TRect(left, top, right, bottom));
+    PlaceScaledPicture(picture, place, FilePictureName(prefs_.HeaderImage));
 }
 
 // Model, serial number, calibration and the monitor's clock; a test opened from a file has
@@ -319,20 +324,24 @@ void TReportPainter::PaintTestSummary() {
     Text(0.21, IntToStr(days) + " Days  " + IntToStr(hours) + " hrs");
 }
 
-// Right of the test summary, its bottom edge on the top of the line after the exposure time.
+// Right of the test summary, its bottom edge on the top of the line after the exposure time;
+// shrunk toward its bottom left corner where it would cover a text or run off the page.
 void TReportPainter::PaintFirstPageSignature() {
     if (!prefs_.PrintSignatureOnFirstPage || !FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
     const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScale;
-    const int left = X(0.7);
-    const int top = static_cast<int>(Y(line_ + 1) - h);
-    DrawPicture(picture, TRect(left, top, static_cast<int>(w + left), static_cast<int>(h + top)));
+    const double h = picture->Height() * form_.ReportScaleDown;
+    const double left = X(0.7);
+    const double top = std::trunc(Y(line_ + 1) - h);
+    PlaceScaledPicture(picture, {left, top, std::trunc(w + left), std::trunc(h + top), 0, 1},
+                       FilePictureName(prefs_.DigitalSignature));
 }
 
 void TReportPainter::PaintChart() {
     line_ += 2;
     int top = Y(line_);
     if (static_cast<double>(top) / height_ < 0.48) top = (line_ + 4) * pitch_;
-    form_.PrintChart(Canvas(), TRect(X(0.05), top, X(0.95), static_cast<int>(0.95 * height_)));
+    const TRect chart(X(0.05), top, X(0.95), static_cast<int>(0.95 * height_));
+    form_.PrintChart(Canvas(), chart);
+    Take(chart);
 }

@@ -16,13 +16,16 @@
 namespace {
 
 constexpr int LogoResource = 1000;
-constexpr int LinesPerPage = 60;
+// The report's lines carry 10-point type, whose letters reach about 9 points from ascenders to
+// descenders: lines closer than that print over each other.
+constexpr double MinLinePoints = 9;
 
 }  // namespace
 
 void TRadonMainForm::PaintReport() {
     TReportPainter painter(*this);
     painter.Paint();
+    PictureFailureNotices.Tell(painter.Failures());
 }
 
 TReportPainter::TReportPainter(TRadonMainForm& form)
@@ -33,7 +36,8 @@ TReportPainter::~TReportPainter() = default;
 void TReportPainter::Paint() {
     width_ = form_.ReportTarget.PageWidth;
     height_ = form_.ReportTarget.PageHeight;
-    pitch_ = height_ / LinesPerPage;
+    RefuseTooSmallPage();
+    pitch_ = height_ / ReportLinesPerPage;
     logo_ = std::make_unique<TBitmap>();
     logo_->LoadFromResourceID(static_cast<HINSTANCE>(HInstance), LogoResource);
     const double hours = IntervalIndexHours(monitor_.IntervalIndex);
@@ -64,9 +68,23 @@ void TReportPainter::Paint() {
         PaintPictures();
         DrawPageNumber();
     }
+    DrawPlacedPictures();
 }
 
 TCanvas* TReportPainter::Canvas() const { return form_.ReportTarget.Canvas; }
+
+// Paper under 60 target pixels high gives no line pitch at all, and label paper one whose lines
+// overlap: such a page is refused before anything is drawn. The height is measured in the
+// target's own resolution, which its font sizes follow.
+void TReportPainter::RefuseTooSmallPage() const {
+    const double inches = static_cast<double>(height_) / Canvas()->Font()->PixelsPerInch();
+    const double neededInches = MinLinePoints * ReportLinesPerPage / 72;
+    if (inches >= neededInches) return;
+    throw Exception(Format("The paper is too small for the report: its page is %.2f inches high, "
+                           "and the report's %d lines of text need at least %.2f inches. "
+                           "Choose a larger paper in File > Print Setup.",
+                           inches, ReportLinesPerPage, neededInches));
+}
 
 // The font and pen of a new canvas: a canvas painted on before (the preview's page) still
 // holds the first page's face and the risk text's pen, which the cover page would take over.
@@ -75,11 +93,20 @@ void TReportPainter::StartWithNewCanvasTools() {
     TPen pen;
     Canvas()->Font()->Assign(&font);
     Canvas()->Pen()->Assign(&pen);
+    ClearTextBackground();
 }
 
+// Texts are drawn without filling their cells: on paper whose lines lie closer than a cell is
+// high (A5), each line's background would wipe out the descenders of the line above. A new page
+// may come with a canvas of its own or a filled brush.
+void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear); }
+
 void TReportPainter::NewPage() {
+    DrawPlacedPictures();
     form_.ReportTarget.NewPage();
+    ClearTextBackground();
     placed_.clear();
+    taken_.clear();
 }
 
 int TReportPainter::X(double fraction) const { return static_cast<int>(fraction * width_); }
@@ -106,6 +133,8 @@ void TReportPainter::PlaceText(int x, int y, const AnsiString& text) {
     TCanvas* canvas = Canvas();
     canvas->TextOut(x, y, text);
     placed_.push_back({y, x, x + canvas->TextWidth(text.TrimRight() + " ")});
+    const AnsiString ink = text.TrimRight();
+    if (!ink.IsEmpty()) Take(TRect(x, y, x + canvas->TextWidth(ink), y + canvas->TextHeight(ink)));
 }
 
 void TReportPainter::SetFont(int size, const TFontStyles& style) {
@@ -127,18 +156,44 @@ void TReportPainter::DrawLogo() {
     const int left = right - right / 8;
     const int top = static_cast<int>(bottom - static_cast<double>(logo_->Height()) /
                                                   logo_->Width() * (right - left));
-    Canvas()->StretchDraw(TRect(left, top, right, bottom), logo_.get());
+    const TRect rect(left, top, right, bottom);
+    Canvas()->StretchDraw(rect, logo_.get());
+    Take(rect);
 }
 
 void TReportPainter::DrawPageNumber() {
     const int bottom = height_ - static_cast<int>(0.02 * height_);
-    Canvas()->Font()->SetSize(10);
-    Canvas()->TextOut(X(0.5), bottom + 5, IntToStr(page_));
+    const AnsiString number = IntToStr(page_);
+    TCanvas* canvas = Canvas();
+    canvas->Font()->SetSize(10);
+    canvas->TextOut(X(0.5), bottom + 5, number);
+    Take(TRect(X(0.5), bottom + 5, X(0.5) + canvas->TextWidth(number),
+               bottom + 5 + canvas->TextHeight(number)));
     ++page_;
 }
 
-void TReportPainter::DrawPicture(TPicture* picture, const TRect& rect) {
-    DrawReportPicture(Canvas(), picture, rect, TRect(0, 0, width_, height_));
+void TReportPainter::DrawPicture(TPicture* picture, const TRect& rect, const AnsiString& name) {
+    const AnsiString reason =
+        DrawReportPicture(Canvas(), picture, rect, TRect(0, 0, width_, height_));
+    if (reason.IsEmpty()) return;
+    for (const TPictureFailure& failure : failures_)
+        if (failure.Picture == name) return;
+    failures_.push_back({name, reason});
+}
+
+void TReportPainter::PlaceScaledPicture(TPicture* picture, const TPicturePlace& place,
+                                        const AnsiString& name) {
+    scaledPictures_.push_back({picture, place, name});
+}
+
+// Drawn after the page's texts, as they cover nothing of each other the order does not show.
+void TReportPainter::DrawPlacedPictures() {
+    for (const TScaledPicture& scaled : scaledPictures_) {
+        const TRect rect = FitPicture(scaled.Place, taken_, TRect(0, 0, width_, height_));
+        DrawPicture(scaled.Picture, rect, scaled.Name);
+        Take(rect);
+    }
+    scaledPictures_.clear();
 }
 
 // The letter head's space in page pixels, measured on the printer's paper for every target.

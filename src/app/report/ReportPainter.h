@@ -5,11 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "ReportPicture.h"
 #include "cl_graphics.h"
 
 class TRadonMainForm;
 class TRadon;
 class TfrmPreferences;
+
+// The text lines of a page: the line pitch is the page's height divided by them.
+inline constexpr int ReportLinesPerPage = 60;
 
 // Printed for the monitor's clock and firmware when the test was opened from a file.
 inline constexpr const char* NotAvailableText = "Not Available";
@@ -20,12 +24,17 @@ class TReportPainter {
 public:
     explicit TReportPainter(TRadonMainForm& form);
     ~TReportPainter();
+    // Raises, before anything is drawn, when the page is too small for the report.
     void Paint();
+    // The pictures left out of the painting, each once.
+    const std::vector<TPictureFailure>& Failures() const { return failures_; }
 
 private:
     // Page flow and the pieces every page shares (ReportPainter.cpp).
     TCanvas* Canvas() const;
+    void RefuseTooSmallPage() const;
     void StartWithNewCanvasTools();
+    void ClearTextBackground();
     void NewPage();
     int X(double fraction) const;
     int XF(float fraction) const;
@@ -42,8 +51,13 @@ private:
     void DrawLogo();
     void DrawPageNumber();
     // The picture stretched into `rect`, through a bitmap of the part of `rect` on the page;
-    // a picture that fails to draw is left out.
-    void DrawPicture(TPicture* picture, const TRect& rect);
+    // a picture that fails to draw is left out and noted as `name`.
+    void DrawPicture(TPicture* picture, const TRect& rect, const AnsiString& name);
+    // A picture scaled by the report scale, drawn when its page is done: where it would cover
+    // a text, the chart, the footer or run off the page, it is shrunk toward its anchor.
+    void PlaceScaledPicture(TPicture* picture, const TPicturePlace& place, const AnsiString& name);
+    void DrawPlacedPictures();
+    void Take(const TRect& rect) { taken_.push_back(rect); }
     int LetterHeadOffset() const;
     bool AnyPictureChecked() const;
 
@@ -76,6 +90,11 @@ private:
     struct TPlacedText {
         int Y, Left, Next;
     };
+    struct TScaledPicture {
+        TPicture* Picture;
+        TPicturePlace Place;
+        AnsiString Name;
+    };
 
     TRadonMainForm& form_;
     TRadon& monitor_;
@@ -92,4 +111,8 @@ private:
     double readingTime_ = 0;
     int lastHeaderDay_ = 0;
     std::vector<TPlacedText> placed_;
+    // What the current page shows where no picture may go: texts, chart, logo, pictures.
+    std::vector<TRect> taken_;
+    std::vector<TScaledPicture> scaledPictures_;
+    std::vector<TPictureFailure> failures_;
 };

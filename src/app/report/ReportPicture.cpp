@@ -1,15 +1,18 @@
 #include "ReportPicture.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "cl_forms.h"
 #include "cl_sys.h"
 
-void DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect, const TRect& page) {
+AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect,
+                             const TRect& page) {
     TGraphic* graphic = picture->Graphic();
-    if (graphic == nullptr || graphic->Empty()) return;
+    if (graphic == nullptr || graphic->Empty()) return AnsiString();
     const TRect onPage(std::max(rect.Left, page.Left), std::max(rect.Top, page.Top),
                        std::min(rect.Right, page.Right), std::min(rect.Bottom, page.Bottom));
-    if (onPage.Width() <= 0 || onPage.Height() <= 0) return;
+    if (onPage.Width() <= 0 || onPage.Height() <= 0) return AnsiString();
     try {
         TBitmap scaled;
         scaled.SetSize(onPage.Width(), onPage.Height());
@@ -17,7 +20,73 @@ void DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect, co
                                            rect.Right - onPage.Left, rect.Bottom - onPage.Top),
                                      graphic);
         canvas->StretchDraw(onPage, &scaled);
-    } catch (const Exception&) {
-        // Left out: the report prints without it.
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return AnsiString();
+}
+
+namespace {
+
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// A picture with no area draws nothing and so is in nobody's way.
+bool Clear(const TRect& rect, const std::vector<TRect>& taken, const TRect& page) {
+    if (rect.Width() <= 0 || rect.Height() <= 0) return true;
+    if (rect.Left < page.Left || rect.Top < page.Top || rect.Right > page.Right ||
+        rect.Bottom > page.Bottom)
+        return false;
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const TRect& other) { return Overlap(rect, other); });
+}
+
+// `share` of the place, about its anchor; false when that lies beyond any page's reach.
+bool ShareOf(const TPicturePlace& place, double share, TRect& rect) {
+    const double x = place.Left + place.AnchorX * (place.Right - place.Left);
+    const double y = place.Top + place.AnchorY * (place.Bottom - place.Top);
+    const double across = place.FixedWidth ? 1 : share;
+    const double sides[] = {std::trunc(x - across * (x - place.Left)),
+                            std::trunc(y - share * (y - place.Top)),
+                            std::trunc(x + across * (place.Right - x)),
+                            std::trunc(y + share * (place.Bottom - y))};
+    for (double side : sides)
+        if (!(std::fabs(side) < 1e9)) return false;
+    rect = TRect(static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+                 static_cast<int>(sides[3]));
+    return true;
+}
+
+}  // namespace
+
+// The place grows from its anchor with the share, so a share that is clear stays clear below:
+// the largest one is found by halving.
+TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, const TRect& page) {
+    TRect rect;
+    if (ShareOf(place, 1, rect) && Clear(rect, taken, page)) return rect;
+    double clear = 0, blocked = 1;
+    for (int step = 0; step < 40; ++step) {
+        const double share = (clear + blocked) / 2;
+        if (ShareOf(place, share, rect) && Clear(rect, taken, page))
+            clear = share;
+        else
+            blocked = share;
+    }
+    return ShareOf(place, clear, rect) && Clear(rect, taken, page) ? rect : TRect();
+}
+
+AnsiString FilePictureName(const AnsiString& fileName) {
+    return "The picture \"" + fileName + "\"";
+}
+
+AnsiString SlotPictureName(int slot) { return "Picture " + IntToStr(slot) + " of the Pictures tab"; }
+
+void TPictureFailureNotices::Tell(const std::vector<TPictureFailure>& failures) {
+    for (const TPictureFailure& failure : failures) {
+        const AnsiString text = failure.Picture + " cannot be drawn:\n" + failure.Reason +
+                                "\nThe report is printed without it.";
+        if (!told_.insert(text.str()).second) continue;
+        Application->MessageBox(text, "Message", MB_ICONWARNING);
     }
 }

@@ -1,9 +1,53 @@
 // How the report draws a picture: stretched into its place, through a bitmap no larger than the
-// part of the place that lies on the page, and left out when it cannot be drawn.
+// part of the place that lies on the page; shrunk where its place would cover a text; and told
+// to the user when it cannot be drawn.
 #pragma once
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "cl_graphics.h"
 
 // Draws `picture` stretched into `rect` on `canvas`, whose page is `page`. A picture that fails
-// to draw (a damaged one, one too large for the system) is left out.
-void DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect, const TRect& page);
+// to draw (a damaged one, one too large for the system) is left out: the result is why, empty
+// when it was drawn.
+AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect,
+                             const TRect& page);
+
+// A picture's place on a page, in page pixels, and the point of it that stays where it is when
+// the picture must be smaller, as fractions of its width and height (0, 1: its bottom left).
+// A place of a fixed width (a span of the page, not the picture's size) only grows lower.
+struct TPicturePlace {
+    double Left, Top, Right, Bottom;
+    double AnchorX, AnchorY;
+    bool FixedWidth = false;
+};
+
+// The place itself when it lies on `page` clear of every rectangle of `taken`; otherwise the
+// largest copy of it, shrunk toward its anchor in its proportions (or in height alone), that
+// does (empty when none).
+TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, const TRect& page);
+
+// The report's names of its pictures to the user: a picture of the settings by its file, one of
+// the Pictures tab by its place there (1 to 6).
+AnsiString FilePictureName(const AnsiString& fileName);
+AnsiString SlotPictureName(int slot);
+
+// A picture the report left out, named as the user knows it, and why.
+struct TPictureFailure {
+    AnsiString Picture;
+    AnsiString Reason;
+};
+
+// Tells the user of each picture left out of the report, as of one that fails to load. The
+// preview and the printing after it mostly fail alike: what one command told already is not
+// told again.
+class TPictureFailureNotices {
+public:
+    void StartCommand() { told_.clear(); }
+    void Tell(const std::vector<TPictureFailure>& failures);
+
+private:
+    std::set<std::string> told_;
+};

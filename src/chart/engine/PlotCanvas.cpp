@@ -173,6 +173,7 @@ void TPlotCanvas::AssignBrushColor(TChartBrush* brush, TColor foreColor, TColor 
 }
 
 void TPlotCanvas::AssignVisiblePenColor(TPen* pen, TColor color) {
+    printedDashes_.clear();
     if (GetMonochrome()) color = clBlack;
     auto* chartPen = dynamic_cast<TChartPen*>(pen);
     if (chartPen && !chartPen->Visible()) {
@@ -181,11 +182,49 @@ void TPlotCanvas::AssignVisiblePenColor(TPen* pen, TColor color) {
     }
     if (chartPen && IsWindowsNT() && !GetSupportsFullRotation()) {
         PlotSetPlotPen(pen_, chartPen, color, GetHandle());
+        UsePrintedDashes(chartPen, color);
         return;
     }
     pen_->Assign(pen);
     pen_->SetColor(color);
     ApplyWidthRule(pen_);
+}
+
+std::vector<double> PlotPenDashes(TPenStyle style) {
+    switch (style) {
+        case psDash: return {3, 1};
+        case psDot: return {1, 1};
+        case psDashDot: return {3, 1, 1, 1};
+        case psDashDotDot: return {3, 1, 1, 1, 1, 1};
+        default: return {};
+    }
+}
+
+void TPlotCanvas::UsePrintedDashes(TChartPen* pen, TColor color) {
+    if (PrintDashScale <= 0 || pen->SmallDots() || pen->Width() <= 1) return;
+    printedDashes_ = PlotPenDashes(pen->Style());
+    for (double& length : printedDashes_) length *= pen->Width() * PrintDashScale;
+    // Dashes shorter than a logical unit cannot be placed: the device dashes them as it can.
+    if (printedDashes_.empty() ||
+        *std::min_element(printedDashes_.begin(), printedDashes_.end()) < 1) {
+        printedDashes_.clear();
+        return;
+    }
+    LOGBRUSH brush{BS_SOLID, static_cast<COLORREF>(ColorToRGB(color)), 0};
+    const DWORD join = kEndStyleCodes[pen->EndStyle()] & PS_JOIN_MASK;
+    pen_->SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | join, pen->Width(),
+                                 &brush, 0, nullptr));
+    printedDashesPen_ = {pen_->Handle(), pen_->Color(), pen_->Width()};
+}
+
+// A pen changed since gets a handle of its own, which may reuse the number of the freed one:
+// its colour and width tell it apart too.
+const std::vector<double>& TPlotCanvas::PrintedDashes() {
+    static const std::vector<double> none;
+    const TPrintedDashesPen current{pen_->Handle(), pen_->Color(), pen_->Width()};
+    return PrintDashScale > 0 && !printedDashes_.empty() && current == printedDashesPen_
+               ? printedDashes_
+               : none;
 }
 
 void TPlotCanvas::AssignFont(TPlotFont* font) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "PlotGeometry.h"
 #include "PlotPens.h"
@@ -127,6 +128,10 @@ class TPlotCanvas : public TObject {
     TPen* Pen() const { return pen_; }
     TBrush* Brush() const { return brush_; }
     bool Metafiling = false;
+    // While the chart prints: logical units per screen pixel for dashes, so that a wide dashed
+    // line is dashed at the length it has on the screen, whatever the target's resolution and
+    // the print's scale; 0 while drawing for the screen.
+    double PrintDashScale = 0;
     int BlendTransparency = 0;
     TRect WindowRect;
     TPlotFont* LastFont = nullptr;
@@ -141,12 +146,35 @@ class TPlotCanvas : public TObject {
     bool UseBuffer() { return GetUseBuffer(); }
     HDC Handle() { return GetHandle(); }
 
+protected:
+    // The dashes, in logical units, that the canvas draws itself for the current pen; empty
+    // when the pen is not one whose dashes it draws while printing.
+    const std::vector<double>& PrintedDashes();
+
 private:
+    // Printers draw the dashes of a wide pen in their own pixels, or not at all: while printing
+    // such a pen becomes a solid one with flat ends, and the canvas draws its dashes.
+    void UsePrintedDashes(TChartPen* pen, TColor color);
+
     TCanvas* target_ = nullptr;
     TFont* font_ = nullptr;
     TPen* pen_ = nullptr;
     TBrush* brush_ = nullptr;
+    struct TPrintedDashesPen {
+        HPEN Handle;
+        TColor Color;
+        int Width;
+        bool operator==(const TPrintedDashesPen& o) const {
+            return Handle == o.Handle && Color == o.Color && Width == o.Width;
+        }
+    };
+    std::vector<double> printedDashes_;
+    TPrintedDashesPen printedDashesPen_{};
 };
+
+// The dashes and gaps of a wide pen's style as the screen draws them, in pen widths; empty for
+// a style without dashes.
+std::vector<double> PlotPenDashes(TPenStyle style);
 
 // Free forms of the canvas' clips, through its own operations (an ellipse not inverted).
 void ClipEllipse(TPlotCanvas* canvas, const TRect& rect);

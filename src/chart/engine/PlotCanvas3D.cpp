@@ -296,12 +296,58 @@ void TPlotCanvas3D::ClipCube(const TRect& rect, int minZ, int maxZ) {
 // ---------------------------------------------------------------------------------------------
 // GDI primitives
 
+namespace {
+
+// The dashes run on along the whole polyline, each drawn with its corners as a polyline of its
+// own; where a dash ends inside a segment its end is rounded to the nearest logical unit.
+void DrawDashes(HDC dc, const TPoint* points, int count, const std::vector<double>& dashes) {
+    size_t dash = 0;
+    double left = dashes[0];  // of the current dash or gap
+    std::vector<POINT> piece;
+    auto at = [&](int i, double t) {
+        return POINT{static_cast<LONG>(std::lround(points[i].X + t * (points[i + 1].X - points[i].X))),
+                     static_cast<LONG>(std::lround(points[i].Y + t * (points[i + 1].Y - points[i].Y)))};
+    };
+    auto draw = [&] {
+        if (piece.size() > 1) ::Polyline(dc, piece.data(), static_cast<int>(piece.size()));
+        piece.clear();
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        const double length = std::hypot(points[i + 1].X - points[i].X, points[i + 1].Y - points[i].Y);
+        double done = 0;
+        while (length - done > left) {
+            done += left;
+            if (dash % 2 == 0) {
+                if (piece.empty()) piece.push_back(at(i, (done - left) / length));
+                piece.push_back(at(i, done / length));
+                draw();
+            } else {
+                piece.push_back(at(i, done / length));
+            }
+            dash = (dash + 1) % dashes.size();
+            left = dashes[dash];
+        }
+        left -= length - done;
+        if (dash % 2 == 0) {
+            if (piece.empty()) piece.push_back(at(i, length > 0 ? done / length : 0));
+            piece.push_back({points[i + 1].X, points[i + 1].Y});
+        }
+    }
+    if (dash % 2 == 0) draw();
+}
+
+}  // namespace
+
 void TPlotCanvas3D::MoveTo(int x, int y) { MoveToEx(GetHandle(), x, y, nullptr); }
 
 void TPlotCanvas3D::LineTo(int x, int y) { ::LineTo(GetHandle(), x, y); }
 
 void TPlotCanvas3D::Line(int x0, int y0, int x1, int y1) {
     HDC dc = GetHandle();
+    if (!PrintedDashes().empty()) {
+        const TPoint ends[] = {{x0, y0}, {x1, y1}};
+        return DrawDashes(dc, ends, 2, PrintedDashes());
+    }
     MoveToEx(dc, x0, y0, nullptr);
     ::LineTo(dc, x1, y1);
 }
@@ -437,6 +483,7 @@ bool PolylineSplitAtClip(HDC dc, const TPoint* points, int count) {
 void TPlotCanvas3D::Polyline(const TPoint* points, int count) {
     if (count <= 0) return;
     HDC dc = GetHandle();
+    if (!PrintedDashes().empty()) return DrawDashes(dc, points, count, PrintedDashes());
     if (!PolylineSplitAtClip(dc, points, count))
         ::Polyline(dc, reinterpret_cast<const POINT*>(points), count);
 }

@@ -534,9 +534,13 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
         ~Printing() {
             if (clipped) UnClipCanvas(canvas);
             panel->IsPrinting = false;
+            panel->InternalCanvas->PrintDashScale = 0;
         }
     } printing{this, canvas};
     IsPrinting = true;
+    // A screen pixel of dash is the target's pixels of a screen pixel, in the chart's units.
+    InternalCanvas->PrintDashScale = static_cast<double>(lw) / tw * GetDeviceCaps(dc, LOGPIXELSX) /
+                                     ScreenPixelsPerInch();
     if (CanClip()) {
         ClipCanvas(canvas, r);
         printing.clipped = true;

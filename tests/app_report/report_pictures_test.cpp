@@ -1,0 +1,269 @@
+// The header and signature pictures, which the printer's picture scale sizes: the preview shows
+// each at its size on paper, no picture covers a text, the chart or the footer of its page, and
+// a picture that fails while the report draws is told to the user once per command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "PreviewDialog.h"
+#include "cl_hooks.h"
+#include "cl_printer.h"
+#include "report_fixture.h"
+#include "test_pump.h"
+
+namespace {
+
+// Print Preview, closed again (`print` false) or printed.
+void Preview(bool print = false) {
+    WhileModal([print] {
+        if (print)
+            frmPrintPreview->PrintSpeedButtonClick(nullptr);
+        else
+            frmPrintPreview->CloseSpeedButtonClick(nullptr);
+    });
+    RadonMainForm->PrintPreview1Click(nullptr);
+}
+
+std::string TempFile(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+// A bitmap file of one colour.
+AnsiString SolidPicture(const char* name, int width, int height, TColor colour) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(width, height);
+    bitmap.Canvas()->Brush()->SetColor(colour);
+    bitmap.Canvas()->FillRect(TRect(0, 0, width, height));
+    const AnsiString file = TempFile(name).c_str();
+    bitmap.SaveToFile(file);
+    return file;
+}
+
+constexpr TColor HeaderColour = clYellow, SignatureColour = clAqua;
+
+// Header and signature pictures of the sizes given, on the first page and in the closing block.
+void UsePictures(int headerWidth, int headerHeight, int signatureWidth, int signatureHeight) {
+    TfrmPreferences& p = *frmPreferences;
+    p.HeaderImage = SolidPicture("report_header.bmp", headerWidth, headerHeight, HeaderColour);
+    p.DigitalSignature =
+        SolidPicture("report_signature.bmp", signatureWidth, signatureHeight, SignatureColour);
+    p.ImageHeaderImage->Picture()->LoadFromFile(p.HeaderImage);
+    p.ImageDigitalSignature->Picture()->LoadFromFile(p.DigitalSignature);
+    p.PrintSignatureOnFirstPage = true;
+}
+
+void NoPictures() {
+    frmPreferences->HeaderImage = frmPreferences->DigitalSignature = "";
+}
+
+// The pixels of `page` of `colour`, by their bounding box (empty when there are none).
+TRect ColourBox(const std::vector<std::string>& page, TColor colour) {
+    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < static_cast<int>(page.size()); ++y)
+        for (int x = 0; 3 * x < static_cast<int>(page[y].size()); ++x) {
+            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
+            if (pixel[2] != red || pixel[1] != green || pixel[0] != blue) continue;
+            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                        std::max(box.Bottom, y + 1));
+        }
+    return box.Left == INT_MAX ? TRect() : box;
+}
+
+// The dark pixels of `page` (text, rules, the chart's ink) inside `box`, as "x,y" texts.
+std::vector<std::string> InkInside(const std::vector<std::string>& page, const TRect& box) {
+    std::vector<std::string> ink;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x) {
+            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
+            if (pixel[0] + pixel[1] + pixel[2] < 3 * 160)
+                ink.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    return ink;
+}
+
+std::vector<std::vector<std::string>> PreviewPages() {
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& page : frmPrintPreview->Pages) pages.push_back(PixelRows(page.get()));
+    return pages;
+}
+
+class ReportPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefaultReportPreferences();
+        Boxes().clear();
+        // A4 on a 300-dpi queue: the default picture scale of 6.5 printer pixels per picture
+        // pixel makes pictures about twice as large as on the screen.
+        InstallPrinter({"A4", 8.27, 11.69}, 300, 300);
+        ShownTestSpec spec;
+        spec.Model = "6916";
+        spec.Count = 20;  // the closing block follows the table on its page
+        ShowTest(spec);
+        FeedShownTest();
+    }
+    void TearDown() override {
+        NoPictures();
+        InstallPrinter({"Letter", 8.5, 11});
+    }
+};
+
+// A 600 x 150 header and a 300 x 160 signature at 6.5 printer pixels per pixel on 300 dpi are
+// 13 x 3.3 and 6.5 x 3.5 inches (and larger than their places at a screen pixel per pixel as
+// well). Shrunk, each leaves every text, the chart and the footer of its page as the report
+// without pictures shows them.
+TEST_F(ReportPictures, PicturesTooLargeForTheirPlacesCoverNoInkOfThePreviewPage) {
+    frmPreferences->LetterHeadSpace = 1;
+    NoPictures();
+    Preview();
+    const std::vector<std::vector<std::string>> bare = PreviewPages();
+    UsePictures(600, 150, 300, 160);
+    Preview();
+    const std::vector<std::vector<std::string>> pictured = PreviewPages();
+    ASSERT_EQ(pictured.size(), bare.size());
+    ASSERT_GE(pictured.size(), 2u);
+    struct Seen {
+        const char* what;
+        size_t page;
+        TColor colour;
+    } const pictures[] = {{"the header", 0, HeaderColour},
+                          {"the first page's signature", 0, SignatureColour},
+                          {"the closing signature", 1, SignatureColour}};
+    for (const Seen& seen : pictures) {
+        SCOPED_TRACE(seen.what);
+        TRect box = ColourBox(pictured[seen.page], seen.colour);
+        if (seen.page == 0 && seen.colour == SignatureColour) {
+            // The first page's signature lies right of the middle, the header above it.
+            EXPECT_GT(box.Left, static_cast<int>(pictured[0][0].size() / 3 / 2));
+        }
+        EXPECT_GT(box.Width(), 20);
+        EXPECT_GT(box.Height(), 5);
+        const std::vector<std::string> covered = InkInside(bare[seen.page], box);
+        EXPECT_TRUE(covered.empty()) << covered.size() << " inked pixels under the picture, the first at "
+                                     << covered[0];
+        const int pageWidth = static_cast<int>(bare[seen.page][0].size() / 3);
+        EXPECT_LE(box.Right, pageWidth) << "on the page";
+    }
+}
+
+// The same pictures on paper: the printer's page, painted at the printer's picture scale, has
+// no picture rectangle over a text's, the chart's or the logo's.
+TEST_F(ReportPictures, OnPaperNoPictureRectangleMeetsATextOrTheChart) {
+    frmPreferences->LetterHeadSpace = 1;
+    UsePictures(400, 100, 300, 80);
+    TPrinter* printer = Printer();
+    const int width = printer->PageWidth(), height = printer->PageHeight();
+    TRecordingCanvas canvas(width, height, 300);
+    const std::vector<PaintedPage> pages =
+        PaintPagesOn(canvas, width, height, frmPreferences->PrintFactor);
+    int pictures = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        std::vector<TRect> texts;
+        std::vector<TRect> drawn;
+        for (const TCanvasCall& call : pages[p].Calls) {
+            if (call.Name == "TextOut") {
+                canvas.Font()->SetHeight(call.FontHeight);
+                canvas.Font()->SetName(call.FontName.c_str());
+                canvas.Font()->SetStyle(call.FontStyle);
+                const TSize size = canvas.TextExtent(AnsiString(call.Text.c_str()).TrimRight());
+                texts.push_back(TRect(call.Args[0], call.Args[1], call.Args[0] + size.cx,
+                                      call.Args[1] + size.cy));
+            } else if (call.Name == "StretchDraw" && call.Text == "TBitmap") {
+                drawn.push_back(TRect(call.Args[0], call.Args[1], call.Args[2], call.Args[3]));
+            }
+        }
+        for (const TRect& picture : drawn) {
+            pictures += picture.Right != width - static_cast<int>(0.02 * width);  // not the logo
+            EXPECT_GE(picture.Left, 0);
+            EXPECT_GE(picture.Top, 0);
+            EXPECT_LE(picture.Right, width);
+            EXPECT_LE(picture.Bottom, height);
+            for (const TRect& text : texts) {
+                const bool meet = picture.Left < text.Right && text.Left < picture.Right &&
+                                  picture.Top < text.Bottom && text.Top < picture.Bottom;
+                EXPECT_FALSE(meet) << "page " << p + 1 << ": picture " << picture.Left << ","
+                                   << picture.Top << "-" << picture.Right << "," << picture.Bottom
+                                   << " over a text at " << text.Left << "," << text.Top;
+            }
+        }
+    }
+    EXPECT_EQ(pictures, 3) << "the header and the two signatures";
+}
+
+// Pictures that fit their places keep the size the picture scale gives them on paper, and the
+// preview shows them at that size: its pixels per inch are the screen's, each axis by its own
+// resolution on a printer whose two differ.
+TEST_F(ReportPictures, ThePreviewShowsEachPictureAtItsSizeOnPaper) {
+    frmPreferences->LetterHeadSpace = 1;
+    for (const auto& [dpiX, dpiY] : {std::pair{300, 300}, std::pair{600, 300}}) {
+        SCOPED_TRACE(std::to_string(dpiX) + " x " + std::to_string(dpiY));
+        InstallPrinter({"A4", 8.27, 11.69}, dpiX, dpiY);
+        UsePictures(60, 20, 48, 16);
+        Preview();
+        const std::vector<std::vector<std::string>> pages = PreviewPages();
+        ASSERT_GE(pages.size(), 2u);
+        const double screen = ScreenPixelsPerInch();
+        const double factor = frmPreferences->PrintFactor;
+        const TRect header = ColourBox(pages[0], HeaderColour);
+        EXPECT_NEAR(header.Width() / screen, 60 * factor / dpiX, 1.5 / screen);
+        EXPECT_NEAR(header.Height() / screen, 20 * factor / dpiY, 1.5 / screen);
+        const TRect signature = ColourBox(pages[0], SignatureColour);
+        EXPECT_NEAR(signature.Width() / screen, 48 * factor / dpiX, 1.5 / screen);
+        EXPECT_NEAR(signature.Height() / screen, 16 * factor / dpiY, 1.5 / screen);
+        const TRect closing = ColourBox(pages[1], SignatureColour);
+        EXPECT_NEAR(closing.Height() / screen, 16 * factor / dpiY, 1.5 / screen);
+    }
+}
+
+// A picture that fails to draw (here: one whose graphic raises) is left out and told as one
+// that fails to load; the preview and the printing after it tell it once.
+class TFailingPicture : public TGraphic {
+    CL_CREATABLE_CLASS(TFailingPicture, TGraphic)
+
+    bool Empty() const override { return false; }
+    int Width() const override { return 40; }
+    int Height() const override { return 20; }
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    void LoadFromStream(TStream*) override {}
+    void SaveToStream(TStream*) override {}
+    void Assign(TPersistent* source) override { CheckedCast<TFailingPicture>(source); }
+
+protected:
+    void Draw(TCanvas*, const TRect&) override { throw EInvalidGraphic("Bad frame data"); }
+};
+
+TEST_F(ReportPictures, APictureThatFailsWhileTheReportDrawsIsToldOncePerCommand) {
+    UsePictures(60, 20, 48, 16);
+    TFailingPicture failing;
+    frmPreferences->ImageDigitalSignature->Picture()->SetGraphic(&failing);
+    RadonMainForm->Image3->Picture()->SetGraphic(&failing);
+    RadonMainForm->cbPrintImage3->SetChecked(true);
+    Preview(true);
+    const std::string signature = "The picture \"" + std::string(frmPreferences->DigitalSignature.c_str()) +
+                                  "\" cannot be drawn:\nBad frame data\nThe report is printed without it.";
+    const std::string slot =
+        "Picture 3 of the Pictures tab cannot be drawn:\nBad frame data\nThe report is printed without it.";
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text.c_str(), signature);
+    EXPECT_EQ(Boxes()[1].text.c_str(), slot);
+    for (const ShownBox& box : Boxes()) {
+        EXPECT_EQ(box.caption, "Message");
+        EXPECT_EQ(box.flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    }
+    EXPECT_GT(ColourBox(PixelRows(frmPrintPreview->Pages[0].get()), HeaderColour).Width(), 0)
+        << "the header is drawn";
+    Boxes().clear();
+    Preview();
+    EXPECT_EQ(Boxes().size(), 2u) << "a new command tells again";
+    RadonMainForm->cbPrintImage3->SetChecked(false);
+    RadonMainForm->Image3->Picture()->SetGraphic(nullptr);
+}
+
+}  // namespace
