@@ -365,6 +365,7 @@ void TCustomSeries::DrawValue(int index) {
         if (index == FirstValueIndex && index > 0) StartFromOffscreen(index, drawSegment);
         if (drawSegment) {
             previousColor_ = GetValueColor(index - 1);
+            previousIndex_ = index - 1;
             DrawSegment(index, color, x, y, last, false);
         }
         // A null point has no symbol.
@@ -383,6 +384,7 @@ void TCustomSeries::DrawValue(int index) {
     previousY_ = y;
     previousOrigin_ = origin_;
     previousColor_ = color;
+    previousIndex_ = index;
 }
 
 void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols) {
@@ -397,7 +399,8 @@ void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last
         }
     }
     if (!symbols || !pointer_->Visible()) return;
-    if (previousColor_ != clNone) DrawPointer(previousX_, previousY_, previousColor_, index - 1);
+    if (previousColor_ != clNone)
+        DrawPointer(previousX_, previousY_, previousColor_, previousIndex_);
     if (last && color != clNone) DrawPointer(x, y, color, index);
 }
 
