@@ -212,6 +212,44 @@ TEST_F(View3DTest, LineSegmentsArePlanesThroughTheDepthAndSteepRisesDarker) {
     }
 }
 
+// A rise straight up (two points at one x) is steeper than any slope of the depth: its plane is
+// darker, and lowered by the line height, as any steep rise; a fall straight down is not.
+TEST_F(View3DTest, AStraightRiseIsDarkerAndAStraightFallIsNot) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    auto* line = new TLineSeries(owner);
+    const double points[][2] = {{0, 10}, {1, 10}, {1, 90}, {2, 90}, {2, 10}, {3, 10}};
+    for (const auto& p : points) line->AddXY(p[0], p[1]);
+    line->SetSeriesColor(clRed);
+    chart->AddSeries(line);
+    chart->LeftAxis->SetMinMax(0, 100);
+    for (int height : {0, 5}) {
+        SCOPED_TRACE(height);
+        line->SetLineHeight(height);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const auto planes = Planes("Plane3D(");
+        ASSERT_EQ(planes.size(), 5u);
+        for (int i : {2, 4}) {
+            const bool rise = i == 2;
+            const int lowered = rise ? height : 0;
+            const int x = line->CalcXPos(i);
+            EXPECT_EQ(planes[i - 1].first,
+                      CallText("Plane3D", {x, line->CalcYPos(i - 1) + lowered, x,
+                                           line->CalcYPos(i) + lowered, line->StartZ,
+                                           line->EndZ}))
+                << i;
+            const TColor colour = rise ? ApplyDark(clRed, 64) : clRed;
+            EXPECT_EQ(planes[i - 1].second, colour) << i;
+            const TPoint middle = canvas->Calculate3DPosition(
+                x, (line->CalcYPos(i - 1) + line->CalcYPos(i)) / 2 + lowered,
+                (line->StartZ + line->EndZ) / 2);
+            EXPECT_EQ(PixelOf(bitmap.get(), middle.X, middle.Y), colour) << i;
+        }
+    }
+}
+
 TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
     chart->LeftWall()->SetVisible(false);
     chart->BottomWall()->SetVisible(false);

@@ -463,9 +463,12 @@ void TCustomSeries::DrawSegment3D(TColor color, int x, int y, bool last) {
     }
     TPoint from{previousX_, previousY_}, to{x, y};
     // A segment steeper than the depth's slope shows its underside: darker (a monochrome
-    // canvas keeps the plane white), and below the raised face.
-    if (dark3D_ && !canvas->GetSupportsFullRotation() && x != previousX_ &&
-        double(previousY_ - y) / (x - previousX_) > slopeRatio_) {
+    // canvas keeps the plane white), and below the raised face. Straight up (one x) it rises
+    // more steeply than any slope, straight down it falls.
+    const bool steep = x == previousX_
+                           ? previousY_ > y
+                           : double(previousY_ - y) / (x - previousX_) > slopeRatio_;
+    if (dark3D_ && !canvas->GetSupportsFullRotation() && steep) {
         if (!canvas->Monochrome())
             canvas->Brush()->SetColor(ApplyDark(canvas->Brush()->Color(), DarkColorQuantity));
         from.Y += height;
