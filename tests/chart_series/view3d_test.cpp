@@ -250,6 +250,28 @@ TEST_F(View3DTest, AStraightRiseIsDarkerAndAStraightFallIsNot) {
     }
 }
 
+// A click on the plane that a segment shows through its series' depth hits the segment, in the
+// front series as in the one behind it.
+TEST_F(View3DTest, AClickOnASegmentsPlaneHitsItWhateverTheSeriesDepth) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->Set3DPercent(40);
+    TLineSeries* front = Add<TLineSeries>({10, 20, 10});
+    TLineSeries* behind = Add<TLineSeries>({30, 40, 30});
+    chart->LeftAxis->SetMinMax(0, 50);
+    Render();
+    ASSERT_GT(Max(front->StartZ, behind->StartZ), 0);
+    for (TLineSeries* line : {front, behind}) {
+        SCOPED_TRACE(line == front ? "front" : "behind");
+        const TPoint a(line->CalcXPos(0), line->CalcYPos(0));
+        const TPoint b(line->CalcXPos(1), line->CalcYPos(1));
+        for (int z : {line->StartZ + 2, (line->StartZ + line->EndZ) / 2, line->EndZ - 2}) {
+            const TPoint p = canvas->Calculate3DPosition((a.X + b.X) / 2, (a.Y + b.Y) / 2, z);
+            EXPECT_EQ(line->Clicked(p.X, p.Y), 0) << z;
+        }
+    }
+}
+
 TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
     chart->LeftWall()->SetVisible(false);
     chart->BottomWall()->SetVisible(false);

@@ -705,11 +705,15 @@ bool TCustomSeries::ClickedPointer(int index, int px, int py, int x, int y) {
 
 bool TCustomSeries::SegmentHit(int, const TPoint& previous, const TPoint& point, const TPoint& p) {
     if (ParentChart()->View3D()) {
+        // The point was brought to the front depth: the segment's back edge is taken there too,
+        // where it lies as seen on screen.
         TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-        const TPoint quad[4] = {canvas->Calculate3DPosition(previous, StartZ),
-                                canvas->Calculate3DPosition(point, StartZ),
-                                canvas->Calculate3DPosition(point, EndZ),
-                                canvas->Calculate3DPosition(previous, EndZ)};
+        auto back = [&](const TPoint& q) {
+            TPoint at = canvas->Calculate3DPosition(q, EndZ);
+            canvas->Calculate2DPosition(at.X, at.Y, StartZ);
+            return at;
+        };
+        const TPoint quad[4] = {previous, point, back(point), back(previous)};
         return PointInPolygon(p, quad, 3);
     }
     if (!stairs_) return PointInLine(p, previous, point, 0);
