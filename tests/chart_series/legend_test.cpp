@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chart_fixture.h"
+#include "AreaSeries.h"
 #include "chart_test_support.h"
 
 namespace {
@@ -168,6 +169,42 @@ TEST_F(LegendTest, PagingSetsTheFirstValueOfAValueLegendOfTheCurrentPage) {
         legend->SetFirstValue(2);
         drawn.Render();
         EXPECT_EQ(legend->FirstValue(), c.firstValue);
+    }
+}
+
+// Continuous symbols touch their neighbours; the last item shown keeps its gap above the
+// legend's bottom edge, also when the rows are too few for every item.
+TEST_F(LegendTest, TheLastShownContinuousSymbolStopsAboveTheFrame) {
+    for (int i = 0; i < 12; ++i) {
+        auto* area = new TAreaSeries(drawn.owner);
+        area->SetTitle(("S" + std::to_string(i)).c_str());
+        area->SetSeriesColor(clRed);
+        area->AreaLinesPen()->SetVisible(false);
+        area->AddXY(0, 1);
+        area->AddXY(1, 2);
+        drawn.chart->AddSeries(area);
+    }
+    legend->Symbol()->SetContinuous(true);
+    legend->Shadow()->SetSize(0);
+    for (int height : {500, 160}) {
+        SCOPED_TRACE(height);
+        drawn.chart->SetBounds(0, 0, 400, height);
+        drawn.bitmap = FilledBitmap(400, height, clWhite);
+        drawn.Render();
+        const TRect r = legend->ShapeBounds;
+        EXPECT_EQ(legend->RowCount == legend->ItemCount, height == 500);
+        auto redIn = [&](int y) {
+            for (int x = r.Left + 1; x < r.Right - 1; ++x)
+                if (PixelOf(drawn.bitmap.get(), x, y) == clRed) return true;
+            return false;
+        };
+        EXPECT_TRUE(redIn(r.Bottom - 5)) << "the last symbol";
+        int x = r.Left + 1;
+        while (x < r.Right - 1 && PixelOf(drawn.bitmap.get(), x, r.Bottom - 5) != clRed) ++x;
+        for (int y = legend->FirstItemTop() + 4; y < r.Bottom - 5; ++y)
+            ASSERT_NE(PixelOf(drawn.bitmap.get(), x, y), clWhite) << "symbols touch at " << y;
+        EXPECT_FALSE(redIn(r.Bottom - 3)) << "its gap";
+        EXPECT_FALSE(redIn(r.Bottom - 1)) << "the frame";
     }
 }
 

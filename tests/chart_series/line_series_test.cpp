@@ -2,6 +2,7 @@
 // clicks on lines and symbols, stacking, and the state the extra drawing passes leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "chart_fixture.h"
@@ -107,6 +108,37 @@ TEST_F(LineSeriesTest, ALonePointOnAnInvertedAxisIsJoinedToTheRightEdge) {
     const int edge = drawn.chart->ChartRect.Right, x = series->CalcXPos(3);
     ASSERT_LT(x + 10, edge);
     EXPECT_EQ(PixelOf(drawn.bitmap.get(), (x + edge) / 2, series->CalcYPos(3)), clRed);
+}
+
+// Each symbol is drawn after the segment that leaves its point, in the style asked for that
+// point: also when the points are drawn backwards (an inverted bottom axis), where the point
+// before is the next one along the values.
+TEST_F(LineSeriesTest, EachSymbolHasTheStyleOfItsOwnPointInEitherDirection) {
+    TLineSeries* series = Add<TLineSeries>({10, 20, 30});
+    series->SetSeriesColor(clRed);
+    series->LinePen()->SetVisible(false);
+    series->Pointer()->SetVisible(true);
+    std::vector<int> asked;
+    series->OnGetPointerStyle = [&](TChartSeries*, int index) {
+        asked.push_back(index);
+        return index == 2 ? psNothing : psRectangle;
+    };
+    drawn.chart->LeftAxis->SetMinMax(0, 40);
+    drawn.chart->LeftAxis->Grid()->SetVisible(false);
+    drawn.chart->BottomAxis->Grid()->SetVisible(false);
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "backwards" : "forwards");
+        drawn.chart->BottomAxis->SetInverted(inverted);
+        drawn.bitmap = FilledBitmap(400, 300, clWhite);
+        asked.clear();
+        Render();
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(PixelOf(drawn.bitmap.get(), series->CalcXPos(i), series->CalcYPos(i)),
+                      i == 2 ? clWhite : clRed)
+                << i;
+    }
 }
 
 TEST_F(LineSeriesTest, SinglePointShowsOnlyItsSymbol) {

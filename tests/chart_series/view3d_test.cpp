@@ -212,6 +212,66 @@ TEST_F(View3DTest, LineSegmentsArePlanesThroughTheDepthAndSteepRisesDarker) {
     }
 }
 
+// A rise straight up (two points at one x) is steeper than any slope of the depth: its plane is
+// darker, and lowered by the line height, as any steep rise; a fall straight down is not.
+TEST_F(View3DTest, AStraightRiseIsDarkerAndAStraightFallIsNot) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->SetAxisVisible(false);
+    auto* line = new TLineSeries(owner);
+    const double points[][2] = {{0, 10}, {1, 10}, {1, 90}, {2, 90}, {2, 10}, {3, 10}};
+    for (const auto& p : points) line->AddXY(p[0], p[1]);
+    line->SetSeriesColor(clRed);
+    chart->AddSeries(line);
+    chart->LeftAxis->SetMinMax(0, 100);
+    for (int height : {0, 5}) {
+        SCOPED_TRACE(height);
+        line->SetLineHeight(height);
+        bitmap = FilledBitmap(400, 300, clWhite);
+        Render();
+        const auto planes = Planes("Plane3D(");
+        ASSERT_EQ(planes.size(), 5u);
+        for (int i : {2, 4}) {
+            const bool rise = i == 2;
+            const int lowered = rise ? height : 0;
+            const int x = line->CalcXPos(i);
+            EXPECT_EQ(planes[i - 1].first,
+                      CallText("Plane3D", {x, line->CalcYPos(i - 1) + lowered, x,
+                                           line->CalcYPos(i) + lowered, line->StartZ,
+                                           line->EndZ}))
+                << i;
+            const TColor colour = rise ? ApplyDark(clRed, 64) : clRed;
+            EXPECT_EQ(planes[i - 1].second, colour) << i;
+            const TPoint middle = canvas->Calculate3DPosition(
+                x, (line->CalcYPos(i - 1) + line->CalcYPos(i)) / 2 + lowered,
+                (line->StartZ + line->EndZ) / 2);
+            EXPECT_EQ(PixelOf(bitmap.get(), middle.X, middle.Y), colour) << i;
+        }
+    }
+}
+
+// A click on the plane that a segment shows through its series' depth hits the segment, in the
+// front series as in the one behind it.
+TEST_F(View3DTest, AClickOnASegmentsPlaneHitsItWhateverTheSeriesDepth) {
+    chart->LeftWall()->SetVisible(false);
+    chart->BottomWall()->SetVisible(false);
+    chart->Set3DPercent(40);
+    TLineSeries* front = Add<TLineSeries>({10, 20, 10});
+    TLineSeries* behind = Add<TLineSeries>({30, 40, 30});
+    chart->LeftAxis->SetMinMax(0, 50);
+    Render();
+    ASSERT_GT(Max(front->StartZ, behind->StartZ), 0);
+    for (TLineSeries* line : {front, behind}) {
+        SCOPED_TRACE(line == front ? "front" : "behind");
+        const TPoint a(line->CalcXPos(0), line->CalcYPos(0));
+        const TPoint b(line->CalcXPos(1), line->CalcYPos(1));
+        for (int z : {line->StartZ + 2, (line->StartZ + line->EndZ) / 2, line->EndZ - 2}) {
+            const TPoint p = canvas->Calculate3DPosition((a.X + b.X) / 2, (a.Y + b.Y) / 2, z);
+            EXPECT_EQ(line->Clicked(p.X, p.Y), 0) << z;
+        }
+    }
+}
+
 TEST_F(View3DTest, AreaStripsLieOnTheVisibleFaceAndCloseAtTheLastPoint) {
     chart->LeftWall()->SetVisible(false);
     chart->BottomWall()->SetVisible(false);

@@ -183,6 +183,29 @@ TEST(ClipSeries, TheToolTakesTheSeriesDrawingEventsAndLeavesNoneBehind) {
     app.Render();
 }
 
+// Setting the series binds its drawing events, also when it is the series already set (the
+// handlers assigned there meanwhile give way); the series left for another one keeps none of the
+// tool's handlers.
+TEST(ClipSeries, SettingTheSeriesBindsItsEventsEachTimeAndFreesTheOneLeft) {
+    PictureChart app;
+    auto* clip = new TClipSeriesTool(app.owner);
+    clip->SetParentChart(app.chart);
+    clip->SetSeries(app.series);
+    int own = 0;
+    app.series->BeforeDrawValues = [&](TObject*) { ++own; };
+    app.series->AfterDrawValues = [&](TObject*) { ++own; };
+    clip->SetSeries(app.series);
+    app.Render();
+    EXPECT_EQ(own, 0);
+    auto* other = new TLineSeries(app.owner);
+    other->AddXY(0, 1);
+    app.chart->AddSeries(other);
+    clip->SetSeries(other);
+    EXPECT_FALSE(app.series->BeforeDrawValues);
+    EXPECT_FALSE(app.series->AfterDrawValues);
+    EXPECT_TRUE(other->BeforeDrawValues);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Series animation
 

@@ -568,7 +568,9 @@ void TCustomChartLegend::DrawItem(int index, int position, int textWidth) {
 
     TRect symbol(symbolX, y, symbolX + SymbolPixelWidth, y + itemHeight_ + 1);
     if (!symbol_->Continuous() || position == 0) symbol.Top += 2;
-    if (!symbol_->Continuous() || position == ItemCount - 1) symbol.Bottom -= vertSpacing_ + 3;
+    // The last item is the last one shown: fewer rows than items leave the rest unlisted.
+    if (!symbol_->Continuous() || position == LastIndex - firstValue_)
+        symbol.Bottom -= vertSpacing_ + 3;
     if (HasCheckBoxes() && series)
         PlotDrawCheckBox(checkBoxX_ + columnOffset,
                          y + (itemHeight_ - vertSpacing_ - 11) / 2 - 1, canvas->TargetCanvas(),

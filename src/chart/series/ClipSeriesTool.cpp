@@ -13,9 +13,10 @@ void TClipSeriesTool::Unbind(TChartSeries* series) {
     series->AfterDrawValues = nullptr;
 }
 
+// Binds the series' drawing events each time, also to the series already set. The series left
+// for another one loses the tool's handlers: they would clip its drawing to the new one's axes.
 void TClipSeriesTool::SetSeries(TChartSeries* series) {
-    if (series == Series()) return;
-    Unbind(Series());
+    if (series != Series()) Unbind(Series());
     TPlotCustomToolSeries::SetSeries(series);
     if (!series) return;
     series->BeforeDrawValues = [this](TObject* sender) { AddClip(sender); };

@@ -365,6 +365,7 @@ void TCustomSeries::DrawValue(int index) {
         if (index == FirstValueIndex && index > 0) StartFromOffscreen(index, drawSegment);
         if (drawSegment) {
             previousColor_ = GetValueColor(index - 1);
+            previousIndex_ = index - 1;
             DrawSegment(index, color, x, y, last, false);
         }
         // A null point has no symbol.
@@ -383,6 +384,7 @@ void TCustomSeries::DrawValue(int index) {
     previousY_ = y;
     previousOrigin_ = origin_;
     previousColor_ = color;
+    previousIndex_ = index;
 }
 
 void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols) {
@@ -397,7 +399,8 @@ void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last
         }
     }
     if (!symbols || !pointer_->Visible()) return;
-    if (previousColor_ != clNone) DrawPointer(previousX_, previousY_, previousColor_, index - 1);
+    if (previousColor_ != clNone)
+        DrawPointer(previousX_, previousY_, previousColor_, previousIndex_);
     if (last && color != clNone) DrawPointer(x, y, color, index);
 }
 
@@ -460,9 +463,12 @@ void TCustomSeries::DrawSegment3D(TColor color, int x, int y, bool last) {
     }
     TPoint from{previousX_, previousY_}, to{x, y};
     // A segment steeper than the depth's slope shows its underside: darker (a monochrome
-    // canvas keeps the plane white), and below the raised face.
-    if (dark3D_ && !canvas->GetSupportsFullRotation() && x != previousX_ &&
-        double(previousY_ - y) / (x - previousX_) > slopeRatio_) {
+    // canvas keeps the plane white), and below the raised face. Straight up (one x) it rises
+    // more steeply than any slope, straight down it falls.
+    const bool steep = x == previousX_
+                           ? previousY_ > y
+                           : double(previousY_ - y) / (x - previousX_) > slopeRatio_;
+    if (dark3D_ && !canvas->GetSupportsFullRotation() && steep) {
         if (!canvas->Monochrome())
             canvas->Brush()->SetColor(ApplyDark(canvas->Brush()->Color(), DarkColorQuantity));
         from.Y += height;
@@ -699,11 +705,15 @@ bool TCustomSeries::ClickedPointer(int index, int px, int py, int x, int y) {
 
 bool TCustomSeries::SegmentHit(int, const TPoint& previous, const TPoint& point, const TPoint& p) {
     if (ParentChart()->View3D()) {
+        // The point was brought to the front depth: the segment's back edge is taken there too,
+        // where it lies as seen on screen.
         TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-        const TPoint quad[4] = {canvas->Calculate3DPosition(previous, StartZ),
-                                canvas->Calculate3DPosition(point, StartZ),
-                                canvas->Calculate3DPosition(point, EndZ),
-                                canvas->Calculate3DPosition(previous, EndZ)};
+        auto back = [&](const TPoint& q) {
+            TPoint at = canvas->Calculate3DPosition(q, EndZ);
+            canvas->Calculate2DPosition(at.X, at.Y, StartZ);
+            return at;
+        };
+        const TPoint quad[4] = {previous, point, back(point), back(previous)};
         return PointInPolygon(p, quad, 3);
     }
     if (!stairs_) return PointInLine(p, previous, point, 0);

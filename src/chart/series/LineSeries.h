@@ -184,6 +184,8 @@ private:
     // Between the points of one drawing.
     int previousX_ = 0, previousY_ = 0;
     TColor previousColor_ = clNone;
+    // The point drawn before: the next one along the values when drawing backwards.
+    int previousIndex_ = -1;
     int previousOrigin_ = 0;
     int origin_ = 0;
     double slopeRatio_ = 1;

@@ -729,7 +729,10 @@ int TPieSeries::Clicked(int x, int y) {
     return index != -1 ? index : CalcClickedPie(x, y);
 }
 
-// The slice whose (moved) ellipse holds the point and whose angles hold its direction.
+// The slice whose (moved) ellipse holds the point and whose angles hold its direction. A test
+// of the angle from the pie's centre against the corner distance of the enlarged radii would
+// report a slice for a click beside the pie, in a donut's hole or in the gap an exploded slice
+// left; such a click is the background's, so only what the slice covers on screen hits it.
 int TPieSeries::CalcClickedPie(int x, int y) {
     if (Angles.empty() || FirstValueIndex < 0 || XRadius <= 0 || YRadius <= 0) return -1;
     TCustomAxisPanel* chart = ParentChart();
