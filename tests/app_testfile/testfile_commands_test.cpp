@@ -21,6 +21,7 @@
 #include "UiRadioGroup.h"
 #include "cl_clipboard.h"
 #include "cl_dialogs.h"
+#include "cl_number.h"
 #include "cl_sys.h"
 #include "main_window_environment.h"
 #include "sample_tests.h"
@@ -381,7 +382,8 @@ TEST_F(FileCommandsTest, A6916TestWhoseReopenedAveragesShowTheSameFiguresIsSaved
     ASSERT_NE(GetFileAttributesA((folder_ + "saved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     answer_ = folder_ + "saved.txt";
     RadonMainForm->mnuLoadDataClick(nullptr);
-    EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), "0.5");
+    // In the system's decimal form, as the label shows its figures.
+    EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), FloatToStrF(0.5, ffFixed, 4, 1));
 }
 
 TEST_F(FileCommandsTest, DamagedOrMissingFilesLeaveTheShownTest) {
