@@ -708,13 +708,14 @@ void TfrmPreferences::btnOKClick(TObject*) {
                                          FloatToStr(MaxActionLevel));
         return;
     }
-    if (!SaveSettings()) return;
     ControlsToSettings();
+    if (!SaveSettings()) return;
     SetModalResult(mrOk);
 }
 
-// A settings file that refuses the write is reported; the preferences in force become again
-// what the file holds (a write may stop half-way), and the window keeps the entries.
+// A settings file that refuses the write is reported; the preferences in force, already copied
+// from the entries, become again what the file holds (a write may stop half-way), and the window
+// keeps the entries.
 bool TfrmPreferences::SaveSettings() {
     try {
         WriteSettings();
@@ -728,6 +729,8 @@ bool TfrmPreferences::SaveSettings() {
     }
 }
 
+// An entry that is no number is refused in the window's own box, the window staying open: the
+// conversion error raised here would close the window on an action level with nothing saved.
 bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value) {
     if (TryStrToFloat(edit->GetText(), value)) return true;
     RefuseEntry(edit, "'" + edit->GetText() + "' is not a valid floating point value");

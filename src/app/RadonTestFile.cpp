@@ -91,6 +91,7 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
         MessageDlg("There is no data to save.", mtError, {mbOK}, 0);
         return;
     }
+    SaveDialog1->SetFilter(TextFileFilter);
     if (!BuildCustomerText()) return;
     // The whole text is built before a file is chosen: a test whose readings cannot be written
     // (an interval without hours) raises here, before any file is touched, so no file is left

@@ -325,13 +325,15 @@ TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
     return time;
 }
 
-// An average is shown with one decimal. One that a reopened file gives within half of that is
-// the same figure but for where its rounding falls (a count or so shared out to the other
-// chamber): only a larger move, or an average that comes or goes, changes what the test says.
+// An average is shown with one decimal. The question is for a figure the reopened test shows
+// otherwise: one shown alike changes nothing the test says, however far its hundredths moved,
+// and one within half a decimal is the same figure but for where its rounding falls (a count or
+// so shared out to the other chamber). An average that comes or goes always counts.
 bool AverageMoves(double shown, bool hasShown, double again, bool hasAgain) {
     constexpr double HalfTheShownDecimal = 0.05;
     if (hasShown != hasAgain) return true;
-    return hasShown && std::fabs(again - shown) >= HalfTheShownDecimal;
+    return hasShown && AverageText(again, true) != AverageText(shown, true) &&
+           std::fabs(again - shown) >= HalfTheShownDecimal;
 }
 
 // The last reading's time, stepped from the start by the interval as the windows step it.

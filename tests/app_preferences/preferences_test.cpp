@@ -714,6 +714,36 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
 }
 
+// OK copies the entries into the preferences in force, which loads their pictures, before it
+// writes the settings file: when a new picture cannot be read, the file still holds the old
+// entries.
+TEST_F(Preferences, OkLoadsThePicturesBeforeItWritesTheSettingsFile) {
+    WriteStoredPreferences();
+    const AnsiString signature = ExtractFilePath(SettingsFileName()) + "unreadable_on_ok.bmp";
+    const char junk[] = "this is no picture";
+    WriteFileWhole(signature, junk, sizeof junk);
+    const auto recordBox = Hooks().ShowMessageBox;
+    std::vector<AnsiString> levelsAtBoxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString& caption,
+                                 unsigned flags) {
+        TIniFile ini(SettingsFileName());
+        levelsAtBoxes.push_back(ini.ReadString("ActionLevel", "Level", ""));
+        return recordBox(text, caption, flags);
+    };
+    PrintPreferences([&] {
+        form->editDigitalSignaturePath->SetText(signature);
+        form->ActionLevelEdit->SetText("6.5");
+        form->btnOK->Click();
+    });
+    Hooks().ShowMessageBox = recordBox;
+    ASSERT_EQ(levelsAtBoxes.size(), 1u);
+    EXPECT_NE(Boxes()[0].text.Pos(signature), 0) << Boxes()[0].text.c_str();
+    EXPECT_EQ(levelsAtBoxes[0], "3.333");
+    TIniFile ini(SettingsFileName());
+    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "6.5");
+    DeleteFileA(signature.c_str());
+}
+
 // A JPEG cut inside its image data gets the answer of any unreadable picture: named with
 // libjpeg's reason, left out of the report, never half grey.
 TEST_F(Preferences, AJpegCutInItsImageDataIsReportedAndLeftEmpty) {

@@ -21,6 +21,7 @@
 #include "UiRadioGroup.h"
 #include "cl_clipboard.h"
 #include "cl_dialogs.h"
+#include "cl_number.h"
 #include "cl_sys.h"
 #include "main_window_environment.h"
 #include "sample_tests.h"
@@ -136,9 +137,12 @@ TEST_F(FileCommandsTest, SaveNamesTheFirstEmptyRequiredCustomerFieldAndFocusesIt
     }
     for (int i = 0; i < CustomerFieldCount; ++i) BillingEdits()[i]->SetText("");
     Boxes().clear();
+    RadonMainForm->SaveDialog1->SetFilter("");
     RadonMainForm->mnuSaveDataClick(nullptr);
     EXPECT_EQ(Boxes().at(0).text, "Customer name is a required field.");
     EXPECT_TRUE(dialogs_.empty());
+    // The dialog's filter is set before the customer fields are checked.
+    EXPECT_EQ(RadonMainForm->SaveDialog1->Filter(), "Text file (*.txt)|*.txt");
 }
 
 TEST_F(FileCommandsTest, SaveWritesTheFixturesAndLeavesTheClipboardAlone) {
@@ -355,6 +359,31 @@ TEST_F(FileCommandsTest, A6916TestThatWouldReopenWithOtherAveragesIsSavedOnlyOnY
         EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), reopened);
         EXPECT_EQ(RadonMainForm->LabelEPAAverage->Caption(), reopened);
     }
+}
+
+// An average that reopens a few hundredths away but shows the same figure changes nothing the
+// test says: Save asks no question naming the same figures twice. Here the chambers count 1 and
+// 3 with factors 3 and 5, 0.47 pCi/l; shared out again by the factors, 2 and 2, 0.53 pCi/l:
+// "0.5" both.
+TEST_F(FileCommandsTest, A6916TestWhoseReopenedAveragesShowTheSameFiguresIsSavedWithoutAQuestion) {
+    SampleTest test = Sample6916();
+    TDeviceRecord& r = *test.Record;
+    r.CF1 = 3;
+    r.CF2 = 5;
+    r.UnitsIndex = 1;
+    r.IntervalIndex = 0;
+    r.NumMeasurements = 2;
+    SetReading(r, 1, 1, 3, 20, 30, 40, 0);
+    Show(test);
+    RadonMainForm->IntervalHours = 1;
+    answer_ = folder_ + "saved";
+    RadonMainForm->mnuSaveDataClick(nullptr);
+    EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+    ASSERT_NE(GetFileAttributesA((folder_ + "saved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    answer_ = folder_ + "saved.txt";
+    RadonMainForm->mnuLoadDataClick(nullptr);
+    // In the system's decimal form, as the label shows its figures.
+    EXPECT_EQ(RadonMainForm->LabelOverallAverage->Caption(), FloatToStrF(0.5, ffFixed, 4, 1));
 }
 
 TEST_F(FileCommandsTest, DamagedOrMissingFilesLeaveTheShownTest) {
