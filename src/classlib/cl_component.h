@@ -156,9 +156,10 @@ const TMetaClass* FindClass(const AnsiString& name);
 // enums, sets (element names joined by commas) and strings through GetText/SetText; floats
 // through GetFloat/SetFloat; a sub-object (a font, a collection) is reached by GetSubObject and
 // streams its own properties under "Name.Property"; a component reference goes by the
-// referenced component's name.
+// referenced component's name, a list of component references by their names in list order.
 enum TPropertyKind {
-    pkInteger, pkBool, pkColor, pkEnum, pkSet, pkString, pkFloat, pkObject, pkComponent
+    pkInteger, pkBool, pkColor, pkEnum, pkSet, pkString, pkFloat, pkObject, pkComponent,
+    pkComponentList
 };
 struct TPropertyInfo {
     AnsiString Name;
@@ -172,9 +173,12 @@ struct TPropertyInfo {
     std::function<TPersistent*(TObject*)> GetSubObject;
     std::function<TComponent*(TObject*)> GetComponent;
     std::function<void(TObject*, TComponent*)> SetComponent;
+    std::function<std::vector<TComponent*>(TObject*)> GetComponents;
+    std::function<void(TObject*, const std::vector<TComponent*>&)> SetComponents;
     // Written only when the value differs from the default: DefaultOrd for ordinals (when
     // HasDefault), DefaultText for enums and sets, empty for strings, DefaultFloat for floats,
-    // null for component references. IsStored, when set, can refuse storing altogether.
+    // null for component references, the empty list for lists of them. IsStored, when set, can
+    // refuse storing altogether.
     bool HasDefault = false;
     int DefaultOrd = 0;
     AnsiString DefaultText;

@@ -342,7 +342,15 @@ void TReader::ReadPropertyValue(TPersistent* instance, const TPropertyInfo& prop
     case pkComponent: {
         const AnsiString name = ReadIdent();
         if (name == "nil") return property.SetComponent(instance, nullptr);
-        fixups_.push_back({instance, &property, name});
+        fixups_.push_back({instance, &property, {name}});
+        return;
+    }
+    case pkComponentList: {
+        Fixup fixup{instance, &property, {}};
+        ReadListBegin();
+        while (!EndOfList()) fixup.names.push_back(ReadString());
+        ReadListEnd();
+        fixups_.push_back(fixup);
         return;
     }
     }
@@ -433,21 +441,26 @@ bool TReader::BeingRead(TComponent* component) const {
     return std::find(reading_.begin(), reading_.end(), component) != reading_.end();
 }
 
+TComponent* TReader::FindReference(const AnsiString& name) const {
+    if (!root_) return nullptr;
+    if (SameText(root_->Name(), name)) return root_;
+    const int dot = name.Pos(".");
+    if (!dot) return root_->FindComponent(name);
+    TComponent* owner = root_->FindComponent(name.SubString(1, dot - 1));
+    return owner ? owner->FindComponent(name.SubString(dot + 1, name.Length())) : nullptr;
+}
+
+// A name that no component answers leaves a reference unset and is left out of a list.
 void TReader::ResolveFixups() {
     for (const Fixup& fixup : fixups_) {
-        TComponent* target = nullptr;
-        if (root_ && SameText(root_->Name(), fixup.name)) {
-            target = root_;
-        } else if (root_) {
-            const int dot = fixup.name.Pos(".");
-            if (!dot) {
-                target = root_->FindComponent(fixup.name);
-            } else if (TComponent* owner =
-                           root_->FindComponent(fixup.name.SubString(1, dot - 1))) {
-                target = owner->FindComponent(fixup.name.SubString(dot + 1, fixup.name.Length()));
-            }
+        if (fixup.property->Kind == pkComponentList) {
+            std::vector<TComponent*> targets;
+            for (const AnsiString& name : fixup.names)
+                if (TComponent* target = FindReference(name)) targets.push_back(target);
+            fixup.property->SetComponents(fixup.instance, targets);
+        } else if (TComponent* target = FindReference(fixup.names.front())) {
+            fixup.property->SetComponent(fixup.instance, target);
         }
-        if (target) fixup.property->SetComponent(fixup.instance, target);
     }
     fixups_.clear();
 }
@@ -652,6 +665,16 @@ void TWriter::WritePublished(TPersistent* instance, const TPropertyInfo& propert
         WritePropName(property.Name);
         if (!value) return WriteIdent("nil");
         return WriteIdent(ReferenceName(value, root_));
+    }
+    // The names as strings: a name such as "nil" or "Null" is no identifier's word here.
+    case pkComponentList: {
+        const std::vector<TComponent*> value = property.GetComponents(instance);
+        if (value == (ancestor ? property.GetComponents(ancestor) : std::vector<TComponent*>()))
+            return;
+        WritePropName(property.Name);
+        WriteListBegin();
+        for (TComponent* component : value) WriteString(ReferenceName(component, root_));
+        return WriteListEnd();
     }
     case pkObject: {
         TPersistent* sub = property.GetSubObject(instance);

@@ -127,7 +127,8 @@ private:
     struct Fixup {
         TObject* instance;
         const TPropertyInfo* property;
-        AnsiString name;
+        // The one name of a component reference, or the names of a list of them.
+        std::vector<AnsiString> names;
     };
     void ReadBytes(void* buffer, int64_t count);
     uint64_t ReadUnsigned(int size);
@@ -137,6 +138,8 @@ private:
     void ReadCollection(class TCollection* collection);
     bool BeingRead(TComponent* component) const;
     void ResolveFixups();
+    // The component a written reference names, null when there is none.
+    TComponent* FindReference(const AnsiString& name) const;
     [[noreturn]] void PropertyError(TPersistent* instance, const AnsiString& text);
 
     TComponent* owner_ = nullptr;

@@ -253,6 +253,36 @@ TEST_F(PanelTest, AHandledMouseEventStopsAtTheListenerThatTookIt) {
     EXPECT_EQ(panel->Listeners().Count(), 0);
 }
 
+// A freed listener leaves every list that holds it: no panel calls it afterwards, also when an
+// earlier listener frees it during a broadcast; one that outlives a panel is not touched by it.
+TEST_F(PanelTest, AFreedListenerIsNoLongerCalled) {
+    Listener first;
+    auto second = std::make_unique<Listener>();
+    auto third = std::make_unique<Listener>();
+    Listener* thirdSeen = third.get();
+    PanelPtr other = MakePanel();
+    for (IPlotEventListener* listener : {static_cast<IPlotEventListener*>(&first),
+                                         static_cast<IPlotEventListener*>(second.get()),
+                                         static_cast<IPlotEventListener*>(third.get())})
+        panel->Listeners().Add(listener);
+    other->Listeners().Add(third.get());
+    other->Listeners().Add(&first);
+    first.handle = [&second](TPlotEvent*) { second.reset(); };
+    panel->SetView3D(false);
+    ASSERT_EQ(panel->Listeners().Count(), 2);
+    EXPECT_EQ(panel->Listeners().Get(1), thirdSeen);
+    EXPECT_EQ(thirdSeen->calls, 1);
+
+    third.reset();
+    EXPECT_EQ(panel->Listeners().Count(), 1);
+    EXPECT_EQ(other->Listeners().Count(), 1);
+    first.handle = nullptr;
+    panel->SetView3D(true);
+    EXPECT_EQ(first.calls, 2);
+    other.reset();
+    EXPECT_EQ(panel->Listeners().Remove(&first), 0);
+}
+
 TEST_F(PanelTest, BackImageTilesAndCentres) {
     auto* recorder = new RecordingCanvas;
     panel->SetInternalCanvas(recorder);

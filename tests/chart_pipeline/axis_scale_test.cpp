@@ -315,6 +315,30 @@ TEST_F(AxisScaleTest, CustomAxesFollowTheirMasterOnSetMinMaxOnly) {
     EXPECT_EQ(custom->MasterAxis, nullptr);
 }
 
+// Axes that master one another in a loop all take the range once, from whichever is set; an
+// axis mastered by one of the loop follows it as usual.
+TEST_F(AxisScaleTest, MastersInALoopAllTakeTheRangeOnce) {
+    for (int loopSize : {2, 3}) {
+        SCOPED_TRACE(loopSize);
+        std::vector<TChartAxis*> loop;
+        for (int i = 0; i < loopSize; ++i) loop.push_back(new TChartAxis(panel.get()));
+        for (int i = 0; i < loopSize; ++i) loop[i]->MasterAxis = loop[(i + 1) % loopSize];
+        auto* follower = new TChartAxis(panel.get());
+        follower->MasterAxis = loop[0];
+        for (TChartAxis* set : {loop[0], loop[loopSize - 1]}) {
+            const double low = set == loop[0] ? 2 : -5;
+            set->SetMinMax(low, low + 6);
+            for (TChartAxis* axis : loop) {
+                EXPECT_EQ(axis->Minimum(), low);
+                EXPECT_EQ(axis->Maximum(), low + 6);
+            }
+            EXPECT_EQ(follower->Minimum(), low);
+            EXPECT_EQ(follower->Maximum(), low + 6);
+        }
+        while (panel->CustomAxes->Count() > 0) panel->CustomAxes->Delete(0);
+    }
+}
+
 TEST_F(AxisScaleTest, PositionsFollowStartEndAndDepth) {
     bottom->SetStartPosition(25);
     bottom->SetEndPosition(75);

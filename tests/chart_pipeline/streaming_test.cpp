@@ -60,6 +60,20 @@ class ToolOnAxis : public TPlotCustomToolAxis {
     explicit ToolOnAxis(TComponent* owner) : TPlotCustomToolAxis(owner) {}
 };
 
+// A panel that streams its series groups, as a form publishing them would.
+class GroupedPanel : public TestAxisPanel {
+    CL_COMPONENT_CLASS(GroupedPanel, TestAxisPanel)
+
+    explicit GroupedPanel(TComponent* owner = nullptr) : TestAxisPanel(owner) {}
+    TSeriesGroups* Groups() const { return SeriesList->Groups(); }
+};
+
+const bool groupsPublished = [] {
+    RegisterProperty(GroupedPanel::StaticClass(),
+                     SubObjectProperty<GroupedPanel>("SeriesGroups", &GroupedPanel::Groups));
+    return true;
+}();
+
 class StreamingTest : public ::testing::Test {
 protected:
     AxisPanelPtr panel{new TestAxisPanel};
@@ -210,6 +224,48 @@ TEST_F(StreamingTest, AxesAndCustomAxesReadBackAsWritten) {
     ASSERT_EQ(copy->CustomAxes->Count(), 1);
     EXPECT_TRUE(copy->CustomAxes->Get(0)->Horizontal());
     EXPECT_EQ(copy->CustomAxes->Get(0)->StartPosition(), 20);
+}
+
+// A group writes its name and its series by name, the series only when it holds one.
+TEST_F(StreamingTest, SeriesGroupsKeepTheirNamesAndSeries) {
+    std::vector<AnsiString> published;
+    for (const TPropertyInfo* info : PublishedProperties(TSeriesGroup::StaticClass()))
+        published.push_back(info->Name);
+    EXPECT_EQ(published, (std::vector<AnsiString>{"Name", "Series"}));
+
+    TOwnedPtr<GroupedPanel> grouped(new GroupedPanel), groupedCopy(new GroupedPanel);
+    auto addSeries = [](GroupedPanel* owner, const char* name) {
+        auto* added = new TestLineSeries(owner);
+        added->SetName(name);
+        added->SetParentChart(owner);
+        return added;
+    };
+    TestLineSeries* first = addSeries(grouped.get(), "First");
+    TestLineSeries* second = addSeries(grouped.get(), "Second");
+    TestLineSeries* firstCopy = addSeries(groupedCopy.get(), "First");
+    TestLineSeries* secondCopy = addSeries(groupedCopy.get(), "Second");
+    TSeriesGroup* both = grouped->SeriesList->AddGroup("Both");
+    both->Add(second);
+    both->Add(first);
+    grouped->SeriesList->AddGroup("Empty");
+    WriteComponentToStream(&stream, grouped.get());
+    const std::string bytes = Bytes(stream);
+    size_t seriesWritten = 0;
+    for (size_t at = bytes.find("\x06Series"); at != std::string::npos;
+         at = bytes.find("\x06Series", at + 1))
+        ++seriesWritten;
+    EXPECT_EQ(seriesWritten, 1u);
+
+    stream.SetPosition(0);
+    ReadComponentFromStream(&stream, groupedCopy.get());
+    TSeriesGroups* groups = groupedCopy->SeriesList->Groups();
+    ASSERT_EQ(groups->Count(), 2);
+    EXPECT_EQ(groups->Get(0)->Name, "Both");
+    ASSERT_EQ(groups->Get(0)->Series()->Count(), 2);
+    EXPECT_EQ(groups->Get(0)->Series()->Get(0), secondCopy);
+    EXPECT_EQ(groups->Get(0)->Series()->Get(1), firstCopy);
+    EXPECT_EQ(groups->Get(1)->Name, "Empty");
+    EXPECT_EQ(groups->Get(1)->Series()->Count(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,6 +107,13 @@ inline void ExpectSameProperties(TPersistent* original, TPersistent* copy) {
             EXPECT_EQ(b ? b->Name() : AnsiString(), a ? a->Name() : AnsiString());
             break;
         }
+        case pkComponentList: {
+            std::vector<AnsiString> a, b;
+            for (TComponent* c : p->GetComponents(original)) a.push_back(c->Name());
+            for (TComponent* c : p->GetComponents(copy)) b.push_back(c->Name());
+            EXPECT_EQ(b, a);
+            break;
+        }
         case pkObject: {
             TPersistent* a = p->GetSubObject(original);
             TPersistent* b = p->GetSubObject(copy);

@@ -3,6 +3,8 @@
 #include "PlotAxisPanel.h"
 #include "PlotPublished.h"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------------------------
 // TChartAxes
 
@@ -37,10 +39,19 @@ void TChartAxes::Reset() {
 // TChartCustomAxes
 
 void TChartCustomAxes::ResetScales(TChartAxis* axis) {
+    // Masters may form a loop (an axis mastered by itself, directly or through others): an axis
+    // whose range is being handed on already has it and is not set again, or the loop would set
+    // ranges forever.
+    handingOn_.push_back(axis);
+    struct Done {
+        std::vector<TChartAxis*>& axes;
+        ~Done() { axes.pop_back(); }
+    } done{handingOn_};
     for (int i = 0; i < Count(); ++i) {
         TChartAxis* custom = Get(i);
-        // An axis that is its own master is left alone: it would set its range forever.
-        if (custom->MasterAxis == axis && custom != axis)
+        const bool inLoop =
+            std::find(handingOn_.begin(), handingOn_.end(), custom) != handingOn_.end();
+        if (custom->MasterAxis == axis && !inLoop)
             custom->SetMinMax(axis->Minimum(), axis->Maximum());
     }
 }

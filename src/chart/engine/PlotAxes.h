@@ -5,6 +5,8 @@
 #include "PlotAxis.h"
 #include "cl_lists.h"
 
+#include <vector>
+
 class TCustomAxisPanel;
 
 // Every axis of a panel in creation order: bottom, top, left, right, depth, depth-top, custom.
@@ -49,6 +51,10 @@ class TChartCustomAxes : public TOwnedCollection {
     void Put(int index, TChartAxis* axis) { SetItem(index, axis); }
     // Every custom axis mastered by the axis takes that axis' range.
     void ResetScales(TChartAxis* axis);
+
+private:
+    // The axes whose range is being handed on, outermost first.
+    std::vector<TChartAxis*> handingOn_;
 };
 
 class TAxisItems;

@@ -1,5 +1,6 @@
 #include "PlotPanel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "PlotProcs.h"
@@ -12,20 +13,33 @@ TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* owner) : TCustomPanel(o
     ControlStyle.erase(csSetCaption);
 }
 
+// A list holds its listeners as references that keep them alive until removed; a C++ listener
+// is freed by its owner whatever lists hold it. So each listener knows the lists holding it and
+// leaves them when freed: no panel calls a freed listener, during a broadcast neither.
+IPlotEventListener::~IPlotEventListener() {
+    while (!heldBy_.empty()) heldBy_.back()->Remove(this);
+}
+
+TPlotEventListeners::~TPlotEventListeners() {
+    while (!items_.empty()) Remove(items_.back());
+}
+
 int TPlotEventListeners::Add(IPlotEventListener* listener) {
     for (int i = 0; i < Count(); ++i)
         if (items_[i] == listener) return i;
     items_.push_back(listener);
+    listener->heldBy_.push_back(this);
     return Count() - 1;
 }
 
 int TPlotEventListeners::Remove(IPlotEventListener* listener) {
-    for (int i = 0; i < Count(); ++i)
-        if (items_[i] == listener) {
-            items_.erase(items_.begin() + i);
-            return i;
-        }
-    return -1;
+    const auto found = std::find(items_.begin(), items_.end(), listener);
+    if (found == items_.end()) return -1;
+    const int index = static_cast<int>(found - items_.begin());
+    items_.erase(found);
+    std::vector<TPlotEventListeners*>& lists = listener->heldBy_;
+    lists.erase(std::find(lists.begin(), lists.end(), this));
+    return index;
 }
 
 void TZoomPanning::Activate(int x, int y) {

@@ -51,20 +51,35 @@ class TPlotView3DEvent : public TPlotEvent {
     CL_CLASS(TPlotView3DEvent, TPlotEvent)
 };
 
+class TPlotEventListeners;
+
+// A receiver of panel events. It knows the lists that hold it and leaves them when freed.
 class IPlotEventListener {
 public:
     virtual void HandlePlotEvent(TPlotEvent* event) = 0;
 
 protected:
-    ~IPlotEventListener() = default;
+    IPlotEventListener() = default;
+    // A copy is in no list.
+    IPlotEventListener(const IPlotEventListener&) {}
+    IPlotEventListener& operator=(const IPlotEventListener&) { return *this; }
+    ~IPlotEventListener();
+
+private:
+    friend class TPlotEventListeners;
+    std::vector<TPlotEventListeners*> heldBy_;
 };
 
-// The receivers of a panel's events, each at most once.
+// The receivers of a panel's events, each at most once, held until removed or freed.
 class TPlotEventListeners {
 public:
+    TPlotEventListeners() = default;
+    TPlotEventListeners(const TPlotEventListeners&) = delete;
+    TPlotEventListeners& operator=(const TPlotEventListeners&) = delete;
+    ~TPlotEventListeners();
     // The listener's index; the one it already had when present.
     int Add(IPlotEventListener* listener);
-    // The index it had, -1 when absent.
+    // The index it had, -1 when absent; the list no longer holds it.
     int Remove(IPlotEventListener* listener);
     IPlotEventListener* Get(int index) const { return items_[index]; }
     int Count() const { return static_cast<int>(items_.size()); }

@@ -153,6 +153,34 @@ void TSeriesGroup::SetActive(TSeriesGroupActive value) {
 
 void TSeriesGroup::SetSeries(TCustomSeriesList* list) { series_->Assign(*list); }
 
+namespace {
+
+// A group streams its name and its series by name, the series only when it holds one.
+const bool seriesGroupPropertiesRegistered = [] {
+    using G = TSeriesGroup;
+    const TMetaClass* group = G::StaticClass();
+    RegisterProperty(group, StringProperty<G>("Name", &G::Name, &G::Name));
+    TPropertyInfo series;
+    series.Name = "Series";
+    series.Kind = pkComponentList;
+    series.GetComponents = [](TObject* o) {
+        const TCustomSeriesList* list = static_cast<G*>(o)->Series();
+        std::vector<TComponent*> components;
+        for (int i = 0; i < list->Count(); ++i) components.push_back(list->Get(i));
+        return components;
+    };
+    series.SetComponents = [](TObject* o, const std::vector<TComponent*>& components) {
+        TCustomSeriesList* list = static_cast<G*>(o)->Series();
+        list->Clear();
+        for (TComponent* component : components) list->Add(CheckedCast<TChartSeries>(component));
+    };
+    series.IsStored = [](TObject* o) { return static_cast<G*>(o)->IsSeriesStored(); };
+    RegisterProperty(group, series);
+    return true;
+}();
+
+}  // namespace
+
 int TSeriesGroups::Contains(TChartSeries* series) const {
     for (int i = 0; i < Count(); ++i)
         if (Get(i)->Series()->IndexOf(series) >= 0) return i;
