@@ -884,8 +884,10 @@ void TControl::HandleMouseButton(TMessage& message, TMouseButton button, bool do
     }
     const bool clicked = button == mbLeft && ControlState.count(csClicked);
     if (button == mbLeft) ControlState.erase(csClicked);
+    const TLifeline::TWatch watch(lifeline_);
     if (clicked && x >= 0 && y >= 0 && x < width_ && y < height_) Click();
-    MouseUp(button, shift, x, y);
+    // An OnClick that freed the control leaves no one to take the mouse-up.
+    if (!watch.Ended()) MouseUp(button, shift, x, y);
 }
 
 TShiftState TControl::KeysToShiftState(UINT keys) {
@@ -1812,15 +1814,12 @@ void TWinControl::Dispatch(TMessage& message) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!DoKeyDown(message)) DefaultHandler(message);
-        return;
+        return PassKeyOn(message, &TWinControl::DoKeyDown);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (!DoKeyUp(message)) DefaultHandler(message);
-        return;
+        return PassKeyOn(message, &TWinControl::DoKeyUp);
     case WM_CHAR:
-        if (!DoKeyPress(message)) DefaultHandler(message);
-        return;
+        return PassKeyOn(message, &TWinControl::DoKeyPress);
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN:
         return HandleKeyDownPreprocessing(message);
@@ -2070,6 +2069,12 @@ void TWinControl::HandleKeyDownPreprocessing(TMessage& message) {
     if (Perform(WM_GETDLGCODE) & mask) return;
     TCustomForm* form = GetParentForm(this);
     if (form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) message.Result = 1;
+}
+
+void TWinControl::PassKeyOn(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {
+    const TLifeline::TWatch watch(lifeline_);
+    // A key handler that freed the control leaves no window to take the key.
+    if (!(this->*handler)(message) && !watch.Ended()) DefaultHandler(message);
 }
 
 bool TWinControl::FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {

@@ -9,6 +9,7 @@
 
 #include "cl_component.h"
 #include "cl_graphics.h"
+#include "cl_lifeline.h"
 
 class TControl;
 class TWinControl;
@@ -520,6 +521,8 @@ private:
     void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool dbl);
     void FontChanged(TObject* sender);
 
+    // Tells the message handling whether an event handler freed the control.
+    TLifeline lifeline_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
@@ -749,6 +752,8 @@ private:
     void NotifyDockClientChange(TControl* client, UINT msg, WPARAM wParam, LPARAM lParam);
     void ApplyAnchors(TControl* control, const TRect& clientRect);
     void AlignGroup(TAlign align, TRect& rect);
+    // Runs the key message through `handler`; a key it did not swallow goes on to the window.
+    void PassKeyOn(TMessage& message, bool (TWinControl::*handler)(TMessage&));
     // Whether the parent form, previewing keys, took the key message through its `handler`.
     bool FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&));
     // Runs a key event on the message's key; true when the event swallowed it.

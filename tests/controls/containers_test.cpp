@@ -89,8 +89,12 @@ TEST_F(ContainersTest, BannerGroupBoxShadesItsCaptionBarAndPlacesChildrenBelowIt
     TColor shade, light, outline;
     GetGradientStatusBarColors(gcsSystem, shade, light, outline);
     EXPECT_EQ(PixelOf(group, 1, 0), static_cast<COLORREF>(outline)) << "outline";
-    EXPECT_EQ(PixelOf(group, 297, 1), ColorToRGB(light)) << "gradient start";
-    // The bands step toward the stop colour and end one step short of it.
+    // The bands step from the far end: the start lies within a truncated step of its colour,
+    // the end one step from the stop colour.
+    const COLORREF start = PixelOf(group, 297, 1);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((start >> shift) & 0xFF), int((ColorToRGB(light) >> shift) & 0xFF), 1)
+            << "gradient start";
     const COLORREF end = PixelOf(group, 297, banner.Bottom - 2);
     for (int shift : {0, 8, 16})
         EXPECT_NEAR(int((end >> shift) & 0xFF), int((shade >> shift) & 0xFF), 8) << "gradient end";

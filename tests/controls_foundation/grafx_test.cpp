@@ -38,6 +38,25 @@ TEST(Gradient, HorizontalEndGivesOneGreyPerRow) {
     }
 }
 
+// A run's colour starts at its far end with the end colour and steps toward the near end before
+// each pixel: the far pixel lies one step from the end colour, the near one within a step of the
+// start colour. A centred run is two such halves, the second with the colours exchanged, so its
+// middle reaches the stop colour.
+TEST(Gradient, RunsStepFromTheirFarEnd) {
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(8, 100, clRed));
+    TCanvas* c = bitmap->Canvas();
+    PaintGradient(c, TRect(0, 0, 8, 100), gdHorizontalEnd, clWhite, clBlack);
+    // 255 * 65536 / 100 truncates to 167116 a step: 2.55 at the far end, 254.998 at the near end.
+    EXPECT_EQ(c->Pixels(0, 99), 0x020202);
+    EXPECT_EQ(c->Pixels(0, 0), 0xFEFEFE);
+    PaintGradient(c, TRect(0, 0, 8, 20), gdHorizontalCenter, clBlack, clWhite);
+    // Two halves of 10 rows, 25.5 a step.
+    EXPECT_EQ(c->Pixels(0, 0), clBlack);
+    EXPECT_EQ(c->Pixels(0, 9), 0xE5E5E5) << "the first half's far end, one step from white";
+    EXPECT_EQ(c->Pixels(0, 10), clWhite) << "the second half's near end";
+    EXPECT_EQ(c->Pixels(0, 19), 0x191919) << "the second half's far end, one step from black";
+}
+
 TEST(Gradient, DirectionsPutStartAndStopWhereTheyBelong) {
     struct Case {
         TGradientDirection direction;
@@ -57,6 +76,18 @@ TEST(Gradient, DirectionsPutStartAndStopWhereTheyBelong) {
         EXPECT_LT(atStart, 40) << c.direction;
         EXPECT_GT(atStop, 200) << c.direction;
     }
+}
+
+// A rectangle given right to left or bottom to top is painted where it lies, not beside it.
+TEST(Gradient, AReversedRectIsPaintedWhereItLies) {
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(30, 30, clRed));
+    PaintGradient(bitmap->Canvas(), TRect(20, 20, 10, 10), gdVerticalEnd, clWhite, clBlack);
+    TCanvas* c = bitmap->Canvas();
+    EXPECT_EQ(c->Pixels(10, 15), clWhite);
+    EXPECT_NE(c->Pixels(19, 15), clRed);
+    EXPECT_NE(c->Pixels(15, 10), clRed);
+    EXPECT_EQ(c->Pixels(20, 15), clRed);
+    EXPECT_EQ(c->Pixels(25, 25), clRed);
 }
 
 TEST(Bitmaps, FlipExchangesTheOuterRows) {
@@ -146,6 +177,9 @@ TEST(Trapezoids, ShapesAndCuts) {
     const TPoint cut = Intersect(TPoint(0, 0), TPoint(10, 20), TPoint(0, 10), dirUp);
     EXPECT_EQ(cut.X, 5);
     EXPECT_EQ(cut.Y, 10);
+    // An edge without extent along the cut cannot be cut: its base point's other coordinate.
+    EXPECT_EQ(Intersect(TPoint(5, 0), TPoint(5, 10), TPoint(5, 3), dirLeft), TPoint(5, 10));
+    EXPECT_EQ(Intersect(TPoint(0, 7), TPoint(10, 7), TPoint(4, 7), dirUp), TPoint(10, 7));
     InflateTrapezoid(trap, 2);
     EXPECT_EQ(trap.p1.X, 38);
     EXPECT_EQ(trap.p1.Y, -2);
@@ -323,7 +357,9 @@ TEST(Gradient, WiderBandsMergeSteps) {
     int runs = 1;
     for (int y = 1; y < 64; ++y) runs += c->Pixels(0, y) != c->Pixels(0, y - 1);
     EXPECT_EQ(runs, 16);
-    EXPECT_EQ(c->Pixels(0, 3), clWhite);
+    // Bands are counted from the far end: the one at the top takes the colour of its first
+    // step, 61 of 64 steps from black.
+    EXPECT_EQ(c->Pixels(0, 3), 0xF3F3F3);
 }
 
 }  // namespace

@@ -266,6 +266,22 @@ TEST_F(BalloonHintTest, OnePictureIsMirroredForTheOtherCorners) {
     }
 }
 
+// Without a hint control the tail points at the top-left of the rectangle handed in, which the
+// window takes as its bounds first; not at wherever the window stood before.
+TEST_F(BalloonHintTest, WithoutAHintControlTheTailPointsAtTheRectanglesCorner) {
+    TOwnedPtr<TUiCustomHintWindow> window(new TUiCustomHintWindow(nullptr));
+    window->ShowBalloon = true;
+    window->Corner = hcLowerRight;
+    window->SetBounds(400, 300, 60, 30);
+    window->ActivateHint(TRect(100, 120, 200, 150), "Loose");
+    Application->ProcessMessages();
+    const TRect r = WindowRect(window.get());
+    EXPECT_EQ(r.Left, 100 - 10) << "the tail's tip column";
+    EXPECT_EQ(r.Top, 120);
+    EXPECT_EQ(r.Width(), 100 + 8);
+    EXPECT_EQ(r.Height(), 30 + 8 + 20) << "the body grown by 4 on each side, and the tail band";
+}
+
 // Every shown balloon belongs to the application's window, also one whose window was given
 // to another owner since it was made.
 TEST_F(BalloonHintTest, BalloonBelongsToTheApplicationWindow) {

@@ -1,9 +1,12 @@
 // Border, LED display and meter: the interior a border leaves, the display's dot geometry,
 // drawn characters and scrolling, the meter's bounds, percent and lit segments.
+#include "UiFrameController.h"
 #include "UiLedDisplay.h"
 #include "UiMeter.h"
 #include "form_fixture.h"
 #include "ui_pump.h"
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +66,24 @@ TEST_F(LEDDisplayTest, DotGeometryFollowsTheClientHeight) {
         EXPECT_EQ(led->CellWidth(), c.cellWidth) << c.height;
         EXPECT_EQ(led->CellHeight(), c.cellHeight) << c.height;
     }
+}
+
+// The frame controller's style and sides change the borders as the setters do: the dots follow
+// the new interior at once.
+TEST_F(LEDDisplayTest, AFrameControllersBordersResizeTheDots) {
+    auto* led = Add<TUiLEDDisplay>(10, 10, 100, 38);
+    ASSERT_EQ(led->DotSize(), 4) << "36 pixels inside the status border";
+    auto* controller = new TUiFrameController(form);
+    controller->SetFrameVisible(true);
+    controller->SetFrameStyle(fsNone);
+    led->SetFrameController(controller);
+    ASSERT_EQ(led->BorderOuter(), fsNone);
+    EXPECT_EQ(led->DotSize(), 5) << "38 pixels without a border";
+    controller->SetFrameStyle(fsFlatBold);
+    EXPECT_EQ(led->DotSize(), 4) << "34 pixels inside a bold border";
+    controller->SetFrameSides(SideBit(sdLeft) | SideBit(sdRight));
+    ASSERT_EQ(led->BorderSides(), SideBit(sdLeft) | SideBit(sdRight));
+    EXPECT_EQ(led->DotSize(), 5) << "no border above or below";
 }
 
 TEST_F(LEDDisplayTest, CharactersAreDrawnFromTheirColumnBytes) {
@@ -171,6 +192,36 @@ TEST_F(MeterTest, BoundsValueAndPercent) {
     meter->SetMax(100);
     meter->SetMin(100);
     EXPECT_EQ(meter->Min(), 99) << "Min equal to Max becomes Max - 1";
+}
+
+class TCountingMeter : public TUiMeter {
+public:
+    using TUiMeter::TUiMeter;
+    void Invalidate() override {
+        ++invalidated;
+        TUiMeter::Invalidate();
+    }
+    int invalidated = 0;
+};
+
+// The bounds store and repaint whatever they are given, and a value added repaints, also when
+// nothing changes.
+TEST_F(MeterTest, BoundsAndAddedValuesRepaintEvenWhenNothingChanges) {
+    auto* meter = Add<TCountingMeter>(10, 10, 150, 30);
+    meter->SetValue(40);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {{"Min as it is", [&] { meter->SetMin(0); }},
+                 {"Max as it is", [&] { meter->SetMax(100); }},
+                 {"nothing added", [&] { meter->AddValue(0); }},
+                 {"added past Max", [&] { meter->AddValue(500); }}};
+    for (const auto& c : cases) {
+        meter->invalidated = 0;
+        c.change();
+        EXPECT_GE(meter->invalidated, 1) << c.what;
+    }
+    EXPECT_EQ(meter->Value(), 100);
 }
 
 // The setters let Min pass Max; a value then stays between the two bounds whichever is larger.

@@ -204,6 +204,39 @@ TEST_F(ColorPickerTest, SelectedAndHotCellsAreMarked) {
         << "the line above the system colours";
 }
 
+// With W the interior's width: the "Default" and "More Colors..." rows end their caption button at
+// x = W - Margin and give the rest to the swatch; the line above the system colours runs from
+// 3 pixels in from the interior's left to x = W. Only the custom colour selection (-2), not the
+// "More Colors..." button (-3), marks the custom swatch.
+TEST_F(ColorPickerTest, RowsSplitAndSeparatorEndAtTheInteriorWidth) {
+    const TRect c = picker->ClientRect();
+    const int margin = picker->Margin(), w = c.Width();
+    ASSERT_EQ(c.Left, 4);
+    const TRect defaultRow = Row(margin), customRow(c.Left, c.Bottom - margin, c.Right, c.Bottom);
+    const int middle = defaultRow.Top + margin / 2;
+    picker->SetSelColorIndex(cpiMoreColors);
+    Snapshot shot(form);
+    EXPECT_EQ(PixelAt(shot, w - margin + 4, middle), ColorToRGB(picker->DefaultColor()))
+        << "the swatch: its part shrunk by 4";
+    EXPECT_EQ(PixelAt(shot, w - margin - 4, middle), ColorToRGB(picker->FlatColor()))
+        << "the caption button's right side: its part shrunk by 3";
+    EXPECT_EQ(picker->HitTest(w - margin + 1, customRow.Top + 5), cpiCustomSwatch);
+    EXPECT_EQ(picker->HitTest(w - margin - 1, customRow.Top + 5), cpiMoreColors);
+    const int y = picker->GetCellRect(39).Bottom + 4;
+    EXPECT_EQ(PixelAt(shot, c.Left + 3, y), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(shot, w - 1, y), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(shot, w, y), ColorToRGB(picker->Color())) << "the line ends at x = W";
+    EXPECT_EQ(shot.Count(TRect(picker->Left() + customRow.Left, picker->Top() + customRow.Top,
+                               picker->Left() + customRow.Right, picker->Top() + customRow.Bottom),
+                         clHighlight),
+              0)
+        << "-3 selected: the custom swatch is not marked";
+    picker->SetSelColorIndex(cpiCustomSwatch);
+    Snapshot custom(form);
+    EXPECT_EQ(PixelAt(custom, w - margin, customRow.Top + 5), ColorToRGB(clHighlight))
+        << "-2 selected: the swatch part outlined";
+}
+
 // The row captions ("No Color", "Default", "More Colors...") are written in the font's colour,
 // one that no swatch has.
 TEST_F(ColorPickerTest, RowCaptionsTakeTheFontColour) {

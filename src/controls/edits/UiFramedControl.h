@@ -152,7 +152,7 @@ public:
     }
     // Whether the form stores a frame setting: not while a controller supplies it.
     bool StoresFrameSetting(TUiFrameControllerProperty property) const {
-        return !controller_ || !((notifications_ >> property) & 1);
+        return !controller_ || !NotificationsInclude(notifications_, property);
     }
     bool IsHot() { return frameHotTrack_ && HotCondition(); }
     // The user's colour, which Color shows in the normal state.

@@ -154,7 +154,9 @@ void TUiSpinner::Notification(TComponent* component, TOperation operation) {
 
 void TUiSpinner::CustomFramingChanged() {
     if (!controller_ || !controller_->FrameVisible()) return;
-    auto admitted = [this](TUiFrameControllerProperty p) { return (notifications_ >> p) & 1; };
+    auto admitted = [this](TUiFrameControllerProperty p) {
+        return NotificationsInclude(notifications_, p);
+    };
     if (admitted(fcpFrameColor)) frameColor_ = controller_->FrameColor();
     if (admitted(fcpFlatButtonColor)) buttonColor_ = controller_->FlatButtonColor();
     if (admitted(fcpColor)) SetColor(controller_->Color());

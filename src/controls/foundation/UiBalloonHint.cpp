@@ -338,6 +338,7 @@ void TUiCustomHintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
     cornerInUse_ = Corner;
     SetCaption(hint);
     if (OnSetHintRect) OnSetHintRect(this, Canvas(), rect, hint, cornerInUse_);
+    SetBoundsRect(rect);
     const bool tail = ShowBalloon && Corner != hcNone;
     const int grow = tail ? 4 : 2;
     InflateRect(reinterpret_cast<RECT*>(&rect), grow, grow);

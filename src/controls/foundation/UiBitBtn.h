@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "UiButton.h"
-#include "UiLifeline.h"
+#include "cl_lifeline.h"
 
 class TCustomImageList;
 class TChangeLink;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "UiLifeline.h"
+#include "cl_lifeline.h"
 #include "cl_extctrls.h"
 
 // Broadcast to a button's siblings when a button of a group goes down: WParam the group,

@@ -189,12 +189,12 @@ void TUiColorPicker::UpdateBounds() {
     SetBounds(Left(), Top(), width, height);
 }
 
-TRect TUiColorPicker::TLayout::Caption(const TRect& row, int margin) const {
-    return TRect(row.Left, row.Top, row.Right - margin, row.Bottom);
+TRect TUiColorPicker::TLayout::Caption(const TRect& row) const {
+    return TRect(row.Left, row.Top, Split, row.Bottom);
 }
 
-TRect TUiColorPicker::TLayout::Swatch(const TRect& row, int margin) const {
-    return TRect(row.Right - margin, row.Top, row.Right, row.Bottom);
+TRect TUiColorPicker::TLayout::Swatch(const TRect& row) const {
+    return TRect(Split, row.Top, row.Right, row.Bottom);
 }
 
 TUiColorPicker::TLayout TUiColorPicker::Layout() {
@@ -218,6 +218,7 @@ TUiColorPicker::TLayout TUiColorPicker::Layout() {
     layout.Grid = TRect(client.Left, top, client.Right, std::max(top, bottom));
     const int height = layout.Grid.Height();
     layout.CellWidth = client.Width() / 8;
+    layout.Split = client.Width() - margin;
     layout.CellHeight = showSystemColors_ ? (height - 8) / 9 : height / 5;
     return layout;
 }
@@ -243,12 +244,10 @@ TRect TUiColorPicker::GetCellRect(int index) { return CellRect(Layout(), index);
 // not shown. Off every cell and button nothing is selected.
 int TUiColorPicker::HitTest(int x, int y) {
     const TLayout layout = Layout();
-    const int margin = Margin();
     if (showNoColor_ && layout.None.Contains(x, y)) return cpiNone;
     if (showDefaultColor_ && layout.Default.Contains(x, y)) return cpiDefault;
     if (showCustomColor_ && layout.Custom.Contains(x, y))
-        return layout.Caption(layout.Custom, margin).Contains(x, y) ? cpiMoreColors
-                                                                      : cpiCustomSwatch;
+        return layout.Caption(layout.Custom).Contains(x, y) ? cpiMoreColors : cpiCustomSwatch;
     const int last = showSystemColors_ ? PickerColorCount : PickerStandardColors;
     for (int index = 0; index < last; ++index)
         if (CellRect(layout, index).Contains(x, y)) return index;
@@ -476,27 +475,25 @@ void TUiColorPicker::Paint() {
     canvas->Pen()->SetWidth(1);
     canvas->Brush()->SetStyle(bsSolid);
     const TLayout layout = Layout();
-    const int margin = Margin();
     const int saved = SaveDC(canvas->Handle());
     if (showNoColor_)
         DrawCaptionButton(canvas, layout.None, CaptionOr(noColorCaption_, SNoneCaption),
                           selIndex_ == cpiNone, highlightIndex_ == cpiNone);
     if (showDefaultColor_) {
         const bool hot = highlightIndex_ == cpiDefault;
-        DrawRowCaption(canvas, layout.Default, layout.Caption(layout.Default, margin),
+        DrawRowCaption(canvas, layout.Default, layout.Caption(layout.Default),
                        CaptionOr(defaultColorCaption_, SDefaultCaption), hot);
-        DrawCell(canvas, layout.Swatch(layout.Default, margin), defaultColor_,
+        DrawCell(canvas, layout.Swatch(layout.Default), defaultColor_,
                  selIndex_ == cpiDefault, false);
         if (hot) ExcludeFromClip(canvas, layout.Default);
     }
     if (showCustomColor_) {
-        const TRect captionPart = layout.Caption(layout.Custom, margin);
+        const TRect captionPart = layout.Caption(layout.Custom);
         const bool hot = highlightIndex_ == cpiMoreColors;
         DrawRowCaption(canvas, captionPart, captionPart,
                        CaptionOr(customColorCaption_, SMoreColorsCaption), hot);
         if (hot) ExcludeFromClip(canvas, captionPart);
-        DrawCell(canvas, layout.Swatch(layout.Custom, margin), customColor_,
-                 selIndex_ == cpiCustomSwatch || selIndex_ == cpiMoreColors,
+        DrawCell(canvas, layout.Swatch(layout.Custom), customColor_, selIndex_ == cpiCustomSwatch,
                  highlightIndex_ == cpiCustomSwatch);
     }
     const int last = showSystemColors_ ? PickerColorCount : PickerStandardColors;
@@ -507,8 +504,10 @@ void TUiColorPicker::Paint() {
         const int y = layout.Grid.Top + 5 * layout.CellHeight + 4;
         canvas->Pen()->SetColor(clBtnShadow);
         canvas->MoveTo(layout.Grid.Left + 3, y);
-        canvas->LineTo(layout.Grid.Right - 3, y);
-        ExcludeFromClip(canvas, TRect(layout.Grid.Left + 3, y, layout.Grid.Right - 3, y + 1));
+        // The line ends at the interior's width, counted from the control's left.
+        const int end = ClientRect().Width();
+        canvas->LineTo(end, y);
+        ExcludeFromClip(canvas, TRect(layout.Grid.Left + 3, y, end, y + 1));
     }
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(ClientRect());

@@ -99,9 +99,11 @@ private:
     struct TLayout {
         TRect None, Default, Custom, Grid;
         int CellWidth, CellHeight;
-        // The caption button and swatch parts of a "Default" or "More Colors..." row.
-        TRect Caption(const TRect& row, int margin) const;
-        TRect Swatch(const TRect& row, int margin) const;
+        // Where the caption button of a "Default" or "More Colors..." row ends and its swatch
+        // starts: a Margin short of the interior's width, counted from the control's left.
+        int Split;
+        TRect Caption(const TRect& row) const;
+        TRect Swatch(const TRect& row) const;
     };
     TLayout Layout();
     TRect CellRect(const TLayout& layout, int index) const;

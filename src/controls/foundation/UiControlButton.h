@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "UiCommon.h"
-#include "UiLifeline.h"
+#include "cl_lifeline.h"
 #include "cl_extctrls.h"
 
 enum TUiControlButtonStyle { cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown };

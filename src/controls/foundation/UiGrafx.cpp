@@ -87,9 +87,16 @@ template <class F> void FillBands(int n, FixedColor color, const FixedColor& ste
     }
 }
 
-// Linear bands over `n` pixels from `from` (position 0) to `to`.
-template <class F> void FillGrad(int n, TColor from, TColor to, int band, F fill) {
-    if (n > 0) FillBands(n, FixedColor(from), StepOf(from, to, n), band, fill);
+// Linear bands over a run of `n` pixels, position 0 its near end: the colour starts at the far
+// end in `farColor` and takes one step toward `nearColor` before each pixel, so the far pixel
+// lies a step from `farColor` and the near one reaches `nearColor` (less the truncated steps).
+template <class F> void FillGrad(int n, TColor nearColor, TColor farColor, int band, F fill) {
+    if (n <= 0) return;
+    const FixedColor step = StepOf(farColor, nearColor, n);
+    FixedColor color(farColor);
+    Advance(color, step);
+    FillBands(n, color, step, band,
+              [&](int first, int last, TColor c) { fill(n - last, n - first, c); });
 }
 
 // Copies the drawn strip [0, drawn) over the rest of `length`, doubling each time.
@@ -165,8 +172,8 @@ void FillGradDiag(HDC dc, int width, int height, bool down, TColor start, TColor
         Polygon(dc, p, count);
     };
     std::vector<std::pair<int, TColor>> bands;
-    FillGrad(n, start, stop, band,
-             [&](int first, int, TColor color) { bands.emplace_back(first, color); });
+    FillBands(n, FixedColor(start), StepOf(start, stop, n), band,
+              [&](int first, int, TColor color) { bands.emplace_back(first, color); });
     Fill(dc, {0, 0, width, height}, bands.empty() ? stop : bands.back().second);
     for (size_t i = bands.size(); i-- > 0;) {
         const int last = i + 1 < bands.size() ? bands[i + 1].first : n;
@@ -197,24 +204,27 @@ void PaintGradient(TCanvas* canvas, const TRect& rect, TGradientDirection direct
         break;
     case gdHorizontalEnd:
     case gdHorizontalCenter: {
-        const bool centre = direction == gdHorizontalCenter;
         const int across = std::min(width, 8);
-        const int run = centre ? (height + 1) / 2 : height;
+        const int run = direction == gdHorizontalCenter ? height / 2 : height;
         FillGrad(run, start, stop, band, [&](int first, int last, TColor color) {
             Fill(dc, {0, first, across, last}, color);
-            if (centre) Fill(dc, {0, height - last, across, height - first}, color);
+        });
+        // A centred run's second half runs on from the middle with the colours exchanged.
+        FillGrad(height - run, stop, start, band, [&](int first, int last, TColor color) {
+            Fill(dc, {0, run + first, across, run + last}, color);
         });
         BitFillBlit(dc, across, width, height, true);
         break;
     }
     case gdVerticalEnd:
     case gdVerticalCenter: {
-        const bool centre = direction == gdVerticalCenter;
         const int across = std::min(height, 8);
-        const int run = centre ? (width + 1) / 2 : width;
+        const int run = direction == gdVerticalCenter ? width / 2 : width;
         FillGrad(run, start, stop, band, [&](int first, int last, TColor color) {
             Fill(dc, {first, 0, last, across}, color);
-            if (centre) Fill(dc, {width - last, 0, width - first, across}, color);
+        });
+        FillGrad(width - run, stop, start, band, [&](int first, int last, TColor color) {
+            Fill(dc, {run + first, 0, run + last, across}, color);
         });
         BitFillBlit(dc, across, height, width, false);
         break;

@@ -106,6 +106,16 @@ void TUiLEDDisplay::SetBorderInner(TFrameStyleEx value) {
     UpdateDotDimensions();
 }
 
+void TUiLEDDisplay::TakeFrameStyle(TFrameStyle style) {
+    TUiBorder::TakeFrameStyle(style);
+    UpdateDotDimensions();
+}
+
+void TUiLEDDisplay::TakeFrameSides(TSides sides) {
+    TUiBorder::TakeFrameSides(sides);
+    UpdateDotDimensions();
+}
+
 void TUiLEDDisplay::SetBorderOuter(TFrameStyleEx value) {
     TUiBorder::SetBorderOuter(value);
     UpdateDotDimensions();

@@ -53,6 +53,9 @@ protected:
     ~TUiLEDDisplay() override = default;
     void Paint() override;
     TColor InteriorColor() const override { return backColor_; }
+    // A frame controller's style and sides change the borders as the setters do.
+    void TakeFrameStyle(TFrameStyle style) override;
+    void TakeFrameSides(TSides sides) override;
     // Draws one character's 6 x 7 dots with the cell's top-left at `origin`.
     virtual void DrawCell(TCanvas* canvas, TPoint origin, uint8_t code);
     virtual void ScrollComplete();

@@ -102,12 +102,14 @@ void TUiMeter::BeforeDestruction() {
 // their rules once all three are in.
 void TUiMeter::SetMin(int value) {
     if (value == max_ && !InState(csLoading)) value = max_ - 1;
-    Change(min_, value);
+    min_ = value;
+    Invalidate();
 }
 
 void TUiMeter::SetMax(int value) {
     if (value == min_ && !InState(csLoading)) value = min_ + 1;
-    Change(max_, value);
+    max_ = value;
+    Invalidate();
 }
 
 // The setters let Min pass Max: the value keeps between the two bounds either way round.

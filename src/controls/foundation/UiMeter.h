@@ -24,7 +24,10 @@ class TUiMeter : public TUiBorder {
     int Value() const { return value_; }
     // Clamped to Min .. Max.
     virtual void SetValue(int value);
-    void AddValue(int amount) { SetValue(value_ + amount); }
+    void AddValue(int amount) {
+        SetValue(value_ + amount);
+        Invalidate();
+    }
     virtual int GetPercent() const;
     void Loaded() override;
     TDirection Direction() const { return direction_; }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "UiLifeline.h"
+#include "cl_lifeline.h"
 #include "cl_actions.h"
 #include "cl_extctrls.h"
 

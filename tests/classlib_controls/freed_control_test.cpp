@@ -1,0 +1,62 @@
+// A control freed by its own handler is left alone by the code that called the handler: a
+// window-less control's click and a windowed control's key messages.
+#include <gtest/gtest.h>
+
+#include "cl_stdctrls.h"
+#include "freed_object_guard.h"
+#include "test_pump.h"
+
+namespace {
+
+class FreedControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new TForm(nullptr);
+        form->SetBounds(60, 60, 300, 200);
+        form->Show();
+        Application->ProcessMessages();
+    }
+    void TearDown() override {
+        form->Free();
+        Application->ProcessMessages();
+    }
+    TForm* form = nullptr;
+};
+
+// A label's click runs before its mouse-up: a label freed by its OnClick gets no MouseUp.
+TEST_F(FreedControlTest, ALabelFreedByItsClickIsLeftAlone) {
+    TFreedObjectGuard guard;
+    auto* label = new TGuarded<TLabel>(form);
+    label->SetParent(form);
+    label->SetBounds(20, 20, 80, 20);
+    label->SetCaption("Free me");
+    label->OnClick = [](TObject* sender) { sender->Free(); };
+    PostClick(form->WindowHandle(), 30, 25);
+    Application->ProcessMessages();
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
+// A key its handler did not use up goes on to the window's default handling, unless the
+// handler freed the control.
+TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
+    const struct {
+        const char* what;
+        UINT message;
+    } cases[] = {{"key down", WM_KEYDOWN}, {"key up", WM_KEYUP}, {"character", WM_CHAR}};
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        auto* edit = new TGuarded<TEdit>(form);
+        edit->SetParent(form);
+        edit->SetBounds(20, 60, 120, 21);
+        Application->ProcessMessages();
+        edit->OnKeyDown = [](TObject* sender, uint16_t&, TShiftState) { sender->Free(); };
+        edit->OnKeyUp = [](TObject* sender, uint16_t&, TShiftState) { sender->Free(); };
+        edit->OnKeyPress = [](TObject* sender, char&) { sender->Free(); };
+        edit->Perform(c.message, c.message == WM_CHAR ? 'a' : 'A', 0);
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
+}  // namespace
