@@ -136,8 +136,8 @@ TEST_F(FontListTest, RecentFontsStayOnTopUnboundedAndAcrossRecreation) {
     EXPECT_STREQ(first.c_str(), list->Items()->Get(chosen).c_str()) << "the oldest stays";
     const std::multiset<std::string> before = Rows(list);
     const AnsiString top = list->Items()->Get(0);
-    list->SetShowSymbolFonts(false);
-    list->SetShowSymbolFonts(true);
+    // A plain re-creation: hiding symbol fonts would rightly drop a chosen symbol family.
+    list->RecreateWnd();
     list->HandleNeeded();
     EXPECT_EQ(chosen, list->MRUCount());
     EXPECT_STREQ(top.c_str(), list->Items()->Get(0).c_str());

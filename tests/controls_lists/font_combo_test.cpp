@@ -117,8 +117,9 @@ TEST_F(FontComboTest, ChosenFamiliesGoOnTopUnboundedAndSurviveRecreation) {
     std::vector<AnsiString> top;
     for (int i = 0; i <= recent + 1; ++i) top.push_back(combo->Items()->Get(i));
     const AnsiString chosen = combo->FontName();
-    combo->SetShowSymbolFonts(false);
-    combo->SetShowSymbolFonts(true);
+    // A plain re-creation: hiding symbol fonts would rightly drop a chosen symbol family.
+    combo->RecreateWnd();
+    combo->HandleNeeded();
     std::vector<AnsiString> topAfter;
     for (int i = 0; i <= recent + 1; ++i) topAfter.push_back(combo->Items()->Get(i));
     EXPECT_EQ(top, topAfter);
