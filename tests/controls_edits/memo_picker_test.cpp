@@ -20,6 +20,15 @@ protected:
         memo->SetText("first\r\nsecond line\r\nthird");
         return memo;
     }
+    // A focused memo of the given height holding forty lines.
+    TUiMemo* AddFocusedMemoOfFortyLines(int height) {
+        auto* memo = Add<TUiMemo>(10, 10, 200, height);
+        AnsiString text;
+        for (int i = 1; i <= 40; ++i) text += "line " + IntToStr(i) + "\r\n";
+        memo->SetText(text);
+        Focus(memo);
+        return memo;
+    }
 };
 
 TEST_F(MemoTest, CaretLineAndColumnCountFromOne) {
@@ -108,11 +117,7 @@ TEST_F(MemoTest, EnterWithTabOnEnterMovesTheFocusWithoutALineBreak) {
 }
 
 TEST_F(MemoTest, WheelScrollsByTheSystemsLinesPerNotch) {
-    auto* memo = Add<TUiMemo>(10, 10, 200, 40);
-    AnsiString text;
-    for (int i = 1; i <= 40; ++i) text += "line " + IntToStr(i) + "\r\n";
-    memo->SetText(text);
-    Focus(memo);
+    auto* memo = AddFocusedMemoOfFortyLines(40);
     memo->SetLine(1);
     UINT lines = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -139,12 +144,7 @@ LRESULT CALLBACK RecordScroll(int code, WPARAM wParam, LPARAM lParam) {
 
 // A wheel setting of 65535 lines, as the system's own page setting, means a page per notch.
 TEST_F(MemoTest, WheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
-    auto* memo = Add<TUiMemo>(10, 10, 200, 60);
-    AnsiString text;
-    for (int i = 1; i <= 40; ++i) text += "line " + IntToStr(i) + "\r\n";
-    memo->SetText(text);
-    Focus(memo);
-    scrolledWindow = memo->Handle();
+    scrolledWindow = AddFocusedMemoOfFortyLines(60)->Handle();
     UINT saved = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordScroll, nullptr, GetCurrentThreadId());
