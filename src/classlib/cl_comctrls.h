@@ -109,6 +109,8 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     virtual void Change();
+    // Tells the dropped-down calendar its first day of the week.
+    void SendFirstDayOfWeek();
 
 private:
     void SendValue();

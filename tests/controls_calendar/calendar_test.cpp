@@ -1,6 +1,8 @@
 // The month calendar: keys and clicks that pick days, the range, Today and Clear, the view and
 // its grid, the arrows' accelerating repeat, and its looks.
 #include "UiCalendar.h"
+#include "UiDrawing.h"
+#include "UiThemeSrv.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"
@@ -571,6 +573,34 @@ TEST_F(CalendarTest, AButtonLooksPressedOnlyWhileTheMouseIsOnIt) {
     EXPECT_EQ(topLeft(), raised) << "the mouse went off the button";
     Release(away);
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
+}
+
+// Only clBtnFace itself gives the buttons the system's 3-D border; any other colour, also one
+// of the same red, green and blue, borders them in shades of that colour.
+TEST_F(CalendarTest, AButtonColourOfTheButtonFacesRgbIsBorderedInItsShades) {
+    if (ThemeServices()->GetThemesEnabled()) GTEST_SKIP() << "themed push buttons";
+    const TColor rgb = static_cast<TColor>(ColorToRGB(clBtnFace));
+    calendar->SetButtonColor(rgb);
+    const TRect today = Area(caTodayButton);
+    const TRect box(0, 0, today.Width(), today.Height());
+    TBitmap system, shaded;
+    for (TBitmap* b : {&system, &shaded}) b->SetSize(box.Width(), box.Height());
+    DrawCtl3DBorder(system.Canvas(), box, false);
+    DrawColorButtonBorder(shaded.Canvas(), box, rgb, false);
+    TPoint differs(-1, -1);
+    for (int i = 0; i < 2 && differs.X < 0; ++i)
+        for (const TPoint p : {TPoint(i, box.Height() / 2), TPoint(box.Width() - 1 - i, box.Height() / 2)})
+            if (differs.X < 0 && system.Canvas()->Pixels(p.X, p.Y) != shaded.Canvas()->Pixels(p.X, p.Y))
+                differs = p;
+    ASSERT_GE(differs.X, 0) << "the two borders look alike here";
+    Pump();
+    const WindowShot shot(calendar);
+    const TPoint origin = calendar->ClientOrigin();
+    RECT window;
+    GetWindowRect(calendar->Handle(), &window);
+    EXPECT_EQ(shot.At(origin.X - window.left + today.Left + differs.X,
+                      origin.Y - window.top + today.Top + differs.Y),
+              shaded.Canvas()->Pixels(differs.X, differs.Y));
 }
 
 TEST_F(CalendarTest, TheGridStartsOnTheChosenFirstDayWithSomeOfThePreviousMonth) {

@@ -135,6 +135,43 @@ TEST_F(EditTest, FrameSidesLeaveTheOtherSidesInTheControlColour) {
     EXPECT_EQ(shot.At(60, 0), clYellow);
 }
 
+// The frame's pixel as the screen shows it now, without asking the window to paint.
+TColor FramePixelAsShown(TWinControl* control, int x, int y) {
+    HDC dc = GetWindowDC(control->Handle());
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(control->Handle(), dc);
+    return static_cast<TColor>(pixel);
+}
+
+// Overpaints the frame's left column, which only a repaint of the frame gives back.
+void SpoilFrame(TWinControl* control) {
+    HDC dc = GetWindowDC(control->Handle());
+    const RECT column{0, 0, 1, control->Height()};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &column, brush);
+    DeleteObject(brush);
+    ReleaseDC(control->Handle(), dc);
+}
+
+// A parent's new colour repaints the frame whether or not the edit takes the parent's colour.
+TEST_F(EditTest, AParentsNewColourRepaintsTheFrame) {
+    auto* edit = AddEdit();
+    edit->SetFramingPreference(fpCustomFraming);
+    edit->SetFrameVisible(true);
+    edit->SetFrameColor(clRed);
+    for (bool parentColor : {false, true}) {
+        edit->SetParentColor(parentColor);
+        WindowShot painted(edit);
+        ASSERT_EQ(painted.At(0, 10), clRed);
+        SpoilFrame(edit);
+        ASSERT_EQ(FramePixelAsShown(edit, 0, 10), static_cast<TColor>(RGB(255, 0, 255)));
+        edit->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+        UpdateWindow(edit->Handle());
+        Pump();
+        EXPECT_EQ(FramePixelAsShown(edit, 0, 10), clRed) << "ParentColor " << parentColor;
+    }
+}
+
 TEST_F(EditTest, HotTrackingTurnsTheFrameOnAndResetsTheSides) {
     auto* edit = AddEdit();
     edit->SetFrameSides(SideBit(sdLeft));
@@ -466,6 +503,34 @@ TEST_F(EditTest, FrameControllerSetsTheAdmittedSettingsAndTheFormStoresTheRest) 
     EXPECT_EQ(edit->FrameController(), nullptr);
     EXPECT_TRUE(style->IsStored(edit));
     EXPECT_TRUE(framing->IsStored(edit));
+}
+
+// Giving the edit its controller again takes the controller's settings again.
+TEST_F(EditTest, AssigningTheSameControllerAgainTakesItsSettingsAgain) {
+    auto* controller = new TUiFrameController(form);
+    auto* edit = AddEdit();
+    controller->SetFrameColor(clRed);
+    edit->SetFrameController(controller);
+    edit->SetFrameColor(clLime);
+    edit->SetFrameController(controller);
+    EXPECT_EQ(edit->FrameColor(), clRed);
+    EXPECT_EQ(edit->FrameController(), controller);
+    controller->SetFrameColor(clBlue);
+    EXPECT_EQ(edit->FrameColor(), clBlue) << "registered once: still told of changes";
+}
+
+// The form keeps a focus colour set apart from the user's colour, also while the focused edit
+// shows it as its colour.
+TEST_F(EditTest, AFocusedEditStoresTheFocusColourSetApart) {
+    auto* edit = AddEdit();
+    edit->SetFocusColor(clYellow);
+    Focus(edit);
+    ASSERT_EQ(edit->Color(), clYellow);
+    const TPropertyInfo* focus = FindProperty(edit, "FocusColor");
+    ASSERT_TRUE(focus && focus->IsStored);
+    EXPECT_TRUE(focus->IsStored(edit));
+    edit->SetFocusColor(clWindow);
+    EXPECT_FALSE(focus->IsStored(edit)) << "the user's colour";
 }
 
 TEST_F(EditTest, DisabledEditStoresItsOwnColour) {

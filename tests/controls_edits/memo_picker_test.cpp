@@ -1,5 +1,8 @@
 // The framed memo (caret line and column, its events, wheel scrolling, Enter as Tab, frame)
 // and the framed date-time picker (formats, range, calendar colours, frame).
+#include <algorithm>
+#include <vector>
+
 #include "UiDateTimePicker.h"
 #include "UiFrameController.h"
 #include "UiMemo.h"
@@ -15,6 +18,15 @@ protected:
     TUiMemo* AddMemo() {
         auto* memo = Add<TUiMemo>(10, 10, 200, 80);
         memo->SetText("first\r\nsecond line\r\nthird");
+        return memo;
+    }
+    // A focused memo of the given height holding forty lines.
+    TUiMemo* AddFocusedMemoOfFortyLines(int height) {
+        auto* memo = Add<TUiMemo>(10, 10, 200, height);
+        AnsiString text;
+        for (int i = 1; i <= 40; ++i) text += "line " + IntToStr(i) + "\r\n";
+        memo->SetText(text);
+        Focus(memo);
         return memo;
     }
 };
@@ -105,11 +117,7 @@ TEST_F(MemoTest, EnterWithTabOnEnterMovesTheFocusWithoutALineBreak) {
 }
 
 TEST_F(MemoTest, WheelScrollsByTheSystemsLinesPerNotch) {
-    auto* memo = Add<TUiMemo>(10, 10, 200, 40);
-    AnsiString text;
-    for (int i = 1; i <= 40; ++i) text += "line " + IntToStr(i) + "\r\n";
-    memo->SetText(text);
-    Focus(memo);
+    auto* memo = AddFocusedMemoOfFortyLines(40);
     memo->SetLine(1);
     UINT lines = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -122,6 +130,35 @@ TEST_F(MemoTest, WheelScrollsByTheSystemsLinesPerNotch) {
         EXPECT_EQ(SendMessageA(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), c.firstLine)
             << c.delta;
     }
+}
+
+// The EM_SCROLL commands the watched window received while the hook was set.
+HWND scrolledWindow;
+std::vector<WPARAM> scrollCommands;
+LRESULT CALLBACK RecordScroll(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == scrolledWindow && sent->message == EM_SCROLL)
+        scrollCommands.push_back(sent->wParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A wheel setting of 65535 lines, as the system's own page setting, means a page per notch.
+TEST_F(MemoTest, WheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
+    scrolledWindow = AddFocusedMemoOfFortyLines(60)->Handle();
+    UINT saved = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordScroll, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (UINT setting : {65535u, static_cast<UINT>(WHEEL_PAGESCROLL)}) {
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, setting, nullptr, 0);
+        SendMessageA(scrolledWindow, WM_VSCROLL, SB_TOP, 0);
+        scrollCommands.clear();
+        SendMessageA(scrolledWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)),
+                     MAKELPARAM(20, 20));
+        EXPECT_EQ(scrollCommands, (std::vector<WPARAM>{SB_PAGEDOWN, SB_PAGEDOWN})) << setting;
+    }
+    UnhookWindowsHookEx(hook);
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
 }
 
 TEST_F(MemoTest, ReadOnlyColourAndHotFrame) {
@@ -318,6 +355,38 @@ TEST_F(PickerTest, DropDownCalendarTakesTheOptions) {
     char first[4] = {};
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, first, sizeof first);
     EXPECT_EQ(numbered.firstDay, first[0] - '0') << "the locale's first day";
+}
+
+// The messages the drop-down calendar received while the hook was set, in their order.
+std::vector<UINT> calendarMessages;
+LRESULT CALLBACK RecordCalendarMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    char name[32] = {};
+    if (code == HC_ACTION && GetClassNameA(sent->hwnd, name, sizeof name) &&
+        lstrcmpiA(name, MONTHCAL_CLASSA) == 0)
+        calendarMessages.push_back(sent->message);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// At the drop-down the calendar is told its first day of the week before its style and size.
+TEST_F(PickerTest, TheDropDownCalendarLearnsItsFirstDayBeforeItsStyle) {
+    auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
+    Focus(picker);
+    picker->SetFirstDayOfWeek(dowSunday);
+    calendarMessages.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordCalendarMessage, nullptr,
+                                   GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const DroppedCalendar dropped = DropCalendar(picker);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(dropped.firstDay, 6);
+    const auto at = [](UINT message) {
+        return std::find(calendarMessages.begin(), calendarMessages.end(), message) -
+               calendarMessages.begin();
+    };
+    const auto firstDay = at(MCM_SETFIRSTDAYOFWEEK);
+    ASSERT_LT(firstDay, static_cast<ptrdiff_t>(calendarMessages.size()));
+    EXPECT_LT(firstDay, at(WM_STYLECHANGING));
 }
 
 // A framed picker paints a copy of itself with its normal frame, its face two pixels in.

@@ -1,5 +1,5 @@
 // The numeric edit: text evaluation, the typed-key and pasted-text filter, the range check on
-// leaving, and reading the value without side effects.
+// leaving, and reading the value.
 #include "UiNumericEdit.h"
 #include "edit_fixture.h"
 
@@ -145,7 +145,8 @@ TEST_F(NumericEditTest, EqualBoundsApplyOnlyWithCheckRange) {
     EXPECT_EQ(edit->Max(), 8) << "a minimum above the maximum moves it up";
 }
 
-TEST_F(NumericEditTest, ReadingTheValueChangesNothing) {
+// An empty text without AllowBlank is the minimum: reading the value writes it into the text.
+TEST_F(NumericEditTest, ReadingTheValueOfAnEmptyTextWritesTheMinimum) {
     int changes = 0;
     edit->OnChange = [&](TObject*) { ++changes; };
     edit->SetMin(3);
@@ -153,11 +154,15 @@ TEST_F(NumericEditTest, ReadingTheValueChangesNothing) {
     edit->SetText("");
     changes = 0;
     EXPECT_EQ(edit->GetValue(), 3);
-    EXPECT_EQ(edit->GetText(), "");
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(edit->GetText(), "3");
+    EXPECT_EQ(changes, 1);
     edit->SetAllowBlank(true);
     edit->SetBlankValue(7);
+    edit->SetText("");
+    changes = 0;
     EXPECT_EQ(edit->GetValue(), 7);
+    EXPECT_EQ(edit->GetText(), "") << "a blank allowed stays blank";
+    EXPECT_EQ(changes, 0);
     edit->SetValue(4);
     EXPECT_EQ(edit->GetText(), "4");
     EXPECT_EQ(changes, 1);

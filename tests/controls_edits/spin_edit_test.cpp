@@ -119,19 +119,25 @@ TEST_F(SpinEditTest, RangeDecimalsAndIntegers) {
     EXPECT_EQ(edit->Max(), 20);
 }
 
-TEST_F(SpinEditTest, ReadingTheValueNeverWritesTheText) {
+// An empty text without AllowBlank is the minimum: reading the value writes it into the text.
+TEST_F(SpinEditTest, ReadingTheValueOfAnEmptyTextWritesTheMinimum) {
     edit->SetMin(5);
     edit->SetMax(50);
     edit->SetText("");
     changes = 0;
     EXPECT_EQ(edit->GetValue(), 5);
-    EXPECT_EQ(Text(), "");
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Text(), "5");
+    EXPECT_EQ(changes, 1);
     edit->SetAllowBlank(true);
     edit->SetBlankValue(7);
+    edit->SetText("");
+    changes = 0;
     EXPECT_EQ(edit->GetValue(), 7);
+    EXPECT_EQ(Text(), "") << "a blank allowed stays blank";
+    EXPECT_EQ(changes, 0);
     edit->SetText("abc");
     EXPECT_EQ(edit->GetValue(), 5) << "unreadable text reads as Min";
+    EXPECT_EQ(Text(), "abc");
 }
 
 TEST_F(SpinEditTest, TypingNeedsAllowKeyEdit) {

@@ -1,6 +1,7 @@
 // The spinner: steps by keys, wheel and buttons within its range, the vetoing event, the step on
 // release by the button under the mouse, auto-repeat, its drawn box; and the
 // rapid-fire button's repeat and arrow glyphs.
+#include "UiFrameController.h"
 #include "UiRapidFireButton.h"
 #include "UiSpinner.h"
 #include "edit_fixture.h"
@@ -179,3 +180,15 @@ TEST_F(RapidFireTest, ScrollStyleBuildsAnArrowGlyph) {
 }
 
 }  // namespace
+
+// Giving the spinner its controller again takes the controller's settings again.
+TEST_F(SpinnerTest, AssigningTheSameControllerAgainTakesItsSettingsAgain) {
+    auto* controller = new TUiFrameController(form);
+    controller->SetFrameVisible(true);
+    controller->SetFrameColor(clRed);
+    spinner->SetFrameController(controller);
+    ASSERT_EQ(spinner->FrameColor(), clRed);
+    spinner->SetFrameColor(clLime);
+    spinner->SetFrameController(controller);
+    EXPECT_EQ(spinner->FrameColor(), clRed);
+}

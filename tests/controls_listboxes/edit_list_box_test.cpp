@@ -47,6 +47,22 @@ TEST_F(EditListTest, SecondClickOnTheSelectedItemOpensTheEditorAfterAPause) {
     EXPECT_EQ(row.Height() + 4, shown.bottom - shown.top);
 }
 
+// Any button's release over an item starts the click timer: the right button's too, which
+// opens the editor again on the item just edited.
+TEST_F(EditListTest, ARightButtonReleaseOverTheItemStartsTheClickTimerToo) {
+    auto* list = MakeEditList({"one", "two", "three"});
+    SingleClick(list, 1);
+    SingleClick(list, 1);
+    ASSERT_TRUE(EditorOpensWithin(list, 2000));
+    EditorKey(list, VK_ESCAPE);
+    ASSERT_FALSE(list->PopupVisible());
+    ASSERT_EQ(1, list->ItemIndex());
+    const TPoint p = RowCentre(list, 1);
+    PostMessageA(list->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.X, p.Y));
+    PostMessageA(list->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
+    EXPECT_TRUE(EditorOpensWithin(list, 2000));
+}
+
 TEST_F(EditListTest, DoubleClickOpensNoEditor) {
     auto* list = MakeEditList({"one", "two"});
     SingleClick(list, 0);

@@ -152,6 +152,41 @@ TEST_F(ColorComboTest, RenamedEntriesKeepTheirPlaceAndSurviveRecreation) {
     EXPECT_STREQ("Rouge", combo->Items()->Get(9).c_str());
 }
 
+// Every name changed while the names belong to the combo box goes with the form, also the name
+// of an entry that is not shown now.
+TEST_F(ColorComboTest, ANameOfAHiddenEntryIsAChangeToo) {
+    const struct {
+        const char* name;
+        void (TUiColorComboBox::*hide)(bool);
+        void (TUiColorNames::*rename)(const AnsiString&);
+    } cases[] = {{"custom", &TUiColorComboBox::SetShowCustomColor, &TUiColorNames::SetCustom},
+                 {"default", &TUiColorComboBox::SetShowDefaultColor, &TUiColorNames::SetDefault}};
+    for (const auto& c : cases) {
+        auto* combo = MakeCombo();
+        (combo->*c.hide)(false);
+        ASSERT_FALSE(combo->ColorNamesChanged());
+        (combo->ColorNames()->*c.rename)("Mine");
+        EXPECT_TRUE(combo->ColorNamesChanged()) << c.name;
+        (combo->*c.hide)(true);
+        EXPECT_EQ(combo->Items()->IndexOf("Mine") >= 0, true) << c.name << ": shown again";
+        combo->Free();
+    }
+    auto* combo = MakeCombo();
+    combo->SetShowSysColors(false);
+    combo->ColorNames()->SetSysColor(5, "Fenster");
+    EXPECT_TRUE(combo->ColorNamesChanged()) << "system";
+}
+
+// Names given before the window exists (as a form gives them) are the rows' texts.
+TEST_F(ColorComboTest, NamesGivenBeforeTheWindowNameTheRows) {
+    auto* combo = new TUiColorComboBox(form);
+    combo->ColorNames()->SetStdColor(9, "Rot");
+    combo->SetParent(form);
+    combo->HandleNeeded();
+    EXPECT_STREQ("Rot", combo->Items()->Get(10).c_str());
+    EXPECT_TRUE(combo->ColorNamesChanged());
+}
+
 // Switching an entry moves the others: the selection follows its entry, or its colour when the
 // entry goes, and a change is told only when the new list cannot show the colour.
 TEST_F(ColorComboTest, SwitchingEntriesKeepsTheSelectedColour) {

@@ -412,6 +412,16 @@ TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     EXPECT_STREQ(combo->GetText().c_str(), "ab");
 }
 
+// At design time the text given stays as it is.
+TEST_F(ComboTest, TextSetAtDesignTimeIsNotCompleted) {
+    auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});
+    combo->IncludeState(csDesigning);
+    combo->SetText("ab");
+    combo->ExcludeState(csDesigning);
+    EXPECT_STREQ(combo->GetText().c_str(), "ab");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
 TEST_F(ComboTest, DeletedRowsHandTheirDataToTheEvent) {
     auto* combo = MakeCombo(csOwnerDrawFixed, {});
     TObject tagA, tagB;

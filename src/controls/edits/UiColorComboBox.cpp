@@ -114,9 +114,11 @@ TUiColorNames::TUiColorNames() : default_("Default"), custom_("Custom") {
     for (int i = 0; i < SysColorCount; ++i) sys_[i] = SysNames[i];
 }
 
+// A hidden entry's new name marks the names changed too: otherwise the form would not store it
+// and the name would be lost by the time the entry is shown again.
 void TUiColorNames::Rename(bool shown, int index, const AnsiString& value) {
-    if (!combo_ || !shown) return;
-    combo_->ReplaceItemText(index, value);
+    if (!combo_) return;
+    if (shown) combo_->ReplaceItemText(index, value);
     combo_->namesChanged_ = true;
 }
 

@@ -370,8 +370,8 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         return DeleteItemMessage(message);
     case CM_TEXTCHANGED:
         Base::Dispatch(message);
-        if (autoComplete_ && !suppress_ && Style() == csDropDown && HandleAllocated() &&
-            !DroppedDown()) {
+        if (autoComplete_ && !InState(csDesigning) && !suppress_ && Style() == csDropDown &&
+            HandleAllocated() && !DroppedDown()) {
             if (enterPressed_)
                 enterPressed_ = false;
             else

@@ -73,6 +73,7 @@ protected:
     bool PaintFrame() override { return false; }
     void FrameVisibleChanged() override;
     void TrackUserColor() override;
+    void RepaintColorFrame() override {}  // the combo box paints its frame with its client
     virtual void UpdateIndex(const AnsiString& s, TMessage& message);
     virtual bool FindListItem(const AnsiString& s, TMessage& message);
     void DeleteItem(int index, void* data) override;

@@ -148,11 +148,11 @@ void TUiDateTimePicker::PaintFlatButton() {
     canvas->Polygon({{x, y}, {x - 5, y - 5}, {x + 5, y - 5}});
 }
 
-// The calendar's style and size; its first day of the week is the class library's drop-down
-// handling, which follows.
+// The calendar's first day of the week, then its style and size.
 void TUiDateTimePicker::PrepareCalendar() {
     HWND calendar = MonthCalHandle();
     if (!calendar) return;
+    SendFirstDayOfWeek();
     LONG_PTR style = GetWindowLongPtrA(calendar, GWL_STYLE);
     auto setStyle = [&style](LONG_PTR bit, bool on) { style = on ? style | bit : style & ~bit; };
     setStyle(MCS_NOTODAY, !showToday_);

@@ -166,7 +166,7 @@ void TUiEditListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         doubleClicked_ = false;
         return;
     }
-    if (button == mbLeft && ItemAtPos(TPoint(x, y), true) >= 0) {
+    if (ItemAtPos(TPoint(x, y), true) >= 0) {
         clickTimer_->SetEnabled(false);
         clickTimer_->SetEnabled(true);
     }

@@ -120,7 +120,7 @@ public:
     }
     TUiFrameController* FrameController() const { return controller_; }
     virtual void SetFrameController(TUiFrameController* value) {
-        TUiFrameController::Relink(this, controller_, value);
+        TUiFrameController::Link(this, controller_, value);
     }
     TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
     void SetFrameControllerNotifications(TUiFrameControllerNotifications value) {
@@ -214,11 +214,12 @@ protected:
         switch (message.Msg) {
         case CM_COLORCHANGED:
             Base::Dispatch(message);
-            return TrackUserColor();
+            TrackUserColor();
+            return RepaintColorFrame();
         case CM_PARENTCOLORCHANGED:
             Base::Dispatch(message);
             if (this->ParentColor()) TrackUserColor();
-            return;
+            return RepaintColorFrame();
         case CM_ENABLEDCHANGED:
             Base::Dispatch(message);
             return EnabledChanged();
@@ -265,10 +266,12 @@ protected:
     }
     TRect WholeWindow() { return TRect(-2, -2, this->Width(), this->Height()); }
     virtual void TrackUserColor() {
-        if (!applyingColor_) {
-            if (focusColor_ == normalColor_) focusColor_ = this->Color();
-            normalColor_ = this->Color();
-        }
+        if (applyingColor_) return;
+        if (focusColor_ == normalColor_) focusColor_ = this->Color();
+        normalColor_ = this->Color();
+    }
+    // The frame's inner ring is painted in the control colour.
+    virtual void RepaintColorFrame() {
         if (frameVisible_ && !UseThemes()) RepaintFrame();
     }
 

@@ -94,13 +94,14 @@ void TUiNumericEdit::SetMax(Extended value) {
     if (range_.SetMax(value)) Invalidate();
 }
 
-// Reading the value writes nothing into an empty text: an OnChange handler that reads it while
-// the user clears the box would fill the box again under the user's hands, and writing a form
-// would change the control it writes.
+// An empty text is the blank value when allowed; otherwise the minimum, written into the text.
 Extended TUiNumericEdit::GetValue() {
     try {
-        if (!GetText().IsEmpty()) return EvaluateText();
-        return allowBlank_ ? blankValue_ : range_.Min;
+        if (GetText().IsEmpty()) {
+            if (allowBlank_) return blankValue_;
+            SetText(FormatText(range_.Min));
+        }
+        return EvaluateText();
     } catch (const std::exception&) {
         return range_.Min;
     }

@@ -130,7 +130,7 @@ void TUiPopupContent::PaintButton(const TRect& rect, const AnsiString& caption, 
             rect);
     } else {
         TRect inside;
-        if (ColorToRGB(buttonColor_) == ColorToRGB(clBtnFace))
+        if (buttonColor_ == clBtnFace)
             inside = pressed ? DrawButtonBorder(canvas, rect, true)
                      : Flat() ? DrawBorder(canvas, rect, fsFlat)
                               : DrawCtl3DBorder(canvas, rect, false);

@@ -88,14 +88,15 @@ TUiSpinEdit::TUiSpinEdit(TComponent* owner) : TUiSpinControl(owner) {
     SetValue(0);
 }
 
-// Reading the value writes nothing into an empty text (as in the numeric edit): a handler that
-// reads it while the user clears the box would fill the box again under the user's hands.
+// An empty text is the blank value when allowed; otherwise the minimum, written into the text.
 Extended TUiSpinEdit::GetValue() {
     if (pendingValue_.Pending()) return pendingValue_.Value();
-    const AnsiString text = Text();
-    if (text.IsEmpty()) return allowBlank_ ? blankValue_ : range_.Min;
+    if (Text().IsEmpty()) {
+        if (allowBlank_) return blankValue_;
+        SetText(FloatToStr(range_.Min));
+    }
     try {
-        return StrToFloat(text);
+        return StrToFloat(Text());
     } catch (const std::exception&) {
         return range_.Min;
     }

@@ -142,7 +142,7 @@ void TUiSpinner::EnforceImageSize() {
 }
 
 void TUiSpinner::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, controller_, value);
+    TUiFrameController::Link(this, controller_, value);
 }
 
 void TUiSpinner::Notification(TComponent* component, TOperation operation) {

@@ -44,7 +44,11 @@ TUiFrameController::TUiFrameController(TComponent* owner)
 
 void TUiFrameController::Relink(TComponent* control, TUiFrameController*& slot,
                                 TUiFrameController* value) {
-    if (value == slot) return;
+    if (value != slot) Link(control, slot, value);
+}
+
+void TUiFrameController::Link(TComponent* control, TUiFrameController*& slot,
+                              TUiFrameController* value) {
     if (slot) {
         slot->RemoveControl(control);
         slot->RemoveFreeNotification(control);

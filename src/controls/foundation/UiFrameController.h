@@ -20,6 +20,8 @@ class TUiFrameController : public TComponent {
     // Moves `control` from the controller in `slot` to `value` (either may be null), with the
     // free notifications that clear the slot when a controller goes.
     static void Relink(TComponent* control, TUiFrameController*& slot, TUiFrameController* value);
+    // As Relink, also for the same controller: the control registers again and takes its settings.
+    static void Link(TComponent* control, TUiFrameController*& slot, TUiFrameController* value);
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     void UpdateControls() { UpdateFrames(fcpAll); }
