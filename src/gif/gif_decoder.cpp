@@ -130,6 +130,7 @@ private:
         return static_cast<int>((bits >> shift) & ((1u << width) - 1));
     }
 
+    // A stack overflow can only come from a damaged table: refused as one.
     void Push(int value)
     {
         if (stackTop_ >= kStackSize)
@@ -181,10 +182,12 @@ private:
             Push(firstValue_);
             code = previousCode_;
         }
+        // A chain longer than the table can only be a cycle through several entries, which
+        // would never end: it is refused as a self-referring entry is.
         for (int links = 0; code >= clearCode_; ++links) {
+            Push(suffix_[code]);
             if (prefix_[code] == code || links >= kTableSize)
                 RaiseGIFError(sCircularTable);
-            Push(suffix_[code]);
             code = prefix_[code];
         }
         firstValue_ = suffix_[code];
@@ -251,6 +254,8 @@ bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
     uint8_t minCodeSize = 0;
     if (!TryReadStreamByte(stream, minCodeSize))
         return !anyPixels;
+    // Codes are at most 12 bits wide, so a larger minimum code size would index past the
+    // decoder's tables: the data is skipped and refused.
     if (minCodeSize > 11) {
         SkipSubBlocks(stream);
         RaiseGIFError(sBadCodeSize);

@@ -226,6 +226,20 @@ TEST(GIFDecoder, RefusesCodeSizesAboveElevenAndCircularTables)
     EXPECT_THROW(Decode(Codes(2, {{4, 3}, {7, 3}, {6, 3}, {0, 3}, {6, 4}, {5, 4}}), 8, 1), GIFException);
 }
 
+TEST(GIFDecoder, ASelfReferringEntryRaisesWithItsFirstValueWaitingSoTheExtraReadTakesNoData)
+{
+    // Clears fill the sub-block's first bits; then 6, 6 (defining entry 6 as its own prefix)
+    // and 6 again, which raises with one value already on the stack. The read after the
+    // exception takes that value: it asks for no further sub-block, so the next one, cut
+    // short, is never read and reports nothing.
+    Bytes data = Codes(2, {{4, 3}, {4, 3}, {4, 3}, {4, 3}, {6, 3}, {6, 3}, {6, 3}}, false);
+    data.push_back(10);
+    data.push_back(0xAA);
+    std::vector<std::string> warnings;
+    EXPECT_THROW(Decode(data, 8, 1, false, &warnings), GIFException);
+    EXPECT_EQ(warnings, (std::vector<std::string>{}));
+}
+
 TEST(GIFDecoder, LeavesTheStreamAfterTheTerminatorAndFillsInterlacedRowsInPassOrder)
 {
     Bytes data = Codes(2, {{4, 3}, {0, 3}, {1, 3}, {2, 3}, {5, 3}});
