@@ -5,10 +5,13 @@
 
 #include <malloc.h>
 
+#include <cstring>
+
 #include "GIFImage.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
@@ -79,6 +82,206 @@ TEST(GIFColourReduction, AnEmptyBitmapHasInvalidDimensions)
             EXPECT_STREQ(e.Message().c_str(), "Invalid image dimensions");
         }
     }
+}
+
+template <typename E, typename F> std::string MessageOf(F action)
+{
+    try {
+        action();
+    } catch (const E& e) {
+        return e.Message().c_str();
+    }
+    return "(nothing raised)";
+}
+
+HPALETTE RedRampPalette(int count)
+{
+    std::vector<TGIFColor> colours;
+    for (int i = 0; i < count; ++i)
+        colours.push_back(TGIFColor{static_cast<uint8_t>(10 * i + 10), 0, 0});
+    return CreateColorPalette(colours, 0);
+}
+
+void FillRow(TDIBWriter& writer, int row, int width, uint8_t index)
+{
+    std::memset(writer.RowPointer(row), index, static_cast<size_t>(width));
+}
+
+TEST(GIFDIBWriter, LeavesTheBitmapAloneUntilARowIsAsked)
+{
+    TOwnedPtr<TBitmap> bitmap = ColourBitmap(3, 2);
+    const TColor before = bitmap->Canvas()->Pixels(2, 1);
+    delete new TDIBWriter(bitmap.get(), pf8bit, 5, 5, nullptr);
+    EXPECT_EQ(bitmap->Width(), 3);
+    EXPECT_EQ(bitmap->Height(), 2);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(2, 1), before);
+}
+
+TEST(GIFDIBWriter, RowZeroIsTheTopRowAndTheColourTableIsThePalettesThenBlack)
+{
+    HPALETTE palette = RedRampPalette(20);
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    {
+        TDIBWriter writer(bitmap.get(), pf8bit, 3, 10, palette);
+        for (int y = 0; y < 10; ++y)
+            FillRow(writer, y, 3, 20);
+        FillRow(writer, 0, 3, 19);
+        FillRow(writer, 9, 3, 0);
+        EXPECT_EQ(MessageOf<EInvalidGraphicOperation>([&] { writer.RowPointer(10); }),
+                  "Scan line index out of range");
+        EXPECT_EQ(MessageOf<EInvalidGraphicOperation>([&] { writer.RowPointer(-1); }),
+                  "Scan line index out of range");
+    }
+    DeleteObject(palette);
+    ASSERT_EQ(bitmap->Width(), 3);
+    ASSERT_EQ(bitmap->Height(), 10);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(2, 0), static_cast<TColor>(200));
+    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 9), static_cast<TColor>(10));
+    EXPECT_EQ(bitmap->Canvas()->Pixels(1, 5), static_cast<TColor>(0));
+}
+
+TEST(GIFDIBWriter, WithoutAPaletteEveryEntryIsBlack)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    {
+        TDIBWriter writer(bitmap.get(), pf8bit, 2, 2, nullptr);
+        FillRow(writer, 0, 2, 0);
+        FillRow(writer, 1, 2, 255);
+    }
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(bitmap->Canvas()->Pixels(1, y), static_cast<TColor>(0)) << y;
+}
+
+TEST(GIFDIBWriter, RefusesOtherFormatsAndEmptySizes)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    for (TPixelFormat format : {pf1bit, pf4bit, pf16bit, pf32bit})
+        EXPECT_EQ(MessageOf<GIFException>([&] { TDIBWriter(bitmap.get(), format, 2, 2, nullptr); }),
+                  "Unsupported PixelFormat")
+            << format;
+    EXPECT_EQ(MessageOf<GIFException>([&] { TDIBWriter(bitmap.get(), pf24bit, 0, 2, nullptr); }),
+              "Invalid image dimensions");
+    EXPECT_EQ(MessageOf<GIFException>([&] { TDIBWriter(bitmap.get(), pf8bit, 2, 0, nullptr); }),
+              "Invalid image dimensions");
+}
+
+TEST(GIFUtilities, AFailedGDIResultRaisesTheSystemsTextOrOutOfResources)
+{
+    EXPECT_EQ(RequireGDIHandle(7), 7);
+    SetLastError(0);
+    EXPECT_EQ(MessageOf<EOutOfResources>([] { RequireGDIHandle<HDC>(nullptr); }), "Out of system resources");
+    SetLastError(ERROR_INVALID_HANDLE);
+    const std::string text = MessageOf<EOutOfResources>([] { RequireGDIHandle<HDC>(nullptr); });
+    EXPECT_NE(text, "Out of system resources");
+    EXPECT_NE(text, "(nothing raised)");
+}
+
+struct TFixedPaletteCase {
+    const char* Name;
+    HPALETTE (*Make)();
+    std::vector<int> Greys;
+    BYTE Flags;
+};
+
+TEST(GIFColourReduction, TheFixedPalettesHoldTheirColoursAndFlags)
+{
+    std::vector<int> ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.push_back(i);
+    for (const TFixedPaletteCase& c : std::vector<TFixedPaletteCase>{
+             {"grey ramp", GreyRampPalette, ramp, PC_NOCOLLAPSE},
+             {"black and white", BlackWhitePalette, {0, 255}, PC_NOCOLLAPSE},
+             {"four greys", FourGreyPalette, {0, 128, 192, 255}, PC_NOCOLLAPSE}}) {
+        HPALETTE palette = c.Make();
+        std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette, 0, 0, nullptr));
+        GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
+        DeleteObject(palette);
+        ASSERT_EQ(entries.size(), c.Greys.size()) << c.Name;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const PALETTEENTRY& e = entries[i];
+            EXPECT_TRUE(e.peRed == c.Greys[i] && e.peGreen == c.Greys[i] && e.peBlue == c.Greys[i] &&
+                        e.peFlags == c.Flags)
+                << c.Name << " " << i;
+        }
+    }
+}
+
+TEST(GIFColourReduction, OptimisedPalettesTakeTheQuantisersColoursAndTheSystemsWhenAsked)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(3, 1);
+    bitmap->Canvas()->SetPixels(0, 0, static_cast<TColor>(0x0000F0));
+    bitmap->Canvas()->SetPixels(1, 0, static_cast<TColor>(0x00F000));
+    bitmap->Canvas()->SetPixels(2, 0, static_cast<TColor>(0x200000));
+    HPALETTE plain = OptimizedPaletteForBitmap(bitmap.get(), 16, 8, false);
+    std::vector<TGIFColor> colours = Entries(plain);
+    DeleteObject(plain);
+    ASSERT_EQ(colours.size(), 16u);
+    EXPECT_EQ(colours[0], (TGIFColor{0, 0, 0x20}));
+    EXPECT_EQ(colours[1], (TGIFColor{0, 0xF0, 0}));
+    EXPECT_EQ(colours[2], (TGIFColor{0xF0, 0, 0}));
+
+    HPALETTE withSystem = OptimizedPaletteForBitmap(bitmap.get(), 16, 8, true);
+    colours = Entries(withSystem);
+    DeleteObject(withSystem);
+    const std::vector<TGIFColor> system = Entries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+    ASSERT_EQ(colours.size(), 256u);
+    ASSERT_EQ(system.size(), 20u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(colours[i], system[i]) << i;
+        EXPECT_EQ(colours[246 + i], system[10 + i]) << i;
+    }
+    EXPECT_EQ(colours[12], (TGIFColor{0xF0, 0, 0}));
+
+    TList empty;
+    EXPECT_EQ(MessageOf<GIFException>([&] { CreateOptimizedPaletteFromManyBitmaps(&empty, 16, 8, false); }),
+              "Invalid bitmap list");
+    EXPECT_EQ(MessageOf<GIFException>([&] { CreateOptimizedPaletteFromManyBitmaps(nullptr, 16, 8, false); }),
+              "Invalid bitmap list");
+}
+
+TEST(GIFColourReduction, NoReductionCopiesTo24BitsAndTheOthersConvertTheSource)
+{
+    TOwnedPtr<TBitmap> source = ColourBitmap(4, 3);
+    source->SetPixelFormat(pf32bit);
+    const TColor corner = source->Canvas()->Pixels(3, 2);
+    TOwnedPtr<TBitmap> copy(ReduceColors(source.get(), rmNone, dmNearest, 8, nullptr));
+    EXPECT_EQ(copy->PixelFormat(), pf24bit);
+    EXPECT_EQ(copy->Canvas()->Pixels(3, 2), corner);
+    EXPECT_EQ(source->PixelFormat(), pf32bit);
+    TOwnedPtr<TBitmap> web(ReduceColors(source.get(), rmNetscape, dmNearest, 8, nullptr));
+    EXPECT_EQ(source->PixelFormat(), pf24bit);
+    EXPECT_EQ(web->PixelFormat(), pf8bit);
+}
+
+TEST(GIFColourReduction, AnUnknownMethodOrDitherModeAnswersAnEmptyBitmap)
+{
+    TOwnedPtr<TBitmap> source = ColourBitmap(4, 3);
+    TOwnedPtr<TBitmap> badMode(ReduceColors(source.get(), rmNetscape, static_cast<TDitherMode>(7), 8, nullptr));
+    EXPECT_EQ(badMode->Width(), 0);
+    TOwnedPtr<TBitmap> badMethod(
+        ReduceColors(source.get(), static_cast<TColorReduction>(rmPalette + 1), dmNearest, 8, nullptr));
+    EXPECT_EQ(badMethod->Width(), 0);
+}
+
+TEST(GIFColourReduction, EachMethodRendersThroughItsPaletteAndLookup)
+{
+    TOwnedPtr<TBitmap> source(new TBitmap);
+    source->SetPixelFormat(pf24bit);
+    source->SetSize(2, 1);
+    source->Canvas()->SetPixels(0, 0, static_cast<TColor>(0x808080));
+    source->Canvas()->SetPixels(1, 0, static_cast<TColor>(0x7F7F7F));
+    TOwnedPtr<TBitmap> mono(ReduceColors(source.get(), rmMonochrome, dmNearest, 8, nullptr));
+    EXPECT_EQ(mono->Canvas()->Pixels(0, 0), static_cast<TColor>(0xFFFFFF));
+    EXPECT_EQ(mono->Canvas()->Pixels(1, 0), static_cast<TColor>(0));
+    TOwnedPtr<TBitmap> grey(ReduceColors(source.get(), rmWindowsGray, dmNearest, 8, nullptr));
+    EXPECT_EQ(grey->Canvas()->Pixels(0, 0), static_cast<TColor>(0x808080));
+    EXPECT_EQ(grey->Canvas()->Pixels(1, 0), static_cast<TColor>(0x808080));
+    HPALETTE custom = RedRampPalette(3);
+    TOwnedPtr<TBitmap> own(ReduceColors(source.get(), rmPalette, dmNearest, 8, custom));
+    DeleteObject(custom);
+    EXPECT_EQ(own->Canvas()->Pixels(0, 0), static_cast<TColor>(30));
 }
 
 // The class for the bytes after an application extension's label: none when its size byte, or
