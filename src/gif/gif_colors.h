@@ -10,6 +10,7 @@
 
 #include "gif_types.h"
 
+// Lookups and ditherers are plain classes, so that the host build can measure them too.
 class TColorLookup {
 public:
     virtual ~TColorLookup() = default;

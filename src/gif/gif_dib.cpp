@@ -38,6 +38,7 @@ HPALETTE CreateColorPalette(const std::vector<TGIFColor>& colors, BYTE flags)
     logical->palNumEntries = static_cast<WORD>(count);
     for (size_t i = 0; i < count; ++i)
         logical->palPalEntry[i] = PALETTEENTRY{colors[i].Red, colors[i].Green, colors[i].Blue, flags};
+    // A palette GDI could not make is reported, not handed on as none.
     return RequireGDIHandle(CreatePalette(logical));
 }
 
@@ -52,12 +53,14 @@ TDIBWriter::TDIBWriter(TBitmap* bitmap, TPixelFormat format, int width, int heig
 {
     if (format != pf8bit && format != pf24bit)
         RaiseGIFError("Unsupported PixelFormat");
+    // A negative size would make a negative DIB size: refused as an empty one is.
     if (width <= 0 || height <= 0)
         RaiseGIFError("Invalid image dimensions");
 }
 
 TDIBWriter::~TDIBWriter()
 {
+    // A destructor must not throw: a caller that needs to know calls StoreIntoBitmap itself.
     try {
         StoreIntoBitmap();
     } catch (...) {

@@ -23,7 +23,7 @@ TOctreeNode* TColorQuantizer::NewNode(int level)
     return node;
 }
 
-void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
+void TColorQuantizer::InsertColor(uint8_t red, uint8_t green, uint8_t blue)
 {
     if (!root_)
         root_.reset(NewNode(0));
@@ -39,14 +39,18 @@ void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
     node->SumRed += red;
     node->SumGreen += green;
     node->SumBlue += blue;
-    while (leaves_ > maxLeaves_)
-        MergeDeepest();
 }
 
-void TColorQuantizer::AddRow(const uint8_t* row, int width, int bytesPerPixel)
+void TColorQuantizer::AddImage(int width, int height, const std::function<const uint8_t*(int)>& row)
 {
-    for (int x = 0; x < width; ++x, row += bytesPerPixel)
-        AddColor(row[2], row[1], row[0]);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* pixel = row(y);
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            InsertColor(pixel[2], pixel[1], pixel[0]);
+            while (leaves_ > maxLeaves_)
+                MergeDeepest();
+        }
+    }
 }
 
 void TColorQuantizer::MergeDeepest()
@@ -97,9 +101,7 @@ void CollectColors(const TOctreeNode* node, std::vector<TGIFColor>& colors)
 
 }  // namespace
 
-std::vector<TGIFColor> TColorQuantizer::Colors() const
+void TColorQuantizer::FillColorTable(std::vector<TGIFColor>& table) const
 {
-    std::vector<TGIFColor> colors;
-    CollectColors(root_.get(), colors);
-    return colors;
+    CollectColors(root_.get(), table);
 }

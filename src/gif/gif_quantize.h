@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "gif_types.h"
 
+// The sums are 64 bits wide: a 32-bit sum overflows once a leaf counts more than 16 million
+// pixels of one bright channel and would turn a large picture's colour into a wrong one.
+// Node and quantiser are plain classes, so that the host build can measure them too.
 struct TOctreeNode {
     bool Leaf = false;
     int64_t Hits = 0;
@@ -24,16 +28,16 @@ public:
     TColorQuantizer(int colours, int depth);
     ~TColorQuantizer();
 
-    // Adds one colour, then merges while there are more leaves than colours wanted.
-    void AddColor(uint8_t red, uint8_t green, uint8_t blue);
-    // Adds a row of pixels stored as blue, green, red bytes, bytesPerPixel apart.
-    void AddRow(const uint8_t* row, int width, int bytesPerPixel);
-    // The leaves' mean colours in depth-first order, children taken 0 to 7.
-    std::vector<TGIFColor> Colors() const;
+    // Every pixel of a picture, rows from the top (each given by row(y) as blue, green, red
+    // bytes): it is inserted, then nodes merge while there are more leaves than colours wanted.
+    void AddImage(int width, int height, const std::function<const uint8_t*(int)>& row);
+    // Appends the leaves' mean colours in depth-first order, children taken 0 to 7.
+    void FillColorTable(std::vector<TGIFColor>& table) const;
     int Leaves() const { return leaves_; }
 
 private:
     TOctreeNode* NewNode(int level);
+    void InsertColor(uint8_t red, uint8_t green, uint8_t blue);
     void MergeDeepest();
 
     std::unique_ptr<TOctreeNode> root_;

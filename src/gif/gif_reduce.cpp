@@ -24,7 +24,8 @@ std::vector<TGIFColor> SystemColors()
 
 HPALETTE PaletteFromQuantizer(const TColorQuantizer& quantizer, int colours, bool withSystemColors)
 {
-    std::vector<TGIFColor> found = quantizer.Colors();
+    std::vector<TGIFColor> found;
+    quantizer.FillColorTable(found);
     if (!withSystemColors) {
         found.resize(colours, TGIFColor{0, 0, 0});
         return CreateColorPalette(found, 0);
@@ -38,11 +39,16 @@ HPALETTE PaletteFromQuantizer(const TColorQuantizer& quantizer, int colours, boo
     return CreateColorPalette(colors, 0);
 }
 
+void AddImage(TColorQuantizer& quantizer, TDIBReader& reader, int width, int height)
+{
+    quantizer.AddImage(width, height,
+                       [&](int y) { return static_cast<const uint8_t*>(reader.RowPointer(y)); });
+}
+
 void AddBitmap(TColorQuantizer& quantizer, TBitmap* bitmap)
 {
     TDIBReader reader(bitmap, pf24bit);
-    for (int y = 0; y < bitmap->Height(); ++y)
-        quantizer.AddRow(static_cast<const uint8_t*>(reader.RowPointer(y)), bitmap->Width(), 3);
+    AddImage(quantizer, reader, bitmap->Width(), bitmap->Height());
 }
 
 }  // namespace
@@ -66,6 +72,7 @@ HPALETTE HalftonePalette()
     HDC dc = RequireGDIHandle(GetDC(nullptr));
     HPALETTE palette = CreateHalftonePalette(dc);
     ReleaseDC(nullptr, dc);
+    // A palette GDI could not make is reported, not turned into an empty reduction.
     return RequireGDIHandle(palette);
 }
 
@@ -73,8 +80,7 @@ HPALETTE OptimizedPaletteForReader(TDIBReader* reader, int width, int height, in
                                    int depth, bool withSystemColors)
 {
     TColorQuantizer quantizer(withSystemColors ? 236 : colours, depth);
-    for (int y = 0; y < height; ++y)
-        quantizer.AddRow(static_cast<const uint8_t*>(reader->RowPointer(y)), width, 3);
+    AddImage(quantizer, *reader, width, height);
     return PaletteFromQuantizer(quantizer, colours, withSystemColors);
 }
 
@@ -113,10 +119,10 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
                      int bits, HPALETTE customPalette)
 {
     switch (reduction) {
-    case rmWindows20: {
+    case rmWindows20:
+        // A copy of the stock palette, so that the palette deleted at the end is our own.
         r.Palette = CreateColorPalette(SystemColors(), 0);
         break;
-    }
     case rmWindows256: r.Palette = HalftonePalette(); break;
     case rmWindowsGray: r.Palette = FourGreyPalette(); break;
     case rmMonochrome:
@@ -140,6 +146,7 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
     case rmPalette: {
         if (!customPalette)
             return false;
+        // At most 256 entries are copied: the 8-bit DIB's colour table holds no more.
         r.Palette = CreateColorPalette(PaletteColors(customPalette), 0);
         break;
     }

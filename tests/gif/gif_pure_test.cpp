@@ -330,17 +330,22 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
 // bit of red, then green, then blue).
 TEST(GIFQuantizer, KeepsFewerColoursThanAskedInOctreeOrder)
 {
+    // Rows of blue, green, red bytes.
+    const auto colours = [](TColorQuantizer& quantizer, int width, int height, std::vector<uint8_t> pixels) {
+        quantizer.AddImage(width, height, [&](int y) { return pixels.data() + 3 * width * y; });
+        std::vector<TGIFColor> table;
+        quantizer.FillColorTable(table);
+        return table;
+    };
     TColorQuantizer quantizer(16, 8);
-    for (int i = 0; i < 5; ++i) {
-        quantizer.AddColor(200, 10, 10);
-        quantizer.AddColor(10, 200, 10);
-        quantizer.AddColor(10, 10, 200);
-    }
-    EXPECT_EQ(quantizer.Colors(), (std::vector<TGIFColor>{{10, 10, 200}, {10, 200, 10}, {200, 10, 10}}));
+    std::vector<uint8_t> three;
+    for (int i = 0; i < 5; ++i)
+        three.insert(three.end(), {10, 10, 200, 10, 200, 10, 200, 10, 10});
+    EXPECT_EQ(colours(quantizer, 3, 5, three),
+              (std::vector<TGIFColor>{{10, 10, 200}, {10, 200, 10}, {200, 10, 10}}));
     TColorQuantizer two(2, 8);
-    for (uint8_t v : {0, 10, 250, 240})
-        two.AddColor(v, v, v);
-    EXPECT_EQ(two.Colors(), (std::vector<TGIFColor>{{5, 5, 5}, {245, 245, 245}}));
+    EXPECT_EQ(colours(two, 2, 2, {0, 0, 0, 10, 10, 10, 250, 250, 250, 240, 240, 240}),
+              (std::vector<TGIFColor>{{5, 5, 5}, {245, 245, 245}}));
 }
 
 // A one-frame image with a local table: Pack moves the colours to the global table.
