@@ -45,7 +45,8 @@ public:
     bool StreamEnded() const { return streamEnded_; }
 
     // Takes one more value, so that an end code right after the last pixel skips the rest, and
-    // leaves the stream after the block terminator even when more codes follow.
+    // leaves the stream after the block terminator even when more codes follow: left inside
+    // the data, the file's next block would be read from the image's codes.
     void Finish()
     {
         if (stackTop_ > 0)

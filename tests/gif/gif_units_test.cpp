@@ -176,6 +176,18 @@ TEST(GIFUtilities, AFailedGDIResultRaisesTheSystemsTextOrOutOfResources)
     EXPECT_NE(text, "(nothing raised)");
 }
 
+// A 24-bit bitmap one row high with the given colours.
+TOwnedPtr<TBitmap> RowBitmap(std::initializer_list<int> colours)
+{
+    TOwnedPtr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(static_cast<int>(colours.size()), 1);
+    int x = 0;
+    for (int colour : colours)
+        bitmap->Canvas()->SetPixels(x++, 0, static_cast<TColor>(colour));
+    return bitmap;
+}
+
 struct TFixedPaletteCase {
     const char* Name;
     HPALETTE (*Make)();
@@ -208,12 +220,7 @@ TEST(GIFColourReduction, TheFixedPalettesHoldTheirColoursAndFlags)
 
 TEST(GIFColourReduction, OptimisedPalettesTakeTheQuantisersColoursAndTheSystemsWhenAsked)
 {
-    TOwnedPtr<TBitmap> bitmap(new TBitmap);
-    bitmap->SetPixelFormat(pf24bit);
-    bitmap->SetSize(3, 1);
-    bitmap->Canvas()->SetPixels(0, 0, static_cast<TColor>(0x0000F0));
-    bitmap->Canvas()->SetPixels(1, 0, static_cast<TColor>(0x00F000));
-    bitmap->Canvas()->SetPixels(2, 0, static_cast<TColor>(0x200000));
+    TOwnedPtr<TBitmap> bitmap = RowBitmap({0x0000F0, 0x00F000, 0x200000});
     HPALETTE plain = OptimizedPaletteForBitmap(bitmap.get(), 16, 8, false);
     std::vector<TGIFColor> colours = Entries(plain);
     DeleteObject(plain);
@@ -267,11 +274,7 @@ TEST(GIFColourReduction, AnUnknownMethodOrDitherModeAnswersAnEmptyBitmap)
 
 TEST(GIFColourReduction, EachMethodRendersThroughItsPaletteAndLookup)
 {
-    TOwnedPtr<TBitmap> source(new TBitmap);
-    source->SetPixelFormat(pf24bit);
-    source->SetSize(2, 1);
-    source->Canvas()->SetPixels(0, 0, static_cast<TColor>(0x808080));
-    source->Canvas()->SetPixels(1, 0, static_cast<TColor>(0x7F7F7F));
+    TOwnedPtr<TBitmap> source = RowBitmap({0x808080, 0x7F7F7F});
     TOwnedPtr<TBitmap> mono(ReduceColors(source.get(), rmMonochrome, dmNearest, 8, nullptr));
     EXPECT_EQ(mono->Canvas()->Pixels(0, 0), static_cast<TColor>(0xFFFFFF));
     EXPECT_EQ(mono->Canvas()->Pixels(1, 0), static_cast<TColor>(0));
