@@ -51,6 +51,11 @@ TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
     EXPECT_EQ(lines.size(), 3u);
     TGIFMemoryBytes cut(bytes.data(), 100);
     EXPECT_THROW(ReadStringBlocks(cut, lines), GIFException);
+    // A zero byte ends a line's text.
+    const Bytes zero{3, 'a', 0, 'b', 0};
+    TGIFMemoryBytes withZero(zero.data(), zero.size());
+    ReadStringBlocks(withZero, lines);
+    EXPECT_EQ(lines, (std::vector<AnsiString>{AnsiString("a")}));
 }
 
 TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)

@@ -165,6 +165,32 @@ TEST(GIFDIBWriter, RefusesOtherFormatsAndEmptySizes)
               "Invalid image dimensions");
 }
 
+TEST(GIFUtilities, TheDIBExtractionPairSizesAndReadsABitmapInTheAskedFormat)
+{
+    TOwnedPtr<TBitmap> bitmap = ColourBitmap(3, 2);
+    const TColor corner = bitmap->Canvas()->Pixels(2, 0);
+    struct Size {
+        TPixelFormat Format;
+        int Info, Image;
+    };
+    for (const Size& s : {Size{pf1bit, 48, 8}, Size{pf4bit, 104, 8}, Size{pf8bit, 1064, 8}, Size{pf24bit, 40, 24}}) {
+        int info = 0, image = 0;
+        InternalGetDIBSizes(bitmap->Handle(), info, image, s.Format);
+        EXPECT_EQ(info, s.Info) << s.Format;
+        EXPECT_EQ(image, s.Image) << s.Format;
+    }
+    std::vector<uint8_t> info(40), bits(24);
+    ASSERT_TRUE(InternalGetDIB(bitmap->Handle(), nullptr, info.data(), bits.data(), pf24bit));
+    // Bottom-up rows of blue, green, red: the top row is the second one.
+    const uint8_t* topRight = bits.data() + 12 + 6;
+    EXPECT_EQ(RGB(topRight[2], topRight[1], topRight[0]), static_cast<COLORREF>(corner));
+    int info32 = 0, image32 = 0;
+    EXPECT_EQ(MessageOf<GIFException>([&] { InternalGetDIBSizes(bitmap->Handle(), info32, image32, pf32bit); }),
+              "Unsupported PixelFormat");
+    EXPECT_EQ(MessageOf<GIFException>([&] { InternalGetDIBSizes(nullptr, info32, image32, pf24bit); }),
+              "Bitmap image is not valid");
+}
+
 TEST(GIFUtilities, AFailedGDIResultRaisesTheSystemsTextOrOutOfResources)
 {
     EXPECT_EQ(RequireGDIHandle(7), 7);
