@@ -5,6 +5,7 @@
 
 #include "UiColors.h"
 #include "UiDrawing.h"
+#include "UiGrafx.h"
 
 namespace {
 
@@ -441,6 +442,26 @@ TEST_F(DrawingTest, RadioGlyphInFullColourBlendsItsRing) {
     EXPECT_EQ(At(6, 1), BlendColors(clBlack, clWhite, 40));
     EXPECT_EQ(At(6, 6), clRed);
     EXPECT_EQ(At(5, 4), BlendColors(clRed, clWhite, 153));
+}
+
+// The hot interior gradient runs over the whole glyph bitmap; only the centre and its crosses are
+// kept out of it.
+TEST_F(DrawingTest, RadioHotInteriorGradientSpansTheWholeGlyph) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    Reset(26, 26);
+    TBitmap expected;
+    expected.SetPixelFormat(pf24bit);
+    expected.SetSize(26, 26);
+    PaintGradient(expected.Canvas(), TRect(0, 0, 26, 26), gdDiagonalDown, clWhite, clBlue);
+    TUiGlyphColors colors = {clBlack, clRed, clYellow, clYellow, clSilver, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 26, 26), false, bdsHot, false, htsInterior, colors, clLime,
+                    false, clFuchsia, false, false);
+    FullColorSupported = saved;
+    for (const TPoint& p : {TPoint(3, 3), TPoint(9, 3), TPoint(20, 20), TPoint(13, 2)})
+        EXPECT_EQ(At(p.X, p.Y), expected.Canvas()->Pixels(p.X, p.Y)) << p.X << "," << p.Y;
+    for (const TPoint& p : {TPoint(6, 6), TPoint(6, 3), TPoint(3, 6), TPoint(8, 8)})
+        EXPECT_EQ(At(p.X, p.Y), clYellow) << "kept out: " << p.X << "," << p.Y;
 }
 
 // The glyph goes into a bitmap of the rectangle's size: nothing is drawn outside the rectangle.

@@ -2,6 +2,8 @@
 // defaults.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiColors.h"
 #include "UiDialogComponent.h"
 #include "UiMenuController.h"
@@ -212,6 +214,62 @@ TEST_F(MenuControllerTest, FreeingTheControllerUnhooksItsItems) {
 }
 
 // Colours older forms stored under other names, by identifier or number.
+// Sets HKCU "Control Panel\Desktop" "UserPreferencesMask" for one test and puts back what
+// was there.
+class TPreferencesMask {
+public:
+    TPreferencesMask() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key_, nullptr);
+        DWORD size = sizeof(saved_);
+        had_ = RegQueryValueExA(key_, "UserPreferencesMask", nullptr, &type_, saved_, &size) ==
+               ERROR_SUCCESS;
+        savedSize_ = size;
+    }
+    ~TPreferencesMask() {
+        if (had_)
+            RegSetValueExA(key_, "UserPreferencesMask", 0, type_, saved_, savedSize_);
+        else
+            RegDeleteValueA(key_, "UserPreferencesMask");
+        RegCloseKey(key_);
+    }
+    void Set(const std::vector<BYTE>& bytes) {
+        if (bytes.empty())
+            RegDeleteValueA(key_, "UserPreferencesMask");
+        else
+            RegSetValueExA(key_, "UserPreferencesMask", 0, REG_BINARY, bytes.data(),
+                           static_cast<DWORD>(bytes.size()));
+    }
+
+private:
+    HKEY key_ = nullptr;
+    DWORD type_ = REG_BINARY, savedSize_ = 0;
+    BYTE saved_[256] = {};
+    bool had_ = false;
+};
+
+// Keyboard cues are off (prefixes hidden) when bit 0x20 of the mask's first byte is clear.
+TEST(MenuControllerPrefix, HiddenWhenTheFirstMaskByteHasNoKeyboardCues) {
+    TPreferencesMask mask;
+    const struct {
+        std::vector<BYTE> bytes;
+        bool hidden;
+    } cases[] = {
+        {{}, false},
+        {{0x90, 0x12}, false},
+        {{0x90, 0x12, 0x03, 0x80}, true},
+        {{0xB0, 0x12, 0x03, 0x80}, false},
+        {{0x90, 0x12, 0x03, 0x80, 0x10, 0x00, 0x00, 0x00}, true},
+        {{0x9E, 0x3E, 0x07, 0x80, 0x12, 0x00, 0x00, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+          0x08, 0x09, 0x0A, 0x0B, 0x0C},
+         true},
+    };
+    for (const auto& c : cases) {
+        mask.Set(c.bytes);
+        EXPECT_EQ(TUiMenuController::HideMenuPrefix(), c.hidden) << c.bytes.size() << " bytes";
+    }
+}
+
 TEST(MenuControllerLegacy, OldColourPropertiesAreMapped) {
     TMemoryStream stream;
     {

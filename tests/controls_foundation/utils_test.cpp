@@ -142,6 +142,27 @@ TEST(FontHelpers, MeasuresOnTheScreen) {
     DeleteObject(rotated);
 }
 
+// The alphabet's width over 52, a half going to the even neighbour.
+TEST(FontHelpers, AverageWidthRoundsHalvesToEven) {
+    TFont font;
+    font.SetName("Arial");
+    int halves = 0;
+    for (int height = 6; height <= 200; ++height) {
+        font.SetHeight(-height);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font.Handle());
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &size);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        const int whole = size.cx / 52, rest = size.cx % 52;
+        const int expected = rest < 26 ? whole : rest > 26 ? whole + 1 : whole + whole % 2;
+        EXPECT_EQ(GetAvgCharWidth(&font), expected) << "height " << height << ", width " << size.cx;
+        halves += rest == 26 && whole % 2 == 0;
+    }
+    EXPECT_GT(halves, 0) << "no size ended half way on an even width";
+}
+
 TEST(ImageHelpers, GlyphsAndStripsGoIntoTheList) {
     TCustomImageList* images = new TCustomImageList(nullptr);
     images->SetSize(16, 16);
@@ -163,6 +184,10 @@ TEST(ImageHelpers, GlyphsAndStripsGoIntoTheList) {
     EXPECT_EQ(image, 3);
     AddImageToImageList(nullptr, &glyph, false, image, disabled);
     EXPECT_EQ(image, -1);
+    TBitmap empty;
+    AddImageToImageList(images, &empty, false, image, disabled);
+    EXPECT_EQ(image, -1) << "an empty bitmap names no image";
+    EXPECT_EQ(images->Count(), 4);
     images->Free();
 }
 

@@ -657,19 +657,13 @@ void DrawRadioButton(TCanvas* canvas, const TRect& rect, bool checked,
                  {11, 5}, {11, 6}, {11, 7}}, l);
             put({{4, 1}, {8, 1}, {1, 4}, {11, 4}, {1, 8}, {11, 8}, {4, 11}, {8, 11}}, f);
         } else {
+            // The gradient spans the whole bitmap; the centre and its crosses keep the fill.
             HDC dc = g->Handle();
-            OwnedGdiObject ring(CreateRectRgn(0, 0, 13, 13));
-            OwnedGdiObject centre(CreateRectRgn(4, 4, 9, 9));
-            OwnedGdiObject crossV(CreateRectRgn(5, 3, 8, 10));
-            OwnedGdiObject crossH(CreateRectRgn(3, 5, 10, 8));
-            CombineRgn(static_cast<HRGN>(ring.Get()), static_cast<HRGN>(ring.Get()),
-                       static_cast<HRGN>(centre.Get()), RGN_DIFF);
-            CombineRgn(static_cast<HRGN>(ring.Get()), static_cast<HRGN>(ring.Get()),
-                       static_cast<HRGN>(crossV.Get()), RGN_DIFF);
-            CombineRgn(static_cast<HRGN>(ring.Get()), static_cast<HRGN>(ring.Get()),
-                       static_cast<HRGN>(crossH.Get()), RGN_DIFF);
-            SelectClipRgn(dc, static_cast<HRGN>(ring.Get()));
-            PaintGradient(g, TRect(0, 0, 13, 13), gdDiagonalDown, colors.HotLight, colors.Hot);
+            ExcludeClipRect(dc, 4, 4, 9, 9);
+            ExcludeClipRect(dc, 5, 3, 8, 10);
+            ExcludeClipRect(dc, 3, 5, 10, 8);
+            PaintGradient(g, TRect(0, 0, glyph.Width(), glyph.Height()), gdDiagonalDown,
+                          colors.HotLight, colors.Hot);
             SelectClipRgn(dc, nullptr);
         }
     }

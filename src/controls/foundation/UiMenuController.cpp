@@ -1,6 +1,7 @@
 #include "UiMenuController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "UiColors.h"
 #include "UiDrawing.h"
@@ -259,9 +260,12 @@ bool TUiMenuController::HideMenuPrefix() {
     try {
         TRegistry registry(KEY_READ);
         if (!registry.OpenKeyReadOnly("\\Control Panel\\Desktop")) return false;
-        if (registry.GetDataSize("UserPreferencesMask") < 4) return false;
-        uint8_t mask[16] = {};
-        if (registry.ReadBinaryData("UserPreferencesMask", mask, sizeof(mask)) < 4) return false;
+        // The system keeps the mask in 8 bytes or more: a value of at least 4 bytes is read
+        // whole, whatever its length, and only its first byte counts.
+        const int size = registry.GetDataSize("UserPreferencesMask");
+        if (size < 4) return false;
+        std::vector<uint8_t> mask(static_cast<size_t>(size));
+        if (registry.ReadBinaryData("UserPreferencesMask", mask.data(), size) < 4) return false;
         return (mask[0] & 0x20) == 0;
     } catch (...) {
         return false;

@@ -151,7 +151,7 @@ int GetAvgCharWidth(TFont* font) {
     SelectedObject selected(dc, font->Handle());
     SIZE size = {};
     GetTextExtentPoint32A(dc, alphabet, 52, &size);
-    return static_cast<int>(std::lround(size.cx / 52.0));
+    return static_cast<int>(std::nearbyint(size.cx / 52.0));  // a half goes to the even width
 }
 
 bool RelinkImageList(TComponent* control, TCustomImageList*& slot, TCustomImageList* value,
@@ -169,6 +169,8 @@ bool RelinkImageList(TComponent* control, TCustomImageList*& slot, TCustomImageL
 void AddImageToImageList(TCustomImageList* images, TBitmap* glyph, bool withDisabled,
                          int& imageIndex, int& disabledIndex) {
     imageIndex = disabledIndex = -1;
+    // An empty bitmap adds nothing, so it is treated as missing: counting back from the list's
+    // end would name an image added before.
     if (!images || !glyph || glyph->Empty()) return;
     // The mask colour is the pixel at (0, 15), read inside the bitmap.
     auto maskColor = [](TBitmap* bitmap) {
