@@ -142,12 +142,15 @@ TEST_F(DateTimeParseTest, Times) {
         {"2:30 PM AM", 14, 30, 0},  // the first half-day word counts
         {"1430 15", 14, 30, 15},    // digits typed together among other numbers
         {"9 1015", 9, 10, 15},
+        // hours past the day's last go round the clock
+        {"24:00", 0, 0, 0},
+        {"25:30", 1, 30, 0},
+        {"48:15:20", 0, 15, 20},
     });
     ExpectTimes({
         {"", -1, 0, 0},
         {"PM", -1, 0, 0},
         {"25:70", -1, 0, 0},
-        {"24:00", -1, 0, 0},
         {"23:60", -1, 0, 0},
         {"12:30:60", -1, 0, 0},
         {"99999999999999:00", -1, 0, 0},
@@ -184,6 +187,11 @@ TEST_F(DateTimeParseTest, MillisecondsKeepTheirDigits) {
     TDateTime time = -1;
     ASSERT_TRUE(StrToTimeEx("12:30:15.250", time));
     EXPECT_EQ(EncodeTime(12, 30, 15, 250), time);
+    // More than three digits: the count drops its last digits until it is below a second.
+    ASSERT_TRUE(StrToTimeEx("12:30:15.2500", time));
+    EXPECT_EQ(EncodeTime(12, 30, 15, 250), time);
+    ASSERT_TRUE(StrToTimeEx("12:30:15.123456", time));
+    EXPECT_EQ(EncodeTime(12, 30, 15, 123), time);
 }
 
 // A locale that writes its half-day words in lower case: they are known in the upper-cased text.

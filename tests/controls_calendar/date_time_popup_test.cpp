@@ -94,6 +94,27 @@ TEST_F(DateTimePopupTest, AnEmptyDateDropsDownOnTodayAndKeepsItWhenCancelled) {
     EXPECT_EQ(events, "drop close ");
 }
 
+// Today outside the range: the empty edit starts on the nearest limit, and the button still opens
+// the calendar.
+TEST_F(DateTimePopupTest, AnEmptyDateWhoseTodayIsOutsideTheRangeDropsDownOnTheNearestLimit) {
+    const struct {
+        TDateTime min, max;
+    } ranges[] = {{EncodeDate(2010, 6, 20), 0}, {0, EncodeDate(2010, 6, 1)}};
+    for (const auto& range : ranges) {
+        edit->Clear();
+        edit->SetMinDate(range.min);
+        edit->SetMaxDate(range.max);
+        const TDateTime limit = range.min != 0 ? range.min : range.max;
+        events.clear();
+        DropWith<TUiCalendar>([&](TUiCalendar* calendar) {
+            EXPECT_EQ(calendar->Date(), limit);
+            PostKey(GetFocus(), VK_ESCAPE);
+        });
+        EXPECT_EQ(edit->GetDate(), limit);
+        EXPECT_EQ(events, "drop close ");
+    }
+}
+
 TEST_F(DateTimePopupTest, AClickedDayIsTakenAndClearEmptiesTheEdit) {
     edit->SetMinDate(EncodeDate(2010, 6, 10));
     edit->SetDate(EncodeDate(2010, 6, 12));

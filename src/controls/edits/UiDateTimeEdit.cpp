@@ -146,6 +146,7 @@ void TUiDateTimeEdit::SetFormat(const AnsiString& value) {
 
 void TUiDateTimeEdit::Clear() {
     {
+        // The control empties its own text: no typed change, so the only notice is the value's.
         TValueScope<bool> rewriting(rewriting_, true);
         SetText("");
     }
@@ -366,7 +367,12 @@ void TUiDateTimeEdit::DisplayCalendar() {
     calendar->SetMaxDate(maxDate_);
     TDateTime date = GetDate();
     if (date == 0) {
-        SetDate(static_cast<TDateTime>(Trunc(Now())));
+        // An empty edit starts on today, or on the nearest limit when today lies outside the
+        // range: setting today there would raise, the drop-down swallow it and the button open
+        // nothing.
+        TDateTime today = static_cast<TDateTime>(Trunc(Now()));
+        if (const int side = DateInRange(today)) today = side > 0 ? maxDate_ : minDate_;
+        SetDate(today);
         date = GetDate();
     }
     if (const int side = DateInRange(date)) date = side > 0 ? maxDate_ : minDate_;

@@ -242,6 +242,11 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
     // An hour past 12 is one of the 24-hour clock, whatever word follows it.
     if (mark > 0 && hour < 12) hour += 12;
     if (mark < 0 && hour == 12) hour = 0;
+    hour %= 24;
+    // Digits past the third of a millisecond count are finer than the value holds.
+    int& millisecond = values[3];
+    while (millisecond > 999) millisecond /= 10;
+    // A minute or second of 60 or more is refused rather than dropped to 0.
     TDateTime result;
     if (!TryEncodeTime(hour, values[1], values[2], values[3], result)) return false;
     time = result;

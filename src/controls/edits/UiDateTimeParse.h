@@ -9,7 +9,7 @@
 // Numbers after the last part are ignored (a date followed by a time gives the date). Neither
 // raises. A date missing its day, month or year takes today's; a two-digit year gets
 // its century as the class library's date reading gives it. Of several AM/PM words the first
-// counts; an hour past 12 stays an hour of the 24-hour clock.
+// counts; an hour past 12 stays an hour of the 24-hour clock, one past 23 goes round the clock.
 bool StrToDateEx(const AnsiString& text, TDateTime& date);
 bool StrToTimeEx(const AnsiString& text, TDateTime& time);
 

@@ -259,6 +259,8 @@ void TUiPopup::Place(const TRect& anchor, TAlignment alignment) {
     SetVisible(true);
 }
 
+// Every way out leaves the popup cancelled unless Close came first. No close message is posted
+// on the way out: the panel frees this window after the loop, where the message would come late.
 void TUiPopup::RunLoop() {
     while (!Application->Terminated()) {
         MSG msg;
