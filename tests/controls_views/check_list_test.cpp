@@ -66,6 +66,7 @@ TEST_F(CheckListTest, AMalformedLineRefusesTheWholeLoad) {
     }
     try {
         Load("ok\n&1 9 Nine\n");
+        ADD_FAILURE() << "a state digit past 2 was taken";
     } catch (const EConvertError& error) {
         EXPECT_EQ(AnsiString(error.Message()), "Line 2 is no check list item: \"&1 9 Nine\"");
     }
@@ -171,6 +172,39 @@ TEST_F(CheckListTest, EnablingTheControlSetsEveryItemAndRecreationKeepsStates) {
     EXPECT_EQ(list->ItemIndex(), 1);
     EXPECT_TRUE(list->GetItemChecked(0));
     EXPECT_FALSE(list->GetItemChecked(1));
+}
+
+// A new window shows the rows it showed: the same top row and the same current item.
+TEST_F(CheckListTest, RecreationKeepsTheTopRowAndTheCurrentItem) {
+    AddList();
+    for (int i = 0; i < 40; ++i) list->AddEx("item " + IntToStr(i), i % 3 == 0, true);
+    list->SetTopIndex(10);
+    list->SetItemIndex(12);
+    ASSERT_EQ(list->TopIndex(), 10);
+    list->RecreateWnd();
+    Pump();
+    EXPECT_EQ(list->TopIndex(), 10);
+    EXPECT_EQ(list->ItemIndex(), 12);
+    EXPECT_TRUE(list->GetItemChecked(12));
+}
+
+// Replacing an item's text keeps its box, its enabled flag, its object and the current item.
+TEST_F(CheckListTest, ReplacingATextKeepsTheItemsStateAndTheCurrentItem) {
+    AddList();
+    TObject* object = reinterpret_cast<TObject*>(static_cast<UINT_PTR>(0x5A));
+    list->AddEx("a", false, true);
+    list->AddItem("b", object);
+    list->AddEx("c", false, true);
+    list->SetItemState(1, cbGrayed);
+    list->SetItemEnabled(1, false);
+    list->SetItemIndex(2);
+    list->Items()->Put(1, "bee");
+    EXPECT_EQ(list->Items()->CommaText(), "a,bee,c");
+    EXPECT_EQ(list->GetItemState(1), cbGrayed);
+    EXPECT_FALSE(list->GetItemEnabled(1));
+    EXPECT_EQ(list->Items()->Objects(1), object);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(list->GetItemState(2), cbUnchecked);
 }
 
 // Sorting takes each item's state and enabled flag along with its text: in a window that sorts

@@ -91,6 +91,7 @@ void TUiCheckListStrings::DefineProperties(TFiler* filer) {
         [this](TReader* reader) {
             ReadItemValues(reader, [this, reader](int index) {
                 const int state = reader->ReadInteger();
+                // A stored state the three states cannot hold is a damaged form, not a state.
                 if (state < cbUnchecked || state > cbGrayed)
                     throw EReadError("Invalid property value " + IntToStr(state));
                 if (index >= 0) list_->SetItemState(index, static_cast<TCheckBoxState>(state));
@@ -237,6 +238,8 @@ void TUiCheckListStrings::AddStrings(TStrings* strings) {
     EndUpdate();
 }
 
+// Every line is checked before the list is cleared: a file with a malformed line is refused
+// whole and the list keeps what it held, rather than losing it for the part read before the line.
 void TUiCheckListStrings::LoadFromStream(TStream* stream) {
     TStringList lines;
     lines.LoadFromStream(stream);

@@ -129,6 +129,8 @@ void TUiCheckTree::InitStateImages() {
     if (ThemeServices()->GetThemesEnabled()) {
         for (TThemedButton part : {tbCheckBoxUncheckedNormal, tbCheckBoxUncheckedNormal,
                                    tbCheckBoxCheckedNormal, tbCheckBoxMixedNormal}) {
+            // Each element on a clean ground: where a part leaves pixels alone, the box drawn
+            // before it would show through.
             box.Canvas()->Brush()->SetColor(clWindow);
             box.Canvas()->FillRect(TRect(0, 0, 16, 16));
             ThemeServices()->DrawElement(box.Canvas()->Handle(),

@@ -46,6 +46,8 @@ void DrawArrow(TCanvas* canvas, const TRect& rect, TColor background, TColor arr
     else
         canvas->Polygon({TPoint(left, top), TPoint(left + w - 1, top),
                          TPoint(left + w / 2, top + h - 1)});
+    // The brush goes back to the background colour; clNone is no colour a brush can paint, so
+    // without a background it keeps the arrow's.
     if (background != clNone) canvas->Brush()->SetColor(background);
 }
 
