@@ -420,4 +420,26 @@ TEST_F(SizePanelTest, SettingsAndTheCollapsedStateSurviveAFormStream) {
     copy->Free();
 }
 
+// OnResize follows every change of size or place, also a move made on the window itself, and
+// stays quiet while the panel loads.
+TEST_F(SizePanelTest, ResizeEventFollowsEverySizeOrPlaceChangeOutsideLoading) {
+    auto* p = MakePanel(alNone);
+    p->SetBounds(10, 10, 100, 80);
+    int fired = 0;
+    p->OnResize = [&](TObject*) { ++fired; };
+    p->SetBounds(20, 10, 100, 80);
+    EXPECT_EQ(fired, 1);
+    p->SetBounds(20, 10, 120, 80);
+    EXPECT_EQ(fired, 2);
+    SetWindowPos(p->WindowHandle(), nullptr, 30, 15, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(p->Left(), 30);
+    EXPECT_EQ(fired, 3);
+    const int beforeLoading = fired;
+    BeginLoading(p);
+    p->SetBounds(40, 15, 130, 90);
+    SetWindowPos(p->WindowHandle(), nullptr, 50, 15, 130, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    EndLoading(p);
+    EXPECT_EQ(fired, beforeLoading);
+}
+
 }  // namespace
