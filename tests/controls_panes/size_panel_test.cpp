@@ -146,6 +146,9 @@ TEST_F(SizePanelTest, ParentShrunkBelowTheMarginsLeavesNoNegativeSize) {
         p->CheckPosition(position);
         EXPECT_EQ(position, 0);
     }
+    // No room left for the other margin: the new one stays at 0, never below.
+    p->SetMarginMin(10);
+    EXPECT_EQ(p->MarginMin(), 0);
 }
 
 TEST_F(SizePanelTest, FreeStandingControlsCountOnThePanelsSide) {

@@ -148,6 +148,8 @@ int TUiCustomSizePanel::GetMarginExtent(const TRect& wr) {
     return 0;
 }
 
+// A margin is lowered to fit the parent, but not below 0: a negative one would let the panel
+// shrink under its own bar.
 void TUiCustomSizePanel::SetMarginMin(int value) {
     const int extent = GetMarginExtent(GetParentWorkingRect());
     marginMin_ = std::max(value, 0);
