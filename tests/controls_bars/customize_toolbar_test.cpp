@@ -13,6 +13,7 @@
 #include "UiToolButton.h"
 #include "UiToolbar.h"
 #include "UiUtils.h"
+#include "cl_extctrls.h"
 #include "cl_imagelist.h"
 
 namespace {
@@ -492,6 +493,22 @@ TEST_F(RepositionTest, StaysOnTheDesktop) {
     Application->ProcessMessages();
     dialog->Reposition();
     EXPECT_EQ(Placed(), TPoint(desktop.Right - w, desktop.Bottom - h));
+}
+
+// A toolbar on a panel of the window: its bounds count from the panel, not from the owner.
+TEST_F(RepositionTest, FromTheToolbarsOwnParent) {
+    AddStandardControls();
+    form->SetBounds(100, 100, 500, 400);
+    auto* holder = new TPanel(form);
+    holder->SetParent(form);
+    holder->SetBounds(50, 60, 420, 200);
+    toolbar->SetParent(holder);
+    Application->ProcessMessages();
+    OpenDialog();
+    const TRect b = toolbar->BoundsRect();
+    const TPoint anchor = holder->ClientToScreen(TPoint(b.Left, b.Bottom));
+    EXPECT_EQ(Placed(), TPoint(anchor.X + 15, anchor.Y + 25));
+    EXPECT_NE(Placed(), Expected(TPoint(b.Left, b.Bottom)));
 }
 
 TEST_F(RepositionTest, NeedsAToolbarAndAnOwner) {

@@ -146,6 +146,9 @@ TEST_F(SizePanelTest, ParentShrunkBelowTheMarginsLeavesNoNegativeSize) {
         p->CheckPosition(position);
         EXPECT_EQ(position, 0);
     }
+    // No room left for the other margin: the new one stays at 0, never below.
+    p->SetMarginMin(10);
+    EXPECT_EQ(p->MarginMin(), 0);
 }
 
 TEST_F(SizePanelTest, FreeStandingControlsCountOnThePanelsSide) {
@@ -418,6 +421,28 @@ TEST_F(SizePanelTest, SettingsAndTheCollapsedStateSurviveAFormStream) {
     EXPECT_EQ(tray->Height(), p->Height());
     EXPECT_EQ(tray->HotSpotLook().frameColor, clNavy);
     copy->Free();
+}
+
+// OnResize follows every change of size or place, also a move made on the window itself, and
+// stays quiet while the panel loads.
+TEST_F(SizePanelTest, ResizeEventFollowsEverySizeOrPlaceChangeOutsideLoading) {
+    auto* p = MakePanel(alNone);
+    p->SetBounds(10, 10, 100, 80);
+    int fired = 0;
+    p->OnResize = [&](TObject*) { ++fired; };
+    p->SetBounds(20, 10, 100, 80);
+    EXPECT_EQ(fired, 1);
+    p->SetBounds(20, 10, 120, 80);
+    EXPECT_EQ(fired, 2);
+    SetWindowPos(p->WindowHandle(), nullptr, 30, 15, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(p->Left(), 30);
+    EXPECT_EQ(fired, 3);
+    const int beforeLoading = fired;
+    BeginLoading(p);
+    p->SetBounds(40, 15, 130, 90);
+    SetWindowPos(p->WindowHandle(), nullptr, 50, 15, 130, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    EndLoading(p);
+    EXPECT_EQ(fired, beforeLoading);
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ void TUiFrmCustomizeToolbar::Reposition() {
     case alClient: anchor = TPoint(b.Left, b.Top); break;
     default: anchor = TPoint(b.Left, b.Bottom); break;
     }
-    // The bounds are in the parent's client coordinates.
+    // The bounds are in the parent's client coordinates, whoever owns the toolbar: taken from
+    // the owner they would misplace the form of a toolbar that sits on a panel.
     if (TWinControl* parent = toolbar_->Parent()) anchor = parent->ClientToScreen(anchor);
     int x = std::max(anchor.X + 15, 0), y = std::max(anchor.Y + 25, 0);
     const TRect desktop = GetDesktopClientRect();

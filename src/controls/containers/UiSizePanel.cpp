@@ -148,6 +148,8 @@ int TUiCustomSizePanel::GetMarginExtent(const TRect& wr) {
     return 0;
 }
 
+// A margin is lowered to fit the parent, but not below 0: a negative one would let the panel
+// shrink under its own bar.
 void TUiCustomSizePanel::SetMarginMin(int value) {
     const int extent = GetMarginExtent(GetParentWorkingRect());
     marginMin_ = std::max(value, 0);
@@ -228,7 +230,11 @@ void TUiCustomSizePanel::FixClientRect(TRect& rect, bool includeBorderWidth) {
 void TUiCustomSizePanel::SetBounds(int left, int top, int width, int height) {
     const bool movedOnly = (left != Left() || top != Top()) && width == Width() && height == Height();
     TUiCustomPanel::SetBounds(left, top, width, height);
-    if (movedOnly && !InState(csLoading)) Resize();
+    if (movedOnly) Resize();
+}
+
+void TUiCustomSizePanel::Resize() {
+    if (!InState(csLoading)) TUiCustomPanel::Resize();
 }
 
 void TUiCustomSizePanel::SetExtent(int size) {
@@ -432,6 +438,16 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
         return;
     case WM_PAINT:
         return PaintBuffered(message);
+    case WM_WINDOWPOSCHANGED: {
+        // A size change reports itself; a move made on the window itself is told here.
+        const TRect before = BoundsRect();
+        TUiCustomPanel::Dispatch(message);
+        const TRect after = BoundsRect();
+        if (after.TopLeft() != before.TopLeft() && after.Width() == before.Width() &&
+            after.Height() == before.Height())
+            Resize();
+        return;
+    }
     default:
         break;
     }

@@ -72,6 +72,7 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void Resize() override;
     void Dispatch(TMessage& message) override;
     void DefineProperties(TFiler* filer) override;
 
