@@ -878,8 +878,10 @@ void TControl::HandleMouseButton(TMessage& message, TMouseButton button, bool do
     if (down) {
         if (button == mbLeft && ControlStyle.count(csClickEvents)) ControlState.insert(csClicked);
         if (dbl) shift.insert(ssDouble);
+        const TLifeline::TWatch watch(lifeline_);
         MouseDown(button, shift, x, y);
-        if (dbl && ControlStyle.count(csClickEvents)) DblClick();
+        // A mouse-down handler that freed the control leaves no one to take the double click.
+        if (dbl && !watch.Ended() && ControlStyle.count(csClickEvents)) DblClick();
         return;
     }
     const bool clicked = button == mbLeft && ControlState.count(csClicked);

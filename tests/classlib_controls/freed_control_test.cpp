@@ -37,6 +37,26 @@ TEST_F(FreedControlTest, ALabelFreedByItsClickIsLeftAlone) {
     EXPECT_EQ(guard.Touched(), 0);
 }
 
+// A double click runs the mouse-down handler before OnDblClick: a label freed by its
+// OnMouseDown gets no double click.
+TEST_F(FreedControlTest, ALabelFreedByItsMouseDownOnADoubleClickIsLeftAlone) {
+    TFreedObjectGuard guard;
+    auto* label = new TGuarded<TLabel>(form);
+    label->SetParent(form);
+    label->SetBounds(20, 20, 80, 20);
+    label->SetCaption("Free me");
+    bool doubleClicked = false;
+    label->OnMouseDown = [](TObject* sender, TMouseButton, TShiftState, int, int) {
+        sender->Free();
+    };
+    label->OnDblClick = [&doubleClicked](TObject*) { doubleClicked = true; };
+    PostMessageA(form->WindowHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 25));
+    Application->ProcessMessages();
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_FALSE(doubleClicked);
+}
+
 // A key its handler did not use up goes on to the window's default handling, unless the
 // handler freed the control.
 TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
