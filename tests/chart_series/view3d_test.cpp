@@ -442,7 +442,9 @@ TEST_F(View3DTest, TheBottomWallGetsItsGradientAndBlendOverItsPlane) {
             const TColor pixel = PixelOf(bitmap.get(), p.X, p.Y);
             EXPECT_NE(pixel, clBlue) << p.X << "," << p.Y;
             EXPECT_NE(pixel, clWhite) << p.X << "," << p.Y;
-            if (!gradient) EXPECT_GT(GetBValue(pixel), 0xC0) << p.X << "," << p.Y;
+            if (!gradient) {
+                EXPECT_GT(GetBValue(pixel), 0xC0) << p.X << "," << p.Y;
+            }
         }
     }
 }

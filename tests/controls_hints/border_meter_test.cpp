@@ -166,7 +166,8 @@ TEST_F(LEDDisplayTest, APassEndsOnTheFrameWithTheTextGone) {
         litOnScreen = 0;
         for (int y = client.Top; y < client.Bottom; ++y)
             for (int x = client.Left; x < client.Right; ++x)
-                litOnScreen += GetPixel(dc, 10 + x, 10 + y) == ColorToRGB(led->SegOnColor());
+                litOnScreen +=
+                    GetPixel(dc, 10 + x, 10 + y) == COLORREF(ColorToRGB(led->SegOnColor()));
         ReleaseDC(form->WindowHandle(), dc);
     };
     led->SetScrollDelay(1);
