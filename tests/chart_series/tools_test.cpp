@@ -70,6 +70,23 @@ TEST_F(ToolsTest, EmptyTextStillGivesAOneLineBoxAndPercentPositionsHaveNoMargins
     EXPECT_EQ(y, 30);
 }
 
+// A percent position is taken to the nearest pixel with halves going to the even neighbour:
+// 1 % of 250 is 2.5, 3 % of 150 is 4.5.
+TEST(Annotation, PercentPositionsRoundHalvesToEven) {
+    BitmapChart drawn(250, 150);
+    auto* tool = new TAnnotationTool(drawn.owner);
+    drawn.chart->Tools->Add(tool);
+    tool->SetLeft(1);
+    tool->SetTop(3);
+    tool->SetPositionUnits(muPercent);
+    int lines = 0, x = 0, y = 0;
+    TRect r;
+    drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
+    drawn.Render();
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 4);
+}
+
 TEST_F(ToolsTest, SettingAWidthEndsAutomaticSizing) {
     TAnnotationTool* tool = AddTool<TAnnotationTool>();
     EXPECT_TRUE(tool->AutoSize());

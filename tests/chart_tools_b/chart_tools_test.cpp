@@ -117,6 +117,25 @@ TEST(Rotate, AChartOfNoSizeDoesNotTurn) {
     EXPECT_EQ(view->Elevation(), elevation);
 }
 
+// Steps are taken to the nearest degree with halves going to the even neighbour: 20 pixels of
+// a 400 pixel wide chart turn by 4.5 degrees, 15 pixels of a 300 pixel high one tilt by 4.5.
+TEST(Rotate, HalfDegreeStepsRoundToEven) {
+    BitmapChart app(400, 300);
+    auto* tool = new TRotateTool(app.owner);
+    tool->SetParentChart(app.chart);
+    TView3DOptions* view = app.chart->View3DOptions();
+    view->SetRotation(100);
+    view->SetElevation(300);
+    tool->ChartMouseEvent(cmeDown, mbLeft, {ssLeft}, 100, 100);
+    tool->ChartMouseEvent(cmeMove, mbLeft, {ssLeft}, 120, 85);
+    EXPECT_EQ(view->Rotation(), 104);
+    EXPECT_EQ(view->Elevation(), 304);
+    tool->ChartMouseEvent(cmeMove, mbLeft, {ssLeft}, 100, 100);
+    EXPECT_EQ(view->Rotation(), 100);
+    EXPECT_EQ(view->Elevation(), 300);
+    tool->ChartMouseEvent(cmeUp, mbLeft, {}, 100, 100);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Chart image and clip series
 

@@ -305,8 +305,8 @@ void DrawDashes(HDC dc, const TPoint* points, int count, const std::vector<doubl
     double left = dashes[0];  // of the current dash or gap
     std::vector<POINT> piece;
     auto at = [&](int i, double t) {
-        return POINT{static_cast<LONG>(std::lround(points[i].X + t * (points[i + 1].X - points[i].X))),
-                     static_cast<LONG>(std::lround(points[i].Y + t * (points[i + 1].Y - points[i].Y)))};
+        return POINT{PlotRound(points[i].X + t * (points[i + 1].X - points[i].X)),
+                     PlotRound(points[i].Y + t * (points[i + 1].Y - points[i].Y))};
     };
     auto draw = [&] {
         if (piece.size() > 1) ::Polyline(dc, piece.data(), static_cast<int>(piece.size()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "PlotGeometry.h"
 #include "cl_locale.h"
 #include "cl_types.h"
 
@@ -124,7 +125,7 @@ void PlotDateTimeIncrement(bool calendar, bool forward, double& value, double st
         AddMonths(year, month, day, forward ? months : -months);
     } else {
         // A step of several years (an axis increment doubled past one year) moves by as many.
-        const int years = Max(1, static_cast<int>(Round(stepLength / DateTimeStep[dtOneYear])));
+        const int years = Max(1, PlotRound(stepLength / DateTimeStep[dtOneYear]));
         AddMonths(year, month, day, forward ? 12 * years : -12 * years);
     }
     value = EncodeDate(year, month, day);

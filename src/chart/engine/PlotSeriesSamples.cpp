@@ -89,14 +89,14 @@ TSeriesRandomBounds TChartSeries::RandomBounds(int numValues) {
     bounds.StepX = numValues > 1 ? (maxX - minX) / (numValues - 1) : maxX - minX;
     bounds.DifY = std::clamp(maxY - minY, -2147483647.0, 2147483647.0);
     bounds.MinY = minY;
-    bounds.StartY = minY + RandomValue(static_cast<int>(Round(bounds.DifY)));
+    bounds.StartY = minY + RandomValue(PlotRound(bounds.DifY));
     bounds.StartX = minX;
     return bounds;
 }
 
 void TChartSeries::AddSampleValues(int numValues, bool onlyMandatory) {
     const TSeriesRandomBounds bounds = RandomBounds(numValues);
-    const int spread = static_cast<int>(Round(bounds.DifY)) / 4;
+    const int spread = PlotRound(bounds.DifY) / 4;
     double x = bounds.StartX, y = bounds.StartY;
     for (int i = 0; i < numValues; ++i) {
         y = std::abs(y + RandomValue(spread) - spread / 2);

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Nearest integer, halves to even.
-int RoundEven(double value) { return static_cast<int>(Round(value)); }
-
 bool RightAlignedFirstColumn(TLegendTextStyle style) {
     switch (style) {
         case ltsLeftValue:
@@ -85,7 +82,7 @@ int TLegendSymbol::CalcWidth(int value) {
     if (!visible_) return 0;
     if (squared_) return legend_->CalcItemHeight() - 5;
     if (widthUnits_ == lcsPixels) return width_;
-    return RoundEven(value * width_ * 0.01);
+    return PlotRound(value * width_ * 0.01);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,7 +405,7 @@ void TCustomChartLegend::DrawLegend() {
     int textWidth = 0;
     if (Vertical()) {
         if (!CustomPosition())
-            r.Top = chart->DrawBounds.Top + RoundEven(topPos_ * chart->DrawBounds.Height() * 0.01);
+            r.Top = chart->DrawBounds.Top + PlotRound(topPos_ * chart->DrawBounds.Height() * 0.01);
         ColumnCount = 1;
         RowCount = chart->ChartRect.Bottom > FirstItemTop() && itemHeight_ > 0
                        ? Min((chart->ChartRectHeight - 2 * frame - FirstItemTop() +
@@ -508,7 +505,7 @@ void TCustomChartLegend::PlaceHorizontal(int textWidth) {
     if (HasCheckBoxes()) total += ColumnCount * 13 + 8;
     const int half = Min(chart->ChartRectWidth, total) / 2;
     if (!CustomPosition())
-        r.Left = RoundEven(topPos_ * (chart->DrawBounds.Width() - 2 * half) * 0.01) +
+        r.Left = PlotRound(topPos_ * (chart->DrawBounds.Width() - 2 * half) * 0.01) +
                  chart->ChartRectCenterX - half;
     r.Right = r.Left + 2 * half;
     checkBoxX_ = r.Left + 4;

@@ -131,8 +131,8 @@ void TAnnotationTool::GetBounds(int& lines, int& x, int& y, TRect& rect) {
         x = shape_->GetLeft() + 4;
         y = shape_->GetTop() + 2;
     } else if (custom) {
-        x = static_cast<int>(std::lround(shape_->GetLeft() * width * 0.01));
-        y = static_cast<int>(std::lround(shape_->GetTop() * height * 0.01));
+        x = PlotRound(shape_->GetLeft() * width * 0.01);
+        y = PlotRound(shape_->GetTop() * height * 0.01);
     } else {
         const bool right = position_ == ppRightTop || position_ == ppRightBottom;
         const bool bottom = position_ == ppLeftBottom || position_ == ppRightBottom;

@@ -50,7 +50,7 @@ int TNearestTool::GetNearestPoint(TChartSeries* series, int x, int y, bool inclu
         if (!includeNulls && series->IsNull(i)) continue;
         const int px = series->CalcXPos(i), py = series->CalcYPos(i);
         if (!PointInRect(plot, px, py)) continue;
-        const int distance = static_cast<int>(std::lround(std::hypot(px - x, py - y)));
+        const int distance = PlotRound(std::hypot(px - x, py - y));
         if (distance < nearestDistance) {
             nearest = i;
             nearestDistance = distance;

@@ -88,9 +88,9 @@ void TRotateTool::Rotate(int x, int y) {
     TCustomAxisPanel* chart = ParentChart();
     // A chart of no size turns by nothing.
     const int width = chart->Width(), height = chart->Height();
-    int rotation = width > 0 ? static_cast<int>(std::lround((x - last_.X) * 90.0 / width)) : 0;
+    int rotation = width > 0 ? PlotRound((x - last_.X) * 90.0 / width) : 0;
     int elevation =
-        height > 0 ? static_cast<int>(std::lround((last_.Y - y) * 90.0 / height)) : 0;
+        height > 0 ? PlotRound((last_.Y - y) * 90.0 / height) : 0;
     if (inverted_) {
         rotation = -rotation;
         elevation = -elevation;
