@@ -73,6 +73,8 @@ bool TAreaSeries::DrawSeriesForward(int valueIndex) {
 
 void TAreaSeries::PrepareLegendCanvas(int, TColor&, TBrushStyle& brushStyle) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    // The colour that changes is the canvas brush's, not the legend's colour argument: the
+    // symbol is filled as the area itself is filled.
     canvas->Brush()->SetColor(GetAreaBrushColor(canvas->Brush()->Color()));
     canvas->AssignVisiblePen(AreaLinesPen());
     brushStyle = AreaBrush();

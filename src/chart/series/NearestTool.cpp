@@ -48,6 +48,8 @@ int TNearestTool::GetNearestPoint(TChartSeries* series, int x, int y, bool inclu
     int nearest = -1, nearestDistance = 10000;
     for (int i = first; i <= last; ++i) {
         if (!includeNulls && series->IsNull(i)) continue;
+        // No series type here carries a depth value per point, so every point lies in the
+        // series' front plane and its flat position is the one to measure.
         const int px = series->CalcXPos(i), py = series->CalcYPos(i);
         if (!PointInRect(plot, px, py)) continue;
         const int distance = PlotRound(std::hypot(px - x, py - y));
@@ -70,6 +72,7 @@ void TNearestTool::PaintHint() {
     TCustomAxisPanel* chart = series->ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const bool is3D = chart->View3D();
+    // The series' front depth: no series type here has a depth value per point.
     const int x = series->CalcXPos(point_), y = series->CalcYPos(point_), z = series->StartZ;
     canvas->AssignVisiblePen(Pen());
     if (!fullRepaint_) canvas->Pen()->SetMode(pmNotXor);
