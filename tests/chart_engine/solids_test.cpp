@@ -11,9 +11,11 @@ namespace {
 
 const double kPi = 3.14159265358979;
 
-// A 100 x 100 bitmap under the default oblique 3-D view, filled in red without outline.
+// A 100 x 100 bitmap under an oblique 3-D view (by default at 45 degrees, depth running up and
+// right), filled in red without outline.
 struct ObliqueCanvas {
-    ObliqueCanvas() {
+    explicit ObliqueCanvas(int angle = 45) {
+        options.SetOrthoAngle(angle);
         canvas.SetUseBuffer(false);
         canvas.InitWindow(bitmap->Canvas(), &options, clWhite, true, Rect(0, 0, 100, 100));
         canvas.Projection(0, Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
@@ -107,6 +109,38 @@ TEST(ChartSolids, APyramidTurnedOverShowsItsOtherFaces) {
         SCOPED_TRACE(c.pyramid);
         ObliqueCanvas view;
         view.canvas.Pyramid(c.vertical, c.left, c.top, c.right, c.bottom, 0, 20, true);
+        EXPECT_EQ(view.At(c.at.X, c.at.Y), c.expected);
+    }
+}
+
+// Without dark sides only a cube's right side and a pyramid's side triangles keep the face
+// colour; the cube's left, top and bottom faces and a pyramid's base are shaded all the same.
+// Depth running up and left shows the left side, depth running down and right the bottom.
+TEST(ChartSolids, WithoutDarkSidesTheOtherFacesAreStillShaded) {
+    const struct {
+        const char* face;
+        int angle;
+        bool pyramid, vertical;
+        int left, top, right, bottom;
+        TPoint at;
+        TColor expected;
+    } cases[] = {
+        {"cube front", 45, false, true, 20, 40, 60, 80, {40, 60}, clRed},
+        {"cube right side", 45, false, true, 20, 40, 60, 80, {70, 50}, clRed},
+        {"cube top", 45, false, true, 20, 40, 60, 80, {50, 30}, PlotRGB(191, 0, 0)},
+        {"cube left side", 135, false, true, 20, 40, 60, 80, {10, 50}, PlotRGB(127, 0, 0)},
+        {"cube bottom", -45, false, true, 20, 40, 60, 80, {50, 90}, PlotRGB(191, 0, 0)},
+        {"upright pyramid, right face", 45, true, true, 20, 40, 60, 80, {65, 65}, clRed},
+        {"apex below, base", 45, true, true, 20, 80, 60, 40, {50, 30}, PlotRGB(191, 0, 0)},
+        {"apex left, base", 45, true, false, 60, 20, 20, 60, {70, 30}, PlotRGB(127, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        ObliqueCanvas view(c.angle);
+        if (c.pyramid)
+            view.canvas.Pyramid(c.vertical, c.left, c.top, c.right, c.bottom, 0, 20, false);
+        else
+            view.canvas.Cube(c.left, c.right, c.top, c.bottom, 0, 20, false);
         EXPECT_EQ(view.At(c.at.X, c.at.Y), c.expected);
     }
 }

@@ -52,18 +52,18 @@ void TPlotCanvas3D::Cube(int left, int right, int top, int bottom, int z0, int z
     const long long leftTest =
         static_cast<long long>(leftSide[3].X - leftSide[0].X) * (leftSide[1].Y - leftSide[0].Y) -
         static_cast<long long>(leftSide[1].X - leftSide[0].X) * (leftSide[3].Y - leftSide[0].Y);
-    if (clear || leftTest > 0) DrawFace(leftSide, k, darkSides ? DarkerColorQuantity : 0);
+    if (clear || leftTest > 0) DrawFace(leftSide, k, DarkerColorQuantity);
     const TFourPoints topSide = {a, bk, d, P(left, top, z1)};
     const long long topTest = static_cast<long long>(a.X - bk.X) * (d.Y - bk.Y) -
                               static_cast<long long>(d.X - bk.X) * (a.Y - bk.Y);
-    if (clear || topTest > 0) DrawFace(topSide, k, darkSides ? DarkColorQuantity : 0);
+    if (clear || topTest > 0) DrawFace(topSide, k, DarkColorQuantity);
     const TFourPoints bottomSide = {P(left, bottom, z0), P(left, bottom, z1), P(right, bottom, z1),
                                     c};
     const long long bottomTest = static_cast<long long>(bottomSide[3].X - bottomSide[2].X) *
                                      (bottomSide[1].Y - bottomSide[2].Y) -
                                  static_cast<long long>(bottomSide[1].X - bottomSide[2].X) *
                                      (bottomSide[3].Y - bottomSide[2].Y);
-    if (clear || bottomTest < 0) DrawFace(bottomSide, k, darkSides ? DarkColorQuantity : 0);
+    if (clear || bottomTest < 0) DrawFace(bottomSide, k, DarkColorQuantity);
 }
 
 void TPlotCanvas3D::Cylinder(bool vertical, int left, int top, int right, int bottom, int z0,
@@ -154,7 +154,7 @@ void TPlotCanvas3D::Pyramid(bool vertical, int left, int top, int right, int bot
     }
     const TPoint baseFace[3] = {base[0], base[vertical ? 1 : 3], base[2]};
     if (clear || PlotCull(baseFace) == (vertical != turned)) {
-        if (darkSides) InternalDark(k, vertical ? DarkColorQuantity : DarkerColorQuantity);
+        InternalDark(k, vertical ? DarkColorQuantity : DarkerColorQuantity);
         if (vertical)
             RectangleY(left, bottom, right, z0, z1);
         else
