@@ -132,6 +132,31 @@ TEST_F(TitlesTest, TwoDimensionalBackWallShowsOnlyItsFrame) {
     EXPECT_EQ(PixelOf(drawn.bitmap.get(), r.Left + 5, r.Top + 5), clSilver);
 }
 
+// An empty picture is a back image all the same: centred inside the walls it first fills its
+// area in the panel colour, over the wall, and drawing it draws nothing more. Its transparency
+// can be set.
+TEST_F(TitlesTest, AnEmptyBackImageStillCountsAsOne) {
+    TCustomChart* chart = drawn.chart;
+    chart->SetColor(clWhite);
+    chart->BackWall()->SetTransparent(false);
+    chart->GetBackImage()->Bitmap();
+    EXPECT_TRUE(chart->HasBackImage());
+    chart->SetBackImageTransp(true);
+    EXPECT_TRUE(chart->BackImageTransp());
+    chart->SetBackImageInside(true);
+    chart->SetBackImageMode(pbmCenter);
+    drawn.Render();
+    const TRect r = chart->ChartRect;
+    EXPECT_EQ(PixelOf(drawn.bitmap.get(), r.Left + 5, r.Top + 5), clWhite);
+    for (TPlotBackImageMode mode : {pbmStretch, pbmTile, pbmCustom}) {
+        chart->SetBackImageMode(mode);
+        EXPECT_NO_THROW(drawn.Render()) << mode;
+    }
+    chart->SetBackImageInside(false);
+    chart->SetView3D(true);
+    EXPECT_NO_THROW(drawn.Render());
+}
+
 TEST_F(TitlesTest, WritingTheLegendLeftFixesItsPosition) {
     TChartLegend* legend = drawn.chart->Legend();
     legend->SetVisible(true);

@@ -121,7 +121,8 @@ void TCustomPlotPanelExtended::Assign(TPersistent* source) {
 }
 
 bool TCustomPlotPanelExtended::HasBackImage() const {
-    return backImage_ && backImage_->Graphic() && !backImage_->Graphic()->Empty();
+    // An empty graphic still counts; the canvas skips drawing an empty picture.
+    return backImage_ && backImage_->Graphic();
 }
 
 TBackImage* TCustomPlotPanelExtended::GetBackImage() {
