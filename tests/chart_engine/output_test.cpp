@@ -5,6 +5,7 @@
 #include "cl_clipboard.h"
 #include "cl_hooks.h"
 #include "chart_test_support.h"
+#include "raised_by.h"
 
 #include <utility>
 #include <vector>
@@ -171,6 +172,47 @@ TEST_F(OutputTest, PrintPagesPrintsEachPageOfTheRangeAndKeepsTheCurrentOne) {
     EXPECT_THROW(chart->PrintPages(), Exception);
     EXPECT_EQ(chart->Page(), 1);
     EXPECT_FALSE(Printer()->Printing());
+}
+
+// Going back to the page shown runs the page-change handler; an error it raises reaches the
+// caller after a finished job, while after a failed job the print error is the one reported.
+TEST_F(OutputTest, PrintPagesHandsOnAnErrorOfThePageChangeBack) {
+    InstallPrinter(800, 1000, 100, 100);
+    AxisPanelPtr chart(new TestAxisPanel);
+    chart->PrintProportional = false;
+    auto* series = new TestLineSeries(chart.get());
+    chart->AddSeries(series);
+    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+    chart->SetMaxPointsPerPage(2);
+    chart->OnPageChange = [&](TObject*) {
+        if (chart->Page() == 1) throw Exception("back on page one");
+    };
+    EXPECT_EQ(RaisedBy([&] { chart->PrintPages(2, 3); }), "back on page one");
+    EXPECT_FALSE(Printer()->Printing());
+
+    chart->OnAfterDraw = [](TObject*) { throw Exception("no page"); };
+    EXPECT_EQ(RaisedBy([&] { chart->PrintPages(2, 3); }), "no page");
+    EXPECT_EQ(chart->Page(), 1);
+    EXPECT_FALSE(Printer()->Printing());
+}
+
+// A job the print service refuses fails at its end, after the job was closed: that error is
+// what the caller hears, and the page shown is back.
+TEST_F(OutputTest, PrintPagesReportsAJobThePrintServiceRefuses) {
+    TPrinter* printer = Printer();
+    const int refusing = printer->Printers()->IndexOf("Refusing");
+    if (refusing < 0) GTEST_SKIP() << "this Wine prefix knows no queue \"Refusing\"";
+    printer->SetPrinterIndex(refusing);
+    AxisPanelPtr chart(new TestAxisPanel);
+    chart->PrintProportional = false;
+    auto* series = new TestLineSeries(chart.get());
+    chart->AddSeries(series);
+    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+    chart->SetMaxPointsPerPage(2);
+    EXPECT_NE(RaisedBy([&] { chart->PrintPages(); }).find("could not be handed to the printer"),
+              std::string::npos);
+    EXPECT_EQ(chart->Page(), 1);
+    EXPECT_FALSE(printer->Printing());
 }
 
 }  // namespace

@@ -721,30 +721,29 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int value) {
 }
 
 void TCustomAxisPanel::PrintPages(int fromPage, int toPage) {
-    TPrinter* printer = ::Printer();
-    if (!Name().IsEmpty()) printer->SetTitle(Name());
     const int savedPage = page_;
-    struct KeepPage {
-        TCustomAxisPanel* panel;
-        int page;
-        ~KeepPage() { panel->SetPage(page); }
-    } keep{this, savedPage};
-    printer->BeginDoc();
+    // Going back to that page runs the page-change listeners and handler, which may raise: it
+    // is done here rather than in a destructor. After a failed job the print error is the one
+    // the caller hears.
     try {
-        if (toPage == 0) toPage = NumPages();
-        if (fromPage == 0) fromPage = 1;
-        const TRect r = ChartPrintRect();
-        for (int p = fromPage; p <= toPage; ++p) {
-            SetPage(p);
-            PrintPartial(r);
-            if (p != toPage) printer->NewPage();
-        }
-        printer->EndDoc();
+        RunPrintJob([&] {
+            if (toPage == 0) toPage = NumPages();
+            if (fromPage == 0) fromPage = 1;
+            const TRect r = ChartPrintRect();
+            for (int p = fromPage; p <= toPage; ++p) {
+                SetPage(p);
+                PrintPartial(r);
+                if (p != toPage) ::Printer()->NewPage();
+            }
+        });
     } catch (...) {
-        printer->Abort();
-        if (printer->Printing()) printer->EndDoc();
+        try {
+            SetPage(savedPage);
+        } catch (...) {
+        }
         throw;
     }
+    SetPage(savedPage);
 }
 
 void TCustomAxisPanel::Set3DPercent(int value) {

@@ -568,11 +568,15 @@ void TCustomPlotPanel::PrintPartial(const TRect& rect) {
 }
 
 void TCustomPlotPanel::PrintRect(const TRect& rect) {
+    RunPrintJob([&] { PrintPartial(rect); });
+}
+
+void TCustomPlotPanel::RunPrintJob(const std::function<void()>& body) {
     TPrinter* printer = ::Printer();
     if (!Name().IsEmpty()) printer->SetTitle(Name());
     printer->BeginDoc();
     try {
-        PrintPartial(rect);
+        body();
         printer->EndDoc();
     } catch (...) {
         // Abort raises of its own when no job is open any more (an EndDoc that failed after

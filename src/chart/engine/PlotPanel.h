@@ -2,6 +2,7 @@
 // listeners of events and renders onto window, bitmap, metafile, clipboard, printer or a canvas.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "PlotCanvas3D.h"
@@ -245,6 +246,9 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     // The frame width inside DrawBounds: border, bevels and border pen.
     int FrameWidth();
+    // One print job on the printer, titled after the component: begun, filled by `body` and
+    // ended. A job that fails is aborted while still open and its error goes on to the caller.
+    void RunPrintJob(const std::function<void()>& body);
 
 private:
     int margins_[4] = {3, 4, 3, 4};
