@@ -181,11 +181,16 @@ TEST_F(ToolsTest, PageNumberNamesThePageAndShowsABadFormatAsItStands) {
     const struct {
         const char* format;
         const char* text;
-    } cases[] = {{"%d/%d", "1/1"},
-                 {"%d%% of %3d", "1% of   1"},
+    } cases[] = {{"%d/%d", "1/2"},
+                 {"%d%% of %3d", "1% of   2"},
+                 {"%u of %u", "1 of 2"},
+                 {"Page %1:d of %0:d", "Page 2 of 1"},
+                 {"%x", "1"},
                  {"Page %s of %d", "Page %s of %d"},
                  {"%d %d %d", "%d %d %d"},
+                 {"%100001d", "%100001d"},
                  {"Page %", "Page %"}};
+    drawn.chart->SetMaxPointsPerPage(1);
     for (const auto& c : cases) {
         tool->SetFormat(c.format);
         EXPECT_STREQ(tool->GetText().c_str(), c.text) << c.format;

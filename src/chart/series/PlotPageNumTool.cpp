@@ -1,31 +1,11 @@
 // The page-number tool.
 #include "PlotPageNumTool.h"
 
-#include <cctype>
-
 #include "ChartRegistry.h"
 #include "PlotPublished.h"
 #include "Plotconst.h"
 
 AnsiString PlotMsg_PageNumber = "Page Number";
-
-bool IsPageNumberFormat(const AnsiString& format) {
-    const std::string text = format.str();
-    int integers = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') continue;
-        if (++i < text.size() && text[i] == '%') continue;
-        if (i < text.size() && text[i] == '-') ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        if (i < text.size() && text[i] == '.') {
-            ++i;
-            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        }
-        if (i >= text.size() || (text[i] != 'd' && text[i] != 'D')) return false;
-        if (++integers > 2) return false;
-    }
-    return true;
-}
 
 TPageNumTool::TPageNumTool(TComponent* owner) : TAnnotationTool(owner) {
     SetText(Plotconst::PlotMsg_PageOfPages);
@@ -34,8 +14,14 @@ TPageNumTool::TPageNumTool(TComponent* owner) : TAnnotationTool(owner) {
 AnsiString TPageNumTool::GetText() {
     const AnsiString format = Format();
     TCustomAxisPanel* chart = ParentChart();
-    if (!chart || !IsPageNumberFormat(format)) return format;
-    return ::Format(format, chart->Page(), chart->NumPages());
+    if (!chart) return format;
+    // A format the two integers cannot fill would raise from inside the chart's drawing, where
+    // nothing can answer it: the text is then shown as it stands.
+    try {
+        return ::Format(format, chart->Page(), chart->NumPages());
+    } catch (const EConvertError&) {
+        return format;
+    }
 }
 
 bool TPageNumTool::IsFormatStored() const { return Format() != Plotconst::PlotMsg_PageOfPages; }

@@ -1,5 +1,5 @@
 // The page-number tool: an annotation whose text names the chart's current page and its page
-// count, through a format that is checked before it is used.
+// count, through a format filled with those two integers.
 #pragma once
 
 #include "ChartTools.h"
@@ -23,5 +23,3 @@ protected:
     ~TPageNumTool() override = default;
 };
 
-// Whether the format asks for at most two integers and otherwise only "%%".
-bool IsPageNumberFormat(const AnsiString& format);
