@@ -424,16 +424,28 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
         TColorPalettes::ApplyPalette(drawn.chart, index);
         EXPECT_TRUE(drawn.chart->SeriesPalette.empty()) << index;
     }
-    // A high index below -1 is refused with the list error, and the palette stays.
+    // A high index below -1, or colours asked of no array, are refused with the list error,
+    // and the palette stays.
     const TColor two[] = {clRed, clLime};
-    TColorPalettes::ApplyPalette(drawn.chart, two, 1);
-    try {
-        TColorPalettes::ApplyPalette(drawn.chart, two, -2);
-        ADD_FAILURE() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List count out of bounds (-1)");
+    const struct {
+        const TColor* colors;
+        int highIndex;
+        const char* message;
+    } refused[] = {{two, -2, "List count out of bounds (-1)"},
+                   {nullptr, 1, "List count out of bounds (2)"},
+                   {nullptr, 0, "List count out of bounds (1)"}};
+    for (const auto& c : refused) {
+        TColorPalettes::ApplyPalette(drawn.chart, two, 1);
+        try {
+            TColorPalettes::ApplyPalette(drawn.chart, c.colors, c.highIndex);
+            ADD_FAILURE() << "no error for " << c.highIndex;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(drawn.chart->SeriesPalette, (std::vector<TColor>{clRed, clLime}));
     }
-    EXPECT_EQ(drawn.chart->SeriesPalette, (std::vector<TColor>{clRed, clLime}));
+    TColorPalettes::ApplyPalette(drawn.chart, nullptr, -1);
+    EXPECT_TRUE(drawn.chart->SeriesPalette.empty());
     TChartTheme theme(drawn.chart);
     EXPECT_STREQ(theme.Description().c_str(), "Default");
 }
