@@ -55,6 +55,39 @@ TEST_F(BarSeriesTest, SideBySideBarsShareTheSlotOfA600PixelAxis) {
     }
 }
 
+// The arrangement is the chart's: a bar series that joins takes it with its drawing of every
+// point for self-stacked bars, and setting it, changed or not, gives it to every bar series.
+TEST_F(BarSeriesTest, TheArrangementAndItsClippingReachEveryBarSeries) {
+    TBarSeries* first = Add({1, 1, 1}, clBlue);
+    first->SetMultiBar(mbSelfStack);
+    EXPECT_FALSE(first->ClipToVisibleRange);
+    TBarSeries* joined = Add({1, 1, 1, 1, 1});
+    EXPECT_EQ(joined->MultiBar(), mbSelfStack);
+    EXPECT_FALSE(joined->ClipToVisibleRange);
+    drawn.Render();
+    // The top of the joined series' stack, beyond its place on the axis, is drawn.
+    const int x = joined->CalcXPos(4) + joined->BarSize() / 2;
+    const int y = (joined->CalcYPos(4) + joined->GetOriginPos(4)) / 2;
+    EXPECT_EQ(Pixel(x, y), RGB(255, 0, 0));
+
+    joined->SetMultiBar(mbSelfStack);
+    EXPECT_FALSE(joined->ClipToVisibleRange);
+    // A series given another arrangement by a copy gets the chart's again from an unchanged set.
+    auto* model = new TBarSeries(drawn.owner);
+    model->SetMultiBar(mbStacked);
+    model->SetSideMargins(false);
+    joined->Assign(model);
+    ASSERT_EQ(joined->MultiBar(), mbStacked);
+    first->SetMultiBar(mbSelfStack);
+    EXPECT_EQ(joined->MultiBar(), mbSelfStack);
+    EXPECT_TRUE(joined->SideMargins());
+    first->SetSideMargins(true);
+    EXPECT_TRUE(joined->SideMargins());
+    first->SetMultiBar(mbSide);
+    EXPECT_TRUE(first->ClipToVisibleRange);
+    EXPECT_TRUE(joined->ClipToVisibleRange);
+}
+
 TEST_F(BarSeriesTest, MaximumBarPointsGrowsOnlyForALargerSeries) {
     TBarSeries* first = Add({1, 2, 3, 4, 5});
     Add({1, 2, 3, 4, 5, 6});

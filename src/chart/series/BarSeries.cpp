@@ -82,29 +82,31 @@ void TCustomBarSeries::SetBarStyle(TBarStyle value) {
     if (StoreChanged(barStyle_, value)) Repaint();
 }
 
+// Both settings belong to every bar series of the class in the chart: each set gives them to
+// all of them, also when this series already had the value.
 void TCustomBarSeries::SetMultiBar(TMultiBar value) {
-    if (!StoreChanged(multiBar_, value)) return;
-    SpreadSharedSettings();
-    Repaint();
+    multiBar_ = value;
+    if (SpreadSharedSettings()) Repaint();
 }
 
 void TCustomBarSeries::SetSideMargins(bool value) {
-    if (!StoreChanged(sideMargins_, value)) return;
-    SpreadSharedSettings();
-    Repaint();
+    sideMargins_ = value;
+    if (SpreadSharedSettings()) Repaint();
 }
 
-void TCustomBarSeries::SpreadSharedSettings() {
+bool TCustomBarSeries::SpreadSharedSettings() {
     TCustomAxisPanel* chart = ParentChart();
-    if (!chart) return;
+    if (!chart) return true;
+    bool changed = false;
     for (int i = 0; i < chart->SeriesCount(); ++i) {
         TChartSeries* series = chart->GetSeries(i);
         if (series->ClassType() != ClassType()) continue;
         auto* bar = static_cast<TCustomBarSeries*>(series);
-        bar->multiBar_ = multiBar_;
-        bar->sideMargins_ = sideMargins_;
-        bar->ClipToVisibleRange = multiBar_ != mbSelfStack;
+        changed |= StoreChanged(bar->multiBar_, multiBar_);
+        changed |= StoreChanged(bar->sideMargins_, sideMargins_);
+        changed |= StoreChanged(bar->ClipToVisibleRange, multiBar_ != mbSelfStack);
     }
+    return changed;
 }
 
 void TCustomBarSeries::SetParentChart(TCustomAxisPanel* chart) {
@@ -116,8 +118,9 @@ void TCustomBarSeries::SetParentChart(TCustomAxisPanel* chart) {
         auto* first = static_cast<TCustomBarSeries*>(series);
         multiBar_ = first->multiBar_;
         sideMargins_ = first->sideMargins_;
-        return;
+        break;
     }
+    ClipToVisibleRange = multiBar_ != mbSelfStack;
 }
 
 int TCustomBarSeries::AddBar(double value, const AnsiString& label, TColor color) {

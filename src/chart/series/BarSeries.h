@@ -148,7 +148,9 @@ protected:
     bool InternalClickedBar(int index, const TPoint& p);
     int IndexInChart() const;
     int PreviousCount() const { return previousCount_; }
-    void SpreadSharedSettings();
+    // Gives MultiBar and SideMargins to every bar series of the class in the chart; whether any
+    // series changed.
+    bool SpreadSharedSettings();
     // 3-D with a rotated (not orthogonal) view.
     bool Rotated3D() const;
     // Whether the side face at x (from the front to the back depth) turns towards the viewer;
