@@ -291,6 +291,19 @@ TEST_F(BarSeriesTest, LinePointDrawsDropLinesToBothAxes) {
     EXPECT_EQ(Pixel(x, (y + axisY) / 2 + 10), RGB(255, 0, 0));
 }
 
+// A null point has no symbol, and no lines point at it either.
+TEST_F(BarSeriesTest, LinePointDrawsNoDropLinesForANullPoint) {
+    auto* points = Add<TMyPointSeries>({});
+    points->AddXY(0, 0);
+    points->AddNullXY(2, 5);
+    points->AddXY(4, 10);
+    drawn.Render();
+    const int x = Bottom()->CalcPosValue(2), y = Left()->CalcPosValue(5);
+    const int axisX = Left()->AxisLinePos, axisY = Bottom()->AxisLinePos;
+    EXPECT_NE(Pixel((axisX + x) / 2 - 10, y), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(x, (y + axisY) / 2 + 10), RGB(255, 0, 0));
+}
+
 TEST(MyPointRegistration, BothSeriesAreInTheGallery) {
     ASSERT_NE(PlotSeriesTypes, nullptr);
     EXPECT_NE(PlotSeriesTypes->Find(TMyPointSeries::StaticClass()), nullptr);

@@ -27,6 +27,8 @@ void TMyPointSeries::Assign(TPersistent* source) {
 }
 
 void TMyPointSeries::DrawValue(int index) {
+    // A null point gets no symbol, so drop lines would point at nothing: it gets none either.
+    if (IsNull(index)) return TPointSeries::DrawValue(index);
     const int x = CalcXPos(index), y = CalcYPos(index);
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     canvas->Brush()->SetStyle(bsClear);
