@@ -57,6 +57,32 @@ TEST(ChartGradientFill, DirectionsPlaceTheColours) {
     }
 }
 
+// Corner sweeps of a rectangle taller than wide stay inside it; every pixel of it is filled.
+TEST(ChartGradientFill, CornerFillsStayInsideTheirRectangle) {
+    for (TGradientDirection direction : {gdFromTopLeft, gdFromBottomLeft}) {
+        SCOPED_TRACE(direction);
+        BitmapCanvas target(50, 60, clLime);
+        const TRect r = Rect(20, 15, 30, 45);
+        target.canvas->GradientFill(r, clRed, clBlue, direction, 50);
+        const TRect whole = Rect(0, 0, 50, 60);
+        EXPECT_EQ(CountPixels(target.bitmap.get(), whole, clLime), 50 * 60 - 10 * 30);
+        EXPECT_EQ(CountPixels(target.bitmap.get(), r, clLime), 0);
+    }
+}
+
+// A one-pixel fill from the centre has one step: with balance 50 there is nothing to divide it
+// by and nothing is painted; any other balance takes the curve's end, x = 1.
+TEST(ChartGradientFill, AOnePixelFillFromTheCentreFollowsTheBalance) {
+    BitmapCanvas even(3, 3, clLime);
+    even.canvas->GradientFill(Rect(1, 1, 2, 2), clRed, clBlue, gdFromCenter, 50);
+    EXPECT_EQ(even.At(1, 1), clLime);
+    BitmapCanvas bent(3, 3, clLime);
+    bent.canvas->GradientFill(Rect(1, 1, 2, 2), clRed, clBlue, gdFromCenter, 100);
+    EXPECT_EQ(bent.At(1, 1), clRed);
+    EXPECT_EQ(CountPixels(bent.bitmap.get(), Rect(0, 0, 3, 3), clLime), 8);
+    EXPECT_EQ(PlotGradientColor(clBlack, clWhite, 0, 0, 100), clWhite);
+}
+
 TEST(ChartGradientFill, BalanceBendsTheCurve) {
     EXPECT_EQ(PlotGradientColor(clBlack, clWhite, 50, 100, 50), PlotRGB(127, 127, 127));
     // Balance 51: ((50 + 1) / 101) ^ 1.265 of the way.

@@ -32,7 +32,9 @@ public:
                 brush_ = brush;
             }
         }
-        PatBlt(dc_, left, top, right - left, bottom - top, PATCOPY);
+        // An empty strip paints nothing (PatBlt would turn a negative size round).
+        if (right > left && bottom > top)
+            PatBlt(dc_, left, top, right - left, bottom - top, PATCOPY);
     }
 
 private:
@@ -63,6 +65,14 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
     const int w = r.Width(), h = r.Height();
     auto color = [&](int k, int last) { return PlotGradientColor(c0, c1, k, last, balance); };
     HDC dc = GetHandle();
+    // The part of a strip that lies inside R: the corner sweeps of a rectangle taller than wide
+    // reach one column (and a row's end) past its right edge, and frames and sweeps of an empty
+    // rectangle lie outside it.
+    auto paintInside = [&r](BandPainter& painter, int left, int top, int right, int bottom,
+                            TColor band) {
+        painter.Paint(Max(left, r.Left), Max(top, r.Top), Min(right, r.Right),
+                      Min(bottom, r.Bottom), band);
+    };
     switch (direction) {
         case gdTopBottom:
         case gdBottomTop: {
@@ -86,18 +96,19 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
         }
         case gdFromCenter: {
             const int last = w / 2 + h / 2;
-            // Below 2 x 2 pixels there is no step to divide by: nothing is painted.
-            if (last <= 0) return;
+            // Below 2 x 2 pixels there is one step, which balance 50 cannot divide by: nothing
+            // is painted then.
+            if (last <= 0 && balance == 50) return;
             BandPainter painter(dc);
             int c = 0, d = 0;
             for (;;) {
                 const TColor band = color(c + d, last);
                 const int left = r.Left + d, top = r.Top + c, right = r.Right - d,
                           bottom = r.Bottom - c;
-                painter.Paint(left, top, right, top + 1, band);
-                painter.Paint(left, bottom - 1, right, bottom, band);
-                painter.Paint(left, top, left + 1, bottom, band);
-                painter.Paint(right - 1, top, right, bottom, band);
+                paintInside(painter, left, top, right, top + 1, band);
+                paintInside(painter, left, bottom - 1, right, bottom, band);
+                paintInside(painter, left, top, left + 1, bottom, band);
+                paintInside(painter, right - 1, top, right, bottom, band);
                 const bool growC = c < h / 2, growD = d < w / 2;
                 if (!growC && !growD) return;
                 if (growC) ++c;
@@ -116,13 +127,13 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
                 const TColor band = color(i + j, last);
                 const int x = r.Left + i;
                 if (fromTop)
-                    painter.Paint(x, r.Top, x + 1, y + 1, band);
+                    paintInside(painter, x, r.Top, x + 1, y + 1, band);
                 else
-                    painter.Paint(x, y - 1, x + 1, r.Bottom, band);
+                    paintInside(painter, x, y - 1, x + 1, r.Bottom, band);
                 if (j < h) {
                     ++j;
                     const int row = fromTop ? y : y - 1;
-                    painter.Paint(r.Left, row, r.Left + i + 1, row + 1, band);
+                    paintInside(painter, r.Left, row, r.Left + i + 1, row + 1, band);
                     y = fromTop ? Min(y + 1, r.Bottom - 1) : Max(y - 1, r.Top + 1);
                 }
                 if (i < w) ++i;

@@ -23,8 +23,9 @@ int BalancedChannel(int from, int delta, int k, int last, int balance) {
 }  // namespace
 
 TColor PlotGradientColor(TColor c0, TColor c1, int k, int last, int balance) {
-    // A fill of one step (a diagonal fill of one pixel) has no steps to divide by.
-    if (last <= 0) return c0;
+    // A fill of one step (a diagonal fill of one pixel) has no steps to divide by at balance 50;
+    // the curve of any other balance divides by the step count plus one.
+    if (last <= 0 && balance == 50) return c0;
     auto channel = [&](int (*of)(TColor)) {
         return BalancedChannel(of(c0), of(c1) - of(c0), k, last, balance) & 0xFF;
     };
