@@ -61,13 +61,24 @@ void TPlotShadow::FinishBlending(TPlotCanvas* canvas) {
     canvas->EndBlending(blend);
 }
 
+void TPlotShadow::DrawBlended(TCanvas3D* canvas, const std::function<void()>& draw) {
+    try {
+        draw();
+    } catch (...) {
+        FinishBlending(canvas);
+        throw;
+    }
+    FinishBlending(canvas);
+}
+
 void TPlotShadow::Draw(TCanvas3D* canvas, const TRect& rect, int z) {
     if (!PrepareCanvas(canvas, rect, z)) return;
-    if (smooth_ && GetSize() >= 2)
-        DrawSmooth(canvas, rect);
-    else
-        DrawFlat(canvas, rect, z);
-    FinishBlending(canvas);
+    DrawBlended(canvas, [&] {
+        if (smooth_ && GetSize() >= 2)
+            DrawSmooth(canvas, rect);
+        else
+            DrawFlat(canvas, rect, z);
+    });
 }
 
 void TPlotShadow::DrawSmooth(TCanvas3D* canvas, const TRect& r) {
@@ -120,18 +131,19 @@ void TPlotShadow::DrawEllipse(TCanvas3D* canvas, const TRect& rect, int z) {
     if (!PrepareCanvas(canvas, rect, z)) return;
     const TRect shifted{rect.Left + horizSize_, rect.Top + vertSize_, rect.Right + horizSize_,
                         rect.Bottom + vertSize_};
-    if (smooth_) {
-        const TRect projected = canvas->CalcRect3D(shifted, z);
-        canvas->ClipEllipse(projected);
-        TCustomPlotGradient gradient;
-        gradient.SetStartColor(ApplyDark(color_, 128));
-        gradient.SetEndColor(ApplyBright(color_, 32));
-        gradient.DrawRadial(canvas, projected);
-        canvas->UnClipRectangle();
-    } else {
-        canvas->EllipseWithZ(shifted.Left, shifted.Top, shifted.Right, shifted.Bottom, z);
-    }
-    FinishBlending(canvas);
+    DrawBlended(canvas, [&] {
+        if (smooth_) {
+            const TRect projected = canvas->CalcRect3D(shifted, z);
+            canvas->ClipEllipse(projected);
+            TCustomPlotGradient gradient;
+            gradient.SetStartColor(ApplyDark(color_, 128));
+            gradient.SetEndColor(ApplyBright(color_, 32));
+            gradient.DrawRadial(canvas, projected);
+            canvas->UnClipRectangle();
+        } else {
+            canvas->EllipseWithZ(shifted.Left, shifted.Top, shifted.Right, shifted.Bottom, z);
+        }
+    });
 }
 
 namespace {

@@ -51,6 +51,8 @@ private:
     void SetIntegerProperty(int& field, int value);
     void DrawSmooth(TCanvas3D* canvas, const TRect& rect);
     void DrawFlat(TCanvas3D* canvas, const TRect& rect, int z);
+    // Runs `draw` after PrepareCanvas and closes the blend it opened, also when drawing fails.
+    void DrawBlended(TCanvas3D* canvas, const std::function<void()>& draw);
 
     TColor color_ = clSilver;
     int horizSize_ = 0;
