@@ -78,6 +78,32 @@ TEST_F(AxisScaleTest, AnAxisAssignedToItselfKeepsItsCustomLabels) {
     }
 }
 
+// Custom labels copied to another axis keep their values and texts, take the default look,
+// replace what that axis had, and its label format becomes the source's.
+TEST_F(AxisScaleTest, CustomLabelsCopiedToAnotherAxisTakeOnlyValuesAndTexts) {
+    TAxisItem* styled = left->LabelItems->Add(1, "one");
+    styled->SetColor(clRed);
+    styled->SetTransparent(false);
+    left->LabelItems->Add(2, "two");
+    left->LabelItems->LabelFormat->SetTransparent(false);
+    left->LabelItems->LabelFormat->SetColor(clYellow);
+    bottom->LabelItems->Add(7, "seven");
+    bottom->LabelItems->CopyFrom(left->LabelItems);
+    ASSERT_EQ(bottom->LabelItems->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TAxisItem* copy = bottom->LabelItems->Get(i);
+        EXPECT_EQ(copy->Value(), left->LabelItems->Get(i)->Value());
+        EXPECT_EQ(copy->Text(), left->LabelItems->Get(i)->Text());
+        EXPECT_EQ(copy->Owner, bottom->LabelItems);
+        EXPECT_EQ(copy->Color(), clWhite);
+        EXPECT_TRUE(copy->Transparent());
+    }
+    EXPECT_FALSE(bottom->LabelItems->LabelFormat->Transparent());
+    EXPECT_EQ(bottom->LabelItems->LabelFormat->Color(), clYellow);
+    ASSERT_EQ(left->LabelItems->Count(), 2);
+    EXPECT_EQ(left->LabelItems->Get(0)->Color(), clRed);
+}
+
 TEST_F(AxisScaleTest, SetMinMaxStoresAManualRange) {
     const struct {
         double low, high, minimum, maximum;
