@@ -90,6 +90,46 @@ TEST_F(ChartStreamTest, ChartPartsComeBackAsWritten) {
     EXPECT_EQ(copy->ScrollMouseButton, mbMiddle);
 }
 
+// Older streams name the back wall colour "BackColor", as a colour identifier or an integer;
+// "ColorPaletteIndex" applies that named palette when it is read.
+TEST_F(ChartStreamTest, PaletteIndexAndLegacyBackColourAreReadBack) {
+    const struct {
+        int paletteIndex;
+        size_t paletteColours;
+        TColor lastColour;
+        bool identifier;
+        TColor backColour;
+    } cases[] = {{3, 14, PlotRGB(204, 255, 204), true, clRed},
+                 {8, 25, PlotRGB(204, 0, 255), false, PlotRGB(0, 128, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paletteIndex);
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.WritePropName("ColorPaletteIndex");
+            writer.WriteInteger(c.paletteIndex);
+            writer.WritePropName("BackColor");
+            if (c.identifier)
+                writer.WriteIdent("clRed");
+            else
+                writer.WriteInteger(c.backColour);
+            writer.WriteListEnd();
+        }
+        stream.SetPosition(0);
+        TChart* chart = NewChart("Chart1", owner);
+        auto* series = AddSeries<TLineSeries>(chart, "Line1", {1, 2});
+        series->SetSeriesColor(clOlive);
+        TReader reader(&stream);
+        while (!reader.EndOfList()) reader.ReadProperty(chart);
+        EXPECT_EQ(chart->ColorPaletteIndex, c.paletteIndex);
+        ASSERT_EQ(chart->SeriesPalette.size(), c.paletteColours);
+        EXPECT_EQ(chart->SeriesPalette.back(), c.lastColour);
+        EXPECT_EQ(chart->BackWall()->Color(), c.backColour);
+        EXPECT_EQ(series->GetSeriesColor(), clOlive);
+        TObject::Free(chart);
+    }
+}
+
 TEST_F(ChartStreamTest, SeriesComeBackWithTheirSettingsAndPoints) {
     TChart* chart = NewChart("Chart1", owner);
     auto* line = AddSeries<TLineSeries>(chart, "Line1", {3, 1, 4});
