@@ -312,6 +312,32 @@ TEST_F(LineSeriesTest, ShadowAndOutlinePassesRestoreTheSeries) {
     EXPECT_EQ(drawn.chart->BottomAxis->StartPixel, start);
 }
 
+// The outline runs under the line 2 x 2 + 1 + 1 = 6 pixels wide for a line pen of 2 and an
+// outline pen of 1: a column across a level line shows 2 pixels of line in 6 of outline.
+TEST(LinePassesTest, TheOutlineIsTwiceTheLinePlusItsOwnWidthPlusOne) {
+    BitmapChart drawn(400, 300);
+    drawn.chart->Legend()->SetVisible(false);
+    drawn.chart->LeftAxis->Grid()->SetVisible(false);
+    drawn.chart->BottomAxis->Grid()->SetVisible(false);
+    drawn.chart->LeftAxis->SetMinMax(0, 10);
+    auto* series = new TLineSeries(drawn.owner);
+    for (int x = 0; x < 3; ++x) series->AddXY(x, 4.5);
+    series->SetSeriesColor(clBlue);
+    series->LinePen()->SetWidth(2);
+    series->OutLine()->SetVisible(true);
+    series->OutLine()->SetWidth(1);
+    series->OutLine()->SetColor(clRed);
+    drawn.chart->AddSeries(series);
+    drawn.Render();
+    TChartAxis* bottom = drawn.chart->BottomAxis;
+    const int x = (bottom->CalcPosValue(0) + bottom->CalcPosValue(1)) / 2;
+    const TRect plot = drawn.chart->ChartRect;
+    const TRect column = Rect(x, plot.Top + 1, x + 1, plot.Bottom - 1);
+    EXPECT_EQ(CountPixels(drawn.bitmap.get(), column, clBlue), 2);
+    EXPECT_EQ(CountPixels(drawn.bitmap.get(), column, clRed), 4);
+    EXPECT_EQ(series->LinePen()->Width(), 2);
+}
+
 // A series of automatic colour goes on drawing in it after the shadow and outline passes
 // lent it their colours: its line, its symbols and its legend symbol.
 TEST(LinePassesTest, AnAutomaticColourSurvivesTheShadowAndOutlinePasses) {
