@@ -272,6 +272,50 @@ TEST(HorizontalLineMarks, StandBesideThePointOnTheSideAwayFromTheOrigin) {
     }
 }
 
+// Records where each mark of a horizontal area was put.
+class AreaMarkProbe : public THorizAreaSeries {
+    CL_COMPONENT_CLASS(AreaMarkProbe, THorizAreaSeries)
+
+    explicit AreaMarkProbe(TComponent* owner) : THorizAreaSeries(owner) {}
+    void DrawMark(int valueIndex, const AnsiString& text,
+                  TSeriesMarkPosition* position) override {
+        Before.push_back(*position);
+        THorizAreaSeries::DrawMark(valueIndex, text, position);
+        After.push_back(*position);
+    }
+    std::vector<TSeriesMarkPosition> Before, After;
+};
+
+// A horizontal area's mark stands right of its point by the callout length and distance,
+// centred on the point's height, its arrow level from the point.
+TEST(HorizontalAreaMarks, StandRightOfThePointByLengthAndDistance) {
+    BitmapChart drawn;
+    auto* series = AddTo<AreaMarkProbe>(drawn);
+    series->AddXY(5, 0);
+    series->AddXY(8, 1);
+    series->Marks()->SetVisible(true);
+    TMarksCallout* callout = series->Marks()->GetCallout();
+    callout->SetLength(7);
+    callout->SetDistance(3);
+    drawn.Render();
+    ASSERT_EQ(series->After.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TSeriesMarkPosition& before = series->Before[i];
+        const TSeriesMarkPosition& after = series->After[i];
+        EXPECT_EQ(after.BoxOrigin.X, before.BoxOrigin.X + 10 + before.BoxWidth / 2);
+        EXPECT_EQ(after.BoxOrigin.Y, before.MarkPoint.Y - before.BoxHeight / 2);
+        EXPECT_EQ(after.MarkPoint.X, before.MarkPoint.X + 10);
+        EXPECT_EQ(after.MarkPoint.Y, before.MarkPoint.Y);
+        EXPECT_EQ(after.DataPoint.X, before.DataPoint.X + 3);
+        EXPECT_EQ(after.DataPoint.Y, before.MarkPoint.Y);
+        EXPECT_EQ(after.BoxOrigin.X, series->CalcXPos(i) + 10);  // the box starts there
+        const TSeriesMarkPosition* stored = series->Marks()->Positions().Get(i);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->MarkPoint.X, after.MarkPoint.X);
+    }
+}
+
 // Sums each window of Period points of the source.
 class WindowSum : public TPlotFunction {
     CL_COMPONENT_CLASS(WindowSum, TPlotFunction)
