@@ -272,6 +272,37 @@ TEST(SeriesAnimation, GroupsOfDrawEveryPointsEachRunThroughAllSteps) {
     EXPECT_EQ(app.series->UpdateCount, 0);
 }
 
+// A circular loop grows from the smallest value to the own values, then shrinks from them
+// down to 0, and grows again.
+TEST(SeriesAnimation, ACircularLoopShrinksTheValuesToZeroEveryOtherRun) {
+    AnimatedChart app;
+    const std::vector<double> own = app.Values();
+    app.tool->SetLoop(salCircular);
+    app.tool->SetSteps(4);
+    std::vector<int> steps;
+    std::vector<std::vector<double>> shown;
+    app.tool->OnStep = [&](TObject*, int step) {
+        steps.push_back(step);
+        shown.push_back(app.Values());
+        if (shown.size() == 11) app.tool->Stop();
+    };
+    app.tool->Execute();
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0}));
+    for (int i : {0, 9}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[0][i], 10);                   // growing: from the smallest value
+        EXPECT_EQ(shown[2][i], (10 + own[i]) / 2);
+        EXPECT_EQ(shown[4][i], own[i]);
+        EXPECT_EQ(shown[5][i], own[i]);               // shrinking: from the own values
+        EXPECT_EQ(shown[6][i], own[i] * 3 / 4);
+        EXPECT_EQ(shown[8][i], own[i] / 4);
+        EXPECT_EQ(shown[9][i], 0);
+        EXPECT_EQ(shown[10][i], 10);                  // growing again
+    }
+    EXPECT_EQ(app.Values(), own);
+    EXPECT_FALSE(app.tool->Running());
+}
+
 TEST(SeriesAnimation, StepsAndGroupSizeAreNeverBelowOne) {
     AnimatedChart app;
     app.tool->SetSteps(0);
