@@ -10,6 +10,7 @@
 #include "ChartPalettes.h"
 #include "ChartRegistry.h"
 #include "FastLineSeries.h"
+#include "NearestTool.h"
 #include "PlotSources.h"
 #include "RotateTool.h"
 #include "chart_fixture.h"
@@ -557,8 +558,16 @@ TEST(SeriesOperations, ChangingTheTypeKeepsNamePlaceValuesAndHandlers) {
     }
     int clicks = 0;
     series[1]->OnClick = [&](TChartSeries*, int, TMouseButton, TShiftState, int, int) { ++clicks; };
+    // Tools on the changed series follow it; a tool on another series stays.
+    auto* onChanged = new TNearestTool(drawn.owner);
+    auto* onOther = new TNearestTool(drawn.owner);
+    for (TNearestTool* tool : {onChanged, onOther}) drawn.chart->Tools->Add(tool);
+    onChanged->SetSeries(series[1]);
+    onOther->SetSeries(series[2]);
     TChartSeries* changed = series[1];
     ChangeSeriesType(changed, TAreaSeries::StaticClass());
+    EXPECT_EQ(onChanged->Series(), changed);
+    EXPECT_EQ(onOther->Series(), series[2]);
     ASSERT_TRUE(dynamic_cast<TAreaSeries*>(changed));
     EXPECT_STREQ(changed->Name().c_str(), "Series2");
     EXPECT_EQ(drawn.chart->GetSeries(1), changed);
