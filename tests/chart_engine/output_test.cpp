@@ -72,6 +72,17 @@ protected:
         delete SetPrinter(nullptr);
     }
 
+    // A chart of five points, two to a page: three pages, printed without proportional margins.
+    static AxisPanelPtr PagedChart() {
+        AxisPanelPtr chart(new TestAxisPanel);
+        chart->PrintProportional = false;
+        auto* series = new TestLineSeries(chart.get());
+        chart->AddSeries(series);
+        for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+        chart->SetMaxPointsPerPage(2);
+        return chart;
+    }
+
     PanelPtr panel;
     PageCanvas* page = nullptr;
 };
@@ -139,14 +150,9 @@ TEST_F(OutputTest, MetafileHoldsTheChartAtItsSize) {
 
 TEST_F(OutputTest, PrintPagesPrintsEachPageOfTheRangeAndKeepsTheCurrentOne) {
     InstallPrinter(800, 1000, 100, 100);
-    AxisPanelPtr chart(new TestAxisPanel);
+    AxisPanelPtr chart = PagedChart();
     chart->SetName("Paged");
     chart->SetBevelOuter(bvNone);
-    chart->PrintProportional = false;
-    auto* series = new TestLineSeries(chart.get());
-    chart->AddSeries(series);
-    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
-    chart->SetMaxPointsPerPage(2);
     ASSERT_EQ(chart->NumPages(), 3);
     chart->SetPage(1);
     std::vector<std::pair<int, int>> printed;  // (chart page, printer page)
@@ -178,12 +184,7 @@ TEST_F(OutputTest, PrintPagesPrintsEachPageOfTheRangeAndKeepsTheCurrentOne) {
 // caller after a finished job, while after a failed job the print error is the one reported.
 TEST_F(OutputTest, PrintPagesHandsOnAnErrorOfThePageChangeBack) {
     InstallPrinter(800, 1000, 100, 100);
-    AxisPanelPtr chart(new TestAxisPanel);
-    chart->PrintProportional = false;
-    auto* series = new TestLineSeries(chart.get());
-    chart->AddSeries(series);
-    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
-    chart->SetMaxPointsPerPage(2);
+    AxisPanelPtr chart = PagedChart();
     chart->OnPageChange = [&](TObject*) {
         if (chart->Page() == 1) throw Exception("back on page one");
     };
@@ -203,12 +204,7 @@ TEST_F(OutputTest, PrintPagesReportsAJobThePrintServiceRefuses) {
     const int refusing = printer->Printers()->IndexOf("Refusing");
     if (refusing < 0) GTEST_SKIP() << "this Wine prefix knows no queue \"Refusing\"";
     printer->SetPrinterIndex(refusing);
-    AxisPanelPtr chart(new TestAxisPanel);
-    chart->PrintProportional = false;
-    auto* series = new TestLineSeries(chart.get());
-    chart->AddSeries(series);
-    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
-    chart->SetMaxPointsPerPage(2);
+    AxisPanelPtr chart = PagedChart();
     EXPECT_NE(RaisedBy([&] { chart->PrintPages(); }).find("could not be handed to the printer"),
               std::string::npos);
     EXPECT_EQ(chart->Page(), 1);

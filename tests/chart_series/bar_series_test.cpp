@@ -279,29 +279,25 @@ TEST_F(BarSeriesTest, BarJoinLinksTheTopsOfNeighbouringBars) {
     EXPECT_EQ(blue, 0);
 }
 
-TEST_F(BarSeriesTest, LinePointDrawsDropLinesToBothAxes) {
-    auto* points = Add<TMyPointSeries>({});
-    points->AddXY(2, 5);
-    points->AddXY(0, 0);
-    points->AddXY(4, 10);
-    drawn.Render();
-    const int x = Bottom()->CalcPosValue(2), y = Left()->CalcPosValue(5);
-    const int axisX = Left()->AxisLinePos, axisY = Bottom()->AxisLinePos;
-    EXPECT_EQ(Pixel((axisX + x) / 2 - 10, y), RGB(255, 0, 0));
-    EXPECT_EQ(Pixel(x, (y + axisY) / 2 + 10), RGB(255, 0, 0));
-}
-
-// A null point has no symbol, and no lines point at it either.
-TEST_F(BarSeriesTest, LinePointDrawsNoDropLinesForANullPoint) {
-    auto* points = Add<TMyPointSeries>({});
-    points->AddXY(0, 0);
-    points->AddNullXY(2, 5);
-    points->AddXY(4, 10);
-    drawn.Render();
-    const int x = Bottom()->CalcPosValue(2), y = Left()->CalcPosValue(5);
-    const int axisX = Left()->AxisLinePos, axisY = Bottom()->AxisLinePos;
-    EXPECT_NE(Pixel((axisX + x) / 2 - 10, y), RGB(255, 0, 0));
-    EXPECT_NE(Pixel(x, (y + axisY) / 2 + 10), RGB(255, 0, 0));
+// A point gets drop lines to both axes; a null point has no symbol, and no lines point at it
+// either.
+TEST_F(BarSeriesTest, LinePointDrawsDropLinesToBothAxesButNotForANullPoint) {
+    for (bool null : {false, true}) {
+        SCOPED_TRACE(null);
+        auto* points = Add<TMyPointSeries>({});
+        if (null)
+            points->AddNullXY(2, 5);
+        else
+            points->AddXY(2, 5);
+        points->AddXY(0, 0);
+        points->AddXY(4, 10);
+        drawn.Render();
+        const int x = Bottom()->CalcPosValue(2), y = Left()->CalcPosValue(5);
+        const int axisX = Left()->AxisLinePos, axisY = Bottom()->AxisLinePos;
+        EXPECT_EQ(Pixel((axisX + x) / 2 - 10, y) == RGB(255, 0, 0), !null);
+        EXPECT_EQ(Pixel(x, (y + axisY) / 2 + 10) == RGB(255, 0, 0), !null);
+        TObject::Free(points);
+    }
 }
 
 TEST(MyPointRegistration, BothSeriesAreInTheGallery) {

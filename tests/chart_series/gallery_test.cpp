@@ -223,18 +223,18 @@ TEST(GalleryThumbnail, BarSamplesFollowAnotherBarSeriesExplicitX) {
     EXPECT_EQ(follower->Count(), 6) << "a run with X values, then one with Y values only";
 }
 
-// Records where each mark of a series was put.
-class MarkProbe : public THorizLineSeries {
-    CL_COMPONENT_CLASS(MarkProbe, THorizLineSeries)
-
-    explicit MarkProbe(TComponent* owner) : THorizLineSeries(owner) {}
+// Records where each mark of a series of the class Series was put.
+template <class Series>
+class MarkProbe : public Series {
+public:
+    explicit MarkProbe(TComponent* owner) : Series(owner) {}
     void DrawMark(int valueIndex, const AnsiString& text,
                   TSeriesMarkPosition* position) override {
         Before.push_back(*position);
-        THorizLineSeries::DrawMark(valueIndex, text, position);
+        Series::DrawMark(valueIndex, text, position);
         After.push_back(*position);
-        MarkLength = CalcMarkLength();
-        WidestMark = MaxMarkWidth();
+        MarkLength = this->CalcMarkLength();
+        WidestMark = this->MaxMarkWidth();
     }
     std::vector<TSeriesMarkPosition> Before, After;
     int MarkLength = 0, WidestMark = 0;
@@ -243,7 +243,7 @@ class MarkProbe : public THorizLineSeries {
 TEST(HorizontalLineMarks, StandBesideThePointOnTheSideAwayFromTheOrigin) {
     for (bool inverted : {false, true}) {
         BitmapChart drawn;
-        auto* series = AddTo<MarkProbe>(drawn);
+        auto* series = AddTo<MarkProbe<THorizLineSeries>>(drawn);
         series->AddXY(5, 0);
         series->AddXY(8, 1);
         drawn.chart->BottomAxis->SetMinMax(0, 10);
@@ -272,25 +272,11 @@ TEST(HorizontalLineMarks, StandBesideThePointOnTheSideAwayFromTheOrigin) {
     }
 }
 
-// Records where each mark of a horizontal area was put.
-class AreaMarkProbe : public THorizAreaSeries {
-    CL_COMPONENT_CLASS(AreaMarkProbe, THorizAreaSeries)
-
-    explicit AreaMarkProbe(TComponent* owner) : THorizAreaSeries(owner) {}
-    void DrawMark(int valueIndex, const AnsiString& text,
-                  TSeriesMarkPosition* position) override {
-        Before.push_back(*position);
-        THorizAreaSeries::DrawMark(valueIndex, text, position);
-        After.push_back(*position);
-    }
-    std::vector<TSeriesMarkPosition> Before, After;
-};
-
 // A horizontal area's mark stands right of its point by the callout length and distance,
 // centred on the point's height, its arrow level from the point.
 TEST(HorizontalAreaMarks, StandRightOfThePointByLengthAndDistance) {
     BitmapChart drawn;
-    auto* series = AddTo<AreaMarkProbe>(drawn);
+    auto* series = AddTo<MarkProbe<THorizAreaSeries>>(drawn);
     series->AddXY(5, 0);
     series->AddXY(8, 1);
     series->Marks()->SetVisible(true);
