@@ -240,18 +240,25 @@ public:
     int MarkLength = 0, WidestMark = 0;
 };
 
+// A probed series of two points with visible marks, whose callout is 7 long at distance 3.
+template <class Series>
+MarkProbe<Series>* TwoMarkedPoints(BitmapChart& drawn) {
+    auto* series = AddTo<MarkProbe<Series>>(drawn);
+    series->AddXY(5, 0);
+    series->AddXY(8, 1);
+    series->Marks()->SetVisible(true);
+    TMarksCallout* callout = series->Marks()->GetCallout();
+    callout->SetLength(7);
+    callout->SetDistance(3);
+    return series;
+}
+
 TEST(HorizontalLineMarks, StandBesideThePointOnTheSideAwayFromTheOrigin) {
     for (bool inverted : {false, true}) {
         BitmapChart drawn;
-        auto* series = AddTo<MarkProbe<THorizLineSeries>>(drawn);
-        series->AddXY(5, 0);
-        series->AddXY(8, 1);
+        auto* series = TwoMarkedPoints<THorizLineSeries>(drawn);
         drawn.chart->BottomAxis->SetMinMax(0, 10);
         drawn.chart->BottomAxis->SetInverted(inverted);
-        series->Marks()->SetVisible(true);
-        TMarksCallout* callout = series->Marks()->GetCallout();
-        callout->SetLength(7);
-        callout->SetDistance(3);
         drawn.Render();
         ASSERT_EQ(series->After.size(), 2u);
         // The origin is the axis' start, or its end when inverted: the marks go to the right,
@@ -276,13 +283,7 @@ TEST(HorizontalLineMarks, StandBesideThePointOnTheSideAwayFromTheOrigin) {
 // centred on the point's height, its arrow level from the point.
 TEST(HorizontalAreaMarks, StandRightOfThePointByLengthAndDistance) {
     BitmapChart drawn;
-    auto* series = AddTo<MarkProbe<THorizAreaSeries>>(drawn);
-    series->AddXY(5, 0);
-    series->AddXY(8, 1);
-    series->Marks()->SetVisible(true);
-    TMarksCallout* callout = series->Marks()->GetCallout();
-    callout->SetLength(7);
-    callout->SetDistance(3);
+    auto* series = TwoMarkedPoints<THorizAreaSeries>(drawn);
     drawn.Render();
     ASSERT_EQ(series->After.size(), 2u);
     for (int i = 0; i < 2; ++i) {
