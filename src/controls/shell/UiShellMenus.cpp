@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "UiShellDataTransfer.h"
 #include "UiShellLocator.h"
 #include "UiShellPidls.h"
 #include "UiShellUtils.h"
@@ -160,41 +161,6 @@ AnsiString CommandHelpText(IContextMenu_NRC* contextMenu, UINT offset) {
         return AnsiString();
     return AnsiString(text);
 }
-
-// The items of a "Shell IDList Array" block, checked against the block's size.
-class TIdListArrayView {
-public:
-    TIdListArrayView(const BYTE* bytes, SIZE_T size) : bytes_(bytes), size_(size) {
-        if (size < sizeof(UINT)) return;
-        const UINT count = *reinterpret_cast<const UINT*>(bytes);
-        if (sizeof(UINT) * (2 + static_cast<unsigned long long>(count)) > size) return;
-        for (UINT i = 0; i <= count; ++i) {
-            const UINT offset = reinterpret_cast<const UINT*>(bytes)[i + 1];
-            if (!IsListAt(offset)) return;
-            lists_.push_back(reinterpret_cast<LPCITEMIDLIST>(bytes + offset));
-        }
-        valid_ = true;
-    }
-    bool Valid() const { return valid_; }
-    LPCITEMIDLIST Parent() const { return lists_[0]; }
-    std::vector<LPCITEMIDLIST> Items() const { return {lists_.begin() + 1, lists_.end()}; }
-
-private:
-    bool IsListAt(SIZE_T offset) const {
-        while (offset + sizeof(USHORT) <= size_) {
-            const USHORT count = *reinterpret_cast<const USHORT*>(bytes_ + offset);
-            if (count == 0) return true;
-            if (count < sizeof(USHORT)) return false;
-            offset += count;
-        }
-        return false;
-    }
-
-    const BYTE* bytes_;
-    SIZE_T size_;
-    std::vector<LPCITEMIDLIST> lists_;
-    bool valid_ = false;
-};
 
 // A storage medium released with the guard, its global block locked while it lives.
 class TLockedMedium {
@@ -546,11 +512,12 @@ DWORD GetDataObjectDropEffects(IDataObject_NRC* data) {
     if (data->QueryGetData(&format) != S_OK) return kAllDropEffects;
     TLockedMedium medium;
     if (!medium.Get(data, format)) return kAllDropEffects;
-    const TIdListArrayView view(medium.Bytes(), medium.Size());
-    if (!view.Valid()) return kAllDropEffects;
+    LPCITEMIDLIST parent = nullptr;
+    std::vector<LPCITEMIDLIST> items;
+    if (!ReadIdListArrayBlock(medium.Bytes(), medium.Size(), parent, items))
+        return kAllDropEffects;
     TUiInterfaceGuard<IShellFolder_NRC> folder;
-    OleCheck(ShellGetFolderFromIdList(view.Parent(), folder.Out()));
-    std::vector<LPCITEMIDLIST> items = view.Items();
+    OleCheck(ShellGetFolderFromIdList(parent, folder.Out()));
     ULONG attributes = kAllDropEffects;
     OleCheck(folder->GetAttributesOf(static_cast<UINT>(items.size()), items.data(), &attributes));
     return kAllDropEffects & attributes;
