@@ -123,6 +123,22 @@ void FillSendToMenu(HMENU popup) {
                     reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(i)));
 }
 
+// Whether the popup is the Send To submenu as FillSendToMenu filled it: one owner-drawn item per
+// entry, with the entry's index as data and that index + 1 as command.
+bool IsFilledSendToMenu(HMENU popup) {
+    const int count = GetMenuItemCount(popup);
+    if (count <= 0 || count != SendToList()->Count()) return false;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+        if (!GetMenuItemInfoA(popup, i, TRUE, &info) || !(info.fType & MFT_OWNERDRAW) ||
+            info.wID != static_cast<UINT>(i) + 1 || info.dwItemData != static_cast<ULONG_PTR>(i))
+            return false;
+    }
+    return true;
+}
+
 bool IsSendToPlaceholder(HMENU popup) {
     return GetMenuItemCount(popup) == 1 && (GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED);
 }
@@ -344,12 +360,20 @@ void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu) {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
         if (!SendToList() || !(HIWORD(message.WParam) & MF_POPUP)) return;
-        message.Result = MenuCharResult(reinterpret_cast<HMENU>(message.LParam),
-                                        static_cast<char>(LOWORD(message.WParam)));
+        // Only the Send To submenu is answered: the result is a position among its entries, and
+        // in another popup of the item menu (the shell's commands) it would select or run the
+        // shell's command at that position instead.
+        const auto popup = reinterpret_cast<HMENU>(message.LParam);
+        if (!IsFilledSendToMenu(popup)) return;
+        message.Result = MenuCharResult(popup, static_cast<char>(LOWORD(message.WParam)));
     } catch (...) {
     }
 }
 
+// Unlike the four other menu messages, the selection is not passed to a second interface's
+// HandleMenuMsg, which takes the messages that fill, measure and draw the shell's own submenus:
+// a menu with IContextMenu2 gets four of the five messages, and the selection serves the
+// control's hint alone.
 void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
                       const TUiShPopupHintEvent& onPopupHint) {
     if (!contextMenu || !onPopupHint) return;
