@@ -281,13 +281,13 @@ bool SameName(const AnsiString& a, const AnsiString& b) {
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
-// The target of a ".lnk" shortcut when it resolves to a path, else the name itself.
-AnsiString ShortcutTarget(const AnsiString& name) {
+// The target of a ".lnk" shortcut when it resolves to a path, else the name itself. The user
+// opens it: the shell may look for a target that moved and ask about it, over the form.
+AnsiString ShortcutTarget(const AnsiString& name, HWND owner) {
     const std::string s = name.str();
     if (s.size() < 4 || !SameName(AnsiString(s.substr(s.size() - 4)), ".lnk")) return name;
     TLinkData link;
-    link.NoUI = true;
-    if (FAILED(ResolveShortcut(name, link, false)) || link.PathName.IsEmpty()) return name;
+    if (FAILED(ResolveShortcut(name, link, false, owner)) || link.PathName.IsEmpty()) return name;
     return link.PathName;
 }
 
@@ -899,7 +899,7 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
             edtFileName->SelectAll();
             break;
         }
-        if (!options_.count(osoNoDereferenceLinks)) name = ShortcutTarget(name);
+        if (!options_.count(osoNoDereferenceLinks)) name = ShortcutTarget(name, Handle());
         if (names.Count() == 1 && !CompleteSingleName(name)) break;
         if (!AcceptName(name)) break;
         selectedFiles_->Add(name);
