@@ -364,6 +364,21 @@ TEST_F(FileDialogTest, PlaceButtonsJumpAndShowWhereTheListIs) {
     Run({ListFilled(3), jump, desktopDown, elsewhere, ListFilled(1), noneDown, Press(mrCancel)});
 }
 
+// The list reaches the desktop through a null list too (up from a desktop child, the combo's
+// desktop row): the desktop's button goes down all the same.
+TEST_F(FileDialogTest, TheDesktopButtonGoesDownForTheDesktopReachedThroughANullList) {
+    auto toDesktopAsNull = [this] {
+        form->ShellList->Folder()->SetIdList(nullptr);
+        return true;
+    };
+    auto desktopDown = [this] {
+        if (form->ShellList->Folder()->GetIdList()) return false;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(form->btnPlace[k]->Down(), k == 1) << k;
+        return true;
+    };
+    Run({ListFilled(3), toDesktopAsNull, desktopDown, Press(mrCancel)});
+}
+
 TEST_F(FileDialogTest, AcceptedNamesMoveTheCurrentDirectoryUnlessTold) {
     char before[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, before);

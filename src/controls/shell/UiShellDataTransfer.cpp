@@ -56,8 +56,6 @@ template <class Fill> HRESULT NewBlock(SIZE_T size, HGLOBAL& block, Fill fill) {
     return S_OK;
 }
 
-const ITEMIDLIST kDesktopIdList{};
-
 }  // namespace
 
 void TUiFormatEtcList::Add(const std::vector<CLIPFORMAT>& formats) {
@@ -151,7 +149,7 @@ HRESULT BuildHDropBlock(const std::vector<AnsiString>& names, HGLOBAL& block) {
 
 HRESULT BuildIdListArrayBlock(LPCITEMIDLIST parent, const std::vector<LPCITEMIDLIST>& items,
                               HGLOBAL& block) {
-    const LPCITEMIDLIST folder = parent ? parent : &kDesktopIdList;
+    const LPCITEMIDLIST folder = OrDesktop(parent);
     const UINT count = static_cast<UINT>(items.size());
     SIZE_T size = IdListLen(folder) + 4 * count + 8;
     for (LPCITEMIDLIST item : items) size += IdListLen(item);

@@ -937,22 +937,29 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
     }
     if (!SameName(FolderPart(name), CurrentFolderPath())) SetCurrentFolder(FolderPart(name));
     const AnsiString fileName = NamePart(name);
-    TListItem* match = nullptr;
-    for (int i = 0; i < ShellList->Items()->Count(); ++i) {
-        TListItem* item = ShellList->Items()->Item(i);
-        if (!SameName(item->Caption(), fileName)) continue;
-        if (match) {
-            Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
-            ShellList->SetSelected(match);
-            match->SetFocused(true);
-            ShellList->SetFocus();
-            return false;
+    TListItem* match = ItemNamed(fileName, 0);
+    if (match && ItemNamed(fileName, match->Index() + 1)) {
+        Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
+        // The message's loop lets the list refresh, which may have freed the item found before:
+        // the first item of the name is looked for again.
+        if (TListItem* first = ItemNamed(fileName, 0)) {
+            ShellList->SetSelected(first);
+            first->SetFocused(true);
         }
-        match = item;
+        ShellList->SetFocus();
+        return false;
     }
     if (match && ShellList->GetDataFromItem(match))
         name = ShellList->GetDataFromItem(match)->GetPathName();
     return true;
+}
+
+TListItem* TUiShellOpenSaveForm::ItemNamed(const AnsiString& fileName, int from) {
+    for (int i = from; i < ShellList->Items()->Count(); ++i) {
+        TListItem* item = ShellList->Items()->Item(i);
+        if (SameName(item->Caption(), fileName)) return item;
+    }
+    return nullptr;
 }
 
 bool TUiShellOpenSaveForm::AcceptName(const AnsiString& name) {
