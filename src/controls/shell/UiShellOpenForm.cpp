@@ -841,7 +841,9 @@ void TUiShellOpenSaveForm::JumpToPlace(int index) {
 }
 
 void TUiShellOpenSaveForm::UpdateCurrentPlace() {
-    const TCSIDL current = ShellFindCSIDLFromIdList(ShellList->Folder()->GetIdList());
+    // The list reaches the desktop through a null list too ("Up One Level" from a desktop child,
+    // the combo's desktop row); compared as null, it would match no special folder.
+    const TCSIDL current = ShellFindCSIDLFromIdList(OrDesktop(ShellList->Folder()->GetIdList()));
     const AnsiString path = ShellList->Folder()->GetPathName();
     for (int k = 0; k < static_cast<int>(places_.size()) && k < 5; ++k) {
         const TUiPlaceData& place = places_[k];
