@@ -534,6 +534,9 @@ int TOpenGLPanel::LoadTGA(const AnsiString& fileName, std::vector<uint8_t>& pixe
 // ---------------------------------------------------------------------------------------------
 // Picture copies
 
+// Where the system presents OpenGL windows apart from GDI, the window's canvas does not hold the
+// picture: it is drawn anew for the capture, so the user's OnPaint runs once more for each one
+// (saving and printing, which paint the panel first, run it twice).
 void TOpenGLPanel::Capture(TBitmap* bitmap) {
     bitmap->SetSize(Width(), Height());
     if (!RenderIntoBitmap(bitmap)) bitmap->Canvas()->CopyRect(ClientRect(), Canvas(), ClientRect());
@@ -609,7 +612,7 @@ void TOpenGLPanel::PrintPicture(TBitmap* bitmap) {
     TPrinter* printer = Printer();
     const TPrintArea area{printer->DeviceCaps(LOGPIXELSX), printer->DeviceCaps(LOGPIXELSY),
                           printer->DeviceCaps(HORZRES), printer->DeviceCaps(VERTRES)};
-    if (pixelsPerInch_ < 1) pixelsPerInch_ = 96;
+    if (printScale_ == pglProportional && pixelsPerInch_ < 1) pixelsPerInch_ = 96;
     const TRect place =
         PrintPlacement(bitmap->Width(), bitmap->Height(), area, printScale_, pixelsPerInch_);
     int infoSize = 0, imageSize = 0;

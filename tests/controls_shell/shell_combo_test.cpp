@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <set>
 
 #include "UiShellCombo.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
+#include "fake_context_menu.h"
 #include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
 
@@ -203,6 +205,41 @@ TEST_F(ShellComboTest, ARowWithForeignDataIsRefusedWhenItGoes) {
     row->SetData(foreign);
     EXPECT_THROW(windowless->Delete(row->Index()), EInvalidCast);
     TObject::Free(foreign);
+}
+
+// A folder as the shell gives it whose comparisons all fail, with a code whose low word reads
+// as "less" (E_UNEXPECTED).
+class TUncomparableFolder : public TMenuOfferingFolder {
+public:
+    explicit TUncomparableFolder(IShellFolder_NRC* folder) : TMenuOfferingFolder(folder, nullptr) {}
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override {
+        return E_UNEXPECTED;
+    }
+};
+
+// Folders that the folder cannot compare count as equal: every one of them gets its row, once.
+TEST_F(ShellComboTest, FoldersThatCannotBeComparedAreAllListedOnce) {
+    std::set<std::string> made;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "Folder" + std::to_string(i);
+        ASSERT_TRUE(ForceDirectories(Path("Many") + "\\" + name.c_str()));
+        made.insert(name);
+    }
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    PidlHolder many(Parse(Path("Many")));
+    IShellFolder_NRC* shellFolder = nullptr;
+    ASSERT_EQ(S_OK, ShellGetFolderFromIdList(many, shellFolder));
+    TUncomparableFolder folder(shellFolder);
+    shellFolder->Release();
+    TUiIdListArray chain(nullptr);
+    const int before = combo->Count();
+    combo->FillCombo(&folder, many, 1, chain);
+    std::multiset<std::string> listed;
+    for (int i = before; i < combo->Count(); ++i)
+        listed.insert(ExtractFileName(PidlPath(combo->GetShellComboData(i)->AbsPidl())).c_str());
+    EXPECT_EQ(std::multiset<std::string>(made.begin(), made.end()), listed);
+    while (combo->Count() > before) combo->Delete(combo->Count() - 1);  // they hold the folder
 }
 
 // Shows the three linked controls for a while, for a look at them on the screen.

@@ -176,6 +176,41 @@ TEST(TransferBlocks, ItemListArrayBlockHoldsParentAndItems) {
     GlobalFree(block);
 }
 
+TEST(TransferBlocks, ItemListArrayBlocksAreReadWithinTheirBytes) {
+    PidlHolder parent(MakeIdList({{1}, {2}}));
+    PidlHolder first(MakeIdList({{3, 3}}));
+    HGLOBAL block = nullptr;
+    ASSERT_EQ(S_OK, BuildIdListArrayBlock(parent, {first}, block));
+    const std::vector<BYTE> bytes = BlockBytes(block);
+    GlobalFree(block);
+    LPCITEMIDLIST readParent = nullptr;
+    std::vector<LPCITEMIDLIST> items;
+    ASSERT_TRUE(ReadIdListArrayBlock(bytes.data(), bytes.size(), readParent, items));
+    EXPECT_EQ(IdListBytes(parent), IdListBytes(readParent));
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(IdListBytes(first), IdListBytes(items[0]));
+
+    // Each block follows two zero bytes, an empty list if it were read from before its start.
+    const std::vector<std::vector<BYTE>> malformed{
+        {},
+        {1, 0, 0},
+        {9, 0, 0, 0, 12, 0, 0, 0},
+        {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF},
+        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+        {1, 0, 0, 0, 12, 0, 0, 0, 200, 0, 0, 0, 0, 0},
+        {1, 0, 0, 0, 12, 0, 0, 0, 14, 0, 0, 0, 0, 0, 5, 0},
+        {0, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFF},
+    };
+    for (const auto& bad : malformed) {
+        std::vector<BYTE> placed{0, 0};
+        placed.insert(placed.end(), bad.begin(), bad.end());
+        EXPECT_FALSE(ReadIdListArrayBlock(placed.data() + 2, bad.size(), readParent, items))
+            << bad.size();
+        EXPECT_EQ(nullptr, readParent);
+        EXPECT_TRUE(items.empty());
+    }
+}
+
 // Message boxes answered OK and recorded.
 class NewFolderTest : public ShellTreeTest {
 protected:

@@ -9,11 +9,15 @@
 
 namespace {
 
-// Keys as the list receives them, with their shift state.
+// Keys as the list receives them, with their shift state; the key the list hands back (0 when it
+// took the key).
 class TKeyedShellList : public TUiShellList {
 public:
     using TUiShellList::TUiShellList;
-    void Press(uint16_t key, TShiftState shift) { KeyDown(key, shift); }
+    uint16_t Press(uint16_t key, TShiftState shift) {
+        KeyDown(key, shift);
+        return key;
+    }
 };
 
 class ShellListInteractionTest : public ShellControlsTest {
@@ -112,6 +116,46 @@ TEST_F(ShellListInteractionTest, SelectAllAndCopyPutTheFilesOnTheClipboard) {
     const UINT count = drop ? DragQueryFileA(static_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0) : 0;
     CloseClipboard();
     EXPECT_EQ(2u, count);
+}
+
+// The list's keys: each runs its command on the selection or on the folder, those that change
+// the folder's contents refresh the list, and the key is consumed; other keys are handed back.
+TEST_F(ShellListInteractionTest, KeysRunTheirCommandsAndRefreshAfterThoseThatChangeTheFolder) {
+    TFakeContextMenu menu(false);
+    menu.verbs = {"copy", "cut", "delete"};
+    IShellFolder_NRC* shellFolder = ShellFolder();
+    TMenuOfferingFolder folder(shellFolder, &menu);
+    shellFolder->Release();
+    struct Case {
+        const char* name;
+        uint16_t key;
+        TShiftState shift;
+        std::vector<UINT> invoked;  // offsets of the selection's menu commands run
+        bool refreshes;
+        bool consumed;
+    } const cases[] = {
+        {"Del", VK_DELETE, {}, {2}, true, true},
+        {"Shift+Del", VK_DELETE, {ssShift}, {2}, true, true},
+        {"Ctrl+X", 'X', {ssCtrl}, {1}, false, true},
+        {"Ctrl+C", 'C', {ssCtrl}, {0}, false, true},
+        {"Ctrl+V", 'V', {ssCtrl}, {}, true, true},
+        {"F5", VK_F5, {}, {}, true, true},
+        {"Ctrl+Del", VK_DELETE, {ssCtrl}, {}, false, false},
+        {"X", 'X', {}, {}, false, false},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillThrough(&folder);
+        Item("a.txt")->SetSelected(true);
+        const std::string appeared = "new" + std::to_string(++made) + ".txt";
+        WriteTextFile(Path(appeared.c_str()), "new");
+        menu.invoked.clear();
+        EXPECT_EQ(c.consumed ? 0 : c.key, list->Press(c.key, c.shift));
+        EXPECT_EQ(c.invoked, menu.invoked);
+        EXPECT_EQ(c.refreshes, Item(appeared.c_str()) != nullptr);
+    }
+    list->FillItems();  // back to the shell's own folder before the stand-in goes
 }
 
 TEST_F(ShellListInteractionTest, TheSelectionIsOfferedAsShellItemsAndPaths) {

@@ -1,9 +1,14 @@
+#include "UiShellDrives.h"
 #include "UiShellHelpers.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
 #include "fake_context_menu.h"
 #include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
+
+#include <dbt.h>
+
+#include <map>
 
 namespace {
 
@@ -294,6 +299,42 @@ TEST_F(ShellListTest, ChangesOnDiskRefreshOnceThroughTheWatcher) {
     EXPECT_EQ(-1, IndexOf(list, "a.txt"));
     EXPECT_GE(IndexOf(list, "new1.txt"), 0);
     EXPECT_EQ(1, fills);
+}
+
+// Drives plugged in or out refill a list that shows the drives folder, designated as the
+// special folder or by its list, and no other list; other device events refill nothing.
+TEST_F(ShellListTest, DrivesComingAndGoingRefillOnlyTheDrivesFolder) {
+    TClickableShellList* bySpecialFolder = MakeList();
+    bySpecialFolder->Folder()->SetCSIDL(csidlDrives);
+    TClickableShellList* byList = MakeList();
+    PidlHolder drives;
+    ASSERT_EQ(S_OK, ShellGetSpecialFolderIdList(nullptr, csidlDrives, drives.Out()));
+    byList->Folder()->SetIdList(drives);
+    TClickableShellList* files = MakeList();
+    Application->ProcessMessages();
+    std::map<TObject*, int> fills;
+    for (TUiCustomShellList* list : {static_cast<TUiCustomShellList*>(bySpecialFolder),
+                                     static_cast<TUiCustomShellList*>(byList),
+                                     static_cast<TUiCustomShellList*>(files)})
+        list->OnFillStart = [&](TObject* sender) { ++fills[sender]; };
+    const std::pair<WPARAM, bool> cases[] = {
+        {DBT_DEVICEARRIVAL, true},
+        {DBT_DEVICEREMOVECOMPLETE, true},
+        {DBT_DEVNODES_CHANGED, false},
+        {DBT_DEVICEQUERYREMOVE, false},
+    };
+    for (const auto& c : cases) {
+        fills.clear();
+        SendMessageA(UiDeviceChangeHandler()->Handle(), WM_DEVICECHANGE, c.first, 0);
+        Application->ProcessMessages();
+        EXPECT_EQ(c.second ? 1 : 0, fills[bySpecialFolder]) << c.first;
+        EXPECT_EQ(c.second ? 1 : 0, fills[byList]) << c.first;
+        EXPECT_EQ(0, fills[files]) << c.first;
+    }
+    for (TUiCustomShellList* list : {static_cast<TUiCustomShellList*>(bySpecialFolder),
+                                     static_cast<TUiCustomShellList*>(byList),
+                                     static_cast<TUiCustomShellList*>(files)})
+        list->OnFillStart = nullptr;
 }
 
 TEST_F(ShellListTest, ATreeAndAListStayOnTheSameFolder) {

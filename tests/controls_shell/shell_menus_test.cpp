@@ -140,6 +140,10 @@ TEST(ShellContextMenus, MenusWithTheSecondInterfaceGetTheMessages) {
     HandleMeasureItem(measureMessage, &menu);
     TMessage menuChar{WM_MENUCHAR, MAKEWPARAM('q', MF_POPUP), reinterpret_cast<LPARAM>(popup)};
     HandleMenuChar(menuChar, &menu);
+    // The selection only gives the hint.
+    TObject control;
+    TMessage select{WM_MENUSELECT, MAKEWPARAM(1000, 0), 0};
+    HandleMenuSelect(select, &menu, &control, [](TObject*, const AnsiString&) {});
     EXPECT_EQ((std::vector<UINT>{WM_INITMENUPOPUP, WM_DRAWITEM, WM_MEASUREITEM, WM_MENUCHAR}),
               menu.forwarded);
     EXPECT_EQ(1, GetMenuItemCount(popup));  // the placeholder is the shell's business
@@ -328,6 +332,16 @@ TEST_F(SendToTest, TypedLettersSelectOrExecuteEntries) {
     highlight(q2);
     EXPECT_EQ(MAKELRESULT(q1, MNC_SELECT), typed('Q'));
     DestroyMenu(popup);
+
+    // Other popups of the item menu are left to the system: a Send To index is no position in
+    // them, and executing one could run the shell's command there ("Delete").
+    HMENU itemMenu = CreatePopupMenu();
+    const char* commands[] = {"Open", "Cut", "Copy", "Delete", "Properties"};
+    for (UINT i = 0; i < 5; ++i) AppendMenuA(itemMenu, MF_STRING, 1000 + i, commands[i]);
+    AppendMenuA(itemMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "Send To");
+    popup = itemMenu;
+    for (char c : {'j', 'q', '7'}) EXPECT_EQ(0, typed(c)) << c;
+    DestroyMenu(itemMenu);
 }
 
 LPCITEMIDLIST* ItemArray(std::vector<LPITEMIDLIST>& items) {

@@ -17,6 +17,7 @@
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "cl_treeview.h"
+#include "freed_memory_watch.h"
 #include "open_form_fixture.h"
 
 namespace {
@@ -364,6 +365,21 @@ TEST_F(FileDialogTest, PlaceButtonsJumpAndShowWhereTheListIs) {
     Run({ListFilled(3), jump, desktopDown, elsewhere, ListFilled(1), noneDown, Press(mrCancel)});
 }
 
+// The list reaches the desktop through a null list too (up from a desktop child, the combo's
+// desktop row): the desktop's button goes down all the same.
+TEST_F(FileDialogTest, TheDesktopButtonGoesDownForTheDesktopReachedThroughANullList) {
+    auto toDesktopAsNull = [this] {
+        form->ShellList->Folder()->SetIdList(nullptr);
+        return true;
+    };
+    auto desktopDown = [this] {
+        if (form->ShellList->Folder()->GetIdList()) return false;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(form->btnPlace[k]->Down(), k == 1) << k;
+        return true;
+    };
+    Run({ListFilled(3), toDesktopAsNull, desktopDown, Press(mrCancel)});
+}
+
 TEST_F(FileDialogTest, AcceptedNamesMoveTheCurrentDirectoryUnlessTold) {
     char before[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, before);
@@ -438,6 +454,37 @@ TEST_F(FileDialogTest, TwoItemsOfTheTypedNameAskTheUserToChooseInTheList) {
     EXPECT_EQ(messages[0], "More than one file has the name 'a.txt'.\n\nChoose one from the list of "
                            "files.");
     EXPECT_EQ(selected, "a.txt");
+}
+
+// A refresh while the message is shown may take the first item of the name away: the form then
+// selects the item of that name that is left, and writes into no freed item.
+TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
+    auto addTwin = [this] {
+        form->ShellList->Items()->Add()->SetCaption("A.TXT");
+        return true;
+    };
+    TFreedMemoryWatch* watch = nullptr;
+    auto refreshWhileAsked = [&] {
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+        if (!box) return false;
+        watch = new TFreedMemoryWatch;
+        DeleteFileA(Path("a.txt").c_str());
+        form->ShellList->RefreshItems();
+        return true;
+    };
+    AnsiString selected;
+    auto chosen = [&] {
+        if (TListItem* item = form->ShellList->Selected()) selected = item->Caption();
+        return form->ShellList->Focused();
+    };
+    EXPECT_FALSE(Run({ListFilled(3), addTwin, Type("a.txt"), Press(mrOk), refreshWhileAsked,
+                      Answer(IDOK), chosen, Press(mrCancel)}));
+    ASSERT_NE(nullptr, watch);
+    EXPECT_GE(watch->Kept(), 1);
+    EXPECT_TRUE(watch->Untouched());
+    delete watch;
+    EXPECT_EQ(selected, "A.TXT");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "UiBitBtn.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
@@ -401,6 +403,114 @@ TEST_F(FileDialogTest, AShortcutTypedInTheEditGivesItsTarget) {
     ASSERT_TRUE(SUCCEEDED(CreateQuickShortcut(Path("link.lnk"), Path("b.dat"))));
     EXPECT_TRUE(Run({ListFilled(4), Type("link.lnk"), Press(mrOk)}));
     EXPECT_TRUE(SameText(dialog->GetFilename(), Path("b.dat"))) << dialog->GetFilename().c_str();
+}
+
+// The shell's link object as a stand-in: the shortcut it loads leads to `target`; it notes the
+// owner window and flags it is resolved with.
+class TResolvingLink : public IShellLinkA, public IPersistFile {
+public:
+    explicit TResolvingLink(const AnsiString& target) : target_(target) {}
+    HWND resolveOwner = nullptr;
+    DWORD resolveFlags = 0xFFFFFFFF;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IShellLinkA)
+            *object = static_cast<IShellLinkA*>(this);
+        else if (iid == IID_IPersistFile)
+            *object = static_cast<IPersistFile*>(this);
+        else
+            return *object = nullptr, E_NOINTERFACE;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetPath(LPSTR path, int size, WIN32_FIND_DATAA*, DWORD) override {
+        lstrcpynA(path, target_.c_str(), size);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDList(PIDLIST_ABSOLUTE* pidl) override {
+        *pidl = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetIDList(PCIDLIST_ABSOLUTE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDescription(LPSTR text, int) override { return Empty(text); }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPSTR text, int) override { return Empty(text); }
+    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetArguments(LPSTR text, int) override { return Empty(text); }
+    HRESULT STDMETHODCALLTYPE SetArguments(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetHotkey(WORD* key) override { return *key = 0, S_OK; }
+    HRESULT STDMETHODCALLTYPE SetHotkey(WORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetShowCmd(int* show) override { return *show = SW_SHOWNORMAL, S_OK; }
+    HRESULT STDMETHODCALLTYPE SetShowCmd(int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIconLocation(LPSTR text, int, int* index) override {
+        *index = 0;
+        return Empty(text);
+    }
+    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Resolve(HWND owner, DWORD flags) override {
+        resolveOwner = owner;
+        resolveFlags = flags;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetPath(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override { return *clsid = CLSID_ShellLink, S_OK; }
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE Load(LPCOLESTR, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Save(LPCOLESTR, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* name) override {
+        *name = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    static HRESULT Empty(LPSTR text) { return *text = 0, S_OK; }
+    AnsiString target_;
+};
+
+// Hands out the one stand-in link for every shell link the process makes while it lives.
+class TResolvingLinkFactory : public IClassFactory {
+public:
+    explicit TResolvingLinkFactory(TResolvingLink* link) : link_(link) {
+        CoRegisterClassObject(CLSID_ShellLink, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie_);
+    }
+    ~TResolvingLinkFactory() { CoRevokeClassObject(cookie_); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) return *object = nullptr, E_NOINTERFACE;
+        *object = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID iid, void** object) override {
+        return link_->QueryInterface(iid, object);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    TResolvingLink* link_;
+    DWORD cookie_ = 0;
+};
+
+// A typed shortcut is resolved as the user would open it: with the shell's own help for a
+// target that moved (flags 0), shown over the form.
+TEST_F(FileDialogTest, ATypedShortcutResolvesWithTheShellsHelpOverTheForm) {
+    ShellComStartup();
+    TResolvingLink link(Path("b.dat"));
+    TResolvingLinkFactory factory(&link);
+    HWND formWindow = nullptr;
+    auto typeShortcut = [&] {
+        formWindow = form->Handle();
+        form->edtFileName->SetText("moved.lnk");
+        return true;
+    };
+    EXPECT_TRUE(Run({ListFilled(3), typeShortcut, Press(mrOk)}));
+    EXPECT_TRUE(SameText(dialog->GetFilename(), Path("b.dat"))) << dialog->GetFilename().c_str();
+    EXPECT_EQ(0u, link.resolveFlags);
+    EXPECT_EQ(formWindow, link.resolveOwner);
 }
 
 }  // namespace

@@ -102,6 +102,16 @@ TEST_F(PrintPanelTest, ProportionalScaleTakes96ForAResolutionBelowOne) {
     EXPECT_EQ(panel->PixelsPerInch(), 96);
     EXPECT_EQ(PageAt(53 + 624, 53 + 311), Red);  // 200 x 100 at 96 dpi is 625 x 312 dots
     EXPECT_EQ(PageAt(53 + 626, 53 + 311), clWhite);
+    // The other scales leave the resolution as it is.
+    for (TOpenGLPrintScale scale : {pglNone, pglPrintToFit}) {
+        delete SetPrinter(nullptr);
+        page = nullptr;
+        panel->SetPrintScale(scale);
+        panel->SetPixelsPerInch(0);
+        panel->PrintOpenGLPanel();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(panel->PixelsPerInch(), 0) << scale;
+    }
 }
 
 }  // namespace

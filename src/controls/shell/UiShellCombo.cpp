@@ -217,7 +217,9 @@ void TUiCustomShellCombo::FillCombo(IShellFolder_NRC* folder, LPCITEMIDLIST pare
     while ((next = enumerator->Next(1, &item, &fetched)) == S_OK) items.Add(item);
     if (FAILED(next)) RaiseSysError(next);
     items.SetShellFolder(folder);
-    items.Sort();
+    // A comparison that fails counts as equal, not as the low word of its error code: read as
+    // an order, a code such as E_UNEXPECTED would make every folder less than every other.
+    items.Sort(CompareIdsOrder);
     for (int i = 0; i < items.GetCount(); ++i) {
         LPCITEMIDLIST relative = items.GetPIDL(i);
         const ULONG attributes = AttributesOf(folder, relative, kComboAttributeQuery);

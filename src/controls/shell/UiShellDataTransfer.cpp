@@ -29,6 +29,19 @@ private:
     BYTE* bytes_;
 };
 
+// Whether a whole list, up to its terminator, lies in the block at the offset. The offset is
+// compared with what is left of the block, never summed first: a sum would wrap for an offset
+// near the top of a 32-bit size and point before the block.
+bool IsListAt(const BYTE* bytes, SIZE_T size, SIZE_T offset) {
+    while (offset < size && size - offset >= sizeof(USHORT)) {
+        const USHORT count = *reinterpret_cast<const USHORT*>(bytes + offset);
+        if (count == 0) return true;
+        if (count < sizeof(USHORT)) return false;
+        offset += count;
+    }
+    return false;
+}
+
 // A new movable, zero-filled block with the bytes `fill` writes; E_OUTOFMEMORY leaves it null.
 template <class Fill> HRESULT NewBlock(SIZE_T size, HGLOBAL& block, Fill fill) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
@@ -42,8 +55,6 @@ template <class Fill> HRESULT NewBlock(SIZE_T size, HGLOBAL& block, Fill fill) {
     fill(lock.Bytes());
     return S_OK;
 }
-
-const ITEMIDLIST kDesktopIdList{};
 
 }  // namespace
 
@@ -138,7 +149,7 @@ HRESULT BuildHDropBlock(const std::vector<AnsiString>& names, HGLOBAL& block) {
 
 HRESULT BuildIdListArrayBlock(LPCITEMIDLIST parent, const std::vector<LPCITEMIDLIST>& items,
                               HGLOBAL& block) {
-    const LPCITEMIDLIST folder = parent ? parent : &kDesktopIdList;
+    const LPCITEMIDLIST folder = OrDesktop(parent);
     const UINT count = static_cast<UINT>(items.size());
     SIZE_T size = IdListLen(folder) + 4 * count + 8;
     for (LPCITEMIDLIST item : items) size += IdListLen(item);
@@ -154,6 +165,24 @@ HRESULT BuildIdListArrayBlock(LPCITEMIDLIST parent, const std::vector<LPCITEMIDL
         place(0, folder);
         for (UINT i = 0; i < count; ++i) place(i + 1, items[i]);
     });
+}
+
+bool ReadIdListArrayBlock(const BYTE* bytes, SIZE_T size, LPCITEMIDLIST& parent,
+                          std::vector<LPCITEMIDLIST>& items) {
+    parent = nullptr;
+    items.clear();
+    if (size < sizeof(UINT)) return false;
+    const UINT count = *reinterpret_cast<const UINT*>(bytes);
+    if (sizeof(UINT) * (2 + static_cast<unsigned long long>(count)) > size) return false;
+    std::vector<LPCITEMIDLIST> lists;
+    for (UINT i = 0; i <= count; ++i) {
+        const UINT offset = reinterpret_cast<const UINT*>(bytes)[i + 1];
+        if (!IsListAt(bytes, size, offset)) return false;
+        lists.push_back(reinterpret_cast<LPCITEMIDLIST>(bytes + offset));
+    }
+    parent = lists[0];
+    items.assign(lists.begin() + 1, lists.end());
+    return true;
 }
 
 HGLOBAL CopyGlobalBlock(HGLOBAL block) {

@@ -66,6 +66,10 @@ HRESULT BuildHDropBlock(const std::vector<AnsiString>& names, HGLOBAL& block);
 // lists relative to it; the receiver owns it.
 HRESULT BuildIdListArrayBlock(LPCITEMIDLIST parent, const std::vector<LPCITEMIDLIST>& items,
                               HGLOBAL& block);
+// The parent's absolute list and the items' relative lists of a "Shell IDList Array" block of
+// `size` bytes; false, with no lists, unless every offset and every list lies in the block.
+bool ReadIdListArrayBlock(const BYTE* bytes, SIZE_T size, LPCITEMIDLIST& parent,
+                          std::vector<LPCITEMIDLIST>& items);
 // A copy of a global block; null when it cannot be made.
 HGLOBAL CopyGlobalBlock(HGLOBAL block);
 // Hands a drop to an item's drop target as a drag over it would: enter, over, then the drop with

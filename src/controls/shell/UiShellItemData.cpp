@@ -128,6 +128,9 @@ LPCITEMIDLIST TUiShellTreeData::GetAbsPidl() {
 
 IShellFolder_NRC* TUiShellTreeData::GetThisIShf() {
     if (thisFolder_) return thisFolder_;
+    // The empty list is the desktop itself, like null: it has no parent to bind it through
+    // (SplitItemIdList would stand the desktop's file-system directory in for it, whose folder
+    // lacks the desktop's other items, such as My Computer).
     if (IsDesktopIdList(GetAbsPidl())) {
         OleCheck(ShellGetDesktopFolder(thisFolder_));
         return thisFolder_;

@@ -72,9 +72,9 @@ void ReadLinkFields(IShellLink_NRC* link, TLinkData& data) {
 }
 
 // Without user interface the link gets no owner and the no-UI flag in the low word (the high
-// word, the search time, 0: the system's default).
-HRESULT ResolveLink(IShellLink_NRC* link, bool noUI) {
-    return link->Resolve(nullptr, noUI ? SLR_NO_UI : 0);
+// word, the search time, 0: the system's default); with it, the owner and no flags.
+HRESULT ResolveLink(IShellLink_NRC* link, bool noUI, HWND owner) {
+    return noUI ? link->Resolve(nullptr, SLR_NO_UI) : link->Resolve(owner, 0);
 }
 
 bool ParseClsid(const AnsiString& text, CLSID& clsid) {
@@ -106,14 +106,15 @@ HRESULT CreateQuickShortcut(const AnsiString& linkFileName, const AnsiString& ta
     return CreateShortcut(linkFileName, data);
 }
 
-HRESULT ResolveShortcut(const AnsiString& linkFileName, TLinkData& data, bool wantIdList) {
+HRESULT ResolveShortcut(const AnsiString& linkFileName, TLinkData& data, bool wantIdList,
+                        HWND owner) {
     TShellLink shellLink;
     HRESULT result = shellLink.Result();
     if (FAILED(result)) return result;
     const std::wstring fileName = ShellWideText(linkFileName, MAX_PATH);
     result = shellLink.File()->Load(fileName.c_str(), STGM_READ);
     if (FAILED(result)) return result;
-    result = ResolveLink(shellLink.Link(), data.NoUI);
+    result = ResolveLink(shellLink.Link(), data.NoUI, owner);
     if (FAILED(result)) return result;
     ReadLinkFields(shellLink.Link(), data);
     data.IdList = nullptr;

@@ -35,7 +35,9 @@ struct TLinkData {
 HRESULT CreateShortcut(const AnsiString& linkFileName, const TLinkData& data);
 // A shortcut to the target described by its own name and starting in its folder.
 HRESULT CreateQuickShortcut(const AnsiString& linkFileName, const AnsiString& targetFileName);
-HRESULT ResolveShortcut(const AnsiString& linkFileName, TLinkData& data, bool wantIdList);
+// Unless data.NoUI, the shell may ask the user about a target that moved, over `owner`.
+HRESULT ResolveShortcut(const AnsiString& linkFileName, TLinkData& data, bool wantIdList,
+                        HWND owner = nullptr);
 
 // The class registered for a file type (".ext" or a program identifier) in the classes root:
 // through "clsid\{...}" as its default value, its "CLSID" subkey, or its program identifier's.

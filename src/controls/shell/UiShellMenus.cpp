@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "UiShellDataTransfer.h"
 #include "UiShellLocator.h"
 #include "UiShellPidls.h"
 #include "UiShellUtils.h"
@@ -122,6 +123,22 @@ void FillSendToMenu(HMENU popup) {
                     reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(i)));
 }
 
+// Whether the popup is the Send To submenu as FillSendToMenu filled it: one owner-drawn item per
+// entry, with the entry's index as data and that index + 1 as command.
+bool IsFilledSendToMenu(HMENU popup) {
+    const int count = GetMenuItemCount(popup);
+    if (count <= 0 || count != SendToList()->Count()) return false;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+        if (!GetMenuItemInfoA(popup, i, TRUE, &info) || !(info.fType & MFT_OWNERDRAW) ||
+            info.wID != static_cast<UINT>(i) + 1 || info.dwItemData != static_cast<ULONG_PTR>(i))
+            return false;
+    }
+    return true;
+}
+
 bool IsSendToPlaceholder(HMENU popup) {
     return GetMenuItemCount(popup) == 1 && (GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED);
 }
@@ -160,41 +177,6 @@ AnsiString CommandHelpText(IContextMenu_NRC* contextMenu, UINT offset) {
         return AnsiString();
     return AnsiString(text);
 }
-
-// The items of a "Shell IDList Array" block, checked against the block's size.
-class TIdListArrayView {
-public:
-    TIdListArrayView(const BYTE* bytes, SIZE_T size) : bytes_(bytes), size_(size) {
-        if (size < sizeof(UINT)) return;
-        const UINT count = *reinterpret_cast<const UINT*>(bytes);
-        if (sizeof(UINT) * (2 + static_cast<unsigned long long>(count)) > size) return;
-        for (UINT i = 0; i <= count; ++i) {
-            const UINT offset = reinterpret_cast<const UINT*>(bytes)[i + 1];
-            if (!IsListAt(offset)) return;
-            lists_.push_back(reinterpret_cast<LPCITEMIDLIST>(bytes + offset));
-        }
-        valid_ = true;
-    }
-    bool Valid() const { return valid_; }
-    LPCITEMIDLIST Parent() const { return lists_[0]; }
-    std::vector<LPCITEMIDLIST> Items() const { return {lists_.begin() + 1, lists_.end()}; }
-
-private:
-    bool IsListAt(SIZE_T offset) const {
-        while (offset + sizeof(USHORT) <= size_) {
-            const USHORT count = *reinterpret_cast<const USHORT*>(bytes_ + offset);
-            if (count == 0) return true;
-            if (count < sizeof(USHORT)) return false;
-            offset += count;
-        }
-        return false;
-    }
-
-    const BYTE* bytes_;
-    SIZE_T size_;
-    std::vector<LPCITEMIDLIST> lists_;
-    bool valid_ = false;
-};
 
 // A storage medium released with the guard, its global block locked while it lives.
 class TLockedMedium {
@@ -378,12 +360,20 @@ void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu) {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
         if (!SendToList() || !(HIWORD(message.WParam) & MF_POPUP)) return;
-        message.Result = MenuCharResult(reinterpret_cast<HMENU>(message.LParam),
-                                        static_cast<char>(LOWORD(message.WParam)));
+        // Only the Send To submenu is answered: the result is a position among its entries, and
+        // in another popup of the item menu (the shell's commands) it would select or run the
+        // shell's command at that position instead.
+        const auto popup = reinterpret_cast<HMENU>(message.LParam);
+        if (!IsFilledSendToMenu(popup)) return;
+        message.Result = MenuCharResult(popup, static_cast<char>(LOWORD(message.WParam)));
     } catch (...) {
     }
 }
 
+// Unlike the four other menu messages, the selection is not passed to a second interface's
+// HandleMenuMsg, which takes the messages that fill, measure and draw the shell's own submenus:
+// a menu with IContextMenu2 gets four of the five messages, and the selection serves the
+// control's hint alone.
 void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
                       const TUiShPopupHintEvent& onPopupHint) {
     if (!contextMenu || !onPopupHint) return;
@@ -546,11 +536,12 @@ DWORD GetDataObjectDropEffects(IDataObject_NRC* data) {
     if (data->QueryGetData(&format) != S_OK) return kAllDropEffects;
     TLockedMedium medium;
     if (!medium.Get(data, format)) return kAllDropEffects;
-    const TIdListArrayView view(medium.Bytes(), medium.Size());
-    if (!view.Valid()) return kAllDropEffects;
+    LPCITEMIDLIST parent = nullptr;
+    std::vector<LPCITEMIDLIST> items;
+    if (!ReadIdListArrayBlock(medium.Bytes(), medium.Size(), parent, items))
+        return kAllDropEffects;
     TUiInterfaceGuard<IShellFolder_NRC> folder;
-    OleCheck(ShellGetFolderFromIdList(view.Parent(), folder.Out()));
-    std::vector<LPCITEMIDLIST> items = view.Items();
+    OleCheck(ShellGetFolderFromIdList(parent, folder.Out()));
     ULONG attributes = kAllDropEffects;
     OleCheck(folder->GetAttributesOf(static_cast<UINT>(items.size()), items.data(), &attributes));
     return kAllDropEffects & attributes;

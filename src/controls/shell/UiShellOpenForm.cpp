@@ -281,13 +281,13 @@ bool SameName(const AnsiString& a, const AnsiString& b) {
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
-// The target of a ".lnk" shortcut when it resolves to a path, else the name itself.
-AnsiString ShortcutTarget(const AnsiString& name) {
+// The target of a ".lnk" shortcut when it resolves to a path, else the name itself. The user
+// opens it: the shell may look for a target that moved and ask about it, over the form.
+AnsiString ShortcutTarget(const AnsiString& name, HWND owner) {
     const std::string s = name.str();
     if (s.size() < 4 || !SameName(AnsiString(s.substr(s.size() - 4)), ".lnk")) return name;
     TLinkData link;
-    link.NoUI = true;
-    if (FAILED(ResolveShortcut(name, link, false)) || link.PathName.IsEmpty()) return name;
+    if (FAILED(ResolveShortcut(name, link, false, owner)) || link.PathName.IsEmpty()) return name;
     return link.PathName;
 }
 
@@ -841,7 +841,9 @@ void TUiShellOpenSaveForm::JumpToPlace(int index) {
 }
 
 void TUiShellOpenSaveForm::UpdateCurrentPlace() {
-    const TCSIDL current = ShellFindCSIDLFromIdList(ShellList->Folder()->GetIdList());
+    // The list reaches the desktop through a null list too ("Up One Level" from a desktop child,
+    // the combo's desktop row); compared as null, it would match no special folder.
+    const TCSIDL current = ShellFindCSIDLFromIdList(OrDesktop(ShellList->Folder()->GetIdList()));
     const AnsiString path = ShellList->Folder()->GetPathName();
     for (int k = 0; k < static_cast<int>(places_.size()) && k < 5; ++k) {
         const TUiPlaceData& place = places_[k];
@@ -899,7 +901,7 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
             edtFileName->SelectAll();
             break;
         }
-        if (!options_.count(osoNoDereferenceLinks)) name = ShortcutTarget(name);
+        if (!options_.count(osoNoDereferenceLinks)) name = ShortcutTarget(name, Handle());
         if (names.Count() == 1 && !CompleteSingleName(name)) break;
         if (!AcceptName(name)) break;
         selectedFiles_->Add(name);
@@ -937,22 +939,29 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
     }
     if (!SameName(FolderPart(name), CurrentFolderPath())) SetCurrentFolder(FolderPart(name));
     const AnsiString fileName = NamePart(name);
-    TListItem* match = nullptr;
-    for (int i = 0; i < ShellList->Items()->Count(); ++i) {
-        TListItem* item = ShellList->Items()->Item(i);
-        if (!SameName(item->Caption(), fileName)) continue;
-        if (match) {
-            Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
-            ShellList->SetSelected(match);
-            match->SetFocused(true);
-            ShellList->SetFocus();
-            return false;
+    TListItem* match = ItemNamed(fileName, 0);
+    if (match && ItemNamed(fileName, match->Index() + 1)) {
+        Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
+        // The message's loop lets the list refresh, which may have freed the item found before:
+        // the first item of the name is looked for again.
+        if (TListItem* first = ItemNamed(fileName, 0)) {
+            ShellList->SetSelected(first);
+            first->SetFocused(true);
         }
-        match = item;
+        ShellList->SetFocus();
+        return false;
     }
     if (match && ShellList->GetDataFromItem(match))
         name = ShellList->GetDataFromItem(match)->GetPathName();
     return true;
+}
+
+TListItem* TUiShellOpenSaveForm::ItemNamed(const AnsiString& fileName, int from) {
+    for (int i = from; i < ShellList->Items()->Count(); ++i) {
+        TListItem* item = ShellList->Items()->Item(i);
+        if (SameName(item->Caption(), fileName)) return item;
+    }
+    return nullptr;
 }
 
 bool TUiShellOpenSaveForm::AcceptName(const AnsiString& name) {

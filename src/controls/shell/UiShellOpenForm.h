@@ -216,6 +216,8 @@ private:
     bool EnterTypedFolder(const AnsiString& name);
     // The single typed name completed: default extension, its folder entered, the list's item.
     bool CompleteSingleName(AnsiString& name);
+    // The first list item from the index on whose caption is the name (any letter case).
+    TListItem* ItemNamed(const AnsiString& fileName, int from);
     bool AcceptName(const AnsiString& name);
     int Warn(UINT textId, const AnsiString& name, TMsgDlgType type, const TMsgDlgButtons& buttons);
 

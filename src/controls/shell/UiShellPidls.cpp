@@ -113,12 +113,23 @@ void TUiPidlList::SetSorted(bool sorted) {
 }
 
 void TUiPidlList::Sort() {
+    SortBy([this](LPCITEMIDLIST a, LPCITEMIDLIST b) { return Compare(a, b); });
+}
+
+void TUiPidlList::Sort(const std::function<int(HRESULT)>& order) {
+    if (!shellFolder_) return Sort();
+    SortBy([this, &order](LPCITEMIDLIST a, LPCITEMIDLIST b) {
+        return order(shellFolder_->CompareIDs(0, a, b));
+    });
+}
+
+void TUiPidlList::SortBy(const std::function<int(LPCITEMIDLIST, LPCITEMIDLIST)>& compare) {
     // One folder sort at a time: a sort started from within a folder's comparison is refused.
     static IShellFolder_NRC* sortingFolder = nullptr;
     if (sortingFolder) throw Exception(SRecursiveSortPidls);
     const TValueScope<IShellFolder_NRC*> sorting(sortingFolder, shellFolder_);
-    entries_.Sort([this](void* a, void* b) {
-        return Compare(static_cast<TEntry*>(a)->Pidl, static_cast<TEntry*>(b)->Pidl);
+    entries_.Sort([&compare](void* a, void* b) {
+        return compare(static_cast<TEntry*>(a)->Pidl, static_cast<TEntry*>(b)->Pidl);
     });
 }
 

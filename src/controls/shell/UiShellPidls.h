@@ -2,6 +2,8 @@
 // that the shell controls match against a folder's enumeration when they refresh.
 #pragma once
 
+#include <functional>
+
 #include "UiShellIntf.h"
 #include "cl_component.h"
 #include "cl_lists.h"
@@ -64,6 +66,8 @@ class TUiPidlList : public TObject {
     void SetSorted(bool sorted);
     // Raises SRecursiveSortPidls when started while a list sorts through its folder.
     void Sort();
+    // The same with the folder's CompareIDs results read by `order` (negative, 0, positive).
+    void Sort(const std::function<int(HRESULT)>& order);
     TDuplicates Duplicates() const { return duplicates_; }
     void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
     IShellFolder_NRC* ShellFolder() const { return shellFolder_; }
@@ -87,6 +91,7 @@ private:
         void* Object;
     };
     TEntry* Entry(int index) const { return static_cast<TEntry*>(entries_.Items(index)); }
+    void SortBy(const std::function<int(LPCITEMIDLIST, LPCITEMIDLIST)>& compare);
 
     TList entries_;
     IShellFolder_NRC* shellFolder_ = nullptr;

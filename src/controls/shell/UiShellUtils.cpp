@@ -33,8 +33,6 @@ using TPidlGuard = TUiPidlGuard;
 
 const ITEMIDLIST kDesktopIdList{};
 
-LPCITEMIDLIST OrDesktop(LPCITEMIDLIST pidl) { return pidl ? pidl : &kDesktopIdList; }
-
 UINT DisplayNameFlags(TUiFriendlyNameFlags flags) {
     switch (flags) {
         case fnInFolder: return SHGDN_INFOLDER;
@@ -100,6 +98,8 @@ void InstallOverlays() {
 }
 
 }  // namespace
+
+LPCITEMIDLIST OrDesktop(LPCITEMIDLIST pidl) { return pidl ? pidl : &kDesktopIdList; }
 
 TUiModuleVersion COMCTL32_VER = ReadModuleVersion("comctl32.dll");
 TUiModuleVersion SHELL32_VER = ReadModuleVersion("shell32.dll");

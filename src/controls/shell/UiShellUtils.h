@@ -148,6 +148,8 @@ HIMAGELIST ShellGetSystemImageList(TUiShellIconSize size);
 // Byte-level PIDL operations.
 // Null and the terminator alone are the desktop.
 inline bool IsDesktopIdList(LPCITEMIDLIST pidl) { return !pidl || pidl->mkid.cb == 0; }
+// The PIDL, or the terminator alone for null.
+LPCITEMIDLIST OrDesktop(LPCITEMIDLIST pidl);
 // The item after the given one (the terminator after the last).
 inline LPCITEMIDLIST NextIdListItem(LPCITEMIDLIST pidl) {
     return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + pidl->mkid.cb);
