@@ -313,8 +313,8 @@ const std::string SamplesPassed =
     "Page 1 was given up: it takes more than 100000000 image samples.";
 
 // Small files that declare or draw far more than an import may take stop it with the reason;
-// the pages read before are freed. Metafiles take the screen's 96 dots per inch. Meshes of a
-// million elements and pages with a million annotations are made when the test runs.
+// the pages of an earlier import are gone. Metafiles take the screen's 96 dots per inch. Meshes
+// of a million elements and pages with a million annotations are made when the test runs.
 TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
     using testpdf::FreeFormTriangles;
     using testpdf::Patches;
@@ -380,6 +380,27 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
             EXPECT_EQ(import->MaxWidth(), 0);
         }
     }
+}
+
+// An import stopped at a page keeps the pages it read before, until Clear or the next Execute.
+TEST_F(PdfImportTest, AnImportStoppedAtAPageKeepsThePagesReadBefore) {
+    const std::string file = Written("blank-then-annotations-100000.pdf",
+                                     [] { return testpdf::AnnotatedPage(100000, 1); });
+    for (TPePDFPagesImportMode mode : AllModes) {
+        import->PDFFile = file.c_str();
+        import->Mode = mode;
+        EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
+                  "Error in BeginDoc! Page 2 was given up: it takes more than 10000 annotations. (" +
+                      file + ")")
+            << ModeName(mode);
+        ASSERT_EQ(import->GetPageCount(), 1) << ModeName(mode);
+        EXPECT_EQ(import->GetPage(0)->PageNumber, 1);
+        EXPECT_EQ(import->GetPage(0)->Graphic() != nullptr, mode != pepdfReadASCII);
+        EXPECT_EQ(import->MaxWidth(), mode == pepdfReadASCII ? 0 : 600 * 20) << ModeName(mode);
+    }
+    import->Clear();
+    EXPECT_EQ(import->GetPageCount(), 0);
+    EXPECT_EQ(import->MaxWidth(), 0);
 }
 
 // What only a picture of the page costs leaves its text to be read.
