@@ -403,6 +403,33 @@ TEST_F(PdfImportTest, AnImportStoppedAtAPageKeepsThePagesReadBefore) {
     EXPECT_EQ(import->MaxWidth(), 0);
 }
 
+// A lattice shading whose rows are longer than its data hold makes no triangle: it is left out,
+// and the page it is on reads and draws. Poppler would count its triangles from a negative
+// number of rows and, near 2^31 vertices a row, draw triangles it never made. A lattice of
+// rows it holds draws in its colours.
+TEST_F(PdfImportTest, ALatticeWithRowsLongerThanItsDataIsLeftOut) {
+    const struct {
+        const char* verticesPerRow;
+        bool drawn;
+    } lattices[] = {{"2147483647", false}, {"2147483646", false}, {"1073741824", false},
+                    {"10", false},         {"9", false},          {"3", true}};
+    import->BitmapResolution = 20;
+    for (const auto& lattice : lattices) {
+        testpdf::Mesh mesh = testpdf::Lattice(3, 3);  // 9 vertices, "/VerticesPerRow 3"
+        const size_t at = mesh.entries.find("/VerticesPerRow 3");
+        ASSERT_NE(at, std::string::npos);
+        mesh.entries.replace(at, 17, std::string("/VerticesPerRow ") + lattice.verticesPerRow);
+        const std::string file =
+            ShadedPage("lattice-" + std::string(lattice.verticesPerRow) + "-a-row.pdf", mesh);
+        for (TPePDFPagesImportMode mode : AllModes) {
+            Read(file, mode);
+            EXPECT_EQ(import->GetPageCount(), 1) << lattice.verticesPerRow << " " << ModeName(mode);
+        }
+        const double ink = 1 - Luminance(CellColours(BitmapOf(0)->Handle(), 1, 1)[0]);
+        EXPECT_EQ(ink > 0.1, lattice.drawn) << lattice.verticesPerRow << ": ink " << ink;
+    }
+}
+
 // What only a picture of the page costs leaves its text to be read.
 TEST_F(PdfImportTest, TextOfPagesThatCostTooMuchToDrawIsRead) {
     for (const std::string& file :
