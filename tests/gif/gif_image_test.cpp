@@ -7,7 +7,9 @@
 
 #include <mmsystem.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "GIFImage.h"
 #include "ReportPicture.h"
@@ -1060,6 +1062,153 @@ TEST(GIFPainter, AnEmptyFrameEndsThePass)
     EXPECT_EQ(ended, 1);
 }
 
+// A frame of one row at Left on a screen one row high, with a control block of its delay and,
+// when given, its transparent index.
+TGIFSubImage* AddRowFrame(TGIFImage* image, int left, const Bytes& pixels, int delay, int transparentIndex = -1)
+{
+    auto* frame = new TGIFSubImage(image);
+    image->Add(frame);
+    frame->SetBounds(1, left);
+    frame->SetBounds(3, static_cast<int>(pixels.size()));
+    frame->SetBounds(4, 1);
+    std::copy(pixels.begin(), pixels.end(), frame->Data());
+    auto* control = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(control);
+    control->SetDelay(delay);
+    if (transparentIndex >= 0) {
+        control->SetTransparentColorIndex(transparentIndex);
+        control->SetTransparent(true);
+    }
+    return frame;
+}
+
+// Two frames of black and red whose first frame carries a looping extension.
+TOwnedPtr<TGIFImage> LoopingAnimation(int loopCount)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    TGIFSubImage* first = AddRowFrame(image.get(), 0, {0}, 1);
+    auto* loop = new TGIFAppExtNSLoop(first);
+    loop->LoopCount = static_cast<uint16_t>(loopCount);
+    first->Extensions()->Insert(0, loop);
+    AddRowFrame(image.get(), 0, {1}, 1);
+    image->SetAnimationSpeed(1000);
+    return image;
+}
+
+// The handlers a painter calls, in order: Begin, a frame Painted, Restart of a loop, End.
+struct HandlerTrace {
+    explicit HandlerTrace(TGIFImage* image)
+    {
+        image->OnPaintBegin = [this](TObject*) { Calls += "Begin "; };
+        image->OnFramePainted = [this](TObject*) { Calls += "Painted "; };
+        image->OnLoopRestart = [this](TObject*) { Calls += "Restart "; };
+        image->OnPaintEnd = [this](TObject*) { Calls += "End"; };
+    }
+    std::string Calls;
+};
+
+// LoopCount 2 met in frame 0 plays the frames twice (the pass that met it counts) with one
+// OnLoopRestart between; without goLoop, and with LoopCount 0 in the caller's thread, they play
+// once; without goAnimate frame 0 alone is shown.
+TEST(GIFPainter, TheLoopingExtensionSetsHowOftenTheFramesPlay)
+{
+    const TGIFDrawOptions animate = GIFOption(goAnimate), loop = GIFOption(goLoop);
+    const struct {
+        int LoopCount;
+        TGIFDrawOptions Options;
+        const char* Calls;
+    } cases[] = {
+        {2, animate | loop, "Begin Painted Painted Restart Painted Painted End"},
+        {2, animate, "Begin Painted Painted End"},
+        {0, animate | loop, "Begin Painted Painted End"},
+        {2, loop, "Begin Painted End"},
+    };
+    for (const auto& c : cases) {
+        TOwnedPtr<TGIFImage> image = LoopingAnimation(c.LoopCount);
+        HandlerTrace trace(image.get());
+        TOwnedPtr<TBitmap> target = MagentaBitmap(1, 1);
+        image->Paint(target->Canvas(), Rect(0, 0, 1, 1), c.Options);
+        EXPECT_EQ(trace.Calls, c.Calls) << "LoopCount " << c.LoopCount << ", options " << c.Options;
+    }
+
+    // In a thread of its own, LoopCount 0 plays until the painter is stopped.
+    TOwnedPtr<TGIFImage> image = LoopingAnimation(0);
+    int restarts = 0;
+    bool ended = false;
+    image->OnLoopRestart = [&](TObject*) { ++restarts; };
+    image->OnPaintEnd = [&](TObject*) { ended = true; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(1, 1);
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, 1, 1), GIFOption(goAsync) | animate | loop), nullptr);
+    PumpUntil([&] { return restarts >= 3 || ended; }, 10000);
+    EXPECT_GE(restarts, 3);
+    EXPECT_FALSE(ended);
+    image->PaintStop();
+}
+
+// With goClearOnLoop the area of frame 0 goes back to what lay under the animation before frame
+// 0 of each pass, so its transparent pixel shows that again; without, it shows the frame before.
+TEST(GIFPainter, ClearingOnLoopShowsWhatLayUnderTheAnimationAgain)
+{
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "goClearOnLoop" : "no clearing");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+            image->GetColorMap()->Add(c);
+        TGIFSubImage* first = AddRowFrame(image.get(), 0, {0, 1}, 1, 0);  // transparent, red
+        auto* loop = new TGIFAppExtNSLoop(first);
+        loop->LoopCount = 2;
+        first->Extensions()->Add(loop);
+        AddRowFrame(image.get(), 0, {2}, 1);  // blue over the transparent pixel
+        image->SetAnimationSpeed(1000);
+        TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+        std::vector<Bytes> shown;
+        image->OnFramePainted = [&](TObject*) { shown.push_back(Capture(target.get())); };
+        image->Paint(target->Canvas(), Rect(0, 0, 2, 1),
+                     GIFOption(goAnimate) | GIFOption(goLoop) | GIFOption(goTransparent) |
+                         (clear ? GIFOption(goClearOnLoop) : 0));
+        ASSERT_EQ(shown.size(), 4u);
+        const Bytes magentaRed{255, 0, 255, 0, 255, 0, 0, 255}, blueRed{0, 0, 255, 255, 255, 0, 0, 255};
+        EXPECT_EQ(shown[0], magentaRed);
+        EXPECT_EQ(shown[1], blueRed);
+        EXPECT_EQ(shown[2], clear ? magentaRed : blueRed);
+    }
+}
+
+// A painter in the caller's thread is not paused: nothing could end its pause, and the caller
+// would wait for ever. (A watchdog stops a painter that hangs.)
+TEST(GIFPainter, PausingDoesNotHoldAPainterInTheCallersThread)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    image->SetAnimationSpeed(1000);
+    std::atomic<TGIFPainter*> painter{nullptr};
+    int painted = 0;
+    image->OnFramePainted = [&](TObject* sender) {
+        if (painted++ == 0) {
+            painter = static_cast<TGIFPainter*>(sender);
+            image->PaintPause();
+        }
+    };
+    std::atomic<bool> done{false}, stoppedByWatchdog{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 5000 && !done; waited += 10)
+            Sleep(10);
+        if (!done && painter) {
+            stoppedByWatchdog = true;
+            painter.load()->Stop();
+        }
+    });
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()), GIFOption(goAnimate));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(stoppedByWatchdog);
+    EXPECT_EQ(painted, image->FrameCount());
+}
+
 // A one-pixel GIF89a with the given bytes between the global colour table and the image.
 Bytes OnePixelGIF(const Bytes& extensions, const Bytes& afterImage = {0x3B})
 {
@@ -1084,6 +1233,44 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 }
 
 Bytes AppBlock(const char* id, const Bytes& data) { return Concat({{0x21, 0xFF, 11}, Bytes(id, id + 11), data}); }
+
+// A frame waits the delay of its own control block, the first of its list (a later block does
+// not count), raised to 3 hundredths of a second and, in the caller's thread, lowered to 1000;
+// without one, or with a delay of 0, it waits 10. A hundredth is 12 ms at speed 100, less half
+// of what the frame before took beyond its wait.
+TEST(GIFPainter, FramesWaitTheirOwnDelayAtTheAnimationSpeed)
+{
+    auto control = [](int delay) {
+        return Bytes{0x21, 0xF9, 4, 0, static_cast<uint8_t>(delay), static_cast<uint8_t>(delay >> 8), 0, 0};
+    };
+    const struct {
+        const char* Name;
+        Bytes Extensions;
+        bool Async;
+        int Delay;
+    } frames[] = {
+        {"no control block", {}, true, 10},
+        {"a delay of 0", control(0), true, 10},
+        {"a delay of 1", control(1), true, 3},
+        {"a delay of 20, then a block of 0", Concat({control(20), control(0)}), true, 20},
+        {"a delay of 0, then a block of 20", Concat({control(0), control(20)}), true, 10},
+        {"a delay of 5000", control(5000), true, 5000},
+        {"a delay of 5000 in the caller's thread", control(5000), false, 1000},
+    };
+    for (const auto& f : frames) {
+        Loaded loaded;
+        LoadBytes(loaded, OnePixelGIF(f.Extensions));
+        ASSERT_EQ(loaded.Image->FrameCount(), 1) << f.Name;
+        EXPECT_EQ(TGIFPainter::FrameDelay(loaded.Image->Frame(0), f.Async), f.Delay) << f.Name;
+    }
+    const struct {
+        int Delay, Speed, Overrun, Wait;
+    } waits[] = {{10, 100, 0, 120}, {3, 100, 0, 36},   {10, 200, 0, 60},
+                 {10, 50, 0, 240},  {10, 100, 40, 100}, {10, 100, -40, 140}};
+    for (const auto& w : waits)
+        EXPECT_EQ(TGIFPainter::DelayWait(w.Delay, w.Speed, w.Overrun), w.Wait)
+            << w.Delay << " at " << w.Speed << " %, " << w.Overrun << " ms over";
+}
 
 TEST(GIFExtensions, ReadsControlLoopingCommentAndUnknownBlocks)
 {
