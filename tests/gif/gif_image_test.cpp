@@ -329,7 +329,8 @@ TEST(GIFImage, RendersTheTransparencyMaskBitByBit)
 
 // A transparent frame rendered dithered to the web palette: its exact web colours keep their
 // cube index, transparent pixels are masked as on the plain path and spread no error (the dark
-// grey after the last one stays black; a spread error would lift it to the next level).
+// grey after the last one stays black; a spread error would lift it to the next level). A
+// rendering after a new palette, which has its mask already, steps over them in the same way.
 TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
 {
     const std::vector<TGIFColor> table{{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {47, 47, 47}, {40, 40, 40}};
@@ -363,14 +364,25 @@ TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(bits[2 * y], maskRows[y]) << "mask row " << y;
         if (dithered) {
+            auto rendered = [&] {
+                Bytes indexes;
+                for (int y = 0; y < 3; ++y) {
+                    const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
+                    indexes.insert(indexes.end(), row, row + 5);
+                }
+                return indexes;
+            };
+            const Bytes first = rendered();
             for (int y = 0; y < 3; ++y) {
-                const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
                 for (int x = 0; x < 5; ++x) {
                     if (pixels[y][x] != transparent) {
-                        EXPECT_EQ(row[x], cubeIndex[pixels[y][x]]) << x << "," << y;
+                        EXPECT_EQ(first[5 * y + x], cubeIndex[pixels[y][x]]) << x << "," << y;
                     }
                 }
             }
+            frame->SetPalette(nullptr);
+            ASSERT_FALSE(frame->HasBitmap());
+            EXPECT_EQ(rendered(), first);
         }
 
         TOwnedPtr<TBitmap> target = MagentaBitmap(5, 3);
