@@ -360,6 +360,33 @@ TEST(GIFEncoder, AFailureWithNothingBufferedWritesNoTerminator)
     }
 }
 
+// A failure while a frame is encoded is the one reported, also when writing the bytes it had
+// buffered fails afterwards.
+TEST(GIFEncoder, TheFirstFailureIsReportedWhenWritingTheBufferedBytesFailsToo)
+{
+    struct TFullDisk : TGIFMemoryBytes {
+        int Write(const void* buffer, int count) override
+        {
+            if (GetPosition() > 0)  // the minimum code size goes in, nothing after it
+                throw std::runtime_error("disk full");
+            return TGIFMemoryBytes::Write(buffer, count);
+        }
+    };
+    const uint8_t pixels[8] = {0, 1, 0, 1, 0, 1, 0, 2};  // 2 is beyond two colours
+    for (TGIFCompression compression : {gcLZW, gcRLE}) {
+        TFullDisk out;
+        std::string raised = "(nothing raised)";
+        try {
+            CreateGIFEncoder(compression)->EncodeFrame(out, 1, 4, 2, false, pixels, 2);
+        } catch (const GIFException& e) {
+            raised = e.Message().c_str();
+        } catch (const std::exception& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, "Color not in color table") << compression;
+    }
+}
+
 // A frame decodes its own image data: into a buffer of its size first filled with its
 // transparent index, which the pixels the data do not reach keep; the stream is left after the
 // block terminator.
