@@ -1848,6 +1848,121 @@ TEST(GIFImage, MergingTakesNoTransparentIndexTheFrameShows)
     EXPECT_EQ(image->GetColorMap()->Count(), 4);
 }
 
+// Cleaning up deletes a frame's first control block when only a later one makes the frame
+// transparent; cleaning up again finds that transparency unused and takes it away, though the
+// frame has no first control block any more.
+TEST(GIFImage, CleaningUpTwiceDropsATransparencyThatOutlivedTheFirstControlBlock)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}, TGIFColor{255, 0, 0}})
+        image->GetColorMap()->Add(c);
+    TGIFSubImage* frame = AddRowFrame(image.get(), 0, {1, 1}, 0);
+    frame->GraphicControlExtension()->SetTransparentColorIndex(1);  // shown, but not transparent
+    auto* later = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(later);
+    later->SetTransparentColorIndex(2);
+    later->SetTransparent(true);
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    ASSERT_EQ(frame->GraphicControlExtension(), nullptr);
+    ASSERT_TRUE(frame->Transparent());
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    EXPECT_FALSE(frame->Transparent());
+    EXPECT_EQ(frame->Extensions()->GetCount(), 0);
+}
+
+// Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
+// and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
+// them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
+TEST(GIFImage, OptimizingTheColourMapKeepsTheLastSlotForTransparency)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto addFrame = [&](const std::vector<TGIFColor>& colours) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& c : colours)
+            frame->ColorMap()->Add(c);
+        frame->SetBounds(3, static_cast<int>(colours.size()));
+        frame->SetBounds(4, 1);
+        for (int i = 0; i < frame->DataSize(); ++i)
+            frame->Data()[i] = static_cast<uint8_t>(i);
+        return frame;
+    };
+    std::vector<TGIFColor> first, second;
+    for (int i = 0; i < 200; ++i)
+        first.push_back(TGIFColor{static_cast<uint8_t>(i + 1), 0, 0});
+    first.push_back(TGIFColor{0, 255, 0});  // the transparent colour, shown by the last pixel
+    for (int i = 100; i < 200; ++i)
+        second.push_back(first[i]);
+    for (int i = 0; i < 100; ++i)
+        second.push_back(TGIFColor{255, static_cast<uint8_t>(i), 9});
+    TGIFSubImage* transparent = addFrame(first);
+    auto* control = new TGIFGraphicControlExtension(transparent);
+    transparent->Extensions()->Add(control);
+    control->SetTransparentColorIndex(200);
+    control->SetTransparent(true);
+    TGIFSubImage* opaque = addFrame(second);
+    image->OptimizeColorMap();
+    TGIFColorMap* map = image->GetColorMap();
+    ASSERT_EQ(map->Count(), 256);
+    EXPECT_EQ(map->Entry(255), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(transparent->TransparentIndex(), 255);
+    EXPECT_EQ(transparent->Data()[200], 255);
+    for (TGIFSubImage* frame : {transparent, opaque}) {
+        const int shown = frame == transparent ? 200 : frame->DataSize();
+        EXPECT_EQ(std::count(frame->Data(), frame->Data() + shown, 255), 0);
+    }
+    for (int i = 100; i < 200; ++i)  // every shared colour was kept, and one entry serves both
+        EXPECT_EQ(transparent->Data()[i], opaque->Data()[i - 100]) << i;
+}
+
+// Cropping a wholly transparent middle frame deletes it; its delay goes to the frame before
+// when that one is transparent, and is dropped otherwise.
+TEST(GIFImage, CroppingAwayAFrameMovesItsDelayToATransparentFrameBefore)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "transparent frame before" : "opaque frame before");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}})
+            image->GetColorMap()->Add(c);
+        AddRowFrame(image.get(), 0, {0, 1, 0}, 10, before ? 0 : -1);
+        AddRowFrame(image.get(), 0, {0, 0, 0}, 7, 0);
+        AddRowFrame(image.get(), 0, {1, 1, 1}, 5);
+        image->Optimize(GIFOptimizeOption(ooCrop), rmNone, dmNearest, 8);
+        ASSERT_EQ(image->FrameCount(), 2);
+        EXPECT_EQ(image->Frame(0)->GraphicControlExtension()->Delay(), before ? 17 : 10);
+        EXPECT_EQ(image->Frame(1)->GraphicControlExtension()->Delay(), 5);
+        EXPECT_EQ(image->Frame(0)->Width(), before ? 1 : 3);
+    }
+}
+
+// Merging makes transparent what repeats the picture before: the frame before a frame that
+// restores the previous picture is the one merged against. The animation looks as it did.
+TEST(GIFImage, MergingHidesWhatRepeatsThePictureBeforeAndKeepsTheAnimation)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 255, 0}})
+        image->GetColorMap()->Add(c);
+    AddRowFrame(image.get(), 0, {1, 1, 1}, 1);
+    AddRowFrame(image.get(), 0, {2, 2, 2}, 1)->GraphicControlExtension()->SetDisposal(dmPrevious);
+    TGIFSubImage* last = AddRowFrame(image.get(), 0, {1, 0, 1}, 1);
+    auto shownFrames = [&] {
+        TOwnedPtr<TBitmap> target = MagentaBitmap(3, 1);
+        std::vector<Bytes> shown;
+        image->OnFramePainted = [&](TObject*) { shown.push_back(Capture(target.get())); };
+        image->Paint(target->Canvas(), Rect(0, 0, 3, 1), GIFOption(goAnimate) | GIFOption(goTransparent));
+        return shown;
+    };
+    const std::vector<Bytes> before = shownFrames();
+    image->Optimize(GIFOptimizeOption(ooMerge), rmNone, dmNearest, 8);
+    ASSERT_TRUE(last->Transparent());
+    const uint8_t t = last->TransparentIndex();
+    EXPECT_EQ(Bytes(last->Data(), last->Data() + 3), (Bytes{t, 0, t}));
+    EXPECT_EQ(image->GetColorMap()->Entry(t), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(t, 3) << "black is added for transparency, the black shown stays";
+    EXPECT_FALSE(image->Frame(1)->Transparent());
+    EXPECT_EQ(shownFrames(), before);
+}
+
 TEST(GIFImage, CropsTransparentBorders)
 {
     TOwnedPtr<TGIFImage> image(new TGIFImage);
