@@ -1,7 +1,7 @@
 // The PDF page import from any bytes, in text, metafile and bitmap mode, through the export
 // component and the engine's entry points, which this program exports itself and names as the
 // engine library. An import reads the file or fails with the component's error; every page it
-// keeps is whole. The engine's page budget is tightened so that three modes of three pages fit
+// keeps, also those read before a failure, is whole. The engine's page budget is tightened so that three modes of three pages fit
 // the driver's time limit.
 #include <windows.h>
 
@@ -26,7 +26,6 @@ std::string InputFileName() {
 
 void CheckPages(TPePDFPagesImport& import, TPePDFPagesImportMode mode) {
     const std::string where = std::string(" (") + ModeNames[mode] + ")";
-    if (import.GetPageCount() == 0) throw std::logic_error("a read without pages" + where);
     for (int i = 0; i < import.GetPageCount(); ++i) {
         TPePDFImportedPage* page = import.GetPage(i);
         const bool pictured = mode != pepdfReadASCII;
@@ -50,10 +49,13 @@ void Import(const std::string& file, TPePDFPagesImportMode mode) {
     } catch (const Exception& e) {
         if (e.Message().Pos("Error in BeginDoc! ") != 1)
             throw std::logic_error("a failure that is not the component's: " + e.Message().str());
-        if (import->GetPageCount() != 0) throw std::logic_error("pages kept after a failure");
+        CheckPages(*import, mode);
         return;
     }
-    if (read) CheckPages(*import, mode);
+    if (read != (import->GetPageCount() > 0))
+        throw std::logic_error(std::string("a read without pages, or pages without a read (") +
+                               ModeNames[mode] + ")");
+    CheckPages(*import, mode);
 }
 
 }  // namespace

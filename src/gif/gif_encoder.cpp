@@ -113,7 +113,10 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, 
         EmitCode(CodeEnd);
     } catch (...) {
         Writer = nullptr;
-        writer.FlushSubBlocks();
+        try {
+            writer.FlushSubBlocks();
+        } catch (...) {  // the failure that stopped the frame is the one to report
+        }
         throw;
     }
     Writer = nullptr;

@@ -247,17 +247,23 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
     }
     if (Descriptor.HasLocalTable())
         LocalMap->LoadFromStream(stream, Descriptor.LocalTableSize());
+    Decompress(stream);
+    if (GIFImageRenderOnLoad)
+        GetBitmap();
+}
+
+void TGIFSubImage::Decompress(TStream* stream)
+{
     CheckImageSize(Width(), Height());
     if (OwnerImage)
         OwnerImage->ChargeDecodedPixels(Width(), Height());
     AllocateFramePixels(PixelData, Width(), Height(), TransparentFlag ? TransparentIndex() : 0);
+    TGIFStreamAdapter adapter(stream);
     if (!DecompressImageData(adapter, TGIFPixelTarget{PixelData.data(), Width(), Height(), Interlaced()},
                              [this](TGIFSeverity severity, const AnsiString& message) {
                                  Warning(severity, message);
                              }))
         RefuseCutImageData();
-    if (GIFImageRenderOnLoad)
-        GetBitmap();
 }
 
 void TGIFSubImage::Prepare()
@@ -401,16 +407,20 @@ TBitmap* TGIFSubImage::RenderDithered()
     {
         TDIBWriter writer(bitmap.get(), pf8bit, width, height, GetPalette());
         uint8_t r, g, b;
+        // Transparent pixels are stepped over also when the mask exists already (a rendering
+        // after a new palette), and keep the fill index: every rendering gives the same bitmap.
+        const bool stepOver = TransparentFlag;
         for (int y = 0; y < height; ++y) {
             ReportRenderRow(y);
             const uint8_t* row = PixelData.data() + static_cast<size_t>(y) * width;
             auto* target = static_cast<uint8_t*>(writer.RowPointer(y));
-            if (mask.Wanted)
+            if (stepOver)
                 std::memset(target, fill, width);
             while (ditherer.WalkColumn >= 0 && ditherer.WalkColumn < width) {
                 const int x = ditherer.WalkColumn;
-                if (mask.Wanted && row[x] == transparent) {
-                    mask.Mark(x, y);
+                if (stepOver && row[x] == transparent) {
+                    if (mask.Wanted)
+                        mask.Mark(x, y);
                     ditherer.SkipPixel();
                     continue;
                 }

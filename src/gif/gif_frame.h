@@ -70,6 +70,9 @@ class TGIFSubImage : public TGIFItem {
     void Merge(TGIFSubImage* previous);
     void Prepare();
     void Compress(TStream* stream);
+    // Decodes the image data at the stream's position into a new pixel buffer of the frame's
+    // size, filled first with the transparent index (or 0); leaves the stream after the data.
+    void Decompress(TStream* stream);
 
     // Kept by the extensions (see TGIFGraphicControlExtension).
     bool TransparentFlag = false;

@@ -8,6 +8,21 @@
 #include "gif_error.h"
 #include "gif_extensions.h"
 
+namespace {
+
+// The frame loses its transparency: every control block of it that sets the flag clears it. The
+// flag may come from a block after the first, which need not be there any more.
+void DropTransparency(TGIFSubImage* frame)
+{
+    TGIFExtensionList* list = frame->Extensions();
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (auto* control = dynamic_cast<TGIFGraphicControlExtension*>(list->GetExtension(i)))
+            if (control->Transparent())
+                control->SetTransparent(false);
+}
+
+}  // namespace
+
 THistogram::THistogram(TGIFColorMap* map) : sourceMap_(map)
 {
     entries_.resize(map->Count());
@@ -46,9 +61,10 @@ bool THistogram::AddFrame(TGIFSubImage* frame)
                 ++entries_[pixels[i]].UseCount;
         }
     }
-    if (transparent && !shown && frame->GraphicControlExtension()) {
-        frame->GraphicControlExtension()->ControlBlock[4] = 0;
-        frame->GraphicControlExtension()->SetTransparent(false);
+    if (transparent && !shown) {
+        if (frame->GraphicControlExtension())
+            frame->GraphicControlExtension()->ControlBlock[4] = 0;
+        DropTransparency(frame);
     }
     return shown;
 }
@@ -253,7 +269,7 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
             for (int i = 0; i < FrameCount(); ++i) {
                 TGIFSubImage* frame = Frame(i);
                 if (frame->Transparent() && !ShowsIndex(frame, frame->TransparentIndex()))
-                    frame->GraphicControlExtension()->SetTransparent(false);
+                    DropTransparency(frame);
                 tick();
             }
             for (int i = 0; i + 1 < FrameCount(); ++i) {

@@ -126,7 +126,8 @@ void TGIFPainter::Restart()
 
 void TGIFPainter::Pause()
 {
-    Paused = true;
+    if (Async())
+        Paused = true;
 }
 
 void TGIFPainter::SetAnimationSpeed(int speed)
@@ -254,8 +255,8 @@ void TGIFPainter::CallHandler(const TNotifyEvent& handler)
 
 void TGIFPainter::WaitWhilePaused()
 {
-    while (Paused && !Terminated())
-        WaitForSingleObject(WakeEvent ? WakeEvent : GetCurrentThread(), 100);
+    while (Paused && !Terminated())  // only a painter of its own thread, with its wake event
+        WaitForSingleObject(WakeEvent, 100);
 }
 
 void TGIFPainter::Play()
@@ -308,7 +309,6 @@ void TGIFPainter::PlayPass()
                 break;
             CurrentDisposal = dmNoDisposal;
             TGIFExtensionList* extensions = frame->Extensions();
-            int frameDelay = 0;
             for (int i = 0; i < extensions->GetCount(); ++i) {
                 TGIFExtension* extension = extensions->GetExtension(i);
                 if (auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(extension)) {
@@ -321,7 +321,6 @@ void TGIFPainter::PlayPass()
                     }
                 } else if (auto* control = dynamic_cast<TGIFGraphicControlExtension*>(extension)) {
                     CurrentDisposal = control->Disposal();
-                    frameDelay = control->Delay();
                 }
             }
             ShowFrame(frame);
@@ -329,12 +328,7 @@ void TGIFPainter::PlayPass()
             PreviousDisposal = CurrentDisposal;
             if (Terminated())
                 break;
-            delay = GIFDefaultDelay;
-            if (frame->GraphicControlExtension() && frameDelay > 0) {
-                delay = std::max(frameDelay, GIFMinimumDelay);
-                if (!Async())
-                    delay = std::min(delay, GIFMaximumDelay);
-            }
+            delay = FrameDelay(frame, Async());
             const int shown = Active;
             CallHandler(OnFramePainted);
             if (Terminated())
@@ -351,6 +345,20 @@ void TGIFPainter::PlayPass()
     }
 }
 
+int TGIFPainter::FrameDelay(TGIFSubImage* frame, bool async)
+{
+    TGIFGraphicControlExtension* control = frame->GraphicControlExtension();
+    if (!control || control->Delay() <= 0)
+        return GIFDefaultDelay;
+    const int delay = std::max(control->Delay(), GIFMinimumDelay);
+    return async ? delay : std::min(delay, GIFMaximumDelay);
+}
+
+int TGIFPainter::DelayWait(int delay, int speed, int overrun)
+{
+    return MulDiv(delay * GIFDelayExp - overrun / 2, 100, speed);
+}
+
 bool TGIFPainter::WaitDelay(int delay, DWORD& lastTime, int& waitUsed)
 {
     if (delay <= 0) {
@@ -362,8 +370,7 @@ bool TGIFPainter::WaitDelay(int delay, DWORD& lastTime, int& waitUsed)
     const DWORD now = timeGetTime();
     int wait;
     if (Speed > 0) {
-        const int overrun = static_cast<int>(now - lastTime) - waitUsed;
-        wait = MulDiv(delay * GIFDelayExp - overrun / 2, 100, Speed);
+        wait = DelayWait(delay, Speed, static_cast<int>(now - lastTime) - waitUsed);
         waitUsed = wait;
     } else {
         wait = Async() ? -1 : GIFMaximumDelay * GIFDelayExp;

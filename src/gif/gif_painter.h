@@ -21,7 +21,8 @@ class TGIFPainter : public TThread {
     void Start();
     void Stop();
     void Restart();
-    // Holds the painter before its next frame until Start or Restart.
+    // Holds a painter in a thread of its own before its next frame until Start or Restart; one
+    // in the caller's thread goes on (nothing could end its pause).
     void Pause();
     void SetAnimationSpeed(int speed);
     int AnimationSpeed() const { return Speed; }
@@ -45,6 +46,13 @@ class TGIFPainter : public TThread {
     void WaitForEachShow() { WaitsForShow = true; }
     // The window drew the target, which took the main thread milliseconds (main thread).
     void FrameShown(DWORD milliseconds);
+
+    // The delay after a frame, in hundredths of a second, for a painter in a thread of its own
+    // (async) or in the caller's.
+    static int FrameDelay(TGIFSubImage* frame, bool async);
+    // The milliseconds that a delay waits at a speed above 0, when the previous frame took
+    // overrun milliseconds beyond its own wait (half of them are taken off).
+    static int DelayWait(int delay, int speed, int overrun);
 
     TNotifyEvent OnPaintBegin;
     TNotifyEvent OnFramePaint;

@@ -21,6 +21,8 @@ using Callback = void(__stdcall*)(void* sender, int32_t code, INT_PTR num, void*
 using InitializeProc = Environment(__stdcall*)(int32_t, int32_t, int32_t, int32_t one,
                                                Callback callback, void* sender);
 using FinalizeProc = void(__stdcall*)(Environment env);
+// Answers the characters of text written, or -1 for a page whose text or picture could not be
+// had (the engine then ends the reading with the reason).
 using ProcessPDFProc = int32_t(__stdcall*)(void* inputPage, char* buffer, int32_t length,
                                            HDC dc, int32_t resolution);
 using SetSPropProc = void(__stdcall*)(Environment env, int32_t id, const char* text);

@@ -335,6 +335,9 @@ int TPeCustomPDFExport::SetOutlineW(const std::wstring& caption, const std::wstr
 
 // ---- background forms ----
 
+// A form begins as a page does, but places no page of the input PDF: the form is drawn once and
+// placed on many pages, each of which places its own input page, and an input page inside the
+// form (the one of the page before, as a form does not count as a page) would cover theirs.
 void TPeCustomPDFExport::StartWatermark(const AnsiString& name, int width, int height,
                                         int xRes, int yRes) {
     if (!printing_) return;
@@ -466,7 +469,11 @@ void TPeCustomPDFExport::ReadInputPageAsText(pepdf::InputPageRec* page) {
         std::vector<char> buffer(static_cast<size_t>(capacity) + 1, '\0');
         TFPUControlGuard engineCall;
         const int32_t length = engine_.ProcessPDF(page, buffer.data(), capacity, nullptr, 0);
-        text = AnsiString(buffer.data(), std::min(std::max(length, 0), capacity));
+        if (length < 0) {  // the engine ends the reading with its reason
+            page->Stop = 1;
+            return;
+        }
+        text = AnsiString(buffer.data(), std::min(length, capacity));
     } catch (const std::exception& failure) {
         FailReading(page, PageNotRead(page, failure));
         return;
@@ -482,7 +489,7 @@ void TPeCustomPDFExport::ReadInputPageAsText(pepdf::InputPageRec* page) {
 }
 
 // The page drawn by the engine into a new metafile (at the screen's resolution) or monochrome
-// bitmap (at `dpi`).
+// bitmap (at `dpi`); none when the engine could not draw it, which ends the reading.
 TGraphic* TPeCustomPDFExport::DrawInputPage(pepdf::InputPageRec* page, int dpi) {
     TOwnedPtr<TGraphic> graphic;
     HDC dc;
@@ -502,11 +509,16 @@ TGraphic* TPeCustomPDFExport::DrawInputPage(pepdf::InputPageRec* page, int dpi) 
                         static_cast<int>(Round(dpi * page->Height / 72.0)));
         dc = bitmap->Canvas()->Handle();
     }
+    int32_t drawn;
     {
         TFPUControlGuard engineCall;
-        engine_.ProcessPDF(page, nullptr, 0, dc, dpi);
+        drawn = engine_.ProcessPDF(page, nullptr, 0, dc, dpi);
     }
     canvas.reset();
+    if (drawn < 0) {  // the engine ends the reading with its reason
+        page->Stop = 1;
+        return nullptr;
+    }
     return graphic.release();
 }
 
@@ -533,6 +545,7 @@ void TPeCustomPDFExport::ReadInputPageAsGraphic(pepdf::InputPageRec* page) {
         FailReading(page, PageNotRead(page, failure));
         return;
     }
+    if (!object) return;
     importedWidth_ = static_cast<int>(Round(page->Width * 20.0));
     importedHeight_ = static_cast<int>(Round(page->Height * 20.0));
     OnReadInputPDF(this, page->PageIndex, AnsiString(), object);
@@ -578,11 +591,11 @@ bool TPePDFPagesImport::Execute() {
                                            pepdfRetrieveEMF};
     exporter_->PDFReadMode = modes[Mode];
     counter_ = 1;
+    // A reading that fails keeps the pages it read before, as a finished one does.
     try {
         exporter_->BeginDoc();
     } catch (...) {
         EndExport();
-        Clear();
         throw;
     }
     EndExport();

@@ -120,7 +120,7 @@ int32_t ProcessInputPage(void* record, char* buffer, int32_t length, HDC dc, int
     if (dc && page->problem.empty()) {
         page->problem = page->input->DrawPage(page->record.PageIndex, dc, resolution);
     }
-    return copied;
+    return page->problem.empty() ? copied : -1;
 }
 
 }  // namespace pdfengine

@@ -21,7 +21,7 @@ std::string DeliverInputPages(const std::string& fileName, bool withText,
 // For the record in hand, while the callback has it: copies up to `length` characters of the
 // page's text into `buffer` (when given) and draws the page on `dc` at `resolution` dots per
 // inch (when given). Returns the characters copied; 0 for any other record. A page whose text
-// or picture passes its budget ends the reading once the callback returns.
+// or picture passes its budget answers -1 and ends the reading once the callback returns.
 int32_t ProcessInputPage(void* record, char* buffer, int32_t length, HDC dc, int32_t resolution);
 
 }  // namespace pdfengine

@@ -11,6 +11,7 @@
 #include "Object.h"
 #include "Page.h"
 #include "ShadingMesh.h"
+#include "XRef.h"
 
 namespace pdfengine {
 
@@ -34,10 +35,10 @@ public:
 
     bool Run() {
         while (!pending_.empty() && budget_.Left()) {
-            const Object object = pending_.back().first.fetch(xref_);
+            const Object reference = std::move(pending_.back().first);
             const Role role = pending_.back().second;
             pending_.pop_back();
-            Visit(object, role);
+            Visit(reference.fetch(xref_), reference, role);
         }
         return budget_.Left();
     }
@@ -61,7 +62,22 @@ private:
         return !object.isStream() || !IsJbig2Coded(dictionary) || budget_.ReadImage(HUGE_VAL);
     }
 
-    void Visit(const Object& object, Role role) {
+    // A mesh whose data it reads whole is charged to the page, unless it is a lattice of rows
+    // longer than its data, which is left out of the document: such a lattice makes no triangle,
+    // and Poppler would draw triangles of it that it never made (see RowsLongerThanData). A
+    // mesh shading is a stream, so always an object of its own that can be replaced.
+    void ChargeMesh(const Object& shading, const Object& reference) {
+        const MeshStream mesh = ReadMesh(shading, double(budget_.Limits().meshBytes));
+        if (mesh.complete && reference.isRef() && RowsLongerThanData(mesh.layout, mesh.dataBytes)) {
+            const Object noShading(0);
+            xref_->setModifiedObject(&noShading, reference.getRef());
+            return;
+        }
+        budget_.LoadMesh(MeshBytes(mesh.layout, mesh.dataBytes));
+    }
+
+    // `reference` is the object as named, before it was fetched.
+    void Visit(const Object& object, const Object& reference, Role role) {
         Dict* dictionary = DictionaryOf(object);
         if (!dictionary) return;
         const bool drawn = role != Role::XObject || dictionary->lookup("Subtype").isName("Form");
@@ -75,7 +91,7 @@ private:
                 AddEach(dictionary->lookup("ExtGState"), Role::GraphicsState);
                 break;
             case Role::Shading:
-                budget_.LoadMesh(MeshBytes(object, double(budget_.Limits().meshBytes)));
+                ChargeMesh(object, reference);
                 break;
             case Role::Pattern:
                 Add(dictionary->lookupNF("Shading"), Role::Shading);

@@ -2,7 +2,8 @@
 // page is drawn or its text read: its annotations, counted before any is loaded; every mesh
 // shading that its resources, its forms, patterns and Type 3 fonts, its soft masks and its
 // annotations' appearances may name, each measured from its stream; and the streams among them
-// that Poppler decodes as content (or as a mesh), which must not be coded as JBIG2.
+// that Poppler decodes as content (or as a mesh), which must not be coded as JBIG2. A lattice
+// shading whose rows are longer than its data is left out of the document on the way.
 #pragma once
 
 class Page;

@@ -54,7 +54,8 @@ MeshLayout LayoutOf(Dict* shading) {
     layout.coordinateBits = coordinate.getInt();
     layout.componentBits = component.getInt();
     layout.components = std::min(gfxColorMaxComps, (decode.arrayGetLength() - 4) / 2);
-    if (layout.type != 5) layout.flagBits = flag.getInt();
+    if (layout.type == 5) layout.verticesPerRow = flag.getInt();
+    else layout.flagBits = flag.getInt();
     return layout;
 }
 
@@ -65,21 +66,30 @@ double MeshBytes(const MeshLayout& layout, double dataBytes) {
     return std::max(elements * ElementMemory(layout.type), dataBytes);
 }
 
-double MeshBytes(const Object& shading, double ceiling) {
-    if (!shading.isStream()) return 0;
-    const MeshLayout layout = LayoutOf(shading.streamGetDict());
-    if (layout.type == 0) return 0;
+bool RowsLongerThanData(const MeshLayout& layout, double dataBytes) {
+    if (layout.type != 5) return false;
+    const double fewestBits = double(2 * layout.coordinateBits + layout.componentBits);
+    return double(layout.verticesPerRow) > std::floor(8 * dataBytes / fewestBits);
+}
+
+MeshStream ReadMesh(const Object& shading, double ceiling) {
+    MeshStream mesh;
+    if (!shading.isStream()) return mesh;
+    mesh.layout = LayoutOf(shading.streamGetDict());
+    if (mesh.layout.type == 0) return mesh;
     Stream* data = shading.getStream();
     data->reset();
     unsigned char chunk[4096];
-    double length = 0;
-    int read = 0;
-    while (MeshBytes(layout, length) <= ceiling &&
-           (read = data->doGetChars(sizeof chunk, chunk)) > 0) {
-        length += read;
+    while (MeshBytes(mesh.layout, mesh.dataBytes) <= ceiling) {
+        const int read = data->doGetChars(sizeof chunk, chunk);
+        if (read <= 0) {
+            mesh.complete = true;
+            break;
+        }
+        mesh.dataBytes += read;
     }
     data->close();
-    return MeshBytes(layout, length);
+    return mesh;
 }
 
 }  // namespace pdfengine

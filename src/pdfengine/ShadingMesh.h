@@ -19,6 +19,7 @@ struct MeshLayout {
     int64_t componentBits = 0;
     int64_t components = 0;
     int64_t flagBits = 0;
+    int64_t verticesPerRow = 0;  // a lattice's (type 5)
 };
 
 MeshLayout LayoutOf(Dict* shading);
@@ -29,8 +30,21 @@ MeshLayout LayoutOf(Dict* shading);
 // flag width lets Poppler make elements out of no data.
 double MeshBytes(const MeshLayout& layout, double dataBytes);
 
-// The same for a shading object, its data decoded no further than needed to tell that it
-// passes `ceiling`; 0 for any shading that is not a mesh.
-double MeshBytes(const Object& shading, double ceiling);
+// A lattice whose rows are longer than its data: even with each vertex in the fewest bits it
+// may take (two coordinates and one colour component, packed), its data hold fewer vertices
+// than one row. Poppler counts the triangles of such a lattice from a negative number of rows,
+// in int: near 2^31 vertices a row the count wraps round to a few triangles that it never
+// makes, whose corners it then reads from anywhere.
+bool RowsLongerThanData(const MeshLayout& layout, double dataBytes);
+
+// A shading object's mesh: its layout (type 0 for any shading that is not a mesh) and the length
+// of its data, decoded no further than needed to tell that the mesh passes `ceiling` bytes
+// (complete when the data were read to their end).
+struct MeshStream {
+    MeshLayout layout;
+    double dataBytes = 0;
+    bool complete = false;
+};
+MeshStream ReadMesh(const Object& shading, double ceiling);
 
 }  // namespace pdfengine

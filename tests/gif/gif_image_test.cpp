@@ -7,7 +7,9 @@
 
 #include <mmsystem.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "GIFImage.h"
 #include "ReportPicture.h"
@@ -327,7 +329,8 @@ TEST(GIFImage, RendersTheTransparencyMaskBitByBit)
 
 // A transparent frame rendered dithered to the web palette: its exact web colours keep their
 // cube index, transparent pixels are masked as on the plain path and spread no error (the dark
-// grey after the last one stays black; a spread error would lift it to the next level).
+// grey after the last one stays black; a spread error would lift it to the next level). A
+// rendering after a new palette, which has its mask already, steps over them in the same way.
 TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
 {
     const std::vector<TGIFColor> table{{255, 0, 0}, {0, 51, 204}, {153, 255, 102}, {47, 47, 47}, {40, 40, 40}};
@@ -361,14 +364,25 @@ TEST(GIFImage, RendersATransparentFrameDitheredWithTheSameMask)
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(bits[2 * y], maskRows[y]) << "mask row " << y;
         if (dithered) {
+            auto rendered = [&] {
+                Bytes indexes;
+                for (int y = 0; y < 3; ++y) {
+                    const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
+                    indexes.insert(indexes.end(), row, row + 5);
+                }
+                return indexes;
+            };
+            const Bytes first = rendered();
             for (int y = 0; y < 3; ++y) {
-                const auto* row = static_cast<const uint8_t*>(frame->GetBitmap()->ScanLine(y));
                 for (int x = 0; x < 5; ++x) {
                     if (pixels[y][x] != transparent) {
-                        EXPECT_EQ(row[x], cubeIndex[pixels[y][x]]) << x << "," << y;
+                        EXPECT_EQ(first[5 * y + x], cubeIndex[pixels[y][x]]) << x << "," << y;
                     }
                 }
             }
+            frame->SetPalette(nullptr);
+            ASSERT_FALSE(frame->HasBitmap());
+            EXPECT_EQ(rendered(), first);
         }
 
         TOwnedPtr<TBitmap> target = MagentaBitmap(5, 3);
@@ -1060,6 +1074,153 @@ TEST(GIFPainter, AnEmptyFrameEndsThePass)
     EXPECT_EQ(ended, 1);
 }
 
+// A frame of one row at Left on a screen one row high, with a control block of its delay and,
+// when given, its transparent index.
+TGIFSubImage* AddRowFrame(TGIFImage* image, int left, const Bytes& pixels, int delay, int transparentIndex = -1)
+{
+    auto* frame = new TGIFSubImage(image);
+    image->Add(frame);
+    frame->SetBounds(1, left);
+    frame->SetBounds(3, static_cast<int>(pixels.size()));
+    frame->SetBounds(4, 1);
+    std::copy(pixels.begin(), pixels.end(), frame->Data());
+    auto* control = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(control);
+    control->SetDelay(delay);
+    if (transparentIndex >= 0) {
+        control->SetTransparentColorIndex(transparentIndex);
+        control->SetTransparent(true);
+    }
+    return frame;
+}
+
+// Two frames of black and red whose first frame carries a looping extension.
+TOwnedPtr<TGIFImage> LoopingAnimation(int loopCount)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    TGIFSubImage* first = AddRowFrame(image.get(), 0, {0}, 1);
+    auto* loop = new TGIFAppExtNSLoop(first);
+    loop->LoopCount = static_cast<uint16_t>(loopCount);
+    first->Extensions()->Insert(0, loop);
+    AddRowFrame(image.get(), 0, {1}, 1);
+    image->SetAnimationSpeed(1000);
+    return image;
+}
+
+// The handlers a painter calls, in order: Begin, a frame Painted, Restart of a loop, End.
+struct HandlerTrace {
+    explicit HandlerTrace(TGIFImage* image)
+    {
+        image->OnPaintBegin = [this](TObject*) { Calls += "Begin "; };
+        image->OnFramePainted = [this](TObject*) { Calls += "Painted "; };
+        image->OnLoopRestart = [this](TObject*) { Calls += "Restart "; };
+        image->OnPaintEnd = [this](TObject*) { Calls += "End"; };
+    }
+    std::string Calls;
+};
+
+// LoopCount 2 met in frame 0 plays the frames twice (the pass that met it counts) with one
+// OnLoopRestart between; without goLoop, and with LoopCount 0 in the caller's thread, they play
+// once; without goAnimate frame 0 alone is shown.
+TEST(GIFPainter, TheLoopingExtensionSetsHowOftenTheFramesPlay)
+{
+    const TGIFDrawOptions animate = GIFOption(goAnimate), loop = GIFOption(goLoop);
+    const struct {
+        int LoopCount;
+        TGIFDrawOptions Options;
+        const char* Calls;
+    } cases[] = {
+        {2, animate | loop, "Begin Painted Painted Restart Painted Painted End"},
+        {2, animate, "Begin Painted Painted End"},
+        {0, animate | loop, "Begin Painted Painted End"},
+        {2, loop, "Begin Painted End"},
+    };
+    for (const auto& c : cases) {
+        TOwnedPtr<TGIFImage> image = LoopingAnimation(c.LoopCount);
+        HandlerTrace trace(image.get());
+        TOwnedPtr<TBitmap> target = MagentaBitmap(1, 1);
+        image->Paint(target->Canvas(), Rect(0, 0, 1, 1), c.Options);
+        EXPECT_EQ(trace.Calls, c.Calls) << "LoopCount " << c.LoopCount << ", options " << c.Options;
+    }
+
+    // In a thread of its own, LoopCount 0 plays until the painter is stopped.
+    TOwnedPtr<TGIFImage> image = LoopingAnimation(0);
+    int restarts = 0;
+    bool ended = false;
+    image->OnLoopRestart = [&](TObject*) { ++restarts; };
+    image->OnPaintEnd = [&](TObject*) { ended = true; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(1, 1);
+    ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, 1, 1), GIFOption(goAsync) | animate | loop), nullptr);
+    PumpUntil([&] { return restarts >= 3 || ended; }, 10000);
+    EXPECT_GE(restarts, 3);
+    EXPECT_FALSE(ended);
+    image->PaintStop();
+}
+
+// With goClearOnLoop the area of frame 0 goes back to what lay under the animation before frame
+// 0 of each pass, so its transparent pixel shows that again; without, it shows the frame before.
+TEST(GIFPainter, ClearingOnLoopShowsWhatLayUnderTheAnimationAgain)
+{
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "goClearOnLoop" : "no clearing");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+            image->GetColorMap()->Add(c);
+        TGIFSubImage* first = AddRowFrame(image.get(), 0, {0, 1}, 1, 0);  // transparent, red
+        auto* loop = new TGIFAppExtNSLoop(first);
+        loop->LoopCount = 2;
+        first->Extensions()->Add(loop);
+        AddRowFrame(image.get(), 0, {2}, 1);  // blue over the transparent pixel
+        image->SetAnimationSpeed(1000);
+        TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+        std::vector<Bytes> shown;
+        image->OnFramePainted = [&](TObject*) { shown.push_back(Capture(target.get())); };
+        image->Paint(target->Canvas(), Rect(0, 0, 2, 1),
+                     GIFOption(goAnimate) | GIFOption(goLoop) | GIFOption(goTransparent) |
+                         (clear ? GIFOption(goClearOnLoop) : 0));
+        ASSERT_EQ(shown.size(), 4u);
+        const Bytes magentaRed{255, 0, 255, 0, 255, 0, 0, 255}, blueRed{0, 0, 255, 255, 255, 0, 0, 255};
+        EXPECT_EQ(shown[0], magentaRed);
+        EXPECT_EQ(shown[1], blueRed);
+        EXPECT_EQ(shown[2], clear ? magentaRed : blueRed);
+    }
+}
+
+// A painter in the caller's thread is not paused: nothing could end its pause, and the caller
+// would wait for ever. (A watchdog stops a painter that hangs.)
+TEST(GIFPainter, PausingDoesNotHoldAPainterInTheCallersThread)
+{
+    Loaded loaded;
+    LoadBytes(loaded, ReadFileBytes(CorpusPath("dispose_none.gif")));
+    TGIFImage* image = loaded.Image.get();
+    image->SetAnimationSpeed(1000);
+    std::atomic<TGIFPainter*> painter{nullptr};
+    int painted = 0;
+    image->OnFramePainted = [&](TObject* sender) {
+        if (painted++ == 0) {
+            painter = static_cast<TGIFPainter*>(sender);
+            image->PaintPause();
+        }
+    };
+    std::atomic<bool> done{false}, stoppedByWatchdog{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 5000 && !done; waited += 10)
+            Sleep(10);
+        if (!done && painter) {
+            stoppedByWatchdog = true;
+            painter.load()->Stop();
+        }
+    });
+    TOwnedPtr<TBitmap> target = MagentaBitmap(image->Width(), image->Height());
+    image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()), GIFOption(goAnimate));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(stoppedByWatchdog);
+    EXPECT_EQ(painted, image->FrameCount());
+}
+
 // A one-pixel GIF89a with the given bytes between the global colour table and the image.
 Bytes OnePixelGIF(const Bytes& extensions, const Bytes& afterImage = {0x3B})
 {
@@ -1084,6 +1245,44 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 }
 
 Bytes AppBlock(const char* id, const Bytes& data) { return Concat({{0x21, 0xFF, 11}, Bytes(id, id + 11), data}); }
+
+// A frame waits the delay of its own control block, the first of its list (a later block does
+// not count), raised to 3 hundredths of a second and, in the caller's thread, lowered to 1000;
+// without one, or with a delay of 0, it waits 10. A hundredth is 12 ms at speed 100, less half
+// of what the frame before took beyond its wait.
+TEST(GIFPainter, FramesWaitTheirOwnDelayAtTheAnimationSpeed)
+{
+    auto control = [](int delay) {
+        return Bytes{0x21, 0xF9, 4, 0, static_cast<uint8_t>(delay), static_cast<uint8_t>(delay >> 8), 0, 0};
+    };
+    const struct {
+        const char* Name;
+        Bytes Extensions;
+        bool Async;
+        int Delay;
+    } frames[] = {
+        {"no control block", {}, true, 10},
+        {"a delay of 0", control(0), true, 10},
+        {"a delay of 1", control(1), true, 3},
+        {"a delay of 20, then a block of 0", Concat({control(20), control(0)}), true, 20},
+        {"a delay of 0, then a block of 20", Concat({control(0), control(20)}), true, 10},
+        {"a delay of 5000", control(5000), true, 5000},
+        {"a delay of 5000 in the caller's thread", control(5000), false, 1000},
+    };
+    for (const auto& f : frames) {
+        Loaded loaded;
+        LoadBytes(loaded, OnePixelGIF(f.Extensions));
+        ASSERT_EQ(loaded.Image->FrameCount(), 1) << f.Name;
+        EXPECT_EQ(TGIFPainter::FrameDelay(loaded.Image->Frame(0), f.Async), f.Delay) << f.Name;
+    }
+    const struct {
+        int Delay, Speed, Overrun, Wait;
+    } waits[] = {{10, 100, 0, 120}, {3, 100, 0, 36},   {10, 200, 0, 60},
+                 {10, 50, 0, 240},  {10, 100, 40, 100}, {10, 100, -40, 140}};
+    for (const auto& w : waits)
+        EXPECT_EQ(TGIFPainter::DelayWait(w.Delay, w.Speed, w.Overrun), w.Wait)
+            << w.Delay << " at " << w.Speed << " %, " << w.Overrun << " ms over";
+}
 
 TEST(GIFExtensions, ReadsControlLoopingCommentAndUnknownBlocks)
 {
@@ -1647,6 +1846,121 @@ TEST(GIFImage, MergingTakesNoTransparentIndexTheFrameShows)
     ASSERT_TRUE(reusing->Transparent());
     EXPECT_EQ(reusing->TransparentIndex(), 1);
     EXPECT_EQ(image->GetColorMap()->Count(), 4);
+}
+
+// Cleaning up deletes a frame's first control block when only a later one makes the frame
+// transparent; cleaning up again finds that transparency unused and takes it away, though the
+// frame has no first control block any more.
+TEST(GIFImage, CleaningUpTwiceDropsATransparencyThatOutlivedTheFirstControlBlock)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}, TGIFColor{255, 0, 0}})
+        image->GetColorMap()->Add(c);
+    TGIFSubImage* frame = AddRowFrame(image.get(), 0, {1, 1}, 0);
+    frame->GraphicControlExtension()->SetTransparentColorIndex(1);  // shown, but not transparent
+    auto* later = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(later);
+    later->SetTransparentColorIndex(2);
+    later->SetTransparent(true);
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    ASSERT_EQ(frame->GraphicControlExtension(), nullptr);
+    ASSERT_TRUE(frame->Transparent());
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    EXPECT_FALSE(frame->Transparent());
+    EXPECT_EQ(frame->Extensions()->GetCount(), 0);
+}
+
+// Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
+// and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
+// them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
+TEST(GIFImage, OptimizingTheColourMapKeepsTheLastSlotForTransparency)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto addFrame = [&](const std::vector<TGIFColor>& colours) {
+        auto* frame = new TGIFSubImage(image.get());
+        image->Add(frame);
+        for (const TGIFColor& c : colours)
+            frame->ColorMap()->Add(c);
+        frame->SetBounds(3, static_cast<int>(colours.size()));
+        frame->SetBounds(4, 1);
+        for (int i = 0; i < frame->DataSize(); ++i)
+            frame->Data()[i] = static_cast<uint8_t>(i);
+        return frame;
+    };
+    std::vector<TGIFColor> first, second;
+    for (int i = 0; i < 200; ++i)
+        first.push_back(TGIFColor{static_cast<uint8_t>(i + 1), 0, 0});
+    first.push_back(TGIFColor{0, 255, 0});  // the transparent colour, shown by the last pixel
+    for (int i = 100; i < 200; ++i)
+        second.push_back(first[i]);
+    for (int i = 0; i < 100; ++i)
+        second.push_back(TGIFColor{255, static_cast<uint8_t>(i), 9});
+    TGIFSubImage* transparent = addFrame(first);
+    auto* control = new TGIFGraphicControlExtension(transparent);
+    transparent->Extensions()->Add(control);
+    control->SetTransparentColorIndex(200);
+    control->SetTransparent(true);
+    TGIFSubImage* opaque = addFrame(second);
+    image->OptimizeColorMap();
+    TGIFColorMap* map = image->GetColorMap();
+    ASSERT_EQ(map->Count(), 256);
+    EXPECT_EQ(map->Entry(255), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(transparent->TransparentIndex(), 255);
+    EXPECT_EQ(transparent->Data()[200], 255);
+    for (TGIFSubImage* frame : {transparent, opaque}) {
+        const int shown = frame == transparent ? 200 : frame->DataSize();
+        EXPECT_EQ(std::count(frame->Data(), frame->Data() + shown, 255), 0);
+    }
+    for (int i = 100; i < 200; ++i)  // every shared colour was kept, and one entry serves both
+        EXPECT_EQ(transparent->Data()[i], opaque->Data()[i - 100]) << i;
+}
+
+// Cropping a wholly transparent middle frame deletes it; its delay goes to the frame before
+// when that one is transparent, and is dropped otherwise.
+TEST(GIFImage, CroppingAwayAFrameMovesItsDelayToATransparentFrameBefore)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "transparent frame before" : "opaque frame before");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}})
+            image->GetColorMap()->Add(c);
+        AddRowFrame(image.get(), 0, {0, 1, 0}, 10, before ? 0 : -1);
+        AddRowFrame(image.get(), 0, {0, 0, 0}, 7, 0);
+        AddRowFrame(image.get(), 0, {1, 1, 1}, 5);
+        image->Optimize(GIFOptimizeOption(ooCrop), rmNone, dmNearest, 8);
+        ASSERT_EQ(image->FrameCount(), 2);
+        EXPECT_EQ(image->Frame(0)->GraphicControlExtension()->Delay(), before ? 17 : 10);
+        EXPECT_EQ(image->Frame(1)->GraphicControlExtension()->Delay(), 5);
+        EXPECT_EQ(image->Frame(0)->Width(), before ? 1 : 3);
+    }
+}
+
+// Merging makes transparent what repeats the picture before: the frame before a frame that
+// restores the previous picture is the one merged against. The animation looks as it did.
+TEST(GIFImage, MergingHidesWhatRepeatsThePictureBeforeAndKeepsTheAnimation)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 255, 0}})
+        image->GetColorMap()->Add(c);
+    AddRowFrame(image.get(), 0, {1, 1, 1}, 1);
+    AddRowFrame(image.get(), 0, {2, 2, 2}, 1)->GraphicControlExtension()->SetDisposal(dmPrevious);
+    TGIFSubImage* last = AddRowFrame(image.get(), 0, {1, 0, 1}, 1);
+    auto shownFrames = [&] {
+        TOwnedPtr<TBitmap> target = MagentaBitmap(3, 1);
+        std::vector<Bytes> shown;
+        image->OnFramePainted = [&](TObject*) { shown.push_back(Capture(target.get())); };
+        image->Paint(target->Canvas(), Rect(0, 0, 3, 1), GIFOption(goAnimate) | GIFOption(goTransparent));
+        return shown;
+    };
+    const std::vector<Bytes> before = shownFrames();
+    image->Optimize(GIFOptimizeOption(ooMerge), rmNone, dmNearest, 8);
+    ASSERT_TRUE(last->Transparent());
+    const uint8_t t = last->TransparentIndex();
+    EXPECT_EQ(Bytes(last->Data(), last->Data() + 3), (Bytes{t, 0, t}));
+    EXPECT_EQ(image->GetColorMap()->Entry(t), (TGIFColor{0, 0, 0}));
+    EXPECT_EQ(t, 3) << "black is added for transparency, the black shown stays";
+    EXPECT_FALSE(image->Frame(1)->Transparent());
+    EXPECT_EQ(shownFrames(), before);
 }
 
 TEST(GIFImage, CropsTransparentBorders)

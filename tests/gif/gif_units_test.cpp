@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "GIFImage.h"
 #include "cl_filer.h"
@@ -357,6 +358,61 @@ TEST(GIFEncoder, AFailureWithNothingBufferedWritesNoTerminator)
         EXPECT_THROW(CreateGIFEncoder(compression)->EncodeFrame(out, 1, 2, 2, false, outside, 2), GIFException);
         EXPECT_EQ(out.Bytes(), (Bytes{2})) << compression;
     }
+}
+
+// A failure while a frame is encoded is the one reported, also when writing the bytes it had
+// buffered fails afterwards.
+TEST(GIFEncoder, TheFirstFailureIsReportedWhenWritingTheBufferedBytesFailsToo)
+{
+    struct TFullDisk : TGIFMemoryBytes {
+        int Write(const void* buffer, int count) override
+        {
+            if (GetPosition() > 0)  // the minimum code size goes in, nothing after it
+                throw std::runtime_error("disk full");
+            return TGIFMemoryBytes::Write(buffer, count);
+        }
+    };
+    const uint8_t pixels[8] = {0, 1, 0, 1, 0, 1, 0, 2};  // 2 is beyond two colours
+    for (TGIFCompression compression : {gcLZW, gcRLE}) {
+        TFullDisk out;
+        std::string raised = "(nothing raised)";
+        try {
+            CreateGIFEncoder(compression)->EncodeFrame(out, 1, 4, 2, false, pixels, 2);
+        } catch (const GIFException& e) {
+            raised = e.Message().c_str();
+        } catch (const std::exception& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, "Color not in color table") << compression;
+    }
+}
+
+// A frame decodes its own image data: into a buffer of its size first filled with its
+// transparent index, which the pixels the data do not reach keep; the stream is left after the
+// block terminator.
+TEST(GIFFrame, DecompressesItsImageDataIntoItsPixels)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 3);
+    frame->SetBounds(4, 2);
+    auto* control = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(control);
+    control->SetTransparentColorIndex(5);
+    control->SetTransparent(true);
+    TGIFMemoryBytes data;
+    const uint8_t pixels[4] = {1, 2, 3, 4};
+    TLZWEncoder().EncodeFrame(data, 3, 2, 2, false, pixels, 8);  // four pixels for six
+    TMemoryStream stream;
+    stream.WriteBuffer(data.Bytes().data(), static_cast<int>(data.Bytes().size()));
+    const uint8_t trailer = 0x3B;
+    stream.WriteBuffer(&trailer, 1);
+    stream.SetPosition(0);
+    frame->Decompress(&stream);
+    EXPECT_EQ(std::vector<uint8_t>(frame->Data(), frame->Data() + frame->DataSize()),
+              (std::vector<uint8_t>{1, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(stream.Position(), static_cast<int64_t>(data.Bytes().size()));
 }
 
 // The sub-block stream base transfers nothing: reading, writing and seeking are refused.

@@ -313,8 +313,8 @@ const std::string SamplesPassed =
     "Page 1 was given up: it takes more than 100000000 image samples.";
 
 // Small files that declare or draw far more than an import may take stop it with the reason;
-// the pages read before are freed. Metafiles take the screen's 96 dots per inch. Meshes of a
-// million elements and pages with a million annotations are made when the test runs.
+// the pages of an earlier import are gone. Metafiles take the screen's 96 dots per inch. Meshes
+// of a million elements and pages with a million annotations are made when the test runs.
 TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
     using testpdf::FreeFormTriangles;
     using testpdf::Patches;
@@ -379,6 +379,54 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
             EXPECT_EQ(import->GetPageCount(), 0);
             EXPECT_EQ(import->MaxWidth(), 0);
         }
+    }
+}
+
+// An import stopped at a page keeps the pages it read before, until Clear or the next Execute.
+TEST_F(PdfImportTest, AnImportStoppedAtAPageKeepsThePagesReadBefore) {
+    const std::string file = Written("blank-then-annotations-100000.pdf",
+                                     [] { return testpdf::AnnotatedPage(100000, 1); });
+    for (TPePDFPagesImportMode mode : AllModes) {
+        import->PDFFile = file.c_str();
+        import->Mode = mode;
+        EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
+                  "Error in BeginDoc! Page 2 was given up: it takes more than 10000 annotations. (" +
+                      file + ")")
+            << ModeName(mode);
+        ASSERT_EQ(import->GetPageCount(), 1) << ModeName(mode);
+        EXPECT_EQ(import->GetPage(0)->PageNumber, 1);
+        EXPECT_EQ(import->GetPage(0)->Graphic() != nullptr, mode != pepdfReadASCII);
+        EXPECT_EQ(import->MaxWidth(), mode == pepdfReadASCII ? 0 : 600 * 20) << ModeName(mode);
+    }
+    import->Clear();
+    EXPECT_EQ(import->GetPageCount(), 0);
+    EXPECT_EQ(import->MaxWidth(), 0);
+}
+
+// A lattice shading whose rows are longer than its data hold makes no triangle: it is left out,
+// and the page it is on reads and draws. Poppler would count its triangles from a negative
+// number of rows and, near 2^31 vertices a row, draw triangles it never made. A lattice of
+// rows it holds draws in its colours.
+TEST_F(PdfImportTest, ALatticeWithRowsLongerThanItsDataIsLeftOut) {
+    const struct {
+        const char* verticesPerRow;
+        bool drawn;
+    } lattices[] = {{"2147483647", false}, {"2147483646", false}, {"1073741824", false},
+                    {"10", false},         {"9", false},          {"3", true}};
+    import->BitmapResolution = 20;
+    for (const auto& lattice : lattices) {
+        testpdf::Mesh mesh = testpdf::Lattice(3, 3);  // 9 vertices, "/VerticesPerRow 3"
+        const size_t at = mesh.entries.find("/VerticesPerRow 3");
+        ASSERT_NE(at, std::string::npos);
+        mesh.entries.replace(at, 17, std::string("/VerticesPerRow ") + lattice.verticesPerRow);
+        const std::string file =
+            ShadedPage("lattice-" + std::string(lattice.verticesPerRow) + "-a-row.pdf", mesh);
+        for (TPePDFPagesImportMode mode : AllModes) {
+            Read(file, mode);
+            EXPECT_EQ(import->GetPageCount(), 1) << lattice.verticesPerRow << " " << ModeName(mode);
+        }
+        const double ink = 1 - Luminance(CellColours(BitmapOf(0)->Handle(), 1, 1)[0]);
+        EXPECT_EQ(ink > 0.1, lattice.drawn) << lattice.verticesPerRow << ": ink " << ink;
     }
 }
 

@@ -175,6 +175,38 @@ TEST(MeshBytesTest, AMeshHoldsAsManyElementsAsItsDataHold) {
     }
 }
 
+// A lattice's rows are longer than its data when the data, read as packed vertices of two
+// coordinates and one component, hold fewer vertices than a row: 40 bytes hold 8 vertices of
+// 16-bit coordinates and 8-bit components.
+TEST(MeshBytesTest, ALatticeIsRefusedWhenItsDataHoldLessThanARow) {
+    auto lattice = [](int64_t verticesPerRow) {
+        pdfengine::MeshLayout l;
+        l.type = 5;
+        l.coordinateBits = 16;
+        l.componentBits = 8;
+        l.components = 3;
+        l.verticesPerRow = verticesPerRow;
+        return l;
+    };
+    pdfengine::MeshLayout triangles = lattice(9);
+    triangles.type = 4;
+    const struct {
+        pdfengine::MeshLayout layout;
+        double data;
+        bool refused;
+    } cases[] = {
+        {lattice(8), 40, false},         {lattice(9), 40, true},
+        {lattice(8), 39, true},          {lattice(2147483647), 16 << 20, true},
+        {lattice(0), 40, false},         {lattice(-1), 0, false},
+        {triangles, 40, false},          {pdfengine::MeshLayout(), 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pdfengine::RowsLongerThanData(c.layout, c.data), c.refused)
+            << "type " << c.layout.type << ", " << c.layout.verticesPerRow << " a row, " << c.data
+            << " bytes";
+    }
+}
+
 double Jbig2Pixels(std::string globals, std::string segments) {
     MemStream globalStream(&globals[0], 0, Goffset(globals.size()), Object(objNull));
     MemStream segmentStream(&segments[0], 0, Goffset(segments.size()), Object(objNull));

@@ -128,13 +128,22 @@ std::string PdfWriter::File(int root) const {
 }
 
 std::string OnePage(PdfWriter& pdf, const std::string& content, const std::string& resources,
-                    const std::string& pageEntries, const std::string& contentEntries) {
+                    const std::string& pageEntries, const std::string& contentEntries,
+                    int blankPagesBefore) {
     const int contents = pdf.AddStream(contentEntries, content);
-    const int page = contents + 1, pages = contents + 2;
-    pdf.Add("<< /Type /Page /Parent " + std::to_string(pages) +
-            " 0 R /MediaBox [0 0 600 600] /Contents " + std::to_string(contents) +
-            " 0 R /Resources << " + resources + " >> " + pageEntries + " >>");
-    pdf.Add("<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    const int pages = contents + blankPagesBefore + 2;
+    auto page = [&](const std::string& entries) {
+        return "<< /Type /Page /Parent " + std::to_string(pages) +
+               " 0 R /MediaBox [0 0 600 600] " + entries + " >>";
+    };
+    std::string kids;
+    for (int i = 0; i < blankPagesBefore; ++i) kids += std::to_string(pdf.Add(page(""))) + " 0 R ";
+    kids += std::to_string(pdf.Add(page("/Contents " + std::to_string(contents) +
+                                        " 0 R /Resources << " + resources + " >> " +
+                                        pageEntries))) +
+            " 0 R";
+    pdf.Add("<< /Type /Pages /Kids [" + kids + "] /Count " +
+            std::to_string(blankPagesBefore + 1) + " >>");
     return pdf.File(pdf.Add("<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>"));
 }
 
@@ -220,7 +229,7 @@ std::string Jbig2Page(uint32_t pageWidth, uint32_t pageHeight, const std::string
                    "/XObject << /Image " + std::to_string(image) + " 0 R >>");
 }
 
-std::string AnnotatedPage(int count) {
+std::string AnnotatedPage(int count, int blankPagesBefore) {
     PdfWriter pdf;
     const std::string link =
         std::to_string(pdf.Add("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Border [0 0 0] >>")) +
@@ -228,7 +237,7 @@ std::string AnnotatedPage(int count) {
     std::string annotations;
     annotations.reserve(link.size() * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) annotations += link;
-    return OnePage(pdf, "", "", "/Annots [" + annotations + "]");
+    return OnePage(pdf, "", "", "/Annots [" + annotations + "]", "", blankPagesBefore);
 }
 
 }  // namespace testpdf

@@ -23,9 +23,11 @@ private:
 };
 
 // A document of one 600 by 600 point page: its content, its resources and further entries of
-// its dictionary and of its content stream's, after the objects already added to `pdf`.
+// its dictionary and of its content stream's, after the objects already added to `pdf`. With
+// `blankPagesBefore`, that many empty pages of the same size come first.
 std::string OnePage(PdfWriter& pdf, const std::string& content, const std::string& resources,
-                    const std::string& pageEntries = "", const std::string& contentEntries = "");
+                    const std::string& pageEntries = "", const std::string& contentEntries = "",
+                    int blankPagesBefore = 0);
 
 // A mesh shading in DeviceRGB, its elements in a grid over a 600 by 600 point page (beyond 256
 // triangle pairs or patches, over each other): its dictionary's entries and its data. Each
@@ -55,7 +57,8 @@ std::string Jbig2Region(uint32_t width, uint32_t height, uint32_t x = 0, uint32_
 std::string Jbig2Page(uint32_t pageWidth, uint32_t pageHeight, const std::string& mmrRows = "",
                       uint32_t rowsWidth = 0, uint32_t rowsHeight = 0);
 
-// A page whose annotation array names one link annotation `count` times.
-std::string AnnotatedPage(int count);
+// A page whose annotation array names one link annotation `count` times, after that many blank
+// pages.
+std::string AnnotatedPage(int count, int blankPagesBefore = 0);
 
 }  // namespace testpdf
