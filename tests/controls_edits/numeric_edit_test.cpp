@@ -180,11 +180,18 @@ TEST_F(NumericEditTest, ReadingTheValueOfAnEmptyTextWritesTheMinimum) {
     EXPECT_EQ(changes, 1) << "the same value writes nothing";
 }
 
+// A value past the range of a 64-bit integer is a whole number already and stays as it is.
 TEST_F(NumericEditTest, SwitchingIntegersOnlyOnRoundsHalvesToEven) {
-    edit->SetIntegersOnly(false);
-    edit->SetText("2.5");
-    edit->SetIntegersOnly(true);
-    EXPECT_EQ(edit->GetValue(), 2);
+    const struct {
+        const char* text;
+        Extended value;
+    } cases[] = {{"2.5", 2}, {"-3.5", -4}, {"1E30", 1E30L}, {"-1E30", -1E30L}};
+    for (const auto& c : cases) {
+        edit->SetIntegersOnly(false);
+        edit->SetText(c.text);
+        edit->SetIntegersOnly(true);
+        EXPECT_NEAR(static_cast<double>(edit->GetValue() / c.value), 1, 1e-12) << c.text;
+    }
 }
 
 }  // namespace

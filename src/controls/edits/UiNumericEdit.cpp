@@ -79,7 +79,7 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
 }
 
 void TUiNumericEdit::SetIntegersOnly(bool value) {
-    if (StoreChanged(integersOnly_, value) && value) SetValue(Round(GetValue()));
+    if (StoreChanged(integersOnly_, value) && value) SetValue(RoundToWhole(GetValue()));
 }
 
 void TUiNumericEdit::SetMin(Extended value) {

@@ -121,7 +121,7 @@ void TUiSpinEdit::SetDecimals(int value) {
 
 void TUiSpinEdit::SetIntegersOnly(bool value) {
     if (!StoreChanged(integersOnly_, value) || !value) return;
-    SetValue(Round(GetValue()));
+    SetValue(RoundToWhole(GetValue()));
     SetDecimals(0);
 }
 
