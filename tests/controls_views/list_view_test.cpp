@@ -452,6 +452,20 @@ TEST_F(ListViewTest, RightAlignedTextBesideTheArrowKeepsToTheTextsHeight) {
     EXPECT_EQ(sorted, plain - spare) << "drawn at the top of the item";
 }
 
+// A frame repaint names the rectangle (0, 0, Width, Height) of the client area: the window's
+// bottom and right edges, not its top and left ones.
+TEST_F(ListViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
+    AddReport(300, {150, 100});
+    list->SetFramingPreference(fpCustomFraming);
+    list->SetFrameVisible(true);
+    const TRect area = RepaintedFrameArea(list, [this] { list->SetFrameColor(clRed); });
+    const TPoint origin = list->ClientOrigin();
+    RECT window{};
+    GetWindowRect(list->Handle(), &window);
+    const int left = origin.X - window.left, top = origin.Y - window.top;
+    EXPECT_EQ(area, TRect(left, top, list->Width(), list->Height()));
+}
+
 TEST_F(ListViewTest, AFrameControllerSetsTheFrameWithoutANewWindow) {
     AddReport(400, {150, 100, 100});
     auto* controller = new TUiFrameController(form);

@@ -208,6 +208,20 @@ TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
     }
 }
 
+// A frame repaint names the rectangle (0, 0, Width, Height) of the client area: the window's
+// bottom and right edges, not its top and left ones.
+TEST_F(TreeViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
+    AddTree();
+    tree->SetFramingPreference(fpCustomFraming);
+    tree->SetFrameVisible(true);
+    const TRect area = RepaintedFrameArea(tree, [this] { tree->SetFrameColor(clRed); });
+    const TPoint origin = tree->ClientOrigin();
+    RECT window{};
+    GetWindowRect(tree->Handle(), &window);
+    const int left = origin.X - window.left, top = origin.Y - window.top;
+    EXPECT_EQ(area, TRect(left, top, tree->Width(), tree->Height()));
+}
+
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {
     tree = Add<TUiTreeView>(10, 10, 200, 80);
     for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "Node " + IntToStr(i));

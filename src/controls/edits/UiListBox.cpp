@@ -291,13 +291,6 @@ void TUiCustomListBox::FontChanged() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Frame
-
-void TUiCustomListBox::RepaintFrame() {
-    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), TRect(0, 0, Width(), Height()));
-}
-
-// ---------------------------------------------------------------------------------------------
 // Drawing
 
 AnsiString TUiCustomListBox::RowText(int index) {

@@ -134,7 +134,7 @@ void TUiCustomListView::CreateWnd() {
 }
 
 void TUiCustomListView::RepaintFrame() {
-    if (!InState(csLoading)) TUiFramedControl<TCustomListView>::RepaintFrame();
+    if (!InState(csLoading)) RepaintFrameOverBounds();
 }
 
 void TUiCustomListView::SetViewStyle(TViewStyle style) {

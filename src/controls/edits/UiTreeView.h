@@ -57,6 +57,7 @@ protected:
     bool HotCondition() override { return Focused() || overControl_; }
     bool FrameVisibleSetsCtl3D() const override { return false; }
     bool ReappliesSystemColor() const override { return true; }
+    void RepaintFrame() override { RepaintFrameOverBounds(); }
 
     // Keyboard request: the selected node's menu at its text, else PopupMenu at the origin.
     virtual void DoPreNodeContextMenu();
