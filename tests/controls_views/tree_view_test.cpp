@@ -259,6 +259,39 @@ TEST_F(TreeViewTest, RightClickShowsTheMenuTheHandlerChoosesOnce) {
     EXPECT_TRUE(own->shown.empty()) << "a handler's nil shows no menu at all";
 }
 
+// A menu whose command deletes the node it was opened for, then asks for the selection.
+class TDeletingMenu : public TPopupMenu {
+public:
+    TDeletingMenu(TComponent* owner, TUiTreeView* tree) : TPopupMenu(owner), tree_(tree) {}
+    void Popup(int, int) override {
+        TTreeNode* clicked = tree_->Selected();
+        clicked->Delete();
+        deleted = clicked;
+        selectedAfter = tree_->Selected();
+    }
+    TTreeNode* deleted = nullptr;
+    TTreeNode* selectedAfter = nullptr;
+
+private:
+    TUiTreeView* tree_;
+};
+
+// With RightClickSelect the right-clicked node is the selection while its menu runs, and is
+// forgotten when a command deletes it.
+TEST_F(TreeViewTest, ANodeDeletedByItsMenuIsNoLongerTheSelection) {
+    AddTree();
+    tree->SetRightClickSelect(true);
+    tree->SetSelected(a);
+    auto* menu = new TDeletingMenu(form, tree);
+    tree->SetPopupMenu(menu);
+    const TRect d = tree->Items()->Item(3)->DisplayRect(true);
+    RightClick(tree, d.Left + 2, d.Top + 2);
+    ASSERT_NE(menu->deleted, nullptr);
+    EXPECT_NE(menu->deleted, a) << "the menu was opened for the clicked node";
+    EXPECT_EQ(menu->selectedAfter, a) << "the tree's own selection once the node is gone";
+    EXPECT_EQ(tree->Items()->Count(), 3);
+}
+
 TEST_F(TreeViewTest, KeyboardOpensTheSelectedNodesMenuAtItsText) {
     AddTree();
     auto* own = new TRecordingMenu(form);

@@ -50,6 +50,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void Expand(TTreeNode* node) override;
     void Collapse(TTreeNode* node) override;
+    void Delete(TTreeNode* node) override;
     bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
     bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
