@@ -469,12 +469,8 @@ TEST_F(ListViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
     AddReport(300, {150, 100});
     list->SetFramingPreference(fpCustomFraming);
     list->SetFrameVisible(true);
-    const TRect area = RepaintedFrameArea(list, [this] { list->SetFrameColor(clRed); });
-    const TPoint origin = list->ClientOrigin();
-    RECT window{};
-    GetWindowRect(list->Handle(), &window);
-    const int left = origin.X - window.left, top = origin.Y - window.top;
-    EXPECT_EQ(area, TRect(left, top, list->Width(), list->Height()));
+    EXPECT_EQ(RepaintedFrameArea(list, [this] { list->SetFrameColor(clRed); }),
+              OwnBoundsInWindow(list));
 }
 
 TEST_F(ListViewTest, AFrameControllerSetsTheFrameWithoutANewWindow) {

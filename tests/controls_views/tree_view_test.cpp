@@ -214,12 +214,8 @@ TEST_F(TreeViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
     AddTree();
     tree->SetFramingPreference(fpCustomFraming);
     tree->SetFrameVisible(true);
-    const TRect area = RepaintedFrameArea(tree, [this] { tree->SetFrameColor(clRed); });
-    const TPoint origin = tree->ClientOrigin();
-    RECT window{};
-    GetWindowRect(tree->Handle(), &window);
-    const int left = origin.X - window.left, top = origin.Y - window.top;
-    EXPECT_EQ(area, TRect(left, top, tree->Width(), tree->Height()));
+    EXPECT_EQ(RepaintedFrameArea(tree, [this] { tree->SetFrameColor(clRed); }),
+              OwnBoundsInWindow(tree));
 }
 
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {

@@ -65,3 +65,12 @@ inline TRect RepaintedFrameArea(TWinControl* control, const std::function<void()
     control->WindowProc = previous;
     return area;
 }
+
+// The rectangle (0, 0, Width, Height) of the client area, in window coordinates.
+inline TRect OwnBoundsInWindow(TWinControl* control) {
+    RECT window{};
+    GetWindowRect(control->Handle(), &window);
+    const TPoint origin = control->ClientOrigin();
+    return TRect(origin.X - window.left, origin.Y - window.top, control->Width(),
+                 control->Height());
+}
