@@ -78,6 +78,8 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
     SetText(FormatText(0));
 }
 
+// Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
+// stays as it is instead of turning into an integer's overflow.
 void TUiNumericEdit::SetIntegersOnly(bool value) {
     if (StoreChanged(integersOnly_, value) && value) SetValue(RoundToWhole(GetValue()));
 }

@@ -119,6 +119,8 @@ void TUiSpinEdit::SetDecimals(int value) {
     if (StoreChanged(decimals_, value)) RefitValue();
 }
 
+// Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
+// stays as it is instead of turning into an integer's overflow.
 void TUiSpinEdit::SetIntegersOnly(bool value) {
     if (!StoreChanged(integersOnly_, value) || !value) return;
     SetValue(RoundToWhole(GetValue()));
