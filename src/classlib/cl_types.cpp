@@ -8,14 +8,15 @@ uint32_t RandSeed = 0;
 // Halves go to the even neighbour. Computed without reading or setting the floating-point
 // rounding mode: the C runtime's mode functions ask the processor for SSE support on every
 // call, which dominated the cost of drawing charts.
-long long Round(Extended value) {
+Extended RoundToWhole(Extended value) {
     const Extended below = std::floor(value);
     const Extended fraction = value - below;
-    const long long whole = static_cast<long long>(below);
-    if (fraction < 0.5L) return whole;
-    if (fraction > 0.5L) return whole + 1;
-    return whole % 2 == 0 ? whole : whole + 1;
+    if (fraction < 0.5L) return below;
+    if (fraction > 0.5L) return below + 1;
+    return std::floor(below / 2) * 2 == below ? below : below + 1;
 }
+
+long long Round(Extended value) { return static_cast<long long>(RoundToWhole(value)); }
 
 long long Trunc(Extended value) { return static_cast<long long>(value); }
 Extended Int(Extended value) { return std::truncl(value); }

@@ -136,6 +136,9 @@ constexpr long double Pi = 3.1415926535897932384626433832795L;
 
 // Nearest integer, ties to even.
 long long Round(Extended value);
+// The same as a floating-point value: one too large for a 64-bit integer has no fraction and
+// comes back as it is.
+Extended RoundToWhole(Extended value);
 // Toward zero.
 long long Trunc(Extended value);
 Extended Int(Extended value);

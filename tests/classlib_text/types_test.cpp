@@ -14,6 +14,15 @@ TEST(Round, TiesGoToTheEvenNeighbour) {
     for (const auto& c : cases) EXPECT_EQ(Round(c.value), c.expected) << (double)c.value;
 }
 
+// As a floating-point value a number too large for a 64-bit integer comes back as it is.
+TEST(Round, ToAWholeNumberKeepsValuesPastAnInt64) {
+    const struct { Extended value, expected; } cases[] = {
+        {2.5L, 2}, {-3.5L, -4}, {7.2L, 7}, {1E30L, 1E30L}, {-1E30L, -1E30L},
+        {18446744073709551616.0L, 18446744073709551616.0L},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundToWhole(c.value), c.expected) << (double)c.value;
+}
+
 TEST(Round, IgnoresAndKeepsTheCallersRoundingMode) {
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     EXPECT_EQ(Round(2.5), 2);

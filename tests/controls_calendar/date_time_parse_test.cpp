@@ -62,6 +62,12 @@ TEST_F(DateTimeParseTest, DatesInMonthDayYearOrder) {
         {"6/17/10 1430", 2010, 6, 17},
         {"12/25/2005/7", 2005, 12, 25},
         {"March 3 4 2004", 2004, 3, 3},
+        // five, six and eight digits are cut wherever they stand when no date separator is
+        // typed: a compact date followed by a time
+        {"12252005 9:00", 2005, 12, 25},
+        {"120305 0930", 2005, 12, 3},
+        {"12305 14:30", 2005, 1, 23},
+        {"March 120305", 2003, 3, 12},
     });
 }
 
@@ -80,6 +86,9 @@ TEST_F(DateTimeParseTest, DatesThatNameNoValidDayAreRefused) {
         {"65537/1/2005", 0, 0, 0},  // no 16-bit wrap to 1/1
         {"99999999999999999999/1/1", 0, 0, 0},
         {"12345678901", 0, 0, 0},
+        {"1225 2005", 0, 0, 0},     // four digits beside other numbers are a year: two years
+        {"12/25 120305", 0, 0, 0},  // with a date separator no run is cut: 120305 is no year
+        {"12 25 120305", 0, 0, 0},  // only the year is left: the run is one number, no year
     });
 }
 

@@ -1,5 +1,5 @@
-// The numeric edit: text evaluation, the typed-key and pasted-text filter, the range check on
-// leaving, and reading the value.
+// The numeric edit: text evaluation, the typed-key filter, pasting, the range check on leaving,
+// and reading the value.
 #include "UiNumericEdit.h"
 #include "edit_fixture.h"
 
@@ -100,11 +100,21 @@ TEST_F(NumericEditTest, ATrailingMinusIsTheSign) {
     }
 }
 
-TEST_F(NumericEditTest, PastedTextIsFilteredLikeTypedText) {
+// Pasted text goes in as it is, also into an integers-only edit; leaving reads and rounds it.
+TEST_F(NumericEditTest, PastedTextGoesInUnfilteredAndIsReadOnLeaving) {
+    const struct {
+        const char* pasted;
+        const char* left;
+    } cases[] = {{"1.4", "1"}, {"12.70", "13"}, {"12ab.3-4", "(12)"}};
+    for (const auto& c : cases) {
+        Focus(edit);
+        edit->SetText("");
+        Paste(edit, c.pasted);
+        EXPECT_STREQ(edit->GetText().c_str(), c.pasted);
+        Focus(other);
+        EXPECT_STREQ(edit->GetText().c_str(), c.left) << c.pasted;
+    }
     Focus(edit);
-    edit->SetText("");
-    Paste(edit, "12ab.3-4");
-    EXPECT_EQ(edit->GetText(), "1234");
     edit->SetReadOnly(true);
     edit->SetText("");
     Paste(edit, "99");
@@ -170,11 +180,18 @@ TEST_F(NumericEditTest, ReadingTheValueOfAnEmptyTextWritesTheMinimum) {
     EXPECT_EQ(changes, 1) << "the same value writes nothing";
 }
 
+// A value past the range of a 64-bit integer is a whole number already and stays as it is.
 TEST_F(NumericEditTest, SwitchingIntegersOnlyOnRoundsHalvesToEven) {
-    edit->SetIntegersOnly(false);
-    edit->SetText("2.5");
-    edit->SetIntegersOnly(true);
-    EXPECT_EQ(edit->GetValue(), 2);
+    const struct {
+        const char* text;
+        Extended value;
+    } cases[] = {{"2.5", 2}, {"-3.5", -4}, {"1E30", 1E30L}, {"-1E30", -1E30L}};
+    for (const auto& c : cases) {
+        edit->SetIntegersOnly(false);
+        edit->SetText(c.text);
+        edit->SetIntegersOnly(true);
+        EXPECT_NEAR(static_cast<double>(edit->GetValue() / c.value), 1, 1e-12) << c.text;
+    }
 }
 
 }  // namespace

@@ -111,6 +111,13 @@ TEST_F(SpinEditTest, RangeDecimalsAndIntegers) {
     edit->SetIntegersOnly(true);
     EXPECT_EQ(edit->Decimals(), 0);
     EXPECT_EQ(Text(), "2") << "halves round to even";
+    edit->SetMax(0);
+    edit->SetIntegersOnly(false);
+    edit->SetValue(1E30);
+    edit->SetIntegersOnly(true);
+    EXPECT_NEAR(static_cast<double>(edit->GetValue() / 1E30L), 1, 1e-12)
+        << "past a 64-bit integer the value is whole already";
+    edit->SetMax(10);
     edit->SetValue(40);
     EXPECT_EQ(Text(), "10");
     edit->SetMax(7);

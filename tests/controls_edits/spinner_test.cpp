@@ -54,6 +54,30 @@ TEST_F(SpinnerTest, KeysStepWithinTheRange) {
     EXPECT_TRUE(steps.empty());
 }
 
+// A step past the largest or smallest integer stops at the bound instead of going round.
+TEST_F(SpinnerTest, StepsPastTheIntegerRangeStopAtTheBound) {
+    spinner->SetMax(MaxInt);
+    spinner->SetValue(MaxInt - 47);
+    Key(spinner, VK_PRIOR);
+    Key(spinner, VK_PRIOR);
+    EXPECT_EQ(spinner->Value(), MaxInt - 27);
+    spinner->SetPageSize(MaxInt);
+    Key(spinner, VK_PRIOR);
+    EXPECT_EQ(spinner->Value(), MaxInt);
+    EXPECT_EQ(steps, (std::vector<int>{10, 10, MaxInt}));
+    spinner->SetMin(-MaxInt - 1);
+    spinner->SetValue(-MaxInt + 5);
+    steps.clear();
+    Key(spinner, VK_NEXT);
+    EXPECT_EQ(spinner->Value(), -MaxInt - 1);
+    spinner->SetMax(spinner->Min());  // no range: the integer's own bounds hold
+    spinner->SetValue(MaxInt - 1);
+    spinner->SetPageSize(10);
+    Key(spinner, VK_PRIOR);
+    EXPECT_EQ(spinner->Value(), MaxInt);
+    EXPECT_EQ(steps, (std::vector<int>{-MaxInt, 10}));
+}
+
 TEST_F(SpinnerTest, RangeRules) {
     spinner->SetMin(0);
     spinner->SetMax(0);

@@ -3,6 +3,7 @@
 #include "lists_fixture.h"
 #include "UiComboBox.h"
 #include "UiCommon.h"
+#include "UiUtils.h"
 #include "framed_defaults.h"
 
 namespace {
@@ -483,3 +484,25 @@ TEST_F(ComboTest, AReadOnlyBoxOpensNoListOnAClick) {
 }
 
 }  // namespace
+
+// The search texts' Backspace in a double-byte code page (932), where the trail byte of "\x82\x9F"
+// looks like a lead byte: a character's start is found from the text's beginning. Wine's edit
+// and list report positions in characters and match no half character, so the walk is asked
+// directly with the byte positions the control works in.
+TEST(ComboSearchText, BackspaceTakesAWholeDoubleByteCharacter) {
+    if (GetACP() != 932) {
+        if (getenv("LISTS_TESTS_DOUBLE_BYTE")) FAIL() << "code page " << GetACP() << ", not 932";
+        GTEST_SKIP() << "needs the Japanese code page";
+    }
+    const AnsiString small("\x82\x9F"), big("\x88\x9F");  // two characters with a lead-like trail
+    const struct {
+        AnsiString text, rest;
+    } cases[] = {{small + "a", small},  {small + small, small}, {"a" + small, "a"},
+                 {small, ""},           {"ab", "a"},            {small + big + "b", small + big}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(WithoutLastChar(c.text).c_str(), c.rest.c_str()) << c.text.c_str();
+    const AnsiString text = small + "ab";
+    EXPECT_EQ(PrevCharStart(text, 3), 2) << "the character before a caret after the a";
+    EXPECT_EQ(PrevCharStart(text, 2), 0);
+    EXPECT_EQ(PrevCharStart(small + big, 4), 2);
+}

@@ -218,6 +218,9 @@ TEST_F(ImageComboTest, RowHeightFollowsFontAndImages) {
     combo->Font()->SetHeight(-30);
     EXPECT_GT(combo->ItemHeight(), 30);
     combo->Font()->SetHeight(-8);
+    images->SetSize(16, 24);
+    combo->SetImages(images);
+    EXPECT_EQ(24, combo->ItemHeight()) << "the same list given again is measured again";
     combo->SetImages(nullptr);
     EXPECT_EQ(metric.tmHeight + 4, combo->ItemHeight()) << "the images' height is given up";
 }

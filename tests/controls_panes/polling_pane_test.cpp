@@ -94,6 +94,47 @@ TEST_F(PollingTest, PanesFreedInsideARefreshLeaveTheListWhole) {
     EXPECT_EQ(fresh->Interval(), 500);
 }
 
+// A handler that pumps messages (as a modal box does) lets the timer tick again: that tick is
+// not run inside the one still going, which goes on over the panes that remain.
+TEST_F(PollingTest, ATickArrivingInsideARefreshIsNotRunThere) {
+    std::vector<TUiClockStatus*> panes;
+    for (int i = 0; i < 3; ++i) panes.push_back(AddPane<TUiClockStatus>());
+    panes[0]->SetInterval(30);
+    int depth = 0, deepest = 0, firstRuns = 0, lastRuns = 0;
+    bool pumped = false;
+    panes[0]->OnTimerExpired = [&](TObject*) {
+        ++firstRuns;
+        deepest = std::max(deepest, ++depth);
+        if (!pumped) {
+            pumped = true;
+            panes[1]->Free();
+            PumpUntil([] { return false; }, 300);
+        }
+        --depth;
+    };
+    panes[2]->OnTimerExpired = [&](TObject*) { ++lastRuns; };
+    ASSERT_TRUE(PumpUntil([&] { return lastRuns >= 2; }, 3000));
+    EXPECT_EQ(deepest, 1) << "no refresh runs inside another";
+    EXPECT_EQ(PollingList()->GetCount(), 2);
+    EXPECT_GE(firstRuns, 2);
+}
+
+// A refresh that raises ends its tick only: the later ticks run.
+TEST_F(PollingTest, ARaisingRefreshEndsOnlyItsTick) {
+    auto* pane = AddPane<TUiClockStatus>();
+    pane->SetInterval(30);
+    int runs = 0;
+    pane->OnTimerExpired = [&](TObject*) {
+        if (++runs == 1) throw Exception("refused");
+    };
+    int reported = 0;
+    Application->OnException = [&](TObject*, Exception*) { ++reported; };
+    const bool later = PumpUntil([&] { return runs >= 3; }, 3000);
+    Application->OnException = nullptr;
+    EXPECT_TRUE(later);
+    EXPECT_EQ(reported, 1);
+}
+
 BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
     ++*reinterpret_cast<int*>(counter);
     return TRUE;

@@ -399,7 +399,9 @@ TEST_F(ListViewTest, HeaderItemsAreFilledWithoutAnEdgeOfTheirOwn) {
     for (COLORREF c : shot.pixels.back()) EXPECT_EQ(c, face);
 }
 
-TEST_F(ListViewTest, TheColumnImageFollowsALeftAlignedSortArrow) {
+// A left-aligned sort arrow comes before the column's image; beside the text, the image and the
+// text come first and the arrow follows the text.
+TEST_F(ListViewTest, TheColumnImageStaysBesideTheSortArrow) {
     AddReport(400, {150, 100, 100});
     auto* images = new TCustomImageList(form, 8, 8);
     TBitmap red;
@@ -409,15 +411,24 @@ TEST_F(ListViewTest, TheColumnImageFollowsALeftAlignedSortArrow) {
     images->Add(&red, nullptr);
     list->SetSmallImages(images);
     list->Column(0)->SetImageIndex(0);
-    list->SetHeaderSortDisplayMode(hsdmLeftAlign);
     list->SetHeaderSortColumn(0);
-    Pump();
-    const HeaderItemShot shot(list->GetHeaderHandle(), 0);
-    const int arrow = shot.FirstX(ColorToRGB(clBtnShadow));
-    const int image = shot.FirstX(ColorToRGB(clRed));
-    ASSERT_GE(arrow, 0);
-    ASSERT_GE(image, 0);
-    EXPECT_LT(arrow, image) << "the arrow first, then the image";
+    for (const TUiLVHeaderSortDisplayMode mode : {hsdmLeftAlign, hsdmRightOfText}) {
+        list->SetHeaderSortDisplayMode(mode);
+        Pump();
+        const HeaderItemShot shot(list->GetHeaderHandle(), 0);
+        const int arrow = shot.FirstX(ColorToRGB(clBtnShadow));
+        const int image = shot.FirstX(ColorToRGB(clRed));
+        const int text = shot.FirstX(ColorToRGB(clBtnText));
+        ASSERT_GE(arrow, 0) << mode;
+        ASSERT_GE(image, 0) << mode;
+        ASSERT_GE(text, 0) << mode;
+        if (mode == hsdmLeftAlign) {
+            EXPECT_LT(arrow, image) << "the arrow first, then the image";
+        } else {
+            EXPECT_LT(image, text) << "the image, then the text";
+            EXPECT_LT(text, arrow) << "and the arrow after the text";
+        }
+    }
 }
 
 // The topmost row of the header item `column` holding `colour` when the item is drawn 40
@@ -450,6 +461,16 @@ TEST_F(ListViewTest, RightAlignedTextBesideTheArrowKeepsToTheTextsHeight) {
     const int spare = (40 - 4 - measure.Canvas()->TextHeight("Column 0")) / 2;
     ASSERT_GE(plain, 0);
     EXPECT_EQ(sorted, plain - spare) << "drawn at the top of the item";
+}
+
+// A frame repaint names the rectangle (0, 0, Width, Height) of the client area: the window's
+// bottom and right edges, not its top and left ones.
+TEST_F(ListViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
+    AddReport(300, {150, 100});
+    list->SetFramingPreference(fpCustomFraming);
+    list->SetFrameVisible(true);
+    EXPECT_EQ(RepaintedFrameArea(list, [this] { list->SetFrameColor(clRed); }),
+              OwnBoundsInWindow(list));
 }
 
 TEST_F(ListViewTest, AFrameControllerSetsTheFrameWithoutANewWindow) {

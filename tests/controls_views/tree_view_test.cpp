@@ -208,6 +208,16 @@ TEST_F(TreeViewTest, TheFrameIsPaintedAndHotWhileFocused) {
     }
 }
 
+// A frame repaint names the rectangle (0, 0, Width, Height) of the client area: the window's
+// bottom and right edges, not its top and left ones.
+TEST_F(TreeViewTest, AFrameRepaintNamesTheControlsOwnBounds) {
+    AddTree();
+    tree->SetFramingPreference(fpCustomFraming);
+    tree->SetFrameVisible(true);
+    EXPECT_EQ(RepaintedFrameArea(tree, [this] { tree->SetFrameColor(clRed); }),
+              OwnBoundsInWindow(tree));
+}
+
 TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {
     tree = Add<TUiTreeView>(10, 10, 200, 80);
     for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "Node " + IntToStr(i));
@@ -243,6 +253,39 @@ TEST_F(TreeViewTest, RightClickShowsTheMenuTheHandlerChoosesOnce) {
     RightClick(tree, d.Left + 2, d.Top + 2);
     EXPECT_EQ(other->shown.size(), 1u);
     EXPECT_TRUE(own->shown.empty()) << "a handler's nil shows no menu at all";
+}
+
+// A menu whose command deletes the node it was opened for, then asks for the selection.
+class TDeletingMenu : public TPopupMenu {
+public:
+    TDeletingMenu(TComponent* owner, TUiTreeView* tree) : TPopupMenu(owner), tree_(tree) {}
+    void Popup(int, int) override {
+        TTreeNode* clicked = tree_->Selected();
+        clicked->Delete();
+        deleted = clicked;
+        selectedAfter = tree_->Selected();
+    }
+    TTreeNode* deleted = nullptr;
+    TTreeNode* selectedAfter = nullptr;
+
+private:
+    TUiTreeView* tree_;
+};
+
+// With RightClickSelect the right-clicked node is the selection while its menu runs, and is
+// forgotten when a command deletes it.
+TEST_F(TreeViewTest, ANodeDeletedByItsMenuIsNoLongerTheSelection) {
+    AddTree();
+    tree->SetRightClickSelect(true);
+    tree->SetSelected(a);
+    auto* menu = new TDeletingMenu(form, tree);
+    tree->SetPopupMenu(menu);
+    const TRect d = tree->Items()->Item(3)->DisplayRect(true);
+    RightClick(tree, d.Left + 2, d.Top + 2);
+    ASSERT_NE(menu->deleted, nullptr);
+    EXPECT_NE(menu->deleted, a) << "the menu was opened for the clicked node";
+    EXPECT_EQ(menu->selectedAfter, a) << "the tree's own selection once the node is gone";
+    EXPECT_EQ(tree->Items()->Count(), 3);
 }
 
 TEST_F(TreeViewTest, KeyboardOpensTheSelectedNodesMenuAtItsText) {

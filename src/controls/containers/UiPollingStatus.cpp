@@ -169,13 +169,18 @@ void TUiPollingList::Retire() {
 }
 
 void TUiPollingList::TimerFired(TObject*) {
-    firing_ = true;
-    const size_t count = panes_.size();
-    for (size_t i = 0; i < count && !retireAfterTick_; ++i) {
-        TUiPollingStatus* pane = panes_[i];
-        if (pane && pane->Visible()) pane->TimerExpired();
+    // A handler that pumps messages (a modal box) lets the timer tick again: that tick is
+    // dropped. Run there it would refresh the pane whose handler is still running, and its
+    // tidying would shrink the list under the tick that is going on.
+    if (firing_) return;
+    {
+        TFlagGuard firing(firing_);
+        const size_t count = panes_.size();
+        for (size_t i = 0; i < count && !retireAfterTick_; ++i) {
+            TUiPollingStatus* pane = panes_[i];
+            if (pane && pane->Visible()) pane->TimerExpired();
+        }
     }
-    firing_ = false;
     panes_.erase(std::remove(panes_.begin(), panes_.end(), nullptr), panes_.end());
 }
 

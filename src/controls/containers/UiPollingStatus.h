@@ -27,7 +27,8 @@ class TUiPollingList : public TObject {
     virtual void SetInterval(uint16_t value);
     void Add(TUiPollingStatus* pane);
     void Remove(TUiPollingStatus* pane);
-    // Refreshes every visible pane; panes destroyed meanwhile are skipped.
+    // Refreshes every visible pane; panes destroyed meanwhile are skipped, and a tick that
+    // arrives while one runs is dropped.
     void TimerFired(TObject* sender);
     bool Firing() const { return firing_; }
     // Stops the timer and the running tick of a list left without panes.

@@ -137,6 +137,9 @@ class TUiCheckList : public TUiCustomTabbedListBox {
 protected:
     friend class TUiCheckListStrings;
     ~TUiCheckList() override;
+    // Only the top item and the selection are kept across a new window. The texts stay with the
+    // class library's items and the packets with `items_`, both of which outlive the window, so
+    // no list of their own holds them meanwhile.
     void CreateWnd() override;
     void DestroyWnd() override;
     void ItemsReordered(const std::vector<int>& from) override { items_->Reorder(from); }

@@ -1,17 +1,11 @@
 #include "UiCustomComboBox.h"
 
 #include "UiThemeSrv.h"
+#include "UiUtils.h"
 
 namespace {
 
 bool IsCharKey(WPARAM key) { return key >= 32 && key <= 255; }
-
-// The text without its last character, a double-byte character removed whole.
-AnsiString WithoutLastChar(const AnsiString& s) {
-    int cut = s.Length() - 1;
-    if (cut >= 1 && IsDBCSLeadByte(static_cast<BYTE>(s[cut]))) --cut;
-    return s.SubString(1, cut);
-}
 
 const bool comboPropertiesRegistered = [] {
     using C = TUiCustomComboBox;
@@ -391,11 +385,6 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     }
 }
 
-// The length of the character at `pos` (0-based): 2 for a double-byte lead byte, else 1.
-static int CharLengthAt(const AnsiString& s, int pos) {
-    return pos < s.Length() && IsDBCSLeadByte(static_cast<BYTE>(s[pos + 1])) ? 2 : 1;
-}
-
 // Keys pressed in the edit part; true when the key was swallowed.
 bool TUiCustomComboBox::EditKeyDown(TMessage& message, bool& reSearch) {
     altPressed_ = false;
@@ -452,8 +441,8 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
         SendMessageA(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, start));
         selectionCut = true;
     } else if (length == 0 && allowEdit_ && start > 0) {
-        const int cut = start >= 2 && IsDBCSLeadByte(static_cast<BYTE>(text[start - 1])) ? 2 : 1;
-        text.Delete(start - cut + 1, cut);
+        const int from = PrevCharStart(text, start);
+        text.Delete(from + 1, start - from);
     }
     Change();
     if (text.IsEmpty()) {

@@ -72,6 +72,31 @@ bool PlaceDateNumber(DateParts& parts, int value) {
     return true;
 }
 
+// The digit runs of a date text, each run typed without separators cut into its parts. With no
+// date separator in the text, runs of five, six and eight digits are cut wherever they stand (a
+// compact date followed by a time); runs of three and four only when typed alone, since beside
+// a month name or other numbers four digits are a year ("March 2004", "2005 12 25"). A run that
+// comes when only the year is left stays whole.
+std::vector<AnsiString> CutCompactRuns(const std::vector<AnsiString>& runs, bool alone,
+                                       bool noSeparator, DateParts open,
+                                       const AnsiString& fullOrder) {
+    std::vector<AnsiString> numbers;
+    for (const AnsiString& digits : runs) {
+        const int length = digits.Length();
+        const bool compact = length == 5 || length == 6 || length == 8 ||
+                             (alone && (length == 3 || length == 4));
+        const std::vector<AnsiString> cut = noSeparator && compact && open.order != "Y"
+                                                ? CutCompact(digits, fullOrder)
+                                                : std::vector<AnsiString>{digits};
+        for (const AnsiString& number : cut) {
+            int value;
+            if (ReadNumber(number, value)) PlaceDateNumber(open, value);
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
 bool EncodeDateParts(const DateParts& parts, const AnsiString& fullOrder, TDateTime& date) {
     if (parts.year >= 100) return TryEncodeDate(parts.year, parts.month, parts.day, date);
     // A year of one or two digits: the class library's date reading supplies the century.
@@ -180,9 +205,8 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
         RemoveChar(parts.order, 'M');
     }
     if (numbers.empty() && !named) return false;
-    // Only digits typed alone are cut into parts: beside a month name or other numbers a run of
-    // four is a year ("March 2004", "2005 12 25"), which cutting would scatter over the parts.
-    if (numbers.size() == 1 && !named) numbers = CutCompact(numbers[0], fullOrder);
+    numbers = CutCompactRuns(numbers, !named && numbers.size() == 1,
+                             text.Pos(AnsiString(DateSeparator)) == 0, parts, fullOrder);
     // Numbers after those of the open parts (a time typed after the date) are ignored.
     if (numbers.size() > static_cast<size_t>(parts.order.Length()))
         numbers.resize(parts.order.Length());

@@ -265,6 +265,12 @@ protected:
         }
     }
     TRect WholeWindow() { return TRect(-2, -2, this->Width(), this->Height()); }
+    // The frame invalidated over (0, 0, Width, Height) in client coordinates, as the list box and
+    // the views repaint it, instead of over the whole window.
+    void RepaintFrameOverBounds() {
+        if (this->HandleAllocated())
+            InvalidateWindowFrame(this->WindowHandle(), TRect(0, 0, this->Width(), this->Height()));
+    }
     virtual void TrackUserColor() {
         if (applyingColor_) return;
         if (focusColor_ == normalColor_) focusColor_ = this->Color();

@@ -65,8 +65,10 @@ void TUiCustomImageComboBox::BeforeDestruction() {
     owned_.clear();
 }
 
+// The same list given again is measured again: that is how the rows follow a list whose
+// image size changed.
 void TUiCustomImageComboBox::SetImages(TCustomImageList* value) {
-    if (!StoreComponentLink(this, images_, value)) return;
+    StoreComponentLink(this, images_, value);
     Invalidate();
     if (!InState(csLoading)) AdjustItemHeight(Font()->Handle());
 }

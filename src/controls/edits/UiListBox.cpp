@@ -18,13 +18,6 @@ TOwnerDrawState RowState(UINT itemState) {
     return state;
 }
 
-// The text without its last character, a double-byte character removed whole.
-AnsiString WithoutLastChar(const AnsiString& s) {
-    int cut = s.Length() - 1;
-    if (cut >= 1 && IsDBCSLeadByte(static_cast<BYTE>(s[cut]))) --cut;
-    return s.SubString(1, cut);
-}
-
 const bool listPropertiesRegistered = [] {
     using C = TUiCustomListBox;
     const TMetaClass* meta = C::StaticClass();
@@ -295,13 +288,6 @@ void TUiCustomListBox::Resize() {
 void TUiCustomListBox::FontChanged() {
     if (showGroups_) UpdateItemHeight();
     if (horzScrollBar_ && !InItemsUpdate()) AdjustHorzExtent();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Frame
-
-void TUiCustomListBox::RepaintFrame() {
-    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), TRect(0, 0, Width(), Height()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -109,7 +109,7 @@ protected:
 
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     bool HotCondition() override { return Focused() || overControl_; }
-    void RepaintFrame() override;
+    void RepaintFrame() override { RepaintFrameOverBounds(); }
     void Loaded() override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;

@@ -134,7 +134,7 @@ void TUiCustomListView::CreateWnd() {
 }
 
 void TUiCustomListView::RepaintFrame() {
-    if (!InState(csLoading)) TUiFramedControl<TCustomListView>::RepaintFrame();
+    if (!InState(csLoading)) RepaintFrameOverBounds();
 }
 
 void TUiCustomListView::SetViewStyle(TViewStyle style) {
@@ -376,8 +376,9 @@ void TUiCustomListView::DefaultDrawHeader(int index, TRect rect, bool hot, bool 
         DrawTextA(headerCanvas_->Handle(), label.c_str(), label.Length(), &area,
                   align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     };
-    // The column's image, then the caption, in what the sort arrow left of the rectangle.
-    auto drawText = [&](TRect r) {
+    // The column's image, then the caption, in what the sort arrow left of the rectangle; the
+    // rectangle's left edge moves past the image.
+    auto drawText = [&](TRect& r) {
         if (column->ImageIndex() >= 0 && SmallImages()) {
             SmallImages()->Draw(headerCanvas_, r.Left, r.Top, column->ImageIndex());
             r.Left += SmallImages()->Width() + 4;
@@ -395,7 +396,7 @@ void TUiCustomListView::DefaultDrawHeader(int index, TRect rect, bool hot, bool 
             break;
         case hsdmRightOfText: {
             if (align == DT_LEFT) {
-                drawCaption(text);
+                drawText(text);
                 const int width = std::min(headerCanvas_->TextWidth(label), text.Width());
                 TRect measured = text;
                 measured.Right = measured.Left + width;

@@ -1,9 +1,5 @@
 #include "UiNumericEdit.h"
 
-#include <cctype>
-
-#include "cl_clipboard.h"
-
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -82,8 +78,10 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
     SetText(FormatText(0));
 }
 
+// Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
+// stays as it is instead of turning into an integer's overflow.
 void TUiNumericEdit::SetIntegersOnly(bool value) {
-    if (StoreChanged(integersOnly_, value) && value) SetValue(Round(GetValue()));
+    if (StoreChanged(integersOnly_, value) && value) SetValue(RoundToWhole(GetValue()));
 }
 
 void TUiNumericEdit::SetMin(Extended value) {
@@ -182,20 +180,6 @@ void TUiNumericEdit::KeyPress(char& key) {
     }
 }
 
-// Pasted text passes the key filter like typed text: unfiltered, an integers-only edit would
-// take a fraction (and its value keep it) that no key could have entered.
-void TUiNumericEdit::PasteFiltered() {
-    const AnsiString pasted = Clipboard()->AsText();
-    bool refused = false;
-    for (int i = 1; i <= pasted.Length(); ++i) {
-        if (IsValidChar(pasted[i]) && static_cast<unsigned char>(pasted[i]) >= 32)
-            SetSelText(AnsiString(pasted[i]));
-        else
-            refused = true;
-    }
-    if (refused) InvalidKeyPressed();
-}
-
 void TUiNumericEdit::Enter(TMessage& message) {
     lastValue_ = EvaluateText();
     if (!allowBlank_) SetText(FormatText(lastValue_));
@@ -226,8 +210,6 @@ void TUiNumericEdit::Dispatch(TMessage& message) {
     case CM_ENTER: return Enter(message);
     case CM_EXIT: return Exit(message);
     case WM_PASTE:
-        if (!ReadOnly()) PasteFiltered();
-        return;
     case WM_CUT:
         if (!ReadOnly()) TUiEdit::Dispatch(message);
         return;

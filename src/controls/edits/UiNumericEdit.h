@@ -1,5 +1,5 @@
-// The library's numeric edit: a framed edit holding a number; it filters typed and pasted keys,
-// reads its text as a number whatever formatting it carries and checks a range on leaving.
+// The library's numeric edit: a framed edit holding a number; it filters typed keys, reads its
+// text as a number whatever formatting it carries and checks a range on leaving.
 #pragma once
 
 #include "UiEdit.h"
@@ -34,7 +34,8 @@ class TUiNumericEdit : public TUiEdit {
     virtual void SetMin(Extended value);
     Extended Max() const { return range_.Max; }
     virtual void SetMax(Extended value);
-    // Reading never changes the text: an empty text reads as BlankValue or Min.
+    // An empty text reads as BlankValue with AllowBlank; otherwise Min is written into the text
+    // and read.
     virtual Extended GetValue();
     virtual void SetValue(Extended value);
     virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }
@@ -63,7 +64,6 @@ protected:
 private:
     void Enter(TMessage& message);
     void Exit(TMessage& message);
-    void PasteFiltered();
 
     bool allowBlank_ = false;
     Extended blankValue_ = 0;

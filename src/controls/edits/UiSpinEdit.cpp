@@ -119,9 +119,11 @@ void TUiSpinEdit::SetDecimals(int value) {
     if (StoreChanged(decimals_, value)) RefitValue();
 }
 
+// Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
+// stays as it is instead of turning into an integer's overflow.
 void TUiSpinEdit::SetIntegersOnly(bool value) {
     if (!StoreChanged(integersOnly_, value) || !value) return;
-    SetValue(Round(GetValue()));
+    SetValue(RoundToWhole(GetValue()));
     SetDecimals(0);
 }
 

@@ -17,8 +17,8 @@ class TUiSpinEdit : public TUiSpinControl<TUiCustomEdit, Extended> {
 
     explicit TUiSpinEdit(TComponent* owner);
 
-    // Reading never changes the text: an unreadable text reads as Min, an empty one as
-    // BlankValue (with AllowBlank) or Min.
+    // An unreadable text reads as Min; an empty one as BlankValue with AllowBlank, otherwise
+    // Min is written into the text and read.
     virtual Extended GetValue();
     virtual void SetValue(Extended value);
     virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }

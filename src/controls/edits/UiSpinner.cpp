@@ -1,5 +1,8 @@
 #include "UiSpinner.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "UiColors.h"
 #include "UiDrawing.h"
 #include "UiFrameController.h"
@@ -108,15 +111,23 @@ void TUiSpinner::Loaded() {
     });
 }
 
+// The value a step leads to, added in 64 bits and held to the range, then to the integer's own
+// bounds: a step past MaxInt stops there instead of going round to a value that fell.
+int TUiSpinner::SteppedValue(long long amount) const {
+    long long value = static_cast<long long>(value_) + amount;
+    if (range_.Limits()) value = std::clamp<long long>(value, range_.Min, range_.Max);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 void TUiSpinner::IncValue(int amount) {
     const int before = value_;
-    SetValue(value_ + amount);
+    SetValue(SteppedValue(amount));
     if (value_ != before && OnIncrement) OnIncrement(this, amount);
 }
 
 void TUiSpinner::DecValue(int amount) {
     const int before = value_;
-    SetValue(value_ - amount);
+    SetValue(SteppedValue(-static_cast<long long>(amount)));
     if (value_ != before && OnDecrement) OnDecrement(this, amount);
 }
 

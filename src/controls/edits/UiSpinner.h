@@ -93,6 +93,7 @@ private:
         if (StoreChanged(field, value)) Invalidate();
     }
     void TimerExpired(TObject* sender);
+    int SteppedValue(long long amount) const;
     void UpdateHotArea(TUiSpinnerArea area);
     void EnforceImageSize();
     bool UseThemes() const;

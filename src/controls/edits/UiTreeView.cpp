@@ -123,6 +123,13 @@ void TUiCustomTreeView::Collapse(TTreeNode* node) {
     TCustomTreeView::Collapse(node);
 }
 
+// A menu command may delete the node its menu was opened for: the node is forgotten with it, or
+// Selected would hand out a freed node until the menu is over.
+void TUiCustomTreeView::Delete(TTreeNode* node) {
+    if (node == rightClickedNode_) rightClickedNode_ = nullptr;
+    TUiFramedControl<TCustomTreeView>::Delete(node);
+}
+
 void TUiCustomTreeView::FullExpand() {
     TValueScope<bool> off(autoSelect_, false);
     TCustomTreeView::FullExpand();

@@ -50,6 +50,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void Expand(TTreeNode* node) override;
     void Collapse(TTreeNode* node) override;
+    void Delete(TTreeNode* node) override;
     bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
     bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -57,6 +58,7 @@ protected:
     bool HotCondition() override { return Focused() || overControl_; }
     bool FrameVisibleSetsCtl3D() const override { return false; }
     bool ReappliesSystemColor() const override { return true; }
+    void RepaintFrame() override { RepaintFrameOverBounds(); }
 
     // Keyboard request: the selected node's menu at its text, else PopupMenu at the origin.
     virtual void DoPreNodeContextMenu();

@@ -42,6 +42,22 @@ TRect CenterRect(const TRect& rect, int width, int height) {
 
 char LastChar(const AnsiString& s) { return s.IsEmpty() ? '\0' : s[s.Length()]; }
 
+int CharLengthAt(const AnsiString& s, int pos) {
+    return pos < s.Length() && IsDBCSLeadByte(static_cast<BYTE>(s[pos + 1])) ? 2 : 1;
+}
+
+// Walked from the beginning: in a double-byte code page a trail byte may look like a lead byte,
+// so the byte before a character's last one tells nothing.
+int PrevCharStart(const AnsiString& s, int end) {
+    int start = 0;
+    for (int next = 0; next < end; next += CharLengthAt(s, next)) start = next;
+    return start;
+}
+
+AnsiString WithoutLastChar(const AnsiString& s) {
+    return s.IsEmpty() ? s : s.SubString(1, PrevCharStart(s, s.Length()));
+}
+
 int CountChar(char c, const AnsiString& s) {
     int count = 0;
     for (int i = 1; i <= s.Length(); ++i) count += s[i] == c;

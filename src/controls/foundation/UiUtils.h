@@ -33,6 +33,13 @@ inline void Swap(uint16_t& a, uint16_t& b) {
 
 // The last character; '\0' for an empty string.
 char LastChar(const AnsiString& s);
+// The length of the character at byte `pos` (0-based): 2 for a double-byte lead byte, else 1.
+int CharLengthAt(const AnsiString& s, int pos);
+// Where (0-based) the character that ends at byte `end` of `s` starts: one byte back, or two for
+// a double-byte character; 0 for an `end` of 0.
+int PrevCharStart(const AnsiString& s, int end);
+// `s` without its last character, a double-byte character removed whole.
+AnsiString WithoutLastChar(const AnsiString& s);
 int CountChar(char c, const AnsiString& s);
 // From `start`, as many characters as the position of the n-th `c` counted from there (from
 // position 1: up to and including it; n = 0 takes the first position scanned); s itself when
