@@ -221,6 +221,35 @@ TEST_F(ReportPictures, ThePreviewShowsEachPictureAtItsSizeOnPaper) {
     }
 }
 
+// A signature GIF of navy ink on a transparent ground: inside the ink's frame, the ground shows
+// the paper on the preview's first page (the signature beside the test summary) and on the
+// closing block's page.
+TEST_F(ReportPictures, ATransparentGroundShowsThePaper) {
+    TfrmPreferences& p = *frmPreferences;
+    p.DigitalSignature = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "/signature_ink.gif";
+    p.ImageDigitalSignature->Picture()->LoadFromFile(p.DigitalSignature);
+    p.PrintSignatureOnFirstPage = true;
+    Preview();
+    const std::vector<std::vector<std::string>> pages = PreviewPages();
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t page : {0u, 1u}) {
+        SCOPED_TRACE(page == 0 ? "first page" : "closing block");
+        const TRect ink = ColourBox(pages[page], clNavy);
+        ASSERT_GT(ink.Width(), 20);
+        ASSERT_GT(ink.Height(), 10);
+        int ground = 0, notPaper = 0;
+        for (int y = ink.Top; y < ink.Bottom; ++y)
+            for (int x = ink.Left; x < ink.Right; ++x) {
+                const auto* pixel = reinterpret_cast<const uint8_t*>(pages[page][y].data()) + 3 * x;
+                if (pixel[0] == 128 && pixel[1] == 0 && pixel[2] == 0) continue;
+                ++ground;
+                notPaper += pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255;
+            }
+        EXPECT_GT(ground, ink.Width() * ink.Height() / 3);
+        EXPECT_EQ(notPaper, 0) << "of " << ground << " pixels of the ground";
+    }
+}
+
 // A picture that fails to draw (here: one whose graphic raises) is left out and told as one
 // that fails to load; the preview and the printing after it tell it once.
 class TFailingPicture : public TGraphic {

@@ -14,8 +14,13 @@ AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& re
                        std::min(rect.Right, page.Right), std::min(rect.Bottom, page.Bottom));
     if (onPage.Width() <= 0 || onPage.Height() <= 0) return AnsiString();
     try {
+        // A new bitmap is black: where a picture is transparent (a GIF's ground), the paper
+        // must show through, so the bitmap starts as the page's white.
         TBitmap scaled;
         scaled.SetSize(onPage.Width(), onPage.Height());
+        scaled.Canvas()->Brush()->SetColor(clWhite);
+        scaled.Canvas()->Brush()->SetStyle(bsSolid);
+        scaled.Canvas()->FillRect(TRect(0, 0, onPage.Width(), onPage.Height()));
         scaled.Canvas()->StretchDraw(TRect(rect.Left - onPage.Left, rect.Top - onPage.Top,
                                            rect.Right - onPage.Left, rect.Bottom - onPage.Top),
                                      graphic);
