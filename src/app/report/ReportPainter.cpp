@@ -101,9 +101,19 @@ void TReportPainter::StartWithNewCanvasTools() {
 // may come with a canvas of its own or a filled brush.
 void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear); }
 
+// The PDF file hands out a new canvas for every page, whose font and pen are the defaults: the
+// next page is given the font and pen of the page before, so that the report's face holds on
+// every page of every target, as the preview shows it.
 void TReportPainter::NewPage() {
     DrawPlacedPictures();
+    TFont font;
+    font.SetPixelsPerInch(Canvas()->Font()->PixelsPerInch());
+    font.Assign(Canvas()->Font());
+    TPen pen;
+    pen.Assign(Canvas()->Pen());
     form_.ReportTarget.NewPage();
+    Canvas()->Font()->Assign(&font);
+    Canvas()->Pen()->Assign(&pen);
     ClearTextBackground();
     placed_.clear();
     taken_.clear();
