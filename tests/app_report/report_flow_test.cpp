@@ -388,6 +388,24 @@ TEST_F(ReportFlow, TheLetterHeadSpaceMovesEveryTextLineDown) {
     EXPECT_EQ(pages[1].Calls.front().Args[1], Pitch + offset);
 }
 
+// The offset is trunc(trunc(H / paper inches) x space) in double: on a page 6600 pixels high
+// of 11-inch paper, 600 x 0.7 (0.699999988 as the space's float) is 419.99999, 419 pixels;
+// 600 x 0.9 is 539.99998, 539.
+TEST_F(ReportFlow, TheLetterHeadOffsetTruncatesTheExactProduct) {
+    ShowTest(ShownTestSpec{});
+    const int height = 6600, pitch = height / 60;
+    for (const auto& [space, offset] : {std::pair{0.7f, 419}, std::pair{0.9f, 539},
+                                        std::pair{0.5f, 300}}) {
+        SCOPED_TRACE(space);
+        frmPreferences->LetterHeadSpace = space;
+        TRecordingCanvas canvas(5100, height, 600);
+        const std::vector<PaintedPage> pages = PaintPagesOn(canvas, 5100, height);
+        const TCanvasCall* title = pages[0].TextStarting("Continuous Radon Monitor");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->Args[1], pitch + offset);
+    }
+}
+
 // A 48 x 32 picture at a report scale of 2 is drawn 96 x 64 pixels where that covers no text:
 // the header above the first line, in a letter head of 60 pixels.
 TEST_F(ReportFlow, HeaderAndSignaturePicturesTakeTheirSizeTimesTheReportScale) {

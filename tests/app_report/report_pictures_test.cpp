@@ -10,6 +10,7 @@
 
 #include "PreviewDialog.h"
 #include "cl_hooks.h"
+#include "cl_number.h"
 #include "cl_printer.h"
 #include "report_fixture.h"
 #include "test_pump.h"
@@ -219,6 +220,68 @@ TEST_F(ReportPictures, ThePreviewShowsEachPictureAtItsSizeOnPaper) {
         const TRect closing = ColourBox(pages[1], SignatureColour);
         EXPECT_NEAR(closing.Height() / screen, 16 * factor / dpiY, 1.5 / screen);
     }
+}
+
+// A print factor entered by hand is kept, and one that gives the header and the signatures no
+// size (0, below 0, too small for a pixel) or one beyond any page is told, once for the preview
+// and the printing after it, naming the factor. The Pictures tab's slots, stretched into their
+// places, are drawn at any factor.
+TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) {
+    UsePictures(60, 20, 48, 16);
+    RadonMainForm->Image2->Picture()->LoadFromFile(
+        SolidPicture("report_slot.bmp", 30, 20, clFuchsia));
+    RadonMainForm->cbPrintImage2->SetChecked(true);
+    for (double factor : {0.0, -1.0, 0.001, 1e-300, 1e300}) {
+        SCOPED_TRACE(factor);
+        frmPreferences->PrintFactor = factor;
+        Boxes().clear();
+        Preview(true);
+        const std::string why = "At the print factor " + std::string(FloatToStr(factor).c_str()) +
+                                " (settings file, section \"Print\", key \"PrintFactor\") it " +
+                                (factor > 1 ? "is too large for any page." : "has no size on the page.");
+        ASSERT_EQ(Boxes().size(), 2u);
+        EXPECT_EQ(Boxes()[0].text.c_str(), "The picture \"" +
+                                               std::string(frmPreferences->HeaderImage.c_str()) +
+                                               "\" cannot be drawn:\n" + why +
+                                               "\nThe report is printed without it.");
+        EXPECT_EQ(Boxes()[1].text.c_str(), "The picture \"" +
+                                               std::string(frmPreferences->DigitalSignature.c_str()) +
+                                               "\" cannot be drawn:\n" + why +
+                                               "\nThe report is printed without it.");
+        EXPECT_EQ(frmPreferences->PrintFactor, factor);
+        const std::vector<std::vector<std::string>> pages = PreviewPages();
+        EXPECT_GT(ColourBox(pages.back(), clFuchsia).Width(), 100) << "the slot's picture";
+    }
+    RadonMainForm->cbPrintImage2->SetChecked(false);
+    RadonMainForm->Image2->Picture()->SetGraphic(nullptr);
+    frmPreferences->PrintFactor = 6.5;
+}
+
+// A letter-head space entered by hand in the settings file is kept; one that leaves no room
+// on the page for the closing block is told and the report laid out without it.
+TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
+    NoPictures();
+    frmPreferences->LetterHeadSpace = 1;
+    Preview();
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<std::vector<std::string>> withSpace = PreviewPages();
+    frmPreferences->LetterHeadSpace = 0;
+    Preview();
+    const std::vector<std::vector<std::string>> without = PreviewPages();
+    for (float inches : {9.5f, 1e30f}) {
+        SCOPED_TRACE(inches);
+        frmPreferences->LetterHeadSpace = inches;
+        Boxes().clear();
+        Preview();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+                                       " inches cannot be used:\nIt leaves no room on the page "
+                                       "for the report.\nThe report is printed without it.");
+        EXPECT_EQ(frmPreferences->LetterHeadSpace, inches);
+        EXPECT_EQ(PreviewPages(), without);
+    }
+    EXPECT_NE(withSpace, without);
+    frmPreferences->LetterHeadSpace = 0;
 }
 
 // A signature GIF of navy ink on a transparent ground: inside the ink's frame, the ground shows

@@ -57,7 +57,7 @@ bool ShareOf(const TPicturePlace& place, double share, TRect& rect) {
                             std::trunc(x + across * (place.Right - x)),
                             std::trunc(y + share * (place.Bottom - y))};
     for (double side : sides)
-        if (!(std::fabs(side) < 1e9)) return false;
+        if (!(std::fabs(side) < MaxPlacedPictureSide)) return false;
     rect = TRect(static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
                  static_cast<int>(sides[3]));
     return true;
@@ -89,8 +89,8 @@ AnsiString SlotPictureName(int slot) { return "Picture " + IntToStr(slot) + " of
 
 void TPictureFailureNotices::Tell(const std::vector<TPictureFailure>& failures) {
     for (const TPictureFailure& failure : failures) {
-        const AnsiString text = failure.Picture + " cannot be drawn:\n" + failure.Reason +
-                                "\nThe report is printed without it.";
+        const AnsiString text = failure.Picture + " cannot be " + failure.CannotBe + ":\n" +
+                                failure.Reason + "\nThe report is printed without it.";
         if (!told_.insert(text.str()).second) continue;
         Application->MessageBox(text, "Message", MB_ICONWARNING);
     }

@@ -24,6 +24,10 @@ struct TPicturePlace {
     bool FixedWidth = false;
 };
 
+// The farthest a side of a picture's place may lie from the page's origin, in page pixels: far
+// beyond any page, and well within the 32-bit coordinates the place is drawn in.
+inline constexpr double MaxPlacedPictureSide = 1e9;
+
 // The place itself when it lies on `page` clear of every rectangle of `taken`; otherwise the
 // largest copy of it, shrunk toward its anchor in its proportions (or in height alone), that
 // does (empty when none).
@@ -34,10 +38,12 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
 AnsiString FilePictureName(const AnsiString& fileName);
 AnsiString SlotPictureName(int slot);
 
-// A picture the report left out, named as the user knows it, and why.
+// A picture the report left out, named as the user knows it, and why; or another part of the
+// report that it left out, which "cannot be used" rather than drawn.
 struct TPictureFailure {
     AnsiString Picture;
     AnsiString Reason;
+    const char* CannotBe = "drawn";
 };
 
 // Tells the user of each picture left out of the report, as of one that fails to load. The
