@@ -374,6 +374,48 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
 }
 
+// An average of 10,000 or more is written in E-notation, longer than a sixth of the legend: each
+// text of the summary row starts after the end of the one before, where they would meet.
+TEST_F(TestChart, TheSummaryRowsTextsDoNotRunIntoEachOther) {
+    for (const char* model : {"6916", "6915"}) {
+        SCOPED_TRACE(model);
+        Load(model, 10, 0.001f, 1, 1, 60000, 60000);
+        Monitor->Measurements[3].Flags = 0x10;
+        Feed();
+        form->OverallAverage = 123456789.0;
+        form->AvgTemperature = -123456789.0;
+        form->AvgPressure = 987654321.0;
+        Paint();
+        TPlotCanvas3D* measure = chart->InternalCanvas;
+        measure->AssignFont(chart->Legend()->Font());
+        measure->Font()->SetStyle({});
+        std::vector<const RecordingPlotCanvas::Text*> row;
+        for (const char* prefix : {"Overall Avg: ", "Motion Detected", "Avg Temp: ", "Avg Press: ",
+                                   "Avg Humd: "})
+            if (const auto* text = canvas->FindText(prefix)) row.push_back(text);
+        ASSERT_EQ(row.size(), std::string(model) == "6916" ? 5u : 2u);
+        EXPECT_NE(row[0]->text.find('E'), std::string::npos) << row[0]->text;
+        for (size_t i = 1; i < row.size(); ++i)
+            EXPECT_GE(row[i]->x, row[i - 1]->x + measure->TextWidth(row[i - 1]->text.c_str()))
+                << row[i]->text << " after " << row[i - 1]->text;
+    }
+}
+
+// The action level is any number the settings file holds: the chart is drawn whatever it is,
+// its line only where it lies on the left axis, which ends above it.
+TEST_F(TestChart, AnyActionLevelDrawsTheChart) {
+    for (double level : {1e300, -1e300, 1e308, -5.0, 1e-300, 0.0}) {
+        SCOPED_TRACE(level);
+        frmPreferences->ActionLevel = level;
+        Load("6915", 10, 1.0f, 1, 1, 3);
+        Feed();
+        Paint();
+        EXPECT_TRUE(canvas->FindText("Overall Avg: "));
+        EXPECT_EQ(AnyActionLineDrawn(), level >= 0);
+    }
+    frmPreferences->ActionLevel = 4.0;
+}
+
 // The summary row of a legend that wraps into rows (a narrow window) lies in the gap right
 // above the legend: below the plot and the bottom axis' labels, clear of the legend itself.
 TEST_F(TestChart, TheSummaryRowOverAWrappedLegendKeepsClearOfTheAxisLabels) {
