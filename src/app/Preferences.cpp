@@ -1,6 +1,8 @@
 #include "Preferences.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 #include <utility>
@@ -687,27 +689,17 @@ void TfrmPreferences::PrintMitigationSystemInstalledchkClick(TObject*) {
     radioMitigationWorking->SetEnabled(PrintMitigationSystemInstalledchk->GetChecked());
 }
 
-// OK takes only what the settings file gives back as it was entered: the reader replaces a
-// letter-head space or an action level outside its range with the default, so accepted here
-// they would be in force until the next reading and then change without a word.
+// OK refuses a letter-head space above 2 inches, and entries that are no number at all; the
+// settings file keeps any other number as entered.
 void TfrmPreferences::btnOKClick(TObject*) {
     double letterHeadSpace = 0;
-    if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace)) return;
+    if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace, FLT_MAX)) return;
     if (letterHeadSpace > MaxLetterHeadSpace) {
         RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be more than 2 inches");
         return;
     }
-    if (!IsStoredLetterHeadSpace(letterHeadSpace)) {
-        RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
-        return;
-    }
     double actionLevel = 0;
-    if (!NumberEntered(ActionLevelEdit, actionLevel)) return;
-    if (!IsStoredActionLevel(actionLevel)) {
-        RefuseEntry(ActionLevelEdit, "Chart action level can not be less than 0 or more than " +
-                                         FloatToStr(MaxActionLevel));
-        return;
-    }
+    if (!NumberEntered(ActionLevelEdit, actionLevel, DBL_MAX)) return;
     ControlsToSettings();
     if (!SaveSettings()) return;
     SetModalResult(mrOk);
@@ -731,8 +723,9 @@ bool TfrmPreferences::SaveSettings() {
 
 // An entry that is no number is refused in the window's own box, the window staying open: the
 // conversion error raised here would close the window on an action level with nothing saved.
-bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value) {
-    if (TryStrToFloat(edit->GetText(), value)) return true;
+// The letter-head space is held as a 32-bit float, a number beyond `largest` as none.
+bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value, double largest) {
+    if (TryStrToFloat(edit->GetText(), value) && std::fabs(value) <= largest) return true;
     RefuseEntry(edit, "'" + edit->GetText() + "' is not a valid floating point value");
     return false;
 }

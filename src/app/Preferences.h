@@ -191,7 +191,7 @@ private:
     void SendCompanyPinAndUnits();
     void SendClock();
     void SelectPicture(TUiEdit* pathEdit);
-    bool NumberEntered(TUiEdit* edit, double& value);
+    bool NumberEntered(TUiEdit* edit, double& value, double largest);
     // WriteSettings; false, after saying so, when the settings file refuses it.
     bool SaveSettings();
     void RefuseEntry(TUiEdit* edit, const AnsiString& text);

@@ -832,9 +832,10 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     }
 }
 
-// OK takes only what the settings file keeps as it was entered, so nothing in force changes
-// later without a word.
-TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
+// OK refuses a letter-head space above 2 inches and entries that are no number (a space beyond
+// the range of its 32-bit float included), keeping the window open; any other number is
+// taken, and the settings file keeps it as entered.
+TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
     struct Case {
         const char *space, *level, *message;
         TUiEdit* TfrmPreferences::*focused;
@@ -844,15 +845,11 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
          &TfrmPreferences::LetterHeadSpaceEdit},
         {"abc", "4", "'abc' is not a valid floating point value",
          &TfrmPreferences::LetterHeadSpaceEdit},
+        {"-1e39", "4", "'-1e39' is not a valid floating point value",
+         &TfrmPreferences::LetterHeadSpaceEdit},
         {"1", "high", "'high' is not a valid floating point value",
          &TfrmPreferences::ActionLevelEdit},
         {"1", "", "'' is not a valid floating point value", &TfrmPreferences::ActionLevelEdit},
-        {"-0.01", "4", "Letter head space can not be less than 0 inches",
-         &TfrmPreferences::LetterHeadSpaceEdit},
-        {"1", "-1", "Chart action level can not be less than 0 or more than 1000000",
-         &TfrmPreferences::ActionLevelEdit},
-        {"1", "1000000.5", "Chart action level can not be less than 0 or more than 1000000",
-         &TfrmPreferences::ActionLevelEdit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -875,19 +872,27 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
         EXPECT_EQ(form->ActionLevel, 4.0);
     }
 
-    for (const char* level : {"0", "1000000"}) {
+    const std::pair<const char*, const char*> taken[] = {
+        {"2", "0"}, {"-0.01", "-1"}, {"-5", "1000000.5"}, {"0.5", "1e300"}, {"1", "-1e-5"}};
+    for (const auto& [space, level] : taken) {
+        SCOPED_TRACE(std::string(space) + " " + level);
         Boxes().clear();
         PrintPreferences([&] {
-            form->LetterHeadSpaceEdit->SetText("2");
+            form->LetterHeadSpaceEdit->SetText(space);
             form->ActionLevelEdit->SetText(level);
             form->btnOK->Click();
         });
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_EQ(form->LetterHeadSpace, 2.0f);
-        EXPECT_EQ(form->ActionLevel, StrToFloat(level));
+        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)));
+        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)));
         form->ReadSettings();
-        EXPECT_EQ(form->ActionLevel, StrToFloat(level)) << "kept by the settings file";
+        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)))
+            << "kept by the settings file";
+        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)))
+            << "kept by the settings file";
     }
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
 }
 
 }  // namespace
