@@ -12,6 +12,7 @@
 #include "FormParts.h"
 #include "MonitorErrorDisplay.h"
 #include "Radon.h"
+#include "ReportPicture.h"
 #include "TestDataFile.h"
 #include "TestRetrieval.h"
 #include "UiBitBtn.h"
@@ -459,14 +460,29 @@ void TfrmPreferences::LoadPictures() {
 void TfrmPreferences::LoadPicture(TImage* image, const AnsiString& fileName) {
     if (!FileExists(fileName)) return;
     try {
-        image->Picture()->LoadFromFile(fileName);
+        LoadReportPicture(image->Picture(), fileName);
         unreadablePictures_.erase(fileName.str());
-    } catch (const std::exception& error) {
+    } catch (const EInvalidGraphic& error) {
         image->Picture()->SetGraphic(nullptr);
         if (!unreadablePictures_.insert(fileName.str()).second) return;
-        Application->MessageBox("The picture \"" + fileName + "\" cannot be read:\n" +
-                                    error.what() + "\nThe report is printed without it.",
-                                "Message", MB_ICONWARNING);
+        Application->MessageBox(error.Message() + "\nThe report is printed without it.", "Message",
+                                MB_ICONWARNING);
+    }
+}
+
+// The picture chosen in `pathEdit`, read into `picture` when its file exists; false, after
+// saying why with the focus on the path, when the file cannot be read.
+bool TfrmPreferences::ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen) {
+    chosen = FileExists(pathEdit->GetText());
+    if (!chosen) return true;
+    try {
+        LoadReportPicture(&picture, pathEdit->GetText());
+        return true;
+    } catch (const EInvalidGraphic& error) {
+        Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
+        PageControl->SetActivePage(PrintingSheet);
+        if (pathEdit->CanFocus()) pathEdit->SetFocus();
+        return false;
     }
 }
 
@@ -536,12 +552,22 @@ TPrintSettings TfrmPreferences::PrintControlValues() {
     return values;
 }
 
-void TfrmPreferences::ControlsToSettings() {
+// The chosen pictures are read before anything is kept: a file that cannot be read is refused
+// and the preferences in force, with their pictures, stay as they were. Taken, its path would
+// drop the picture in force and be written for every later start to refuse again.
+bool TfrmPreferences::ControlsToSettings() {
+    TPicture signature, header;
+    bool signatureChosen = false, headerChosen = false;
+    if (!ReadChosenPicture(editDigitalSignaturePath, signature, signatureChosen) ||
+        !ReadChosenPicture(editHeaderImagePath, header, headerChosen))
+        return false;
     TPrintSettings values = PrintControlValues();
     values.LetterHeadSpace = static_cast<float>(StrToFloat(LetterHeadSpaceEdit->GetText()));
     values.ActionLevel = StrToFloat(ActionLevelEdit->GetText());
     static_cast<TPrintSettings&>(*this) = values;
-    LoadPictures();
+    if (signatureChosen) ImageDigitalSignature->Picture()->Assign(&signature);
+    if (headerChosen) ImageHeaderImage->Picture()->Assign(&header);
+    return true;
 }
 
 TfrmPreferences::TSiteAnswers TfrmPreferences::SiteAnswers() {
@@ -700,7 +726,7 @@ void TfrmPreferences::btnOKClick(TObject*) {
     }
     double actionLevel = 0;
     if (!NumberEntered(ActionLevelEdit, actionLevel, DBL_MAX)) return;
-    ControlsToSettings();
+    if (!ControlsToSettings()) return;
     if (!SaveSettings()) return;
     SetModalResult(mrOk);
 }

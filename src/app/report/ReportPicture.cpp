@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GIFImage.h"
 #include "cl_forms.h"
 #include "cl_sys.h"
+#include "gif_decoder.h"
+#include "gif_io.h"
 
 AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect,
                              const TRect& page) {
@@ -79,6 +82,44 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
             blocked = share;
     }
     return ShareOf(place, clear, rect) && Clear(rect, taken, page) ? rect : TRect();
+}
+
+namespace {
+
+// The codec's warnings of image data that ends before its frame is full.
+bool EndsBeforeTheFrame(const AnsiString& warning) {
+    return warning == sBitUnderrun || warning == sPrematureEnd;
+}
+
+AnsiString CannotReadText(const AnsiString& fileName, const AnsiString& reason) {
+    return FilePictureName(fileName) + " cannot be read:\n" + reason;
+}
+
+}  // namespace
+
+void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
+    AnsiString endedEarly;
+    try {
+        const AnsiString extension = ExtractFileExt(fileName);
+        const TMetaClass* format = TPicture::FileFormatClass(extension.SubString(2, extension.Length()));
+        if (format == nullptr || !format->InheritsFrom(TGIFImage::StaticClass())) {
+            picture->LoadFromFile(fileName);
+            return;
+        }
+        TGIFImage gif;
+        gif.OnWarning = [&endedEarly](TObject*, TGIFSeverity, const AnsiString& warning) {
+            if (endedEarly.IsEmpty() && EndsBeforeTheFrame(warning)) endedEarly = warning;
+        };
+        gif.LoadFromFile(fileName);
+        gif.OnWarning = nullptr;
+        if (endedEarly.IsEmpty()) {
+            picture->SetGraphic(&gif);
+            return;
+        }
+    } catch (const std::exception& error) {
+        throw EInvalidGraphic(CannotReadText(fileName, error.what()));
+    }
+    throw EInvalidGraphic(CannotReadText(fileName, endedEarly));
 }
 
 AnsiString FilePictureName(const AnsiString& fileName) {

@@ -33,6 +33,12 @@ inline constexpr double MaxPlacedPictureSide = 1e9;
 // does (empty when none).
 TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, const TRect& page);
 
+// Reads the picture file `fileName` into `picture`, as the report's pictures are read. A file
+// that cannot be read, or a GIF whose image data ends before a frame is full (the codec reads it
+// with a warning and leaves the missing pixels black), is refused with EInvalidGraphic
+// "The picture "<file>" cannot be read:\n<reason>", the picture left as it was.
+void LoadReportPicture(TPicture* picture, const AnsiString& fileName);
+
 // The report's names of its pictures to the user: a picture of the settings by its file, one of
 // the Pictures tab by its place there (1 to 6).
 AnsiString FilePictureName(const AnsiString& fileName);
