@@ -345,6 +345,29 @@ TEST_F(Preview, PaperTooSmallForTheReportIsRefusedBeforeAnythingIsDrawn) {
     InstallPrinter({"Letter", 8.5, 11});
 }
 
+// A printer page just short of the report's 7.5 inches of lines (4499 pixels at 600 per inch,
+// 7.498 inches): the message's figures differ, the page's height cut down to hundredths.
+TEST_F(Preview, AlmostLongEnoughPaperIsRefusedWithFiguresThatDiffer) {
+    ShowTest(ShownTestSpec{});
+    InstallPrinter({"Almost 7.5 in", 5.83, 7.7495});
+    RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 6.5;
+    try {
+        RadonMainForm->PrintReportOnPrinter();
+        ADD_FAILURE() << "printed";
+    } catch (const Exception& e) {
+        const std::string text = e.Message().c_str();
+        const std::string page = "its page is ", need = "need at least ";
+        const size_t at = text.find(page), needAt = text.find(need);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_NE(needAt, std::string::npos) << text;
+        const double high = std::stod(text.substr(at + page.size(), 4));
+        const double needed = std::stod(text.substr(needAt + need.size(), 4));
+        EXPECT_LT(high, needed) << text;
+        EXPECT_EQ(text.substr(needAt + need.size(), 4), "7.50") << text;
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 // The printer pass measures its own page: a label printer behind a preview of another paper
 // refuses too, and gives its job up.
 TEST_F(Preview, APrinterPageTooSmallIsRefusedAndItsJobGivenUp) {
