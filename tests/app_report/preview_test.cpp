@@ -404,6 +404,38 @@ TEST_F(Preview, PaperLongerThanAPdfPageWritesNoFileAndSaysSo) {
     InstallPrinter({"Letter", 8.5, 11});
 }
 
+// The preview holds every page as a bitmap: a page of 1000-inch paper is refused before any is
+// made, with the paper's size; one of 200 inches, the longest PDF page, is previewed.
+TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
+    PaintPreview(10);
+    TBitmap* page = preview_->imgPage->Picture()->Bitmap();
+    const int width = page->Width(), height = page->Height();
+    InstallPrinter({"Roll 1000 in", 8.5, 1000});
+    try {
+        RadonMainForm->PrintPreview1Click(nullptr);
+        ADD_FAILURE() << "previewed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview "
+                                  "is at most "),
+                  1)
+            << e.Message().c_str();
+        EXPECT_NE(e.Message().Pos(" square inches: the report is not previewed on it. Choose a "
+                                  "smaller paper in File > Print Setup."),
+                  0)
+            << e.Message().c_str();
+    }
+    EXPECT_EQ(page->Width(), width);
+    EXPECT_EQ(page->Height(), height);
+    EXPECT_NE(Monitor->CF1, 0) << "the test stays";
+    InstallPrinter({"Roll 200 in", 8.5, 200});
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->PrintPreview1Click(nullptr);
+    EXPECT_GE(preview_->Pages.size(), 2u);
+    EXPECT_GT(preview_->Pages[0]->Height(), 190 * ScreenPixelsPerInch());
+    preview_->ClearPages();
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 // The wheel scrolls the sheet from whichever control has the focus (Windows hands the message
 // on to the parents): down and back up, and across with Shift.
 TEST_F(Preview, TheMouseWheelScrollsTheSheet) {
