@@ -489,7 +489,7 @@ TEST_F(FileCommandsTest, CopyRawDataPutsTheConvertedTextOnTheClipboard) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
+TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLfAndPutsItOnTheClipboard) {
     Show(Sample6915());
     Monitor->CF1 = 0;
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);
@@ -501,13 +501,14 @@ TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
     Show(Sample6915());
     Clipboard()->SetAsText("the user's text");
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);  // cancelled
+    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
     answer_ = folder_ + "raw";
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);
     std::string expected;
     for (char c : ConvertedText6915(Version)) expected += c == '\n' ? "\r\n" : std::string(1, c);
     EXPECT_EQ(ReadBytes(folder_ + "raw.txt"), expected);
     EXPECT_EQ(filters_, std::vector<std::string>(2, "Text file (*.txt)|*.txt"));
-    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
+    EXPECT_EQ(Clipboard()->AsText(), ConvertedText6915(Version)) << "also on the clipboard";
     EXPECT_EQ(Boxes().size(), 1u);
 
     answer_ = folder_ + "missing\\raw";
