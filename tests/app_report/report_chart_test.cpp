@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 #include "PreviewDialog.h"
@@ -64,21 +63,6 @@ Dashes DashesOf(TBitmap* bitmap, TColor colour, int top, int bottom) {
         endTrain();
     }
     return most;
-}
-
-// The bounding box of the pixels of `colour` on a page of PixelRows.
-TRect ColourBoxOf(const std::vector<std::string>& page, TColor colour) {
-    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < static_cast<int>(page.size()); ++y)
-        for (int x = 0; 3 * x < static_cast<int>(page[y].size()); ++x) {
-            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
-            if (pixel[2] != GetRValue(colour) || pixel[1] != GetGValue(colour) ||
-                pixel[0] != GetBValue(colour))
-                continue;
-            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                        std::max(box.Bottom, y + 1));
-        }
-    return box;
 }
 
 class ReportChart : public ::testing::Test {
@@ -159,7 +143,7 @@ TEST_F(ReportChart, TheChartTakesItsRectangleItsTopNeverAbove48PercentOfThePage)
         EXPECT_EQ(moved, inches == 0) << "the case the test means";
         const int top = moved ? (line + 4) * pitch : line * pitch + letterHead;
         // The panel's yellow lies inside its one-pixel frame.
-        const TRect box = ColourBoxOf(page, clYellow);
+        const TRect box = ColourBox(page, clYellow);
         EXPECT_EQ(box.Left - 1, static_cast<int>(0.05 * width));
         EXPECT_EQ(box.Top - 1, top);
         EXPECT_EQ(box.Right + 1, static_cast<int>(0.95 * width));

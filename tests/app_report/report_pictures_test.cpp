@@ -63,20 +63,6 @@ void NoPictures() {
     frmPreferences->HeaderImage = frmPreferences->DigitalSignature = "";
 }
 
-// The pixels of `page` of `colour`, by their bounding box (empty when there are none).
-TRect ColourBox(const std::vector<std::string>& page, TColor colour) {
-    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < static_cast<int>(page.size()); ++y)
-        for (int x = 0; 3 * x < static_cast<int>(page[y].size()); ++x) {
-            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
-            if (pixel[2] != red || pixel[1] != green || pixel[0] != blue) continue;
-            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                        std::max(box.Bottom, y + 1));
-        }
-    return box.Left == INT_MAX ? TRect() : box;
-}
-
 // The dark pixels of `page` (text, rules, the chart's ink) inside `box`, as "x,y" texts.
 std::vector<std::string> InkInside(const std::vector<std::string>& page, const TRect& box) {
     std::vector<std::string> ink;
