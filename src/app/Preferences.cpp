@@ -1,6 +1,8 @@
 #include "Preferences.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "FormParts.h"
 #include "MonitorErrorDisplay.h"
 #include "Radon.h"
+#include "ReportPicture.h"
 #include "TestDataFile.h"
 #include "TestRetrieval.h"
 #include "UiBitBtn.h"
@@ -457,14 +460,29 @@ void TfrmPreferences::LoadPictures() {
 void TfrmPreferences::LoadPicture(TImage* image, const AnsiString& fileName) {
     if (!FileExists(fileName)) return;
     try {
-        image->Picture()->LoadFromFile(fileName);
+        LoadReportPicture(image->Picture(), fileName);
         unreadablePictures_.erase(fileName.str());
-    } catch (const std::exception& error) {
+    } catch (const EInvalidGraphic& error) {
         image->Picture()->SetGraphic(nullptr);
         if (!unreadablePictures_.insert(fileName.str()).second) return;
-        Application->MessageBox("The picture \"" + fileName + "\" cannot be read:\n" +
-                                    error.what() + "\nThe report is printed without it.",
-                                "Message", MB_ICONWARNING);
+        Application->MessageBox(error.Message() + "\nThe report is printed without it.", "Message",
+                                MB_ICONWARNING);
+    }
+}
+
+// The picture chosen in `pathEdit`, read into `picture` when its file exists; false, after
+// saying why with the focus on the path, when the file cannot be read.
+bool TfrmPreferences::ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen) {
+    chosen = FileExists(pathEdit->GetText());
+    if (!chosen) return true;
+    try {
+        LoadReportPicture(&picture, pathEdit->GetText());
+        return true;
+    } catch (const EInvalidGraphic& error) {
+        Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
+        PageControl->SetActivePage(PrintingSheet);
+        if (pathEdit->CanFocus()) pathEdit->SetFocus();
+        return false;
     }
 }
 
@@ -534,12 +552,22 @@ TPrintSettings TfrmPreferences::PrintControlValues() {
     return values;
 }
 
-void TfrmPreferences::ControlsToSettings() {
+// The chosen pictures are read before anything is kept: a file that cannot be read is refused
+// and the preferences in force, with their pictures, stay as they were. Taken, its path would
+// drop the picture in force and be written for every later start to refuse again.
+bool TfrmPreferences::ControlsToSettings() {
+    TPicture signature, header;
+    bool signatureChosen = false, headerChosen = false;
+    if (!ReadChosenPicture(editDigitalSignaturePath, signature, signatureChosen) ||
+        !ReadChosenPicture(editHeaderImagePath, header, headerChosen))
+        return false;
     TPrintSettings values = PrintControlValues();
     values.LetterHeadSpace = static_cast<float>(StrToFloat(LetterHeadSpaceEdit->GetText()));
     values.ActionLevel = StrToFloat(ActionLevelEdit->GetText());
     static_cast<TPrintSettings&>(*this) = values;
-    LoadPictures();
+    if (signatureChosen) ImageDigitalSignature->Picture()->Assign(&signature);
+    if (headerChosen) ImageHeaderImage->Picture()->Assign(&header);
+    return true;
 }
 
 TfrmPreferences::TSiteAnswers TfrmPreferences::SiteAnswers() {
@@ -687,28 +715,18 @@ void TfrmPreferences::PrintMitigationSystemInstalledchkClick(TObject*) {
     radioMitigationWorking->SetEnabled(PrintMitigationSystemInstalledchk->GetChecked());
 }
 
-// OK takes only what the settings file gives back as it was entered: the reader replaces a
-// letter-head space or an action level outside its range with the default, so accepted here
-// they would be in force until the next reading and then change without a word.
+// OK refuses a letter-head space above 2 inches, and entries that are no number at all; the
+// settings file keeps any other number as entered.
 void TfrmPreferences::btnOKClick(TObject*) {
     double letterHeadSpace = 0;
-    if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace)) return;
+    if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace, FLT_MAX)) return;
     if (letterHeadSpace > MaxLetterHeadSpace) {
         RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be more than 2 inches");
         return;
     }
-    if (!IsStoredLetterHeadSpace(letterHeadSpace)) {
-        RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
-        return;
-    }
     double actionLevel = 0;
-    if (!NumberEntered(ActionLevelEdit, actionLevel)) return;
-    if (!IsStoredActionLevel(actionLevel)) {
-        RefuseEntry(ActionLevelEdit, "Chart action level can not be less than 0 or more than " +
-                                         FloatToStr(MaxActionLevel));
-        return;
-    }
-    ControlsToSettings();
+    if (!NumberEntered(ActionLevelEdit, actionLevel, DBL_MAX)) return;
+    if (!ControlsToSettings()) return;
     if (!SaveSettings()) return;
     SetModalResult(mrOk);
 }
@@ -731,8 +749,9 @@ bool TfrmPreferences::SaveSettings() {
 
 // An entry that is no number is refused in the window's own box, the window staying open: the
 // conversion error raised here would close the window on an action level with nothing saved.
-bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value) {
-    if (TryStrToFloat(edit->GetText(), value)) return true;
+// The letter-head space is held as a 32-bit float, a number beyond `largest` as none.
+bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value, double largest) {
+    if (TryStrToFloat(edit->GetText(), value) && std::fabs(value) <= largest) return true;
     RefuseEntry(edit, "'" + edit->GetText() + "' is not a valid floating point value");
     return false;
 }

@@ -52,7 +52,8 @@ class TfrmPreferences : public TForm, public TPrintSettings {
     // Writes the preferences from the controls to the settings file.
     void WriteSettings();
     void SettingsToControls();
-    void ControlsToSettings();
+    // False, with the preferences left as they were, when a chosen picture cannot be read.
+    bool ControlsToSettings();
     void RetrieveMonitorInformation();
     void LockMonitorFields();
     void UnlockMonitorFields();
@@ -184,6 +185,7 @@ private:
     void CutLongInspectorName();
     void LoadPictures();
     void LoadPicture(TImage* image, const AnsiString& fileName);
+    bool ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen);
     std::vector<std::pair<TUiCheckBox*, bool TPrintSettings::*>> PrintBoxes() const;
     TPrintSettings PrintControlValues();
     void PrintFieldsToControls(const AnsiString& letterHeadSpace, const AnsiString& actionLevel);
@@ -191,7 +193,7 @@ private:
     void SendCompanyPinAndUnits();
     void SendClock();
     void SelectPicture(TUiEdit* pathEdit);
-    bool NumberEntered(TUiEdit* edit, double& value);
+    bool NumberEntered(TUiEdit* edit, double& value, double largest);
     // WriteSettings; false, after saying so, when the settings file refuses it.
     bool SaveSettings();
     void RefuseEntry(TUiEdit* edit, const AnsiString& text);

@@ -36,7 +36,11 @@ void DesignAxes(TChart& chart) {
     chart.LeftAxis->Title()->SetCaption("Radon");
     TChartAxis* right = chart.RightAxis;
     right->Title()->SetCaption("Temperature, Pressure, % Humidity");
+    // Automatic scaling and the automatic minimum off, the minimum 0: the maximum stays
+    // automatic, as a form read from its stream leaves it (setting Automatic while loading
+    // leaves both ends' flags alone).
     right->SetAutomatic(false);
+    right->SetAutomaticMinimum(false);
     right->SetAutomaticMaximum(true);
     right->SetDesiredIncrement(10);
     chart.BottomAxis->SetDesiredIncrement(1);

@@ -89,21 +89,29 @@ void TRadonMainForm::RadonChartAfterDraw(TObject*) {
     const int width = legend->GetWidth();
     int x = legend->GetLeft() + SummaryInset;
     const int top = legend->GetTop() - OneRowLegendHeight(*legend) + SummaryInset;
+    // A text longer than its share of the legend (an average of 10,000 or more is written in
+    // E-notation) would run into the next one: that one starts after it, a space apart.
+    int free = x;
+    const auto text = [&](const AnsiString& summary) {
+        x = std::max(x, free);
+        canvas->TextOut(x, top, summary);
+        free = x + canvas->TextWidth(summary + " ");
+    };
     const TRadonAverages known = ComputeRadonAverages(record, IntervalHours);
-    canvas->TextOut(x, top, "Overall Avg: " + AverageText(OverallAverage, known.HasOverall));
+    text("Overall Avg: " + AverageText(OverallAverage, known.HasOverall));
     x += record.ModelNumber == "6915" ? width / 3 : width / 6;
-    canvas->TextOut(x, top, MotionDetected ? "Motion Detected" : "No Motion Detected");
+    text(MotionDetected ? "Motion Detected" : "No Motion Detected");
     if (record.ModelNumber != "6916") return;
     const bool imperial = record.UnitsIndex != 0;
     const TSensorAverages sensors = ComputeSensorAverages(record);
     x += 2 * (width / 6);
-    canvas->TextOut(x, top, "Avg Temp: " + SensorAverageText(AvgTemperature, sensors.HasTemperature) +
-                                (imperial ? " F" : " C"));
+    text("Avg Temp: " + SensorAverageText(AvgTemperature, sensors.HasTemperature) +
+         (imperial ? " F" : " C"));
     x += width / 6;
-    canvas->TextOut(x, top, "Avg Press: " + SensorAverageText(AvgPressure, sensors.HasPressure) +
-                                (imperial ? " inHg" : " kPa"));
+    text("Avg Press: " + SensorAverageText(AvgPressure, sensors.HasPressure) +
+         (imperial ? " inHg" : " kPa"));
     x += width / 6;
-    canvas->TextOut(x, top, "Avg Humd: " + SensorAverageText(AvgHumidity, sensors.HasHumidity) + " %");
+    text("Avg Humd: " + SensorAverageText(AvgHumidity, sensors.HasHumidity) + " %");
 }
 
 void TRadonMainForm::RadonChartClickLegend(TCustomChart*, TMouseButton, TShiftState, int, int) {

@@ -113,9 +113,15 @@ void TRadonMainForm::buttonClearScreenClick(TObject*) {
     InspectorInfo->SetCaption("");
 }
 
+// A file that cannot be read is said so, by its name, and the slot keeps its picture.
 void TRadonMainForm::SelectPicture(TImage* slot) {
     OpenPictureDialog->SetTitle("Open Picture");
-    if (OpenPictureDialog->Execute()) slot->Picture()->LoadFromFile(OpenPictureDialog->FileName());
+    if (!OpenPictureDialog->Execute()) return;
+    try {
+        LoadReportPicture(slot->Picture(), OpenPictureDialog->FileName());
+    } catch (const EInvalidGraphic& error) {
+        Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
+    }
 }
 
 void TRadonMainForm::UiBtnImage1Click(TObject*) { SelectPicture(Image1); }

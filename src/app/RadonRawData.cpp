@@ -19,7 +19,10 @@ void TRadonMainForm::WriteRawDatasubmnuClick(TObject*) {
         return;
     }
     const AnsiString fileName = ChooseTextFileToSave(rawDataFileName_);
-    if (!fileName.IsEmpty()) WriteTextFile(fileName, WithCrLf(BuildRawDataText(true)));
+    if (fileName.IsEmpty()) return;
+    const AnsiString text = BuildRawDataText(true);
+    Clipboard()->SetAsText(text);
+    WriteTextFile(fileName, WithCrLf(text));
 }
 
 AnsiString TRadonMainForm::ProductVersionText() {

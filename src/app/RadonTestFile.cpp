@@ -71,6 +71,15 @@ template <class Step> bool OpenStep(Step step) {
     return false;
 }
 
+// The sensor averages of an opened file: its sensor columns averaged, or for a file without
+// them (a 6915's) the averages of zero sums in the display unit, where 0 degrees C is 32 F.
+TSensorAverages OpenedSensorAverages(const TRadon& record) {
+    if (HasSensorColumns(record)) return AverageSensorReadings(record);
+    TSensorAverages zero;
+    if (ReadingCount(record) >= 1 && record.UnitsIndex != 0) zero.Temperature = 0 * 1.8 + 32;
+    return zero;
+}
+
 // A file that would reopen with other averages is saved only when the user says so.
 bool AcceptAveragesOfTheFile(const TRadonMainForm& form) {
     const AnsiString change =
@@ -109,8 +118,7 @@ void TRadonMainForm::mnuLoadDataClick(TObject*) {
     if (!OpenStep([&] { LoadTestDataFile(OpenDialog1->FileName(), *test); })) return;
     CopyTestFileFields(test->Record, *Monitor);
     ShowWindowFields(*this, test->Window);
-    const TSensorAverages sensors =
-        HasSensorColumns(*Monitor) ? AverageSensorReadings(*Monitor) : TSensorAverages{};
+    const TSensorAverages sensors = OpenedSensorAverages(*Monitor);
     AvgTemperature = sensors.Temperature;
     AvgPressure = sensors.Pressure;
     AvgHumidity = sensors.Humidity;

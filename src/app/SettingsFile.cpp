@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -41,24 +42,10 @@ const BoolKey WriteOrder[] = {
     ReadOrder[10], ReadOrder[12], ReadOrder[11],
 };
 
-// The longest side of a picture that the program reads: GIF, JPEG and bitmap sides are 16-bit.
-constexpr double LongestPictureSide = 65535;
-// A picture's size on the page is its side times the scale, a page coordinate: kept within half
-// the 32-bit range, it stays one when the report adds its place on the page.
-constexpr double MaxPrintFactor = (INT32_MAX / 2) / LongestPictureSide;
-
-// A stored number that `stored` refuses, or no number, reads as the default.
-double ReadStored(TCustomIniFile& ini, const char* section, const char* key, double fallback,
-                  bool (*stored)(double)) {
-    const double value = ini.ReadFloat(section, key, fallback);
-    return stored(value) ? value : fallback;
-}
-
-// The scale is the user's to enter by hand, any number that gives every picture a size:
-// one that would overflow a picture's size reads as the default.
-double ReadPrintFactor(TCustomIniFile& ini, double fallback) {
-    const double value = ini.ReadFloat(PrintSection, "PrintFactor", fallback);
-    return std::fabs(value) <= MaxPrintFactor ? value : fallback;
+// The letter-head space is held as a 32-bit float: a number beyond its range does not convert.
+float ReadLetterHeadSpace(TCustomIniFile& ini, float fallback) {
+    const double value = ini.ReadFloat("LetterHeadSpace", "Space", fallback);
+    return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : fallback;
 }
 
 // A text longer than a key holds would reach the profile functions as no text at all.
@@ -70,15 +57,6 @@ void CheckStorable(const AnsiString& text, const char* what) {
 }
 
 }  // namespace
-
-// The numbers that the chart and the report's layout turn into pixels are kept to what the
-// preferences window takes: a value edited into the file beyond them would push the letter head
-// off the page or the action level's scale out of any sense.
-bool IsStoredLetterHeadSpace(double inches) {
-    return inches >= 0 && inches <= MaxLetterHeadSpace;
-}
-
-bool IsStoredActionLevel(double level) { return level >= 0 && level <= MaxActionLevel; }
 
 AnsiString SettingsFileName() { return ChangeFileExt(Application->ExeName(), ".INI"); }
 
@@ -93,11 +71,10 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini) {
         s.*key.field = ini.ReadBool(PrintSection, key.name, s.*key.field);
     s.DigitalSignature = ini.ReadString(PrintSection, "DigitalSignature", "");
     s.HeaderImage = ini.ReadString(PrintSection, "HeaderImage", "");
-    s.LetterHeadSpace = static_cast<float>(
-        ReadStored(ini, "LetterHeadSpace", "Space", s.LetterHeadSpace, IsStoredLetterHeadSpace));
-    s.ActionLevel = ReadStored(ini, "ActionLevel", "Level", s.ActionLevel, IsStoredActionLevel);
+    s.LetterHeadSpace = ReadLetterHeadSpace(ini, s.LetterHeadSpace);
+    s.ActionLevel = ini.ReadFloat("ActionLevel", "Level", s.ActionLevel);
     s.HeaderImageAlignment = ini.ReadInteger(PrintSection, "HeaderImageAlignment", 1);
-    s.PrintFactor = ReadPrintFactor(ini, s.PrintFactor);
+    s.PrintFactor = ini.ReadFloat(PrintSection, "PrintFactor", s.PrintFactor);
     return s;
 }
 

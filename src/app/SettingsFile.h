@@ -42,22 +42,17 @@ struct TPrintSettingsEntry {
 // string of 16-bit characters, at most 32767 of them with the closing zero.
 constexpr int MaxSettingLength = 32766;
 
-// What the reader keeps of the two numbers that the preferences window enters: a letter-head
-// space from 0 to 2 inches and an action level from 0 to 10^6; any other reads as its default.
+// The largest letter-head space that the preferences window takes, in inches.
 constexpr double MaxLetterHeadSpace = 2;
-constexpr double MaxActionLevel = 1e6;
-bool IsStoredLetterHeadSpace(double inches);
-bool IsStoredActionLevel(double level);
 
 // The program's file name with its extension replaced by ".INI".
 AnsiString SettingsFileName();
 
 int ReadPort(TCustomIniFile& ini);
 void WritePort(TCustomIniFile& ini, int port);
-// Reads every preference key in the file's reading order. The numbers turned into pixels read
-// // as their defaults outside their sane ranges (IsStoredLetterHeadSpace, IsStoredActionLevel),
-// and so does a PrintFactor so large that a picture's size would overflow; any other
-// PrintFactor reads as it stands, so that a value entered by hand survives.
+// Reads every preference key in the file's reading order. Every number that converts reads as
+// it stands, so that a value entered by hand survives; where the report cannot use one, it says
+// so when it draws.
 TPrintSettings ReadPrintSettings(TCustomIniFile& ini);
 // Writes every preference key in the window's writing order. The two float texts are converted
 // and the texts measured first (EConvertError for a text that is no number, EIniFileException

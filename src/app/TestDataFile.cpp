@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CompanyTexts.h"
 #include "FixedFormText.h"
@@ -286,10 +289,46 @@ AnsiString NextRow(TFileLines& lines) {
     return row;
 }
 
-// The year of a date text, after its last separator.
-AnsiString YearText(const AnsiString& date) {
-    const AnsiString text = Trim(date);
-    return text.SubString(text.LastDelimiter("/-") + 1, text.Length());
+// The numbers of a date or time text between its separators, as they stand; false when the
+// text holds anything but decimal digits and separators, or a number is empty: a sign, a
+// hexadecimal prefix or a blank would otherwise be read as a number (or as no number where the
+// text holds one).
+bool DecimalParts(const AnsiString& text, const char* separators, std::vector<std::string>& parts) {
+    parts.assign(1, std::string());
+    for (char c : text.str()) {
+        if (std::strchr(separators, c) != nullptr)
+            parts.emplace_back();
+        else if (c >= '0' && c <= '9')
+            parts.back() += c;
+        else
+            return false;
+    }
+    return std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); });
+}
+
+// A date of the file is its month, day and year in decimal digits between two separators ('/'
+// or '-'), the day of at most two digits: read otherwise, the parser would take a part of the
+// text for another number, or name a part of it that is not the fault.
+void CheckDateWriting(const TFileLines& lines, const AnsiString& text) {
+    if (text.IsEmpty()) lines.Fail("the first reading's date is missing");
+    std::vector<std::string> parts;
+    if (!DecimalParts(text, "/-", parts) || parts.size() != 3)
+        lines.Fail("the date " + text + " is not written month/day/year in decimal digits");
+    if (parts[1].size() > 2) lines.Fail("the date " + text + " has a day of more than two digits");
+    if (parts[2].size() > YearDigits) {
+        int value = 0;
+        if (TryStrToInt(parts[2].c_str(), value) && value > 9999)
+            lines.Fail("the date " + text + " lies past 12/31/9999");
+        lines.Fail("the date " + text + " has no year of four digits");
+    }
+}
+
+// A time of the file is its hours and minutes in decimal digits about one ':', the minutes of
+// at most two digits.
+void CheckTimeWriting(const TFileLines& lines, const AnsiString& text) {
+    std::vector<std::string> parts;
+    if (!DecimalParts(text, ":", parts) || parts.size() != 2 || parts[1].size() > 2)
+        lines.Fail("the time " + text + " is not written hours:minutes in decimal digits");
 }
 
 // Reading times count days from 12/30/1899: an earlier date would not save as it reads. A year
@@ -298,13 +337,7 @@ AnsiString YearText(const AnsiString& date) {
 // makes no date is named as such.
 TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
     text = lines.Value();
-    const AnsiString year = YearText(text);
-    if (year.Length() > YearDigits) {
-        int value = 0;
-        if (TryStrToInt(year, value) && value > 9999)
-            lines.Fail("the date " + Trim(text) + " lies past 12/31/9999");
-        lines.Fail("the date " + Trim(text) + " has no year of four digits");
-    }
+    CheckDateWriting(lines, text);
     TDateTimeFields fields;
     lines.OnLine([&] { String2Date(&fields, text); });
     TDateTime date = 0;
@@ -317,6 +350,7 @@ TDateTime ReadStartDate(TFileLines& lines, AnsiString& text) {
 TDateTime StartTimeOf(const TFileLines& lines, const AnsiString& firstRow) {
     const AnsiString token = FirstToken(firstRow);
     CheckLength(lines, token, TokenLimit);
+    CheckTimeWriting(lines, Trim(token));
     TDateTimeFields fields;
     lines.OnLine([&] { String2Time(&fields, token); });
     TDateTime time = 0;

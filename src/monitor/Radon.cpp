@@ -278,13 +278,19 @@ void TRadon::ComputeStartTime() {
                                 IntToStr(int(StartHour)) + ", second " +
                                 IntToStr(int(StartSeconds)) +
                                 " of the hour) is out of range. The test was not retrieved.");
-    try {
-        StartTime = EncodeDate(StartYear, month, day) +
-                    EncodeTime(StartHour, StartSeconds / 60, StartSeconds % 60, 0);
-    } catch (const EConvertError&) {
+    // The monitor counts every year divisible by 4 a leap year, the century years 1900 and 2100
+    // too: their day 60 is a February 29 that the calendar does not have.
+    TDateTime date;
+    if (!TryEncodeDate(StartYear, month, day, date)) {
+        if (StartYear >= 1 && StartYear <= 9999)
+            throw QMCRadonDataError("The test header's start day " + IntToStr(int(StartDayOfYear)) +
+                                    " of the year " + IntToStr(int(StartYear)) +
+                                    " is February 29, a day that year does not have. The test "
+                                    "was not retrieved.");
         throw QMCRadonDataError("The test header's start year " + IntToStr(int(StartYear)) +
                                 " is out of range. The test was not retrieved.");
     }
+    StartTime = date + EncodeTime(StartHour, StartSeconds / 60, StartSeconds % 60, 0);
 }
 
 // The interval steps the readings' times. An index beyond the table names no interval: refused
@@ -385,6 +391,8 @@ void TRadon::Initialize() {
 
 void TRadon::BSLEntrySequence() {
     const TLoaderLine line(*this);
+    // The event is reset by hand only: the reply of an earlier request leaves it set, and the
+    // wait for the loader's answer would end at once.
     ReceiveDataEvent->ResetEvent();
     SetDtr(false);
     SetRts(false);

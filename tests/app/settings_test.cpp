@@ -90,28 +90,27 @@ TEST_F(SettingsFileTest, BadValuesReadAsDefaultsAndBoolsAsAnyNonZero) {
     EXPECT_EQ(s.InspectorName, "Ann Smith");
 }
 
-// Numbers that the report and the chart turn into pixels fall back to their defaults outside
-// their sane ranges: letter-head space 0 to 2 inches, action level 0 to 10^6. The picture scale
-// is the user's to enter by hand: any number reads as it stands, 0 (pictures of no size) and
-// below 1 included, but for one so large that the longest picture's size (65535 pixels a side)
-// would overflow half the 32-bit page coordinates.
-TEST_F(SettingsFileTest, NumbersOutsideTheirRangesReadAsDefaults) {
+// Every number that converts reads as it stands, whatever its range; the letter-head space,
+// held as a 32-bit float, reads as its default beyond that type's range. Texts that are no
+// finite number read as the defaults.
+TEST_F(SettingsFileTest, NumbersThatConvertReadAsTheyStand) {
     const struct {
         const char* text;
         double printFactor, letterHeadSpace, actionLevel;
-    } cases[] = {{"1e308", 6.5, 0, 4},     {"-1e308", 6.5, 0, 4}, {"NAN", 6.5, 0, 4},
-                 {"INF", 6.5, 0, 4},       {"-0.5", -0.5, 0, 4},  {"0", 0, 0, 0},
-                 {"2", 2, 2, 2},           {"2.5", 2.5, 0, 2.5},  {"100", 100, 0, 100},
-                 {"1000", 1000, 0, 1000},  {"1e7", 6.5, 0, 4},    {"1e-300", 1e-300, 0, 1e-300},
-                 {"0.5", 0.5, 0.5, 0.5},   {"1", 1, 1, 1},        {"16384", 16384, 0, 16384},
-                 {"16385", 6.5, 0, 16385}, {"-16384", -16384, 0, 4}};
+    } cases[] = {{"1e308", 1e308, 0, 1e308},     {"-1e308", -1e308, 0, -1e308},
+                 {"NAN", 6.5, 0, 4},             {"INF", 6.5, 0, 4},
+                 {"1e309", 6.5, 0, 4},           {"-0.5", -0.5, -0.5, -0.5},
+                 {"0", 0, 0, 0},                 {"2", 2, 2, 2},
+                 {"2.5", 2.5, 2.5, 2.5},         {"1e7", 1e7, 1e7, 1e7},
+                 {"1e-300", 1e-300, 0, 1e-300},  {"1e39", 1e39, 0, 1e39},
+                 {"16385", 16385, 16385, 16385}, {"-16384", -16384, -16384, -16384}};
     for (const auto& c : cases) {
         Write(std::string("[Print]\r\nPrintFactor=") + c.text + "\r\n[LetterHeadSpace]\r\nSpace=" +
               c.text + "\r\n[ActionLevel]\r\nLevel=" + c.text + "\r\n");
         TIniFile ini(path.c_str());
         const TPrintSettings s = ReadPrintSettings(ini);
         EXPECT_EQ(s.PrintFactor, c.printFactor) << c.text;
-        EXPECT_EQ(s.LetterHeadSpace, c.letterHeadSpace) << c.text;
+        EXPECT_EQ(s.LetterHeadSpace, static_cast<float>(c.letterHeadSpace)) << c.text;
         EXPECT_EQ(s.ActionLevel, c.actionLevel) << c.text;
     }
 }

@@ -1019,6 +1019,10 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
          true},
         {"jpeg cut in its image data", form.UiBtnImage3, form.Image3, "cut.jpg",
          TGIFImage::StaticClass(), 30, 20, true},
+        {"gif whose image data ends before its frame is full", form.UiBtnImage3, form.Image3,
+         "cut_data.gif", TGIFImage::StaticClass(), 30, 20, true},
+        {"gif with a damaged header", form.UiBtnImage1, form.Image1, "damaged_header.gif",
+         TBitmap::StaticClass(), 48, 32, true},
         {"unknown extension", form.UiBtnImage5, form.Image5, "../commands_test.cpp",
          TJPEGImage::StaticClass(), 64, 40, true},
         {"cancelled", form.UiBtnImage3, form.Image3, nullptr, TGIFImage::StaticClass(), 30, 20,
@@ -1052,8 +1056,12 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
         EXPECT_EQ(graphic->Height(), step.height);
         ASSERT_EQ(Boxes().size(), step.fails ? 1u : 0u);
         if (step.fails) {
-            EXPECT_EQ(Boxes()[0].caption, Application->Title());
-            EXPECT_EQ(Boxes()[0].flags & MB_ICONSTOP, static_cast<unsigned>(MB_ICONSTOP));
+            // Named, said to be unreadable, the reason after.
+            const AnsiString named = "The picture \"" + Fixture(step.file) + "\" cannot be read:\n";
+            EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
+            EXPECT_GT(Boxes()[0].text.Length(), named.Length());
+            EXPECT_EQ(Boxes()[0].caption, "Message");
+            EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
         }
     }
     const TRect shown = form.Image1->DestRect();

@@ -706,7 +706,7 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     form->ReadSettings();
     MonitorSettings(false, [&] {
         EXPECT_EQ(form->editDigitalSignaturePath->GetText(), signature);
-        form->btnOK->Click();
+        form->btnCancel->Click();
     });
     PrintPreferences([&] { form->btnCancel->Click(); });
     EXPECT_TRUE(Boxes().empty());
@@ -714,34 +714,70 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
 }
 
-// OK copies the entries into the preferences in force, which loads their pictures, before it
-// writes the settings file: when a new picture cannot be read, the file still holds the old
-// entries.
-TEST_F(Preferences, OkLoadsThePicturesBeforeItWritesTheSettingsFile) {
-    WriteStoredPreferences();
-    const AnsiString signature = ExtractFilePath(SettingsFileName()) + "unreadable_on_ok.bmp";
-    const char junk[] = "this is no picture";
-    WriteFileWhole(signature, junk, sizeof junk);
-    const auto recordBox = Hooks().ShowMessageBox;
-    std::vector<AnsiString> levelsAtBoxes;
-    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString& caption,
-                                 unsigned flags) {
-        TIniFile ini(SettingsFileName());
-        levelsAtBoxes.push_back(ini.ReadString("ActionLevel", "Level", ""));
-        return recordBox(text, caption, flags);
-    };
-    PrintPreferences([&] {
-        form->editDigitalSignaturePath->SetText(signature);
-        form->ActionLevelEdit->SetText("6.5");
-        form->btnOK->Click();
-    });
-    Hooks().ShowMessageBox = recordBox;
-    ASSERT_EQ(levelsAtBoxes.size(), 1u);
-    EXPECT_NE(Boxes()[0].text.Pos(signature), 0) << Boxes()[0].text.c_str();
-    EXPECT_EQ(levelsAtBoxes[0], "3.333");
-    TIniFile ini(SettingsFileName());
-    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "6.5");
-    DeleteFileA(signature.c_str());
+// OK reads the chosen pictures before it keeps anything: a signature or header file that cannot
+// be read (no picture, a GIF whose header is damaged, a GIF whose image data ends before its
+// frame is full) is refused by its name with the reader's reason, the focus on its path and the
+// window open; the settings file, the preferences in force and their pictures stay as they were.
+TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
+    const AnsiString folder = ExtractFilePath(SettingsFileName());
+    const AnsiString good = folder + "good_signature.bmp";
+    {
+        TBitmap bitmap;
+        bitmap.SetSize(37, 11);
+        bitmap.SaveToFile(good);
+    }
+    const AnsiString junk = folder + "no_picture.bmp";
+    const char text[] = "this is no picture";
+    WriteFileWhole(junk, text, sizeof text);
+    const AnsiString fixtures = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "\\";
+    const struct {
+        AnsiString file;
+        const char* reason;
+    } bad[] = {{junk, nullptr},
+               {fixtures + "damaged_header.gif", "Image is too large"},
+               {fixtures + "cut_data.gif", "Decoder bit buffer under-run"}};
+    for (TUiEdit* TfrmPreferences::*path :
+         {&TfrmPreferences::editDigitalSignaturePath, &TfrmPreferences::editHeaderImagePath}) {
+        for (const auto& c : bad) {
+            SCOPED_TRACE(c.file.c_str());
+            WriteStoredPreferences();
+            {
+                TIniFile ini(SettingsFileName());
+                ini.WriteString("Print", "DigitalSignature", good);
+                ini.WriteString("Print", "HeaderImage", good);
+            }
+            form->ReadSettings();
+            Boxes().clear();
+            PrintPreferences([&] {
+                (form->*path)->SetText(c.file);
+                form->ActionLevelEdit->SetText("6.5");
+                form->btnOK->Click();
+                ASSERT_EQ(Boxes().size(), 1u);
+                const AnsiString named = "The picture \"" + c.file + "\" cannot be read:\n";
+                EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
+                if (c.reason) {
+                    EXPECT_EQ(Boxes()[0].text, named + c.reason);
+                }
+                EXPECT_EQ(Boxes()[0].caption, "Message");
+                EXPECT_TRUE(form->Visible());
+                EXPECT_EQ(form->ModalResult(), mrNone);
+                EXPECT_EQ(form->ActiveControl(), form->*path);
+                form->btnCancel->Click();
+            });
+            TIniFile ini(SettingsFileName());
+            EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "3.333");
+            EXPECT_EQ(ini.ReadString("Print", "DigitalSignature", ""), good);
+            EXPECT_EQ(ini.ReadString("Print", "HeaderImage", ""), good);
+            EXPECT_EQ(form->DigitalSignature, good);
+            EXPECT_EQ(form->HeaderImage, good);
+            EXPECT_EQ(form->ActionLevel, 3.333);
+            EXPECT_EQ(form->ImageDigitalSignature->Picture()->Width(), 37);
+            EXPECT_EQ(form->ImageHeaderImage->Picture()->Width(), 37);
+        }
+    }
+    for (const AnsiString& name : {good, junk}) DeleteFileA(name.c_str());
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
 }
 
 // A JPEG cut inside its image data gets the answer of any unreadable picture: named with
@@ -832,9 +868,10 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     }
 }
 
-// OK takes only what the settings file keeps as it was entered, so nothing in force changes
-// later without a word.
-TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
+// OK refuses a letter-head space above 2 inches and entries that are no number (a space beyond
+// the range of its 32-bit float included), keeping the window open; any other number is
+// taken, and the settings file keeps it as entered.
+TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
     struct Case {
         const char *space, *level, *message;
         TUiEdit* TfrmPreferences::*focused;
@@ -844,15 +881,11 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
          &TfrmPreferences::LetterHeadSpaceEdit},
         {"abc", "4", "'abc' is not a valid floating point value",
          &TfrmPreferences::LetterHeadSpaceEdit},
+        {"-1e39", "4", "'-1e39' is not a valid floating point value",
+         &TfrmPreferences::LetterHeadSpaceEdit},
         {"1", "high", "'high' is not a valid floating point value",
          &TfrmPreferences::ActionLevelEdit},
         {"1", "", "'' is not a valid floating point value", &TfrmPreferences::ActionLevelEdit},
-        {"-0.01", "4", "Letter head space can not be less than 0 inches",
-         &TfrmPreferences::LetterHeadSpaceEdit},
-        {"1", "-1", "Chart action level can not be less than 0 or more than 1000000",
-         &TfrmPreferences::ActionLevelEdit},
-        {"1", "1000000.5", "Chart action level can not be less than 0 or more than 1000000",
-         &TfrmPreferences::ActionLevelEdit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -875,19 +908,27 @@ TEST_F(Preferences, EntriesThatAreNoNumberOrOutOfRangeKeepTheWindowOpen) {
         EXPECT_EQ(form->ActionLevel, 4.0);
     }
 
-    for (const char* level : {"0", "1000000"}) {
+    const std::pair<const char*, const char*> taken[] = {
+        {"2", "0"}, {"-0.01", "-1"}, {"-5", "1000000.5"}, {"0.5", "1e300"}, {"1", "-1e-5"}};
+    for (const auto& [space, level] : taken) {
+        SCOPED_TRACE(std::string(space) + " " + level);
         Boxes().clear();
         PrintPreferences([&] {
-            form->LetterHeadSpaceEdit->SetText("2");
+            form->LetterHeadSpaceEdit->SetText(space);
             form->ActionLevelEdit->SetText(level);
             form->btnOK->Click();
         });
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_EQ(form->LetterHeadSpace, 2.0f);
-        EXPECT_EQ(form->ActionLevel, StrToFloat(level));
+        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)));
+        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)));
         form->ReadSettings();
-        EXPECT_EQ(form->ActionLevel, StrToFloat(level)) << "kept by the settings file";
+        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)))
+            << "kept by the settings file";
+        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)))
+            << "kept by the settings file";
     }
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
 }
 
 }  // namespace

@@ -35,6 +35,30 @@ compare_first_page() {
     || fail "$pdf page 1 differs from the preview: $diff (ink $ink)"
 }
 
+# Every page after the first (which holds the chart's own fonts) is set in the report's face.
+report_faces_differ() {
+  local pdf=$1 pages=$2 page fonts
+  for page in $(seq 2 "$pages"); do
+    fonts=$(pdffonts -f "$page" -l "$page" "$pdf" | awk 'NR > 2 {print $1}' | sort -u | tr '\n' ' ')
+    grep -qvE '^(Times-[A-Za-z]+ )+$' <<<"$fonts" && { echo "$pdf page $page: $fonts"; return 0; }
+  done
+  return 1
+}
+
+# A signature of navy ink on a transparent ground, in the upper half of the first page: inside
+# the ink's bounds the ground is the paper, with no black where the picture is transparent.
+check_transparent_ground() {
+  local pdf=$1 name=${1%.pdf} box black
+  pdftoppm -r 150 -f 1 -l 1 -singlefile -png "$pdf" "$name-page1"
+  convert "$name-page1.png" -gravity North -crop 100%x55%+0+0 +repage "$name-top.png"
+  box=$(convert "$name-top.png" -fuzz 12% -fill white +opaque "#000080" -fill black \
+          -opaque "#000080" -format "%@" info:)
+  convert "$name-top.png" -crop "$box" +repage "$name-ink.png"
+  black=$(colour_share "$name-ink.png" black)
+  echo "$pdf: signature ink within $box, black share of it $black"
+  awk -v b="$black" 'BEGIN { exit !(b < 0.02) }' || fail "$pdf: the signature's transparent ground is black"
+}
+
 while read -r token model units pages pdf preview; do
   [ -s "$pdf" ] || { fail "$pdf missing"; continue; }
   qpdf --check "$pdf" >/dev/null 2>&1 || fail "$pdf: qpdf --check: $(qpdf --check "$pdf" 2>&1 | tail -3)"
@@ -48,7 +72,13 @@ while read -r token model units pages pdf preview; do
   for other in $tokens; do
     [ "$other" = "$token" ] || ! grep -qF "$other" <<<"$text" || fail "$pdf holds $other too"
   done
+  report_faces_differ "$pdf" "$got" && fail "$pdf: a page after the first is not set in the report's face"
   compare_first_page "$pdf" "$preview"
 done <"$check"
+if [ -s ink.txt ]; then
+  while read -r pdf; do check_transparent_ground "$pdf"; done <ink.txt
+else
+  fail "the test wrote no transparent signature's file"
+fi
 [ $status = 0 ] && echo "all report PDF checks passed"
 exit $status

@@ -15,6 +15,7 @@
 #include "UiComboBox.h"
 #include "UiEdit.h"
 #include "UiLabel.h"
+#include "UiPanel.h"
 #include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_hooks.h"
@@ -345,6 +346,29 @@ TEST_F(Preview, PaperTooSmallForTheReportIsRefusedBeforeAnythingIsDrawn) {
     InstallPrinter({"Letter", 8.5, 11});
 }
 
+// A printer page just short of the report's 7.5 inches of lines (4499 pixels at 600 per inch,
+// 7.498 inches): the message's figures differ, the page's height cut down to hundredths.
+TEST_F(Preview, AlmostLongEnoughPaperIsRefusedWithFiguresThatDiffer) {
+    ShowTest(ShownTestSpec{});
+    InstallPrinter({"Almost 7.5 in", 5.83, 7.7495});
+    RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 6.5;
+    try {
+        RadonMainForm->PrintReportOnPrinter();
+        ADD_FAILURE() << "printed";
+    } catch (const Exception& e) {
+        const std::string text = e.Message().c_str();
+        const std::string page = "its page is ", need = "need at least ";
+        const size_t at = text.find(page), needAt = text.find(need);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_NE(needAt, std::string::npos) << text;
+        const double high = std::stod(text.substr(at + page.size(), 4));
+        const double needed = std::stod(text.substr(needAt + need.size(), 4));
+        EXPECT_LT(high, needed) << text;
+        EXPECT_EQ(text.substr(needAt + need.size(), 4), "7.50") << text;
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 // The printer pass measures its own page: a label printer behind a preview of another paper
 // refuses too, and gives its job up.
 TEST_F(Preview, APrinterPageTooSmallIsRefusedAndItsJobGivenUp) {
@@ -379,6 +403,104 @@ TEST_F(Preview, PaperLongerThanAPdfPageWritesNoFileAndSaysSo) {
     EXPECT_EQ(FileStart(file), "%PDF-");
     DeleteFileA(file.c_str());
     InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The preview holds every page as a bitmap: a page of 1000-inch paper is refused before any is
+// made, with the paper's size; one of 200 inches, the longest PDF page, is previewed.
+TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
+    PaintPreview(10);
+    TBitmap* page = preview_->imgPage->Picture()->Bitmap();
+    const int width = page->Width(), height = page->Height();
+    InstallPrinter({"Roll 1000 in", 8.5, 1000});
+    try {
+        RadonMainForm->PrintPreview1Click(nullptr);
+        ADD_FAILURE() << "previewed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview "
+                                  "is at most "),
+                  1)
+            << e.Message().c_str();
+        EXPECT_NE(e.Message().Pos(" square inches: the report is not previewed on it. Choose a "
+                                  "smaller paper in File > Print Setup."),
+                  0)
+            << e.Message().c_str();
+    }
+    EXPECT_EQ(page->Width(), width);
+    EXPECT_EQ(page->Height(), height);
+    EXPECT_NE(Monitor->CF1, 0) << "the test stays";
+    InstallPrinter({"Roll 200 in", 8.5, 200});
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->PrintPreview1Click(nullptr);
+    EXPECT_GE(preview_->Pages.size(), 2u);
+    EXPECT_GT(preview_->Pages[0]->Height(), 190 * ScreenPixelsPerInch());
+    preview_->ClearPages();
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The window as it is made: 938 x 738 pixels, "Print Preview"; the tool bar along the top, 31
+// pixels high, holds its buttons, labels, page edit and zoom list in their order from left to
+// right, with their captions and hints; the zoom list holds its five sizes, "100%" chosen.
+TEST(PreviewWindow, IsMadeWithItsToolBarInOrderAndItsFiveZooms) {
+    auto* window = new TfrmPrintPreview(nullptr);
+    EXPECT_EQ(window->Caption(), "Print Preview");
+    EXPECT_EQ(window->Width(), 938);
+    EXPECT_EQ(window->Height(), 738);
+    EXPECT_EQ(window->UiPanel1->Height(), 31);
+    EXPECT_EQ(window->UiPanel1->Top(), 0);
+    std::vector<TControl*> bar;
+    for (int i = 0; i < window->UiPanel1->ControlCount(); ++i)
+        bar.push_back(window->UiPanel1->Controls(i));
+    std::sort(bar.begin(), bar.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    std::vector<std::string> order;
+    for (TControl* control : bar) order.push_back(control->Name().c_str());
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "PrintSpeedButton", "UiSpacer1", "PDFSpeedButton", "UiSpacer2",
+                         "FirstPageSpeedButton", "PrevPageSpeedButton", "UiLabel1", "CurrPageEdit",
+                         "UiLabel2", "TotalPagesLabel", "NextPageSpeedButton", "LastPageSpeedButton",
+                         "UiSpacer3", "ZoomOutSpeedButton", "ZoomInSpeedButton", "UiSpacer4",
+                         "ZoomComboBox", "UiSpacer5", "CloseSpeedButton", "CurrPrinterLabel"}));
+    const std::pair<TControl*, const char*> hints[] = {
+        {window->PrintSpeedButton, "Print To The Printer"},
+        {window->PDFSpeedButton, "Print To PDF File"},
+        {window->FirstPageSpeedButton, "First Page"},
+        {window->PrevPageSpeedButton, "Previous Page"},
+        {window->NextPageSpeedButton, "Next Page"},
+        {window->LastPageSpeedButton, "Last Page"},
+        {window->ZoomOutSpeedButton, "Zoom Out"},
+        {window->ZoomInSpeedButton, "Zoom In"},
+        {window->CloseSpeedButton, "Close Print Preview"}};
+    for (const auto& [control, hint] : hints) EXPECT_EQ(control->Hint(), hint) << control->Name().c_str();
+    EXPECT_EQ(window->PrintSpeedButton->Caption(), "Print");
+    EXPECT_EQ(window->PDFSpeedButton->Caption(), "Print to PDF");
+    EXPECT_EQ(window->CloseSpeedButton->Caption(), "Close");
+    EXPECT_EQ(window->UiLabel1->Caption(), "Page");
+    EXPECT_EQ(window->UiLabel2->Caption(), "of");
+    std::vector<std::string> zooms;
+    for (int i = 0; i < window->ZoomComboBox->Items()->Count(); ++i)
+        zooms.push_back(window->ZoomComboBox->Items()->Strings(i).c_str());
+    EXPECT_EQ(zooms, (std::vector<std::string>{"200%", "150%", "100%", "75%", "50%"}));
+    EXPECT_EQ(window->ZoomComboBox->ItemIndex(), 2);
+    window->Free();
+}
+
+// A PDF file dialog cancelled in the shown preview leaves it open with no PDF chosen; closed
+// then, the preview writes and prints nothing.
+TEST_F(Preview, APdfDialogCancelledInTheShownWindowKeepsItOpen) {
+    PaintPreview(10);
+    pdfAnswer_ = "";
+    bool shownAfterCancel = false;
+    WhileModal([&] {
+        preview_->PDFSpeedButtonClick(nullptr);
+        EXPECT_EQ(dialogs_, 1);
+        EXPECT_FALSE(preview_->PrintToPDF);
+        EXPECT_EQ(preview_->ModalResult(), mrNone);
+        Application->ProcessMessages();
+        shownAfterCancel = preview_->Visible();
+        preview_->CloseSpeedButtonClick(nullptr);
+    });
+    EXPECT_FALSE(preview_->Execute());
+    EXPECT_TRUE(shownAfterCancel);
+    EXPECT_FALSE(preview_->PrintToPDF);
 }
 
 // The wheel scrolls the sheet from whichever control has the focus (Windows hands the message

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "PreviewDialog.h"
 #include "report_fixture.h"
 
 // The chart drawn at its screen size (report_chart_screen.cpp).
 TBitmap* ChartAsOnScreen();
+// The chart engine's switch that prints the chart's panel in its colour (PlotProcs.h, whose
+// enumerations clash with the controls' headers that the report's fixture includes).
+extern bool PrintPlotPanel;
 
 namespace {
 
@@ -104,6 +108,50 @@ TEST_F(ReportChart, SensorLinesAndLegendSamplesKeepTheirScreenDashesAtAnyScale) 
             EXPECT_NEAR(onPage.gap, onScreen.gap, 1);
         }
     }
+}
+
+// The chart takes the lower part of the first page: from 5 % to 95 % of the width and down to
+// 95 % of the height, its top two lines below the exposure time; a top above 48 % of the page
+// moves four lines lower, measured without the letter head. The chart's panel, printed here in
+// yellow, shows its rectangle on the preview's page.
+TEST_F(ReportChart, TheChartTakesItsRectangleItsTopNeverAbove48PercentOfThePage) {
+    ShownTestSpec spec;
+    ShowTest(spec);
+    FeedShownTest();
+    TfrmPrintPreview* preview = frmPrintPreview;
+    auto* chart = dynamic_cast<TControl*>(RadonMainForm->FindComponent("RadonChart"));
+    ASSERT_TRUE(chart);
+    const TColor colour = chart->Color();
+    chart->SetColor(clYellow);
+    PrintPlotPanel = true;
+    for (float inches : {0.0f, 2.0f}) {
+        SCOPED_TRACE(inches);
+        frmPreferences->LetterHeadSpace = inches;
+        preview->SetupPreviewTarget(RadonMainForm->ReportTarget);
+        RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 1.0;
+        RadonMainForm->PaintReport();
+        preview->AddLastPage();
+        const std::vector<std::string> page = PixelRows(preview->Pages.at(0).get());
+        const int height = static_cast<int>(page.size()), width = static_cast<int>(page[0].size() / 3);
+        TRecordingCanvas canvas(width, height);
+        const TCanvasCall* exposure = PaintPagesOn(canvas, width, height)[0].TextStarting("Exposure Time: ");
+        ASSERT_TRUE(exposure);
+        const int pitch = height / 60;
+        const int letterHead = static_cast<int>(static_cast<int>(height / 11.0) * double(inches));
+        const int line = (exposure->Args[1] - letterHead) / pitch + 2;
+        const bool moved = static_cast<double>(line * pitch + letterHead) / height < 0.48;
+        EXPECT_EQ(moved, inches == 0) << "the case the test means";
+        const int top = moved ? (line + 4) * pitch : line * pitch + letterHead;
+        // The panel's yellow lies inside its one-pixel frame.
+        const TRect box = ColourBox(page, clYellow);
+        EXPECT_EQ(box.Left - 1, static_cast<int>(0.05 * width));
+        EXPECT_EQ(box.Top - 1, top);
+        EXPECT_EQ(box.Right + 1, static_cast<int>(0.95 * width));
+        EXPECT_EQ(box.Bottom + 1, static_cast<int>(0.95 * height));
+    }
+    chart->SetColor(colour);
+    PrintPlotPanel = false;
+    frmPreferences->LetterHeadSpace = 0;
 }
 
 }  // namespace

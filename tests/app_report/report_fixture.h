@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +194,20 @@ inline std::vector<std::string> PixelRows(TBitmap* page) {
     for (int y = 0; y < copy.Height(); ++y)
         rows.emplace_back(static_cast<const char*>(copy.ScanLine(y)), copy.Width() * 3);
     return rows;
+}
+
+// The pixels of `page` of `colour`, by their bounding box (empty when there are none).
+inline TRect ColourBox(const std::vector<std::string>& page, TColor colour) {
+    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < static_cast<int>(page.size()); ++y)
+        for (int x = 0; 3 * x < static_cast<int>(page[y].size()); ++x) {
+            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
+            if (pixel[2] != red || pixel[1] != green || pixel[0] != blue) continue;
+            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                        std::max(box.Bottom, y + 1));
+        }
+    return box.Left == INT_MAX ? TRect() : box;
 }
 
 inline std::vector<PaintedPage> PaintPages(int width, int height) {

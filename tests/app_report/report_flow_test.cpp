@@ -319,6 +319,39 @@ std::string TextBeside(const PaintedPage& page, const std::string& label, int x)
     return "";
 }
 
+// The mitigation row says how the system stands: not installed, installed and working ("Yes"
+// chosen), or installed but not working (any other choice, none included).
+TEST_F(ReportFlow, TheMitigationRowFollowsTheInstalledBoxAndTheWorkingChoice) {
+    ShowTest(ShownTestSpec{});
+    TfrmPreferences& p = *frmPreferences;
+    const std::pair<int, const char*> cases[] = {
+        {0, "Installed and working"}, {1, "Installed but not working"}, {-1, "Installed but not working"}};
+    for (const auto& [working, text] : cases) {
+        SCOPED_TRACE(working);
+        p.PrintMitigationSystemInstalledchk->SetChecked(true);
+        p.radioMitigationWorking->SetItemIndex(working);
+        EXPECT_EQ(TextBeside(PaintPages(W, H)[0], "Mitigation System: ", int(0.24 * W)), text);
+    }
+    p.PrintMitigationSystemInstalledchk->SetChecked(false);
+    EXPECT_EQ(TextBeside(PaintPages(W, H)[0], "Mitigation System: ", int(0.24 * W)), "Not Installed");
+    p.radioMitigationWorking->SetItemIndex(0);
+}
+
+// A 6915 uses one calibration factor: its line shows that one alone, in fixed notation with two
+// decimals. Thirty readings two hours apart are an exposure of 2 days and 12 hours.
+TEST_F(ReportFlow, A6915ShowsOneFactorAndTheExposureIsDaysAndHours) {
+    ShownTestSpec spec;
+    spec.Count = 31;
+    spec.Interval = 1;  // 2 hours
+    ShowTest(spec);
+    const PaintedPage first = PaintPages(W, H)[0];
+    const TCanvasCall* factors = first.TextStarting("CF: ");
+    ASSERT_TRUE(factors);
+    EXPECT_EQ(factors->Text, "CF: 2.50");
+    EXPECT_EQ(factors->Args, (std::vector<int>{int(0.45 * W), 3 * Pitch}));
+    EXPECT_EQ(TextBeside(first, "Exposure Time: ", int(0.21 * W)), "2 Days  12 hrs");
+}
+
 // A test data file holds the start only with the readings: a test opened without any has no
 // start, end or inspection date to print. Averages the test cannot give read "n/a", as on the
 // screen, never a number.
@@ -386,6 +419,24 @@ TEST_F(ReportFlow, TheLetterHeadSpaceMovesEveryTextLineDown) {
     ASSERT_TRUE(title);
     EXPECT_EQ(title->Args[1], Pitch + offset);
     EXPECT_EQ(pages[1].Calls.front().Args[1], Pitch + offset);
+}
+
+// The offset is trunc(trunc(H / paper inches) x space) in double: on a page 6600 pixels high
+// of 11-inch paper, 600 x 0.7 (0.699999988 as the space's float) is 419.99999, 419 pixels;
+// 600 x 0.9 is 539.99998, 539.
+TEST_F(ReportFlow, TheLetterHeadOffsetTruncatesTheExactProduct) {
+    ShowTest(ShownTestSpec{});
+    const int height = 6600, pitch = height / 60;
+    for (const auto& [space, offset] : {std::pair{0.7f, 419}, std::pair{0.9f, 539},
+                                        std::pair{0.5f, 300}}) {
+        SCOPED_TRACE(space);
+        frmPreferences->LetterHeadSpace = space;
+        TRecordingCanvas canvas(5100, height, 600);
+        const std::vector<PaintedPage> pages = PaintPagesOn(canvas, 5100, height);
+        const TCanvasCall* title = pages[0].TextStarting("Continuous Radon Monitor");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->Args[1], pitch + offset);
+    }
 }
 
 // A 48 x 32 picture at a report scale of 2 is drawn 96 x 64 pixels where that covers no text:

@@ -109,6 +109,23 @@ TEST_F(PdfReport, WholeReportsOfBothModelsGoThroughThePreviewsPdfButton) {
     }
 }
 
+// A signature GIF of navy ink on a transparent ground, beside the test summary: the host check
+// (ink.txt) finds the ground of the PDF page white, not black.
+TEST_F(PdfReport, ATransparentSignatureShowsThePaper) {
+    const ExportCase c{"6915", 1, HourInterval};
+    Show(c);
+    TfrmPreferences& p = *frmPreferences;
+    p.DigitalSignature = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "/signature_ink.gif";
+    p.ImageDigitalSignature->Picture()->LoadFromFile(p.DigitalSignature);
+    p.PrintSignatureOnFirstPage = true;
+    const std::string file = OutputDir + "/transparent.pdf";
+    DeleteFileA(file.c_str());
+    ExportThroughPreview(OutputDir + "/transparent");
+    p.DigitalSignature = "";
+    ASSERT_TRUE(Exists(file));
+    std::ofstream(OutputDir + "/ink.txt", std::ios::binary) << "transparent.pdf\n";
+}
+
 // The first export fails at its save (no such folder); the next one, to a good name, holds
 // only its own report; and a painting failure with a page open leaves no document behind.
 TEST_F(PdfReport, AFailedExportGivesItsDocumentUpAndTheNextStartsClean) {

@@ -10,6 +10,7 @@
 
 #include "PreviewDialog.h"
 #include "cl_hooks.h"
+#include "cl_number.h"
 #include "cl_printer.h"
 #include "report_fixture.h"
 #include "test_pump.h"
@@ -60,20 +61,6 @@ void UsePictures(int headerWidth, int headerHeight, int signatureWidth, int sign
 
 void NoPictures() {
     frmPreferences->HeaderImage = frmPreferences->DigitalSignature = "";
-}
-
-// The pixels of `page` of `colour`, by their bounding box (empty when there are none).
-TRect ColourBox(const std::vector<std::string>& page, TColor colour) {
-    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < static_cast<int>(page.size()); ++y)
-        for (int x = 0; 3 * x < static_cast<int>(page[y].size()); ++x) {
-            const auto* pixel = reinterpret_cast<const uint8_t*>(page[y].data()) + 3 * x;
-            if (pixel[2] != red || pixel[1] != green || pixel[0] != blue) continue;
-            box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                        std::max(box.Bottom, y + 1));
-        }
-    return box.Left == INT_MAX ? TRect() : box;
 }
 
 // The dark pixels of `page` (text, rules, the chart's ink) inside `box`, as "x,y" texts.
@@ -218,6 +205,97 @@ TEST_F(ReportPictures, ThePreviewShowsEachPictureAtItsSizeOnPaper) {
         EXPECT_NEAR(signature.Height() / screen, 16 * factor / dpiY, 1.5 / screen);
         const TRect closing = ColourBox(pages[1], SignatureColour);
         EXPECT_NEAR(closing.Height() / screen, 16 * factor / dpiY, 1.5 / screen);
+    }
+}
+
+// A print factor entered by hand is kept, and one that gives the header and the signatures no
+// size (0, below 0, too small for a pixel) or one beyond any page is told, once for the preview
+// and the printing after it, naming the factor. The Pictures tab's slots, stretched into their
+// places, are drawn at any factor.
+TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) {
+    UsePictures(60, 20, 48, 16);
+    RadonMainForm->Image2->Picture()->LoadFromFile(
+        SolidPicture("report_slot.bmp", 30, 20, clFuchsia));
+    RadonMainForm->cbPrintImage2->SetChecked(true);
+    for (double factor : {0.0, -1.0, 0.001, 1e-300, 1e300}) {
+        SCOPED_TRACE(factor);
+        frmPreferences->PrintFactor = factor;
+        Boxes().clear();
+        Preview(true);
+        const std::string why = "At the print factor " + std::string(FloatToStr(factor).c_str()) +
+                                " (settings file, section \"Print\", key \"PrintFactor\") it " +
+                                (factor > 1 ? "is too large for any page." : "has no size on the page.");
+        ASSERT_EQ(Boxes().size(), 2u);
+        EXPECT_EQ(Boxes()[0].text.c_str(), "The picture \"" +
+                                               std::string(frmPreferences->HeaderImage.c_str()) +
+                                               "\" cannot be drawn:\n" + why +
+                                               "\nThe report is printed without it.");
+        EXPECT_EQ(Boxes()[1].text.c_str(), "The picture \"" +
+                                               std::string(frmPreferences->DigitalSignature.c_str()) +
+                                               "\" cannot be drawn:\n" + why +
+                                               "\nThe report is printed without it.");
+        EXPECT_EQ(frmPreferences->PrintFactor, factor);
+        const std::vector<std::vector<std::string>> pages = PreviewPages();
+        EXPECT_GT(ColourBox(pages.back(), clFuchsia).Width(), 100) << "the slot's picture";
+    }
+    RadonMainForm->cbPrintImage2->SetChecked(false);
+    RadonMainForm->Image2->Picture()->SetGraphic(nullptr);
+    frmPreferences->PrintFactor = 6.5;
+}
+
+// A letter-head space entered by hand in the settings file is kept; one that leaves no room
+// on the page for the closing block is told and the report laid out without it.
+TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
+    NoPictures();
+    frmPreferences->LetterHeadSpace = 1;
+    Preview();
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<std::vector<std::string>> withSpace = PreviewPages();
+    frmPreferences->LetterHeadSpace = 0;
+    Preview();
+    const std::vector<std::vector<std::string>> without = PreviewPages();
+    for (float inches : {9.5f, 1e30f}) {
+        SCOPED_TRACE(inches);
+        frmPreferences->LetterHeadSpace = inches;
+        Boxes().clear();
+        Preview();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+                                       " inches cannot be used:\nIt leaves no room on the page "
+                                       "for the report.\nThe report is printed without it.");
+        EXPECT_EQ(frmPreferences->LetterHeadSpace, inches);
+        EXPECT_EQ(PreviewPages(), without);
+    }
+    EXPECT_NE(withSpace, without);
+    frmPreferences->LetterHeadSpace = 0;
+}
+
+// A signature GIF of navy ink on a transparent ground: inside the ink's frame, the ground shows
+// the paper on the preview's first page (the signature beside the test summary) and on the
+// closing block's page.
+TEST_F(ReportPictures, ATransparentGroundShowsThePaper) {
+    TfrmPreferences& p = *frmPreferences;
+    p.DigitalSignature = AnsiString("Z:") + COMMANDS_FIXTURE_DIR + "/signature_ink.gif";
+    p.ImageDigitalSignature->Picture()->LoadFromFile(p.DigitalSignature);
+    p.PrintSignatureOnFirstPage = true;
+    Preview();
+    const std::vector<std::vector<std::string>> pages = PreviewPages();
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t page : {0u, 1u}) {
+        SCOPED_TRACE(page == 0 ? "first page" : "closing block");
+        const TRect ink = ColourBox(pages[page], clNavy);
+        ASSERT_GT(ink.Width(), 20);
+        ASSERT_GT(ink.Height(), 10);
+        int ground = 0, notPaper = 0;
+        for (int y = ink.Top; y < ink.Bottom; ++y)
+            for (int x = ink.Left; x < ink.Right; ++x) {
+                const auto* pixel = reinterpret_cast<const uint8_t*>(pages[page][y].data()) + 3 * x;
+                if (pixel[0] == 128 && pixel[1] == 0 && pixel[2] == 0) continue;
+                ++ground;
+                notPaper += pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255;
+            }
+        EXPECT_GT(ground, ink.Width() * ink.Height() / 3);
+        EXPECT_EQ(notPaper, 0) << "of " << ground << " pixels of the ground";
     }
 }
 

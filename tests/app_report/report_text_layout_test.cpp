@@ -145,4 +145,28 @@ TEST(ChartTextLayout, NoTextOfTheChartOnTheScreenLiesOverAnother) {
     form.UiPageControl1->SetActivePage(form.InspectionSheet);
 }
 
+// Averages of 10,000 or more are written in E-notation, wider than their share of the legend:
+// the summary row's texts still keep apart, on the screen and on the report's first page.
+TEST(ChartTextLayout, LargeAveragesInTheSummaryRowLieOverNoOtherText) {
+    DefaultReportPreferences();
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.ChartSheet);
+    ShowSwingingTest(1);
+    form.OverallAverage = 123456.0;
+    form.AvgTemperature = -123456789.0;
+    form.AvgPressure = 987654321.0;
+    form.AvgHumidity = 12345678.0;
+    {
+        TTextInkRecorder recorder;
+        form.RedrawChart();
+        ASSERT_TRUE(Drawn(recorder.Inks(), "Motion Detected") ||
+                    Drawn(recorder.Inks(), "No Motion Detected"))
+            << Listed(recorder.Inks());
+        ExpectNoTextOverAnother(recorder.Inks());
+    }
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+    InstallPrinter({"Letter", 8.5, 11});
+    ExpectNoTextOverAnother(FirstPreviewPageTexts());
+}
+
 }  // namespace

@@ -270,6 +270,29 @@ TEST_F(FileCommandsTest, AFileOfAnotherModelGetsTheAveragesOfItsSensorColumns) {
     EXPECT_NEAR(RadonMainForm->AvgPressure, (30.0 + 29.9 + 28.5 + 30.0) / 4 * 3.385, 1e-4);
 }
 
+// A 6915 file holds no sensor columns: the averages are those of zero sums, so in pCi/l the
+// temperature average is 0 degrees C as Fahrenheit, 32; in Bq/m3 it is 0.
+TEST_F(FileCommandsTest, A6915FileGivesTheSensorAveragesOfZeroSums) {
+    std::string text = Fixture("test6915.txt");
+    text.replace(text.find("Unit Index:\t1"), 13, "Unit Index:\t0");
+    {
+        std::ofstream out(folder_ + "bq.txt", std::ios::binary);
+        out << text;
+    }
+    for (const auto& [file, temperature] :
+         {std::pair{FixtureDir() + "test6915.txt", 32.0}, std::pair{folder_ + "bq.txt", 0.0}}) {
+        SCOPED_TRACE(file);
+        Show(Sample6916());
+        answer_ = file;
+        RadonMainForm->mnuLoadDataClick(nullptr);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Monitor->ModelNumber, "6915");
+        EXPECT_EQ(RadonMainForm->AvgTemperature, temperature);
+        EXPECT_EQ(RadonMainForm->AvgPressure, 0);
+        EXPECT_EQ(RadonMainForm->AvgHumidity, 0);
+    }
+}
+
 // The file keeps one count per 6916 reading, the mean of both chambers, which counted alike
 // but for their factors and the counts' chance. Opened again, the counts are shared by the
 // factors, so that the averages come back as the retrieval computed them (well within their one
@@ -466,7 +489,7 @@ TEST_F(FileCommandsTest, CopyRawDataPutsTheConvertedTextOnTheClipboard) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
+TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLfAndPutsItOnTheClipboard) {
     Show(Sample6915());
     Monitor->CF1 = 0;
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);
@@ -478,13 +501,14 @@ TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLf) {
     Show(Sample6915());
     Clipboard()->SetAsText("the user's text");
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);  // cancelled
+    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
     answer_ = folder_ + "raw";
     RadonMainForm->WriteRawDatasubmnuClick(nullptr);
     std::string expected;
     for (char c : ConvertedText6915(Version)) expected += c == '\n' ? "\r\n" : std::string(1, c);
     EXPECT_EQ(ReadBytes(folder_ + "raw.txt"), expected);
     EXPECT_EQ(filters_, std::vector<std::string>(2, "Text file (*.txt)|*.txt"));
-    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
+    EXPECT_EQ(Clipboard()->AsText(), ConvertedText6915(Version)) << "also on the clipboard";
     EXPECT_EQ(Boxes().size(), 1u);
 
     answer_ = folder_ + "missing\\raw";

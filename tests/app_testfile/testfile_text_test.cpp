@@ -205,7 +205,25 @@ const Damage Damages6915[] = {
     // 1900 was no leap year.
     {"TheTwentyNinthOfFebruary1900", 52, "Date:\t 02/29/1900", 0,
      "Line 52: the date 02/29/1900 is no day of the calendar"},
-    {"EmptyDate", 52, "Date:\t ", 0, "Line 52: '' is not a valid integer value"},
+    {"EmptyDate", 52, "Date:\t ", 0, "Line 52: the first reading's date is missing"},
+    // A date is month, day and year in decimal digits between two separators: each text that
+    // is not is named as it stands.
+    {"DateWithoutSeparators", 52, "Date:\t 06012026", 0,
+     "Line 52: the date 06012026 is not written month/day/year in decimal digits"},
+    {"DateOfANegativeYear", 52, "Date:\t 05/01/-2026", 0,
+     "Line 52: the date 05/01/-2026 is not written month/day/year in decimal digits"},
+    {"DateWithAHexadecimalMonth", 52, "Date:\t 0x6/01/2026", 0,
+     "Line 52: the date 0x6/01/2026 is not written month/day/year in decimal digits"},
+    {"DateWithATime", 52, "Date:\t 06/01/2026 12:00", 0,
+     "Line 52: the date 06/01/2026 12:00 is not written month/day/year in decimal digits"},
+    {"DateWithADayOfThreeDigits", 52, "Date:\t 06/001/2026", 0,
+     "Line 52: the date 06/001/2026 has a day of more than two digits"},
+    {"TimeWithSeconds", 55, "08:45:30\t247.0\t \t", 0,
+     "Line 55: the time 08:45:30 is not written hours:minutes in decimal digits"},
+    {"TimeWithAHexadecimalHour", 55, "0x8:30\t247.0\t \t", 0,
+     "Line 55: the time 0x8:30 is not written hours:minutes in decimal digits"},
+    {"TimeWithoutMinutes", 55, "08\t247.0\t \t", 0,
+     "Line 55: the time 08 is not written hours:minutes in decimal digits"},
     // Reading times count days from 12/30/1899; earlier ones would not save as they read.
     {"DateBeforeTheFirstDay", 52, "Date:\t 12/29/1899", 0,
      "Line 52: the date 12/29/1899 lies before 12/30/1899"},

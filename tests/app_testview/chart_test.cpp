@@ -15,6 +15,7 @@
 #include "Chart.h"
 #include "LineSeries.h"
 #include "PlotCanvas3D.h"
+#include "PlotPageNumTool.h"
 #include "Preferences.h"
 #include "Radon.h"
 #include "RadonMainForm.h"
@@ -46,6 +47,18 @@ public:
         lines.push_back({x0, y0, x1, y1, Pen()->Color(), Pen()->Width()});
         TPlotCanvas3D::Line(x0, y0, x1, y1);
     }
+    void Polygon(const TPoint* points, int count) override {
+        polygons.emplace_back(points, points + count);
+        TPlotCanvas3D::Polygon(points, count);
+    }
+    // The polygons drawn as diamonds: left, top, right and bottom corners about one centre.
+    int Diamonds() const {
+        int count = 0;
+        for (const std::vector<TPoint>& p : polygons)
+            count += p.size() == 4 && p[0].Y == p[2].Y && p[1].X == p[3].X && p[0].X < p[1].X &&
+                     p[1].X < p[2].X && p[1].Y < p[0].Y && p[0].Y < p[3].Y;
+        return count;
+    }
     const Text* FindExactText(const std::string& text) const {
         for (const Text& t : texts)
             if (t.text == text) return &t;
@@ -65,6 +78,7 @@ public:
 
     std::vector<Text> texts;
     std::vector<Segment> lines;
+    std::vector<std::vector<TPoint>> polygons;
 };
 
 const double Start = EncodeDate(2026, 12, 1);
@@ -114,6 +128,7 @@ protected:
     void Paint() {
         canvas->texts.clear();
         canvas->lines.clear();
+        canvas->polygons.clear();
         chart->Invalidate();
         Application->ProcessMessages();
         UpdateWindow(chart->Handle());
@@ -152,6 +167,32 @@ protected:
     TChart* chart = nullptr;
     RecordingPlotCanvas* canvas = nullptr;
 };
+
+// The chart as the form designs it: radon readings drawn with diamond pointers; the right axis
+// with automatic scaling and automatic minimum off (the form's stream sets "Automatic" while
+// loading, which leaves the maximum automatic) and an increment of 10; the bottom axis' labels
+// at least 50 pixels apart with an increment of 1; an inactive page-number tool.
+TEST_F(TestChart, TheChartAsDesigned) {
+    Load("6915", 10, 1.0f, 1, 1, 3);
+    Feed();
+    Paint();
+    EXPECT_TRUE(form->RadonSeries->Pointer()->Visible());
+    EXPECT_EQ(form->RadonSeries->Pointer()->Style(), psDiamond);
+    EXPECT_GE(canvas->Diamonds(), 9) << "one at each reading";
+    const TChartAxis* right = chart->RightAxis;
+    EXPECT_FALSE(right->Automatic());
+    EXPECT_FALSE(right->AutomaticMinimum());
+    EXPECT_TRUE(right->AutomaticMaximum());
+    EXPECT_EQ(right->Minimum(), 0);
+    EXPECT_EQ(right->Increment(), 10);
+    EXPECT_EQ(chart->BottomAxis->Increment(), 1);
+    EXPECT_EQ(chart->BottomAxis->LabelsSeparation(), 50);
+    ASSERT_EQ(chart->Tools->Count(), 1);
+    auto* pageNumber = dynamic_cast<TPageNumTool*>(chart->Tools->Get(0));
+    ASSERT_TRUE(pageNumber);
+    EXPECT_FALSE(pageNumber->Active());
+    EXPECT_EQ(pageNumber->Text(), "Page %d of %d");
+}
 
 TEST_F(TestChart, ConcentrationsAndTitlesFollowTheUnitTable) {
     struct Case {
@@ -372,6 +413,48 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_FALSE(canvas->FindText("Overall Avg: "));
     EXPECT_TRUE(ActionLineDrawn());
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
+}
+
+// An average of 10,000 or more is written in E-notation, longer than a sixth of the legend: each
+// text of the summary row starts after the end of the one before, where they would meet.
+TEST_F(TestChart, TheSummaryRowsTextsDoNotRunIntoEachOther) {
+    for (const char* model : {"6916", "6915"}) {
+        SCOPED_TRACE(model);
+        Load(model, 10, 0.001f, 1, 1, 60000, 60000);
+        Monitor->Measurements[3].Flags = 0x10;
+        Feed();
+        form->OverallAverage = 123456789.0;
+        form->AvgTemperature = -123456789.0;
+        form->AvgPressure = 987654321.0;
+        Paint();
+        TPlotCanvas3D* measure = chart->InternalCanvas;
+        measure->AssignFont(chart->Legend()->Font());
+        measure->Font()->SetStyle({});
+        std::vector<const RecordingPlotCanvas::Text*> row;
+        for (const char* prefix : {"Overall Avg: ", "Motion Detected", "Avg Temp: ", "Avg Press: ",
+                                   "Avg Humd: "})
+            if (const auto* text = canvas->FindText(prefix)) row.push_back(text);
+        ASSERT_EQ(row.size(), std::string(model) == "6916" ? 5u : 2u);
+        EXPECT_NE(row[0]->text.find('E'), std::string::npos) << row[0]->text;
+        for (size_t i = 1; i < row.size(); ++i)
+            EXPECT_GE(row[i]->x, row[i - 1]->x + measure->TextWidth(row[i - 1]->text.c_str()))
+                << row[i]->text << " after " << row[i - 1]->text;
+    }
+}
+
+// The action level is any number the settings file holds: the chart is drawn whatever it is,
+// its line only where it lies on the left axis, which ends above it.
+TEST_F(TestChart, AnyActionLevelDrawsTheChart) {
+    for (double level : {1e300, -1e300, 1e308, -5.0, 1e-300, 0.0}) {
+        SCOPED_TRACE(level);
+        frmPreferences->ActionLevel = level;
+        Load("6915", 10, 1.0f, 1, 1, 3);
+        Feed();
+        Paint();
+        EXPECT_TRUE(canvas->FindText("Overall Avg: "));
+        EXPECT_EQ(AnyActionLineDrawn(), level >= 0);
+    }
+    frmPreferences->ActionLevel = 4.0;
 }
 
 // The summary row of a legend that wraps into rows (a narrow window) lies in the gap right

@@ -220,6 +220,14 @@ TEST_F(MonitorLink, HeadersOutsideTheRecordOrTheCalendarEndTheRetrievalClearly) 
          "The test header's start day 366 lies outside the year 2009. The test was not retrieved."},
         {"day zero", 5, 2008, 0, 10, 0,
          "The test header's start day 0 lies outside the year 2008. The test was not retrieved."},
+        {"day 60 of 1900, a leap year by the monitor's count", 5, 1900, 60, 10, 0,
+         "The test header's start day 60 of the year 1900 is February 29, a day that year does "
+         "not have. The test was not retrieved."},
+        {"day 60 of 2100", 5, 2100, 60, 10, 0,
+         "The test header's start day 60 of the year 2100 is February 29, a day that year does "
+         "not have. The test was not retrieved."},
+        {"year 0", 5, 0, 61, 10, 0,
+         "The test header's start year 0 is out of range. The test was not retrieved."},
         {"hour 24", 5, 2009, 60, 24, 0,
          "The test header's start time (hour 24, second 0 of the hour) is out of range. The test "
          "was not retrieved."},

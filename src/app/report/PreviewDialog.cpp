@@ -1,6 +1,7 @@
 #include "PreviewDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "FormParts.h"
 #include "PreviewPageImage.h"
@@ -16,6 +17,7 @@
 #include "cl_imagelist.h"
 #include "cl_number.h"
 #include "cl_printer.h"
+#include "cl_sys.h"
 
 TfrmPrintPreview* frmPrintPreview = nullptr;
 
@@ -26,6 +28,29 @@ constexpr int ButtonTop = 3;
 constexpr int ButtonHeight = 25;
 const char* const ZoomItems[] = {"200%", "150%", "100%", "75%", "50%"};
 constexpr int HundredPercent = 2;
+// The preview holds each page as a bitmap of the page's size, four bytes a pixel: at most 64 MB
+// a page (a sheet of letter width 200 inches long at 96 pixels per inch, the longest a PDF
+// page is), so that the pages of a whole report still fit in a 32-bit program.
+constexpr double MostPreviewPagePixels = 1 << 24;
+
+// A page larger than the preview holds is refused before anything is allocated.
+void RefusePageLargerThanThePreviewHolds(TPrinter* printer, double screenPerPrinterX,
+                                         double screenPerPrinterY) {
+    const double pixels = std::trunc(screenPerPrinterX * printer->PageWidth()) *
+                          std::trunc(screenPerPrinterY * printer->PageHeight());
+    if (pixels <= MostPreviewPagePixels) return;
+    const double squareInches = MostPreviewPagePixels / (screenPerPrinterX * screenPerPrinterY *
+                                                         printer->DeviceCaps(LOGPIXELSX) *
+                                                         printer->DeviceCaps(LOGPIXELSY));
+    throw Exception(Format("The paper is %.2f by %.2f inches, and a page of the preview is at "
+                           "most %.0f square inches: the report is not previewed on it. Choose a "
+                           "smaller paper in File > Print Setup.",
+                           static_cast<double>(printer->DeviceCaps(PHYSICALWIDTH)) /
+                               printer->DeviceCaps(LOGPIXELSX),
+                           static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) /
+                               printer->DeviceCaps(LOGPIXELSY),
+                           std::floor(squareInches)));
+}
 
 }  // namespace
 
@@ -166,6 +191,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
     const float fx = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSX);
     const float fy = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSY);
+    RefusePageLargerThanThePreviewHolds(printer, fx, fy);
     ScreenPerPrinterX = fx;
     ScreenPerPrinterY = fy;
     BasePanelWidth = static_cast<int>(printer->DeviceCaps(PHYSICALWIDTH) * fx);

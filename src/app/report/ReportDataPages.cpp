@@ -21,8 +21,6 @@ const TFontStyles Bold{fsBold};
 const TFontStyles Italic{fsItalic};
 // A page of the table is closed when the letter head's lines and the table's reach this line.
 constexpr int TableBreakLine = 49;
-// The closing block moves to a page of its own when it would start below this line.
-constexpr int ClosingBlockLastLine = 44;
 // Inches of mercury to hectopascals, as the raw-data text converts.
 constexpr double HectopascalsPerInHg = 33.85;
 // The day of the last header before any: no reading's day (12/30/1899 is day 0).
@@ -143,10 +141,12 @@ void TReportPainter::PaintClosingSignature(int signatureY) {
     if (!FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
     const double h = picture->Height() * form_.ReportScaleDown;
+    const AnsiString name = FilePictureName(prefs_.DigitalSignature);
+    if (!ScaledSizeUsable(picture, X(0.55) - X(0.3), h, name)) return;
     const double top = std::trunc(signatureY - h);
     PlaceScaledPicture(picture, {static_cast<double>(X(0.3)), top, static_cast<double>(X(0.55)),
                                  std::trunc(h + top), 0, 1, true},
-                       FilePictureName(prefs_.DigitalSignature));
+                       name);
 }
 
 void TReportPainter::PaintRiskAndProtocols() {

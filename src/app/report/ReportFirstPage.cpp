@@ -174,6 +174,8 @@ void TReportPainter::PaintHeaderImage() {
     TPicture* picture = prefs_.ImageHeaderImage->Picture();
     const double w = picture->Width() * form_.ReportScale;
     const double h = picture->Height() * form_.ReportScaleDown;
+    const AnsiString name = FilePictureName(prefs_.HeaderImage);
+    if (!ScaledSizeUsable(picture, w, h, name)) return;
     const double top = static_cast<int>(0.01 * height_);
     TPicturePlace place{0, top, 0, std::trunc(h + top), 0, 0};
     switch (prefs_.HeaderImageAlignment) {
@@ -191,7 +193,7 @@ void TReportPainter::PaintHeaderImage() {
             place.Right = X(0.95);
             place.AnchorX = 1;
     }
-    PlaceScaledPicture(picture, place, FilePictureName(prefs_.HeaderImage));
+    PlaceScaledPicture(picture, place, name);
 }
 
 // Model, serial number, calibration and the monitor's clock; a test opened from a file has
@@ -331,10 +333,11 @@ void TReportPainter::PaintFirstPageSignature() {
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
     const double w = picture->Width() * form_.ReportScale;
     const double h = picture->Height() * form_.ReportScaleDown;
+    const AnsiString name = FilePictureName(prefs_.DigitalSignature);
+    if (!ScaledSizeUsable(picture, w, h, name)) return;
     const double left = X(0.7);
     const double top = std::trunc(Y(line_ + 1) - h);
-    PlaceScaledPicture(picture, {left, top, std::trunc(w + left), std::trunc(h + top), 0, 1},
-                       FilePictureName(prefs_.DigitalSignature));
+    PlaceScaledPicture(picture, {left, top, std::trunc(w + left), std::trunc(h + top), 0, 1}, name);
 }
 
 void TReportPainter::PaintChart() {

@@ -3,6 +3,7 @@
 #include "ReportPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Preferences.h"
 #include "Radon.h"
@@ -10,6 +11,7 @@
 #include "RadonTexts.h"
 #include "ReportPicture.h"
 #include "UiCheckBox.h"
+#include "cl_number.h"
 #include "cl_printer.h"
 #include "cl_sys.h"
 
@@ -80,10 +82,12 @@ void TReportPainter::RefuseTooSmallPage() const {
     const double inches = static_cast<double>(height_) / Canvas()->Font()->PixelsPerInch();
     const double neededInches = MinLinePoints * ReportLinesPerPage / 72;
     if (inches >= neededInches) return;
+    // The page's height is cut down to hundredths, the need (7.5 inches) is whole hundredths:
+    // a page of 7.499 inches does not read as high as it needs to be.
     throw Exception(Format("The paper is too small for the report: its page is %.2f inches high, "
                            "and the report's %d lines of text need at least %.2f inches. "
                            "Choose a larger paper in File > Print Setup.",
-                           inches, ReportLinesPerPage, neededInches));
+                           std::floor(inches * 100) / 100, ReportLinesPerPage, neededInches));
 }
 
 // The font and pen of a new canvas: a canvas painted on before (the preview's page) still
@@ -101,9 +105,19 @@ void TReportPainter::StartWithNewCanvasTools() {
 // may come with a canvas of its own or a filled brush.
 void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear); }
 
+// The PDF file hands out a new canvas for every page, whose font and pen are the defaults: the
+// next page is given the font and pen of the page before, so that the report's face holds on
+// every page of every target, as the preview shows it.
 void TReportPainter::NewPage() {
     DrawPlacedPictures();
+    TFont font;
+    font.SetPixelsPerInch(Canvas()->Font()->PixelsPerInch());
+    font.Assign(Canvas()->Font());
+    TPen pen;
+    pen.Assign(Canvas()->Pen());
     form_.ReportTarget.NewPage();
+    Canvas()->Font()->Assign(&font);
+    Canvas()->Pen()->Assign(&pen);
     ClearTextBackground();
     placed_.clear();
     taken_.clear();
@@ -175,10 +189,27 @@ void TReportPainter::DrawPageNumber() {
 void TReportPainter::DrawPicture(TPicture* picture, const TRect& rect, const AnsiString& name) {
     const AnsiString reason =
         DrawReportPicture(Canvas(), picture, rect, TRect(0, 0, width_, height_));
-    if (reason.IsEmpty()) return;
+    if (!reason.IsEmpty()) NoteLeftOut(name, reason);
+}
+
+void TReportPainter::NoteLeftOut(const AnsiString& name, const AnsiString& reason) {
     for (const TPictureFailure& failure : failures_)
         if (failure.Picture == name) return;
     failures_.push_back({name, reason});
+}
+
+// The print factor is the user's to enter by hand and is kept as entered: one that gives a
+// picture no size (0, below 0, or so small that the picture is less than a pixel) or one
+// beyond any page would leave the picture out without a word.
+bool TReportPainter::ScaledSizeUsable(TPicture* picture, double width, double height,
+                                      const AnsiString& name) {
+    if (picture->Graphic() == nullptr || picture->Graphic()->Empty()) return false;
+    const bool noSize = !(width >= 1 && height >= 1);
+    if (!noSize && width <= MaxPlacedPictureSide && height <= MaxPlacedPictureSide) return true;
+    NoteLeftOut(name, "At the print factor " + FloatToStr(prefs_.PrintFactor) +
+                          " (settings file, section \"Print\", key \"PrintFactor\") it " +
+                          (noSize ? "has no size on the page." : "is too large for any page."));
+    return false;
 }
 
 void TReportPainter::PlaceScaledPicture(TPicture* picture, const TPicturePlace& place,
@@ -196,13 +227,20 @@ void TReportPainter::DrawPlacedPictures() {
     scaledPictures_.clear();
 }
 
-// The letter head's space in page pixels, measured on the printer's paper for every target.
-int TReportPainter::LetterHeadOffset() const {
+// The letter head's space in page pixels, measured on the printer's paper for every target,
+// in double precision: the float space times the pixels per inch may lie just below a whole
+// number that single precision rounds up to. A space entered by hand in the settings file is
+// kept as entered; one so large that the closing block could start on no page is not used.
+int TReportPainter::LetterHeadOffset() {
     const float space = prefs_.LetterHeadSpace;
-    if (space <= 0) return 0;
+    if (!(space > 0)) return 0;
     const double paperInches = static_cast<double>(Printer()->DeviceCaps(PHYSICALHEIGHT)) /
                                Printer()->DeviceCaps(LOGPIXELSY);
-    return static_cast<int>(static_cast<int>(height_ / paperInches) * space);
+    const double offset = std::trunc(std::trunc(height_ / paperInches) * static_cast<double>(space));
+    if (std::floor(offset / pitch_) <= ClosingBlockLastLine) return static_cast<int>(offset);
+    failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
+                         "It leaves no room on the page for the report.", "used"});
+    return 0;
 }
 
 bool TReportPainter::AnyPictureChecked() const {

@@ -15,6 +15,9 @@ class TfrmPreferences;
 // The text lines of a page: the line pitch is the page's height divided by them.
 inline constexpr int ReportLinesPerPage = 60;
 
+// The closing block moves to a page of its own when it would start below this line.
+inline constexpr int ClosingBlockLastLine = 44;
+
 // Printed for the monitor's clock and firmware when the test was opened from a file.
 inline constexpr const char* NotAvailableText = "Not Available";
 
@@ -58,7 +61,14 @@ private:
     void PlaceScaledPicture(TPicture* picture, const TPicturePlace& place, const AnsiString& name);
     void DrawPlacedPictures();
     void Take(const TRect& rect) { taken_.push_back(rect); }
-    int LetterHeadOffset() const;
+    // The letter head's space in page pixels; 0, noted as left out, when it leaves no room on
+    // the page for the closing block.
+    int LetterHeadOffset();
+    // False when `picture` holds nothing to draw, and, noted as left out, when the report's
+    // scale gives it no size or one beyond any page; `width` and `height` are its size on the
+    // page, `name` is how the user knows it.
+    bool ScaledSizeUsable(TPicture* picture, double width, double height, const AnsiString& name);
+    void NoteLeftOut(const AnsiString& name, const AnsiString& reason);
     bool AnyPictureChecked() const;
 
     // Cover and first page (ReportFirstPage.cpp).

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GIFImage.h"
 #include "cl_forms.h"
 #include "cl_sys.h"
+#include "gif_decoder.h"
+#include "gif_io.h"
 
 AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect,
                              const TRect& page) {
@@ -14,8 +17,13 @@ AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& re
                        std::min(rect.Right, page.Right), std::min(rect.Bottom, page.Bottom));
     if (onPage.Width() <= 0 || onPage.Height() <= 0) return AnsiString();
     try {
+        // A new bitmap is black: where a picture is transparent (a GIF's ground), the paper
+        // must show through, so the bitmap starts as the page's white.
         TBitmap scaled;
         scaled.SetSize(onPage.Width(), onPage.Height());
+        scaled.Canvas()->Brush()->SetColor(clWhite);
+        scaled.Canvas()->Brush()->SetStyle(bsSolid);
+        scaled.Canvas()->FillRect(TRect(0, 0, onPage.Width(), onPage.Height()));
         scaled.Canvas()->StretchDraw(TRect(rect.Left - onPage.Left, rect.Top - onPage.Top,
                                            rect.Right - onPage.Left, rect.Bottom - onPage.Top),
                                      graphic);
@@ -52,7 +60,7 @@ bool ShareOf(const TPicturePlace& place, double share, TRect& rect) {
                             std::trunc(x + across * (place.Right - x)),
                             std::trunc(y + share * (place.Bottom - y))};
     for (double side : sides)
-        if (!(std::fabs(side) < 1e9)) return false;
+        if (!(std::fabs(side) < MaxPlacedPictureSide)) return false;
     rect = TRect(static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
                  static_cast<int>(sides[3]));
     return true;
@@ -76,6 +84,44 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
     return ShareOf(place, clear, rect) && Clear(rect, taken, page) ? rect : TRect();
 }
 
+namespace {
+
+// The codec's warnings of image data that ends before its frame is full.
+bool EndsBeforeTheFrame(const AnsiString& warning) {
+    return warning == sBitUnderrun || warning == sPrematureEnd;
+}
+
+AnsiString CannotReadText(const AnsiString& fileName, const AnsiString& reason) {
+    return FilePictureName(fileName) + " cannot be read:\n" + reason;
+}
+
+}  // namespace
+
+void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
+    AnsiString endedEarly;
+    try {
+        const AnsiString extension = ExtractFileExt(fileName);
+        const TMetaClass* format = TPicture::FileFormatClass(extension.SubString(2, extension.Length()));
+        if (format == nullptr || !format->InheritsFrom(TGIFImage::StaticClass())) {
+            picture->LoadFromFile(fileName);
+            return;
+        }
+        TGIFImage gif;
+        gif.OnWarning = [&endedEarly](TObject*, TGIFSeverity, const AnsiString& warning) {
+            if (endedEarly.IsEmpty() && EndsBeforeTheFrame(warning)) endedEarly = warning;
+        };
+        gif.LoadFromFile(fileName);
+        gif.OnWarning = nullptr;
+        if (endedEarly.IsEmpty()) {
+            picture->SetGraphic(&gif);
+            return;
+        }
+    } catch (const std::exception& error) {
+        throw EInvalidGraphic(CannotReadText(fileName, error.what()));
+    }
+    throw EInvalidGraphic(CannotReadText(fileName, endedEarly));
+}
+
 AnsiString FilePictureName(const AnsiString& fileName) {
     return "The picture \"" + fileName + "\"";
 }
@@ -84,8 +130,8 @@ AnsiString SlotPictureName(int slot) { return "Picture " + IntToStr(slot) + " of
 
 void TPictureFailureNotices::Tell(const std::vector<TPictureFailure>& failures) {
     for (const TPictureFailure& failure : failures) {
-        const AnsiString text = failure.Picture + " cannot be drawn:\n" + failure.Reason +
-                                "\nThe report is printed without it.";
+        const AnsiString text = failure.Picture + " cannot be " + failure.CannotBe + ":\n" +
+                                failure.Reason + "\nThe report is printed without it.";
         if (!told_.insert(text.str()).second) continue;
         Application->MessageBox(text, "Message", MB_ICONWARNING);
     }

@@ -24,20 +24,32 @@ struct TPicturePlace {
     bool FixedWidth = false;
 };
 
+// The farthest a side of a picture's place may lie from the page's origin, in page pixels: far
+// beyond any page, and well within the 32-bit coordinates the place is drawn in.
+inline constexpr double MaxPlacedPictureSide = 1e9;
+
 // The place itself when it lies on `page` clear of every rectangle of `taken`; otherwise the
 // largest copy of it, shrunk toward its anchor in its proportions (or in height alone), that
 // does (empty when none).
 TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, const TRect& page);
+
+// Reads the picture file `fileName` into `picture`, as the report's pictures are read. A file
+// that cannot be read, or a GIF whose image data ends before a frame is full (the codec reads it
+// with a warning and leaves the missing pixels black), is refused with EInvalidGraphic
+// "The picture "<file>" cannot be read:\n<reason>", the picture left as it was.
+void LoadReportPicture(TPicture* picture, const AnsiString& fileName);
 
 // The report's names of its pictures to the user: a picture of the settings by its file, one of
 // the Pictures tab by its place there (1 to 6).
 AnsiString FilePictureName(const AnsiString& fileName);
 AnsiString SlotPictureName(int slot);
 
-// A picture the report left out, named as the user knows it, and why.
+// A picture the report left out, named as the user knows it, and why; or another part of the
+// report that it left out, which "cannot be used" rather than drawn.
 struct TPictureFailure {
     AnsiString Picture;
     AnsiString Reason;
+    const char* CannotBe = "drawn";
 };
 
 // Tells the user of each picture left out of the report, as of one that fails to load. The
