@@ -101,8 +101,35 @@ TEST(GIFFrame, ImportsBitmapsOfPaletteDepthsPixelByPixel)
     }
 }
 
-// The transparent parts of a bitmap, an icon or a metafile become the frame's transparent
-// colour: black added to its table as the last entry, named by a new control block.
+// A frame made of the source, whose left half is red and right half transparent, shows the
+// red on the left and its transparent colour on the right: black, added to the table as its last
+// entry and named by a new control block.
+void ExpectRightHalfTransparent(TGraphic* source)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->ColorReduction = rmNone;
+    image->Add(source);
+    TGIFSubImage* frame = image->Frame(0);
+    ASSERT_EQ(frame->Width(), source->Width());
+    ASSERT_TRUE(frame->Transparent());
+    ASSERT_NE(frame->GraphicControlExtension(), nullptr);
+    TGIFColorMap* table = frame->ColorMap();
+    ASSERT_EQ(frame->TransparentIndex(), table->Count() - 1);
+    EXPECT_EQ(table->Entry(table->Count() - 1), (TGIFColor{0, 0, 0}));
+    const int half = frame->Width() / 2;
+    for (int y = 0; y < frame->Height(); ++y) {
+        for (int x = 0; x < frame->Width(); ++x) {
+            const uint8_t pixel = frame->GetPixel(x, y);
+            if (x < half)
+                EXPECT_EQ(table->Entry(pixel), (TGIFColor{255, 0, 0})) << x << "," << y;
+            else
+                EXPECT_EQ(pixel, frame->TransparentIndex()) << x << "," << y;
+        }
+    }
+}
+
+// The transparent parts of a bitmap (its transparent colour), an icon (its mask) and a metafile
+// (what it leaves unpainted) become the frame's transparent colour.
 TEST(GIFFrame, ImportsTheTransparentPartsOfBitmapsIconsAndMetafiles)
 {
     const TColor red = 0x0000FF, blue = 0xFF0000;
@@ -144,26 +171,7 @@ TEST(GIFFrame, ImportsTheTransparentPartsOfBitmapsIconsAndMetafiles)
 
     for (TGraphic* source : std::initializer_list<TGraphic*>{&bitmap, &icon, &metafile}) {
         SCOPED_TRACE(source->ClassName().c_str());
-        TOwnedPtr<TGIFImage> image(new TGIFImage);
-        image->ColorReduction = rmNone;
-        image->Add(source);
-        TGIFSubImage* frame = image->Frame(0);
-        ASSERT_EQ(frame->Width(), source->Width());
-        ASSERT_TRUE(frame->Transparent());
-        ASSERT_NE(frame->GraphicControlExtension(), nullptr);
-        TGIFColorMap* table = frame->ColorMap();
-        ASSERT_EQ(frame->TransparentIndex(), table->Count() - 1);
-        EXPECT_EQ(table->Entry(table->Count() - 1), (TGIFColor{0, 0, 0}));
-        const int half = frame->Width() / 2;
-        for (int y = 0; y < frame->Height(); ++y) {
-            for (int x = 0; x < frame->Width(); ++x) {
-                const uint8_t pixel = frame->GetPixel(x, y);
-                if (x < half)
-                    EXPECT_EQ(table->Entry(pixel), (TGIFColor{255, 0, 0})) << x << "," << y;
-                else
-                    EXPECT_EQ(pixel, frame->TransparentIndex()) << x << "," << y;
-            }
-        }
+        ExpectRightHalfTransparent(source);
     }
 }
 
@@ -340,7 +348,7 @@ TEST(GIFImage, ABitmapTakesTheFirstFrameAndOnlyGraphicsBecomeFrames)
         std::fill(frame->Data(), frame->Data() + 2, static_cast<uint8_t>(left == 0 ? 0 : 1));
     }
     TBitmap bitmap;
-    bitmap.Assign(image.get());
+    image->AssignTo(&bitmap);
     ASSERT_EQ(bitmap.Width(), 4);
     ASSERT_EQ(bitmap.Height(), 1);
     EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(0x0000FF));
