@@ -111,13 +111,15 @@ void TClipboard::SetAsHandle(UINT format, HANDLE data) {
     SetClipboardData(format, data);
 }
 
+// The clipboard is open and empty while the graphic fills in its format: a graphic may place
+// further formats of its own beside the one it hands back.
 void TClipboard::AssignGraphic(TGraphic* graphic) {
+    OpenedClipboard opened(this);
+    EmptyClipboard();
     UINT format = 0;
     HANDLE data = nullptr;
     HPALETTE palette = nullptr;
     graphic->SaveToClipboardFormat(format, data, palette);
-    OpenedClipboard opened(this);
-    EmptyClipboard();
     SetClipboardData(format, data);
     if (palette) SetClipboardData(CF_PALETTE, palette);
 }

@@ -25,8 +25,8 @@ class TGIFItem : public TPersistent {
     virtual void SaveToStream(TStream* stream) = 0;
     virtual void LoadFromStream(TStream* stream) = 0;
     // Writes the file whole; a failed save leaves it as it was.
-    void SaveToFile(const AnsiString& fileName);
-    void LoadFromFile(const AnsiString& fileName);
+    virtual void SaveToFile(const AnsiString& fileName);
+    virtual void LoadFromFile(const AnsiString& fileName);
     TGIFImage* Image() const { return OwnerImage; }
 
 protected:

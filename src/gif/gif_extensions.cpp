@@ -182,6 +182,10 @@ TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage* frame)
         frame->ControlExtension = this;
 }
 
+// The frame's own block is the first of its list. When it goes, the next control block left in
+// the list becomes the frame's own, as it does when the saved file is read again; without one, a
+// frame still marked transparent by a later block would take its transparent colour as index 0
+// in memory and the later block's index once saved and read again.
 TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
 {
     if (!OwnerFrame)
@@ -189,7 +193,18 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
     if (Transparent())
         OwnerFrame->TransparentFlag = false;
     if (OwnerFrame->ControlExtension == this)
-        OwnerFrame->ControlExtension = nullptr;
+        OwnerFrame->ControlExtension = NextControlBlock();
+}
+
+TGIFGraphicControlExtension* TGIFGraphicControlExtension::NextControlBlock() const
+{
+    TGIFExtensionList* list = OwnerFrame->Extensions();
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        auto* control = dynamic_cast<TGIFGraphicControlExtension*>(list->GetExtension(i));
+        if (control && control != this)
+            return control;
+    }
+    return nullptr;
 }
 
 void TGIFGraphicControlExtension::SaveToStream(TStream* stream)

@@ -75,6 +75,10 @@ class TGIFGraphicControlExtension : public TGIFExtension {
     void SetTransparentColor(TColor color);
 
     uint8_t ControlBlock[6] = {4, 0, 0, 0, 0, 0};
+
+private:
+    // The first control block of the frame's list other than this one, or null.
+    TGIFGraphicControlExtension* NextControlBlock() const;
 };
 
 class TGIFTextExtension : public TGIFExtension {

@@ -403,6 +403,9 @@ void TPeCustomPDFExport::BeginDoc() {
     SetIProp(pepdf::ipInterfaceVersion, 200);
     engineMessage_ = AnsiString();
     readProblem_ = AnsiString();
+    // The text goes on with the reason: the engine's last message, or why an input page could
+    // not be read. The program sets no error handler, so the message is all the user learns of
+    // why the file could not be written or read.
     if (Action(pepdf::acBeginDoc, 0,
                output.IsEmpty() ? nullptr : const_cast<char*>(output.c_str())) != 0 ||
         !readProblem_.IsEmpty()) {
@@ -474,24 +477,24 @@ void TPeCustomPDFExport::StartPage(int width, int height, int xRes, int yRes, in
     }
 }
 
+// The page is ended on every path. A failure of ending it is raised like one of handing the
+// page over; when the hand-over failed already, that first failure is the one raised.
 void TPeCustomPDFExport::EndPage() {
-    struct PageCloser {
-        TPeCustomPDFExport* self;
-        ~PageCloser() {
-            self->pageOpen_ = false;
-            try {
-                self->Action(pepdf::acEndPage);
-            } catch (...) {
-                self->documentFailed_ = true;
-            }
-        }
-    } closer{this};
+    std::exception_ptr failure;
     try {
         CloseCanvas();
     } catch (...) {
-        documentFailed_ = true;
-        throw;
+        failure = std::current_exception();
     }
+    pageOpen_ = false;
+    try {
+        Action(pepdf::acEndPage);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (!failure) return;
+    documentFailed_ = true;
+    std::rethrow_exception(failure);
 }
 
 void TPeCustomPDFExport::Abort() { abort_ = true; }

@@ -2,6 +2,7 @@
 // encoder round trips, a bounded mutation run, and the LZW decoder's and encoders' edge cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "GIFImage.h"
@@ -249,6 +250,40 @@ TEST(GIFDecoder, LeavesTheStreamAfterTheTerminatorAndFillsInterlacedRowsInPassOr
     DecompressImageData(stream, TGIFPixelTarget{pixels.data(), 1, 3, true}, kIgnoreWarnings);
     EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 2, 1}));
     EXPECT_EQ(stream.GetPosition(), static_cast<int64_t>(data.size()) - 1);
+}
+
+// The image data with its codes cut into sub-blocks of the given size.
+Bytes Reblocked(const Bytes& data, size_t size)
+{
+    Bytes codes;
+    for (size_t at = 1; at < data.size() && data[at] > 0; at += data[at] + 1)
+        codes.insert(codes.end(), data.begin() + at + 1, data.begin() + at + 1 + data[at]);
+    Bytes blocked{data[0]};
+    for (size_t at = 0; at < codes.size(); at += size) {
+        const size_t length = std::min(size, codes.size() - at);
+        blocked.push_back(static_cast<uint8_t>(length));
+        blocked.insert(blocked.end(), codes.begin() + at, codes.begin() + at + length);
+    }
+    blocked.push_back(0);
+    return blocked;
+}
+
+// A code may need more bits than a short sub-block holds: it goes on through as many of them as
+// it takes. Noise of 8 bits runs from 9-bit codes up to a full table's 12-bit ones, which in
+// sub-blocks of one byte spread over three of them.
+TEST(GIFDecoder, CodesGoOnThroughSubBlocksShorterThanThemselves)
+{
+    std::mt19937 random(11);
+    std::vector<uint8_t> pixels(300 * 40);
+    for (uint8_t& pixel : pixels)
+        pixel = static_cast<uint8_t>(random());
+    TGIFMemoryBytes out;
+    TLZWEncoder().EncodeFrame(out, 8, 300, 40, false, pixels.data(), 256);
+    for (size_t size : {255, 2, 1}) {
+        std::vector<std::string> warnings;
+        EXPECT_EQ(Decode(Reblocked(out.Bytes(), size), 300, 40, false, &warnings), pixels) << size;
+        EXPECT_TRUE(warnings.empty()) << size;
+    }
 }
 
 TEST(GIFEncoder, WritesSubBlocksOfAtMost255Bytes)

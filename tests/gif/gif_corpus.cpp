@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "gif_error.h"
+
 namespace {
 
 std::string WindowsPath(const std::string& unixPath)
@@ -67,4 +69,14 @@ std::vector<ReferenceFrame> ReferenceFrames(const std::string& name)
         frames.push_back(std::move(frame));
     }
     return frames;
+}
+
+std::string GIFErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const GIFException& e) {
+        return e.Message().c_str();
+    }
+    return "nothing raised";
 }

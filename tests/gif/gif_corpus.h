@@ -1,8 +1,9 @@
 // The ImageMagick-made corpus as the tests see it: file names, bytes, and ImageMagick's own
-// decoding of each frame as RGBA.
+// decoding of each frame as RGBA; and the text of a GIF error.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,6 @@ struct ReferenceFrame {
     Bytes Rgba;
 };
 std::vector<ReferenceFrame> ReferenceFrames(const std::string& name);
+
+// The text of the GIF error that the action raises, or "nothing raised".
+std::string GIFErrorOf(const std::function<void()>& action);

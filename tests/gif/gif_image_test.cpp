@@ -1863,11 +1863,44 @@ TEST(GIFImage, CleaningUpTwiceDropsATransparencyThatOutlivedTheFirstControlBlock
     later->SetTransparentColorIndex(2);
     later->SetTransparent(true);
     image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
-    ASSERT_EQ(frame->GraphicControlExtension(), nullptr);
+    ASSERT_EQ(frame->GraphicControlExtension(), later);
     ASSERT_TRUE(frame->Transparent());
     image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
     EXPECT_FALSE(frame->Transparent());
     EXPECT_EQ(frame->Extensions()->GetCount(), 0);
+}
+
+// The first byte of the frame's transparency mask.
+uint8_t FirstMaskByte(TGIFSubImage* frame)
+{
+    if (!frame->HasMask())
+        return 0;
+    uint8_t bits[2] = {};
+    GetBitmapBits(frame->Mask(), sizeof bits, bits);
+    return bits[0];
+}
+
+// When a frame's own control block goes, the next one of its list takes its place, as it does
+// when the saved file is read again: the frame is transparent in the colour that block names.
+TEST(GIFImage, ALaterControlBlockTakesThePlaceOfTheFirstOneCleanedUp)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    for (const TGIFColor& c : {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}})
+        image->GetColorMap()->Add(c);
+    TGIFSubImage* frame = AddRowFrame(image.get(), 0, {1, 1, 0, 0}, 0);  // plain, index 0
+    auto* later = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(later);
+    later->SetTransparentColorIndex(1);
+    later->SetTransparent(true);
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    ASSERT_EQ(frame->Extensions()->GetCount(), 1);
+    EXPECT_EQ(frame->GraphicControlExtension(), later);
+    EXPECT_EQ(frame->TransparentIndex(), 1);
+    EXPECT_EQ(FirstMaskByte(frame), 0xC0);
+    Loaded reloaded;
+    LoadBytes(reloaded, SaveBytes(image.get()));
+    ASSERT_EQ(reloaded.Image->FrameCount(), 1);
+    EXPECT_EQ(FirstMaskByte(reloaded.Image->Frame(0)), 0xC0);
 }
 
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours

@@ -8,6 +8,7 @@
 
 #include "GIFImage.h"
 #include "cl_streams.h"
+#include "gif_corpus.h"
 #include "gif_error.h"
 
 namespace {
@@ -27,17 +28,6 @@ struct TWarnedImage {
     }
     TGIFColorMap* Map() const { return Image->GetColorMap(); }
 };
-
-// The text of the GIF error that the action raises.
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const GIFException& e) {
-        return e.Message().c_str();
-    }
-    return "nothing raised";
-}
 
 void Fill(TMemoryStream& stream, const std::vector<uint8_t>& bytes)
 {
@@ -128,7 +118,7 @@ TEST(GIFColorMap, GetColorOutsideTheTableWarnsThenAnswersEntryZeroOrFails)
 
     image.Warnings.clear();
     image.Map()->Clear();
-    EXPECT_EQ(ErrorOf([&] { image.Map()->GetColor(0); }), "Color table is empty");
+    EXPECT_EQ(GIFErrorOf([&] { image.Map()->GetColor(0); }), "Color table is empty");
     EXPECT_EQ(image.Warnings, std::vector<std::string>{"Invalid color index"});
 }
 
@@ -140,9 +130,9 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     TGIFColorMap* map = image.Map();
     for (int i = 0; i < 3; ++i)
         map->Add(TGIFColor{static_cast<uint8_t>(i), 0, 0});
-    EXPECT_EQ(ErrorOf([&] { map->Delete(3); }), "Invalid color index");
-    EXPECT_EQ(ErrorOf([&] { map->Delete(-1); }), "Invalid color index");
-    EXPECT_EQ(ErrorOf([&] { map->SetColor(3, clRed); }), "Invalid color index");
+    EXPECT_EQ(GIFErrorOf([&] { map->Delete(3); }), "Invalid color index");
+    EXPECT_EQ(GIFErrorOf([&] { map->Delete(-1); }), "Invalid color index");
+    EXPECT_EQ(GIFErrorOf([&] { map->SetColor(3, clRed); }), "Invalid color index");
 
     map->SortedByUse = true;
     map->SetColor(1, static_cast<TColor>(0x030201));
@@ -158,7 +148,7 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     while (map->Count() < 256)
         map->Add(kBlue);
     EXPECT_EQ(map->Capacity(), 256);
-    EXPECT_EQ(ErrorOf([&] { map->Add(kGrey); }), "Color table overflow");
+    EXPECT_EQ(GIFErrorOf([&] { map->Add(kGrey); }), "Color table overflow");
     EXPECT_EQ(map->Count(), 256);
 }
 
@@ -349,11 +339,11 @@ TEST(GIFHeader, ReadsTheGlobalTableThatItsFlagAndSizeBitsGive)
     EXPECT_EQ(header->GetVersion(), gv89a);
 
     Fill(stream, HeaderBytes(0x81, 0, 3));
-    EXPECT_EQ(ErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
+    EXPECT_EQ(GIFErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
     std::vector<uint8_t> cut = HeaderBytes(0, 0, 0);
     cut.pop_back();
     Fill(stream, cut);
-    EXPECT_EQ(ErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
+    EXPECT_EQ(GIFErrorOf([&] { header->LoadFromStream(&stream); }), "Premature end of data");
 }
 
 // The header writes the signature with the image's version, the screen with packed fields made
@@ -362,7 +352,7 @@ TEST(GIFHeader, WritesItsPackedFieldsFromTheTableAndTheImage)
 {
     TWarnedImage image;
     TMemoryStream stream;
-    EXPECT_EQ(ErrorOf([&] { image.Image->Header()->SaveToStream(&stream); }), "Unsupported GIF version");
+    EXPECT_EQ(GIFErrorOf([&] { image.Image->Header()->SaveToStream(&stream); }), "Unsupported GIF version");
     for (int i = 0; i < 5; ++i)
         image.Map()->Add(TGIFColor{static_cast<uint8_t>(i + 1), 0, 0});
     AddFrame(image.Image.get(), {0, 4});
@@ -424,7 +414,7 @@ TEST(GIFHeader, TheSignatureIsCaseBlindAnyVersionAndMayFollowFourBytes)
 
     later.erase(later.begin());
     Fill(stream, later);
-    EXPECT_EQ(ErrorOf([&] { image.Image->Header()->LoadFromStream(&stream); }), "Invalid GIF signature");
+    EXPECT_EQ(GIFErrorOf([&] { image.Image->Header()->LoadFromStream(&stream); }), "Invalid GIF signature");
 }
 
 TEST(GIFHeader, ABackgroundIndexOutsideTheTableIsWarnedOfAndStoredAsZero)
@@ -468,6 +458,32 @@ TEST(GIFList, DeleteAndClearFreeTheirItemsRemoveDoesNot)
     EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
 }
 
+// A block that keeps its file elsewhere: saving and loading a file are its own to change.
+class TRecordingItem : public TGIFItem {
+public:
+    using TGIFItem::TGIFItem;
+    void SaveToStream(TStream*) override {}
+    void LoadFromStream(TStream*) override {}
+    void SaveToFile(const AnsiString& fileName) override
+    {
+        Calls.push_back("save " + std::string(fileName.c_str()));
+    }
+    void LoadFromFile(const AnsiString& fileName) override
+    {
+        Calls.push_back("load " + std::string(fileName.c_str()));
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST(GIFItem, SavingAndLoadingAFileReachTheBlocksOwnWays)
+{
+    TRecordingItem item(nullptr);
+    TGIFItem* block = &item;
+    block->SaveToFile("out.gif");
+    block->LoadFromFile("in.gif");
+    EXPECT_EQ(item.Calls, (std::vector<std::string>{"save out.gif", "load in.gif"}));
+}
+
 // The list reads extensions up to an image separator or the trailer and leaves the stream on
 // the byte that ended it.
 TEST(GIFExtensionList, StopsOnTheByteThatEndsTheListAndRefusesUnknownLabels)
@@ -492,7 +508,7 @@ TEST(GIFExtensionList, StopsOnTheByteThatEndsTheListAndRefusesUnknownLabels)
     EXPECT_EQ(image.Warnings, std::vector<std::string>{"Invalid extension introducer"});
 
     Fill(stream, {0x21, 0x99, 0});
-    EXPECT_EQ(ErrorOf([&] { list->LoadFromStream(&stream, frame); }), "Unknown extension type");
+    EXPECT_EQ(GIFErrorOf([&] { list->LoadFromStream(&stream, frame); }), "Unknown extension type");
     Fill(stream, {});
     list->LoadFromStream(&stream, frame);
     EXPECT_EQ(list->GetCount(), 1);

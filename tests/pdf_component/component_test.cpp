@@ -39,7 +39,7 @@ public:
             reinterpret_cast<void*>(GetProcAddress(module_, "Recorder_Attach")));
         script_ = reinterpret_cast<RecorderScriptProc>(
             reinterpret_cast<void*>(GetProcAddress(module_, "Recorder_Script")));
-        const int defaults[rkCount] = {7, 0, 0, 5, 0, 0, 0, 0};
+        const int defaults[rkCount] = {7, 0, 0, 5, 0, 0, 0, 0, 0};
         for (int key = 0; key < rkCount; ++key) script_(key, defaults[key]);
         attach_(Record);
     }
@@ -54,6 +54,20 @@ private:
     RecorderAttachProc attach_;
     RecorderScriptProc script_;
 };
+
+// A page-sized background picture: a circle in a Letter page.
+void DrawBackground(TMetafile& background) {
+    background.SetMMWidth(21590);
+    background.SetMMHeight(27940);
+    TMetafileCanvas canvas(&background, nullptr);
+    canvas.Ellipse(0, 0, 50, 50);
+}
+
+std::string TempPath(const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    return std::string(temp) + name + std::to_string(GetCurrentProcessId());
+}
 
 class PdfComponentTest : public ::testing::Test {
 protected:
@@ -150,6 +164,18 @@ TEST_F(PdfComponentTest, OutputGoesToMemoryOrAStreamAndTheFileIsStillSaved) {
     EXPECT_EQ(std::string(static_cast<const char*>(stream.Memory()), 5), "PPPPP");
 }
 
+// A stream of another kind gets the copy the engine made into a buffer of the size it gave.
+TEST_F(PdfComponentTest, AStreamThatIsNoMemoryStreamIsWrittenFromABuffer) {
+    TStringStream stream;
+    pdf->Stream = &stream;
+    pdf->BeginDoc();
+    Take();
+    pdf->EndDoc();
+    EXPECT_THAT(Take(), ElementsAre("A 4534", "A 4537 0", "A 4537 5 buffer",
+                                    "A 4538 C:\\out\\report.pdf", "A 4539", "Finalize 7"));
+    EXPECT_EQ(std::string(stream.DataString().c_str()), "PPPPP");
+}
+
 TEST_F(PdfComponentTest, SecondBeginDocOnAHealthyDocumentDoesNothing) {
     pdf->BeginDoc();
     Take();
@@ -173,6 +199,10 @@ TEST_F(PdfComponentTest, FailuresRaiseTheirTexts) {
     recorder.Script(rkBeginResult, 3);
     EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
     EXPECT_FALSE(pdf->Printing());
+    recorder.Script(rkMessageOnAction, pepdf::acBeginDoc);
+    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc! engine note")
+        << "the engine's last message says why";
+    recorder.Script(rkMessageOnAction, 0);
     recorder.Script(rkBeginResult, 0);
     Take();
     pdf->BeginDoc();
@@ -216,22 +246,73 @@ TEST_F(PdfComponentTest, LibraryIsLoadedFromTheProgramsFolderOnly) {
     EXPECT_EQ(raised, "DLL \"PEPDFCWD.DLL\" was not found. PDF Export is not possible.");
 }
 
-TEST_F(PdfComponentTest, FailedSaveIsRaisedAfterTheEngineSideIsClosed) {
-    recorder.Script(rkSaveResult, 1);
-    bool afterEndDoc = false;
-    pdf->AfterEndDoc = [&](TObject*) { afterEndDoc = true; };
+// A save or a copy the engine could not make is raised once the engine side is closed; the
+// viewer is not offered the file.
+TEST_F(PdfComponentTest, AFailedSaveOrCopyIsRaisedAfterTheEngineSideIsClosed) {
+    struct Case {
+        RecorderKey key;
+        int value;
+        bool toStream;
+        std::string raised;
+    };
+    const Case cases[] = {
+        {rkSaveResult, 1, false, "The PDF file \"C:\\out\\report.pdf\" could not be written."},
+        {rkDocumentSize, 0, true, "The PDF document could not be copied to the stream."},
+    };
     bool launched = false;
     PeAfterPDFCreation = [&](TPeCustomPDFExport*, const AnsiString&, bool&) { launched = true; };
-    pdf->BeginDoc();
-    EXPECT_EQ(RaisedBy([&] { pdf->EndDoc(); }),
-              "The PDF file \"C:\\out\\report.pdf\" could not be written.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raised);
+        recorder.Script(c.key, c.value);
+        TMemoryStream stream;
+        pdf->Stream = c.toStream ? &stream : nullptr;
+        bool afterEndDoc = false;
+        pdf->AfterEndDoc = [&](TObject*) { afterEndDoc = true; };
+        pdf->BeginDoc();
+        Take();
+        EXPECT_EQ(RaisedBy([&] { pdf->EndDoc(); }), c.raised);
+        EXPECT_TRUE(Logged("A 4539"));
+        EXPECT_TRUE(Logged("Finalize 7"));
+        EXPECT_TRUE(afterEndDoc);
+        EXPECT_FALSE(pdf->Printing());
+        EXPECT_EQ(pdf->UseCount(), 0);
+        pdf->Stream = nullptr;
+        recorder.Script(rkSaveResult, 0);
+        recorder.Script(rkDocumentSize, 5);
+    }
     PeAfterPDFCreation = nullptr;
-    EXPECT_TRUE(Logged("A 4539"));
-    EXPECT_TRUE(Logged("Finalize 7"));
-    EXPECT_TRUE(afterEndDoc);
     EXPECT_FALSE(launched);
-    EXPECT_FALSE(pdf->Printing());
-    EXPECT_EQ(pdf->UseCount(), 0);
+}
+
+// Calls the hook with what it asks and leaves no hook behind.
+class ViewerHook {
+public:
+    ViewerHook() {
+        PeAfterPDFCreation = [this](TPeCustomPDFExport* sender, const AnsiString& name,
+                                    bool& launch) {
+            calls.push_back(std::string(sender ? "sender " : "none ") + name.c_str() +
+                            (launch ? " launch" : " stay"));
+            launch = false;  // nothing is opened in a test
+        };
+    }
+    ~ViewerHook() { PeAfterPDFCreation = nullptr; }
+    std::vector<std::string> calls;
+};
+
+// A written document is offered to the hook with the launch flag starting at AutoLaunch; a
+// document that only read an input PDF is not.
+TEST_F(PdfComponentTest, AWrittenDocumentIsOfferedToTheViewerHook) {
+    ViewerHook hook;
+    for (bool launch : {true, false}) {
+        pdf->AutoLaunch = launch;
+        pdf->BeginDoc();
+        pdf->EndDoc();
+    }
+    pdf->PDFReadMode = pepdfRetrieveASCII;
+    pdf->BeginDoc();
+    pdf->EndDoc();
+    EXPECT_THAT(hook.calls, ElementsAre("sender C:\\out\\report.pdf launch",
+                                        "sender C:\\out\\report.pdf stay"));
 }
 
 TEST_F(PdfComponentTest, SecondBeginDocWithAPageOpenDoesNothingAndThePageIsKept) {
@@ -337,12 +418,7 @@ TEST_F(PdfComponentTest, ModesKeepOnlyTheResolutionChoiceAddedLast) {
 
 TEST_F(PdfComponentTest, BackgroundFormIsMadeOnceAndPlacedOnEveryPage) {
     TMetafile background;
-    {
-        background.SetMMWidth(21590);
-        background.SetMMHeight(27940);
-        TMetafileCanvas canvas(&background, nullptr);
-        canvas.Ellipse(0, 0, 50, 50);
-    }
+    DrawBackground(background);
     std::vector<int> asked;
     pdf->OnGetWatermark = [&](TObject*, int page, HENHMETAFILE& handle, AnsiString&) {
         asked.push_back(page);
@@ -365,6 +441,30 @@ TEST_F(PdfComponentTest, BackgroundFormIsMadeOnceAndPlacedOnEveryPage) {
     EXPECT_EQ(first[6], "A 4547 0 0 612 792 0 name XPEF0 dest ");
     EXPECT_THAT(second, ElementsAre(HasSubstr("Page 0 612 792"), "A 4535",
                                     "A 4547 0 0 612 792 0 name XPEF0 dest "));
+}
+
+// A background form is drawn once for many pages, each of which places its own input page: the
+// form places none of its own.
+TEST_F(PdfComponentTest, ABackgroundFormHoldsNoInputPage) {
+    recorder.Script(rkInputPages, 3);
+    pdf->InputFile = "C:\\in\\letterhead.pdf";
+    pdf->InputfileMode = peUseInputAsWatermark;
+    TMetafile background;
+    DrawBackground(background);
+    pdf->OnGetWatermark = [&](TObject*, int, HENHMETAFILE& handle, AnsiString&) {
+        handle = background.Handle();
+    };
+    pdf->BeginDoc();
+    Take();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    EXPECT_THAT(Take(), ElementsAre(HasSubstr("Page 0 612 792 72 72 0"),
+                                    "A 4545 0 0 612 792 0 name XPEF0 dest ",
+                                    HasSubstr("A 4544 0 0 0 0 0 0 frame 21590x27940"), "A 4546",
+                                    HasSubstr("Page 0 612 792 72 72 0"), "A 4535",
+                                    "A 4547 0 0 612 792 0 name inpage1 dest ",
+                                    "A 4547 0 0 612 792 0 name XPEF0 dest "));
+    pdf->EndPage();
+    pdf->EndDoc();
 }
 
 // The input's pages become the backgrounds of the pages of the same number; pages past the
@@ -417,6 +517,32 @@ TEST_F(PdfComponentTest, EngineCallbacksReachTheHandlersDuringTheEngineCall) {
     EXPECT_TRUE(Logged("A 4536"));
 }
 
+// Ending the page is an engine call as handing it over is: a handler that raises during either
+// fails EndPage, which still ends the page; when both raise, the first failure is the one told.
+TEST_F(PdfComponentTest, AFailureWhileThePageEndsIsRaised) {
+    struct Case {
+        bool handOverFails;
+        int handlerCalls;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
+        SCOPED_TRACE(c.handOverFails);
+        recorder.Script(rkMessageOnDraw, c.handOverFails ? 1 : 0);
+        recorder.Script(rkMessageOnAction, pepdf::acEndPage);
+        int calls = 0;
+        pdf->OnError = [&](TObject*, int, const AnsiString&) {
+            throw Exception("failure " + IntToStr(++calls));
+        };
+        pdf->BeginDoc();
+        pdf->StartPage(612, 792, 72, 72, 0);
+        pdf->GetCanvas()->TextOut(1, 1, "x");
+        Take();
+        EXPECT_EQ(RaisedBy([&] { pdf->EndPage(); }), "failure 1");
+        EXPECT_EQ(calls, c.handlerCalls);
+        EXPECT_TRUE(Logged("A 4536"));
+        pdf->AbandonDocument();
+    }
+}
+
 TEST_F(PdfComponentTest, EngineCallsLeaveTheFloatingPointControlWordsAsTheyWere) {
     recorder.Script(rkUpsetFPU, 1);
     const uint16_t x87 = GetX87ControlWord();
@@ -466,6 +592,103 @@ TEST_F(PdfComponentTest, ImagesAndNavigationReachTheEngineOnlyInADocument) {
 
     TIcon icon;
     EXPECT_EQ(RaisedBy([&] { pdf->DrawTGraphic(0, 0, 1, 1, &icon); }), "Cannot convert TIcon");
+}
+
+// A graphic goes to the engine as what it is: a metafile at the size asked, an old-style one
+// asked at no size at its own size in page dots, a bitmap as a bitmap with its identifier.
+TEST_F(PdfComponentTest, GraphicsAreDrawnAsMetafilesOrBitmaps) {
+    TMetafile enhanced;
+    DrawBackground(enhanced);
+    enhanced.SetMMWidth(2540);
+    enhanced.SetMMHeight(1270);
+    TMetafile oldStyle;
+    oldStyle.Assign(&enhanced);
+    oldStyle.SetEnhanced(false);
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    struct Case {
+        TGraphic* graphic;
+        int width, height, result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {&oldStyle, 0, 0, -1, "A 4544 10 20 300 150 0 0 "},
+        {&oldStyle, 40, 0, -1, "A 4544 10 20 40 0 0 0 "},
+        {&enhanced, 0, 0, -1, "A 4544 10 20 0 0 0 0 "},
+        {&enhanced, 40, 50, -1, "A 4544 10 20 40 50 0 0 "},
+        {&bitmap, 40, 50, 100, "A 4549 10 20 40 50 id 0 bitmap yes dib no"},
+        {nullptr, 40, 50, -1, ""},
+    };
+    pdf->BeginDoc();
+    pdf->StartPage(2550, 3300, 300, 300, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Take();
+        EXPECT_EQ(pdf->DrawTGraphic(10, 20, c.width, c.height, c.graphic), c.result);
+        const std::vector<std::string> calls = Take();
+        if (c.line.empty()) {
+            EXPECT_TRUE(calls.empty());
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].rfind(c.line, 0), 0u) << calls[0];
+        }
+    }
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = header.biHeight = header.biPlanes = 1;
+    header.biBitCount = 24;
+    const uint8_t bits[4] = {};
+    EXPECT_EQ(pdf->DrawDIBBitmap(1, 2, 3, 4, reinterpret_cast<const BITMAPINFO*>(&header), bits),
+              101);
+    EXPECT_THAT(Take(), ElementsAre(HasSubstr("A 4549 1 2 3 4 id 0 bitmap no dib yes")));
+}
+
+// A picture file of any registered format is loaded and drawn as its graphic is.
+TEST_F(PdfComponentTest, PictureFilesAreDrawnAsTheirGraphics) {
+    const std::string base = TempPath("pdf_picture_");
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    bitmap.SaveToFile((base + ".bmp").c_str());
+    TMetafile metafile;
+    DrawBackground(metafile);
+    metafile.SaveToFile((base + ".emf").c_str());
+    TIcon icon;
+    icon.SetHandle(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+    icon.SaveToFile((base + ".ico").c_str());
+    pdf->BeginDoc();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    Take();
+    EXPECT_EQ(pdf->DrawGraphicFile(1, 2, 3, 4, (base + ".bmp").c_str()), 100);
+    EXPECT_EQ(pdf->DrawGraphicFile(1, 2, 3, 4, (base + ".emf").c_str()), -1);
+    EXPECT_EQ(RaisedBy([&] { pdf->DrawGraphicFile(1, 2, 3, 4, (base + ".ico").c_str()); }),
+              "Cannot convert TIcon");
+    EXPECT_THAT(Take(), ElementsAre(HasSubstr("A 4549 1 2 3 4 id 0 bitmap yes"),
+                                    HasSubstr("A 4544 1 2 3 4 0 0 frame 21590x27940")));
+    for (const char* extension : {".bmp", ".emf", ".ico"}) DeleteFileA((base + extension).c_str());
+}
+
+// Forms are placed where they are asked, a background at the page's size where no size is
+// given, and an input page only when the input has it.
+TEST_F(PdfComponentTest, FormsArePlacedAtTheirPlacesAndSizes) {
+    recorder.Script(rkInputPages, 3);
+    pdf->UseXForm("Logo", 1, 2, 3, 4);
+    EXPECT_TRUE(Take().empty()) << "no document";
+    pdf->BeginDoc();
+    pdf->StartPage(612, 792, 72, 72, 0);
+    Take();
+    pdf->UseXForm("Logo", 1, 2, 3, 4);
+    pdf->UseXFormEx("Logo", 1, 2, 3, 4, 9);
+    pdf->UseWatermarkEx("Mark", 0, 0, 5);
+    pdf->UseWatermarkEx("Mark", 100, 0, 0);
+    pdf->UseWatermarkEx("Mark", 0, 200, 0);
+    for (int page : {0, 2, 3, 4, -1}) pdf->UsePDFWatermark(page);
+    EXPECT_THAT(Take(), ElementsAre("A 4547 1 2 3 4 0 name Logo dest ",
+                                    "A 4547 1 2 3 4 9 name Logo dest ",
+                                    "A 4547 0 0 612 792 5 name Mark dest ",
+                                    "A 4547 0 0 100 792 0 name Mark dest ",
+                                    "A 4547 0 0 612 200 0 name Mark dest ",
+                                    "A 4547 0 0 612 792 0 name inpage2 dest ",
+                                    "A 4547 0 0 612 792 0 name inpage3 dest "));
 }
 
 // A copy of every page's metafile; one that cannot be written (a file stands where its folder
@@ -611,12 +834,7 @@ TEST_F(PdfComponentTest, BackgroundFilesDifferingInLetterCaseShareOneForm) {
         std::string(temp) + "PdfBackground" + std::to_string(GetCurrentProcessId()) + ".emf";
     {
         TMetafile background;
-        background.SetMMWidth(21590);
-        background.SetMMHeight(27940);
-        {
-            TMetafileCanvas canvas(&background, nullptr);
-            canvas.Ellipse(0, 0, 50, 50);
-        }
+        DrawBackground(background);
         background.SaveToFile(file.c_str());
     }
     std::string shouted = file;
@@ -713,6 +931,29 @@ TEST_F(PdfComponentTest, RotatedTextIsPlacedByItsAlignmentAndAngle) {
     EXPECT_EQ(points[2].y, 500 + along(200 - extent.cx));
     EXPECT_EQ(points[3].x, 100);
     EXPECT_EQ(points[3].y, 700);
+}
+
+// The handler of the input's pages is told the page's number from 1 with its text, but the
+// engine's own index from 0 with a picture.
+TEST_F(PdfComponentTest, InputPagesAreNumberedFromOneAsTextAndFromZeroAsPictures) {
+    recorder.Script(rkInputPages, 2);
+    struct Case {
+        TPePDFReadMode mode;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {{pepdfRetrieveASCII, {1, 2}},
+                          {pepdfRetrieveEMF, {0, 1}},
+                          {pepdfRetrieveBMP, {0, 1}}};
+    for (const Case& c : cases) {
+        std::vector<int> numbers;
+        pdf->OnReadInputPDF = [&](TObject*, int page, const AnsiString&, TObject*&) {
+            numbers.push_back(page);
+        };
+        pdf->PDFReadMode = c.mode;
+        pdf->BeginDoc();
+        pdf->EndDoc();
+        EXPECT_EQ(numbers, c.numbers) << c.mode;
+    }
 }
 
 class PdfImportTest : public PdfComponentTest {};

@@ -14,7 +14,7 @@
 namespace {
 
 RecorderSink sink = nullptr;
-int script[rkCount] = {7, 0, 0, 5, 0, 0, 0, 0};
+int script[rkCount] = {7, 0, 0, 5, 0, 0, 0, 0, 0};
 pepdf::Callback callback = nullptr;
 void* sender = nullptr;
 int nextId = 100;
@@ -144,6 +144,9 @@ void __stdcall PEPDF_InitializePage(pepdf::Environment, int32_t zero, pepdf::Ini
 
 int32_t __stdcall PEPDF_Action(pepdf::Environment, int32_t code, INT_PTR param, void* data) {
     UpsetFloatingPoint();
+    if (code == script[rkMessageOnAction] && callback) {
+        callback(sender, pepdf::cbMessage, 42, const_cast<char*>("engine note"));
+    }
     auto* r = static_cast<const pepdf::ActionRec*>(data);
     switch (code) {
         case pepdf::acBeginDoc:

@@ -14,6 +14,7 @@ enum RecorderKey {
     rkMergeOnDraw,     // 1: the metafile action asks for merge text "MERGE:name"
     rkMessageOnDraw,   // 1: the metafile action sends message 42 "engine note"
     rkUpsetFPU,        // 1: Initialize and every action change the floating-point control words
+    rkMessageOnAction, // an action code: that action sends message 42 "engine note" first
     rkCount
 };
 
