@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cl_filer.h"
+#include "cl_sort.h"
 #include "cl_streams.h"
 #include "cl_sys.h"
 
@@ -159,8 +160,7 @@ void TList::Move(int currentIndex, int newIndex) {
 void TList::Pack() { items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end()); }
 
 void TList::Sort(const TListSortCompare& compare) {
-    std::sort(items_.begin(), items_.end(),
-              [&](void* a, void* b) { return compare(a, b) < 0; });
+    SortWithinBounds(items_, [&](void* a, void* b) { return compare(a, b) < 0; });
 }
 
 void TList::Assign(const TList& source) {
@@ -568,8 +568,7 @@ void TStringList::CustomSort(const TStringListSortCompare& compare) {
     // Sort a permutation so that the comparison sees the list's current indices.
     std::vector<int> order(items_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return compare(this, a, b) < 0; });
+    SortWithinBounds(order, [&](int a, int b) { return compare(this, a, b) < 0; });
     std::vector<Item> sorted;
     sorted.reserve(items_.size());
     for (int i : order) sorted.push_back(items_[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cl_filer.h"
+#include "cl_sort.h"
 #include "cl_stdctrls.h"
 
 namespace {
@@ -839,8 +840,7 @@ bool TCustomListView::CustomSort(const TLVCompare& compare) {
     if (ownerData_) return false;
     std::vector<TListItem*>& items = items_->items_;
     const TLVCompare order = compare ? compare : TextCompare();
-    std::stable_sort(items.begin(), items.end(),
-                     [&order](TListItem* a, TListItem* b) { return order(a, b) < 0; });
+    SortWithinBounds(items, [&order](TListItem* a, TListItem* b) { return order(a, b) < 0; });
     if (!HandleAllocated()) return true;
     return SendMessageA(WindowHandle(), LVM_SORTITEMS, 0,
                         reinterpret_cast<LPARAM>(CompareByModelIndex<TListItem>)) != 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cl_filer.h"
+#include "cl_sort.h"
 
 namespace {
 
@@ -620,8 +621,7 @@ bool TTreeNodes::CustomSort(const TTVCompare& compare, bool recurse) {
 
 bool TTreeNodes::SortList(TTreeNode* parent, const TTVCompare& compare, bool recurse) {
     std::vector<TTreeNode*>& list = ChildList(parent);
-    std::stable_sort(list.begin(), list.end(),
-                     [&compare](TTreeNode* a, TTreeNode* b) { return compare(a, b) < 0; });
+    SortWithinBounds(list, [&compare](TTreeNode* a, TTreeNode* b) { return compare(a, b) < 0; });
     bool sorted = true;
     if (owner_->HandleAllocated() && (!parent || parent->itemId_)) {
         TVSORTCB sort{};

@@ -710,6 +710,9 @@ void TOpenGLPanel::CleanupPaintToDIB() {
     paintingToDIB_ = false;
 }
 
+// The context of a target still standing (a second set-up without a clean-up between, or the
+// window going while painting off-screen) goes with it: left alone, it would stay current over
+// the deleted memory DC and never be freed.
 void TOpenGLPanel::ReleaseDIBObjs() {
     dibFont3D_.reset();
     dibFont2D_.reset();

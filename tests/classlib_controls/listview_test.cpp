@@ -4,11 +4,13 @@
 // the header child and nested updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cl_listview.h"
 #include "cl_number.h"
+#include "no_order_comparisons.h"
 #include "test_pump.h"
 
 namespace {
@@ -187,6 +189,25 @@ TEST_F(ListViewTest, SortingOrdersTheModelAndTheWindowAlike) {
     EXPECT_EQ(list->FindCaption(0, "ERRORLOG.TXT", false, true, false), list->Items()->Item(3));
     EXPECT_EQ(list->FindCaption(3, "b.", true, false, true), list->Items()->Item(1));
     EXPECT_EQ(list->FindCaption(3, "b.", true, false, false), nullptr);
+}
+
+// A comparison that is no order at all still leaves every item once, the window in the
+// model's order.
+TEST_F(ListViewTest, ACustomSortThatIsNoOrderKeepsEveryItemOnce) {
+    for (int i = 0; i < 30; ++i) AddItem(("more" + std::to_string(i)).c_str(), "1", "Text");
+    Show();
+    std::vector<std::string> captions = WindowColumn(list, 0);
+    std::sort(captions.begin(), captions.end());
+    for (const TNoOrderComparison& comparison : NoOrderComparisons()) {
+        SCOPED_TRACE(comparison.name);
+        list->CustomSort([&comparison](TListItem*, TListItem*) { return comparison.answer(); });
+        std::vector<std::string> model;
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            model.push_back(list->Items()->Item(i)->Caption().str());
+        EXPECT_EQ(WindowColumn(list, 0), model);
+        std::sort(model.begin(), model.end());
+        EXPECT_EQ(model, captions);
+    }
 }
 
 TEST_F(ListViewTest, HitTestsFindTheItemUnderAPoint) {

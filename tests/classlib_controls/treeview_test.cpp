@@ -4,11 +4,13 @@
 // the notification virtuals and the nodes in form streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cl_treeview.h"
+#include "no_order_comparisons.h"
 #include "stream_checks.h"
 #include "test_pump.h"
 
@@ -230,6 +232,25 @@ TEST_F(TreeViewTest, SortingOrdersTheModelAndTheWindowAlike) {
     pear->SetText("Apricot");
     EXPECT_EQ(WindowTexts(tree, fruit->ItemId()),
               (std::vector<std::string>{"Apple", "Apricot", "banana", "Cherry"}));
+}
+
+// A comparison that is no order at all still leaves every node once under its parent, the
+// window in the model's order.
+TEST_F(TreeViewTest, ACustomSortThatIsNoOrderKeepsEveryNodeOnce) {
+    for (int i = 0; i < 30; ++i)
+        tree->Items()->AddChild(fruit, ("Fruit " + std::to_string(i)).c_str());
+    Show();
+    std::vector<std::string> texts = WindowTexts(tree, fruit->ItemId());
+    std::sort(texts.begin(), texts.end());
+    for (const TNoOrderComparison& comparison : NoOrderComparisons()) {
+        SCOPED_TRACE(comparison.name);
+        fruit->CustomSort([&comparison](TTreeNode*, TTreeNode*) { return comparison.answer(); });
+        std::vector<std::string> model;
+        for (int i = 0; i < fruit->Count(); ++i) model.push_back(fruit->Item(i)->Text().str());
+        EXPECT_EQ(WindowTexts(tree, fruit->ItemId()), model);
+        std::sort(model.begin(), model.end());
+        EXPECT_EQ(model, texts);
+    }
 }
 
 TEST_F(TreeViewTest, HitTestsFindTheNodeAndThePartUnderAPoint) {

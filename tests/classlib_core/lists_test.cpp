@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "cl_streams.h"
+#include "no_order_comparisons.h"
 #include "temp_folder.h"
 
 namespace {
@@ -83,6 +86,33 @@ TEST(List, SortsMovesAndPacks) {
     EXPECT_EQ(*static_cast<int*>(list.First()), 3);
     EXPECT_EQ(*static_cast<int*>(list.Items(1)), 2);
     EXPECT_EQ(*static_cast<int*>(list.Last()), 1);
+}
+
+// A comparison that is no order at all (a failing one, one whose answers change) leaves every
+// item in the list once, in some order, and nothing outside it touched.
+TEST(List, SortsWithAComparisonThatIsNoOrderKeepEveryItemOnce) {
+    std::vector<int> values(100);
+    std::iota(values.begin(), values.end(), 0);
+    std::vector<std::string> texts;
+    for (int v : values) texts.push_back(std::to_string(v));
+    std::sort(texts.begin(), texts.end());
+    for (const TNoOrderComparison& comparison : NoOrderComparisons()) {
+        SCOPED_TRACE(comparison.name);
+        TList list;
+        for (int& v : values) list.Add(&v);
+        list.Sort([&comparison](void*, void*) { return comparison.answer(); });
+        std::vector<int> sorted;
+        for (int i = 0; i < list.Count(); ++i) sorted.push_back(*static_cast<int*>(list[i]));
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, values);
+
+        TStringList strings;
+        for (const std::string& text : texts) strings.Add(text.c_str());
+        strings.CustomSort([&comparison](TStringList*, int, int) { return comparison.answer(); });
+        std::vector<std::string> lines = Lines(strings);
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, texts);
+    }
 }
 
 TEST(ThreadList, RefusesDuplicatesAsConfigured) {

@@ -1,4 +1,5 @@
-// A context menu of the test's own, and a folder that offers it for its items.
+// A context menu of the test's own, a folder that offers it for its items, and a folder that
+// cannot compare its items.
 #pragma once
 
 #include <windows.h>
@@ -139,4 +140,14 @@ private:
     IShellFolder_NRC* folder_;
     IContextMenu_NRC* menu_;
     ULONG references_ = 1;
+};
+
+// A folder as the shell gives it whose comparisons all fail, with a code whose low word reads
+// as "less" (E_UNEXPECTED).
+class TUncomparableFolder : public TMenuOfferingFolder {
+public:
+    explicit TUncomparableFolder(IShellFolder_NRC* folder) : TMenuOfferingFolder(folder, nullptr) {}
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override {
+        return E_UNEXPECTED;
+    }
 };

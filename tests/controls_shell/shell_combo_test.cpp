@@ -207,16 +207,6 @@ TEST_F(ShellComboTest, ARowWithForeignDataIsRefusedWhenItGoes) {
     TObject::Free(foreign);
 }
 
-// A folder as the shell gives it whose comparisons all fail, with a code whose low word reads
-// as "less" (E_UNEXPECTED).
-class TUncomparableFolder : public TMenuOfferingFolder {
-public:
-    explicit TUncomparableFolder(IShellFolder_NRC* folder) : TMenuOfferingFolder(folder, nullptr) {}
-    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override {
-        return E_UNEXPECTED;
-    }
-};
-
 // Folders that the folder cannot compare count as equal: every one of them gets its row, once.
 TEST_F(ShellComboTest, FoldersThatCannotBeComparedAreAllListedOnce) {
     std::set<std::string> made;
@@ -240,6 +230,29 @@ TEST_F(ShellComboTest, FoldersThatCannotBeComparedAreAllListedOnce) {
         listed.insert(ExtractFileName(PidlPath(combo->GetShellComboData(i)->AbsPidl())).c_str());
     EXPECT_EQ(std::multiset<std::string>(made.begin(), made.end()), listed);
     while (combo->Count() > before) combo->Delete(combo->Count() - 1);  // they hold the folder
+}
+
+// The desktop row's data answers the desktop folder itself, the one that holds My Computer:
+// its list is the empty one, which has no parent folder to bind it through.
+TEST_F(ShellComboTest, TheDesktopRowsFolderIsTheDesktop) {
+    combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
+    Application->ProcessMessages();
+    ASSERT_GT(combo->Count(), 0);
+    TUiShellComboData* desktopRow = combo->GetShellComboData(0);
+    ASSERT_TRUE(IsDesktopIdList(desktopRow->AbsPidl()));
+    IShellFolder_NRC* desktop = desktopRow->GetThisIShf();
+    ASSERT_NE(nullptr, desktop);
+    PidlHolder drives;
+    ASSERT_EQ(S_OK, ShellGetSpecialFolderIdList(nullptr, csidlDrives, drives.Out()));
+    TUiInterfaceGuard<IEnumIDList_NRC> items;
+    ASSERT_EQ(S_OK, desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, &items.Out()));
+    bool holdsDrives = false;
+    LPITEMIDLIST item = nullptr;
+    while (items->Next(1, &item, nullptr) == S_OK) {
+        PidlHolder held(item);
+        holdsDrives = holdsDrives || SameItem(item, drives);
+    }
+    EXPECT_TRUE(holdsDrives);
 }
 
 // Shows the three linked controls for a while, for a look at them on the screen.

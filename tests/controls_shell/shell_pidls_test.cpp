@@ -1,5 +1,8 @@
+#include <set>
+
 #include "UiShellPidls.h"
 #include "allocation_failure.h"
+#include "fake_context_menu.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -216,6 +219,36 @@ TEST_F(ShellTreeTest, TwoListsTellGoneAndNewItemsOfAFolder) {
                  ShellGetFriendlyNameFromIdList(folder, now.GetPIDL(0), fnForParsing).c_str());
     shown.Clear();
     folder->Release();
+}
+
+std::multiset<std::vector<BYTE>> PidlBytes(const TUiPidlList& list) {
+    std::multiset<std::vector<BYTE>> bytes;
+    for (int i = 0; i < list.GetCount(); ++i) bytes.insert(IdListBytes(list.GetPIDL(i)));
+    return bytes;
+}
+
+// Items that their folder cannot compare sort without harm, however many; and as a failed
+// comparison never reads as "equal", none of them is matched: a refresh takes them all for gone
+// and new instead of keeping items it cannot tell apart.
+TEST_F(ShellTreeTest, ItemsTheFolderCannotCompareSortSafelyAndAreNeverMatched) {
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(ForceDirectories(Path("Many") + "\\Folder" + IntToStr(i)));
+    PidlHolder many(Parse(Path("Many")));
+    IShellFolder_NRC* shellFolder = nullptr;
+    ASSERT_EQ(S_OK, ShellGetFolderFromIdList(many, shellFolder));
+    TUncomparableFolder folder(shellFolder);
+    shellFolder->Release();
+    TUiPidlList shown;
+    Enumerate(&folder, shown);
+    shown.SetShellFolder(&folder);
+    ASSERT_EQ(24, shown.GetCount());
+    const std::multiset<std::vector<BYTE>> listed = PidlBytes(shown);
+
+    TUiPidlList found;
+    MatchFolderEnumeration(&folder, nullptr, SHCONTF_FOLDERS, shown, found);
+    EXPECT_TRUE(shown.Sorted());
+    EXPECT_EQ(listed, PidlBytes(shown));
+    EXPECT_EQ(listed, PidlBytes(found));
 }
 
 }  // namespace

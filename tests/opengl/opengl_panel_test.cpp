@@ -557,6 +557,21 @@ TEST_F(OpenGLPanelTest, OffscreenTargetRendersIntoItsBitmapAndLeavesTheWindowFon
     EXPECT_GT(windowText, 20);  // the off-screen fonts' lists were not the window's
 }
 
+// A set-up over a target still standing releases the first target's context with it: none
+// stays current over the deleted memory DC, and none is left behind.
+TEST_F(OpenGLPanelTest, ASecondSetUpReleasesTheFirstTargetsContext) {
+    TOpenGLPanel* panel = AddPanel();
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    const HGLRC first = panel->DIBRC();
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    EXPECT_NE(panel->DIBRC(), first);
+    EXPECT_EQ(wglGetCurrentContext(), panel->DIBRC());
+    panel->CleanupPaintToDIB();
+    EXPECT_EQ(panel->DIBRC(), nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_FALSE(wglDeleteContext(first)) << "the first context was left behind";
+}
+
 TEST_F(OpenGLPanelTest, FailedSetUpIsReportedAndPaintingStillRuns) {
     int painted = 0;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {

@@ -331,6 +331,8 @@ void TUiShellComboData::SetData(IShellFolder_NRC* parentFolder, LPCITEMIDLIST pa
     abs_ = ConcatIdLists(nullptr, parentList_, rel_);
 }
 
+// The empty list is the desktop itself, like null: the desktop row's data is made without lists
+// and holds the empty one, which the desktop cannot bind as an item of its own.
 IShellFolder_NRC* TUiShellComboData::GetThisIShf() {
     if (thisFolder_) return thisFolder_;
     if (IsDesktopIdList(abs_))

@@ -112,6 +112,10 @@ void TUiPidlList::SetSorted(bool sorted) {
     if (sorted_) Sort();
 }
 
+// A folder whose CompareIDs fails answers with the low word of its error code, for E_UNEXPECTED
+// "less" for every pair, an item against itself included: no order at all. The list's sort
+// stays within the entries whatever the comparison answers (a quicksort's scans would run past
+// them), so such a folder's items are sorted in some order and none is lost.
 void TUiPidlList::Sort() {
     SortBy([this](LPCITEMIDLIST a, LPCITEMIDLIST b) { return Compare(a, b); });
 }
@@ -133,6 +137,9 @@ void TUiPidlList::SortBy(const std::function<int(LPCITEMIDLIST, LPCITEMIDLIST)>&
     });
 }
 
+// Whatever the call returns, its low word is the answer, in searches too: a failure such as
+// E_UNEXPECTED or E_FAIL does not read as "equal", so an item that the folder cannot compare is
+// not found, and a refresh adds it anew rather than keeping an item it could not match.
 int TUiPidlList::Compare(LPCITEMIDLIST entry, LPCITEMIDLIST key) const {
     if (!shellFolder_) return CompareIdListBytes(entry, key);
     return static_cast<short>(HRESULT_CODE(shellFolder_->CompareIDs(0, entry, key)));
