@@ -213,6 +213,19 @@ TEST(ChartShadow, SmoothShadowFadesInSteps) {
     EXPECT_EQ(target.At(15, 24), clWhite);
 }
 
+// The fade step comes from the exact average of the channels: for RGB(1, 0, 0) over two lines
+// it is round(254.67 / 2) = 127, where an average cut to a whole number would give 128.
+TEST(ChartShadow, TheFadeStepUsesTheExactChannelAverage) {
+    BitmapCanvas target(40, 40);
+    TPlotShadow shadow;
+    shadow.SetColor(PlotRGB(1, 0, 0));
+    shadow.SetHorizSize(0);
+    shadow.SetVertSize(2);
+    shadow.Draw(target.canvas.get(), Rect(5, 5, 25, 25));
+    EXPECT_EQ(target.At(15, 25), PlotRGB(1, 0, 0));
+    EXPECT_EQ(target.At(15, 26), PlotRGB(128, 127, 127));
+}
+
 TEST(ChartShadow, FlatShadowsAndNegativeOffsets) {
     BitmapCanvas flat(40, 40);
     flat.canvas->FrontPlaneBegin();
