@@ -511,7 +511,7 @@ class TChartSeries : public TCustomChartSeries {
     void CheckOtherSeries(TChartSeries* source);
     virtual bool IsValidSeriesSource(TChartSeries* series);
     // Frees the current function; the new one computes the points.
-    void SetFunction(TPlotFunction* function);
+    virtual void SetFunction(TPlotFunction* function);
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
     TPlotFunction* SeriesFunction = nullptr;
@@ -542,7 +542,7 @@ class TChartSeries : public TCustomChartSeries {
     void SetXValues(TChartValueList* value) { SetChartValueList(XValues, value); }
     void SetYValues(TChartValueList* value) { SetChartValueList(YValues, value); }
     // The further column of that name (any case), else YValues.
-    TChartValueList* GetYValueList(const AnsiString& name);
+    virtual TChartValueList* GetYValueList(const AnsiString& name);
 
     // ---- Columns ----
     TChartValueLists* ValueLists = nullptr;
