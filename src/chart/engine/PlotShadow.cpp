@@ -1,5 +1,7 @@
 #include "PlotShadow.h"
 
+#include <utility>
+
 #include "PlotPublished.h"
 
 #include "PlotBlend.h"
@@ -62,13 +64,7 @@ void TPlotShadow::FinishBlending(TPlotCanvas* canvas) {
 }
 
 void TPlotShadow::DrawBlended(TCanvas3D* canvas, const std::function<void()>& draw) {
-    try {
-        draw();
-    } catch (...) {
-        FinishBlending(canvas);
-        throw;
-    }
-    FinishBlending(canvas);
+    canvas->DrawBlended(std::exchange(blend_, nullptr), draw);
 }
 
 void TPlotShadow::Draw(TCanvas3D* canvas, const TRect& rect, int z) {
