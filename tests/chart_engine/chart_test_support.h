@@ -13,17 +13,12 @@
 #include "PlotPanelExtended.h"
 #include "PlotPointer.h"
 
-// A chart panel whose body is a test's function; the chart-class hooks do nothing.
+// A chart panel whose body is a test's function.
 class TestPanel : public TCustomPlotPanelExtended {
     CL_CLASS(TestPanel, TCustomPlotPanelExtended)
 
     explicit TestPanel(TComponent* owner = nullptr) : TCustomPlotPanelExtended(owner) {}
     void InternalDraw(const TRect& rect) override;
-    void CalcWallsRect() override {}
-    int CalcWallSize(TChartAxis*) override { return 0; }
-    void DrawTitlesAndLegend(bool) override {}
-    void DrawWalls() override {}
-    bool IsFreeSeriesColor(TColor, bool, TChartSeries*) override { return true; }
     void Invalidate() override;
 
     // Runs after the panel background; none by default.
