@@ -38,6 +38,19 @@ TEST_F(ChartMouseTest, LeftDragZoomsOnlyBeyondSixteenPixels) {
     EXPECT_FALSE(app.chart->Zoom()->Active);
 }
 
+// A descendant takes over how the released zoom rectangle becomes axis ranges.
+TEST_F(ChartMouseTest, ADescendantTurnsTheZoomRectangleIntoRanges) {
+    TRect zoomed;
+    app.chart->OnCalcZoomPoints = [&] {
+        TPlotZoom* zoom = app.chart->Zoom();
+        zoomed = Rect(zoom->X0, zoom->Y0, zoom->X1, zoom->Y1);
+    };
+    const TPoint c = Centre();
+    app.Drag(mbLeft, c, {c.X + 17, c.Y + 40});
+    EXPECT_EQ(zoomed, Rect(c.X, c.Y, c.X + 17, c.Y + 40));
+    EXPECT_TRUE(bottom->Automatic()) << "the descendant set no range";
+}
+
 TEST_F(ChartMouseTest, ReverseDragUndoesEveryZoomAtOnce) {
     int undos = 0;
     app.chart->OnUndoZoom = [&](TObject*) { ++undos; };
