@@ -51,6 +51,23 @@ TEST_F(ChartMouseTest, ADescendantTurnsTheZoomRectangleIntoRanges) {
     EXPECT_TRUE(bottom->Automatic()) << "the descendant set no range";
 }
 
+// A legend left out of a drawing (no active series, no check boxes) takes no click where it
+// was drawn before.
+TEST_F(ChartMouseTest, ALegendThatIsNoLongerDrawnTakesNoClicks) {
+    app.chart->Legend()->SetCheckBoxes(false);
+    app.Paint();
+    const TPoint item = app.CheckBoxCentre(0);
+    ASSERT_NE(item.X, -1);
+    TChartClickedPart part;
+    app.chart->CalcClickedPart(item, part);
+    ASSERT_EQ(part.Part, cpLegend);
+    for (TLineSeries* series : app.lines) series->SetActive(false);
+    app.points->SetActive(false);
+    app.Paint();
+    app.chart->CalcClickedPart(item, part);
+    EXPECT_NE(part.Part, cpLegend);
+}
+
 TEST_F(ChartMouseTest, ReverseDragUndoesEveryZoomAtOnce) {
     int undos = 0;
     app.chart->OnUndoZoom = [&](TObject*) { ++undos; };

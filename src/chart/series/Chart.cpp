@@ -169,6 +169,8 @@ void TCustomChart::DrawTitles(bool customPass) {
 void TCustomChart::DrawTitlesAndLegend(bool beforeSeries) {
     InternalCanvas->FrontPlaneBegin();
     const bool drawLegend = legend_->ShouldDraw();
+    // A legend that is not drawn keeps no rows from an earlier drawing, so a click where it
+    // used to be does not hit it.
     if (!drawLegend) legend_->RowCount = 0;
     if (beforeSeries) {
         if (legend_->CustomPosition() || !drawLegend) {
@@ -226,6 +228,8 @@ void TCustomChart::DrawWalls() {
     if (walls3D && RightWall()->Visible() && !DrawRightWallAfter()) DrawRightWall();
     if (View3DWalls() && BackWall()->Visible() && !DrawBackWallAfter(DepthWidth)) DrawBackWall();
     if (!walls3D) return;
+    // The left and bottom walls, like the right and back ones, are drawn only when visible: a
+    // wall the user hid stays hidden.
     if (LeftWall()->Visible() && !DrawLeftWallFirst()) DrawLeftWall();
     if (BottomWall()->Visible()) DrawBottomWall();
     if (DrawBackWallAfter(0)) {
@@ -569,7 +573,9 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
         default:
             break;
     }
-    // The background hears of a click once.
+    // The background hears of a click once: one click is one event. A chart-rectangle click
+    // left unhandled has had its background step above, and a second report (after the drag
+    // started) would count the click twice.
     if (!handled && !backgroundRun) background();
 }
 
