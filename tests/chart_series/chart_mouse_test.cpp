@@ -219,6 +219,41 @@ TEST_F(ChartMouseTest, BackgroundHearsOfAClickOnce) {
     EXPECT_EQ(backgrounds, 1);
 }
 
+// A series' click handler, or its symbol's click handler, may free the series it was called
+// for: the chart then passes the series on to no handler and starts no zoom.
+TEST_F(ChartMouseTest, ASeriesFreedByItsOwnClickHandlerIsPassedOnToNobody) {
+    TChartSeries* const clicked[] = {app.lines[0], app.points};
+    std::vector<TPoint> at;
+    for (TChartSeries* series : clicked) {
+        at.push_back({series->CalcXPos(2), series->CalcYPos(2)});
+        TChartClickedPart part;
+        app.chart->CalcClickedPart(at.back(), part);
+        ASSERT_EQ(part.Series, series) << "only the series under the point";
+    }
+    std::vector<TChartSeries*> passed;
+    app.chart->OnClickSeries = [&](TCustomChart*, TChartSeries* series, int, TMouseButton,
+                                   TShiftState, int, int) { passed.push_back(series); };
+    int freed = 0;
+    app.lines[0]->OnClick = [&freed](TChartSeries* series, int, TMouseButton, TShiftState, int,
+                                     int) {
+        series->Free();
+        ++freed;
+    };
+    app.points->OnClickPointer = [&freed](TCustomSeries* series, int, int, int) {
+        series->Free();
+        ++freed;
+    };
+    for (const TPoint& p : at) {
+        const int count = app.chart->SeriesCount();
+        SendMessageA(app.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+        EXPECT_FALSE(app.chart->Zoom()->Active);
+        SendMessageA(app.Window(), WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
+        EXPECT_EQ(app.chart->SeriesCount(), count - 1);
+        EXPECT_TRUE(passed.empty());
+    }
+    EXPECT_EQ(freed, 2);
+}
+
 TEST_F(ChartMouseTest, TitleClickStartsAZoomUnlessItsHandlerKeepsIt) {
     const TRect t = app.chart->Title()->ShapeBounds;
     const TPoint p{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2};

@@ -596,6 +596,8 @@ class TChartSeries : public TCustomChartSeries {
     TSeriesOnGetMarkText OnGetMarkText;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    // Tells code that runs one of the series' handlers whether the handler freed the series.
+    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     ~TChartSeries() override;
@@ -617,6 +619,7 @@ private:
     TChartAxis* customHorizAxis_ = nullptr;
     TChartAxis* customVertAxis_ = nullptr;
     TVertAxis vertAxis_ = aLeftAxis;
+    TLifeline lifeline_;
 };
 
 // Holds a series' change notices back from here to the end of the scope (BeginUpdate and

@@ -542,9 +542,17 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
             break;
         case cpSeries: {
             MouseHandled = false;
-            const TSeriesClick& click =
+            // The series' own handler may free the series (a click that removes it). It runs
+            // from a copy, as it goes with the series; a series gone with it is passed on to
+            // nobody, and the click counts as handled, so no zoom starts.
+            const TLifeline::TWatch watch(part.Series->Lifeline());
+            const TSeriesClick click =
                 shift.count(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
             if (click) click(part.Series, part.PointIndex, button, shift, x, y);
+            if (watch.Ended()) {
+                handled = true;
+                break;
+            }
             handled = MouseHandled;
             if (OnClickSeries)
                 handled = RunClickHandler([&] {
@@ -708,7 +716,11 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(const TPoint& p, bool onlyWi
         if (!series->Active()) continue;
         if (onlyWithHandlers && !series->OnClick && !series->OnDblClick && !OnClickSeries)
             continue;
+        const TLifeline::TWatch watch(series->Lifeline());
         int index = series->Clicked(p.X, p.Y);
+        // A handler that the hit test runs (a point symbol's click) may free the series: then
+        // nothing was hit that is still there.
+        if (watch.Ended()) return part;
         if (index != -1) return {cpSeries, index, series, nullptr};
         if (series->Marks()->Visible() && (index = series->Marks()->Clicked(p.X, p.Y)) != -1)
             return {cpSeriesMarks, index, series, nullptr};

@@ -736,7 +736,8 @@ int TCustomSeries::Clicked(int x, int y) {
     for (int i = first; i <= LastValueIndex && i < Count(); ++i) {
         const TPoint point{CalcXPos(i), CalcYPos(i)};
         if (pointer_->Visible() && ClickedPointer(i, point.X, point.Y, x, y)) {
-            if (OnClickPointer) OnClickPointer(this, i, x, y);
+            // From a copy: the handler may free the series, and the handler with it.
+            if (const TSeriesClickPointerEvent handler = OnClickPointer) handler(this, i, x, y);
             return i;
         }
         if (point.X == x && point.Y == y) return i;
