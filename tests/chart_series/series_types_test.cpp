@@ -472,8 +472,10 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
     }
     TColorPalettes::ApplyPalette(drawn.chart, nullptr, -1);
     EXPECT_TRUE(drawn.chart->SeriesPalette.empty());
-    TChartTheme theme(drawn.chart);
-    EXPECT_STREQ(theme.Description().c_str(), "Default");
+    const TChartThemeClass themeClass = &TChartTheme::Create;
+    TOwnedPtr<TChartTheme> theme(themeClass(drawn.chart));
+    EXPECT_STREQ(theme->Description().c_str(), "Default");
+    EXPECT_EQ(theme->Chart, drawn.chart);
 }
 
 TEST(ChartStream, PaletteIndexIsWrittenOnlyWhenAPaletteIsApplied) {
