@@ -272,9 +272,10 @@ void TRectangleTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
 }
 
 void TRectangleTool::MoveBox(int x, int y) {
-    const int width = Width(), height = Height();
-    Shape()->ShapeBounds = {x - offsetX_, y - offsetY_, x - offsetX_ + width - 1,
-                            y - offsetY_ + height - 1};
+    // Through the box's edges, which keep the width and height and fix the box at its own
+    // position.
+    SetLeft(x - offsetX_);
+    SetTop(y - offsetY_);
     Repaint();
     if (OnDragging) OnDragging(this);
 }
@@ -283,10 +284,10 @@ void TRectangleTool::ResizeBox(int x, int y) {
     TRect& r = Shape()->ShapeBounds;
     switch (edge_) {
         case 0:
-            r.Left = Min(r.Right - 3, x - offsetX_);
+            Shape()->SetLeft(Min(r.Right - 3, x - offsetX_));
             break;
         case 1:
-            r.Top = Min(r.Bottom - 3, y - offsetY_);
+            Shape()->SetTop(Min(r.Bottom - 3, y - offsetY_));
             break;
         case 2:
             r.Right = Max(r.Left + 3, x - offsetX_);
