@@ -23,11 +23,10 @@
 #include "PlotBlend.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
+#include "Plotproco.h"
 #include "RotateTool.h"
 #include "SeriesAnimationTool.h"
 
-AnsiString PlotMsg_AnnotationTool = "Annotation";
-AnsiString PlotMsg_RectangleTool = "Rectangle";
 
 // ---------------------------------------------------------------------------------------------
 // TAnnotationCallout
@@ -55,6 +54,8 @@ TPoint TAnnotationCallout::CloserPoint(const TRect& r, const TPoint& p) {
 
 // ---------------------------------------------------------------------------------------------
 // TAnnotationTool
+
+AnsiString TAnnotationTool::Description() const { return Plotproco::PlotMsg_AnnotationTool; }
 
 TAnnotationTool::TAnnotationTool(TComponent* owner)
     : TPlotCustomTool(owner), callout_(new TAnnotationCallout), shape_(new TPlotShapePosition(nullptr)) {}
@@ -214,6 +215,8 @@ void TAnnotationTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton butto
 
 // ---------------------------------------------------------------------------------------------
 // TRectangleTool
+
+AnsiString TRectangleTool::Description() const { return Plotproco::PlotMsg_RectangleTool; }
 
 TRectangleTool::TRectangleTool(TComponent* owner) : TAnnotationTool(owner) {
     SetAutoSize(false);
