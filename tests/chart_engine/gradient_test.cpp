@@ -259,23 +259,12 @@ TEST(ChartShadow, TransparentShadowMixesWithTheBackground) {
     EXPECT_EQ(RedOf(mixed), BlueOf(mixed));
 }
 
-// A canvas whose second rectangle fails.
-class FailingSecondRectangleCanvas : public TPlotCanvas3D {
-    CL_CLASS(FailingSecondRectangleCanvas, TPlotCanvas3D)
-
-    using TPlotCanvas3D::Rectangle;
-    void Rectangle(int x0, int y0, int x1, int y1) override {
-        if (++rectangles == 2) throw Exception("no shape");
-        TPlotCanvas3D::Rectangle(x0, y0, x1, y1);
-    }
-    int rectangles = 0;
-};
-
 // A transparent shadow whose drawing fails halfway still mixes what it drew with the background
 // and leaves no blend open for the next shadow.
 TEST(ChartShadow, AFailingTransparentShadowClosesItsBlend) {
     auto bitmap = FilledBitmap(40, 40, clWhite);
-    TOwnedPtr<FailingSecondRectangleCanvas> canvas(new FailingSecondRectangleCanvas);
+    CallLog log;
+    TOwnedPtr<FailingCanvas> canvas(new FailingCanvas(&log, "Rectangle", 2));
     canvas->SetUseBuffer(false);
     canvas->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 40, 40));
     TPlotShadow shadow;

@@ -152,24 +152,6 @@ TEST_F(ShapeTest, ChangesRepaintTheParentOnlyWhenTheyChange) {
     EXPECT_EQ(panel->Invalidations, 3);
 }
 
-// A logging canvas whose polylines (the bevel's frame) or rectangles fail.
-class FailingCanvas : public CallLogCanvas {
-    CL_CLASS(FailingCanvas, CallLogCanvas)
-
-    using CallLogCanvas::CallLogCanvas;
-    using CallLogCanvas::Polyline;
-    using CallLogCanvas::Rectangle;
-    void Polyline(const TPoint* points, int count) override {
-        if (failOn == "Polyline") throw Exception("no line");
-        CallLogCanvas::Polyline(points, count);
-    }
-    void Rectangle(int x0, int y0, int x1, int y1) override {
-        if (failOn == "Rectangle") throw Exception("no rectangle");
-        CallLogCanvas::Rectangle(x0, y0, x1, y1);
-    }
-    std::string failOn;
-};
-
 // A translucent box whose drawing fails, in its bevel or in the outline of its own translucent
 // shadow, still ends every blend it began: what it drew is mixed with the background.
 TEST_F(ShapeTest, ATranslucentBoxWhoseDrawingFailsEndsItsBlends) {
@@ -177,8 +159,7 @@ TEST_F(ShapeTest, ATranslucentBoxWhoseDrawingFailsEndsItsBlends) {
         SCOPED_TRACE(failOn);
         auto bitmap = FilledBitmap(100, 80, clWhite);
         CallLog log;
-        auto* canvas = new FailingCanvas(&log);
-        canvas->failOn = failOn;
+        auto* canvas = new FailingCanvas(&log, failOn);
         panel->SetInternalCanvas(canvas);
         canvas->SetUseBuffer(false);
         canvas->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 100, 80));
@@ -189,7 +170,7 @@ TEST_F(ShapeTest, ATranslucentBoxWhoseDrawingFailsEndsItsBlends) {
         EXPECT_THROW(shape->DrawRectRotated(shape->ShapeBounds, 0, 0), Exception);
         EXPECT_EQ(CallsStartingWith(log, "EndBlending").size(),
                   CallsStartingWith(log, "BeginBlending").size());
-        if (canvas->failOn == "Polyline") {
+        if (canvas->FailOn == "Polyline") {
             EXPECT_NEAR(RedOf(PixelOf(bitmap.get(), 40, 35)), 128, 2);  // the black fill, mixed
         }
     }

@@ -99,23 +99,10 @@ TEST_F(PointerTest, GradientIsClippedToTheShape) {
     EXPECT_EQ(Draw(psCross).size(), 2u);
 }
 
-// A logging canvas whose second line fails.
-class FailingSecondLineCanvas : public CallLogCanvas {
-    CL_CLASS(FailingSecondLineCanvas, CallLogCanvas)
-
-    using CallLogCanvas::CallLogCanvas;
-    using CallLogCanvas::Line;
-    void Line(int x0, int y0, int x1, int y1) override {
-        if (++lines == 2) throw Exception("no line");
-        CallLogCanvas::Line(x0, y0, x1, y1);
-    }
-    int lines = 0;
-};
-
 // A translucent symbol whose drawing fails halfway still mixes what it drew with the
 // background and ends its blend.
 TEST_F(PointerTest, ATranslucentSymbolWhoseDrawingFailsEndsItsBlend) {
-    auto* failing = new FailingSecondLineCanvas(&log);
+    auto* failing = new FailingCanvas(&log, "Line", 2);
     panel->SetInternalCanvas(failing);
     failing->SetUseBuffer(false);
     failing->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 200, 100));
