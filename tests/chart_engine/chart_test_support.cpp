@@ -88,6 +88,25 @@ std::string PointsText(const TPoint* points, int count) {
 
 }  // namespace
 
+void FailingCanvas::Count(const char* name) {
+    if (FailOn == name && ++calls_ == FailAt) throw Exception(AnsiString("no ") + name);
+}
+
+void FailingCanvas::Line(int x0, int y0, int x1, int y1) {
+    Count("Line");
+    CallLogCanvas::Line(x0, y0, x1, y1);
+}
+
+void FailingCanvas::Polyline(const TPoint* points, int count) {
+    Count("Polyline");
+    CallLogCanvas::Polyline(points, count);
+}
+
+void FailingCanvas::Rectangle(int x0, int y0, int x1, int y1) {
+    Count("Rectangle");
+    CallLogCanvas::Rectangle(x0, y0, x1, y1);
+}
+
 std::string CallText(const char* name, std::initializer_list<int> values) {
     return std::string(name) + '(' + Join(values) + ')';
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlotAxisPanel.h"
@@ -13,17 +14,12 @@
 #include "PlotPanelExtended.h"
 #include "PlotPointer.h"
 
-// A chart panel whose body is a test's function; the chart-class hooks do nothing.
+// A chart panel whose body is a test's function.
 class TestPanel : public TCustomPlotPanelExtended {
     CL_CLASS(TestPanel, TCustomPlotPanelExtended)
 
     explicit TestPanel(TComponent* owner = nullptr) : TCustomPlotPanelExtended(owner) {}
     void InternalDraw(const TRect& rect) override;
-    void CalcWallsRect() override {}
-    int CalcWallSize(TChartAxis*) override { return 0; }
-    void DrawTitlesAndLegend(bool) override {}
-    void DrawWalls() override {}
-    bool IsFreeSeriesColor(TColor, bool, TChartSeries*) override { return true; }
     void Invalidate() override;
 
     // Runs after the panel background; none by default.
@@ -117,6 +113,29 @@ private:
         CallLogCanvas* canvas;
     };
     int depth_ = 0;
+};
+
+// A logging canvas one of whose calls fails: the FailAt-th line, polyline or rectangle (as
+// FailOn names it) raises instead of drawing.
+class FailingCanvas : public CallLogCanvas {
+    CL_CLASS(FailingCanvas, CallLogCanvas)
+
+    using CallLogCanvas::Line;
+    using CallLogCanvas::Polyline;
+    using CallLogCanvas::Rectangle;
+    FailingCanvas(CallLog* log, std::string failOn, int failAt = 1)
+        : CallLogCanvas(log), FailOn(std::move(failOn)), FailAt(failAt) {}
+    void Line(int x0, int y0, int x1, int y1) override;
+    void Polyline(const TPoint* points, int count) override;
+    void Rectangle(int x0, int y0, int x1, int y1) override;
+
+    std::string FailOn;
+    int FailAt;
+
+private:
+    // Raises when this is the call that fails.
+    void Count(const char* name);
+    int calls_ = 0;
 };
 
 // "Name(a,b,...)" of integer arguments.

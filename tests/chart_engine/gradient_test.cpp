@@ -213,6 +213,19 @@ TEST(ChartShadow, SmoothShadowFadesInSteps) {
     EXPECT_EQ(target.At(15, 24), clWhite);
 }
 
+// The fade step comes from the exact average of the channels: for RGB(1, 0, 0) over two lines
+// it is round(254.67 / 2) = 127, where an average cut to a whole number would give 128.
+TEST(ChartShadow, TheFadeStepUsesTheExactChannelAverage) {
+    BitmapCanvas target(40, 40);
+    TPlotShadow shadow;
+    shadow.SetColor(PlotRGB(1, 0, 0));
+    shadow.SetHorizSize(0);
+    shadow.SetVertSize(2);
+    shadow.Draw(target.canvas.get(), Rect(5, 5, 25, 25));
+    EXPECT_EQ(target.At(15, 25), PlotRGB(1, 0, 0));
+    EXPECT_EQ(target.At(15, 26), PlotRGB(128, 127, 127));
+}
+
 TEST(ChartShadow, FlatShadowsAndNegativeOffsets) {
     BitmapCanvas flat(40, 40);
     flat.canvas->FrontPlaneBegin();
@@ -246,23 +259,12 @@ TEST(ChartShadow, TransparentShadowMixesWithTheBackground) {
     EXPECT_EQ(RedOf(mixed), BlueOf(mixed));
 }
 
-// A canvas whose second rectangle fails.
-class FailingSecondRectangleCanvas : public TPlotCanvas3D {
-    CL_CLASS(FailingSecondRectangleCanvas, TPlotCanvas3D)
-
-    using TPlotCanvas3D::Rectangle;
-    void Rectangle(int x0, int y0, int x1, int y1) override {
-        if (++rectangles == 2) throw Exception("no shape");
-        TPlotCanvas3D::Rectangle(x0, y0, x1, y1);
-    }
-    int rectangles = 0;
-};
-
 // A transparent shadow whose drawing fails halfway still mixes what it drew with the background
 // and leaves no blend open for the next shadow.
 TEST(ChartShadow, AFailingTransparentShadowClosesItsBlend) {
     auto bitmap = FilledBitmap(40, 40, clWhite);
-    TOwnedPtr<FailingSecondRectangleCanvas> canvas(new FailingSecondRectangleCanvas);
+    CallLog log;
+    TOwnedPtr<FailingCanvas> canvas(new FailingCanvas(&log, "Rectangle", 2));
     canvas->SetUseBuffer(false);
     canvas->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 40, 40));
     TPlotShadow shadow;

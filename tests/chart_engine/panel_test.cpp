@@ -36,6 +36,15 @@ TEST_F(PanelTest, ChartRectangleOfTheDefaultPanel) {
     EXPECT_EQ(panel->ChartRectCenterY, 125);
 }
 
+// The panels below the axis panel ask nothing of a chart class: a plain extended panel is
+// made and drawn as it is (an empty body in its chart rectangle).
+TEST(PlainPanel, AnExtendedPanelDrawsOnItsOwn) {
+    TOwnedPtr<TCustomPlotPanelExtended> panel(new TCustomPlotPanelExtended(nullptr));
+    auto bitmap = FilledBitmap(400, 250, clWhite);
+    panel->Draw(bitmap->Canvas(), Rect(0, 0, 400, 250));
+    EXPECT_EQ(panel->ChartRect, Rect(13, 11, 387, 239));
+}
+
 TEST_F(PanelTest, ChartRectangleMarginsFramesAndCrossedEdges) {
     const struct {
         TPlotUnits units;

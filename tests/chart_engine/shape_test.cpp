@@ -152,4 +152,28 @@ TEST_F(ShapeTest, ChangesRepaintTheParentOnlyWhenTheyChange) {
     EXPECT_EQ(panel->Invalidations, 3);
 }
 
+// A translucent box whose drawing fails, in its bevel or in the outline of its own translucent
+// shadow, still ends every blend it began: what it drew is mixed with the background.
+TEST_F(ShapeTest, ATranslucentBoxWhoseDrawingFailsEndsItsBlends) {
+    for (const char* failOn : {"Polyline", "Rectangle"}) {
+        SCOPED_TRACE(failOn);
+        auto bitmap = FilledBitmap(100, 80, clWhite);
+        CallLog log;
+        auto* canvas = new FailingCanvas(&log, failOn);
+        panel->SetInternalCanvas(canvas);
+        canvas->SetUseBuffer(false);
+        canvas->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 100, 80));
+        shape->SetColor(clBlack);
+        shape->SetTransparency(50);
+        shape->SetBevel(bvRaised);
+        shape->Shadow()->SetTransparency(50);
+        EXPECT_THROW(shape->DrawRectRotated(shape->ShapeBounds, 0, 0), Exception);
+        EXPECT_EQ(CallsStartingWith(log, "EndBlending").size(),
+                  CallsStartingWith(log, "BeginBlending").size());
+        if (canvas->FailOn == "Polyline") {
+            EXPECT_NEAR(RedOf(PixelOf(bitmap.get(), 40, 35)), 128, 2);  // the black fill, mixed
+        }
+    }
+}
+
 }  // namespace

@@ -529,4 +529,59 @@ TEST_F(SourcesTest, TitlesAndItemLists) {
     EXPECT_EQ(items.Strings(1), "");
 }
 
+// Descendants that replace the operations a series, a function and a series source offer for
+// replacing; the engine and code holding the base class reach the replacements.
+class ReplacingSeries : public TestLineSeries {
+    CL_COMPONENT_CLASS(ReplacingSeries, TestLineSeries)
+
+    using TestLineSeries::TestLineSeries;
+    TChartValueList* GetYValueList(const AnsiString& name) override {
+        asked.push_back(name.str());
+        return XValues;
+    }
+    void SetFunction(TPlotFunction* function) override {
+        ++functionsSet;
+        TestLineSeries::SetFunction(function);
+    }
+    std::vector<std::string> asked;
+    int functionsSet = 0;
+};
+
+class ReplacingFunction : public TPlotFunction {
+    CL_COMPONENT_CLASS(ReplacingFunction, TPlotFunction)
+
+    using TPlotFunction::TPlotFunction;
+    AnsiString GetEditorClass() const override { return "TReplacingEditor"; }
+    void PrepareForGallery(TCustomAxisPanel*) const override { ++prepared; }
+    mutable int prepared = 0;
+};
+
+class ReplacingSource : public TPlotSeriesSource {
+    CL_COMPONENT_CLASS(ReplacingSource, TPlotSeriesSource)
+
+    using TPlotSeriesSource::TPlotSeriesSource;
+    bool HasSeries(TChartSeries*) const override { return true; }
+};
+
+TEST_F(SourcesTest, DescendantsReplaceTheirClassOperations) {
+    auto* replacing = new ReplacingSeries(panel.get());
+    panel->AddSeries(replacing);
+    auto* function = new ReplacingFunction(panel.get());
+    TPlotFunction* plainFunction = function;
+    plainFunction->SetParentSeries(replacing);
+    EXPECT_EQ(replacing->functionsSet, 1);
+    EXPECT_EQ(replacing->SeriesFunction, function);
+    // The function reads a named source column through the source's own lookup.
+    target->YValues->SetValueSource("Close");
+    auto* reader = new TPlotFunction(panel.get());
+    target->SetFunction(reader);
+    EXPECT_EQ(reader->ValueList(replacing), replacing->XValues);
+    EXPECT_EQ(replacing->asked, std::vector<std::string>{"Close"});
+    EXPECT_EQ(plainFunction->GetEditorClass(), "TReplacingEditor");
+    plainFunction->PrepareForGallery(panel.get());
+    EXPECT_EQ(function->prepared, 1);
+    TOwnedPtr<TPlotSeriesSource> source(new ReplacingSource(nullptr));
+    EXPECT_TRUE(source->HasSeries(target));
+}
+
 }  // namespace

@@ -177,43 +177,59 @@ TEST_F(DataStreamTest, MarkPositionsAreStoredForEveryPoint) {
     EXPECT_EQ(copy->Marks()->Positions().Get(0)->BoxWidth, 0);
 }
 
-TEST_F(DataStreamTest, MalformedBlocksRaiseAClearError) {
+// A block that ends inside a record keeps the whole records before it and raises a clear
+// error for the rest.
+TEST_F(DataStreamTest, ATruncatedBlockKeepsItsWholeRecordsAndRaisesAClearError) {
     const Bytes twoPoints = {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x40};  // one point short
+    const Bytes marked = {tfMarkPosition, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x40, 1, 2, 3};
     const struct {
         const char* what;
         Bytes bytes;
         int kept;
+        const char* text;
     } cases[] = {
-        {"empty", {}, 0},
-        {"no count", {0, 1, 0}, 0},
-        {"negative count", {0, 0xFF, 0xFF, 0xFF, 0xFF}, 0},
-        {"huge count", {0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, 0},
-        {"unknown flags", {0x10, 0, 0, 0, 0}, 0},
-        {"short of points", twoPoints, 0},
+        {"empty", {}, 0, "Invalid series data: no point count"},
+        {"no count", {0, 1, 0}, 0, "Invalid series data: no point count"},
+        {"huge count", {0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, 0,
+         "Invalid series data: fewer bytes than points"},
+        {"short of points", twoPoints, 1, "Invalid series data: fewer bytes than points"},
+        {"mark position cut", marked, 0, "Invalid series data: fewer bytes than points"},
         {"label past the end", {tfLabel, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0, 0, 0, 0, 0, 0, 0, 50, 'a'}, 1},
+                                0, 0, 0, 0, 0, 0, 0, 50, 'a'}, 1,
+         "Invalid series data: label past the end"},
     };
     for (const auto& c : cases) {
         series->AddXY(100, 100);
-        EXPECT_THROW(Read(series, c.bytes), EReadError) << c.what;
+        try {
+            Read(series, c.bytes);
+            ADD_FAILURE() << c.what;
+        } catch (const EReadError& e) {
+            EXPECT_STREQ(e.what(), c.text) << c.what;
+        }
         EXPECT_EQ(series->Count(), c.kept) << c.what;
         EXPECT_EQ(series->UpdateCount, 0) << c.what;
     }
+}
+
+// A negative count reads no point, and the unused upper bits of the flags are ignored.
+TEST_F(DataStreamTest, NegativeCountsAndUpperFlagBitsReadWithoutError) {
     const struct {
+        const char* what;
         Bytes bytes;
-        const char* text;
-    } texts[] = {{{}, "Invalid series data: no point count"},
-                 {{0, 0xFF, 0xFF, 0xFF, 0xFF}, "Invalid series data: negative point count"},
-                 {{0, 9, 0, 0, 0}, "Invalid series data: fewer bytes than points"},
-                 {{0x20, 0, 0, 0, 0}, "Invalid series data: unknown format flags"},
-                 {cases[6].bytes, "Invalid series data: label past the end"}};
-    for (const auto& t : texts) {
-        try {
-            Read(series, t.bytes);
-            ADD_FAILURE() << t.text;
-        } catch (const EReadError& e) {
-            EXPECT_STREQ(e.what(), t.text);
+        int count;
+    } cases[] = {
+        {"negative count", {0, 0xFF, 0xFF, 0xFF, 0xFF}, 0},
+        {"upper flag bits", {0xF0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x40}, 1},
+    };
+    for (const auto& c : cases) {
+        series->AddXY(100, 100);
+        series->ManualPoints = false;
+        Read(series, c.bytes);
+        ASSERT_EQ(series->Count(), c.count) << c.what;
+        if (c.count) {
+            EXPECT_EQ(series->YValues->GetValue(0), 5) << c.what;
         }
+        EXPECT_TRUE(series->ManualPoints) << c.what;
     }
 }
 

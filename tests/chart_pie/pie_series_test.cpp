@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "ChartRegistry.h"
@@ -569,6 +570,30 @@ TEST_F(PieTest, ACustomRadiusIsCopiedAloneToTheOtherPies) {
 }  // namespace
 
 namespace {
+
+// A pie type that keeps Circled and its custom radii to itself.
+class LonePie : public TPieSeries {
+public:
+    using TPieSeries::TPieSeries;
+    void SetParentProperties(const std::function<void(TCircledSeries*)>& apply) override {
+        apply(this);
+    }
+};
+
+TEST_F(PieTest, APieTypeDecidesWhoSharesItsCircleSettings) {
+    TPieSeries* other = Pie({1});
+    auto* lone = new LonePie(drawn.owner);
+    lone->Add(2);
+    drawn.chart->AddSeries(lone);
+    lone->SetCircled(true);
+    lone->SetCustomXRadius(40);
+    EXPECT_TRUE(lone->Circled());
+    EXPECT_EQ(lone->CustomXRadius(), 40);
+    EXPECT_FALSE(other->Circled());
+    EXPECT_EQ(other->CustomXRadius(), 0);
+    lone->SetRotationAngle(90);
+    EXPECT_DOUBLE_EQ(lone->RotationRadians, 90 * PiDegree);
+}
 
 TEST_F(PieTest, CircleGradientStaysInsideTheEllipse) {
     TPieSeries* pie = Pie({1}, {clWhite});

@@ -99,6 +99,20 @@ TEST_F(PointerTest, GradientIsClippedToTheShape) {
     EXPECT_EQ(Draw(psCross).size(), 2u);
 }
 
+// A translucent symbol whose drawing fails halfway still mixes what it drew with the
+// background and ends its blend.
+TEST_F(PointerTest, ATranslucentSymbolWhoseDrawingFailsEndsItsBlend) {
+    auto* failing = new FailingCanvas(&log, "Line", 2);
+    panel->SetInternalCanvas(failing);
+    failing->SetUseBuffer(false);
+    failing->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 200, 100));
+    pointer->SetTransparency(50);
+    pointer->PrepareCanvas(failing, clBlue);
+    EXPECT_THROW(pointer->DrawPointer(failing, false, 100, 50, 4, 4, clBlue, psStar), Exception);
+    EXPECT_EQ(log.back(), "EndBlending()");
+    EXPECT_NEAR(RedOf(PixelOf(bitmap.get(), 100, 48)), 128, 2);  // the black vertical line
+}
+
 // A rectangle's gradient in a non-orthogonal view fills the quadrilateral of its corners, inset
 // by the pen on every side, also when the chart itself is flat; an orthogonal view clips the
 // fill to the rectangle inside the left and top pen, which reaches the right pen.

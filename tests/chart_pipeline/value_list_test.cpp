@@ -113,6 +113,26 @@ TEST_F(ValueListTest, ScrollRotatesTowardsTheFront) {
     EXPECT_EQ(Values(list), (std::vector<double>{2, 3, 1}));
 }
 
+// A column type may replace the rotation; code that holds the plain column reaches it.
+class CountingScrollList : public TChartValueList {
+    CL_CLASS(CountingScrollList, TChartValueList)
+
+    using TChartValueList::TChartValueList;
+    void Scroll() override {
+        ++scrolls;
+        TChartValueList::Scroll();
+    }
+    int scrolls = 0;
+};
+
+TEST_F(ValueListTest, AColumnTypeMayReplaceTheRotation) {
+    auto* counting = new CountingScrollList(series.get(), "W");
+    TChartValueList* column = counting;
+    counting->AddChartValue(1);
+    column->Scroll();
+    EXPECT_EQ(counting->scrolls, 1);
+}
+
 TEST_F(ValueListTest, RangeDeletionIsCheckedBeforeAnythingChanges) {
     for (double v : {1.0, 2.0, 3.0}) list->AddChartValue(v);
     const struct {

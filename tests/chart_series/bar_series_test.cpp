@@ -119,6 +119,36 @@ TEST_F(BarSeriesTest, NegativeValuesStackOnlyOnNegativeOnes) {
     EXPECT_EQ(up->CalcYPos(0), Left()->CalcPosValue(3));
 }
 
+// A bar type of its own: no mark room across the callout unless it says so, and a stack
+// origin of its own that its bars start from.
+class RaisedBars : public TBarSeries {
+public:
+    using TBarSeries::TBarSeries;
+    double PointOrigin(int, bool) override { return 5; }
+};
+
+class PlainBars : public TCustomBarSeries {
+public:
+    using TCustomBarSeries::TCustomBarSeries;
+};
+
+TEST_F(BarSeriesTest, ABarTypeMayGiveItsMarkRoomAndStackOrigin) {
+    PlainBars* plain = Add<PlainBars>({3});
+    EXPECT_EQ(plain->InternalCalcMarkLength(0), 0);
+    plain->SetActive(false);
+    RaisedBars* raised = Add<RaisedBars>({2});
+    raised->SetMultiBar(mbStacked);
+    int fontHeight = 0, markRoom = 0;
+    drawn.chart->OnAfterDraw = [&](TObject*) {
+        fontHeight = drawn.chart->InternalCanvas->FontHeight();
+        markRoom = raised->InternalCalcMarkLength(0);
+    };
+    drawn.Render();
+    EXPECT_EQ(raised->CalcYPos(0), Left()->CalcPosValue(7));
+    EXPECT_EQ(raised->GetOriginPos(0), Left()->CalcPosValue(5));
+    EXPECT_EQ(markRoom, fontHeight) << "vertical bars: the font height";
+}
+
 // Only the active bars of a stack group stack on each other.
 TEST_F(BarSeriesTest, StacksTakeTheActiveBarsOfTheirOwnGroup) {
     TBarSeries* first = Add({3});

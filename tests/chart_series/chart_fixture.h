@@ -3,13 +3,15 @@
 // on a form, and a chart that records its rectangle when the walls are placed.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Chart.h"
 #include "LineSeries.h"
 #include "cl_forms.h"
 
-// Records the chart rectangle as titles and legend left it.
+// Records the chart rectangle as titles and legend left it; a test may take over how a zoom
+// rectangle becomes axis ranges.
 class ProbeChart : public TChart {
 public:
     explicit ProbeChart(TComponent* owner) : TChart(owner) {}
@@ -17,7 +19,14 @@ public:
         RectBeforeWalls = ChartRect;
         TChart::CalcWallsRect();
     }
+    void CalcZoomPoints() override {
+        if (OnCalcZoomPoints)
+            OnCalcZoomPoints();
+        else
+            TChart::CalcZoomPoints();
+    }
     TRect RectBeforeWalls;
+    std::function<void()> OnCalcZoomPoints;
 };
 
 // The application's chart configuration on a shown form.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PieSeries.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
 
@@ -36,6 +37,36 @@ TEST_F(ChartMouseTest, LeftDragZoomsOnlyBeyondSixteenPixels) {
     EXPECT_GT(bottom->Minimum(), min);
     EXPECT_LT(bottom->Maximum(), max);
     EXPECT_FALSE(app.chart->Zoom()->Active);
+}
+
+// A descendant takes over how the released zoom rectangle becomes axis ranges.
+TEST_F(ChartMouseTest, ADescendantTurnsTheZoomRectangleIntoRanges) {
+    TRect zoomed;
+    app.chart->OnCalcZoomPoints = [&] {
+        TPlotZoom* zoom = app.chart->Zoom();
+        zoomed = Rect(zoom->X0, zoom->Y0, zoom->X1, zoom->Y1);
+    };
+    const TPoint c = Centre();
+    app.Drag(mbLeft, c, {c.X + 17, c.Y + 40});
+    EXPECT_EQ(zoomed, Rect(c.X, c.Y, c.X + 17, c.Y + 40));
+    EXPECT_TRUE(bottom->Automatic()) << "the descendant set no range";
+}
+
+// A legend left out of a drawing (no active series, no check boxes) takes no click where it
+// was drawn before.
+TEST_F(ChartMouseTest, ALegendThatIsNoLongerDrawnTakesNoClicks) {
+    app.chart->Legend()->SetCheckBoxes(false);
+    app.Paint();
+    const TPoint item = app.CheckBoxCentre(0);
+    ASSERT_NE(item.X, -1);
+    TChartClickedPart part;
+    app.chart->CalcClickedPart(item, part);
+    ASSERT_EQ(part.Part, cpLegend);
+    for (TLineSeries* series : app.lines) series->SetActive(false);
+    app.points->SetActive(false);
+    app.Paint();
+    app.chart->CalcClickedPart(item, part);
+    EXPECT_NE(part.Part, cpLegend);
 }
 
 TEST_F(ChartMouseTest, ReverseDragUndoesEveryZoomAtOnce) {
@@ -88,6 +119,86 @@ TEST_F(ChartMouseTest, RightDragScrollsAndReportsEveryMove) {
     app.Drag(mbRight, c, {c.X - 40, c.Y + 20});
     EXPECT_EQ(scrolls, 4) << "refused moves are reported too";
     EXPECT_DOUBLE_EQ(bottom->Minimum(), held);
+}
+
+// Without series, or with only a series that uses no axes (a pie), a left or right drag in the
+// chart rectangle starts neither a zoom nor a scroll.
+TEST_F(ChartMouseTest, WithoutSeriesOnAxesNeitherZoomNorScrollStarts) {
+    app.chart->RemoveAllSeries();
+    for (bool pie : {false, true}) {
+        SCOPED_TRACE(pie);
+        if (pie) {
+            auto* slices = new TPieSeries(app.owner);
+            slices->AddPie(30);
+            slices->AddPie(70);
+            app.chart->AddSeries(slices);
+        }
+        app.Paint();
+        const TPoint c = Centre();
+        for (TMouseButton button : {mbLeft, mbRight}) {
+            const UINT down = button == mbLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+            SendMessageA(app.Window(), down, button == mbLeft ? MK_LBUTTON : MK_RBUTTON,
+                         MAKELPARAM(c.X, c.Y));
+            EXPECT_FALSE(app.chart->Zoom()->Active) << button;
+            EXPECT_FALSE(app.chart->Panning->Active) << button;
+            SendMessageA(app.Window(), button == mbLeft ? WM_LBUTTONUP : WM_RBUTTONUP, 0,
+                         MAKELPARAM(c.X, c.Y));
+        }
+    }
+}
+
+// ZoomPercent narrows (above 100) or widens (below) every axis' range measured from its series
+// by (max - min) x (percent - 100) / 100 at both ends, as a zoom (the top axis, which no series
+// uses, has an empty range to keep).
+TEST_F(ChartMouseTest, ZoomPercentMovesBothEndsOfEveryAxis) {
+    TChartAxis* const axes[] = {left, app.chart->RightAxis, bottom};
+    for (double percent : {120.0, 80.0}) {
+        SCOPED_TRACE(percent);
+        app.chart->UndoZoom();
+        app.Paint();
+        std::vector<std::pair<double, double>> expected;
+        for (TChartAxis* axis : axes) {
+            double min = axis->Minimum(), max = axis->Maximum();
+            axis->CalcMinMax(min, max);
+            const double delta = (max - min) * (percent - 100) * 0.01;
+            expected.push_back({min + delta, max - delta});
+        }
+        int zooms = 0;
+        app.chart->OnZoom = [&](TObject*) { ++zooms; };
+        app.chart->ZoomPercent(percent);
+        EXPECT_EQ(zooms, 1);
+        EXPECT_TRUE(app.chart->ScalesSaved);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_DOUBLE_EQ(axes[i]->Minimum(), expected[i].first) << i;
+            EXPECT_DOUBLE_EQ(axes[i]->Maximum(), expected[i].second) << i;
+            EXPECT_FALSE(axes[i]->Automatic()) << i;
+        }
+    }
+}
+
+// An animated zoom draws AnimatedSteps - 1 intermediate views, each a third of the way left
+// to go, and ends on the exact range.
+TEST_F(ChartMouseTest, AnAnimatedZoomClosesInByThirds) {
+    app.chart->Zoom()->Animated = true;
+    app.chart->Zoom()->AnimatedSteps = 4;
+    double min = bottom->Minimum(), max = bottom->Maximum();
+    const double targetMin = min + (max - min) / 4, targetMax = max - (max - min) / 4;
+    std::vector<std::pair<double, double>> drawn;
+    app.chart->OnAfterDraw = [&](TObject*) {
+        drawn.push_back({bottom->Minimum(), bottom->Maximum()});
+    };
+    app.chart->DoZoom(app.chart->TopAxis->Minimum(), app.chart->TopAxis->Maximum(), targetMin,
+                      targetMax, left->Minimum(), left->Maximum(),
+                      app.chart->RightAxis->Minimum(), app.chart->RightAxis->Maximum());
+    ASSERT_EQ(drawn.size(), 3u);
+    for (const auto& [drawnMin, drawnMax] : drawn) {
+        min += (targetMin - min) / 3;
+        max += (targetMax - max) / 3;
+        EXPECT_DOUBLE_EQ(drawnMin, min);
+        EXPECT_DOUBLE_EQ(drawnMax, max);
+    }
+    EXPECT_DOUBLE_EQ(bottom->Minimum(), targetMin);
+    EXPECT_DOUBLE_EQ(bottom->Maximum(), targetMax);
 }
 
 // Every axis along a scroll is offered the move, also one whose range the move does not shift
@@ -187,6 +298,41 @@ TEST_F(ChartMouseTest, BackgroundHearsOfAClickOnce) {
     };
     app.Click(Centre());
     EXPECT_EQ(backgrounds, 1);
+}
+
+// A series' click handler, or its symbol's click handler, may free the series it was called
+// for: the chart then passes the series on to no handler and starts no zoom.
+TEST_F(ChartMouseTest, ASeriesFreedByItsOwnClickHandlerIsPassedOnToNobody) {
+    TChartSeries* const clicked[] = {app.lines[0], app.points};
+    std::vector<TPoint> at;
+    for (TChartSeries* series : clicked) {
+        at.push_back({series->CalcXPos(2), series->CalcYPos(2)});
+        TChartClickedPart part;
+        app.chart->CalcClickedPart(at.back(), part);
+        ASSERT_EQ(part.Series, series) << "only the series under the point";
+    }
+    std::vector<TChartSeries*> passed;
+    app.chart->OnClickSeries = [&](TCustomChart*, TChartSeries* series, int, TMouseButton,
+                                   TShiftState, int, int) { passed.push_back(series); };
+    int freed = 0;
+    app.lines[0]->OnClick = [&freed](TChartSeries* series, int, TMouseButton, TShiftState, int,
+                                     int) {
+        series->Free();
+        ++freed;
+    };
+    app.points->OnClickPointer = [&freed](TCustomSeries* series, int, int, int) {
+        series->Free();
+        ++freed;
+    };
+    for (const TPoint& p : at) {
+        const int count = app.chart->SeriesCount();
+        SendMessageA(app.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+        EXPECT_FALSE(app.chart->Zoom()->Active);
+        SendMessageA(app.Window(), WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
+        EXPECT_EQ(app.chart->SeriesCount(), count - 1);
+        EXPECT_TRUE(passed.empty());
+    }
+    EXPECT_EQ(freed, 2);
 }
 
 TEST_F(ChartMouseTest, TitleClickStartsAZoomUnlessItsHandlerKeepsIt) {

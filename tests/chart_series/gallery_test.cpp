@@ -50,6 +50,20 @@ TEST(SubGallery, EachSeriesTypeOffersItsSubStylesInIndexOrder) {
                      "Stack", "Stack 100%", "Self Stacked", "Sides", "Side All"}));
 }
 
+// A point series type that offers no extra symbol styles.
+class PlainPointSeries : public TPointSeries {
+public:
+    using TPointSeries::TPointSeries;
+    bool CanDoExtra() const override { return false; }
+};
+
+TEST(SubGallery, APointSeriesTypeWithoutExtrasStopsAtTheGradient) {
+    BitmapChart drawn;
+    EXPECT_EQ(SubGalleryNames(AddTo<PlainPointSeries>(drawn)),
+              (std::vector<std::string>{"Normal", "Colors", "Marks", "Hollow", "No Border",
+                                        "Gradient"}));
+}
+
 // One sub-style applied to a fresh series of the type, and what it must have changed.
 template <class T>
 struct SubStyleCase {

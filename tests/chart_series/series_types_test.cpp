@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AreaSeries.h"
@@ -208,6 +209,30 @@ TEST_F(AreaPixelsTest, StairRectanglesEndInThePointsColumnAndAboveTheOrigin) {
     EXPECT_EQ(Pixel(x, origin - 1), RGB(0, 255, 0));
     EXPECT_NE(Pixel(x, origin), RGB(0, 255, 0));
     EXPECT_NE(Pixel(x, origin), RGB(255, 255, 0));
+}
+
+// An area series type that fills with a gradient of its own.
+class OwnGradientArea : public TAreaSeries {
+public:
+    using TAreaSeries::TAreaSeries;
+    TPlotGradient* Gradient() const override { return own.get(); }
+    std::unique_ptr<TPlotGradient> own = std::make_unique<TPlotGradient>();
+};
+
+TEST(AreaGradient, ASeriesTypeMayGiveItsOwnGradient) {
+    BitmapChart drawn{400, 300};
+    drawn.chart->Legend()->SetVisible(false);
+    auto* area = new OwnGradientArea(drawn.owner);
+    for (double v : {4.0, 8.0, 2.0}) area->AddXY(area->Count(), v);
+    area->SetSeriesColor(clRed);
+    area->own->SetVisible(true);
+    area->own->SetStartColor(clYellow);
+    area->own->SetEndColor(clYellow);
+    drawn.chart->AddSeries(area);
+    drawn.Render();
+    const int x = (area->CalcXPos(0) + area->CalcXPos(1)) / 2;
+    const int y = (area->CalcYPos(0) + area->GetOriginPos(0)) / 2;
+    EXPECT_EQ(GetPixel(drawn.bitmap->Canvas()->Handle(), x, y), RGB(255, 255, 0));
 }
 
 TEST_F(AreaPixelsTest, GradientIsOneOverAllStripsAndKeepsThePreviousEdge) {
@@ -447,8 +472,10 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
     }
     TColorPalettes::ApplyPalette(drawn.chart, nullptr, -1);
     EXPECT_TRUE(drawn.chart->SeriesPalette.empty());
-    TChartTheme theme(drawn.chart);
-    EXPECT_STREQ(theme.Description().c_str(), "Default");
+    const TChartThemeClass themeClass = &TChartTheme::Create;
+    TOwnedPtr<TChartTheme> theme(themeClass(drawn.chart));
+    EXPECT_STREQ(theme->Description().c_str(), "Default");
+    EXPECT_EQ(theme->Chart, drawn.chart);
 }
 
 TEST(ChartStream, PaletteIndexIsWrittenOnlyWhenAPaletteIsApplied) {

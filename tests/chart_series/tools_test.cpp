@@ -153,6 +153,45 @@ TEST_F(ToolsTest, RectangleMovesWithoutResizing) {
     EXPECT_EQ(tool->Shape()->ShapeBounds, Rect(50, 20, 99, 69));
 }
 
+// Moving the box or its left or top edge fixes the box at its own position, also after a
+// corner was chosen for it: the next drawing shows it where it was moved.
+TEST_F(ToolsTest, RectangleMovedOrResizedKeepsItsOwnPosition) {
+    const struct {
+        const char* what;
+        bool pressAtCentre;  // else at the box's left edge
+        int dx;
+        TRect moved;
+    } cases[] = {{"moved", true, -20, Rect(-10, 10, 39, 59)},
+                 {"left edge", false, -6, Rect(4, 10, 59, 59)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRectangleTool* tool = AddTool<TRectangleTool>();
+        tool->SetPosition(c.pressAtCentre ? ppRightBottom : ppLeftTop);
+        ASSERT_FALSE(tool->Shape()->CustomPosition());
+        TRect shown;
+        RenderThen([&] {
+            int lines = 0, x = 0, y = 0;
+            tool->GetBounds(lines, x, y, shown);
+            const TPoint press = c.pressAtCentre ? TPoint((shown.Left + shown.Right) / 2,
+                                                          (shown.Top + shown.Bottom) / 2)
+                                                 : TPoint(tool->Left() + 1, 30);
+            tool->ChartMouseEvent(cmeDown, mbLeft, {}, press.X, press.Y);
+            tool->ChartMouseEvent(cmeMove, mbLeft, {}, press.X + c.dx, press.Y);
+            tool->ChartMouseEvent(cmeUp, mbLeft, {}, press.X + c.dx, press.Y);
+            drawn.chart->MouseHandled = false;
+        });
+        EXPECT_TRUE(tool->Shape()->CustomPosition());
+        EXPECT_EQ(tool->Shape()->ShapeBounds, c.moved);
+        RenderThen([&] {
+            int lines = 0, x = 0, y = 0;
+            tool->GetBounds(lines, x, y, shown);
+        });
+        EXPECT_EQ(shown.Left, c.moved.Left);
+        EXPECT_EQ(shown.Top, c.moved.Top);
+        tool->Free();
+    }
+}
+
 // The rectangle's picture is the whole box, its last column and row included, as the chart
 // shows it under the box.
 TEST_F(ToolsTest, RectangleBitmapHoldsTheWholeBox) {

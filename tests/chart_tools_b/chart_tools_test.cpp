@@ -20,6 +20,7 @@
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "PlotView3D.h"
+#include "Plotproco.h"
 #include "RotateTool.h"
 #include "SeriesAnimationTool.h"
 #include "chart_fixture.h"
@@ -408,6 +409,24 @@ TEST(ToolGallery, ToolsAreListedInGalleryOrderWithTheirNamesAndEditors) {
     EXPECT_GE(PlotToolTypes->IndexOf(TPageNumTool::StaticClass()), 0);
     RegisterChartTools();
     EXPECT_EQ(PlotToolTypes->Count(), count);
+}
+
+// A tool's display name is the chart's message text, so a changed message renames the tool.
+TEST(ToolGallery, DisplayNamesFollowTheChartMessages) {
+    const struct {
+        const TMetaClass* tool;
+        AnsiString* message;
+    } cases[] = {{TAnnotationTool::StaticClass(), &Plotproco::PlotMsg_AnnotationTool},
+                 {TRectangleTool::StaticClass(), &Plotproco::PlotMsg_RectangleTool},
+                 {TPageNumTool::StaticClass(), &Plotproco::PlotMsg_PageNumber}};
+    for (const auto& c : cases) {
+        const AnsiString saved = *c.message;
+        *c.message = "Renamed";
+        TOwnedPtr<TPlotCustomTool> tool(
+            static_cast<TPlotCustomTool*>(CreateComponent(c.tool, nullptr)));
+        EXPECT_STREQ(tool->Description().c_str(), "Renamed") << c.tool->ClassName().c_str();
+        *c.message = saved;
+    }
 }
 
 TEST(ToolStreams, PublishedPropertiesComeBack) {

@@ -110,6 +110,11 @@ class TChartAxis : public TCollectionItem {
     // Index in the panel's axis list above 5.
     bool IsCustom() const;
 
+    // ---- What an axis type replaces (the depth axis does the first two) ----
+    virtual TAxisLabelStyle InternalCalcLabelStyle();
+    virtual void SetInverted(bool value);
+    virtual AnsiString LabelValue(double value);
+
     // ---- Range ----
     // Raise AxisException when the order of minimum and maximum breaks (not while loading).
     void SetMinimum(double value);
@@ -134,7 +139,6 @@ class TChartAxis : public TCollectionItem {
     void SetLogarithmic(bool value);
     void SetLogarithmicBase(double value);
     void SetDesiredIncrement(double value);
-    virtual void SetInverted(bool value);
 
     // ---- Positions and conversions ----
     void InternalCalcPositions();
@@ -170,8 +174,6 @@ class TChartAxis : public TCollectionItem {
     // The DateTime flag of the first active series' column on this axis.
     bool IsDateTime();
     TAxisLabelStyle CalcLabelStyle();
-    virtual TAxisLabelStyle InternalCalcLabelStyle();
-    virtual AnsiString LabelValue(double value);
     int LabelWidth(double value) { return InternalLabelSize(value, true); }
     int LabelHeight(double value) { return InternalLabelSize(value, false); }
     int InternalLabelSize(double value, bool isWidth);

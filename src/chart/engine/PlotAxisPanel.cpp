@@ -437,6 +437,8 @@ void TCustomAxisPanel::RemoveSeries(int index) {
     BroadcastSeriesEvent(series, seRemove);
     series->Removed();
     SeriesList->Delete(index);
+    // The series leaves its groups too: it may be freed next, and a group that still listed it
+    // would read it when asked whether its series are active.
     TSeriesGroups* groups = SeriesList->Groups();
     for (int i = 0; i < groups->Count(); ++i) groups->Get(i)->Series()->Remove(series);
     Invalidate();

@@ -38,13 +38,18 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
 
-    // ---- Pipeline hooks ----
+    // ---- Pipeline hooks; the abstract ones are what the chart class supplies (walls, titles,
+    // legend, series colours) ----
+    virtual void CalcWallsRect() = 0;
+    virtual int CalcWallSize(TChartAxis* axis) = 0;
     virtual void DoOnAfterDraw();
     virtual void DoOnBeforeDrawAxes();
     virtual void DoOnBeforeDrawChart();
     virtual void DoOnBeforeDrawSeries();
+    virtual void DrawTitlesAndLegend(bool beforeSeries) = 0;
     // The back plane at depth z faces away and goes after the series; false in 2-D.
     virtual bool DrawBackWallAfter(int z);
+    virtual void DrawWalls() = 0;
     // Refills the series from its data source or function; plain series keep their points
     // (PlotSources.cpp, as the three below).
     virtual void CheckDatasource(TChartSeries* series);
@@ -55,6 +60,7 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
     virtual void RemovedDataSource(TChartSeries* series, TComponent* component);
     // The legend text of a point; empty here.
     virtual AnsiString FormattedValueLegend(TChartSeries* series, int valueIndex);
+    virtual bool IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) = 0;
     void CalcSize3DWalls();
     void CalcInvertedRotation();
 

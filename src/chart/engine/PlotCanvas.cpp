@@ -257,6 +257,16 @@ void TPlotCanvas::EndBlending(TPlotBlend* blend) {
     TObject::Free(blend);
 }
 
+void TPlotCanvas::DrawBlended(TPlotBlend* blend, const std::function<void()>& draw) {
+    try {
+        draw();
+    } catch (...) {
+        if (blend) EndBlending(blend);
+        throw;
+    }
+    if (blend) EndBlending(blend);
+}
+
 void TPlotCanvas::Frame3D(TRect& rect, TColor topColor, TColor bottomColor, int width) {
     pen_->SetWidth(1);
     pen_->SetStyle(psSolid);

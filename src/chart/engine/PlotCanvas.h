@@ -55,6 +55,9 @@ class TPlotCanvas : public TObject {
     // Captures the image under the rectangle; EndBlending mixes it back over what was drawn.
     virtual TPlotBlend* BeginBlending(const TRect& rect, int transparency);
     virtual void EndBlending(TPlotBlend* blend);
+    // Runs `draw`, then ends `blend` (when there is one) also when drawing fails: what was drawn
+    // is still mixed and no blend stays open.
+    void DrawBlended(TPlotBlend* blend, const std::function<void()>& draw);
     virtual void Arc(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) = 0;
     // A flat ring sector; angles in radians.
     virtual void Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle,

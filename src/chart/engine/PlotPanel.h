@@ -12,8 +12,6 @@
 #include "cl_extctrls.h"
 #include "cl_printer.h"
 
-class TChartAxis;
-class TChartSeries;
 class TCustomPlotPanel;
 
 // A panel whose caption never takes the component's name.
@@ -131,13 +129,6 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
     bool CanClip();
     bool IsScreenHighColor();
     TPoint GetCursorPos();
-
-    // ---- What the chart class supplies (walls, titles, legend, series colours) ----
-    virtual void CalcWallsRect() = 0;
-    virtual int CalcWallSize(TChartAxis* axis) = 0;
-    virtual void DrawTitlesAndLegend(bool beforeSeries) = 0;
-    virtual void DrawWalls() = 0;
-    virtual bool IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) = 0;
 
     // ---- Change-only setters: assign and repaint only when the value differs ----
     void SetStringProperty(AnsiString& field, const AnsiString& value);

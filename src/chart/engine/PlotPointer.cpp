@@ -127,9 +127,12 @@ void TSeriesPointer::DrawPointer(TCanvas3D* canvas, bool is3D, int x, int y, int
         }
         blend = canvas->BeginBlending(canvas->RectFromRectZ(r, GetStartZ()), transparency_);
     }
-    DrawShape(canvas, is3D, x, y, horizSize, vertSize, style);
-    if (gradient_->Visible()) DrawGradient(canvas, is3D, x, y, horizSize, vertSize, color, style);
-    if (blend) canvas->EndBlending(blend);
+    // The blend ends also when drawing fails, so what was drawn is mixed and no blend stays open.
+    canvas->DrawBlended(blend, [&] {
+        DrawShape(canvas, is3D, x, y, horizSize, vertSize, style);
+        if (gradient_->Visible())
+            DrawGradient(canvas, is3D, x, y, horizSize, vertSize, color, style);
+    });
 }
 
 void TSeriesPointer::DrawShape(TCanvas3D* canvas, bool is3D, int x, int y, int h, int v,

@@ -511,7 +511,7 @@ class TChartSeries : public TCustomChartSeries {
     void CheckOtherSeries(TChartSeries* source);
     virtual bool IsValidSeriesSource(TChartSeries* series);
     // Frees the current function; the new one computes the points.
-    void SetFunction(TPlotFunction* function);
+    virtual void SetFunction(TPlotFunction* function);
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
     TPlotFunction* SeriesFunction = nullptr;
@@ -542,7 +542,7 @@ class TChartSeries : public TCustomChartSeries {
     void SetXValues(TChartValueList* value) { SetChartValueList(XValues, value); }
     void SetYValues(TChartValueList* value) { SetChartValueList(YValues, value); }
     // The further column of that name (any case), else YValues.
-    TChartValueList* GetYValueList(const AnsiString& name);
+    virtual TChartValueList* GetYValueList(const AnsiString& name);
 
     // ---- Columns ----
     TChartValueLists* ValueLists = nullptr;
@@ -596,6 +596,8 @@ class TChartSeries : public TCustomChartSeries {
     TSeriesOnGetMarkText OnGetMarkText;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    // Tells code that runs one of the series' handlers whether the handler freed the series.
+    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     ~TChartSeries() override;
@@ -617,6 +619,7 @@ private:
     TChartAxis* customHorizAxis_ = nullptr;
     TChartAxis* customVertAxis_ = nullptr;
     TVertAxis vertAxis_ = aLeftAxis;
+    TLifeline lifeline_;
 };
 
 // Holds a series' change notices back from here to the end of the scope (BeginUpdate and

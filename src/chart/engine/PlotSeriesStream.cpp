@@ -221,16 +221,19 @@ void TChartSeries::WriteData(TStream* stream) {
 void TChartSeries::ReadData(TStream* stream) {
     Clear();
     if (stream->Size() - stream->Position() < 5) BadData("no point count");
+    // Bits 4 to 7 of the flags carry nothing and are ignored.
     const uint8_t flags = Get<uint8_t>(stream);
     const int32_t count = Get<int32_t>(stream);
-    if (flags & 0xF0) BadData("unknown format flags");
-    if (count < 0) BadData("negative point count");
-    const int64_t remaining = stream->Size() - stream->Position();
-    if (count * MinimalRecordSize(flags, ValueLists->Count() - 2) > remaining)
-        BadData("fewer bytes than points");
     const bool horizontal = MandatoryList != YValues;
+    const int furtherLists = ValueLists->Count() - 2;
+    const int64_t afterLabel =
+        8 * static_cast<int64_t>(furtherLists) + (flags & tfMarkPosition ? kMarkPositionSize : 0);
     const TSeriesUpdate update(this);
+    // A negative count reads no point. A block that ends inside a record keeps the points
+    // before that record and refuses the rest: each record is measured whole before it is read.
     for (int i = 0; i < count; ++i) {
+        if (stream->Size() - stream->Position() < MinimalRecordSize(flags, furtherLists))
+            BadData("fewer bytes than points");
         double a = flags & tfNoMandatory ? Get<double>(stream) : i;
         double b = Get<double>(stream);
         if (horizontal) std::swap(a, b);
@@ -238,7 +241,8 @@ void TChartSeries::ReadData(TStream* stream) {
         AnsiString label;
         if (flags & tfLabel) {
             const int length = Get<uint8_t>(stream);
-            if (length > stream->Size() - stream->Position()) BadData("label past the end");
+            if (length + afterLabel > stream->Size() - stream->Position())
+                BadData("label past the end");
             label.SetLength(length);
             if (length) stream->ReadBuffer(&label[1], length);
         }

@@ -1,5 +1,7 @@
 #include "PlotShadow.h"
 
+#include <utility>
+
 #include "PlotPublished.h"
 
 #include "PlotBlend.h"
@@ -62,13 +64,7 @@ void TPlotShadow::FinishBlending(TPlotCanvas* canvas) {
 }
 
 void TPlotShadow::DrawBlended(TCanvas3D* canvas, const std::function<void()>& draw) {
-    try {
-        draw();
-    } catch (...) {
-        FinishBlending(canvas);
-        throw;
-    }
-    FinishBlending(canvas);
+    canvas->DrawBlended(std::exchange(blend_, nullptr), draw);
 }
 
 void TPlotShadow::Draw(TCanvas3D* canvas, const TRect& rect, int z) {
@@ -86,9 +82,9 @@ void TPlotShadow::DrawSmooth(TCanvas3D* canvas, const TRect& r) {
     TPen* pen = canvas->Pen();
     pen->SetStyle(psSolid);
     const TColor base = ColorToRGB(color_);
-    const int average = (RedOf(base) + GreenOf(base) + BlueOf(base)) / 3;
+    const double average = (RedOf(base) + GreenOf(base) + BlueOf(base)) / 3.0;
     if (v > 0) {
-        const int q = PlotRound(static_cast<double>(255 - average) / v);
+        const int q = PlotRound((255 - average) / v);
         pen->SetColor(color_);
         for (int i = 1; i <= v; ++i) {
             canvas->DoHorizLine(r.Left + h, r.Right + h - v + i - 1, r.Bottom + i - 1);
@@ -96,7 +92,7 @@ void TPlotShadow::DrawSmooth(TCanvas3D* canvas, const TRect& r) {
         }
     }
     if (h > 0) {
-        const int q = PlotRound(static_cast<double>(255 - average) / h);
+        const int q = PlotRound((255 - average) / h);
         pen->SetColor(color_);
         for (int i = 1; i <= h; ++i) {
             canvas->DoVertLine(r.Right + i - 1, r.Top + v, r.Bottom + v - h + i - 1);

@@ -202,6 +202,10 @@ void TPlotCustomShape::DrawRectRotated(const TRect& rect, double angle, int z) {
         }
         blend = canvas->BeginBlending(area, transparency_);
     }
+    canvas->DrawBlended(blend, [&] { DrawBox(canvas, rect, angle, z); });
+}
+
+void TPlotCustomShape::DrawBox(TPlotCanvas3D* canvas, const TRect& rect, double angle, int z) {
     if (shadow_ && shadow_->GetSize() != 0 && Brush()->Style() != bsClear) {
         if (angle == 0 && shapeStyle_ == fosRectangle) {
             const bool flat = !canvas->GetSupportsFullRotation();
@@ -209,22 +213,7 @@ void TPlotCustomShape::DrawRectRotated(const TRect& rect, double angle, int z) {
             shadow_->Draw(canvas, rect, z);
             if (flat) canvas->FrontPlaneEnd();
         }
-        if (transparency_ > 0) {
-            int h = shadow_->HorizSize(), v = shadow_->VertSize();
-            if (Max(h, v) > 0 && Pen()->Visible()) {
-                h += Pen()->Width();
-                v += Pen()->Width();
-            }
-            canvas->Pen()->SetStyle(psClear);
-            canvas->Brush()->SetStyle(bsSolid);
-            canvas->Brush()->SetColor(shadow_->Color());
-            const TRect moved{rect.Left + h, rect.Top + v, rect.Right + h, rect.Bottom + v};
-            TPlotBlend* shadowBlend = shadow_->Transparency() != 0
-                                          ? canvas->BeginBlending(moved, shadow_->Transparency())
-                                          : nullptr;
-            DrawOutline(canvas, moved, angle, z);
-            if (shadowBlend) canvas->EndBlending(shadowBlend);
-        }
+        if (transparency_ > 0) DrawTranslucentShadow(canvas, rect, angle, z);
     }
     if (gradient_ && gradient_->Visible()) {
         if (angle > 0) {
@@ -253,7 +242,23 @@ void TPlotCustomShape::DrawRectRotated(const TRect& rect, double angle, int z) {
         TRect bevelRect = rect;
         DrawBevel(canvas, bevel_, bevelRect, bevelWidth_, 0);
     }
-    if (blend) canvas->EndBlending(blend);
+}
+
+void TPlotCustomShape::DrawTranslucentShadow(TPlotCanvas3D* canvas, const TRect& rect,
+                                             double angle, int z) {
+    int h = shadow_->HorizSize(), v = shadow_->VertSize();
+    if (Max(h, v) > 0 && Pen()->Visible()) {
+        h += Pen()->Width();
+        v += Pen()->Width();
+    }
+    canvas->Pen()->SetStyle(psClear);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(shadow_->Color());
+    const TRect moved{rect.Left + h, rect.Top + v, rect.Right + h, rect.Bottom + v};
+    TPlotBlend* shadowBlend = shadow_->Transparency() != 0
+                                  ? canvas->BeginBlending(moved, shadow_->Transparency())
+                                  : nullptr;
+    canvas->DrawBlended(shadowBlend, [&] { DrawOutline(canvas, moved, angle, z); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,6 +120,11 @@ protected:
     virtual void InitShadow(TPlotShadow* shadow);
 
 private:
+    // Shadow, fill or gradient, frame and bevel, inside the box's blend. Every blend opened here
+    // ends also when drawing fails, so what was drawn is mixed and no blend stays open.
+    void DrawBox(TPlotCanvas3D* canvas, const TRect& rect, double angle, int z);
+    // The shadow's outline under a translucent box, in the shadow's own blend.
+    void DrawTranslucentShadow(TPlotCanvas3D* canvas, const TRect& rect, double angle, int z);
     void DrawOutline(TPlotCanvas3D* canvas, const TRect& rect, double angle, int z);
 
     TBevelCut bevel_ = bvNone;

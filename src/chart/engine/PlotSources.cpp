@@ -259,7 +259,7 @@ void TPlotFunction::Assign(TPersistent* source) {
     periodAlign_ = other->periodAlign_;
 }
 
-void TPlotFunction::PrepareForGallery(TCustomAxisPanel* chart) {
+void TPlotFunction::PrepareForGallery(TCustomAxisPanel* chart) const {
     for (int i = 0; i < chart->SeriesCount(); ++i) chart->GetSeries(i)->PrepareForGallery(true);
 }
 

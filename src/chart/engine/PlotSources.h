@@ -23,9 +23,9 @@ class TPlotFunction : public TComponent {
     // Raises ChartException when a period of points rounds to none.
     virtual void CalculateByPeriod(TChartSeries* source, TChartValueList* column);
     virtual void DoCalculation(TChartSeries* source, TChartValueList* column);
-    static AnsiString GetEditorClass() { return "TPlotFunctionEditor"; }
+    virtual AnsiString GetEditorClass() const { return "TPlotFunctionEditor"; }
     // Every series of the chart prepares its gallery thumbnail.
-    static void PrepareForGallery(TCustomAxisPanel* chart);
+    virtual void PrepareForGallery(TCustomAxisPanel* chart) const;
     // The result over points first..last of the source (-1, -1: all points); 0 here.
     virtual double Calculate(TChartSeries*, int, int) { return 0; }
     // The result at a point index over several sources; 0 here.
@@ -104,7 +104,7 @@ class TPlotSeriesSource : public TComponent {
     virtual const TMetaClass* Editor() const { return nullptr; }
     virtual bool HasNew() const { return false; }
     // Whether the series' data source is of this class (false without one).
-    bool HasSeries(TChartSeries* series) const;
+    virtual bool HasSeries(TChartSeries* series) const;
     virtual void Close();
     // Reads the points into the series; nothing here.
     virtual void Load() {}

@@ -77,7 +77,7 @@ class TChartValueList : public TPersistent {
     // Entry i := i.
     void FillSequence();
     // Moves every entry one place to the front, the first one last.
-    void Scroll();
+    virtual void Scroll();
     // -1, 0 or 1, negated for a descending column.
     int CompareValueIndex(int index1, int index2) const;
     // Sorts whole points of the owner by this column.

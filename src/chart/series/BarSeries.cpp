@@ -558,9 +558,7 @@ int TCustomBarSeries::CalcMarkLength(int index) {
     return length;
 }
 
-int TCustomBarSeries::InternalCalcMarkLength(int) {
-    return ParentChart()->InternalCanvas->FontHeight();
-}
+int TBarSeries::InternalCalcMarkLength(int) { return ParentChart()->InternalCanvas->FontHeight(); }
 
 void TCustomBarSeries::PrepareLegendCanvas(int, TColor& backColor, TBrushStyle& brushStyle) {
     ParentChart()->InternalCanvas->AssignVisiblePen(BarPen());

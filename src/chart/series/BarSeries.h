@@ -85,7 +85,8 @@ class TCustomBarSeries : public TChartSeries {
     TBarStyle GetBarStyle(int index);
     int BarMargin() const;
     int ApplyBarOffset(int position) const;
-    double PointOrigin(int index, bool sumAll);
+    // Where the point's bar starts: the stack below it, or YOrigin.
+    virtual double PointOrigin(int index, bool sumAll);
     virtual int GetOriginPos(int) { return 0; }
     double MaxMandatoryValue(double value);
     double MinMandatoryValue(double value);
@@ -125,8 +126,8 @@ class TCustomBarSeries : public TChartSeries {
     virtual void CalcBarBounds(int) {}
     // The room a mark needs beside the bar: InternalCalcMarkLength, the callout and the frame.
     int CalcMarkLength(int index);
-    // The mark's extent across the callout: the font height in the base.
-    virtual int InternalCalcMarkLength(int index);
+    // The mark's extent across the callout: 0 here.
+    virtual int InternalCalcMarkLength(int) { return 0; }
 
     // ---- Clicks ----
     int Clicked(int x, int y) override;
@@ -213,6 +214,8 @@ class TBarSeries : public TCustomBarSeries {
     bool MoreSameZOrder() override;
     bool DrawSeriesForward(int valueIndex) override;
     void DrawMark(int valueIndex, const AnsiString& text, TSeriesMarkPosition* position) override;
+    // The marks' font height.
+    int InternalCalcMarkLength(int index) override;
     void CalcBarBounds(int index) override;
     void DrawBar(int index, int startPos, int endPos) override;
     void DrawTickLine(int position, TBarStyle style) override;

@@ -169,6 +169,8 @@ void TCustomChart::DrawTitles(bool customPass) {
 void TCustomChart::DrawTitlesAndLegend(bool beforeSeries) {
     InternalCanvas->FrontPlaneBegin();
     const bool drawLegend = legend_->ShouldDraw();
+    // A legend that is not drawn keeps no rows from an earlier drawing, so a click where it
+    // used to be does not hit it.
     if (!drawLegend) legend_->RowCount = 0;
     if (beforeSeries) {
         if (legend_->CustomPosition() || !drawLegend) {
@@ -226,6 +228,8 @@ void TCustomChart::DrawWalls() {
     if (walls3D && RightWall()->Visible() && !DrawRightWallAfter()) DrawRightWall();
     if (View3DWalls() && BackWall()->Visible() && !DrawBackWallAfter(DepthWidth)) DrawBackWall();
     if (!walls3D) return;
+    // The left and bottom walls, like the right and back ones, are drawn only when visible: a
+    // wall the user hid stays hidden.
     if (LeftWall()->Visible() && !DrawLeftWallFirst()) DrawLeftWall();
     if (BottomWall()->Visible()) DrawBottomWall();
     if (DrawBackWallAfter(0)) {
@@ -538,9 +542,17 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
             break;
         case cpSeries: {
             MouseHandled = false;
-            const TSeriesClick& click =
+            // The series' own handler may free the series (a click that removes it). It runs
+            // from a copy, as it goes with the series; a series gone with it is passed on to
+            // nobody, and the click counts as handled, so no zoom starts.
+            const TLifeline::TWatch watch(part.Series->Lifeline());
+            const TSeriesClick click =
                 shift.count(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
             if (click) click(part.Series, part.PointIndex, button, shift, x, y);
+            if (watch.Ended()) {
+                handled = true;
+                break;
+            }
             handled = MouseHandled;
             if (OnClickSeries)
                 handled = RunClickHandler([&] {
@@ -569,7 +581,9 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
         default:
             break;
     }
-    // The background hears of a click once.
+    // The background hears of a click once: one click is one event. A chart-rectangle click
+    // left unhandled has had its background step above, and a second report (after the drag
+    // started) would count the click twice.
     if (!handled && !backgroundRun) background();
 }
 
@@ -702,7 +716,11 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(const TPoint& p, bool onlyWi
         if (!series->Active()) continue;
         if (onlyWithHandlers && !series->OnClick && !series->OnDblClick && !OnClickSeries)
             continue;
+        const TLifeline::TWatch watch(series->Lifeline());
         int index = series->Clicked(p.X, p.Y);
+        // A handler that the hit test runs (a point symbol's click) may free the series: then
+        // nothing was hit that is still there.
+        if (watch.Ended()) return part;
         if (index != -1) return {cpSeries, index, series, nullptr};
         if (series->Marks()->Visible() && (index = series->Marks()->Clicked(p.X, p.Y)) != -1)
             return {cpSeriesMarks, index, series, nullptr};

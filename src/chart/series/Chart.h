@@ -119,7 +119,8 @@ class TCustomChart : public TCustomAxisPanel {
     void DoZoom(double topMin, double topMax, double bottomMin, double bottomMax, double leftMin,
                 double leftMax, double rightMin, double rightMax);
     void UndoZoom() override;
-    void CalcZoomPoints();
+    // The zoom rectangle's edges as the axes' new ranges (DoZoom).
+    virtual void CalcZoomPoints();
     void ScrollVerticalAxes(bool positive);
     // Forgets the scales saved before the first zoom or scroll (a new feed of the axes).
     void ClearSavedScales();

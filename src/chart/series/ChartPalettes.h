@@ -23,6 +23,8 @@ class TChartTheme : public TPersistent {
     CL_CLASS(TChartTheme, TPersistent)
 
     explicit TChartTheme(TCustomChart* chart) : Chart(chart) {}
+    // The theme made through its class reference (TChartThemeClass); each theme class has one.
+    static TChartTheme* Create(TCustomChart* chart) { return new TChartTheme(chart); }
     virtual void Apply() {}
     virtual AnsiString Description() { return "Default"; }
 

@@ -23,11 +23,10 @@
 #include "PlotBlend.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
+#include "Plotproco.h"
 #include "RotateTool.h"
 #include "SeriesAnimationTool.h"
 
-AnsiString PlotMsg_AnnotationTool = "Annotation";
-AnsiString PlotMsg_RectangleTool = "Rectangle";
 
 // ---------------------------------------------------------------------------------------------
 // TAnnotationCallout
@@ -55,6 +54,8 @@ TPoint TAnnotationCallout::CloserPoint(const TRect& r, const TPoint& p) {
 
 // ---------------------------------------------------------------------------------------------
 // TAnnotationTool
+
+AnsiString TAnnotationTool::Description() const { return Plotproco::PlotMsg_AnnotationTool; }
 
 TAnnotationTool::TAnnotationTool(TComponent* owner)
     : TPlotCustomTool(owner), callout_(new TAnnotationCallout), shape_(new TPlotShapePosition(nullptr)) {}
@@ -215,6 +216,8 @@ void TAnnotationTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton butto
 // ---------------------------------------------------------------------------------------------
 // TRectangleTool
 
+AnsiString TRectangleTool::Description() const { return Plotproco::PlotMsg_RectangleTool; }
+
 TRectangleTool::TRectangleTool(TComponent* owner) : TAnnotationTool(owner) {
     SetAutoSize(false);
     Shape()->SetCustomPosition(true);
@@ -272,9 +275,10 @@ void TRectangleTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
 }
 
 void TRectangleTool::MoveBox(int x, int y) {
-    const int width = Width(), height = Height();
-    Shape()->ShapeBounds = {x - offsetX_, y - offsetY_, x - offsetX_ + width - 1,
-                            y - offsetY_ + height - 1};
+    // Through the box's edges, which keep the width and height and fix the box at its own
+    // position.
+    SetLeft(x - offsetX_);
+    SetTop(y - offsetY_);
     Repaint();
     if (OnDragging) OnDragging(this);
 }
@@ -283,10 +287,10 @@ void TRectangleTool::ResizeBox(int x, int y) {
     TRect& r = Shape()->ShapeBounds;
     switch (edge_) {
         case 0:
-            r.Left = Min(r.Right - 3, x - offsetX_);
+            Shape()->SetLeft(Min(r.Right - 3, x - offsetX_));
             break;
         case 1:
-            r.Top = Min(r.Bottom - 3, y - offsetY_);
+            Shape()->SetTop(Min(r.Bottom - 3, y - offsetY_));
             break;
         case 2:
             r.Right = Max(r.Left + 3, x - offsetX_);

@@ -8,9 +8,6 @@
 #include "PlotPointer.h"
 #include "PlotTools.h"
 
-extern AnsiString PlotMsg_AnnotationTool;
-extern AnsiString PlotMsg_RectangleTool;
-
 enum TAnnotationPosition { ppLeftTop, ppLeftBottom, ppRightTop, ppRightBottom };
 using TAnnotationClick =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
@@ -49,7 +46,7 @@ class TAnnotationTool : public TPlotCustomTool {
 
     explicit TAnnotationTool(TComponent* owner);
     AnsiString GetEditorClass() const override { return "TAnnotationToolEdit"; }
-    AnsiString Description() const override { return PlotMsg_AnnotationTool; }
+    AnsiString Description() const override;
     void SetParentChart(TCustomAxisPanel* chart) override;
     void ChartEvent(TChartToolEvent event) override;
     void ChartMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState shift, int x,
@@ -108,7 +105,7 @@ class TRectangleTool : public TAnnotationTool {
     CL_COMPONENT_CLASS(TRectangleTool, TAnnotationTool)
 
     explicit TRectangleTool(TComponent* owner);
-    AnsiString Description() const override { return PlotMsg_RectangleTool; }
+    AnsiString Description() const override;
     void ChartMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState shift, int x,
                          int y) override;
     // -1 outside the box or off its edges; else 0 left, 1 top, 2 right, 3 bottom.

@@ -374,6 +374,7 @@ void TDrawLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button,
             if (button == button_) Press(x, y);
             return;
         case cmeMove:
+            // A release lost to another window ends the drawing or the drag.
             if (busy && !MouseButtonHeld(button_, shift)) {
                 Release();
             } else if (busy) {

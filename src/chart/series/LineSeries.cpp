@@ -547,7 +547,7 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
         DrawAreaStrip3D(quad);
     else if (stairs_)
         DrawStair2D(StairRect(quad));
-    else if (gradient_->Visible())
+    else if (Gradient()->Visible())
         DrawAreaGradient2D(quad);
     else
         canvas->Polygon(quad, 4);
@@ -568,8 +568,8 @@ TRect TCustomSeries::StairRect(const TPoint* quad) {
 
 void TCustomSeries::DrawStair2D(const TRect& r) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    if (gradient_->Visible()) {
-        gradient_->Draw(canvas, r);
+    if (Gradient()->Visible()) {
+        Gradient()->Draw(canvas, r);
         canvas->Brush()->SetStyle(bsClear);
         if (canvas->Pen()->Style() == psClear) return;
     }
@@ -581,7 +581,7 @@ void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
     const bool framed = canvas->Pen()->Style() != psClear;
     TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, AreaGradientRect(quad));
+    Gradient()->Draw(canvas, AreaGradientRect(quad));
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     if (framed) canvas->Line(quad[1], quad[0]);
@@ -630,14 +630,14 @@ TRect TCustomSeries::StripBounds(const TPoint* quad) {
 
 void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    if (stairs_ || !gradient_->Visible()) {
+    if (stairs_ || !Gradient()->Visible()) {
         canvas->PolygonWithZ(quad, 4, z);
         return;
     }
     TPoint clip[4];
     for (int i = 0; i < 4; ++i) clip[i] = canvas->Calculate3DPosition(quad[i], z);
     canvas->ClipPolygon(clip, 4);
-    gradient_->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
+    Gradient()->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
     canvas->UnClipRectangle();
     canvas->Brush()->SetStyle(bsClear);
     canvas->PolygonWithZ(quad, 4, z);
@@ -736,7 +736,8 @@ int TCustomSeries::Clicked(int x, int y) {
     for (int i = first; i <= LastValueIndex && i < Count(); ++i) {
         const TPoint point{CalcXPos(i), CalcYPos(i)};
         if (pointer_->Visible() && ClickedPointer(i, point.X, point.Y, x, y)) {
-            if (OnClickPointer) OnClickPointer(this, i, x, y);
+            // From a copy: the handler may free the series, and the handler with it.
+            if (const TSeriesClickPointerEvent handler = OnClickPointer) handler(this, i, x, y);
             return i;
         }
         if (point.X == x && point.Y == y) return i;

@@ -74,7 +74,8 @@ class TCustomSeries : public TCustomLineSeries {
     void SetAreaColor(TColor value) { SetColorProperty(areaColor_, value); }
     TChartPen* AreaLinesPen() const { return areaLinesPen_; }
     void SetAreaLinesPen(TChartPen* pen) { areaLinesPen_->Assign(pen); }
-    TPlotGradient* Gradient() const { return gradient_; }
+    // The area's gradient; a series type may give another.
+    virtual TPlotGradient* Gradient() const { return gradient_; }
     void SetGradient(TCustomPlotGradient* gradient) { gradient_->Assign(gradient); }
     virtual int GetTransparency() { return transparency_; }
     virtual void SetTransparency(int value) { SetIntegerProperty(transparency_, value); }
@@ -234,7 +235,8 @@ class TPointSeries : public TCustomSeries {
     void SetColorEachPoint(bool value) override;
     int GetTransparency() override { return Pointer()->Transparency(); }
     void SetTransparency(int value) override { Pointer()->SetTransparency(value); }
-    bool CanDoExtra() const { return true; }
+    // Whether the gallery offers the symbol styles after "Gradient".
+    virtual bool CanDoExtra() const { return true; }
     void CreateSubGallery(const TChartSubGalleryProc& addSubChart) const override;
     void SetSubGallery(int index) override;
     void PrepareForGallery(bool enabled) override;

@@ -18,7 +18,6 @@ using namespace Plotconst;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPiDegree = 0.017453292519943295;
 // The X value marking the "other" point, and the one marking a grouped point.
 constexpr double kOtherPointX = 2147483647.0;
 constexpr double kGroupedX = -1.0;
@@ -45,7 +44,7 @@ void TCircledSeries::Assign(TPersistent* source) {
     if (auto* other = dynamic_cast<TCircledSeries*>(source)) {
         circled_ = other->circled_;
         rotationAngle_ = other->rotationAngle_;
-        RotationRadians = rotationAngle_ * kPiDegree;
+        RotationRadians = rotationAngle_ * PiDegree;
         customXRadius_ = other->customXRadius_;
         customYRadius_ = other->customYRadius_;
         circleBackColor_ = other->circleBackColor_;
@@ -89,28 +88,28 @@ bool TCircledSeries::IsSibling(TChartSeries* series) const {
     return dynamic_cast<TCircledSeries*>(series) && InheritsFrom(series->ClassType());
 }
 
-void TCircledSeries::SetCircled(bool value) {
-    const bool reading = InState(csReading);
-    auto apply = [&](TCircledSeries* series) {
-        series->circled_ = value;
-        if (!reading) series->customXRadius_ = series->customYRadius_ = 0;
-    };
+void TCircledSeries::SetParentProperties(
+    const std::function<void(TCircledSeries* series)>& apply) {
     apply(this);
     if (TCustomAxisPanel* chart = ParentChart())
         for (int i = 0; i < chart->SeriesCount(); ++i)
             if (IsSibling(chart->GetSeries(i)))
                 apply(static_cast<TCircledSeries*>(chart->GetSeries(i)));
+}
+
+void TCircledSeries::SetCircled(bool value) {
+    const bool reading = InState(csReading);
+    SetParentProperties([&](TCircledSeries* series) {
+        series->circled_ = value;
+        if (!reading) series->customXRadius_ = series->customYRadius_ = 0;
+    });
     Repaint();
 }
 
 void TCircledSeries::SetCustomRadius(int TCircledSeries::*radius, int value) {
-    bool changed = StoreChanged(this->*radius, value);
-    if (TCustomAxisPanel* chart = ParentChart())
-        for (int i = 0; i < chart->SeriesCount(); ++i)
-            if (IsSibling(chart->GetSeries(i)))
-                changed = StoreChanged(static_cast<TCircledSeries*>(chart->GetSeries(i))->*radius,
-                                       value) ||
-                          changed;
+    bool changed = false;
+    SetParentProperties(
+        [&](TCircledSeries* series) { changed = StoreChanged(series->*radius, value) || changed; });
     if (changed) Repaint();
 }
 
@@ -124,7 +123,7 @@ void TCircledSeries::SetCustomYRadius(int value) {
 
 void TCircledSeries::SetRotationAngle(int value) {
     SetIntegerProperty(rotationAngle_, value % 360);
-    RotationRadians = rotationAngle_ * kPiDegree;
+    RotationRadians = rotationAngle_ * PiDegree;
 }
 
 void TCircledSeries::AdjustCircleRect() {

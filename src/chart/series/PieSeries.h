@@ -14,6 +14,9 @@
 class TChartLegend;
 class TPieSeries;
 
+// Degrees to radians.
+constexpr double PiDegree = 0.017453292519943295;
+
 // A series drawn inside a circle or ellipse of the plot rectangle; it uses no axes.
 class TCircledSeries : public TChartSeries {
     CL_COMPONENT_CLASS(TCircledSeries, TChartSeries)
@@ -58,6 +61,9 @@ class TCircledSeries : public TChartSeries {
     virtual void DrawCircleGradient();
     // Sets the chart's 3-D view for this series while it is active.
     virtual void InitCustom3DOptions(TView3DOptions*) {}
+    // Applies a change of Circled or of a custom radius to this series and to the chart's other
+    // series of this kind, which share them.
+    virtual void SetParentProperties(const std::function<void(TCircledSeries* series)>& apply);
 
     TRect CircleRect;
     int CircleWidth = 0, CircleHeight = 0;

@@ -4,8 +4,9 @@
 #include "ChartRegistry.h"
 #include "PlotPublished.h"
 #include "Plotconst.h"
+#include "Plotproco.h"
 
-AnsiString PlotMsg_PageNumber = "Page Number";
+AnsiString TPageNumTool::Description() const { return Plotproco::PlotMsg_PageNumber; }
 
 TPageNumTool::TPageNumTool(TComponent* owner) : TAnnotationTool(owner) {
     SetText(Plotconst::PlotMsg_PageOfPages);

@@ -4,13 +4,11 @@
 
 #include "ChartTools.h"
 
-extern AnsiString PlotMsg_PageNumber;
-
 class TPageNumTool : public TAnnotationTool {
     CL_COMPONENT_CLASS(TPageNumTool, TAnnotationTool)
 
     explicit TPageNumTool(TComponent* owner);
-    AnsiString Description() const override { return PlotMsg_PageNumber; }
+    AnsiString Description() const override;
     // The format with the page and the page count; a format the two integers cannot fill is
     // shown as it stands.
     AnsiString GetText() override;
