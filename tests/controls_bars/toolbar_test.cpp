@@ -14,6 +14,7 @@
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
+#include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_imagelist.h"
 #include "cl_streams.h"
@@ -637,6 +638,43 @@ TEST_F(ChevronDropDownTest, CopiesTheVisibleButtonsPastTheMarginAndClicksTheChos
     EXPECT_FALSE(droppedDownAtClick);
     EXPECT_EQ(DropDown(), nullptr);
     EXPECT_FALSE(toolbar->Chevron()->IsDown());
+}
+
+// The chosen button's click may free the toolbar, and the chevron it owns with it: the
+// chevron's release stops where that click returns.
+TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
+    auto* chevron = new TGuarded<TUiToolbarPopupButton>(toolbar);
+    chevron->SetParent(toolbar);
+    chevron->SetBounds(toolbar->Width() - 14, 0, 14, toolbar->Height());
+    help->OnClick = [this](TObject*) {
+        toolbar->Free();
+        toolbar = nullptr;
+        clicks.push_back("Help");
+    };
+    Application->ProcessMessages();
+    bool chosen = false;
+    Application->OnIdle = [&](TObject*, bool&) {
+        for (int i = 0; !chosen && i < chevron->ComponentCount(); ++i) {
+            auto* panel = dynamic_cast<TUiPopupPanel*>(chevron->Components(i));
+            if (!panel || !panel->Active()) continue;
+            chosen = true;
+            for (int k = 0; k < panel->ComponentCount(); ++k)
+                if (auto* overflow = dynamic_cast<TUiToolbar*>(panel->Components(k))) {
+                    TUiToolbarControlList* copies = overflow->ToolbarControls();
+                    static_cast<TUiPopupToolButton*>(copies->Get(copies->Count() - 1)->Control)
+                        ->Click();
+                }
+        }
+    };
+    HWND window = chevron->WindowHandle();
+    TFreedObjectGuard guard;
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Application->OnIdle = nullptr;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Help"});
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed chevron";
 }
 
 TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {

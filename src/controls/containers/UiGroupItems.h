@@ -184,23 +184,22 @@ protected:
     }
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
         if (inMouseUp_ || !group_->CanModify()) return;
-        inMouseUp_ = true;
+        // The click's handler may free the group, and this item with it.
+        const TLifeline::TWatch watch = this->Watch();
+        TLifeline::TFlagGuard inside(this->Lifeline(), inMouseUp_);
         try {
             Base::MouseUp(button, shift, x, y);
         } catch (...) {
-            Application->HandleException(this);
+            Application->HandleException(watch.Ended() ? nullptr : this);
         }
-        inMouseUp_ = false;
     }
     void KeyDown(uint16_t& key, TShiftState shift) override {
         if ((key == VK_SPACE || key == VK_BACK) && !group_->CanModify()) key = 0;
-        Base::KeyDown(key, shift);
-        if (key) group_->KeyDown(key, shift);
+        if (this->Survives([&] { Base::KeyDown(key, shift); }) && key) group_->KeyDown(key, shift);
     }
     void KeyPress(char& key) override {
         if ((key == ' ' || key == '\b') && !group_->CanModify()) key = 0;
-        Base::KeyPress(key);
-        if (key) group_->KeyPress(key);
+        if (this->Survives([&] { Base::KeyPress(key); }) && key) group_->KeyPress(key);
     }
 
 private:

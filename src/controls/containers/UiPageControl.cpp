@@ -616,7 +616,8 @@ void TUiPageControl::Dispatch(TMessage& message) {
         break;
     default: break;
     }
-    TUiCustomTabControl::Dispatch(message);
+    // A page switched by the press, the key or the focus runs OnChange, which may free the control.
+    if (!Survives([&] { TUiCustomTabControl::Dispatch(message); })) return;
     if (message.Msg == CM_DIALOGKEY && message.Result == 0 && CtrlTab(message)) message.Result = 1;
     if (message.Msg == WM_SETFOCUS) FocusHiddenTabPage();
     if (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) MouseDocking(message);

@@ -549,7 +549,7 @@ void TUiCheckList::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         armedIndex_ = index;
     } else if (button == mbRight && index >= 0 && index != ItemIndex()) {
         SetItemIndex(index);
-        Click();
+        if (!Survives([this] { Click(); })) return;
     }
     TUiCustomTabbedListBox::MouseDown(button, shift, x, y);
 }
@@ -557,8 +557,8 @@ void TUiCheckList::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TUiCheckList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         if (toggleArmed_ && ItemIndex() == armedIndex_ && x >= 0 && y >= 0 &&
-            x < ClientWidth() && y < ClientHeight())
-            ToggleCheckState();
+            x < ClientWidth() && y < ClientHeight() && !Survives([this] { ToggleCheckState(); }))
+            return;
         toggleArmed_ = false;
     }
     TUiCustomTabbedListBox::MouseUp(button, shift, x, y);
@@ -571,7 +571,7 @@ void TUiCheckList::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TUiCheckList::KeyUp(uint16_t& key, TShiftState shift) {
-    if (toggleArmed_ && key == VK_SPACE) ToggleCheckState();
+    if (toggleArmed_ && key == VK_SPACE && !Survives([this] { ToggleCheckState(); })) return;
     TUiCustomTabbedListBox::KeyUp(key, shift);
 }
 

@@ -215,6 +215,16 @@ void UnregisterBlinkingControl(TControl* control) {
     FreeBlinkingControlsListIfEmpty();
 }
 
+void RunRepeatedClick(const TComponent* button, TTimer* timer, const std::function<void()>& click) {
+    const TLifeline::TWatch watch = button->Watch();
+    try {
+        click();
+    } catch (...) {
+        if (!watch.Ended()) timer->SetEnabled(false);
+        throw;
+    }
+}
+
 bool ActionSupplies(TControl* control, bool (TActionLink::*linked)() const) {
     auto* link = dynamic_cast<TActionLink*>(control->ActionLink());
     return link && (link->*linked)();

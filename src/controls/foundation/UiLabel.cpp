@@ -502,7 +502,7 @@ void TUiURLLabel::SetVisitedColor(TColor value) {
 }
 
 void TUiURLLabel::Click() {
-    TUiLabel::Click();
+    if (!Survives([this] { TUiLabel::Click(); })) return;
     const AnsiString target = Trim(url_).IsEmpty() ? Caption() : url_;
     if (Trim(target).IsEmpty()) return;
     SHELLEXECUTEINFOA info = {};

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "cl_lifeline.h"
 #include "cl_actions.h"
 #include "cl_extctrls.h"
 
@@ -188,7 +187,6 @@ private:
     bool mouseInControl_ = false;
     bool mouseTracking_ = false;
     bool inDropDown_ = false;
-    TLifeline lifeline_;
     bool normalPressAllowed_ = true;
     DWORD lastDropTime_ = 0;
 };
