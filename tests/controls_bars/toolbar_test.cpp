@@ -2,6 +2,7 @@
 // a non-wrapping toolbar, the button-setting messages and the layout kept in a settings store.
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "../controls_buttons/form_fixture.h"
@@ -646,10 +647,11 @@ TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
     auto* chevron = new TGuarded<TUiToolbarPopupButton>(toolbar);
     chevron->SetParent(toolbar);
     chevron->SetBounds(toolbar->Width() - 14, 0, 14, toolbar->Height());
+    // The handler goes with the button: it is done with itself before the toolbar goes.
     help->OnClick = [this](TObject*) {
-        toolbar->Free();
-        toolbar = nullptr;
-        clicks.push_back("Help");
+        ChevronDropDownTest* test = this;
+        test->clicks.push_back("Help");
+        std::exchange(test->toolbar, nullptr)->Free();
     };
     Application->ProcessMessages();
     bool chosen = false;

@@ -275,7 +275,7 @@ private:
     TBlinkState state_ = bsOff;
     std::vector<TControl*> controls_;
     TTimer* timer_;
-    bool firing_ = false;
+    int firing_ = 0;
     bool retireAfterTick_ = false;
 };
 
