@@ -710,10 +710,7 @@ void TUiCustomTabControl::CalcMetrics() {
 }
 
 void TUiCustomTabControl::CalcRows(TSize largestFace) {
-    if (!multiLine_) {
-        rowExtent_ = 1;
-        return;
-    }
+    if (!multiLine_) return SetRowExtent(1);
     const int last = GetLastVisible();
     int pos = margin_, avail = GetIndexWidth() - 2 * margin_, rows = 1, used = 1;
     for (int i = 0; i < tabs_->GetCount();) {
@@ -741,7 +738,7 @@ void TUiCustomTabControl::CalcRows(TSize largestFace) {
             pos = margin_;
         }
     }
-    rowExtent_ = used;
+    SetRowExtent(used);
 }
 
 void TUiCustomTabControl::CalcPositions(TSize largestFace) {

@@ -52,6 +52,8 @@ class TUiCustomTabControl : public TCustomControl {
     int FixedDimension() const { return fixedDimension_; }
     void SetFixedDimension(int value) { fixedDimension_ = value; }
     int RowExtent() const { return rowExtent_; }
+    // The row count a recalculation found.
+    virtual void SetRowExtent(int value) { rowExtent_ = value; }
     bool ScrollerNeeded() const { return scrollerNeeded_; }
     int HotTabIndex() const { return hotTabIndex_; }
     int MouseDownTabIndex() const { return mouseDownTabIndex_; }

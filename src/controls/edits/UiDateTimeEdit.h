@@ -28,8 +28,8 @@ class TUiDateTimeEdit : public TUiCustomEdit {
     // The time of day of the value.
     virtual TDateTime GetTime() { return value_ - Trunc(value_); }
     virtual void SetTime(TDateTime value);
-    bool IsDate() const { return editType_ == etDate; }
-    bool IsTime() const { return editType_ == etTime; }
+    virtual bool IsDate() const { return editType_ == etDate; }
+    virtual bool IsTime() const { return editType_ == etTime; }
     // 0 = no limit; whole days only.
     TDateTime MinDate() const { return minDate_; }
     virtual void SetMinDate(TDateTime value);

@@ -50,7 +50,7 @@ class TUiCustomButton : public TCustomControl {
     bool ShowPressed() const { return showPressed_; }
 
     // Draws the caption into `rect` in the 3-D text style, placed by AlignmentVertical.
-    void Draw3DText(TCanvas* canvas, const TRect& rect, UINT flags);
+    virtual void Draw3DText(TCanvas* canvas, const TRect& rect, UINT flags);
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;

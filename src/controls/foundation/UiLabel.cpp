@@ -62,7 +62,7 @@ const bool labelPropertiesRegistered = [] {
                                             "cpLeftCenter", "cpCenter", "cpRightCenter",
                                             "cpLowerLeft", "cpLowerCenter", "cpLowerRight"},
                                            cpCenter));
-    RegisterProperty(meta, EnumProperty<C>("Layout", &C::Layout, &C::SetLayout,
+    RegisterProperty(meta, EnumProperty<C>("Layout", &C::GetLayout, &C::SetLayout,
                                            {"tlTop", "tlCenter", "tlBottom"}, tlTop));
     RegisterProperty(meta, EnumProperty<C>("Rotation", &C::Rotation, &C::SetRotation,
                                            {"roNone", "roFlat", "roCurve"}, roNone));
@@ -353,16 +353,16 @@ void TUiLabel::DrawPass(TRect rect, UINT flags, TColor color) {
 }
 
 void TUiLabel::PlaceVertically(TRect& rect, UINT flags) {
-    if (Layout() != tlTop) {
+    if (GetLayout() != tlTop) {
         const AnsiString text = GetLabelText();
         RECT measured = ToRECT(rect);
         DrawTextA(Canvas()->Handle(), text.c_str(), -1, &measured, flags | DT_CALCRECT);
         const int spare = rect.Height() - (measured.bottom - measured.top);
-        OffsetRect(reinterpret_cast<RECT*>(&rect), 0, Layout() == tlBottom ? spare : spare / 2);
+        OffsetRect(reinterpret_cast<RECT*>(&rect), 0, GetLayout() == tlBottom ? spare : spare / 2);
     }
     if ((flags & DT_RIGHT) && textStyle_ == tsShadow)
         OffsetRect(reinterpret_cast<RECT*>(&rect), -shadowDepth_, 0);
-    if (Layout() == tlBottom && textStyle_ == tsShadow)
+    if (GetLayout() == tlBottom && textStyle_ == tsShadow)
         OffsetRect(reinterpret_cast<RECT*>(&rect), 0, -shadowDepth_);
 }
 

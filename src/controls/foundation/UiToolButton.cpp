@@ -35,8 +35,8 @@ bool SizeIsStored(TObject* object) {
 const bool toolButtonPropertiesRegistered = [] {
     using C = TUiToolButton;
     const TMetaClass* meta = C::StaticClass();
-    TPropertyInfo width = OrdinalProperty<C>("Width", pkInteger, &C::Width, &C::SetWidth);
-    TPropertyInfo height = OrdinalProperty<C>("Height", pkInteger, &C::Height, &C::SetHeight);
+    TPropertyInfo width = OrdinalProperty<C>("Width", pkInteger, &C::GetWidth, &C::SetWidth);
+    TPropertyInfo height = OrdinalProperty<C>("Height", pkInteger, &C::GetHeight, &C::SetHeight);
     width.IsStored = height.IsStored = SizeIsStored;
     RegisterProperty(meta, width);
     RegisterProperty(meta, height);

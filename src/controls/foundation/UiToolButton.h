@@ -42,8 +42,10 @@ class TUiToolButton : public TGraphicControl {
     explicit TUiToolButton(TComponent* owner);
 
     // Setting the size by hand detaches the button from the toolbar's button size.
-    void SetWidth(int value);
-    void SetHeight(int value);
+    virtual int GetWidth() const { return Width(); }
+    virtual void SetWidth(int value);
+    virtual int GetHeight() const { return Height(); }
+    virtual void SetHeight(int value);
     bool UseToolbarButtonSize() const { return useToolbarButtonSize_; }
     virtual void SetUseToolbarButtonSize(bool value);
     TButtonLayout Layout() const { return layout_; }
