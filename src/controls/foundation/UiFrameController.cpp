@@ -231,7 +231,7 @@ void TUiFrameController::DefineProperties(TFiler* filer) {
     TComponent::DefineProperties(filer);
     filer->DefineProperty("FrameFlat", [this](TReader* reader) {
         const bool flat = reader->ReadBoolean();
-        frameHotTrack_ = flat;
+        SetFrameHotTrack(flat);
         if (flat) {
             frameStyle_ = fsStatus;
             frameHotStyle_ = fsLowered;
