@@ -170,7 +170,7 @@ void TUiCustomGlyphButton::SetTransparent(bool value) {
 }
 
 void TUiCustomGlyphButton::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
+    TUiFrameController::Link(this, frameController_, value);
 }
 
 void TUiCustomGlyphButton::DefineProperties(TFiler* filer) {
