@@ -411,7 +411,7 @@ void TUiColorPicker::DrawCaptionText(TCanvas* canvas, const TRect& rect,
 }
 
 void TUiColorPicker::DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected,
-                              bool hot) {
+                              bool hot, UINT hotEdge) {
     const bool themed = ThemeServices()->GetThemesEnabled();
     if (selected) {
         canvas->Brush()->SetColor(clWindow);
@@ -426,7 +426,7 @@ void TUiColorPicker::DrawCell(TCanvas* canvas, const TRect& cell, TColor color, 
             ThemeServices()->DrawElement(canvas->Handle(),
                                          TThemeServices::GetElementDetails(ttbButtonHot), cell);
         else
-            DrawHotEdge(canvas, cell, BF_RECT | BF_MIDDLE | BF_FLAT);
+            DrawHotEdge(canvas, cell, hotEdge);
     }
     const TRect swatch = Shrunk(cell, 4);
     canvas->Brush()->SetColor(color);
@@ -503,7 +503,7 @@ void TUiColorPicker::Paint() {
                        CaptionOr(customColorCaption_, SMoreColorsCaption), hot);
         if (hot) ExcludeFromClip(canvas, captionPart);
         DrawCell(canvas, layout.Swatch(layout.Custom), customColor_, selIndex_ == cpiCustomSwatch,
-                 highlightIndex_ == cpiCustomSwatch);
+                 highlightIndex_ == cpiCustomSwatch, BF_RECT | BF_MIDDLE | BF_SOFT | BF_FLAT);
     }
     const int last = showSystemColors_ ? PickerColorCount : PickerStandardColors;
     for (int index = 0; index < last; ++index)
