@@ -205,6 +205,8 @@ void TUiCustomGlyphButton::CustomFramingChanged() {
     Invalidate();
 }
 
+// Right to left, the glyph and the caption swap sides when the control's alignment runs right to
+// left (UseRightToLeftAlignment); the BiDi modes that only read right to left keep them in place.
 TRect TUiCustomGlyphButton::GlyphRect() {
     const bool right = UseRightToLeftAlignment() == (alignment_ == taRightJustify);
     const int x = right ? Width() - glyphWidth_ : 0;
@@ -299,6 +301,7 @@ void TUiCustomGlyphButton::Paint() {
     }
     canvas->Draw(0, 0, background_);
     DrawGlyph(canvas);
+    // Mirrored as the glyph's place is; DT_RTLREADING comes with Draw3DText.
     const bool rtl = UseRightToLeftAlignment();
     const bool glyphRight = rtl == (alignment_ == taRightJustify);
     TRect caption = InflatedRect(GetClientRect(), -1, -1);
@@ -477,6 +480,8 @@ void TUiRadioButton::SelectGlyph(TBitmap* glyph) {
     }
 }
 
+// The blended points are those of the 13 x 13 circle: a custom glyph of another size has edges
+// of its own, which they would not fit, and is left as drawn.
 void TUiRadioButton::BlendButtonFrame(TBitmap* glyph) {
     if (GlyphWidth() != 13 || GlyphHeight() != 13) return;
     static const TPoint strong[] = {{4, 0},  {8, 0},  {2, 1},  {10, 1}, {1, 2},  {11, 2},

@@ -288,6 +288,10 @@ void TUiLabel::Paint() {
         PaintText();
 }
 
+// Right to left, the alignment is mirrored when the control's alignment runs right to left
+// (UseRightToLeftAlignment), and DT_RTLREADING follows the reading order (UseRightToLeftReading),
+// as for every control's text: the two differ only for the BiDi modes that read right to left
+// without mirroring, which keep the alignment as set.
 UINT TUiLabel::DrawFlags() const {
     return DrawTextBiDiModeFlags(DrawTextAlignments[Alignment()]) | DT_EXPANDTABS |
            (WordWrap() ? DT_WORDBREAK : 0) | (ShowAccelChar() ? 0 : DT_NOPREFIX) | CondenseFlag();

@@ -869,6 +869,9 @@ void TUiToolButton::Paint() {
         canvas->FillRect(r);
     }
     const bool styleInUse = ThemedStyle();
+    // The latched pattern is left out while a flat button is hot, hot meaning the pointer is
+    // over it: by the face's count every latched button is hot, and a flat one would never show
+    // its pattern.
     if (visualStyle_ != vsGradient && !styleInUse && state_ == bsExclusive &&
         !(flat_ && mouseInControl_)) {
         canvas->Brush()->SetBitmap(transparent_
