@@ -465,7 +465,7 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseMove(shift, x, y); })) return;
     if (!dragging_) return;
     const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight();
     TButtonState newState = down_ ? bsExclusive : (inside ? bsDown : bsUp);
