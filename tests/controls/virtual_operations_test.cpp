@@ -21,28 +21,13 @@
 #include "UiToolbar.h"
 #include "cl_forms.h"
 #include "cl_number.h"
+#include "shown_form.h"
 #include "test_pump.h"
 
 namespace {
 
-class VirtualOperationsTest : public ::testing::Test {
+class VirtualOperationsTest : public ShownFormTest {
 protected:
-    void SetUp() override {
-        form = new TForm(nullptr);
-        form->SetBounds(40, 40, 500, 360);
-        form->Show();
-        Application->ProcessMessages();
-    }
-    void TearDown() override {
-        form->Free();
-        Application->ProcessMessages();
-    }
-    template <class T> T* Add(int x, int y, int w, int h) {
-        T* control = new T(form);
-        control->SetParent(form);
-        control->SetBounds(x, y, w, h);
-        return control;
-    }
     // A published property as the form reader and writer reach it: enumerations and strings
     // as text, the rest as numbers.
     static void SetProperty(TObject* object, const char* name, const AnsiString& text) {
@@ -58,7 +43,6 @@ protected:
         if (!info) return "(none)";
         return info->GetText ? info->GetText(object) : IntToStr(info->GetOrd(object));
     }
-    TForm* form = nullptr;
     std::vector<AnsiString> calls;
 };
 

@@ -1,5 +1,8 @@
 // Every control of the library, and the class library's own, leaves itself alone once one of its
 // own event handlers freed it: the mouse press, release, double click and click, and the keys.
+#include <map>
+#include <string>
+
 #include "UiBitBtn.h"
 #include "UiBorder.h"
 #include "UiCalendar.h"
@@ -44,9 +47,6 @@
 #include "form_fixture.h"
 #include "ui_pump.h"
 #include "freed_object_guard.h"
-
-#include <map>
-#include <string>
 
 namespace {
 
@@ -250,48 +250,25 @@ TEST_F(FreedByHandlerTest, AControlFreedByItsOwnEventIsLeftAlone) {
     EXPECT_GE(ran["double click"], 10);
 }
 
+template <class T>
+TControl* WithEnterLeave(TForm* form, const TNotifyEvent& enter, const TNotifyEvent& leave) {
+    auto* control = new TGuarded<T>(form);
+    control->OnMouseEnter = enter;
+    control->OnMouseLeave = leave;
+    return control;
+}
+
 // The mouse entering or leaving: the handler that frees the control is the last thing done.
 TEST_F(FreedByHandlerTest, AControlFreedByItsMouseEnterOrLeaveIsLeftAlone) {
     const struct {
         const char* name;
         std::function<TControl*(TForm*, const TNotifyEvent&, const TNotifyEvent&)> make;
     } kinds[] = {
-        {"TUiButton",
-         [](TForm* f, const TNotifyEvent& enter, const TNotifyEvent& leave) -> TControl* {
-             auto* c = new TGuarded<TUiButton>(f);
-             c->OnMouseEnter = enter;
-             c->OnMouseLeave = leave;
-             return c;
-         }},
-        {"TUiToolButton",
-         [](TForm* f, const TNotifyEvent& enter, const TNotifyEvent& leave) -> TControl* {
-             auto* c = new TGuarded<TUiToolButton>(f);
-             c->OnMouseEnter = enter;
-             c->OnMouseLeave = leave;
-             return c;
-         }},
-        {"TUiToolbarButton",
-         [](TForm* f, const TNotifyEvent& enter, const TNotifyEvent& leave) -> TControl* {
-             auto* c = new TGuarded<TUiToolbarButton>(f);
-             c->OnMouseEnter = enter;
-             c->OnMouseLeave = leave;
-             return c;
-         }},
-        {"TUiControlButton",
-         [](TForm* f, const TNotifyEvent& enter, const TNotifyEvent& leave) -> TControl* {
-             auto* c = new TGuarded<TUiControlButton>(f);
-             c->SetFlat(true);
-             c->OnMouseEnter = enter;
-             c->OnMouseLeave = leave;
-             return c;
-         }},
-        {"TUiEdit",
-         [](TForm* f, const TNotifyEvent& enter, const TNotifyEvent& leave) -> TControl* {
-             auto* c = new TGuarded<TUiEdit>(f);
-             c->OnMouseEnter = enter;
-             c->OnMouseLeave = leave;
-             return c;
-         }},
+        {"TUiButton", WithEnterLeave<TUiButton>},
+        {"TUiToolButton", WithEnterLeave<TUiToolButton>},
+        {"TUiToolbarButton", WithEnterLeave<TUiToolbarButton>},
+        {"TUiControlButton", WithEnterLeave<TUiControlButton>},
+        {"TUiEdit", WithEnterLeave<TUiEdit>},
     };
     for (const auto& kind : kinds) {
         for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
