@@ -649,7 +649,7 @@ TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
     chevron->SetBounds(toolbar->Width() - 14, 0, 14, toolbar->Height());
     // The handler goes with the button: it is done with itself before the toolbar goes.
     help->OnClick = [this](TObject*) {
-        ChevronDropDownTest* test = this;
+        auto* test = this;
         test->clicks.push_back("Help");
         std::exchange(test->toolbar, nullptr)->Free();
     };

@@ -204,7 +204,7 @@ void TUiCheckListStrings::Move(int currentIndex, int newIndex) {
 void TUiCheckListStrings::Reorder(const std::vector<int>& from) {
     std::vector<TPacket> reordered;
     reordered.reserve(from.size());
-    for (int index : from) reordered.push_back(packets_.at(index));
+    for (int index : from) reordered.push_back(ListItem(packets_, index));
     packets_.swap(reordered);
 }
 
