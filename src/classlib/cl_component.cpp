@@ -239,8 +239,7 @@ TComponent::~TComponent() {
 }
 
 TComponent* TComponent::Components(int index) const {
-    if (index < 0 || index >= ComponentCount())
-        throw EListError(AnsiString("List index out of bounds (") + IntToStr(index) + ")");
+    CheckListIndex(index, ComponentCount());
     return components_[index];
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cl_except.h"
+#include "cl_lifeline.h"
 #include "cl_string.h"
 #include "cl_types.h"
 
@@ -418,6 +419,18 @@ class TComponent : public TPersistent {
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
+    // Taken before running code that may free the component (an event handler, a menu command,
+    // a nested message loop); tells afterwards whether the component still exists.
+    TLifeline::TWatch Watch() const { return TLifeline::TWatch(lifeline_); }
+    const TLifeline& Lifeline() const { return lifeline_; }
+    // Runs `code` (an event handler, or inherited handling that may run one); false when it
+    // freed the component, which is then not to be touched.
+    template <class Code> bool Survives(Code&& code) const {
+        const TLifeline::TWatch watch = Watch();
+        code();
+        return !watch.Ended();
+    }
+
     const TComponentState& ComponentState() const { return state_; }
     bool InState(TComponentStateItem item) const { return state_.count(item) != 0; }
 
@@ -473,6 +486,7 @@ protected:
 private:
     void SendFreeNotifications();
 
+    TLifeline lifeline_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;

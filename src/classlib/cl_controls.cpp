@@ -251,10 +251,12 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LRESULT CallControlWindowProc(TControl* control, TMessage& message) {
+    const TLifeline::TWatch watch = control->Watch();
     try {
         control->WindowProc(message);
     } catch (...) {
-        HandleBarrierException(control);
+        // A handler that freed the control and then raised leaves no sender to report.
+        HandleBarrierException(watch.Ended() ? nullptr : control);
     }
     return message.Result;
 }
@@ -783,10 +785,10 @@ void TControl::WndProc(TMessage& message) {
     if (message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, message);
     if (IsMouseButtonMessage(message.Msg) && IsButtonDown(message.Msg) && Application)
         Application->CancelHint();
-    // Read before dispatching: a handler may free the control (a menu command, for one).
     const bool autoDrag = (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
                           dragMode_ == dmAutomatic && !InState(csDesigning);
-    Dispatch(message);
+    // A handler may free the control (a menu command, for one): nothing is left to drag.
+    if (!Survives([&] { Dispatch(message); })) return;
     if (IsMouseButtonMessage(message.Msg) && !IsButtonDown(message.Msg) && captureControl == this)
         SetMouseCapture(false);
     if (autoDrag) BeginDrag(false);
@@ -804,8 +806,8 @@ void TControl::Dispatch(TMessage& message) {
     case WM_MBUTTONDBLCLK: return HandleMouseButton(message, mbMiddle, true, true);
     case WM_MBUTTONUP: return HandleMouseButton(message, mbMiddle, false, false);
     case WM_MOUSEMOVE:
-        DefaultHandler(message);
-        MouseMove(KeysToShiftState(message.Keys()), message.XPos(), message.YPos());
+        if (Survives([&] { DefaultHandler(message); }))
+            MouseMove(KeysToShiftState(message.Keys()), message.XPos(), message.YPos());
         return;
     case WM_MOUSEWHEEL: {
         TPoint pos = {message.XPos(), message.YPos()};
@@ -872,23 +874,23 @@ void TControl::HandleMouseButton(TMessage& message, TMouseButton button, bool do
     } else if (button == mbLeft) {
         ControlState.erase(csLButtonDown);
     }
+    // The system's own handling may already run a handler (a list box's selection click) that
+    // frees the control; so may each step after it.
+    const TLifeline::TWatch watch = Watch();
     DefaultHandler(message);
+    if (watch.Ended()) return;
     TShiftState shift = KeysToShiftState(message.Keys());
     const int x = message.XPos(), y = message.YPos();
     if (down) {
         if (button == mbLeft && ControlStyle.count(csClickEvents)) ControlState.insert(csClicked);
         if (dbl) shift.insert(ssDouble);
-        const TLifeline::TWatch watch(lifeline_);
         MouseDown(button, shift, x, y);
-        // A mouse-down handler that freed the control leaves no one to take the double click.
         if (dbl && !watch.Ended() && ControlStyle.count(csClickEvents)) DblClick();
         return;
     }
     const bool clicked = button == mbLeft && ControlState.count(csClicked);
     if (button == mbLeft) ControlState.erase(csClicked);
-    const TLifeline::TWatch watch(lifeline_);
     if (clicked && x >= 0 && y >= 0 && x < width_ && y < height_) Click();
-    // An OnClick that freed the control leaves no one to take the mouse-up.
     if (!watch.Ended()) MouseUp(button, shift, x, y);
 }
 
@@ -1300,15 +1302,24 @@ TControl* TWinControl::ControlAtPos(TPoint point, bool allowDisabled, bool allow
 }
 
 void TWinControl::Broadcast(TMessage& message) {
-    for (TControl* child : std::vector<TControl*>(controls_)) {
-        child->WindowProc(message);
-        if (message.Result != 0) return;
-    }
+    SendToChildren(message, true);
 }
 
 void TWinControl::NotifyControls(UINT msg) {
     TMessage message{msg, 0, 0, 0};
-    for (TControl* child : std::vector<TControl*>(controls_)) child->WindowProc(message);
+    SendToChildren(message, false);
+}
+
+void TWinControl::SendToChildren(TMessage& message, bool untilAnswered) {
+    // A child's handler (an accelerator's click) may free other children or this control: the
+    // round works on a copy and skips whatever has gone since.
+    const TLifeline::TWatch watch = Watch();
+    for (TControl* child : std::vector<TControl*>(controls_)) {
+        if (watch.Ended()) return;
+        if (std::find(controls_.begin(), controls_.end(), child) == controls_.end()) continue;
+        child->WindowProc(message);
+        if (untilAnswered && message.Result != 0) return;
+    }
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -2074,14 +2085,17 @@ void TWinControl::HandleKeyDownPreprocessing(TMessage& message) {
 }
 
 void TWinControl::PassKeyOn(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {
-    const TLifeline::TWatch watch(lifeline_);
+    const TLifeline::TWatch watch = Watch();
     // A key handler that freed the control leaves no window to take the key.
     if (!(this->*handler)(message) && !watch.Ended()) DefaultHandler(message);
 }
 
 bool TWinControl::FormTakesKey(TMessage& message, bool (TWinControl::*handler)(TMessage&)) {
     TCustomForm* form = GetParentForm(this);
-    return form && form != this && form->KeyPreview() && (form->*handler)(message);
+    if (!form || form == this || !form->KeyPreview()) return false;
+    bool taken = false;
+    // A form's key handler that freed the control used the key up.
+    return !Survives([&] { taken = (form->*handler)(message); }) || taken;
 }
 
 bool TWinControl::DeliverKey(TMessage& message,
@@ -2192,19 +2206,25 @@ void TMouse::SetCapture(TControl* control) {
 
 namespace {
 
+// A window deallocated by its own handler (a timer freed by its OnTimer) keeps its handler
+// until the calls running it have returned.
 struct UtilityWindowData {
     std::function<void(TMessage&)> handler;
+    int running = 0;
+    bool deallocated = false;
 };
 
 LRESULT CALLBACK UtilityWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* data = reinterpret_cast<UtilityWindowData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!data) return DefWindowProcA(window, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
+    ++data->running;
     try {
         data->handler(message);
     } catch (...) {
         HandleBarrierException(nullptr);
     }
+    if (--data->running == 0 && data->deallocated) delete data;
     return message.Result;
 }
 
@@ -2236,7 +2256,10 @@ void DeallocateHWnd(HWND window) {
     auto* data = reinterpret_cast<UtilityWindowData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
-    delete data;
+    if (data && data->running > 0)
+        data->deallocated = true;
+    else
+        delete data;
 }
 
 TWinControl* FindControl(HWND window) {

@@ -9,7 +9,6 @@
 
 #include "cl_component.h"
 #include "cl_graphics.h"
-#include "cl_lifeline.h"
 
 class TControl;
 class TWinControl;
@@ -521,8 +520,6 @@ private:
     void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool dbl);
     void FontChanged(TObject* sender);
 
-    // Tells the message handling whether an event handler freed the control.
-    TLifeline lifeline_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
@@ -746,6 +743,7 @@ private:
     friend class TControl;
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
     void AttachHandle(HWND handle);
+    void SendToChildren(TMessage& message, bool untilAnswered);
     void UpdateDockManager();
     void HandleDockClient(TMessage& message);
     void ForgetDockClient(TControl* client);

@@ -41,3 +41,13 @@ const char* const SNoToAllButton = "N&o to All";
 const char* const SYesToAllButton = "Yes to &All";
 
 void Abort() { throw EAbort(SOperationAborted); }
+
+AnsiString ListIndexErrorText(int index) {
+    return "List index out of bounds (" + IntToStr(index) + ")";
+}
+
+void ListIndexError(int index) { throw EListError(ListIndexErrorText(index)); }
+
+void CheckListIndex(int index, int count) {
+    if (index < 0 || index >= count) ListIndexError(index);
+}

@@ -93,6 +93,11 @@ private:
 
 // Raises EAbort.
 [[noreturn]] void Abort();
+// The lists' index error: "List index out of bounds (%d)" with the index, raised as EListError.
+AnsiString ListIndexErrorText(int index);
+[[noreturn]] void ListIndexError(int index);
+// Raises the lists' index error unless 0 <= index < count.
+void CheckListIndex(int index, int count);
 
 // The class library's own texts, in one table. The first group is fixed; the rest are ours.
 extern const char* const SInvalidInteger;         // '%s' is not a valid integer value

@@ -317,10 +317,11 @@ void TTimer::HandleMessage(TMessage& message) {
         message.Result = DefWindowProcA(window_, message.Msg, message.WParam, message.LParam);
         return;
     }
+    const TLifeline::TWatch watch = Watch();
     try {
         Timer();
     } catch (...) {
-        if (Application) Application->HandleException(this);
+        if (Application) Application->HandleException(watch.Ended() ? nullptr : this);
     }
 }
 
@@ -347,7 +348,10 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 void TTimer::Timer() {
-    if (enabled_ && onTimer_) onTimer_(this);
+    if (!enabled_ || !onTimer_) return;
+    // A copy runs: the handler may free the timer, and its own handler with it.
+    const TNotifyEvent handler = onTimer_;
+    handler(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -451,7 +455,7 @@ void TSpeedButton::UpdateExclusive() {
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !Enabled()) return;
     if (!down_) {
         state_ = bsDown;
@@ -461,7 +465,7 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseMove(shift, x, y); })) return;
     if (!dragging_) return;
     const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight();
     TButtonState newState = down_ ? bsExclusive : (inside ? bsDown : bsUp);
@@ -472,7 +476,7 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseUp(button, shift, x, y); })) return;
     if (!dragging_) return;
     dragging_ = false;
     const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight();

@@ -1378,8 +1378,7 @@ int TScreen::MonitorCount() { return GetSystemMetrics(SM_CMONITORS); }
 TMonitor* TScreen::Monitors(int index) {
     std::vector<HMONITOR> handles;
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&handles));
-    if (index < 0 || index >= static_cast<int>(handles.size()))
-        throw EListError(Format("List index out of bounds (%d)", index));
+    CheckListIndex(index, static_cast<int>(handles.size()));
     return MonitorFor(handles[index]);
 }
 

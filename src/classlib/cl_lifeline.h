@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// Held by the object as a member, so it goes with the object.
+// Held by the object as a member, so it goes with the object; every component has one
+// (TComponent::Watch).
 class TLifeline {
 public:
     TLifeline() = default;
@@ -21,22 +22,31 @@ public:
         std::weak_ptr<const char> token_;
     };
 
-    // Sets one of the holder's flags for a scope and clears it after, unless the holder went.
-    class TFlagGuard {
+    // Sets one of the holder's fields for a scope and gives it its old value back after, unless
+    // the holder went.
+    template <class T> class TValueGuard {
     public:
-        TFlagGuard(const TLifeline& lifeline, bool& flag, bool value = true)
-            : watch_(lifeline), flag_(flag) {
-            flag_ = value;
+        TValueGuard(const TLifeline& lifeline, T& variable, const T& value)
+            : watch_(lifeline), variable_(variable), saved_(variable) {
+            variable_ = value;
         }
-        ~TFlagGuard() {
-            if (!watch_.Ended()) flag_ = false;
+        ~TValueGuard() {
+            if (!watch_.Ended()) variable_ = saved_;
         }
-        TFlagGuard(const TFlagGuard&) = delete;
-        TFlagGuard& operator=(const TFlagGuard&) = delete;
+        TValueGuard(const TValueGuard&) = delete;
+        TValueGuard& operator=(const TValueGuard&) = delete;
 
     private:
         TWatch watch_;
-        bool& flag_;
+        T& variable_;
+        T saved_;
+    };
+
+    // A flag raised for a scope.
+    class TFlagGuard : public TValueGuard<bool> {
+    public:
+        TFlagGuard(const TLifeline& lifeline, bool& flag, bool value = true)
+            : TValueGuard<bool>(lifeline, flag, value) {}
     };
 
 private:

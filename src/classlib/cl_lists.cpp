@@ -9,10 +9,6 @@
 
 namespace {
 
-AnsiString IndexErrorText(int index) {
-    return "List index out of bounds (" + IntToStr(index) + ")";
-}
-
 bool NeedsQuotes(const AnsiString& s) {
     if (s.IsEmpty()) return false;
     for (int i = 1; i <= s.Length(); ++i)
@@ -66,9 +62,7 @@ AnsiString NextCommaItem(const AnsiString& text, int& pos, bool& lastWasEmpty) {
 
 // ---- TList ----
 
-void TList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(IndexErrorText(index));
-}
+void TList::CheckIndex(int index) const { CheckListIndex(index, Count()); }
 
 int TList::Add(void* item) {
     items_.push_back(item);
@@ -77,7 +71,7 @@ int TList::Add(void* item) {
 }
 
 void TList::Insert(int index, void* item) {
-    if (index < 0 || index > Count()) throw EListError(IndexErrorText(index));
+    if (index < 0 || index > Count()) ListIndexError(index);
     items_.insert(items_.begin() + index, item);
     if (item) Notify(item, lnAdded);
 }
@@ -198,7 +192,7 @@ void TThreadList::UnlockList() { lock_.unlock(); }
 
 // ---- TStrings ----
 
-void TStrings::IndexError(int index) { throw EStringListError(IndexErrorText(index)); }
+void TStrings::IndexError(int index) { throw EStringListError(ListIndexErrorText(index)); }
 
 void TStrings::Put(int index, const AnsiString& s) {
     TObject* object = GetObject(index);
@@ -620,10 +614,7 @@ void TCollection::Clear() {
     EndUpdate();
 }
 
-TCollectionItem* TCollection::Items(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(IndexErrorText(index));
-    return items_[index];
-}
+TCollectionItem* TCollection::Items(int index) const { return ListItem(items_, index); }
 
 void TCollection::SetItem(int index, TCollectionItem* value) { Items(index)->Assign(value); }
 

@@ -642,7 +642,10 @@ void TPopupMenu::DoPopup(TObject* sender) {
 }
 
 void TPopupMenu::Popup(int x, int y) {
+    // OnPopup, or whatever runs while the menu is open, may free the menu.
+    const TLifeline::TWatch watch = Watch();
     DoPopup(this);
+    if (watch.Ended()) return;
     static const UINT kAlignments[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
     HWND owner = nullptr;
     owner = AllocateHWnd([&owner](TMessage& message) {
@@ -656,7 +659,7 @@ void TPopupMenu::Popup(int x, int y) {
                                   TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
     PostMessageA(owner, WM_NULL, 0, 0);
     DeallocateHWnd(owner);
-    if (command) DispatchCommand(command);
+    if (command && !watch.Ended()) DispatchCommand(command);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -687,7 +687,7 @@ void TCustomMaskEdit::KeepToMask() {
 }
 
 void TCustomMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
-    TCustomEdit::KeyDown(key, shift);
+    if (!Survives([&] { TCustomEdit::KeyDown(key, shift); })) return;
     if (!IsMasked() || ReadOnly()) return;
     // The system edit would paste and cut these itself, past the mask.
     if ((key == VK_INSERT || key == VK_DELETE) && shift == TShiftState{ssShift}) {
@@ -702,7 +702,7 @@ void TCustomMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TCustomMaskEdit::KeyPress(char& key) {
-    TCustomEdit::KeyPress(key);
+    if (!Survives([&] { TCustomEdit::KeyPress(key); })) return;
     if (!IsMasked() || key == 0 || ReadOnly()) return;
     if (key == '\b') {
         const int start = SelStart(), length = SelLength();
@@ -1255,8 +1255,7 @@ void TCustomComboBox::HandleCommand(TMessage& message) {
         int index = ItemIndex();
         if (index >= 0 && style_ != csDropDownList && !IsOwnerDraw())
             SetWindowTextA(WindowHandle(), items_->Get(index).c_str());
-        Click();
-        Select();
+        if (Survives([this] { Click(); })) Select();
         return;
     }
     case CBN_CLOSEUP:
@@ -1525,7 +1524,7 @@ void TCustomListBox::HandleDrawItem(TMessage& message) {
 }
 
 void TCustomListBox::KeyPress(char& key) {
-    TWinControl::KeyPress(key);
+    if (!Survives([&] { TWinControl::KeyPress(key); })) return;
     if (!autoComplete_ || static_cast<unsigned char>(key) < ' ' || Count() == 0) return;
     const DWORD now = GetTickCount();
     if (now - lastTyped_ >= kAutoCompletePause) typed_ = AnsiString();
@@ -1675,8 +1674,8 @@ void TCustomCheckBox::Dispatch(TMessage& message) {
         return;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            Toggle();
+            // Entering the box runs OnEnter, which may free it.
+            if (Survives([this] { SetFocus(); })) Toggle();
             message.Result = 1;
         }
         return;
@@ -1724,8 +1723,7 @@ void TRadioButton::Dispatch(TMessage& message) {
         return;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            SetChecked(true);
+            if (Survives([this] { SetFocus(); })) SetChecked(true);
             message.Result = 1;
         }
         return;

@@ -2,6 +2,8 @@
 // window-less control's click and a windowed control's key messages.
 #include <gtest/gtest.h>
 
+#include "cl_extctrls.h"
+#include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "freed_object_guard.h"
 #include "test_pump.h"
@@ -76,6 +78,83 @@ TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
         edit->Perform(c.message, c.message == WM_CHAR ? 'a' : 'A', 0);
         EXPECT_EQ(guard.Freed(), 1) << c.what;
         EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
+// The form previews the keys: its handler may free the control that has the focus, which then
+// neither hears the key nor passes it to its window.
+TEST_F(FreedControlTest, AnEditFreedByItsFormsKeyPreviewIsLeftAlone) {
+    form->SetKeyPreview(true);
+    for (const UINT message : {WM_KEYDOWN, WM_KEYUP, WM_CHAR}) {
+        SCOPED_TRACE(message);
+        auto* edit = new TGuarded<TEdit>(form);
+        edit->SetParent(form);
+        edit->SetBounds(20, 60, 120, 21);
+        Application->ProcessMessages();
+        bool heard = false;
+        edit->OnKeyDown = [&heard](TObject*, uint16_t&, TShiftState) { heard = true; };
+        edit->OnKeyUp = edit->OnKeyDown;
+        edit->OnKeyPress = [&heard](TObject*, char&) { heard = true; };
+        form->OnKeyDown = [edit](TObject*, uint16_t&, TShiftState) { edit->Free(); };
+        form->OnKeyUp = form->OnKeyDown;
+        form->OnKeyPress = [edit](TObject*, char&) { edit->Free(); };
+        TFreedObjectGuard guard;
+        edit->Perform(message, message == WM_CHAR ? 'a' : 'A', 0);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+        EXPECT_FALSE(heard);
+    }
+    form->OnKeyDown = form->OnKeyUp = nullptr;
+    form->OnKeyPress = nullptr;
+}
+
+// The system list box runs the selection's click inside its own handling of the press: a list
+// freed by that click gets no press or release after it.
+TEST_F(FreedControlTest, AListBoxFreedByItsSelectionClickIsLeftAlone) {
+    auto* list = new TGuarded<TListBox>(form);
+    list->SetParent(form);
+    list->SetBounds(20, 20, 120, 80);
+    list->Items()->Add("First");
+    list->Items()->Add("Second");
+    Application->ProcessMessages();
+    bool clicked = false;
+    list->OnClick = [&clicked](TObject* sender) {
+        clicked = true;
+        sender->Free();
+    };
+    TFreedObjectGuard guard;
+    PostClick(list->WindowHandle(), 10, 5);
+    Application->ProcessMessages();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
+// A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
+// the code that ran the handler.
+TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
+    {
+        TFreedObjectGuard guard;
+        auto* timer = new TGuarded<TTimer>(nullptr);
+        timer->SetInterval(10);
+        bool fired = false;
+        timer->SetOnTimer([&fired](TObject* sender) {
+            fired = true;
+            sender->Free();
+        });
+        EXPECT_TRUE(PumpUntil([&] { return fired; }, 2000));
+        Application->ProcessMessages();
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+    {
+        TFreedObjectGuard guard;
+        auto* menu = new TGuarded<TPopupMenu>(form);
+        menu->Items()->Add(new TMenuItem(menu));
+        menu->OnPopup = [](TObject* sender) { sender->Free(); };
+        menu->Popup(100, 100);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // a non-wrapping toolbar, the button-setting messages and the layout kept in a settings store.
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "../controls_buttons/form_fixture.h"
@@ -14,6 +15,7 @@
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
+#include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_imagelist.h"
 #include "cl_streams.h"
@@ -637,6 +639,44 @@ TEST_F(ChevronDropDownTest, CopiesTheVisibleButtonsPastTheMarginAndClicksTheChos
     EXPECT_FALSE(droppedDownAtClick);
     EXPECT_EQ(DropDown(), nullptr);
     EXPECT_FALSE(toolbar->Chevron()->IsDown());
+}
+
+// The chosen button's click may free the toolbar, and the chevron it owns with it: the
+// chevron's release stops where that click returns.
+TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
+    auto* chevron = new TGuarded<TUiToolbarPopupButton>(toolbar);
+    chevron->SetParent(toolbar);
+    chevron->SetBounds(toolbar->Width() - 14, 0, 14, toolbar->Height());
+    // The handler goes with the button: it is done with itself before the toolbar goes.
+    help->OnClick = [this](TObject*) {
+        auto* test = this;
+        test->clicks.push_back("Help");
+        std::exchange(test->toolbar, nullptr)->Free();
+    };
+    Application->ProcessMessages();
+    bool chosen = false;
+    Application->OnIdle = [&](TObject*, bool&) {
+        for (int i = 0; !chosen && i < chevron->ComponentCount(); ++i) {
+            auto* panel = dynamic_cast<TUiPopupPanel*>(chevron->Components(i));
+            if (!panel || !panel->Active()) continue;
+            chosen = true;
+            for (int k = 0; k < panel->ComponentCount(); ++k)
+                if (auto* overflow = dynamic_cast<TUiToolbar*>(panel->Components(k))) {
+                    TUiToolbarControlList* copies = overflow->ToolbarControls();
+                    static_cast<TUiPopupToolButton*>(copies->Get(copies->Count() - 1)->Control)
+                        ->Click();
+                }
+        }
+    };
+    HWND window = chevron->WindowHandle();
+    TFreedObjectGuard guard;
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Application->OnIdle = nullptr;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Help"});
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed chevron";
 }
 
 TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {

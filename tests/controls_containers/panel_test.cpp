@@ -253,6 +253,12 @@ TEST_F(PanelTest, FrameControllerSetsTheAdmittedFrameSettings) {
     EXPECT_EQ(panel->FlatColor(), clRed);
     EXPECT_EQ(panel->FlatColorAdjustment(), 0);
     EXPECT_NE(panel->Color(), clAqua);
+    // Given the same controller again, the panel takes all its settings again.
+    panel->SetFlatColor(clBlue);
+    panel->SetBorderOuter(fsRaised);
+    panel->SetFrameController(controller);
+    EXPECT_EQ(panel->FlatColor(), clRed);
+    EXPECT_EQ(panel->BorderOuter(), fsFlat);
     controller->Free();
     EXPECT_EQ(panel->FrameController(), nullptr);
 }

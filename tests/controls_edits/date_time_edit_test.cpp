@@ -1,8 +1,12 @@
 // The date-time edit: text taken in and rewritten, stepping keys, the range with its messages,
 // one change notice per change, and the day mask.
+#include "UiCalendar.h"
 #include "UiDateTimeEdit.h"
+#include "UiPopupPanel.h"
+#include "UiTimePicker.h"
 #include "cl_hooks.h"
 #include "edit_fixture.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -265,6 +269,49 @@ TEST_F(DateTimeEditTest, AsksForArrowsAndCharacters) {
 TEST(DateTimeEditDaysTest, DaysToBitmask) {
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({1, 15, 31}), (1u << 0) | (1u << 14) | (1u << 30));
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({0, 32}), 0u);
+}
+
+// A choice from the drop-down whose change handler frees the edit: what the drop-down restores
+// after the choice (its panel, its flags, AutoSelect, OnEnter and OnExit) leaves the freed edit
+// alone.
+TEST_F(DateTimeEditTest, AChoiceThatFreesTheEditLeavesItAlone) {
+    for (const TUiDTEditType type : {etDate, etTime}) {
+        SCOPED_TRACE(type == etDate ? "calendar" : "clock");
+        auto* dropping = new TGuarded<TUiDateTimeEdit>(form);
+        dropping->SetParent(form);
+        dropping->SetBounds(10, 90, 120, 21);
+        dropping->SetEditType(type);
+        dropping->SetDate(Today);
+        dropping->SetTime(EncodeTime(9, 0, 0, 0));
+        Focus(dropping);
+        bool chosen = false, freed = false;
+        Application->OnIdle = [&](TObject*, bool&) {
+            for (int i = 0; !chosen && i < dropping->ComponentCount(); ++i) {
+                auto* panel = dynamic_cast<TUiPopupPanel*>(dropping->Components(i));
+                if (!panel || !panel->Active()) continue;
+                chosen = true;
+                for (int k = 0; k < panel->ComponentCount(); ++k) {
+                    if (auto* calendar = dynamic_cast<TUiCalendar*>(panel->Components(k)))
+                        calendar->SetDateProperty(Today + 1);
+                    if (auto* clock = dynamic_cast<TUiTimePicker*>(panel->Components(k)))
+                        clock->SetTime(EncodeTime(11, 0, 0, 0));
+                }
+                dropping->OnDateTimeChange = [&freed](TObject* sender, TDateTime) {
+                    freed = true;
+                    sender->Free();
+                };
+                panel->Close(nullptr);
+            }
+        };
+        TFreedObjectGuard guard;
+        dropping->Perform(WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+        Application->OnIdle = nullptr;
+        EXPECT_TRUE(chosen);
+        ASSERT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed edit";
+        Pump();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "UiCommon.h"
 #include "cl_controls.h"
@@ -37,6 +38,18 @@ protected:
             TGraphicControl::WndProc(message);
         }
     }
+};
+
+// Hears when the components it watches go.
+class TGoneWatcher : public TComponent {
+public:
+    TGoneWatcher() : TComponent(nullptr) {}
+    ~TGoneWatcher() override = default;
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) gone.push_back(component);
+    }
+    std::vector<TComponent*> gone;
 };
 
 TEST(BlinkList, OnlyBlinkingControlsGetThePhase) {
@@ -86,19 +99,37 @@ TEST(BlinkList, AControlDestroyedDuringItsTickIsSkipped) {
     };
     BlinkingControls->TimerFired(nullptr);
     EXPECT_EQ(BlinkingControls->GetCount(), 1);
-    // The last control goes during the tick: the list survives the tick and is gone after it.
-    a->onBlink = [&] {
-        a->Free();
-        a = nullptr;
-    };
+    // The last control goes during the tick: the list survives the tick and goes when it ends,
+    // its timer with it, without waiting for another control.
+    TGoneWatcher watcher;
     TUiBlinkingControlsList* list = BlinkingControls;
+    list->Timer()->FreeNotification(&watcher);
+    bool timerAtEnd = false;
+    // The handler goes with the control: what it uses after freeing it is on the stack.
+    a->onBlink = [&] {
+        TBlinker* doomed = std::exchange(a, nullptr);
+        const TGoneWatcher& heard = watcher;
+        bool& atEnd = timerAtEnd;
+        doomed->Free();
+        atEnd = heard.gone.empty();
+    };
     list->TimerFired(nullptr);
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(BlinkingControls, nullptr);
-    EXPECT_FALSE(list->Timer()->Active());
-    TBlinker* c = new TBlinker(nullptr);  // frees the retired list
-    EXPECT_NE(BlinkingControls, nullptr);
-    c->Free();
+    EXPECT_TRUE(timerAtEnd) << "the list lived until the tick ended";
+    EXPECT_EQ(watcher.gone.size(), 1u) << "the list and its timer are gone";
+}
+
+// The same from the list's own timer: the tick frees the timer that runs it.
+TEST(BlinkList, AListGivenUpDuringItsTimersTickGoesWhenTheTickEnds) {
+    TGoneWatcher watcher;
+    TBlinker* a = new TBlinker(nullptr);
+    a->blinking = true;
+    BlinkingControls->Timer()->FreeNotification(&watcher);
+    a->onBlink = [&a] { std::exchange(a, nullptr)->Free(); };
+    EXPECT_TRUE(PumpUntil([&] { return !watcher.gone.empty(); }, 3000));
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(BlinkingControls, nullptr);
 }
 
 }  // namespace

@@ -366,6 +366,7 @@ TEST(FrameControllerLegacy, OldPropertiesAreReadAndNeverWritten) {
         EXPECT_EQ(reader.ReadInteger(), 4711);
     }
     EXPECT_TRUE(controller->FrameHotTrack());
+    EXPECT_TRUE(controller->FrameVisible()) << "hot tracking shows the frames";
     EXPECT_EQ(controller->FrameStyle(), fsStatus);
     EXPECT_EQ(controller->FrameHotStyle(), fsBump);
 

@@ -2,6 +2,9 @@
 // vertical mirror, tiles aligned to the origin, transparent drawing and trapezoids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -75,6 +78,58 @@ TEST(Gradient, DirectionsPutStartAndStopWhereTheyBelong) {
         const int atStop = bitmap->Canvas()->Pixels(c.stopAt.X, c.stopAt.Y) & 0xFF;
         EXPECT_LT(atStart, 40) << c.direction;
         EXPECT_GT(atStop, 200) << c.direction;
+    }
+}
+
+// Diagonal bands of a rectangle W x H: n = trunc(sqrt(W² + H²)) + 1 steps; the cut line after k
+// steps of the first half runs from (0, H - y) to (x, H), after k of the second half from (x, 0)
+// to (W, H - y), x and y being k (less n div 2 in the second half) times W and H divided by
+// n div 2 in 16.16, truncated, and never past the corner. A pixel takes the colour of as many
+// steps as cut lines lie between it and the start corner.
+TEST(Gradient, DiagonalBandsFollowTheCutLinesRowByRow) {
+    const struct {
+        int width, height;
+    } sizes[] = {{30, 40}, {100, 50}, {7, 24}, {20, 21}};
+    for (const auto& size : sizes) {
+        const int w = size.width, h = size.height;
+        const int n = static_cast<int>(std::sqrt(double(w) * w + double(h) * h)) + 1;
+        const int half = n / 2;
+        const int64_t stepX = (int64_t(w) << 16) / half, stepY = (int64_t(h) << 16) / half;
+        const int64_t grey = (int64_t(255) << 16) / n;
+        // Whether the centre of pixel (a, r) lies on the start corner's side of cut k.
+        auto inside = [&](int k, int a, int r) {
+            const int64_t j = k <= half ? k : k - half;
+            const int64_t x = std::min<int64_t>(w, (j * stepX) >> 16);
+            const int64_t y = std::min<int64_t>(h, (j * stepY) >> 16);
+            if (k <= half)
+                return x > 0 && y > 0 && (2 * a + 1) * y + (2 * (h - r) - 1) * x < 2 * x * y;
+            if (x == w && y == h) return true;
+            return (w - x) * (2 * r + 1) - (h - y) * (2 * a + 1 - 2 * x) > 0;
+        };
+        for (const TGradientDirection direction : {gdDiagonalUp, gdDiagonalDown}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +
+                         (direction == gdDiagonalUp ? " up" : " down"));
+            TOwnedPtr<TBitmap> bitmap(MakeBitmap(w, h, clRed));
+            // Up runs from black at the bottom left; down, from white to black, mirrors it.
+            const bool up = direction == gdDiagonalUp;
+            PaintGradient(bitmap->Canvas(), TRect(0, 0, w, h), direction, up ? clBlack : clWhite,
+                          up ? clWhite : clBlack);
+            for (int r = 0; r < h; ++r) {
+                std::string drawn, expected;
+                for (int a = 0; a < w; ++a) {
+                    int k = 1;
+                    while (k < n && !inside(k, a, r)) ++k;
+                    const int64_t level = ((k - 1) * grey) >> 16;
+                    const TColor pixel = bitmap->Canvas()->Pixels(up ? a : w - 1 - a, r);
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%02X ", static_cast<unsigned>(level));
+                    expected += text;
+                    std::snprintf(text, sizeof text, "%02X ", static_cast<unsigned>(pixel & 0xFF));
+                    drawn += text;
+                }
+                ASSERT_EQ(drawn, expected) << "row " << r;
+            }
+        }
     }
 }
 

@@ -312,6 +312,26 @@ TEST_F(MeterTest, ATrapezoidal3DBarsBevelSitsOnTheClientRectangle) {
     EXPECT_EQ(shot.At(10 + 5, 10 + 2), ColorToRGB(clBtnHighlight)) << "the top side";
 }
 
+// A trapezoid that grows with the value cuts the outer trapezoid at the bar's end as well as
+// the inner one, and the raised bevel follows the outer trapezoid: down a column through the
+// bar, the meter's first pixel is the bevel's highlight, not the lowered border's shadow.
+TEST_F(MeterTest, AGrowingTrapezoidal3DBarsBevelFollowsTheOuterTrapezoid) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 40);
+    meter->SetMeterShape(msTrapezoidal);
+    meter->SetTrapDirect(tdSmallToLarge);
+    meter->SetBorderOuter(fsLowered);
+    meter->SetMeterType(mtBar3D);
+    meter->SetShowPercent(false);
+    meter->SetValue(50);
+    Snapshot shot(form);
+    for (const int x : {10 + 20, 10 + 50}) {
+        int y = 10;
+        while (y < 50 && shot.At(x, y) == ColorToRGB(clBtnFace)) ++y;
+        EXPECT_EQ(shot.At(x, y), ColorToRGB(clBtnHighlight)) << "column " << x;
+        EXPECT_EQ(shot.At(x, y + 3), ColorToRGB(clRed)) << "column " << x;
+    }
+}
+
 TEST_F(MeterTest, ABitmapChangedInPlaceIsRepainted) {
     auto* meter = Add<TUiMeter>(10, 10, 150, 30);
     meter->SetMeterType(mtNormal);

@@ -28,7 +28,10 @@ class TUiCustomCheckGroup : public TUiCustomItemGroup {
 
     bool AllowGrayed() const { return allowGrayed_; }
     virtual void SetAllowGrayed(bool value);
-    TUiGroupCheck* GetChecks(int index) const;
+    virtual TUiGroupCheck* GetChecks(int index) const;
+    virtual void SetCheckCount(int count) { TUiCustomItemGroup::SetItemCount(count); }
+    virtual void ArrangeChecks() { TUiCustomItemGroup::ArrangeItems(); }
+    virtual void UpdateChecks() { TUiCustomItemGroup::UpdateItems(); }
     virtual bool GetItemChecked(int index) const;
     virtual void SetItemChecked(int index, bool value);
     virtual TCheckBoxState GetItemState(int index) const;
@@ -44,6 +47,9 @@ protected:
     ~TUiCustomCheckGroup() override = default;
     virtual void Change(int index, TCheckBoxState state);
     TUiCustomGlyphButton* CreateItem() override;
+    void SetItemCount(int count) final { SetCheckCount(count); }
+    void ArrangeItems() final { ArrangeChecks(); }
+    void UpdateItems() final { UpdateChecks(); }
 
 private:
     void CheckClicked(TObject* sender);

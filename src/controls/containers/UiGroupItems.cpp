@@ -295,6 +295,7 @@ const bool itemGroupPropertiesRegistered = [] {
     PublishFontWithoutDefaults(TUiItemFont::StaticClass());
     using C = TUiCustomItemGroup;
     const TMetaClass* meta = C::StaticClass();
+    RegisterProperty(meta, StringProperty<C>("Caption", &C::GetCaption, &C::SetCaption));
     RegisterIntegers<C>(meta,
                         {{"Columns", &C::Columns, &C::SetColumns, 1},
                          {"ItemHeight", &C::ItemHeight, &C::SetItemHeight, 17},

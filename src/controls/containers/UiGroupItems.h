@@ -71,6 +71,9 @@ class TUiCustomItemGroup : public TUiCustomGroupBox {
     virtual void SetUseCustomGlyphs(bool value);
     bool TabOnEnter() const { return tabOnEnter_; }
     void SetTabOnEnter(bool value) { tabOnEnter_ = value; }
+    // The caption, published again: a new one lays the items out again.
+    virtual AnsiString GetCaption() { return Caption(); }
+    virtual void SetCaption(const AnsiString& value) { TUiCustomGroupBox::SetCaption(value); }
 
     TColor ItemFrameColor() const { return look_.FrameColor; }
     virtual void SetItemFrameColor(TColor value) { ChangeLayout(look_.FrameColor, value); }
@@ -127,12 +130,17 @@ protected:
     // Items changed outside form reading.
     virtual void ItemsChanged();
     // Gives every line its item, then lets the group mark them (MarkItems) and lays them out.
-    void UpdateItems();
+    // This and the two below are what each group publishes under its own names (the radio
+    // group's UpdateButtons, ArrangeButtons and SetButtonCount, the check group's
+    // UpdateChecks, ...), where a descendant may take them over.
+    virtual void UpdateItems();
     virtual void MarkItems() {}
-    void ArrangeItems();
+    virtual void ArrangeItems();
+    // Appends items or frees them from the end.
+    virtual void SetItemCount(int count);
     // With TabOnEnter, Enter moves on as Tab does.
     void KeyPress(char& key) override;
-    TUiCustomGlyphButton* Item(int index) const { return buttons_.at(index); }
+    TUiCustomGlyphButton* Item(int index) const { return ListItem(buttons_, index); }
     int IndexOfItem(TObject* item) const;
     bool Reading() const { return reading_; }
 
@@ -143,7 +151,6 @@ private:
     void ChangeLayout(T& field, T value) {
         if (StoreChanged(field, value)) ArrangeItems();
     }
-    void SetItemCount(int count);
     // UseCustomGlyphs and the glyph width the columns are fitted to.
     void TakeGlyphSize(bool useCustomGlyphs);
     std::vector<int> ColumnWidths(int columns, int rows);
@@ -184,23 +191,22 @@ protected:
     }
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
         if (inMouseUp_ || !group_->CanModify()) return;
-        inMouseUp_ = true;
+        // The click's handler may free the group, and this item with it.
+        const TLifeline::TWatch watch = this->Watch();
+        TLifeline::TFlagGuard inside(this->Lifeline(), inMouseUp_);
         try {
             Base::MouseUp(button, shift, x, y);
         } catch (...) {
-            Application->HandleException(this);
+            Application->HandleException(watch.Ended() ? nullptr : this);
         }
-        inMouseUp_ = false;
     }
     void KeyDown(uint16_t& key, TShiftState shift) override {
         if ((key == VK_SPACE || key == VK_BACK) && !group_->CanModify()) key = 0;
-        Base::KeyDown(key, shift);
-        if (key) group_->KeyDown(key, shift);
+        if (this->Survives([&] { Base::KeyDown(key, shift); }) && key) group_->KeyDown(key, shift);
     }
     void KeyPress(char& key) override {
         if ((key == ' ' || key == '\b') && !group_->CanModify()) key = 0;
-        Base::KeyPress(key);
-        if (key) group_->KeyPress(key);
+        if (this->Survives([&] { Base::KeyPress(key); }) && key) group_->KeyPress(key);
     }
 
 private:

@@ -11,14 +11,14 @@ namespace {
 const bool pagePropertiesRegistered = [] {
     using S = TUiTabSheet;
     const TMetaClass* sheet = S::StaticClass();
-    RegisterProperty(sheet, OrdinalProperty<S>("Color", pkColor, &S::Color, &S::SetColor,
+    RegisterProperty(sheet, OrdinalProperty<S>("Color", pkColor, &S::GetColor, &S::SetColor,
                                                clBtnFace));
     RegisterProperty(sheet, OrdinalProperty<S>("DisabledIndex", pkInteger, &S::DisabledIndex,
                                                &S::SetDisabledIndex, -1));
     RegisterProperty(sheet, OrdinalProperty<S>("ImageIndex", pkInteger, &S::ImageIndex,
                                                &S::SetImageIndex, -1));
     TPropertyInfo pageIndex =
-        OrdinalProperty<S>("PageIndex", pkInteger, &S::PageIndex, &S::SetPageIndex);
+        OrdinalProperty<S>("PageIndex", pkInteger, &S::GetPageIndex, &S::SetPageIndex);
     pageIndex.IsStored = [](TObject*) { return false; };
     RegisterProperty(sheet, pageIndex);
     RegisterProperty(sheet, OrdinalProperty<S>("TabEnabled", pkBool, &S::TabEnabled,
@@ -89,7 +89,7 @@ void TUiTabSheet::SetPageIndex(int index) {
 }
 
 void TUiTabSheet::SetColor(TColor value) {
-    if (value == Color()) return;
+    if (value == GetColor()) return;
     if (!pageControl_) {
         TCustomControl::SetColor(value);
         Changed();
@@ -117,14 +117,14 @@ void TUiTabSheet::SetPageControl(TUiPageControl* pageControl) {
     if (pageControl) pageControl->InsertPage(this);
 }
 
-int TUiTabSheet::PageIndex() const {
+int TUiTabSheet::GetPageIndex() const {
     if (!pageControl_) return -1;
     const auto& pages = pageControl_->pages_;
     return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
 // A sheet without a page control has no place among tabs.
-int TUiTabSheet::TabIndex() const {
+int TUiTabSheet::GetTabIndex() const {
     if (!pageControl_ || !tabVisible_) return -1;
     int index = 0;
     for (TUiTabSheet* page : pageControl_->pages_) {
@@ -200,7 +200,7 @@ void TUiTabSheet::AssignTo(TPersistent* dest) {
         return;
     }
     data->Caption = Caption();
-    data->Color = Color();
+    data->Color = GetColor();
     data->Enabled = tabEnabled_;
     data->Visible = tabVisible_;
     data->Hint = Hint();
@@ -214,7 +214,7 @@ void TUiTabSheet::Paint() {
     if (OnPaintBackground) OnPaintBackground(this, Canvas(), rect, handled);
     if (handled) return;
     Canvas()->Brush()->SetStyle(bsSolid);
-    Canvas()->Brush()->SetColor(Color());
+    Canvas()->Brush()->SetColor(GetColor());
     Canvas()->FillRect(rect);
 }
 
@@ -340,7 +340,7 @@ void TUiPageControl::ChangeActivePage(TUiTabSheet* page) {
     if (page && form && form->ActiveControl() == page) page->SelectFirst();
 }
 
-int TUiPageControl::ActivePageIndex() const {
+int TUiPageControl::GetActivePageIndex() const {
     return activePage_ ? activePage_->PageIndex() : -1;
 }
 
@@ -455,7 +455,7 @@ void TUiPageControl::PaintCardBackground(TCanvas* canvas, int row, const TRect& 
     TUiCustomTabControl::PaintCardBackground(canvas, row, rect, handled);
     if (handled || row != 0 || TabIndex() < 0 || !activePage_) return;
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(activePage_->Color());
+    canvas->Brush()->SetColor(activePage_->GetColor());
     canvas->FillRect(rect);
     handled = true;
 }
@@ -616,7 +616,8 @@ void TUiPageControl::Dispatch(TMessage& message) {
         break;
     default: break;
     }
-    TUiCustomTabControl::Dispatch(message);
+    // A page switched by the press, the key or the focus runs OnChange, which may free the control.
+    if (!Survives([&] { TUiCustomTabControl::Dispatch(message); })) return;
     if (message.Msg == CM_DIALOGKEY && message.Result == 0 && CtrlTab(message)) message.Result = 1;
     if (message.Msg == WM_SETFOCUS) FocusHiddenTabPage();
     if (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) MouseDocking(message);

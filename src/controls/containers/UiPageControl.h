@@ -7,6 +7,7 @@
 
 #include "UiTabs.h"
 #include "cl_controls.h"
+#include "cl_lists.h"
 
 class TUiPageControl;
 
@@ -17,25 +18,29 @@ class TUiTabSheet : public TCustomControl {
     void BeforeDestruction() override;
 
     TUiPageControl* PageControl() const { return pageControl_; }
-    void SetPageControl(TUiPageControl* pageControl);
+    virtual void SetPageControl(TUiPageControl* pageControl);
     // Position in the page list; -1 without a page control.
-    int PageIndex() const;
+    virtual int GetPageIndex() const;
+    int PageIndex() const { return GetPageIndex(); }
     // Index among the visible tabs; -1 when the tab is hidden or there is no page control.
-    int TabIndex() const;
+    virtual int GetTabIndex() const;
+    int TabIndex() const { return GetTabIndex(); }
     bool TabVisible() const { return tabVisible_; }
-    void SetTabVisible(bool value);
+    virtual void SetTabVisible(bool value);
     bool TabEnabled() const { return tabEnabled_; }
-    void SetTabEnabled(bool value);
+    virtual void SetTabEnabled(bool value);
     int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int index);
+    virtual void SetImageIndex(int index);
     int DisabledIndex() const { return disabledIndex_; }
-    void SetDisabledIndex(int index);
+    virtual void SetDisabledIndex(int index);
     // Outside 0 .. page count - 1 raises EUiTabControlError.
-    void SetPageIndex(int index);
+    virtual void SetPageIndex(int index);
+    virtual TColor GetColor() const { return Color(); }
     // A colour other than the page control's switches it to coloured tabs.
-    void SetColor(TColor value);
+    virtual void SetColor(TColor value);
+    virtual bool GetVisible() const { return Visible(); }
     // The page control alone shows and hides its sheets: this always raises EUiTabControlError.
-    void SetVisible(bool value);
+    virtual void SetVisible(bool value);
 
     void Dispatch(TMessage& message) override;
     // A sheet read from a form joins the page control it is placed on.
@@ -76,15 +81,19 @@ class TUiPageControl : public TUiCustomTabControl {
     explicit TUiPageControl(TComponent* owner);
     void BeforeDestruction() override;
 
-    int PageCount() const { return static_cast<int>(pages_.size()); }
-    TUiTabSheet* Pages(int index) const { return pages_.at(index); }
+    virtual int GetPageCount() const { return static_cast<int>(pages_.size()); }
+    int PageCount() const { return GetPageCount(); }
+    // An index outside the page list raises the class library's list error.
+    virtual TUiTabSheet* GetPage(int index) const { return ListItem(pages_, index); }
+    TUiTabSheet* Pages(int index) const { return GetPage(index); }
     TUiTabSheet* ActivePage() const { return activePage_; }
     // Ignored for a sheet of another page control; while loading only recorded. A sheet with a
     // visible tab is switched to through OnChanging, which may refuse it.
-    void SetActivePage(TUiTabSheet* page);
-    int ActivePageIndex() const;
+    virtual void SetActivePage(TUiTabSheet* page);
+    virtual int GetActivePageIndex() const;
+    int ActivePageIndex() const { return GetActivePageIndex(); }
     // An index outside the page list leaves no tab selected and no page shown.
-    void SetActivePageIndex(int index);
+    virtual void SetActivePageIndex(int index);
     TUiTabSheet* PageForTab(int tabIndex) const;
     // The next sheet from `current` with wrap-around; none after a full circle.
     TUiTabSheet* FindNextPage(TUiTabSheet* current, bool forward, bool visibleOnly) const;
@@ -97,7 +106,7 @@ class TUiPageControl : public TUiCustomTabControl {
     void SetActivePageDefault(TUiTabSheet* page) { activePageDefault_ = page; }
     bool SaveResources() const { return saveResources_; }
     // Pages that are left lose their window until they are shown again.
-    void SetSaveResources(bool value);
+    virtual void SetSaveResources(bool value);
     void SetUseColoredTabs(bool value) override;
     void Dispatch(TMessage& message) override;
     void ShowControl(TControl* control) override;

@@ -105,7 +105,7 @@ class TUiCustomPanel : public TCustomPanel, public TUiSidedBorderSettings {
 protected:
     ~TUiCustomPanel() override = default;
     // The mouse cursor in client coordinates.
-    TPoint CursorPosition();
+    virtual TPoint CursorPosition();
     // Shrinks `rect` by the frames on the chosen sides, first by the band when asked.
     virtual void FixClientRect(TRect& rect, bool includeBorderWidth);
     virtual TRect GetControlRect() { return TRect(0, 0, Width(), Height()); }

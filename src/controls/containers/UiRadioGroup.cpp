@@ -46,7 +46,10 @@ void TUiCustomRadioGroup::SetItemIndex(int index) {
         return;
     }
     index = Max(-1, Min(index, ItemCount() - 1));
-    if (index == itemIndex_ || (index >= 0 && !CanChange(index))) return;
+    if (index == itemIndex_) return;
+    bool allow = true;
+    // OnChanging may refuse, or free the group.
+    if (index >= 0 && (!Survives([&] { allow = CanChange(index); }) || !allow)) return;
     itemIndex_ = index;
     CheckOnly(index);
     if (index >= 0) Click();
@@ -57,7 +60,10 @@ void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
     if (inClick_) return;
     const int index = IndexOfItem(sender);
     if (index < 0 || index == itemIndex_ || !GetButtons(index)->GetChecked()) return;
-    if (CanChange(index)) {
+    bool allow = false;
+    // OnChanging may free the group.
+    if (!Survives([&] { allow = CanChange(index); })) return;
+    if (allow) {
         itemIndex_ = index;
         Click();
         return;

@@ -29,7 +29,10 @@ class TUiCustomRadioGroup : public TUiCustomItemGroup {
     // Clamped to -1 .. item count - 1. A new selection is offered to OnChanging first; a
     // refused one keeps the old selection, an accepted one runs OnClick.
     virtual void SetItemIndex(int index);
-    TUiGroupButton* GetButtons(int index) const;
+    virtual TUiGroupButton* GetButtons(int index) const;
+    virtual void SetButtonCount(int count) { TUiCustomItemGroup::SetItemCount(count); }
+    virtual void ArrangeButtons() { TUiCustomItemGroup::ArrangeItems(); }
+    virtual void UpdateButtons() { TUiCustomItemGroup::UpdateItems(); }
 
     // Reads the older "Flat" into ItemHotTrack.
     void DefineProperties(TFiler* filer) override;
@@ -44,6 +47,9 @@ protected:
     TUiCustomGlyphButton* AcceleratorTarget() override;
     void ItemsChanged() override;
     void MarkItems() override;
+    void SetItemCount(int count) final { SetButtonCount(count); }
+    void ArrangeItems() final { ArrangeButtons(); }
+    void UpdateItems() final { UpdateButtons(); }
 
 private:
     void ButtonClicked(TObject* sender);

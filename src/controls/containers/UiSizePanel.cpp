@@ -338,7 +338,7 @@ int TUiCustomSizePanel::ScreenAlong(int x, int y) {
 }
 
 void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !bar_.StartDrag(TPoint(x, y), GetSizeBarRect(), hotSpotRect_)) return;
     const int start = FarEdge() ? Extent() : 0;
     bar_.SetStart(start, ScreenAlong(x, y));
@@ -348,7 +348,7 @@ void TUiCustomSizePanel::MouseDown(TMouseButton button, TShiftState shift, int x
 }
 
 void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseMove(shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseMove(shift, x, y); })) return;
     if (!bar_.Dragging()) {
         TrackHotSpot(TPoint(x, y));
         return;
@@ -381,13 +381,14 @@ void TUiCustomSizePanel::TellDesigner() {
 }
 
 void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseUp(button, shift, x, y); })) return;
     if (!bar_.EndedBy(button)) return;
     bar_.StopDrag();
     if (!bar_.RealTimeDrag) {
         const int last = bar_.LastPosition();
         DrawMask(last);
-        SetExtent(FarEdge() ? last : sizeAtDown_ - last);
+        // OnResize may free the panel.
+        if (!Survives([&] { SetExtent(FarEdge() ? last : sizeAtDown_ - last); })) return;
         TellDesigner();
     }
     if (!bar_.HotSpotPressed()) return;
@@ -399,7 +400,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
 }
 
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomPanel::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
     bar_.StopDrag();
     bar_.ReleaseHotSpot();
@@ -451,7 +452,7 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
     default:
         break;
     }
-    TUiCustomPanel::Dispatch(message);
+    if (!Survives([&] { TUiCustomPanel::Dispatch(message); })) return;  // OnMouseLeave
     if (message.Msg == CM_MOUSELEAVE && !bar_.Held() && HandleAllocated()) {
         if (!outsideHotSpot_ && bar_.HotSpotVisible) DrawHotSpot(false);
         outsideHotSpot_ = true;

@@ -300,7 +300,7 @@ void TUiSplitterPane::Dispatch(TMessage& message) {
         message.Result = HTTRANSPARENT;
         return;
     }
-    TUiCustomPanel::Dispatch(message);
+    if (!Survives([&] { TUiCustomPanel::Dispatch(message); })) return;  // OnEnter, OnExit
     if (message.Msg == CM_VISIBLECHANGED && splitter_) splitter_->ResizePanes();
     if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS) Invalidate();
 }
@@ -803,14 +803,14 @@ void TUiSplitter::Paint() {
 }
 
 void TUiSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !bar_.StartDrag(TPoint(x, y), barRect_, hotSpotRect_)) return;
     bar_.SetStart(position_, Along(x, y));
     DrawMask(position_);
 }
 
 void TUiSplitter::MouseMove(TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseMove(shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseMove(shift, x, y); })) return;
     if (!bar_.Dragging() || bar_.Held()) return;
     int p = bar_.PositionAt(Along(x, y));
     CheckPosition(p);
@@ -827,12 +827,13 @@ void TUiSplitter::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomPanel::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TUiCustomPanel::MouseUp(button, shift, x, y); })) return;
     if (!bar_.EndedBy(button)) return;
     bar_.StopDrag();
     if (!bar_.RealTimeDrag) {
         DrawMask(bar_.LastPosition());
-        SetPosition(bar_.LastPosition());
+        // OnChanging and OnChange may free the splitter.
+        if (!Survives([this] { SetPosition(bar_.LastPosition()); })) return;
         UpdateManualPosition(bar_.LastPosition());
     }
     if (!bar_.HotSpotPressed()) return;
@@ -853,7 +854,7 @@ void TUiSplitter::ToggleHotSpot(TPoint point) {
 }
 
 void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomPanel::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
     bar_.StopDrag();
     bar_.ReleaseHotSpot();
@@ -908,7 +909,7 @@ void TUiSplitter::Dispatch(TMessage& message) {
     default:
         break;
     }
-    TUiCustomPanel::Dispatch(message);
+    if (!Survives([&] { TUiCustomPanel::Dispatch(message); })) return;  // OnMouseLeave
     if (message.Msg == CM_MOUSELEAVE && HandleAllocated()) TrackHotSpot(CursorPosition());
 }
 

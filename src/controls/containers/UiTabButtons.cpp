@@ -76,7 +76,7 @@ void TUiTabButton::DrawFace(const TRect& rect, bool down) {
 }
 
 void TUiTabButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     held_ = true;
     inside_ = true;
     Invalidate();
@@ -84,20 +84,19 @@ void TUiTabButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TUiTabButton::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
     if (!held_) return;
     const bool inside = InPressedPart(x, y);
     if (StoreChanged(inside_, inside)) Invalidate();
 }
 
 void TUiTabButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); })) return;
     SetMouseCapture(false);
     held_ = false;
     if (!inside_) return;
     inside_ = false;
-    Released();
-    Invalidate();
+    if (Survives([this] { Released(); })) Invalidate();
 }
 
 // ---- scroller ------------------------------------------------------------------------------
@@ -121,7 +120,7 @@ bool TUiTabScroller::InPressedPart(int x, int y) {
 
 void TUiTabScroller::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     upRight_ = orientation_ == orHorizontal ? x >= Width() / 2 : y <= Height() / 2;
-    TUiTabButton::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiTabButton::MouseDown(button, shift, x, y); })) return;
     if (!repeatTimer_) {
         repeatTimer_ = new TTimer(this);
         repeatTimer_->SetOnTimer([this](TObject* sender) { RepeatTimerExpired(sender); });
@@ -138,13 +137,7 @@ void TUiTabScroller::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void TUiTabScroller::RepeatTimerExpired(TObject*) {
     repeatTimer_->SetInterval(100);
-    if (!inside_ || !MouseCapture()) return;
-    try {
-        Released();
-    } catch (...) {
-        repeatTimer_->SetEnabled(false);
-        throw;
-    }
+    if (inside_ && MouseCapture()) RunRepeatedClick(this, repeatTimer_, [this] { Released(); });
 }
 
 void TUiTabScroller::Released() {

@@ -442,7 +442,10 @@ bool TUiCustomTabControl::CanClose() {
 }
 
 void TUiCustomTabControl::CloseActiveTab() {
-    if (tabIndex_ != -1 && CanClose()) DestroyActiveTab();
+    if (tabIndex_ == -1) return;
+    bool allow = false;
+    // OnClose may free the control.
+    if (Survives([&] { allow = CanClose(); }) && allow) DestroyActiveTab();
 }
 
 void TUiCustomTabControl::SetTabIndex(int value) {
@@ -707,10 +710,7 @@ void TUiCustomTabControl::CalcMetrics() {
 }
 
 void TUiCustomTabControl::CalcRows(TSize largestFace) {
-    if (!multiLine_) {
-        rowExtent_ = 1;
-        return;
-    }
+    if (!multiLine_) return SetRowExtent(1);
     const int last = GetLastVisible();
     int pos = margin_, avail = GetIndexWidth() - 2 * margin_, rows = 1, used = 1;
     for (int i = 0; i < tabs_->GetCount();) {
@@ -738,7 +738,7 @@ void TUiCustomTabControl::CalcRows(TSize largestFace) {
             pos = margin_;
         }
     }
-    rowExtent_ = used;
+    SetRowExtent(used);
 }
 
 void TUiCustomTabControl::CalcPositions(TSize largestFace) {
@@ -1574,17 +1574,15 @@ int TUiCustomTabControl::TabAtPos(TPoint point) {
 }
 
 void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !(Enabled() || InState(csDesigning))) return;
     const int index = TabAtPos(TPoint(x, y));
     if (index >= 0 && (tabs_->GetItem(index)->Enabled || InState(csDesigning))) {
         // A press on the active tab of a control that takes the focus only focuses it.
         if (TabStop() && index == tabIndex_ && !InState(csDesigning)) {
-            SetFocus();
-            if (!Focused()) return;
-        } else {
-            SetTabIndex(index);
-            if (index == tabIndex_) TabClick();
+            if (!Survives([this] { SetFocus(); }) || !Focused()) return;
+        } else if (!SelectAndClickTab(index)) {
+            return;
         }
     }
     mouseDownTabIndex_ = index;
@@ -1592,7 +1590,7 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
 
 void TUiCustomTabControl::MouseMove(TShiftState shift, int x, int y) {
     if (!InState(csDesigning) && (hotTrack_ || tabHints_)) TrackHotTab(x, y);
-    TCustomControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
     if (allowTabDragging_ && shift.count(ssLeft) && mouseDownTabIndex_ >= 0 &&
         mouseDownTabIndex_ < tabs_->GetCount() && tabs_->GetItem(mouseDownTabIndex_)->Enabled)
         BeginDrag(false);
@@ -1668,7 +1666,7 @@ int TUiCustomTabControl::StepToSelectable(int start, int step, bool wrap) {
 }
 
 void TUiCustomTabControl::KeyDown(WORD& key, TShiftState shift) {
-    TCustomControl::KeyDown(key, shift);
+    if (!Survives([&] { TCustomControl::KeyDown(key, shift); })) return;
     const int count = tabs_->GetCount();
     if (count == 0) return;
     const bool flipped = (tabOrientation_ == toLeft) != Reverse();
@@ -1690,10 +1688,18 @@ void TUiCustomTabControl::KeyDown(WORD& key, TShiftState shift) {
     default: return;
     }
     if (t == tabIndex_) return;
-    skipChanging_ = true;
-    SetTabIndex(t);
-    skipChanging_ = false;
-    TabClick();
+    // OnChange and OnTabClick may free the control.
+    const TLifeline::TWatch watch = Watch();
+    {
+        TLifeline::TFlagGuard skipping(Lifeline(), skipChanging_);
+        SetTabIndex(t);
+    }
+    if (!watch.Ended()) TabClick();
+}
+
+bool TUiCustomTabControl::SelectAndClickTab(int index) {
+    if (!Survives([&] { SetTabIndex(index); })) return false;
+    return index != tabIndex_ || Survives([this] { TabClick(); });
 }
 
 bool TUiCustomTabControl::SelectByMnemonic(uint16_t key) {
@@ -1701,11 +1707,7 @@ bool TUiCustomTabControl::SelectByMnemonic(uint16_t key) {
     for (int i = 0; i < tabs_->GetCount(); ++i) {
         const TUiTabData* tab = tabs_->GetItem(i);
         if (!tab->Enabled || !tab->Visible || !IsAccel(key, tab->Caption)) continue;
-        SetFocus();
-        if (Focused()) {
-            SetTabIndex(i);
-            if (i == tabIndex_) TabClick();
-        }
+        if (Survives([this] { SetFocus(); }) && Focused()) SelectAndClickTab(i);
         return true;
     }
     return false;

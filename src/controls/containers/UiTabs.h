@@ -52,6 +52,8 @@ class TUiCustomTabControl : public TCustomControl {
     int FixedDimension() const { return fixedDimension_; }
     void SetFixedDimension(int value) { fixedDimension_ = value; }
     int RowExtent() const { return rowExtent_; }
+    // The row count a recalculation found.
+    virtual void SetRowExtent(int value) { rowExtent_ = value; }
     bool ScrollerNeeded() const { return scrollerNeeded_; }
     int HotTabIndex() const { return hotTabIndex_; }
     int MouseDownTabIndex() const { return mouseDownTabIndex_; }
@@ -311,6 +313,9 @@ private:
     void DrawFocus(int index, const TRect& textRect);
     static TSize MeasureText(HDC dc, const AnsiString& text, bool horizontal);
     bool SelectByMnemonic(uint16_t key);
+    // Selects the tab, then OnTabClick when it became the current one; false when a handler
+    // freed the control.
+    bool SelectAndClickTab(int index);
     void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, bool bold,
                    TColor color);
     // Pen commands for the tab's outline and for the card frame of a row.

@@ -47,7 +47,8 @@ void PublishToolbar() {
             info.IsStored = [](TObject* o) { return !static_cast<C*>(o)->AutoStyle(); };
         RegisterProperty(meta, info);
     }
-    RegisterProperty(meta, EnumProperty<C>("Align", &C::Align, &C::SetAlign, AlignIdents(), alTop));
+    RegisterProperty(meta,
+                     EnumProperty<C>("Align", &C::GetAlign, &C::SetAlign, AlignIdents(), alTop));
     RegisterFlags<C>(
         meta, {{"AutoResize", &C::AutoResize, &C::SetAutoResize, true},
                {"AutoStyle", &C::AutoStyle, &C::SetAutoStyle, true},
@@ -100,12 +101,12 @@ TUiCustomizeCaptions::TUiCustomizeCaptions() {
 }
 
 AnsiString TUiCustomizeCaptions::GetCaption(int index) const {
-    if (index < 1 || index > Count) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    if (index < 1 || index > Count) ListIndexError(index);
     return texts_[index - 1];
 }
 
 void TUiCustomizeCaptions::SetCaption(int index, const AnsiString& text) {
-    if (index < 1 || index > Count) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    if (index < 1 || index > Count) ListIndexError(index);
     texts_[index - 1] = text;
     changed_ = true;
 }
@@ -173,10 +174,7 @@ int TUiToolbarControlList::RemoveControlName(const AnsiString& name) {
     return RemoveAt(IndexOfName(name));
 }
 
-void TUiToolbarControlList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
-}
+void TUiToolbarControlList::CheckIndex(int index) const { CheckListIndex(index, Count()); }
 
 void TUiToolbarControlList::Move(int from, int to) {
     CheckIndex(from);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiPanel.h"
+#include "cl_lists.h"
 
 class TChangeLink;
 class TCustomImageList;
@@ -71,7 +72,7 @@ public:
     TUiToolbarControlList& operator=(const TUiToolbarControlList&) = delete;
 
     int Count() const { return static_cast<int>(entries_.size()); }
-    TUiToolbarControl* Get(int index) const { return entries_.at(index); }
+    TUiToolbarControl* Get(int index) const { return ListItem(entries_, index); }
     // Puts `entry` at `index` in place of the entry there, which is freed; raises EListError
     // for an index out of range.
     void Put(int index, TUiToolbarControl* entry);
@@ -113,6 +114,7 @@ class TUiToolbar : public TUiCustomPanel {
     explicit TUiToolbar(TComponent* owner);
     ~TUiToolbar() override;
 
+    virtual TAlign GetAlign() const { return Align(); }
     // Applies the divider side of the alignment with AutoStyle, then sizes a fresh row.
     virtual void SetAlign(TAlign align);
     bool AutoStyle() const { return autoStyle_; }

@@ -30,7 +30,7 @@ void TUiToolbarPopupButton::SetDown(bool down) {
 }
 
 void TUiToolbarPopupButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     pressed_ = true;
     down_ = true;
     Repaint();
@@ -38,18 +38,18 @@ void TUiToolbarPopupButton::MouseDown(TMouseButton button, TShiftState shift, in
 }
 
 void TUiToolbarPopupButton::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
     if (pressed_) SetDown(x >= 0 && y >= 0 && x < Width() && y < Height());
 }
 
 void TUiToolbarPopupButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); })) return;
     SetMouseCapture(false);
     pressed_ = false;
     if (!down_) return;
     down_ = false;
-    DisplayButtons();
-    Repaint();
+    // The chosen button's click may free the toolbar, and this chevron with it.
+    if (Survives([this] { DisplayButtons(); })) Repaint();
 }
 
 TUiToolbar* TUiToolbarPopupButton::CreateOverflowToolbar(TComponent* owner) {
@@ -95,13 +95,11 @@ void TUiToolbarPopupButton::CopyHiddenButtons(TUiToolbar* overflow) {
 void TUiToolbarPopupButton::DisplayButtons() {
     TCustomForm* form = GetParentForm(this);
     if (!toolbar_ || !form) return;
+    const TLifeline::TWatch watch = Watch();
     {
         // Freed before the chosen button runs, whatever that click does to the toolbar.
-        struct FreePanel {
-            TUiPopupPanel* panel;
-            ~FreePanel() { TObject::Free(panel); }
-        } freePanel{new TUiPopupPanel(this)};
-        TUiPopupPanel* panel = freePanel.panel;
+        const TDropDownPanel dropDown(this);
+        TUiPopupPanel* panel = dropDown.Get();
         TUiToolbar* overflow = CreateOverflowToolbar(panel);
         overflow->SetParent(panel);
         CopyHiddenButtons(overflow);
@@ -114,7 +112,7 @@ void TUiToolbarPopupButton::DisplayButtons() {
         ChosenButton = nullptr;
         panel->Popup(this);
     }
-    if (ChosenButton) ChosenButton->Click();
+    if (!watch.Ended() && ChosenButton) ChosenButton->Click();
 }
 
 void TUiToolbarPopupButton::Paint() {

@@ -724,11 +724,11 @@ TDateTime TUiCalendar::InternalHitTest(int x, int y, const TRect& within) {
 TDateTime TUiCalendar::HitTest(int x, int y) { return InternalHitTest(x, y, ClientRect()); }
 
 void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiPopupContent::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
     if (yearSpinnerVisible_) return HideYearSpinner();
     if (!InState(csDesigning) && !IsPopup && HandleAllocated() && IsWindowVisible(Handle()) &&
-        CanFocus())
-        SetFocus();
+        CanFocus() && !Survives([this] { SetFocus(); }))
+        return;
     if (button != mbLeft) return;
     if (!ClientRect().Contains(x, y)) overArea_ = caFillDays;
     TUiCalendarAreas areas;
@@ -802,8 +802,7 @@ void TUiCalendar::DblClick() {
 
 void TUiCalendar::StartTimer() {
     repeatCount_ = -1;
-    TimerExpired();
-    SetTimer(Handle(), RepeatTimer, 50, nullptr);
+    if (Survives([this] { TimerExpired(); })) SetTimer(Handle(), RepeatTimer, 50, nullptr);
 }
 
 void TUiCalendar::StopTimer() {
@@ -905,7 +904,7 @@ void TUiCalendar::YearSpinnerStep(int years) {
 // --- keyboard --------------------------------------------------------------------------------
 
 void TUiCalendar::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiPopupContent::KeyDown(key, shift);
+    if (!Survives([&] { TUiPopupContent::KeyDown(key, shift); })) return;
     if (shift.count(ssShift) || shift.count(ssCtrl) || shift.count(ssAlt)) return;
     const TDateTime reference = date_ != 0 ? date_ : TodayDate();
     int year, month, day;

@@ -204,7 +204,7 @@ void TUiCheckListStrings::Move(int currentIndex, int newIndex) {
 void TUiCheckListStrings::Reorder(const std::vector<int>& from) {
     std::vector<TPacket> reordered;
     reordered.reserve(from.size());
-    for (int index : from) reordered.push_back(packets_.at(index));
+    for (int index : from) reordered.push_back(ListItem(packets_, index));
     packets_.swap(reordered);
 }
 
@@ -549,7 +549,7 @@ void TUiCheckList::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         armedIndex_ = index;
     } else if (button == mbRight && index >= 0 && index != ItemIndex()) {
         SetItemIndex(index);
-        Click();
+        if (!Survives([this] { Click(); })) return;
     }
     TUiCustomTabbedListBox::MouseDown(button, shift, x, y);
 }
@@ -557,8 +557,8 @@ void TUiCheckList::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TUiCheckList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         if (toggleArmed_ && ItemIndex() == armedIndex_ && x >= 0 && y >= 0 &&
-            x < ClientWidth() && y < ClientHeight())
-            ToggleCheckState();
+            x < ClientWidth() && y < ClientHeight() && !Survives([this] { ToggleCheckState(); }))
+            return;
         toggleArmed_ = false;
     }
     TUiCustomTabbedListBox::MouseUp(button, shift, x, y);
@@ -571,7 +571,7 @@ void TUiCheckList::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TUiCheckList::KeyUp(uint16_t& key, TShiftState shift) {
-    if (toggleArmed_ && key == VK_SPACE) ToggleCheckState();
+    if (toggleArmed_ && key == VK_SPACE && !Survives([this] { ToggleCheckState(); })) return;
     TUiCustomTabbedListBox::KeyUp(key, shift);
 }
 

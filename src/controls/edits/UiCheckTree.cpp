@@ -298,15 +298,18 @@ void TUiCheckTree::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     if (button == mbLeft) {
         TTreeNode* node = Selected();
         if (toggleArmed_ && node && node->AbsoluteIndex() == armedIndex_ &&
-            x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight())
-            ToggleCheckState(node);
+            x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight() &&
+            !Survives([&] { ToggleCheckState(node); }))
+            return;
         toggleArmed_ = false;
     }
     TUiCustomTreeView::MouseUp(button, shift, x, y);
 }
 
 void TUiCheckTree::KeyUp(uint16_t& key, TShiftState shift) {
-    if (key == VK_SPACE && !IsEditing() && Selected()) ToggleCheckState(Selected());
+    if (key == VK_SPACE && !IsEditing() && Selected() &&
+        !Survives([this] { ToggleCheckState(Selected()); }))
+        return;
     TUiCustomTreeView::KeyUp(key, shift);
 }
 

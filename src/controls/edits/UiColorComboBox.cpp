@@ -452,7 +452,7 @@ void TUiColorComboBox::PickCustomColor() {
 }
 
 void TUiColorComboBox::CloseUp() {
-    TUiCustomComboBox::CloseUp();
+    if (!Survives([this] { TUiCustomComboBox::CloseUp(); })) return;
     if (!cancelled_ && showCustomColor_ && ItemIndex() == Items()->Count() - 1) PickCustomColor();
 }
 

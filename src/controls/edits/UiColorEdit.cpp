@@ -58,15 +58,16 @@ void TUiColorEdit::Notification(TComponent* component, TOperation operation) {
 }
 
 void TUiColorEdit::DropDown() {
-    TUiCustomEdit::DropDown();
+    if (!Survives([this] { TUiCustomEdit::DropDown(); })) return;
     if (!ReadOnly()) DisplayColorPicker();
 }
 
 void TUiColorEdit::DisplayColorPicker() {
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
-    TOwnedPtr<TUiPopupPanel> panel(new TUiPopupPanel(this));
-    auto* picker = new TUiColorPicker(panel.get());
+    const TDropDownPanel dropDown(this);
+    TUiPopupPanel* panel = dropDown.Get();
+    auto* picker = new TUiColorPicker(panel);
     picker->SetVisible(false);
     panel->SetParent(form);
     panel->Font()->SetName(Font()->Name());
@@ -87,8 +88,8 @@ void TUiColorEdit::DisplayColorPicker() {
         picker->SetBorderOuter(fsFlat);
         picker->SetFlatColor(FrameColor());
     }
-    PlaceInPopupPanel(panel.get(), picker);
-    picker->OnClick = Bind(panel.get(), &TUiPopupPanel::Close);
+    PlaceInPopupPanel(panel, picker);
+    picker->OnClick = Bind(panel, &TUiPopupPanel::Close);
     if (!panel->Popup(this)) return;
     SetSelectedColor(picker->SelectedColor());
     customColor_ = picker->CustomColor();
@@ -104,7 +105,7 @@ void TUiColorEdit::WndProc(TMessage& message) {
     // The edit's own text menu (on the right button's release) has nothing to act on.
     if ((key && !altDown) || message.Msg == WM_RBUTTONDOWN || message.Msg == WM_CONTEXTMENU)
         return;
-    TUiCustomEdit::WndProc(message);
+    if (!Survives([&] { TUiCustomEdit::WndProc(message); })) return;
     if (message.Msg == WM_LBUTTONDOWN && !InState(csDesigning) && HandleAllocated()) {
         HideCaret(Handle());
         if (GetCapture() == Handle()) ReleaseCapture();

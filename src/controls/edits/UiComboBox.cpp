@@ -81,7 +81,7 @@ void TUiComboBox::Change() {
 
 void TUiComboBox::Click() {
     if (settingValue_) return;
-    TUiCustomComboBox::Click();
+    if (!Survives([this] { TUiCustomComboBox::Click(); })) return;
     TakeSelectedValue();
 }
 

@@ -219,7 +219,7 @@ void TUiCustomComboBox::KeyPress(char& key) {
         InvalidKeyPressed();
         key = 0;
     }
-    TCustomComboBox::KeyPress(key);
+    if (!Survives([&] { TCustomComboBox::KeyPress(key); })) return;
     if (!AutoDropDown()) return;
     if (key == VK_TAB) {
         if (DroppedDown()) SetDroppedDown(false);
@@ -229,7 +229,7 @@ void TUiCustomComboBox::KeyPress(char& key) {
 }
 
 void TUiCustomComboBox::CloseUp() {
-    TCustomComboBox::CloseUp();
+    if (!Survives([this] { TCustomComboBox::CloseUp(); })) return;
     Invalidate();
 }
 

@@ -31,6 +31,10 @@ class TUiCustomComboBox : public TUiFramedControl<TCustomComboBox> {
     virtual void SetFlatButtonColor(TColor value);
     bool ReadOnly() const { return readOnly_; }
     virtual void SetReadOnly(bool value);
+    // The drop-down list's width (0: the platform's); sent to the window when it changes.
+    virtual void SetDropDownWidth(int value) {
+        if (value != DropDownWidth()) TCustomComboBox::SetDropDownWidth(value);
+    }
     void RepaintFrame() override { this->Invalidate(); }
     // Takes effect for the owner-draw styles only: while a form is read, once the style is.
     int GetItemHeight();

@@ -88,23 +88,21 @@ int TUiDateTimeEdit::DateInRange(TDateTime date) const {
 }
 
 void TUiDateTimeEdit::SetDate(TDateTime value) {
-    TValueScope<bool> setting(settingDate_, true);
+    TLifeline::TFlagGuard setting(Lifeline(), settingDate_);
     if (!movingIntoRange_)
         if (const int side = DateInRange(value)) RaiseOutOfRange(side);
     value_ = value;
     dateHasValue_ = true;
     SetEditType(etDate);
-    CheckDateTimeChange();
-    UpdateText();
+    if (CheckDateTimeChange()) UpdateText();
 }
 
 void TUiDateTimeEdit::SetTime(TDateTime value) {
-    TValueScope<bool> setting(settingTime_, true);
+    TLifeline::TFlagGuard setting(Lifeline(), settingTime_);
     value_ = value;
     timeHasValue_ = true;
     SetEditType(etTime);
-    CheckDateTimeChange();
-    UpdateText();
+    if (CheckDateTimeChange()) UpdateText();
 }
 
 void TUiDateTimeEdit::SetMinDate(TDateTime value) {
@@ -139,7 +137,7 @@ void TUiDateTimeEdit::SetEditType(TUiDTEditType value) {
 
 void TUiDateTimeEdit::SetFormat(const AnsiString& value) {
     if (value == format_) return;
-    SetDateTime();
+    if (!Survives([this] { SetDateTime(); })) return;
     format_ = value;
     UpdateText();
 }
@@ -151,7 +149,7 @@ void TUiDateTimeEdit::Clear() {
         SetText("");
     }
     value_ = 0;
-    CheckDateTimeChange();
+    if (!CheckDateTimeChange()) return;
     timeHasValue_ = dateHasValue_ = false;
     UpdateText();
 }
@@ -167,13 +165,14 @@ void TUiDateTimeEdit::DateTimeChange() {
     if (OnDateTimeChange) OnDateTimeChange(this, value_);
 }
 
-void TUiDateTimeEdit::CheckDateTimeChange() {
+bool TUiDateTimeEdit::CheckDateTimeChange() {
     const bool changed = editType_ == etTime
                              ? value_ - Trunc(value_) != lastNotified_ - Trunc(lastNotified_)
                              : Trunc(value_) != Trunc(lastNotified_);
-    if (!changed) return;
-    DateTimeChange();
+    if (!changed) return true;
+    if (!Survives([this] { DateTimeChange(); })) return false;
     lastNotified_ = value_;
+    return true;
 }
 
 bool TUiDateTimeEdit::SetDateTime() {
@@ -192,7 +191,7 @@ bool TUiDateTimeEdit::SetDateTime() {
         return false;
     }
     SetModified(false);
-    CheckDateTimeChange();
+    CheckDateTimeChange();  // a handler that frees the edit is seen by the caller's watch
     return true;
 }
 
@@ -212,7 +211,7 @@ void TUiDateTimeEdit::UpdateText() {
 }
 
 void TUiDateTimeEdit::ReformatDateTime() {
-    SetDateTime();
+    if (!Survives([this] { SetDateTime(); })) return;
     if (editType_ == etDate && value_ != 0)
         if (const int side = DateInRange(static_cast<TDateTime>(Trunc(value_))))
             RaiseOutOfRange(side);
@@ -222,29 +221,28 @@ void TUiDateTimeEdit::ReformatDateTime() {
 void TUiDateTimeEdit::AdjustDate(int months, int days) {
     if (value_ == 0) value_ = static_cast<TDateTime>(Trunc(Now()));
     value_ = IncMonth(value_, months) + days;
-    CheckDateTimeChange();
-    UpdateText();
+    if (CheckDateTimeChange()) UpdateText();
 }
 
 void TUiDateTimeEdit::AdjustTime(double days) {
     if (value_ == 0) value_ = Now();
     value_ += days;
     if (value_ < 0) value_ += 1;
-    CheckDateTimeChange();
-    UpdateText();
+    if (CheckDateTimeChange()) UpdateText();
 }
 
 void TUiDateTimeEdit::Change() {
     if (!rewriting_) {
-        SetDateTime();
         // Told once more, so that a typed change is told also when the value stays the same.
-        DateTimeChange();
+        // Either notice may free the edit.
+        if (!Survives([this] { SetDateTime(); }) || !Survives([this] { DateTimeChange(); }))
+            return;
     }
     TUiCustomEdit::Change();
 }
 
 void TUiDateTimeEdit::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomEdit::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomEdit::KeyDown(key, shift); })) return;
     const bool date = editType_ == etDate;
     switch (key) {
     case VK_PRIOR:
@@ -295,17 +293,10 @@ void TUiDateTimeEdit::KeyPress(char& key) {
 void TUiDateTimeEdit::DropDown() {
     if (ReadOnly()) return;
     try {
-        TUiCustomEdit::DropDown();
-        struct KeepHandlers {
-            TUiDateTimeEdit* edit;
-            TNotifyEvent enter, exit;
-            ~KeepHandlers() {
-                edit->OnEnter = enter;
-                edit->OnExit = exit;
-            }
-        } keep{this, OnEnter, OnExit};
-        OnEnter = nullptr;
-        OnExit = nullptr;
+        if (!Survives([this] { TUiCustomEdit::DropDown(); })) return;
+        // Given back on every path, unless a handler of the choice freed the edit.
+        const TLifeline::TValueGuard<TNotifyEvent> enter(Lifeline(), OnEnter, nullptr);
+        const TLifeline::TValueGuard<TNotifyEvent> exit(Lifeline(), OnExit, nullptr);
         if (editType_ == etDate)
             DisplayCalendar();
         else
@@ -314,14 +305,10 @@ void TUiDateTimeEdit::DropDown() {
     }
 }
 
-TUiPopupPanel* TUiDateTimeEdit::NewPopupPanel() {
-    TCustomForm* form = GetParentForm(this);
-    if (!form) return nullptr;
-    auto* panel = new TUiPopupPanel(this);
+void TUiDateTimeEdit::PreparePopupPanel(TUiPopupPanel* panel, TCustomForm* form) {
     panel->SetParent(form);
     panel->Font()->SetName(Font()->Name());
     panel->Font()->SetColor(Font()->Color());
-    return panel;
 }
 
 bool TUiDateTimeEdit::FlatPopup() {
@@ -331,23 +318,30 @@ bool TUiDateTimeEdit::FlatPopup() {
 
 namespace {
 
-// AutoSelect off for the life of the guard.
+// AutoSelect off for the life of the guard, unless a handler of the choice freed the edit.
 struct TAutoSelectOff {
-    explicit TAutoSelectOff(TUiCustomEdit* edit) : edit_(edit), old_(edit->AutoSelect()) {
+    explicit TAutoSelectOff(TUiCustomEdit* edit)
+        : edit_(edit), watch_(edit->Watch()), old_(edit->AutoSelect()) {
         edit->SetAutoSelect(false);
     }
-    ~TAutoSelectOff() { edit_->SetAutoSelect(old_); }
+    ~TAutoSelectOff() {
+        if (!watch_.Ended()) edit_->SetAutoSelect(old_);
+    }
     TUiCustomEdit* edit_;
+    TLifeline::TWatch watch_;
     bool old_;
 };
 
 }  // namespace
 
 void TUiDateTimeEdit::DisplayCalendar() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
     TAutoSelectOff autoSelect(this);
-    TOwnedPtr<TUiPopupPanel> panel(NewPopupPanel());
-    if (!panel) return;
-    auto* calendar = new TUiCalendar(panel.get());
+    const TDropDownPanel dropDown(this);
+    TUiPopupPanel* panel = dropDown.Get();
+    PreparePopupPanel(panel, form);
+    auto* calendar = new TUiCalendar(panel);
     calendar->SetVisible(false);
     calendar->IsPopup = true;
     calendar->SetColor(Color());
@@ -361,7 +355,7 @@ void TUiDateTimeEdit::DisplayCalendar() {
     calendar->OnGetDayFormat = OnGetDayFormat;
     calendar->OnGetWeekNumber = OnGetWeekNumber;
     calendar->OnViewDateChange = OnViewDateChange;
-    PlaceInPopupPanel(panel.get(), calendar);
+    PlaceInPopupPanel(panel, calendar);
     calendar->HandleNeeded();
     calendar->SetMinDate(minDate_);
     calendar->SetMaxDate(maxDate_);
@@ -382,14 +376,15 @@ void TUiDateTimeEdit::DisplayCalendar() {
         calendar->SetFlatColor(FrameColor());
     }
     calendar->SetCalendarColors(calendarColors_);
-    calendar->OnClick = Bind(panel.get(), &TUiPopupPanel::Close);
+    calendar->OnClick = Bind(panel, &TUiPopupPanel::Close);
     bool chosen;
     {
-        TValueScope<bool> busy(busy_, true);
+        TLifeline::TFlagGuard busy(Lifeline(), busy_);
         chosen = panel->Popup(this);
     }
     if (!chosen) return;
-    TValueScope<bool> choosing(dateChosen_, true);
+    // OnDateTimeChange may free the edit.
+    TLifeline::TFlagGuard choosing(Lifeline(), dateChosen_);
     if (calendar->ClearClicked)
         Clear();
     else
@@ -397,10 +392,13 @@ void TUiDateTimeEdit::DisplayCalendar() {
 }
 
 void TUiDateTimeEdit::DisplayTimePicker() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
     TAutoSelectOff autoSelect(this);
-    TOwnedPtr<TUiPopupPanel> panel(NewPopupPanel());
-    if (!panel) return;
-    auto* picker = new TUiTimePicker(panel.get());
+    const TDropDownPanel dropDown(this);
+    TUiPopupPanel* panel = dropDown.Get();
+    PreparePopupPanel(panel, form);
+    auto* picker = new TUiTimePicker(panel);
     picker->SetVisible(false);
     picker->IsPopup = true;
     picker->SetColor(Color());
@@ -409,7 +407,7 @@ void TUiDateTimeEdit::DisplayTimePicker() {
     picker->SetCaptionAM(CaptionAM);
     picker->SetCaptionPM(CaptionPM);
     picker->SetCaptionSet(CaptionSet);
-    PlaceInPopupPanel(panel.get(), picker);
+    PlaceInPopupPanel(panel, picker);
     picker->HandleNeeded();
     picker->SetTime(GetTime());
     if (FlatPopup()) {
@@ -422,47 +420,55 @@ void TUiDateTimeEdit::DisplayTimePicker() {
     picker->SetShowHowToUseHint(ShowHowToUseHint);
     picker->SetHowToUseMsg(HowToUseMsg);
     picker->SetRestrictMinutes(RestrictMinutes);
-    picker->OnSetBtnClick = Bind(panel.get(), &TUiPopupPanel::Close);
+    picker->OnSetBtnClick = Bind(panel, &TUiPopupPanel::Close);
     bool chosen;
     {
-        TValueScope<bool> busy(busy_, true);
+        // The flag names the calendar's popup; the clock takes the focus from the edit just
+        // the same, and the focus-loss check must not judge the text while it is up.
+        TLifeline::TFlagGuard busy(Lifeline(), busy_);
         chosen = panel->Popup(this);
     }
     if (!chosen) return;
-    TValueScope<bool> choosing(timeChosen_, true);
+    TLifeline::TFlagGuard choosing(Lifeline(), timeChosen_);
     SetTime(picker->Time());
 }
 
 void TUiDateTimeEdit::CheckFocusLoss() {
     TCustomForm* form = GetParentForm(this);
     if (busy_ || InState(csDestroying) || (form && form->InState(csDestroying))) return;
-    TValueScope<bool> busy(busy_, true);
+    // OnDateTimeChange, or what runs while a message box is up, may free the edit.
+    TLifeline::TFlagGuard busy(Lifeline(), busy_);
     const AnsiString text = GetText();
-    if (!SetDateTime()) {
+    bool read = false;
+    if (!Survives([&] { read = SetDateTime(); })) return;
+    if (!read) {
         // The old value would silently take the place of what was typed: the text stays and
         // the user is told.
-        Application->MessageBox(::Format(editType_ == etTime ? SInvalidTime : SInvalidDate, text),
-                                Application->Title(), MB_ICONERROR);
-        SetFocus();
-        return;
+        const AnsiString message = ::Format(editType_ == etTime ? SInvalidTime : SInvalidDate, text);
+        return TellAndRefocus(message);
     }
     try {
         ReformatDateTime();
     } catch (const Exception&) {
-        Application->MessageBox(SDateOutOfRange, Application->Title(), MB_ICONERROR);
-        SetFocus();
+        TellAndRefocus(SDateOutOfRange);
     }
+}
+
+void TUiDateTimeEdit::TellAndRefocus(const AnsiString& message) {
+    if (Survives([&] { Application->MessageBox(message, Application->Title(), MB_ICONERROR); }))
+        SetFocus();
 }
 
 void TUiDateTimeEdit::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_SETFOCUS:
-        TUiCustomEdit::Dispatch(message);
+        // OnEnter and OnExit may free the edit.
+        if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;
         // A text that could not be taken in stays for the user to mend.
         if (!HandleAllocated() || !Modified()) UpdateText();
         return;
     case WM_KILLFOCUS:
-        TUiCustomEdit::Dispatch(message);
+        if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;
         return CheckFocusLoss();
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -28,8 +28,8 @@ class TUiDateTimeEdit : public TUiCustomEdit {
     // The time of day of the value.
     virtual TDateTime GetTime() { return value_ - Trunc(value_); }
     virtual void SetTime(TDateTime value);
-    bool IsDate() const { return editType_ == etDate; }
-    bool IsTime() const { return editType_ == etTime; }
+    virtual bool IsDate() const { return editType_ == etDate; }
+    virtual bool IsTime() const { return editType_ == etTime; }
     // 0 = no limit; whole days only.
     TDateTime MinDate() const { return minDate_; }
     virtual void SetMinDate(TDateTime value);
@@ -92,15 +92,18 @@ private:
     // Takes in a text the user changed; a blank text empties the value. One that names no
     // valid date or time changes nothing, stays modified and gives false.
     bool SetDateTime();
-    void CheckDateTimeChange();
+    // An error box about the text, then the focus back to the edit (when it still exists).
+    void TellAndRefocus(const AnsiString& message);
+    // OnDateTimeChange when the value changed; false when its handler freed the edit.
+    bool CheckDateTimeChange();
     // Takes in the text and raises when the date lies outside the range.
     void ReformatDateTime();
     void CheckFocusLoss();
     void AdjustDate(int months, int days);
     void AdjustTime(double days);
     void RaiseOutOfRange(int side) const;
-    // The drop-down's panel on the parent form, with the edit's font; null without a form.
-    TUiPopupPanel* NewPopupPanel();
+    // Puts the drop-down's panel on the form, with the edit's font name and colour.
+    void PreparePopupPanel(TUiPopupPanel* panel, TCustomForm* form);
     // Flat popups when the edit's own frame is flat.
     bool FlatPopup();
 

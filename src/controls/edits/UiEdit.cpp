@@ -91,11 +91,11 @@ void TUiCustomEdit::CloseUp() {
 
 void TUiCustomEdit::DoDropDown() {
     if (!dropButtonVisible_) return;
-    TFlagGuard dropping(droppedDown_);
+    TLifeline::TFlagGuard dropping(Lifeline(), droppedDown_);
     SetMouseCapture(true);
     SetButtonState(bsDown);
-    DropDown();
-    CloseUp();
+    // The choice made in the drop-down, OnDropDown or OnCloseUp may free the edit.
+    if (!Survives([this] { DropDown(); }) || !Survives([this] { CloseUp(); })) return;
     SetButtonState(bsUp);
 }
 
@@ -215,7 +215,7 @@ void TUiCustomEdit::KeyPress(char& key) {
 }
 
 void TUiCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
-    TCustomMaskEdit::KeyDown(key, shift);
+    if (!Survives([&] { TCustomMaskEdit::KeyDown(key, shift); })) return;
     if (dropButtonVisible_ && key == VK_DOWN && shift == TShiftState{ssAlt}) {
         DoDropDown();
         key = 0;
@@ -224,10 +224,8 @@ void TUiCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
 
 bool TUiCustomEdit::HandleButtonMouse(TMessage& message) {
     if (!mouseOverButton_) return false;
-    if (message.Msg != WM_RBUTTONDOWN) {
-        if (!Focused()) SetFocus();
+    if (message.Msg != WM_RBUTTONDOWN && (Focused() || Survives([this] { SetFocus(); })))
         DoDropDown();
-    }
     message.Result = 0;
     return true;
 }
@@ -262,8 +260,7 @@ void TUiCustomEdit::Dispatch(TMessage& message) {
         return TFramedEdit::Dispatch(message);
     case WM_LBUTTONDOWN:
         if (HandleButtonMouse(message)) return;
-        TFramedEdit::Dispatch(message);
-        if (!Focused()) MouseCancel();
+        if (Survives([&] { TFramedEdit::Dispatch(message); }) && !Focused()) MouseCancel();
         return;
     case WM_CONTEXTMENU:
         // The release of a right click on the drop button would still ask for the text's menu;

@@ -68,8 +68,8 @@ void TUiPopupEdit::Dispatch(TMessage& message) {
         if (message.WParam == VK_ESCAPE || message.WParam == 'C') return;
         return TCustomEdit::Dispatch(message);
     case WM_KILLFOCUS:
-        TCustomEdit::Dispatch(message);
-        if (listBox_) listBox_->HideEditor(true);
+        if (Survives([&] { TCustomEdit::Dispatch(message); }) && listBox_)
+            listBox_->HideEditor(true);
         return;
     case CM_CANCELMODE:
         if (message.Control() != this && listBox_) listBox_->HideEditor(true);
@@ -105,8 +105,7 @@ void TUiEditListBox::ShowEditor() {
         SetItemIndex(-1);
     editor_->SetText(Items()->Get(currentIndex_));
     bool allow = true;
-    DoShowingEditor(currentIndex_, allow);
-    if (!allow) return;
+    if (!Survives([&] { DoShowingEditor(currentIndex_, allow); }) || !allow) return;
     TRect rect = ItemRect(currentIndex_);
     rect.Top -= 2;
     rect.Bottom += 2;
@@ -120,7 +119,7 @@ void TUiEditListBox::ShowEditor() {
 void TUiEditListBox::HideEditor(bool accept) {
     // Writing back and the hiding handler may move the focus, which closes the editor again.
     if (!popupVisible_ || hiding_) return;
-    TFlagGuard hiding(hiding_);
+    TLifeline::TFlagGuard hiding(Lifeline(), hiding_);
     if (accept) {
         const AnsiString text = editor_->GetText();
         if (Sorted()) {
@@ -132,7 +131,7 @@ void TUiEditListBox::HideEditor(bool accept) {
         }
         SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(currentIndex_), FALSE);
     }
-    DoHidingEditor();
+    if (!Survives([this] { DoHidingEditor(); })) return;
     popupVisible_ = false;
     SetWindowPos(editor_->Handle(), nullptr, 0, 0, 0, 0, HiddenFlags);
     ::SetFocus(Handle());
@@ -161,7 +160,7 @@ void TUiEditListBox::LeftButtonDown() {
 }
 
 void TUiEditListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiListBox::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TUiListBox::MouseUp(button, shift, x, y); })) return;
     if (doubleClicked_) {
         doubleClicked_ = false;
         return;
@@ -201,7 +200,7 @@ void TUiEditListBox::Dispatch(TMessage& message) {
         LeftButtonDown();
         return TUiListBox::Dispatch(message);
     case WM_LBUTTONDBLCLK:
-        TUiListBox::Dispatch(message);
+        if (!Survives([&] { TUiListBox::Dispatch(message); })) return;  // OnDblClick freed it
         showOnNextClick_ = false;
         doubleClicked_ = true;
         return;

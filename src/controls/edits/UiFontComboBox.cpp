@@ -68,12 +68,12 @@ void TUiFontComboBox::ShowPreviewPanel() {
 
 void TUiFontComboBox::DropDown() {
     UpdatePreviewText();
-    TUiCustomComboBox::DropDown();
+    if (!Survives([this] { TUiCustomComboBox::DropDown(); })) return;
     if (ShowStyle() == ssFontPreview) ShowPreviewPanel();
 }
 
 void TUiFontComboBox::CloseUp() {
-    TUiCustomComboBox::CloseUp();
+    if (!Survives([this] { TUiCustomComboBox::CloseUp(); })) return;
     if (ShowStyle() == ssFontPreview) HidePreviewPanel();
     if (MaintainMRUFonts() && AddSelectedToMRUFonts() == 0) SetItemIndex(0);
 }

@@ -63,12 +63,12 @@ void TUiFontListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
 
 void TUiFontListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (ShowStyle() == ssFontPreview) UpdatePreviewText();
-    TUiCustomListBox::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiCustomListBox::MouseDown(button, shift, x, y); })) return;
     if (ShowStyle() == ssFontPreview) ShowPreviewPanel();
 }
 
 void TUiFontListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomListBox::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TUiCustomListBox::MouseUp(button, shift, x, y); })) return;
     if (ShowStyle() == ssFontPreview) HidePreviewPanel();
 }
 

@@ -227,15 +227,15 @@ protected:
             UpdateFrame(false, true);
             return Base::Dispatch(message);
         case CM_EXIT:
-            Base::Dispatch(message);
+            if (!this->Survives([&] { Base::Dispatch(message); })) return;  // OnExit freed it
             return UpdateFrame(false, false);
         case CM_MOUSEENTER:
             Base::Dispatch(message);
-            if (OnMouseEnter) OnMouseEnter(this);
+            if (OnMouseEnter && !this->Survives([this] { OnMouseEnter(this); })) return;
             return UpdateFrame(true, true);
         case CM_MOUSELEAVE:
             Base::Dispatch(message);
-            if (OnMouseLeave) OnMouseLeave(this);
+            if (OnMouseLeave && !this->Survives([this] { OnMouseLeave(this); })) return;
             return UpdateFrame(true, false);
         case WM_NCPAINT:
             Base::Dispatch(message);

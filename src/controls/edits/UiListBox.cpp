@@ -426,8 +426,7 @@ void TUiCustomListBox::SearchFor(const AnsiString& text, TMessage& message) {
         SetItemIndex(found);
     }
     searchText_ = text;
-    RunKeyPress(message);
-    Match();
+    if (Survives([&] { RunKeyPress(message); })) Match();  // OnKeyPress may free the list box
 }
 
 void TUiCustomListBox::HandleChar(TMessage& message) {
@@ -441,7 +440,7 @@ void TUiCustomListBox::HandleChar(TMessage& message) {
         const AnsiString rest = WithoutLastChar(text);
         if (!rest.IsEmpty()) return SearchFor(rest, message);
         SetItemIndex(0);
-        Click();
+        if (!Survives([this] { Click(); })) return;
         searchText_ = "";
         return RunKeyPress(message);
     }

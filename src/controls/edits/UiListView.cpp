@@ -570,8 +570,9 @@ void TUiCustomListView::HandleReflectedNotify(TMessage& message) {
         return Base::Dispatch(message);
     }
     case NM_RCLICK:
-        RightClick();
-        return Base::Dispatch(message);
+        // The menu's command may free the list view.
+        if (Survives([this] { RightClick(); })) Base::Dispatch(message);
+        return;
     default:
         return Base::Dispatch(message);
     }
@@ -593,7 +594,7 @@ void TUiCustomListView::ShowMenu(TPopupMenu* menu, TPoint clientPos) {
 
 void TUiCustomListView::DoItemContextMenu(TPoint pos) {
     TPopupMenu* menu = PopupMenu();
-    ItemContextMenu(ItemFocused(), pos, menu);
+    if (!Survives([&] { ItemContextMenu(ItemFocused(), pos, menu); })) return;
     menuShown_ = true;
     if (menu) ShowMenu(menu, pos);
 }
@@ -604,8 +605,8 @@ void TUiCustomListView::DoPreItemContextMenu(TPoint pos) {
         if (rightClickOnItem_) {
             DoItemContextMenu(pos);
         } else if (PopupMenu() && PopupMenu()->AutoPopup()) {
-            ShowMenu(PopupMenu(), pos);
             menuShown_ = true;
+            ShowMenu(PopupMenu(), pos);
         }
     } else if (focused->Selected()) {
         DoItemContextMenu(CentreOf(focused->DisplayRect(drIcon)));
@@ -618,14 +619,9 @@ void TUiCustomListView::DoPreItemContextMenu(TPoint pos) {
 
 void TUiCustomListView::RightClick() {
     const TPoint pos = ScreenToClient(Mouse->CursorPos());
-    rightClickOnItem_ = GetItemAt(pos.X, pos.Y) != nullptr;
-    try {
-        DoPreItemContextMenu(pos);
-    } catch (...) {
-        rightClickOnItem_ = false;
-        throw;
-    }
-    rightClickOnItem_ = false;
+    // Cleared on every path, unless the menu's command freed the list view.
+    TLifeline::TFlagGuard onItem(Lifeline(), rightClickOnItem_, GetItemAt(pos.X, pos.Y) != nullptr);
+    DoPreItemContextMenu(pos);
 }
 
 void TUiCustomListView::ContextMenuMessage(TMessage& message) {
@@ -645,13 +641,14 @@ void TUiCustomListView::RightButtonUp(TMessage& message) {
     menuShown_ = false;
     if (!detach) return Base::Dispatch(message);
     SetPopupMenu(nullptr);
+    const TLifeline::TWatch watch = Watch();
     try {
         Base::Dispatch(message);
     } catch (...) {
-        SetPopupMenu(menu);
+        if (!watch.Ended()) SetPopupMenu(menu);
         throw;
     }
-    SetPopupMenu(menu);
+    if (!watch.Ended()) SetPopupMenu(menu);
 }
 
 void TUiCustomListView::KeyDown(uint16_t& key, TShiftState shift) {

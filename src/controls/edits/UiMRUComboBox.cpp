@@ -198,7 +198,7 @@ void TUiMRUComboBox::CreateWnd() {
 void TUiMRUComboBox::KeyPress(char& key) {
     if (key == VK_RETURN && !DroppedDown()) {
         UpdateMRUList();
-        EnterKeyPressed();
+        if (!Survives([this] { EnterKeyPressed(); })) return;
         if (TabOnEnter()) {
             key = 0;
             PostMessageA(Handle(), WM_KEYDOWN, VK_TAB, 0);
@@ -210,12 +210,12 @@ void TUiMRUComboBox::KeyPress(char& key) {
 }
 
 void TUiMRUComboBox::CloseUp() {
-    TUiCustomComboBox::CloseUp();
+    if (!Survives([this] { TUiCustomComboBox::CloseUp(); })) return;
     UpdateMRUListFromCloseUp();
 }
 
 void TUiMRUComboBox::DoExit() {
-    TUiCustomComboBox::DoExit();
+    if (!Survives([this] { TUiCustomComboBox::DoExit(); })) return;
     UpdateMRUList();
 }
 

@@ -67,7 +67,9 @@ protected:
     ~TUiFramedMemo() override = default;
 
     virtual void LineColChange() {
-        if (OnLineColChange) OnLineColChange(this, GetLine(), GetColumn());
+        if (OnLineColChange &&
+            !this->Survives([this] { OnLineColChange(this, GetLine(), GetColumn()); }))
+            return;
         ClipboardChange();
     }
     virtual void ClipboardChange() {
@@ -79,21 +81,18 @@ protected:
         Framed::CreateWnd();
         LineColChange();
     }
+    // Each handler may free the memo: nothing more is told then.
     void Change() override {
-        Framed::Change();
-        LineColChange();
+        if (this->Survives([this] { Framed::Change(); })) LineColChange();
     }
     void Click() override {
-        Framed::Click();
-        LineColChange();
+        if (this->Survives([this] { Framed::Click(); })) LineColChange();
     }
     void KeyDown(uint16_t& key, TShiftState shift) override {
-        Framed::KeyDown(key, shift);
-        LineColChange();
+        if (this->Survives([&] { Framed::KeyDown(key, shift); })) LineColChange();
     }
     void KeyUp(uint16_t& key, TShiftState shift) override {
-        Framed::KeyUp(key, shift);
-        LineColChange();
+        if (this->Survives([&] { Framed::KeyUp(key, shift); })) LineColChange();
     }
     void KeyPress(char& key) override {
         if (tabOnEnter_ && key == '\r') {
@@ -104,8 +103,7 @@ protected:
         Framed::KeyPress(key);
     }
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
-        Framed::MouseUp(button, shift, x, y);
-        ClipboardChange();
+        if (this->Survives([&] { Framed::MouseUp(button, shift, x, y); })) ClipboardChange();
     }
     // Without an OnMouseWheel handler the memo scrolls itself by the system's lines per notch.
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override {

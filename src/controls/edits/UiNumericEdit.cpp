@@ -173,7 +173,7 @@ void TUiNumericEdit::Change() {
 }
 
 void TUiNumericEdit::KeyPress(char& key) {
-    TUiEdit::KeyPress(key);
+    if (!Survives([&] { TUiEdit::KeyPress(key); })) return;
     if (key != 0 && !IsValidChar(key)) {
         key = 0;
         InvalidKeyPressed();

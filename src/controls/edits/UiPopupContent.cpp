@@ -77,12 +77,12 @@ void TUiPopupContent::ConstrainedResize(int& minWidth, int& minHeight, int& maxW
 }
 
 void TUiPopupContent::DoEnter() {
-    TUiCustomPanel::DoEnter();
+    if (!Survives([this] { TUiCustomPanel::DoEnter(); })) return;
     Invalidate();
 }
 
 void TUiPopupContent::DoExit() {
-    TUiCustomPanel::DoExit();
+    if (!Survives([this] { TUiCustomPanel::DoExit(); })) return;
     Invalidate();
 }
 

@@ -59,7 +59,7 @@ void TUiRankListBox::MouseDown(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TUiRankListBox::MouseMove(TShiftState shift, int x, int y) {
-    TUiListBox::MouseMove(shift, x, y);
+    if (!Survives([&] { TUiListBox::MouseMove(shift, x, y); })) return;
     if (!moving_) return;
     const TRect client = ClientRect();
     const bool above = y < client.Top;
@@ -72,7 +72,7 @@ void TUiRankListBox::MouseMove(TShiftState shift, int x, int y) {
     if (!moveOnDrag_) return;
     const int target = DropTarget(inside, above);
     if (target >= 0 && target != oldIndex_) {
-        MoveItem(oldIndex_, target);
+        if (!Survives([&] { MoveItem(oldIndex_, target); })) return;  // OnMoveItem freed it
         oldIndex_ = ItemIndex();
     }
 }
@@ -81,7 +81,9 @@ void TUiRankListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (moving_) {
         if (!moveOnDrag_) {
             const int target = DropTarget(TPoint(x, y), y < ClientRect().Top);
-            if (target >= 0 && target != oldIndex_) MoveItem(oldIndex_, target);
+            if (target >= 0 && target != oldIndex_ &&
+                !Survives([&] { MoveItem(oldIndex_, target); }))
+                return;
         }
         Screen->SetCursor(savedCursor_);
         moving_ = false;
@@ -90,6 +92,7 @@ void TUiRankListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TUiRankListBox::KeyDown(uint16_t& key, TShiftState shift) {
+    const TLifeline::TWatch watch = Watch();  // OnMoveItem may free the list box
     if (shift.count(ssShift) && !moving_) {
         oldIndex_ = ItemIndex();
         const int last = Items()->Count() - 1;
@@ -115,5 +118,5 @@ void TUiRankListBox::KeyDown(uint16_t& key, TShiftState shift) {
             break;
         }
     }
-    TUiListBox::KeyDown(key, shift);
+    if (!watch.Ended()) TUiListBox::KeyDown(key, shift);
 }

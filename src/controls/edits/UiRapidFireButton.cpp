@@ -56,7 +56,7 @@ void TUiRapidFireButton::BuildArrowGlyph() {
 }
 
 void TUiRapidFireButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TSpeedButton::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TSpeedButton::MouseDown(button, shift, x, y); })) return;
     if (!timer_) {
         timer_ = new TTimer(this);
         timer_->SetOnTimer([this](TObject* sender) { TimerExpired(sender); });
@@ -66,17 +66,11 @@ void TUiRapidFireButton::MouseDown(TMouseButton button, TShiftState shift, int x
 }
 
 void TUiRapidFireButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TSpeedButton::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TSpeedButton::MouseUp(button, shift, x, y); })) return;
     if (timer_) timer_->SetEnabled(false);
 }
 
 void TUiRapidFireButton::TimerExpired(TObject*) {
     timer_->SetInterval(delay_);
-    if (State() != bsDown || !MouseCapture()) return;
-    try {
-        Click();
-    } catch (...) {
-        timer_->SetEnabled(false);
-        throw;
-    }
+    if (State() == bsDown && MouseCapture()) RunRepeatedClick(this, timer_, [this] { Click(); });
 }

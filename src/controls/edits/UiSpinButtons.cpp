@@ -208,8 +208,9 @@ void TUiSpinButtons::Notification(TComponent* component, TOperation operation) {
 }
 
 void TUiSpinButtons::KeyDown(uint16_t& key, TShiftState shift) {
-    if (key == VK_UP) upRight_->Click();
-    if (key == VK_DOWN) downLeft_->Click();
+    // The click's handler may free the spin buttons.
+    if (key == VK_UP && !Survives([this] { upRight_->Click(); })) return;
+    if (key == VK_DOWN && !Survives([this] { downLeft_->Click(); })) return;
     TWinControl::KeyDown(key, shift);
 }
 

@@ -266,7 +266,7 @@ void TUiSpinEdit::ReadOnlyChanged() {
 }
 
 void TUiSpinEdit::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomEdit::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomEdit::KeyDown(key, shift); })) return;
     switch (key) {
     case VK_DELETE:
         if (!allowKeyEdit_) {
@@ -284,7 +284,7 @@ void TUiSpinEdit::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TUiSpinEdit::KeyPress(char& key) {
-    TUiCustomEdit::KeyPress(key);
+    if (!Survives([&] { TUiCustomEdit::KeyPress(key); })) return;
     if (key != 0 && !IsValidChar(key)) {
         key = 0;
         InvalidKeyPressed();

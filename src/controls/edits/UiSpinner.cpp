@@ -299,7 +299,7 @@ void TUiSpinner::TimerExpired(TObject*) {
 }
 
 void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (!InState(csDesigning) && CanFocus()) SetFocus();
     const TUiSpinnerArea area = HitTest(x, y);
     if (button != mbLeft || area == saValue) return;
@@ -314,7 +314,7 @@ void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); })) return;
     if (button != mbLeft) return;
     // The release steps by the button it is over, whichever area was pressed.
     const TUiSpinnerArea area = HitTest(x, y);
@@ -332,12 +332,12 @@ void TUiSpinner::UpdateHotArea(TUiSpinnerArea area) {
 }
 
 void TUiSpinner::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
     UpdateHotArea(HitTest(x, y));
 }
 
 void TUiSpinner::KeyDown(uint16_t& key, TShiftState shift) {
-    TCustomControl::KeyDown(key, shift);
+    if (!Survives([&] { TCustomControl::KeyDown(key, shift); })) return;
     switch (key) {
     case VK_PRIOR: IncValue(pageSize_); break;
     case VK_NEXT: DecValue(pageSize_); break;

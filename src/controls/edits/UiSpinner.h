@@ -43,10 +43,15 @@ class TUiSpinner : public TUiSpinControl<TCustomControl, int>,
     virtual void SetThemeAware(bool value) { StoreAndInvalidate(themeAware_, value); }
     TCustomImageList* Images() const { return images_; }
     virtual void SetImages(TCustomImageList* value);
-    int ImageIndexMinus() const { return imageIndex_[0]; }
-    void SetImageIndexMinus(int value) { StoreAndInvalidate(imageIndex_[0], value); }
-    int ImageIndexPlus() const { return imageIndex_[1]; }
-    void SetImageIndexPlus(int value) { StoreAndInvalidate(imageIndex_[1], value); }
+    // The image of each button: index 0 the minus button's, 1 the plus button's.
+    virtual int GetImageIndex(int index) const { return imageIndex_[index]; }
+    virtual void SetImageIndex(int index, int value) {
+        StoreAndInvalidate(imageIndex_[index], value);
+    }
+    int ImageIndexMinus() const { return GetImageIndex(0); }
+    void SetImageIndexMinus(int value) { SetImageIndex(0, value); }
+    int ImageIndexPlus() const { return GetImageIndex(1); }
+    void SetImageIndexPlus(int value) { SetImageIndex(1, value); }
     TUiFrameController* FrameController() const { return controller_; }
     virtual void SetFrameController(TUiFrameController* value);
     TUiFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }

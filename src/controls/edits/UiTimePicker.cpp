@@ -396,8 +396,9 @@ void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
 // --- mouse -----------------------------------------------------------------------------------
 
 void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiPopupContent::MouseDown(button, shift, x, y);
-    if (!InState(csDesigning) && !IsPopup && CanFocus()) SetFocus();
+    if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
+    if (!InState(csDesigning) && !IsPopup && CanFocus() && !Survives([this] { SetFocus(); }))
+        return;
     CalcRects();
     if (button == mbLeft) {
         leftDown_ = true;
@@ -424,7 +425,7 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
 
 void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
     if (showHowToUseHint_) DoHint(x, y);
-    TUiPopupContent::MouseMove(shift, x, y);
+    if (!Survives([&] { TUiPopupContent::MouseMove(shift, x, y); })) return;
     if (!facePressed_ || !faceRect_.Contains(x, y)) return;
     if (leftDown_)
         SetHour(GetHourFromXY(x, y));
@@ -433,23 +434,27 @@ void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiPopupContent::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TUiPopupContent::MouseUp(button, shift, x, y); })) return;
     CalcRects();
-    if (button == mbLeft && leftDown_) {
-        if (amPressed_ && amRect_.Contains(x, y)) {
-            ChangeToAM();
-        } else if (pmPressed_ && pmRect_.Contains(x, y)) {
-            ChangeToPM();
-        } else if (setPressed_ && setRect_.Contains(x, y)) {
-            SetBtnClick();
-        } else if (facePressed_ && faceRect_.Contains(x, y)) {
-            SetHour(GetHourFromXY(x, y));
+    // OnChange, OnSetBtnClick and OnSetTime may free the picker.
+    const bool survived = Survives([&] {
+        if (button == mbLeft && leftDown_) {
+            if (amPressed_ && amRect_.Contains(x, y)) {
+                ChangeToAM();
+            } else if (pmPressed_ && pmRect_.Contains(x, y)) {
+                ChangeToPM();
+            } else if (setPressed_ && setRect_.Contains(x, y)) {
+                SetBtnClick();
+            } else if (facePressed_ && faceRect_.Contains(x, y)) {
+                SetHour(GetHourFromXY(x, y));
+                if (OnSetTime) OnSetTime(this);
+            }
+        } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
+            DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
             if (OnSetTime) OnSetTime(this);
         }
-    } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
-        DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
-        if (OnSetTime) OnSetTime(this);
-    }
+    });
+    if (!survived) return;
     leftDown_ = rightDown_ = false;
     amPressed_ = pmPressed_ = setPressed_ = facePressed_ = false;
     Invalidate();
@@ -458,7 +463,7 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 // --- keyboard and messages -------------------------------------------------------------------
 
 void TUiTimePicker::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiPopupContent::KeyDown(key, shift);
+    if (!Survives([&] { TUiPopupContent::KeyDown(key, shift); })) return;
     switch (key) {
     case VK_RETURN:
         if (showSetButton_) SetBtnClick();

@@ -163,7 +163,7 @@ bool TUiCustomTreeView::DoMouseWheelUp(TShiftState, TPoint) {
 void TUiCustomTreeView::KeyDown(uint16_t& key, TShiftState shift) {
     if ((key == VK_APPS && shift.empty()) || (key == VK_F10 && shift == TShiftState{ssShift})) {
         key = 0;
-        DoPreNodeContextMenu();
+        if (!Survives([this] { DoPreNodeContextMenu(); })) return;  // the command freed it
     }
     TUiFramedControl<TCustomTreeView>::KeyDown(key, shift);
 }
@@ -184,7 +184,7 @@ void TUiCustomTreeView::ShowMenu(TPopupMenu* menu, TPoint clientPos) {
 
 void TUiCustomTreeView::DoNodeContextMenu(TTreeNode* node, TPoint pos) {
     TPopupMenu* menu = PopupMenu();
-    NodeContextMenu(node, pos, menu);
+    if (!Survives([&] { NodeContextMenu(node, pos, menu); })) return;
     if (menu != PopupMenu()) menuHandled_ = true;
     if (menu) ShowMenu(menu, pos);
 }
@@ -202,16 +202,19 @@ void TUiCustomTreeView::HandleRightClick() {
     TTreeNode* node = GetNodeAt(pos.X, pos.Y);
     rightClickedNode_ = node ? node : Selected();
     if (!rightClickedNode_) return;
+    const TLifeline::TWatch watch = Watch();  // the menu's command may free the tree view
     try {
         TPoint menuPos = pos;
         TPopupMenu* menu = PopupMenu();
         NodeContextMenu(rightClickedNode_, menuPos, menu);
-        if (menu) ShowMenu(menu, menuPos);
+        if (menu && !watch.Ended()) ShowMenu(menu, menuPos);
     } catch (...) {
+        if (watch.Ended()) throw;
         rightClickedNode_ = nullptr;
         menuHandled_ = true;
         throw;
     }
+    if (watch.Ended()) return;
     rightClickedNode_ = nullptr;
     menuHandled_ = true;
 }
@@ -231,15 +234,19 @@ void TUiCustomTreeView::RightButtonUp(TMessage& message) {
     if (!menuHandled_ || !menu) return TUiFramedControl<TCustomTreeView>::Dispatch(message);
     const bool autoPopup = menu->AutoPopup();
     menu->SetAutoPopup(false);
+    const TLifeline::TWatch watch = Watch();
+    const auto restore = [&] {
+        if (watch.Ended()) return;
+        menu->SetAutoPopup(autoPopup);
+        menuHandled_ = false;
+    };
     try {
         TUiFramedControl<TCustomTreeView>::Dispatch(message);
     } catch (...) {
-        menu->SetAutoPopup(autoPopup);
-        menuHandled_ = false;
+        restore();
         throw;
     }
-    menu->SetAutoPopup(autoPopup);
-    menuHandled_ = false;
+    restore();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -263,7 +270,9 @@ void TUiCustomTreeView::Dispatch(TMessage& message) {
         Base::Dispatch(message);
         return PaintSelectionOutline();
     case CN_NOTIFY:
-        if (message.NMHdr()->code == static_cast<UINT>(NM_RCLICK)) HandleRightClick();
+        if (message.NMHdr()->code == static_cast<UINT>(NM_RCLICK) &&
+            !Survives([this] { HandleRightClick(); }))
+            return;
         return Base::Dispatch(message);
     case WM_RBUTTONUP:
         return RightButtonUp(message);

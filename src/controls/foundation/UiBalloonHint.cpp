@@ -262,6 +262,8 @@ void TUiCustomHintWindow::BeforeDestruction() {
     THintWindow::BeforeDestruction();
 }
 
+// CanShow and the maximum width are the component's settings, set with its colour: without a
+// connected component the hint keeps what the class library decided, as its colour does.
 void TUiCustomHintWindow::DoShowHint(AnsiString& hintStr, bool& canShow, THintInfo& hintInfo) {
     if (Component) {
         hintInfo.HintColor = Component->Color();

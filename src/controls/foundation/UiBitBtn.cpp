@@ -143,9 +143,7 @@ bool TDropDownPress::Press(const std::function<void()>& dropDown) {
         ReleaseCapture();
         return true;
     }
-    const TLifeline::TWatch watch(lifeline_);
-    dropDown();
-    if (watch.Ended()) return false;
+    if (!button_.Survives(dropDown)) return false;
     skipNextClick_ = true;
     lastDropDown_ = GetTickCount();
     return true;
@@ -410,12 +408,12 @@ void TUiMenuButton::DropDown() {
 
 void TUiMenuButton::DoDropDown() {
     if (!dropDownMenu_) return;
-    DropDown();
-    PopupMenuBelow(this, dropDownMenu_);
+    // OnDropDown may free the button or take its menu away.
+    if (Survives([this] { DropDown(); }) && dropDownMenu_) PopupMenuBelow(this, dropDownMenu_);
 }
 
 void TUiMenuButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiBitBtn::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiBitBtn::MouseDown(button, shift, x, y); })) return;
     if (!dropDownMenu_ || shift != TShiftState{ssLeft}) return;
     if (press_.Press([this] { DoDropDown(); })) TUiCustomButton::MouseUp(button, shift, x, y);
 }
@@ -436,9 +434,7 @@ void TUiMenuButton::WndProc(TMessage& message) {
         // told already is no longer inside: telling either again would fire OnMouseLeave twice.
         if (MouseInControl() && MouseControl() != this) Perform(CM_MOUSELEAVE);
     } else if (message.Msg == WM_KEYDOWN && message.WParam == VK_F4) {
-        const TLifeline::TWatch watch(lifeline_);
-        DoDropDown();
-        if (watch.Ended()) return;  // the menu's command freed the button
+        if (!Survives([this] { DoDropDown(); })) return;  // the menu's command freed it
         press_.SkipNextClick();
     }
     TUiBitBtn::WndProc(message);

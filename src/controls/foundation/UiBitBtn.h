@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "UiButton.h"
-#include "cl_lifeline.h"
 
 class TCustomImageList;
 class TChangeLink;
@@ -31,10 +30,9 @@ void DrawDropDownArrow(TCanvas* canvas, int x, int y, bool enabled);
 // follows the press is not passed on either way. Held by the button, it goes with it.
 class TDropDownPress {
 public:
+    explicit TDropDownPress(const TComponent& button) : button_(button) {}
     // False when the menu's command freed the button.
     bool Press(const std::function<void()>& dropDown);
-    // Tells, once a menu closed, whether the button holding this press still exists.
-    TLifeline::TWatch Watch() const { return TLifeline::TWatch(lifeline_); }
     // The menu dropped down some other way (the keyboard): its click is not passed on either.
     void SkipNextClick() { skipNextClick_ = true; }
     // True, once, for a click that is not to be passed on.
@@ -43,7 +41,7 @@ public:
 private:
     DWORD lastDropDown_ = 0;
     bool skipNextClick_ = false;
-    TLifeline lifeline_;
+    const TComponent& button_;
 };
 
 class TUiBitBtn : public TUiButton {
@@ -134,7 +132,7 @@ protected:
 private:
     TPopupMenu* dropDownMenu_ = nullptr;
     bool showArrow_ = true;
-    TDropDownPress press_;
+    TDropDownPress press_{*this};
     bool trackingLeave_ = false;
 
 protected:

@@ -27,7 +27,7 @@ TColor TUiFrameSettings::AdjustedFlatColor() const {
 }
 
 void TUiFrameSettings::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(control_, frameController_, value);
+    TUiFrameController::Link(control_, frameController_, value);
 }
 
 void TUiFrameSettings::FrameControllerRemoved(TComponent* component) {

@@ -174,8 +174,8 @@ void TUiCustomButton::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        TCustomControl::Dispatch(message);
-        RepaintDisplay();
+        // OnEnter and OnExit may free the button.
+        if (Survives([&] { TCustomControl::Dispatch(message); })) RepaintDisplay();
         return;
     case WM_ERASEBKGND:
         PaintBackground(reinterpret_cast<HDC>(message.WParam));
@@ -210,7 +210,7 @@ void TUiCustomButton::MouseEnterLeave(TMessage& message, bool inside) {
     mouseInControl_ = inside;
     TCustomControl::Dispatch(message);
     const TNotifyEvent& handler = inside ? OnMouseEnter : OnMouseLeave;
-    if (handler) handler(this);
+    if (handler && !Survives([&] { handler(this); })) return;
     if ((hotTrack_ || Themed()) && HandleAllocated()) {
         RECT r = ToRECT(GetHotTrackRect());
         InvalidateRect(WindowHandle(), &r, FALSE);
@@ -222,28 +222,27 @@ bool TUiCustomButton::InClient(int x, int y) {
 }
 
 void TUiCustomButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    // OnMouseDown, and OnEnter when the press focuses the button, may free it.
+    if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !Enabled()) return;
-    SetFocus();
-    if (!Focused()) return;
+    if (!Survives([this] { SetFocus(); }) || !Focused()) return;
     showPressed_ = true;
     mouseTracking_ = true;
     UpdateDisplay();
 }
 
 void TUiCustomButton::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
-    if (!mouseTracking_) return;
+    if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); }) || !mouseTracking_) return;
     const bool inside = InClient(x, y);
     if (StoreChanged(showPressed_, inside)) UpdateDisplay();
 }
 
 void TUiCustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseUp(button, shift, x, y);
-    if (!mouseTracking_) return;
+    if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); }) || !mouseTracking_)
+        return;
     mouseTracking_ = false;
     showPressed_ = false;
-    const TLifeline::TWatch watch(lifeline_);
+    const TLifeline::TWatch watch = Watch();
     if (InClient(x, y)) ChangeState();
     if (!watch.Ended()) UpdateDisplay();
 }
@@ -326,7 +325,7 @@ void TUiButton::ButtonPressed(TMessage& message) {
 void TUiButton::ChangeState() {
     if (groupIndex_ == 0) Invalidate();
     else SetDown(!down_);
-    TLifeline::TFlagGuard clicking(lifeline_, inClick_);
+    TLifeline::TFlagGuard clicking(Lifeline(), inClick_);
     Click();
 }
 
@@ -341,7 +340,7 @@ void TUiButton::CreateWnd() {
 }
 
 void TUiButton::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomButton::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomButton::KeyDown(key, shift); })) return;
     if (key != VK_SPACE || shift.count(ssAlt)) return;
     spaceArmed_ = true;
     showPressed_ = true;
@@ -349,10 +348,9 @@ void TUiButton::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TUiButton::KeyUp(uint16_t& key, TShiftState shift) {
-    TUiCustomButton::KeyUp(key, shift);
-    if (key != VK_SPACE) return;
+    if (!Survives([&] { TUiCustomButton::KeyUp(key, shift); }) || key != VK_SPACE) return;
     showPressed_ = false;
-    const TLifeline::TWatch watch(lifeline_);
+    const TLifeline::TWatch watch = Watch();
     if (spaceArmed_) ChangeState();
     if (watch.Ended()) {
         key = 0;  // used up by the freed button: nothing more is done with it
@@ -368,7 +366,7 @@ void TUiButton::DialogKey(TMessage& message) {
         return TUiCustomButton::Dispatch(message);
     {
         const bool enterClick = key == VK_RETURN && !dropDownOnEnter_;
-        TLifeline::TFlagGuard entering(lifeline_, enterClick_, enterClick);
+        TLifeline::TFlagGuard entering(Lifeline(), enterClick_, enterClick);
         Click();
     }
     message.Result = 1;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "cl_lifeline.h"
 #include "cl_extctrls.h"
 
 // Broadcast to a button's siblings when a button of a group goes down: WParam the group,
@@ -51,7 +50,7 @@ class TUiCustomButton : public TCustomControl {
     bool ShowPressed() const { return showPressed_; }
 
     // Draws the caption into `rect` in the 3-D text style, placed by AlignmentVertical.
-    void Draw3DText(TCanvas* canvas, const TRect& rect, UINT flags);
+    virtual void Draw3DText(TCanvas* canvas, const TRect& rect, UINT flags);
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -76,8 +75,6 @@ protected:
 
     bool showPressed_ = false;
     bool mouseTracking_ = false;
-    // A click may run a menu command that frees the button: the code after it asks this.
-    TLifeline lifeline_;
 
 private:
     void MouseEnterLeave(TMessage& message, bool inside);

@@ -170,7 +170,7 @@ void TUiCustomGlyphButton::SetTransparent(bool value) {
 }
 
 void TUiCustomGlyphButton::SetFrameController(TUiFrameController* value) {
-    TUiFrameController::Relink(this, frameController_, value);
+    TUiFrameController::Link(this, frameController_, value);
 }
 
 void TUiCustomGlyphButton::DefineProperties(TFiler* filer) {
@@ -205,6 +205,8 @@ void TUiCustomGlyphButton::CustomFramingChanged() {
     Invalidate();
 }
 
+// Right to left, the glyph and the caption swap sides when the control's alignment runs right to
+// left (UseRightToLeftAlignment); the BiDi modes that only read right to left keep them in place.
 TRect TUiCustomGlyphButton::GlyphRect() {
     const bool right = UseRightToLeftAlignment() == (alignment_ == taRightJustify);
     const int x = right ? Width() - glyphWidth_ : 0;
@@ -299,6 +301,7 @@ void TUiCustomGlyphButton::Paint() {
     }
     canvas->Draw(0, 0, background_);
     DrawGlyph(canvas);
+    // Mirrored as the glyph's place is; DT_RTLREADING comes with Draw3DText.
     const bool rtl = UseRightToLeftAlignment();
     const bool glyphRight = rtl == (alignment_ == taRightJustify);
     TRect caption = InflatedRect(GetClientRect(), -1, -1);
@@ -370,9 +373,7 @@ void TUiCustomGlyphButton::MouseDown(TMouseButton button, TShiftState shift, int
 }
 
 void TUiCustomGlyphButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    const TLifeline::TWatch watch(lifeline_);
-    TUiCustomButton::MouseUp(button, shift, x, y);
-    if (!watch.Ended()) mouseDriven_ = false;  // the click may have freed the button
+    if (Survives([&] { TUiCustomButton::MouseUp(button, shift, x, y); })) mouseDriven_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +416,7 @@ void TUiRadioButton::ChangeState() {
 void TUiRadioButton::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_SETFOCUS:
-        TUiCustomGlyphButton::Dispatch(message);
+        if (!Survives([&] { TUiCustomGlyphButton::Dispatch(message); })) return;
         if (!mouseDriven_ && !ReadOnly()) SetChecked(true);
         return;
     case CM_DIALOGCHAR:
@@ -434,8 +435,9 @@ void TUiRadioButton::Dispatch(TMessage& message) {
         }
         return TUiCustomGlyphButton::Dispatch(message);
     case WM_LBUTTONDBLCLK:
-        TUiCustomGlyphButton::Dispatch(message);
-        if (OnDblClick) OnDblClick(this);
+        // The press runs OnMouseDown first, which may free the button.
+        if (Survives([&] { TUiCustomGlyphButton::Dispatch(message); }) && OnDblClick)
+            OnDblClick(this);
         return;
     case BM_GETCHECK:
         message.Result = checked_ ? BST_CHECKED : BST_UNCHECKED;
@@ -478,6 +480,8 @@ void TUiRadioButton::SelectGlyph(TBitmap* glyph) {
     }
 }
 
+// The blended points are those of the 13 x 13 circle: a custom glyph of another size has edges
+// of its own, which they would not fit, and is left as drawn.
 void TUiRadioButton::BlendButtonFrame(TBitmap* glyph) {
     if (GlyphWidth() != 13 || GlyphHeight() != 13) return;
     static const TPoint strong[] = {{4, 0},  {8, 0},  {2, 1},  {10, 1}, {1, 2},  {11, 2},
@@ -517,29 +521,22 @@ void TUiCustomCheckBox::ChangeState() {
 }
 
 void TUiCustomCheckBox::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomGlyphButton::KeyDown(key, shift);
+    if (!Survives([&] { TUiCustomGlyphButton::KeyDown(key, shift); })) return;
     if (ReadOnly() || (key != VK_ESCAPE && key != VK_SPACE)) return;
     spaceArmed_ = showPressed_ = key == VK_SPACE;
     Repaint();
 }
 
 void TUiCustomCheckBox::KeyUp(uint16_t& key, TShiftState shift) {
-    TUiCustomGlyphButton::KeyUp(key, shift);
+    if (!Survives([&] { TUiCustomGlyphButton::KeyUp(key, shift); })) return;
     if (key != VK_SPACE || ReadOnly()) return;
     showPressed_ = false;
-    if (spaceArmed_) {
-        const TLifeline::TWatch watch(lifeline_);
-        ChangeState();
-        if (watch.Ended()) {
-            key = 0;  // used up by the freed check box: nothing more is done with it
-            return;
-        }
-    }
+    if (spaceArmed_ && !Survives([this] { ChangeState(); })) return;
     Repaint();
 }
 
 void TUiCustomCheckBox::DoExit() {
-    TUiCustomGlyphButton::DoExit();
+    if (!Survives([this] { TUiCustomGlyphButton::DoExit(); })) return;
     showPressed_ = false;
     Repaint();
 }
@@ -548,13 +545,9 @@ void TUiCustomCheckBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            if (Focused() && !ReadOnly()) {
-                const TLifeline::TWatch watch(lifeline_);
-                ChangeState();
-                if (!watch.Ended()) Repaint();
-            }
             message.Result = 1;
+            if (!Survives([this] { SetFocus(); }) || !Focused() || ReadOnly()) return;
+            if (Survives([this] { ChangeState(); })) Repaint();
             return;
         }
         return TUiCustomGlyphButton::Dispatch(message);

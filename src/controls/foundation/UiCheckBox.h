@@ -87,7 +87,8 @@ protected:
     virtual void SelectGlyph(TBitmap* glyph) = 0;
     virtual void BlendButtonFrame(TBitmap*) {}
     virtual void DrawGlyph(TCanvas* canvas);
-    void ExtractGlyph(int index, TBitmap* destination, TBitmap* source, int width, int height);
+    virtual void ExtractGlyph(int index, TBitmap* destination, TBitmap* source, int width,
+                              int height);
     void Paint() override;
     void UpdateDisplay() override { Repaint(); }
     void RepaintDisplay() override { Repaint(); }

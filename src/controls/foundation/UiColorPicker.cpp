@@ -288,8 +288,8 @@ void TUiColorPicker::SetSelColorIndex(int value) {
     if (value == selIndex_ && value != cpiCustomSwatch) return;
     selIndex_ = value;
     Invalidate();
-    ColorChanged();
-    if (value == cpiCustomSwatch) Click();
+    // OnChange may free the picker.
+    if (Survives([this] { ColorChanged(); }) && value == cpiCustomSwatch) Click();
 }
 
 void TUiColorPicker::SetHighlightColorIndex(int value) { Change(highlightIndex_, value); }
@@ -303,7 +303,12 @@ void TUiColorPicker::PickCustomColor() {
     dialog->SetColor(SelectedColor());
     if (customColors_) dialog->CustomColors()->Assign(customColors_->Colors());
     dialog->SetOptions(colorDlgOptions_);
-    if (!dialog->Execute()) return;
+    bool chosen = false;
+    if (!Survives([&] { chosen = dialog->Execute(); })) {
+        dialog.release();  // freed with the picker while it was open
+        return;
+    }
+    if (!chosen) return;
     if (customColors_) customColors_->SetColors(dialog->CustomColors());
     SetCustomColor(dialog->Color());
     SetSelColorIndex(cpiCustomSwatch);
@@ -315,12 +320,16 @@ void TUiColorPicker::MouseDown(TMouseButton button, TShiftState shift, int x, in
         // Choosing the custom colour clicks by itself; the button's release must not click
         // again.
         if (hit == cpiMoreColors || hit == cpiCustomSwatch) ControlState.erase(csClicked);
-        if (hit == cpiMoreColors) {
-            SetHighlightColorIndex(cpiNoHighlight);
-            PickCustomColor();
-        } else if (hit != cpiNothing) {
-            SetSelColorIndex(hit);
-        }
+        // Choosing runs OnChange and OnClick, which may free the picker.
+        const bool survived = Survives([&] {
+            if (hit == cpiMoreColors) {
+                SetHighlightColorIndex(cpiNoHighlight);
+                PickCustomColor();
+            } else if (hit != cpiNothing) {
+                SetSelColorIndex(hit);
+            }
+        });
+        if (!survived) return;
     }
     TUiBorder::MouseDown(button, shift, x, y);
 }
@@ -330,8 +339,8 @@ void TUiColorPicker::MouseMove(TShiftState shift, int x, int y) {
     const int hit = HitTest(x, y);
     if (!shift.count(ssLeft))
         SetHighlightColorIndex(hit);
-    else if (hit != cpiMoreColors)
-        SetSelColorIndex(hit);
+    else if (hit != cpiMoreColors && !Survives([&] { SetSelColorIndex(hit); }))
+        return;
     TUiBorder::MouseMove(shift, x, y);
 }
 
@@ -402,7 +411,7 @@ void TUiColorPicker::DrawCaptionText(TCanvas* canvas, const TRect& rect,
 }
 
 void TUiColorPicker::DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected,
-                              bool hot) {
+                              bool hot, UINT hotEdge) {
     const bool themed = ThemeServices()->GetThemesEnabled();
     if (selected) {
         canvas->Brush()->SetColor(clWindow);
@@ -417,7 +426,7 @@ void TUiColorPicker::DrawCell(TCanvas* canvas, const TRect& cell, TColor color, 
             ThemeServices()->DrawElement(canvas->Handle(),
                                          TThemeServices::GetElementDetails(ttbButtonHot), cell);
         else
-            DrawHotEdge(canvas, cell, BF_RECT | BF_MIDDLE | BF_FLAT);
+            DrawHotEdge(canvas, cell, hotEdge);
     }
     const TRect swatch = Shrunk(cell, 4);
     canvas->Brush()->SetColor(color);
@@ -494,7 +503,7 @@ void TUiColorPicker::Paint() {
                        CaptionOr(customColorCaption_, SMoreColorsCaption), hot);
         if (hot) ExcludeFromClip(canvas, captionPart);
         DrawCell(canvas, layout.Swatch(layout.Custom), customColor_, selIndex_ == cpiCustomSwatch,
-                 highlightIndex_ == cpiCustomSwatch);
+                 highlightIndex_ == cpiCustomSwatch, BF_RECT | BF_MIDDLE | BF_SOFT | BF_FLAT);
     }
     const int last = showSystemColors_ ? PickerColorCount : PickerStandardColors;
     for (int index = 0; index < last; ++index)

@@ -117,7 +117,9 @@ private:
     int SelectionOf(TColor value);
     void ApplyThemedBorder();
     AnsiString CaptionOr(const AnsiString& caption, const char* fallback) const;
-    void DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected, bool hot);
+    // Without themes a hot cell gets a raised edge with `hotEdge`'s flags.
+    void DrawCell(TCanvas* canvas, const TRect& cell, TColor color, bool selected, bool hot,
+                  UINT hotEdge = BF_RECT | BF_MIDDLE | BF_FLAT);
     void DrawCaptionButton(TCanvas* canvas, const TRect& part, const AnsiString& caption,
                            bool selected, bool hot);
     // The caption button of the "Default" or "More Colors..." row; under the mouse the row part

@@ -121,20 +121,6 @@ unsigned BitSetFromText(const AnsiString& text, const std::vector<AnsiString>& n
 }
 TUiBlinkingControlsList* BlinkingControls = nullptr;
 
-namespace {
-
-// A list given up during its own tick; freed at the next registration change, once its timer
-// callback has returned.
-TUiBlinkingControlsList* retiredList = nullptr;
-
-void FreeRetiredList() {
-    if (!retiredList || retiredList->Timer()->Active()) return;
-    retiredList->Free();
-    retiredList = nullptr;
-}
-
-}  // namespace
-
 TUiBlinkingControlsList::TUiBlinkingControlsList() : timer_(new TTimer(nullptr)) {
     timer_->SetInterval(BlinkIntervalOff);
     timer_->SetEnabled(true);
@@ -163,15 +149,15 @@ void TUiBlinkingControlsList::TimerFired(TObject*) {
         timer_->SetInterval(BlinkIntervalOn);
     }
     // A control may be destroyed by what it does on CM_BLINK: the round works on a copy and
-    // skips whatever has left the list since.
+    // skips whatever has left the list since. A list given up meanwhile goes when the
+    // outermost tick ends (a tick may run inside another's message loop).
     const std::vector<TControl*> round = controls_;
-    firing_ = true;
+    ++firing_;
     for (TControl* control : round) {
         if (retireAfterTick_ || !IsListed(control)) continue;
         if (control->Perform(CM_GETBLINKING) == 1) control->Perform(CM_BLINK, state_);
     }
-    firing_ = false;
-    if (retireAfterTick_) timer_->SetEnabled(false);
+    if (--firing_ == 0 && retireAfterTick_) Free();
 }
 
 uint16_t SharedBlinkIntervalOff() {
@@ -194,17 +180,13 @@ void FreeBlinkingControlsListIfEmpty() {
     TUiBlinkingControlsList* list = BlinkingControls;
     if (!list || list->GetCount() > 0) return;
     BlinkingControls = nullptr;
-    if (list->firing_) {
+    if (list->firing_ > 0)
         list->retireAfterTick_ = true;
-        FreeRetiredList();
-        if (!retiredList) retiredList = list;
-    } else {
+    else
         list->Free();
-    }
 }
 
 void RegisterBlinkingControl(TControl* control) {
-    FreeRetiredList();
     if (!BlinkingControls) BlinkingControls = new TUiBlinkingControlsList;
     BlinkingControls->Add(control);
 }
@@ -213,6 +195,16 @@ void UnregisterBlinkingControl(TControl* control) {
     if (!BlinkingControls) return;
     BlinkingControls->Remove(control);
     FreeBlinkingControlsListIfEmpty();
+}
+
+void RunRepeatedClick(const TComponent* button, TTimer* timer, const std::function<void()>& click) {
+    const TLifeline::TWatch watch = button->Watch();
+    try {
+        click();
+    } catch (...) {
+        if (!watch.Ended()) timer->SetEnabled(false);
+        throw;
+    }
 }
 
 bool ActionSupplies(TControl* control, bool (TActionLink::*linked)() const) {

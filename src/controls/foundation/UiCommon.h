@@ -275,7 +275,7 @@ private:
     TBlinkState state_ = bsOff;
     std::vector<TControl*> controls_;
     TTimer* timer_;
-    bool firing_ = false;
+    int firing_ = 0;
     bool retireAfterTick_ = false;
 };
 
@@ -289,6 +289,10 @@ uint16_t SharedBlinkIntervalOff();
 void SetSharedBlinkIntervalOff(uint16_t value);
 uint16_t SharedBlinkIntervalOn();
 void SetSharedBlinkIntervalOn(uint16_t value);
+// One click of a button's auto-repeat, run by `timer`: a click that raises stops the repeating,
+// unless its handler freed the button, and the timer with it.
+void RunRepeatedClick(const TComponent* button, TTimer* timer, const std::function<void()>& click);
+
 // What a blinking control does when it is made and when it goes.
 void RegisterBlinkingControl(TControl* control);
 void UnregisterBlinkingControl(TControl* control);

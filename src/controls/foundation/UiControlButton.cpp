@@ -95,7 +95,7 @@ bool TUiControlButton::Active() const {
 }
 
 void TUiControlButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseDown(button, shift, x, y); })) return;
     if (button == mbLeft && Enabled()) {
         if (!pressed_) {
             pressed_ = true;
@@ -114,28 +114,20 @@ void TUiControlButton::MouseDown(TMouseButton button, TShiftState shift, int x, 
 
 void TUiControlButton::RepeatTimerFired(TObject*) {
     repeatTimer_->SetInterval(delay_);
-    if (!pressed_ || !MouseCapture()) return;
-    try {
-        Click();
-    } catch (...) {
-        repeatTimer_->SetEnabled(false);
-        throw;
-    }
+    if (pressed_ && MouseCapture()) RunRepeatedClick(this, repeatTimer_, [this] { Click(); });
 }
 
 void TUiControlButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseUp(button, shift, x, y); })) return;
     if (mouseTracking_) {
         mouseTracking_ = false;
         pressed_ = false;
         mouseInControl_ = false;
         Repaint();
-        if (x >= 0 && x < Width() && y >= 0 && y < Height()) {
-            const TLifeline::TWatch watch(lifeline_);
-            Click();
-            if (watch.Ended()) return;  // the click's handler freed the button
-        }
-        UpdateTracking();
+        // The click's handler, and OnMouseEnter or OnMouseLeave, may free the button.
+        const bool inside = x >= 0 && x < Width() && y >= 0 && y < Height();
+        if (inside && !Survives([this] { Click(); })) return;
+        if (!Survives([this] { UpdateTracking(); })) return;
     }
     if (repeatTimer_) repeatTimer_->SetEnabled(false);
 }
@@ -150,7 +142,7 @@ void TUiControlButton::MouseEnterLeave(TMessage& message, bool inside) {
     mouseInControl_ = inside;
     TGraphicControl::Dispatch(message);
     const TNotifyEvent& handler = inside ? OnMouseEnter : OnMouseLeave;
-    if (handler) handler(this);
+    if (handler && !Survives([&] { handler(this); })) return;
     if (flat_ || ThemesEnabled()) Repaint();
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "UiCommon.h"
-#include "cl_lifeline.h"
 #include "cl_extctrls.h"
 
 enum TUiControlButtonStyle { cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown };
@@ -71,6 +70,4 @@ private:
     bool mouseTracking_ = false;
     bool mouseInControl_ = false;
     TTimer* repeatTimer_ = nullptr;
-    // A click may free the button: the release handling after it asks this.
-    TLifeline lifeline_;
 };

@@ -42,11 +42,6 @@ TUiFrameController::TUiFrameController(TComponent* owner)
       readOnlyColor_(clInfoBk), focusColor_(clWindow), frameColor_(clBtnShadow),
       frameHotColor_(clBtnShadow) {}
 
-void TUiFrameController::Relink(TComponent* control, TUiFrameController*& slot,
-                                TUiFrameController* value) {
-    if (value != slot) Link(control, slot, value);
-}
-
 void TUiFrameController::Link(TComponent* control, TUiFrameController*& slot,
                               TUiFrameController* value) {
     if (slot) {
@@ -231,7 +226,7 @@ void TUiFrameController::DefineProperties(TFiler* filer) {
     TComponent::DefineProperties(filer);
     filer->DefineProperty("FrameFlat", [this](TReader* reader) {
         const bool flat = reader->ReadBoolean();
-        frameHotTrack_ = flat;
+        SetFrameHotTrack(flat);
         if (flat) {
             frameStyle_ = fsStatus;
             frameHotStyle_ = fsLowered;

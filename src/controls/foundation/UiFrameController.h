@@ -18,9 +18,8 @@ class TUiFrameController : public TComponent {
     void AddControl(TComponent* component);
     void RemoveControl(TComponent* component);
     // Moves `control` from the controller in `slot` to `value` (either may be null), with the
-    // free notifications that clear the slot when a controller goes.
-    static void Relink(TComponent* control, TUiFrameController*& slot, TUiFrameController* value);
-    // As Relink, also for the same controller: the control registers again and takes its settings.
+    // free notifications that clear the slot when a controller goes; given the same controller
+    // again, the control registers again and takes all its settings.
     static void Link(TComponent* control, TUiFrameController*& slot, TUiFrameController* value);
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "cl_bitmaps.h"
@@ -146,40 +147,58 @@ void FillGradRect(HDC dc, int width, int height, TGradientDirection direction, T
     BoxBitMirrorBlit(dc, width, height);
 }
 
-// Diagonal bands from the bottom-left (start) to the top-right (stop); mirrored for down.
-void FillGradDiag(HDC dc, int width, int height, bool down, TColor start, TColor stop, int band) {
+// How many pixels of a row, counted from its start side, have their centres on the start side
+// of a line: those a >= 0 with (2a + 1) * d < r, at most `width`.
+int CountBefore(int64_t r, int64_t d, int width) {
+    if (r <= d) return 0;
+    return static_cast<int>(std::min<int64_t>(width, (r - d - 1) / (2 * d) + 1));
+}
+
+// Diagonal bands from the bottom-left (start) to the top-right (stop); mirrored for down. The
+// cut line after k steps runs, in the first half of the n steps, from (0, H - y) on the left
+// edge to (x, H) on the bottom edge, and in the second half from (x, 0) on the top edge to
+// (W, H - y) on the right edge, x and y being k (or k - n div 2) steps of W and H divided by
+// n div 2 in 16.16. A band takes the pixels whose centres lie between its two cut lines.
+void FillGradDiag(TBitmap& work, bool down, TColor start, TColor stop, int band) {
+    const int width = work.Width(), height = work.Height();
     const int n = static_cast<int>(std::sqrt(double(width) * width + double(height) * height)) + 1;
+    const int half = n / 2;
+    const int64_t stepX = (int64_t(width) << 16) / half, stepY = (int64_t(height) << 16) / half;
     if (down) std::swap(start, stop);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    auto x = [&](double v) { return static_cast<LONG>(std::lround(down ? width - v : v)); };
-    // The area on the start side of the cut line at s (0..2), drawn from the far end inward.
-    auto region = [&](double s, TColor color) {
-        POINT p[5];
-        int count;
-        const double w = width, h = height;
-        if (s <= 1) {
-            p[0] = {x(0), height}, p[1] = {x(s * w + 1), height};
-            p[2] = {x(0), LONG(h - s * h - 1)};
-            count = 3;
-        } else {
-            p[0] = {x(0), height}, p[1] = {x(w + 1), height};
-            p[2] = {x(w + 1), LONG(h - (s - 1) * h - 1)};
-            p[3] = {x((s - 1) * w), -1}, p[4] = {x(0), -1};
-            count = 5;
+    // The pixels of row `row` on the start side of the cut line after k steps.
+    auto before = [&](int k, int row) -> int {
+        const int64_t j = k <= half ? k : k - half;
+        // An odd step count takes the last cut one step past the top-right corner: it stops at
+        // the corner, where the bands end.
+        const int64_t x = std::min<int64_t>(width, (j * stepX) >> 16);
+        const int64_t y = std::min<int64_t>(height, (j * stepY) >> 16);
+        if (k <= half) {
+            if (x == 0 || y == 0) return 0;
+            return CountBefore(2 * x * y - (2 * (height - row) - 1) * x, y, width);
         }
-        OwnedGdiObject brush(CreateSolidBrush(color));
-        SelectedObject selected(dc, brush);
-        Polygon(dc, p, count);
+        if (y == height) return width;
+        return CountBefore((width - x) * (2 * row + 1) + 2 * x * (height - y), height - y, width);
     };
     std::vector<std::pair<int, TColor>> bands;
     FillBands(n, FixedColor(start), StepOf(start, stop, n), band,
-              [&](int first, int, TColor color) { bands.emplace_back(first, color); });
-    Fill(dc, {0, 0, width, height}, bands.empty() ? stop : bands.back().second);
-    for (size_t i = bands.size(); i-- > 0;) {
-        const int last = i + 1 < bands.size() ? bands[i + 1].first : n;
-        region(2.0 * last / n, bands[i].second);
+              [&](int, int last, TColor color) { bands.emplace_back(last, color); });
+    for (int row = 0; row < height; ++row) {
+        auto* pixels = static_cast<uint8_t*>(work.ScanLine(row));
+        int from = 0;
+        for (size_t i = 0; i < bands.size() && from < width; ++i) {
+            // The last band takes whatever the cut lines left, up to the far corner.
+            const bool lastBand = i + 1 == bands.size();
+            const int to = lastBand ? width : std::max(from, before(bands[i].first, row));
+            const TColor color = bands[i].second;
+            for (int a = from; a < to; ++a) {
+                uint8_t* pixel = pixels + 3 * (down ? width - 1 - a : a);
+                pixel[0] = static_cast<uint8_t>(color >> 16);
+                pixel[1] = static_cast<uint8_t>(color >> 8);
+                pixel[2] = static_cast<uint8_t>(color);
+            }
+            from = to;
+        }
     }
-    SelectObject(dc, oldPen);
 }
 
 }  // namespace
@@ -200,7 +219,7 @@ void PaintGradient(TCanvas* canvas, const TRect& rect, TGradientDirection direct
         if (start == stop)
             Fill(dc, {0, 0, width, height}, start);
         else
-            FillGradDiag(dc, width, height, direction == gdDiagonalDown, start, stop, band);
+            FillGradDiag(work, direction == gdDiagonalDown, start, stop, band);
         break;
     case gdHorizontalEnd:
     case gdHorizontalCenter: {

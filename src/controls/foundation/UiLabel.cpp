@@ -62,7 +62,7 @@ const bool labelPropertiesRegistered = [] {
                                             "cpLeftCenter", "cpCenter", "cpRightCenter",
                                             "cpLowerLeft", "cpLowerCenter", "cpLowerRight"},
                                            cpCenter));
-    RegisterProperty(meta, EnumProperty<C>("Layout", &C::Layout, &C::SetLayout,
+    RegisterProperty(meta, EnumProperty<C>("Layout", &C::GetLayout, &C::SetLayout,
                                            {"tlTop", "tlCenter", "tlBottom"}, tlTop));
     RegisterProperty(meta, EnumProperty<C>("Rotation", &C::Rotation, &C::SetRotation,
                                            {"roNone", "roFlat", "roCurve"}, roNone));
@@ -288,6 +288,10 @@ void TUiLabel::Paint() {
         PaintText();
 }
 
+// Right to left, the alignment is mirrored when the control's alignment runs right to left
+// (UseRightToLeftAlignment), and DT_RTLREADING follows the reading order (UseRightToLeftReading),
+// as for every control's text: the two differ only for the BiDi modes that read right to left
+// without mirroring, which keep the alignment as set.
 UINT TUiLabel::DrawFlags() const {
     return DrawTextBiDiModeFlags(DrawTextAlignments[Alignment()]) | DT_EXPANDTABS |
            (WordWrap() ? DT_WORDBREAK : 0) | (ShowAccelChar() ? 0 : DT_NOPREFIX) | CondenseFlag();
@@ -353,16 +357,16 @@ void TUiLabel::DrawPass(TRect rect, UINT flags, TColor color) {
 }
 
 void TUiLabel::PlaceVertically(TRect& rect, UINT flags) {
-    if (Layout() != tlTop) {
+    if (GetLayout() != tlTop) {
         const AnsiString text = GetLabelText();
         RECT measured = ToRECT(rect);
         DrawTextA(Canvas()->Handle(), text.c_str(), -1, &measured, flags | DT_CALCRECT);
         const int spare = rect.Height() - (measured.bottom - measured.top);
-        OffsetRect(reinterpret_cast<RECT*>(&rect), 0, Layout() == tlBottom ? spare : spare / 2);
+        OffsetRect(reinterpret_cast<RECT*>(&rect), 0, GetLayout() == tlBottom ? spare : spare / 2);
     }
     if ((flags & DT_RIGHT) && textStyle_ == tsShadow)
         OffsetRect(reinterpret_cast<RECT*>(&rect), -shadowDepth_, 0);
-    if (Layout() == tlBottom && textStyle_ == tsShadow)
+    if (GetLayout() == tlBottom && textStyle_ == tsShadow)
         OffsetRect(reinterpret_cast<RECT*>(&rect), 0, -shadowDepth_);
 }
 
@@ -502,7 +506,7 @@ void TUiURLLabel::SetVisitedColor(TColor value) {
 }
 
 void TUiURLLabel::Click() {
-    TUiLabel::Click();
+    if (!Survives([this] { TUiLabel::Click(); })) return;
     const AnsiString target = Trim(url_).IsEmpty() ? Caption() : url_;
     if (Trim(target).IsEmpty()) return;
     SHELLEXECUTEINFOA info = {};

@@ -25,6 +25,9 @@ class TUiLabel : public TLabel, public TUiSidedBorderSettings, public TUiBlinkSe
 
     int Angle() const { return angle_; }
     virtual void SetAngle(int value);
+    // The label's layout, published again.
+    virtual TTextLayout GetLayout() const { return Layout(); }
+    virtual void SetLayout(TTextLayout value) { TLabel::SetLayout(value); }
     TUiCondenseCaption CondenseCaption() const { return condenseCaption_; }
     virtual void SetCondenseCaption(TUiCondenseCaption value);
     TCenterPoint CenterPoint() const { return centerPoint_; }

@@ -61,7 +61,7 @@ const bool ledDisplayPropertiesRegistered = [] {
                                               &C::SetScrollDelay, 100));
     RegisterProperty(meta, EnumProperty<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter,
                                            FrameStyleExIdents(), fsStatus));
-    PublishProperties(meta, {"Caption"});
+    RegisterProperty(meta, StringProperty<C>("Caption", &C::GetText, &C::SetCaption));
     RegisterClass(meta);
     return true;
 }();

@@ -21,6 +21,8 @@ class TUiLEDDisplay : public TUiBorder {
     virtual void SetSegOnColor(TColor value) { Change(segOnColor_, value); }
     TColor SegOffColor() const { return segOffColor_; }
     virtual void SetSegOffColor(TColor value) { Change(segOffColor_, value); }
+    // The text shown; a new one is measured for scrolling and drawn.
+    virtual void SetCaption(const AnsiString& value) { TUiBorder::SetCaption(value); }
     TUiScrollType ScrollType() const { return scrollType_; }
     void SetScrollType(TUiScrollType value);
     bool Scrolling() const { return scrolling_; }

@@ -180,11 +180,16 @@ void TUiMeter::DrawPercent(TCanvas* canvas) {
 
 void TUiMeter::DrawStandardBar(TCanvas* canvas, const TRect& area) {
     const TRect bar = BarRect(area);
-    TTrap inner = outer_;
+    TTrap inner = outer_, outer = outer_;
     if (Trapezoidal()) {
         SetTrapezoid(inner, area, trapMin_ - 2 * bevelInUse_, trapShape_, direction_,
                      trapDirect_);
-        if (trapDirect_ == tdSmallToLarge) inner = AdjustTrapezoid(inner, bar, direction_);
+        // Without a lowered or raised border the bar's trapezoid is the outer one as well.
+        if (bevelInUse_ == 0) outer = inner;
+        if (trapDirect_ == tdSmallToLarge) {
+            inner = AdjustTrapezoid(inner, bar, direction_);
+            outer = AdjustTrapezoid(outer, bar, direction_);
+        }
     }
     if (!bitmap_->Empty()) {
         if (!Trapezoidal()) {
@@ -222,7 +227,9 @@ void TUiMeter::DrawStandardBar(TCanvas* canvas, const TRect& area) {
         if (!Trapezoidal()) {
             DrawBevel(canvas, raisedArea, clBtnHighlight, clBtnShadow, bevel, AllSides);
         } else {
-            TTrap raised = inner;
+            // The raised bevel follows the outer trapezoid: cut at the bar's end when the
+            // trapezoid grows with the value, recomputed over the client rectangle otherwise.
+            TTrap raised = outer;
             if (trapDirect_ == tdLargeToSmall)
                 SetTrapezoid(raised, raisedArea, trapMin_, trapShape_, direction_, trapDirect_);
             DrawTrapezoidBorder(canvas, raised, TTrapBevelStyle::bsRaised, bevel);

@@ -335,7 +335,7 @@ void TUiShapeButton::UpdatePointerOptions(bool overShape) {
 }
 
 void TUiShapeButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !Enabled()) return;
     if (OnShape(x, y)) {
         state_ = bsDown;
@@ -345,7 +345,7 @@ void TUiShapeButton::MouseDown(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TUiShapeButton::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseMove(shift, x, y); })) return;
     UpdatePointerOptions(PtInMask(x, y));
     if (!mouseTracking_) return;
     const TButtonState shown = OnShape(x, y) ? bsDown : bsUp;
@@ -353,7 +353,7 @@ void TUiShapeButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiShapeButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseUp(button, shift, x, y); })) return;
     if (!mouseTracking_) return;
     mouseTracking_ = false;
     if (state_ == bsDown) {

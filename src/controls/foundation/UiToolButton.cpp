@@ -35,8 +35,8 @@ bool SizeIsStored(TObject* object) {
 const bool toolButtonPropertiesRegistered = [] {
     using C = TUiToolButton;
     const TMetaClass* meta = C::StaticClass();
-    TPropertyInfo width = OrdinalProperty<C>("Width", pkInteger, &C::Width, &C::SetWidth);
-    TPropertyInfo height = OrdinalProperty<C>("Height", pkInteger, &C::Height, &C::SetHeight);
+    TPropertyInfo width = OrdinalProperty<C>("Width", pkInteger, &C::GetWidth, &C::SetWidth);
+    TPropertyInfo height = OrdinalProperty<C>("Height", pkInteger, &C::GetHeight, &C::SetHeight);
     width.IsStored = height.IsStored = SizeIsStored;
     RegisterProperty(meta, width);
     RegisterProperty(meta, height);
@@ -429,7 +429,7 @@ void TUiToolButton::MouseEnterLeave(TMessage& message, bool inside) {
     if (inside || !inDropDown_) mouseInControl_ = inside;
     TGraphicControl::Dispatch(message);
     const TNotifyEvent& handler = inside ? OnMouseEnter : OnMouseLeave;
-    if (handler) handler(this);
+    if (handler && !Survives([&] { handler(this); })) return;
     if (HotTracking()) Repaint();
 }
 
@@ -482,7 +482,7 @@ void TUiToolButton::PressButton() {
 }
 
 void TUiToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseDown(button, shift, x, y); })) return;
     if (toolStyle_ == tsButton) {
         if (button == mbLeft && Enabled()) PressButton();
         return;
@@ -497,9 +497,7 @@ void TUiToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
         } else {
             state_ = bsDropped;
             Repaint();
-            const TLifeline::TWatch watch(lifeline_);
-            DoDropDown();
-            if (watch.Ended()) return;  // the menu's command freed the button
+            if (!Survives([this] { DoDropDown(); })) return;  // the menu's command freed it
             normalPressAllowed_ = false;
             lastDropTime_ = GetTickCount();
         }
@@ -518,7 +516,7 @@ void TUiToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
 }
 
 void TUiToolButton::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseMove(shift, x, y); })) return;
     if (!mouseTracking_) {
         if (!mouseInControl_) UpdateTracking();
         return;
@@ -529,7 +527,7 @@ void TUiToolButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TGraphicControl::MouseUp(button, shift, x, y); })) return;
     if (mouseTracking_) {
         mouseTracking_ = false;
         const bool inside = InClient(x, y);
@@ -547,12 +545,9 @@ void TUiToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
             state_ = down_ ? bsExclusive : bsUp;
             Repaint();
         }
-        if (click) {
-            const TLifeline::TWatch watch(lifeline_);
-            Click();
-            if (watch.Ended()) return;  // the click's handler freed the button
-        }
-        UpdateTracking();
+        // The click's handler, and OnMouseEnter or OnMouseLeave, may free the button.
+        if (click && !Survives([this] { Click(); })) return;
+        if (!Survives([this] { UpdateTracking(); })) return;
     }
     if (toolStyle_ == tsDropDown) {
         if (!InClient(ScreenToClient(Mouse->CursorPos()).X, ScreenToClient(Mouse->CursorPos()).Y))
@@ -573,11 +568,12 @@ void TUiToolButton::DropDown() {
 
 void TUiToolButton::DoDropDown() {
     if (!dropDownMenu_) return;
-    const TLifeline::TWatch watch(lifeline_);
+    const TLifeline::TWatch watch = Watch();
     {
-        TLifeline::TFlagGuard guard(lifeline_, inDropDown_);
+        TLifeline::TFlagGuard guard(Lifeline(), inDropDown_);
         DropDown();
-        PopupMenuBelow(this, dropDownMenu_);
+        // OnDropDown may free the button, or take its menu away.
+        if (!watch.Ended() && dropDownMenu_) PopupMenuBelow(this, dropDownMenu_);
     }
     if (!watch.Ended() && groupIndex_ > 0 && !down_) Click();
 }
@@ -873,6 +869,9 @@ void TUiToolButton::Paint() {
         canvas->FillRect(r);
     }
     const bool styleInUse = ThemedStyle();
+    // The latched pattern is left out while a flat button is hot, hot meaning the pointer is
+    // over it: by the face's count every latched button is hot, and a flat one would never show
+    // its pattern.
     if (visualStyle_ != vsGradient && !styleInUse && state_ == bsExclusive &&
         !(flat_ && mouseInControl_)) {
         canvas->Brush()->SetBitmap(transparent_

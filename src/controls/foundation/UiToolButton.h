@@ -4,7 +4,6 @@
 #pragma once
 
 #include "UiCommon.h"
-#include "cl_lifeline.h"
 #include "cl_actions.h"
 #include "cl_extctrls.h"
 
@@ -43,8 +42,10 @@ class TUiToolButton : public TGraphicControl {
     explicit TUiToolButton(TComponent* owner);
 
     // Setting the size by hand detaches the button from the toolbar's button size.
-    void SetWidth(int value);
-    void SetHeight(int value);
+    virtual int GetWidth() const { return Width(); }
+    virtual void SetWidth(int value);
+    virtual int GetHeight() const { return Height(); }
+    virtual void SetHeight(int value);
     bool UseToolbarButtonSize() const { return useToolbarButtonSize_; }
     virtual void SetUseToolbarButtonSize(bool value);
     TButtonLayout Layout() const { return layout_; }
@@ -188,7 +189,6 @@ private:
     bool mouseInControl_ = false;
     bool mouseTracking_ = false;
     bool inDropDown_ = false;
-    TLifeline lifeline_;
     bool normalPressAllowed_ = true;
     DWORD lastDropTime_ = 0;
 };

@@ -100,7 +100,7 @@ void TUiToolbarButton::MouseEnterLeave(TMessage& message, bool inside) {
     if (inside) mouseInControl_ = true;
     TSpeedButton::Dispatch(message);
     const TNotifyEvent& handler = inside ? OnMouseEnter : OnMouseLeave;
-    if (handler) handler(this);
+    if (handler && !Survives([&] { handler(this); })) return;
     if (!inside) mouseInControl_ = false;
     if (inside) {
         if (!useHotGlyph_ || !Enabled()) return;
@@ -156,7 +156,7 @@ void TUiToolbarButton::Dispatch(TMessage& message) {
 }
 
 void TUiToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TSpeedButton::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TSpeedButton::MouseDown(button, shift, x, y); })) return;
     if (useHotGlyph_) hotGlyphActive_ = true;
 }
 
@@ -208,14 +208,16 @@ void TUiMenuToolbarButton::Notification(TComponent* component, TOperation operat
 
 void TUiMenuToolbarButton::DoDropDown() {
     if (!dropDownMenu_) return;
+    const TLifeline::TWatch watch = Watch();
     if (OnDropDown) OnDropDown(dropDownMenu_);
-    const TLifeline::TWatch watch = press_.Watch();
+    // OnDropDown, or the menu's command, may free the button; OnDropDown may take the menu.
+    if (watch.Ended() || !dropDownMenu_) return;
     PopupMenuBelow(this, dropDownMenu_);
     if (!watch.Ended() && GroupIndex() > 0 && !Down()) Click();
 }
 
 void TUiMenuToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiToolbarButton::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TUiToolbarButton::MouseDown(button, shift, x, y); })) return;
     if (!dropDownMenu_ || shift != TShiftState{ssLeft} || (showArrow_ && x < Width() - 15))
         return;
     if (press_.Press([this] { DoDropDown(); })) TSpeedButton::MouseUp(button, shift, x, y);

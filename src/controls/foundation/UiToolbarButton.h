@@ -92,5 +92,5 @@ protected:
 private:
     TPopupMenu* dropDownMenu_ = nullptr;
     bool showArrow_ = true;
-    TDropDownPress press_;
+    TDropDownPress press_{*this};
 };

@@ -1,0 +1,349 @@
+// Every control of the library, and the class library's own, leaves itself alone once one of its
+// own event handlers freed it: the mouse press, release, double click and click, and the keys.
+#include <map>
+#include <string>
+
+#include "UiBitBtn.h"
+#include "UiBorder.h"
+#include "UiCalendar.h"
+#include "UiCheckBox.h"
+#include "UiCheckGroup.h"
+#include "UiCheckList.h"
+#include "UiCheckTree.h"
+#include "UiColorEdit.h"
+#include "UiColorPicker.h"
+#include "UiComboBox.h"
+#include "UiControlButton.h"
+#include "UiDateTimeEdit.h"
+#include "UiEdit.h"
+#include "UiEditListBox.h"
+#include "UiGroupBox.h"
+#include "UiLabel.h"
+#include "UiListBox.h"
+#include "UiListView.h"
+#include "UiMemo.h"
+#include "UiPageControl.h"
+#include "UiPanel.h"
+#include "UiProgressBar.h"
+#include "UiRadioGroup.h"
+#include "UiRankListBox.h"
+#include "UiRapidFireButton.h"
+#include "UiShapeButton.h"
+#include "UiSizePanel.h"
+#include "UiSpinButtons.h"
+#include "UiSpinEdit.h"
+#include "UiSpinner.h"
+#include "UiSplitter.h"
+#include "UiTabButtons.h"
+#include "UiStatusBar.h"
+#include "UiTabControl.h"
+#include "UiTimePicker.h"
+#include "UiToolButton.h"
+#include "UiToolbar.h"
+#include "UiToolbarButton.h"
+#include "UiTreeView.h"
+#include "cl_extctrls.h"
+#include "cl_stdctrls.h"
+#include "form_fixture.h"
+#include "ui_pump.h"
+#include "freed_object_guard.h"
+
+namespace {
+
+struct ControlKind {
+    const char* name;
+    std::function<TControl*(TForm*)> make;
+    // The mouse reaches children that cover the control, not the control itself.
+    bool coveredByChildren = false;
+    // Keys never reach the control's handlers.
+    bool ignoresKeys = false;
+};
+
+template <class T> TControl* Make(TForm* form) { return new TGuarded<T>(form); }
+
+// A label dragged by itself: its press starts a drag unless the press freed it.
+TControl* MakeDraggedLabel(TForm* form) {
+    auto* label = new TGuarded<TLabel>(form);
+    label->SetCaption("Drag me");
+    label->SetDragMode(dmAutomatic);
+    return label;
+}
+
+// Without its "More colors" button, whose press opens the colour dialog.
+TControl* MakeColorPicker(TForm* form) {
+    auto* picker = new TGuarded<TUiColorPicker>(form);
+    picker->SetShowCustomColor(false);
+    return picker;
+}
+
+const ControlKind Controls[] = {
+    {"TUiButton", Make<TUiButton>},
+    {"TUiBitBtn", Make<TUiBitBtn>},
+    {"TUiMenuButton", Make<TUiMenuButton>},
+    {"TUiCheckBox", Make<TUiCheckBox>},
+    {"TUiRadioButton", Make<TUiRadioButton>},
+    {"TUiToolButton", Make<TUiToolButton>},
+    {"TUiToolbarButton", Make<TUiToolbarButton>},
+    {"TUiMenuToolbarButton", Make<TUiMenuToolbarButton>},
+    {"TUiControlButton", Make<TUiControlButton>},
+    {"TUiShapeButton", Make<TUiShapeButton>},
+    {"TUiColorPicker", MakeColorPicker},
+    {"TUiLabel", Make<TUiLabel>},
+    {"TUiBorder", Make<TUiBorder>},
+    {"TUiProgressBar", Make<TUiProgressBar>},
+    {"TUiEdit", Make<TUiEdit>},
+    {"TUiMemo", Make<TUiMemo>},
+    {"TUiSpinEdit", Make<TUiSpinEdit>},
+    {"TUiSpinButtons", Make<TUiSpinButtons>, true},
+    {"TUiSpinner", Make<TUiSpinner>},
+    {"TUiRapidFireButton", Make<TUiRapidFireButton>},
+    {"TUiDateTimeEdit", Make<TUiDateTimeEdit>},
+    {"TUiColorEdit", Make<TUiColorEdit>, false, true},
+    {"TUiComboBox", Make<TUiComboBox>},
+    {"TUiListBox", Make<TUiListBox>},
+    {"TUiCheckList", Make<TUiCheckList>},
+    {"TUiRankListBox", Make<TUiRankListBox>},
+    {"TUiEditListBox", Make<TUiEditListBox>},
+    {"TUiCalendar", Make<TUiCalendar>},
+    {"TUiTimePicker", Make<TUiTimePicker>},
+    {"TUiTreeView", Make<TUiTreeView>},
+    {"TUiCheckTree", Make<TUiCheckTree>},
+    {"TUiListView", Make<TUiListView>},
+    {"TUiPanel", Make<TUiPanel>},
+    {"TUiGroupBox", Make<TUiGroupBox>},
+    {"TUiRadioGroup", Make<TUiRadioGroup>},
+    {"TUiCheckGroup", Make<TUiCheckGroup>},
+    {"TUiToolbar", Make<TUiToolbar>},
+    {"TUiStatusBar", Make<TUiStatusBar>},
+    {"TUiSplitter", Make<TUiSplitter>},
+    {"TUiSizePanel", Make<TUiSizePanel>},
+    {"TUiTabControl", Make<TUiTabControl>},
+    {"TUiPageControl", Make<TUiPageControl>},
+    {"TSpeedButton", Make<TSpeedButton>},
+    {"TLabel dragged", MakeDraggedLabel},
+    {"TButton", Make<TButton>},
+    {"TCheckBox", Make<TCheckBox>},
+    {"TListBox", Make<TListBox>},
+    {"TEdit", Make<TEdit>},
+};
+
+// One event: `arm` makes the handler that frees the control, `fire` sends what runs it.
+struct EventKind {
+    const char* name;
+    std::function<void(TControl*, const TNotifyEvent&)> arm;
+    std::function<void(TControl*)> fire;
+    bool key;
+    // Run by some controls only: a press in the corner of a list does not click, say.
+    bool optional = false;
+};
+
+const LPARAM Inside = MAKELPARAM(5, 5);
+
+void Press(TControl* control) { control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Inside); }
+void PressAndRelease(TControl* control) {
+    Press(control);
+    control->Perform(WM_LBUTTONUP, 0, Inside);
+}
+
+TKeyEvent FreeOnKey(const TNotifyEvent& free) {
+    return [free](TObject* sender, uint16_t&, TShiftState) { free(sender); };
+}
+
+const EventKind Events[] = {
+    {"mouse down",
+     [](TControl* c, const TNotifyEvent& free) {
+         c->OnMouseDown = [free](TObject* s, TMouseButton, TShiftState, int, int) { free(s); };
+     },
+     Press, false},
+    {"double click's press",
+     [](TControl* c, const TNotifyEvent& free) {
+         c->OnMouseDown = [free](TObject* s, TMouseButton, TShiftState, int, int) { free(s); };
+     },
+     [](TControl* c) { c->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, Inside); }, false},
+    {"mouse up",
+     [](TControl* c, const TNotifyEvent& free) {
+         c->OnMouseUp = [free](TObject* s, TMouseButton, TShiftState, int, int) { free(s); };
+     },
+     PressAndRelease, false},
+    {"click",
+     [](TControl* c, const TNotifyEvent& free) { c->OnClick = free; }, PressAndRelease, false,
+     true},
+    {"double click",
+     [](TControl* c, const TNotifyEvent& free) { c->OnDblClick = free; },
+     [](TControl* c) {
+         // The second press frees the control: nothing is sent to it after.
+         PressAndRelease(c);
+         c->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, Inside);
+     },
+     false, true},
+    {"key down",
+     [](TControl* c, const TNotifyEvent& free) {
+         static_cast<TWinControl*>(c)->OnKeyDown = FreeOnKey(free);
+     },
+     [](TControl* c) { c->Perform(WM_KEYDOWN, VK_SPACE, 1); }, true},
+    {"key up",
+     [](TControl* c, const TNotifyEvent& free) {
+         static_cast<TWinControl*>(c)->OnKeyUp = FreeOnKey(free);
+     },
+     [](TControl* c) {
+         c->Perform(WM_KEYDOWN, VK_SPACE, 1);
+         c->Perform(WM_KEYUP, VK_SPACE, 0xC0000001);
+     },
+     true},
+    {"key press",
+     [](TControl* c, const TNotifyEvent& free) {
+         static_cast<TWinControl*>(c)->OnKeyPress = [free](TObject* s, char&) { free(s); };
+     },
+     [](TControl* c) { c->Perform(WM_CHAR, '\r', 1); }, true},
+};
+
+class FreedByHandlerTest : public FormTest {
+protected:
+    void TearDown() override {
+        ReleaseCapture();
+        FormTest::TearDown();
+    }
+};
+
+TEST_F(FreedByHandlerTest, AControlFreedByItsOwnEventIsLeftAlone) {
+    std::map<std::string, int> ran;
+    for (const EventKind& event : Events) {
+        for (const ControlKind& kind : Controls) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + event.name);
+            TControl* control = kind.make(form);
+            const bool windowed = dynamic_cast<TWinControl*>(control) != nullptr;
+            if (event.key ? !windowed || kind.ignoresKeys : kind.coveredByChildren) {
+                control->Free();
+                continue;
+            }
+            control->SetParent(form);
+            control->SetBounds(10, 10, 160, 80);
+            Application->ProcessMessages();
+            if (windowed && static_cast<TWinControl*>(control)->CanFocus())
+                static_cast<TWinControl*>(control)->SetFocus();
+            bool freed = false;
+            event.arm(control, [&freed](TObject* sender) {
+                freed = true;
+                sender->Free();
+            });
+            {
+                TFreedObjectGuard guard;
+                try {
+                    event.fire(control);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "raised " << e.what();
+                }
+                if (!freed) {
+                    if (!event.optional) ADD_FAILURE() << "the handler did not run";
+                    control->Free();
+                    continue;
+                }
+                ++ran[event.name];
+                EXPECT_EQ(guard.Freed(), 1);
+                EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+            }
+            ReleaseCapture();
+            Application->ProcessMessages();
+        }
+    }
+    EXPECT_GE(ran["click"], 20);
+    EXPECT_GE(ran["double click"], 10);
+}
+
+template <class T>
+TControl* WithEnterLeave(TForm* form, const TNotifyEvent& enter, const TNotifyEvent& leave) {
+    auto* control = new TGuarded<T>(form);
+    control->OnMouseEnter = enter;
+    control->OnMouseLeave = leave;
+    return control;
+}
+
+// The mouse entering or leaving: the handler that frees the control is the last thing done.
+TEST_F(FreedByHandlerTest, AControlFreedByItsMouseEnterOrLeaveIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::function<TControl*(TForm*, const TNotifyEvent&, const TNotifyEvent&)> make;
+    } kinds[] = {
+        {"TUiButton", WithEnterLeave<TUiButton>},
+        {"TUiToolButton", WithEnterLeave<TUiToolButton>},
+        {"TUiToolbarButton", WithEnterLeave<TUiToolbarButton>},
+        {"TUiControlButton", WithEnterLeave<TUiControlButton>},
+        {"TUiEdit", WithEnterLeave<TUiEdit>},
+    };
+    for (const auto& kind : kinds) {
+        for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
+            SCOPED_TRACE(std::string(kind.name) + (message == CM_MOUSEENTER ? " enter" : " leave"));
+            bool freed = false;
+            const TNotifyEvent free = [&freed](TObject* sender) {
+                freed = true;
+                sender->Free();
+            };
+            TControl* control = kind.make(form, message == CM_MOUSEENTER ? free : nullptr,
+                                          message == CM_MOUSELEAVE ? free : nullptr);
+            control->SetParent(form);
+            control->SetBounds(10, 10, 80, 25);
+            Application->ProcessMessages();
+            TFreedObjectGuard guard;
+            control->Perform(message);
+            ASSERT_TRUE(freed);
+            EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+        }
+    }
+}
+
+// A click that a held button repeats, whose handler frees the button and then raises: the
+// error is reported without the freed button as its sender, and nothing touches the button.
+TEST_F(FreedByHandlerTest, ARepeatedClickThatFreesItsButtonAndRaisesLeavesItAlone) {
+    const struct {
+        const char* name;
+        std::function<TControl*(TForm*, const TNotifyEvent&)> make;
+    } kinds[] = {
+        {"TUiControlButton",
+         [](TForm* f, const TNotifyEvent& click) -> TControl* {
+             auto* c = new TGuarded<TUiControlButton>(f);
+             c->SetRepeatClicks(true);
+             c->OnClick = click;
+             return c;
+         }},
+        {"TUiRapidFireButton",
+         [](TForm* f, const TNotifyEvent& click) -> TControl* {
+             auto* c = new TGuarded<TUiRapidFireButton>(f);
+             c->OnClick = click;
+             return c;
+         }},
+        {"TUiTabScroller",
+         [](TForm* f, const TNotifyEvent& click) -> TControl* {
+             auto* c = new TGuarded<TUiTabScroller>(f);
+             c->OnUpRightClick = click;
+             c->OnDownLeftClick = click;
+             return c;
+         }},
+    };
+    std::vector<TObject*> senders;
+    Application->OnException = [&senders](TObject* sender, Exception*) {
+        senders.push_back(sender);
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        bool freed = false;
+        TControl* control = kind.make(form, [&freed](TObject* sender) {
+            freed = true;
+            sender->Free();
+            throw Exception("Stopped");
+        });
+        control->SetParent(form);
+        control->SetBounds(10, 10, 40, 20);
+        Application->ProcessMessages();
+        senders.clear();
+        TFreedObjectGuard guard;
+        control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Inside);
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the repeated click ran";
+        Application->ProcessMessages();
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
+        EXPECT_EQ(senders, std::vector<TObject*>{nullptr});
+        ReleaseCapture();
+    }
+    Application->OnException = nullptr;
+}
+
+}  // namespace
