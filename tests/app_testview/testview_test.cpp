@@ -439,7 +439,7 @@ TEST_F(TestView, AMonitorClockOfNoTimeOfDayShowsTheTestWithThePickerAtNow) {
         EXPECT_GT(form->AvgTemperature, 32) << "and the sensor averages stored";
         EXPECT_EQ(frmPreferences->TestTime, c.text);
         EXPECT_EQ(frmPreferences->TimePicker->Format(), "hh:mm tt");
-        EXPECT_EQ(FormatDateTime("hh:nn", frmPreferences->TimePicker->Time()), "09:17");
+        EXPECT_EQ(FormatDateTime("hh':'nn", frmPreferences->TimePicker->Time()), "09:17");
         Boxes().clear();
     }
 }
