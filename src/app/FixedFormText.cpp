@@ -59,3 +59,11 @@ TDateTime FixedTextToTime(const AnsiString& text) {
         throw EConvertError(SInvalidTime, text);
     return time;
 }
+
+TDateTime FixedTextToTimeOrNow(const AnsiString& text) {
+    try {
+        return FixedTextToTime(text);
+    } catch (const EConvertError&) {
+        return Now();
+    }
+}

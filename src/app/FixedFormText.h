@@ -22,3 +22,5 @@ AnsiString FixedTimeText(TDateTime value);
 // The time of day of an "hour:minute" text, whatever the system's time separator. Raises
 // EConvertError "'%s' is not a valid time" for a text that is no time of day.
 TDateTime FixedTextToTime(const AnsiString& text);
+// FixedTextToTime, or now for a text that is no time of day (a monitor clock at hour 24).
+TDateTime FixedTextToTimeOrNow(const AnsiString& text);

@@ -131,15 +131,6 @@ TDateTime DateOrToday(int year, int month, int day) {
     return TryEncodeDate(year, month, day, date) ? date : Now();
 }
 
-// The time of an "hour:minute" text, or now when the clock's time is no possible one.
-TDateTime TimeOrNow(const AnsiString& text) {
-    try {
-        return FixedTextToTime(text);
-    } catch (const EConvertError&) {
-        return Now();
-    }
-}
-
 }  // namespace
 
 int UnitsComboIndex(int64_t unitsIndex) { return unitsIndex != 0 ? 1 : 0; }
@@ -508,7 +499,7 @@ void TfrmPreferences::SettingsToControls() {
         DatePicker->SetDate(
             DateOrToday(TestDateFields.Year, TestDateFields.Month, TestDateFields.Day));
     }
-    if (!TestTime.IsEmpty()) TimePicker->SetTime(TimeOrNow(TestTime));
+    if (!TestTime.IsEmpty()) TimePicker->SetTime(FixedTextToTimeOrNow(TestTime));
     RadonUnitsComboBox->SetItemIndex(UnitsComboIndex(UnitsIndex));
     PrintFieldsToControls(FloatToStrF(LetterHeadSpace, ffFixed, 7, 2),
                           FloatToStrF(ActionLevel, ffFixed, 7, 2));
@@ -630,7 +621,7 @@ void TfrmPreferences::MonitorRecordToControls() {
     const uint16_t* clock = Monitor->SystemTime;
     DatePicker->SetDate(DateOrToday(clock[0], clock[1], clock[2]));
     TimePicker->SetFormat("HH:MM");
-    TimePicker->SetTime(TimeOrNow(IntToStr(clock[3]) + ":" + IntToStr(clock[4])));
+    TimePicker->SetTime(FixedTextToTimeOrNow(IntToStr(clock[3]) + ":" + IntToStr(clock[4])));
     TimePicker->SetFormat("hh:mm tt");
 }
 

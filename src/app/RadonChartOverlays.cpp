@@ -90,12 +90,13 @@ void TRadonMainForm::RadonChartAfterDraw(TObject*) {
     int x = legend->GetLeft() + SummaryInset;
     const int top = legend->GetTop() - OneRowLegendHeight(*legend) + SummaryInset;
     // A text longer than its share of the legend (an average of 10,000 or more is written in
-    // E-notation) would run into the next one: that one starts after it, a space apart.
+    // E-notation) would run into the next one: that one starts after it, a space apart. The
+    // texts after keep their own places, `x`, unless they too would meet the one before.
     int free = x;
     const auto text = [&](const AnsiString& summary) {
-        x = std::max(x, free);
-        canvas->TextOut(x, top, summary);
-        free = x + canvas->TextWidth(summary + " ");
+        const int left = std::max(x, free);
+        canvas->TextOut(left, top, summary);
+        free = left + canvas->TextWidth(summary + " ");
     };
     const TRadonAverages known = ComputeRadonAverages(record, IntervalHours);
     text("Overall Avg: " + AverageText(OverallAverage, known.HasOverall));

@@ -103,8 +103,9 @@ class TRadonMainForm : public TForm {
     AnsiString InspectorInfoText();
     AnsiString ReadFieldValue(TStream& stream);
     // The readings as text: counts for the test data file, or converted for the user. Copy Raw
-    // Data and Write Raw Data put the converted text on the clipboard; the files are written from
-    // the text itself, since any program may change the clipboard between a put and a read back.
+    // Data and Write Raw Data put the converted text on the clipboard, Save the counts; the files
+    // are written from the text itself, since any program may change the clipboard between a
+    // put and a read back.
     AnsiString BuildRawDataText(bool convert);
     void CopyDatamnuClick(TObject* sender);
     void WriteRawDatasubmnuClick(TObject* sender);

@@ -12,6 +12,7 @@
 #include "UiEdit.h"
 #include "UiPageControl.h"
 #include "UiRadioGroup.h"
+#include "cl_clipboard.h"
 #include "cl_dialogs.h"
 #include "cl_sys.h"
 
@@ -106,9 +107,12 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
     // (an interval without hours) raises here, before any file is touched, so no file is left
     // cut after its header.
     if (!AcceptAveragesOfTheFile(*this)) return;
+    const AnsiString text = TestDataFileText(*Monitor, WindowFields(*this), ProductVersionText());
     const AnsiString fileName = ChooseTextFileToSave(testFileName_);
     if (fileName.IsEmpty()) return;
-    WriteTextFile(fileName, TestDataFileText(*Monitor, WindowFields(*this), ProductVersionText()));
+    // The file is written from the text itself; its readings, as counts, are then left on the
+    // clipboard too, where Copy Raw Data leaves them converted.
+    if (WriteTextFile(fileName, text)) Clipboard()->SetAsText(BuildRawDataText(false));
 }
 
 void TRadonMainForm::mnuLoadDataClick(TObject*) {

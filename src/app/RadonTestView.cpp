@@ -30,7 +30,7 @@ const char* const CalibrationReminderText =
 // ends with the progress pane full; a protocol failure is shown and gives false.
 bool RetrieveTest(TRadonMainForm& form, THourglass& hourglass) {
     try {
-        RetrieveTestToShow(*Monitor);
+        RetrieveWholeTest(*Monitor);
         return true;
     } catch (const QMCRadonDataError& error) {
         hourglass.Restore();
@@ -132,7 +132,10 @@ void HandMonitorSettingsToPreferences() {
     const uint16_t* clock = monitor.SystemTime;
     preferences.TestDate = IntToStr(clock[1]) + "/" + IntToStr(clock[2]) + "/" + IntToStr(clock[0]);
     preferences.TestTime = IntToStr(clock[3]) + ":" + IntToStr(clock[4]);
-    const TDateTime time = FixedTextToTime(preferences.TestTime);
+    // The clock is a setting of the monitor, not part of its test: one that reads no time of
+    // day (hour 24) would end the display half done, so the picker shows now, as the
+    // preferences window shows such a clock, and the test is shown whole.
+    const TDateTime time = FixedTextToTimeOrNow(preferences.TestTime);
     preferences.TimePicker->SetFormat("HH:MM");
     preferences.TimePicker->SetTime(time);
     preferences.TimePicker->SetFormat("hh:mm tt");

@@ -48,31 +48,17 @@ void ConfirmTheTestCanBeKept(const TRadon& monitor) {
                                 "shows a test on. The test was not retrieved.");
 }
 
-// The shown test hands the monitor's clock on as a time of day.
-void ConfirmClockIsATimeOfDay(const TRadon& monitor) {
-    const uint16_t hour = monitor.SystemTime[3], minute = monitor.SystemTime[4];
-    if (hour <= 23 && minute <= 59) return;
-    throw QMCRadonDataError("The monitor's clock time (hour " + IntToStr(int(hour)) +
-                            ", minute " + IntToStr(int(minute)) +
-                            ") is out of range. The test was not retrieved.");
-}
+}  // namespace
 
-void RetrieveConfirmed(TRadon& monitor, void (*confirmForUse)(const TRadon&)) {
+void RetrieveWholeTest(TRadon& monitor) {
     TDeviceRecord& record = monitor;
     const auto before = std::make_unique<TDeviceRecord>(record);
     try {
         monitor.RetrieveAll();
         ConfirmRecordCount(monitor);
         ConfirmTheTestCanBeKept(monitor);
-        if (confirmForUse) confirmForUse(monitor);
     } catch (...) {
         record = *before;
         throw;
     }
 }
-
-}  // namespace
-
-void RetrieveWholeTest(TRadon& monitor) { RetrieveConfirmed(monitor, nullptr); }
-
-void RetrieveTestToShow(TRadon& monitor) { RetrieveConfirmed(monitor, ConfirmClockIsATimeOfDay); }

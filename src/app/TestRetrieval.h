@@ -11,6 +11,3 @@ class TRadon;
 // Any failure puts the device record back as it was and passes on (a protocol failure as
 // QMCRadonDataError).
 void RetrieveWholeTest(TRadon& monitor);
-// The same for the test view, which also shows the monitor's clock as a time of day: a clock
-// whose hour or minute is none is refused too.
-void RetrieveTestToShow(TRadon& monitor);

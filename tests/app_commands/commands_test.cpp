@@ -16,6 +16,7 @@
 #include "QMCAbout.h"
 #include "Radon.h"
 #include "RadonMainForm.h"
+#include "ReportPicture.h"
 #include "SettingsFile.h"
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
@@ -39,6 +40,7 @@
 #include "cl_jpeg.h"
 #include "cl_menus.h"
 #include "cl_number.h"
+#include "cl_sys.h"
 #include "main_window_environment.h"
 #include "test_pump.h"
 
@@ -1060,6 +1062,7 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
             const AnsiString named = "The picture \"" + Fixture(step.file) + "\" cannot be read:\n";
             EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
             EXPECT_GT(Boxes()[0].text.Length(), named.Length());
+            EXPECT_EQ(Boxes()[0].text.Pos("Image is too large"), 0) << Boxes()[0].text.c_str();
             EXPECT_EQ(Boxes()[0].caption, "Message");
             EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
         }
@@ -1071,6 +1074,59 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
         EXPECT_FALSE(box->GetChecked());
     for (TImage* image : {form.Image1, form.Image3, form.Image5})
         image->Picture()->SetGraphic(nullptr);
+}
+
+// A GIF whose header gives a size the GIF reader refuses is told by what the header gives: a
+// picture of 300 x 80 pixels whose header gives 65535 x 65535 is not "too large"; one whose
+// header and image are both that large is. The picture keeps what it held.
+TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
+    // GIF89a, a logical screen without a colour table, one image of the descriptor's size
+    // with a two-colour table and an empty data block, the trailer.
+    const auto gif = [](int screenWidth, int screenHeight, int width, int height) {
+        std::string bytes = "GIF89a";
+        for (int side : {screenWidth, screenHeight}) bytes += {char(side & 0xFF), char(side >> 8)};
+        bytes += std::string("\0\0\0", 3);
+        bytes += std::string("\x2C\0\0\0\0", 5);
+        for (int side : {width, height}) bytes += {char(side & 0xFF), char(side >> 8)};
+        bytes += std::string("\x80\0\0\0\xFF\xFF\xFF\x02\0\x3B", 10);
+        return bytes;
+    };
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const struct {
+        const char* what;
+        AnsiString file;
+        std::string bytes;  // written to `file` when not empty
+        const char* reason;
+    } cases[] = {
+        {"header damaged", Fixture("damaged_header.gif"), "",
+         "Its header gives the picture a size of 65535 x 65535 pixels, while its image is 300 x "
+         "80 pixels; a GIF picture may have at most 16777216 pixels."},
+        {"screen and image too large", AnsiString(folder) + "huge_gif.gif",
+         gif(5000, 5000, 5000, 5000),
+         "Its header gives the picture a size of 5000 x 5000 pixels; a GIF picture may have at "
+         "most 16777216 pixels."},
+        {"image larger than its screen", AnsiString(folder) + "huge_image.gif",
+         gif(300, 80, 65535, 300),
+         "The header of its image 1 gives a size of 65535 x 300 pixels; a GIF image may have at "
+         "most 16777216 pixels."},
+        {"image data ending early", Fixture("cut_data.gif"), "", "Decoder bit buffer under-run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty()) WriteFileWhole(c.file, c.bytes.data(), c.bytes.size());
+        TPicture picture;
+        picture.Bitmap()->SetSize(7, 5);
+        try {
+            LoadReportPicture(&picture, c.file);
+            ADD_FAILURE() << "read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message().str(),
+                      ("The picture \"" + c.file + "\" cannot be read:\n" + c.reason).str());
+        }
+        EXPECT_EQ(picture.Width(), 7);
+        if (!c.bytes.empty()) DeleteFileA(c.file.c_str());
+    }
 }
 
 TEST_F(CommandsTest, ContentsHandsTheFinderRequestToTheHelpComponent) {

@@ -734,7 +734,9 @@ TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
         AnsiString file;
         const char* reason;
     } bad[] = {{junk, nullptr},
-               {fixtures + "damaged_header.gif", "Image is too large"},
+               {fixtures + "damaged_header.gif",
+                "Its header gives the picture a size of 65535 x 65535 pixels, while its image is "
+                "300 x 80 pixels; a GIF picture may have at most 16777216 pixels."},
                {fixtures + "cut_data.gif", "Decoder bit buffer under-run"}};
     for (TUiEdit* TfrmPreferences::*path :
          {&TfrmPreferences::editDigitalSignaturePath, &TfrmPreferences::editHeaderImagePath}) {

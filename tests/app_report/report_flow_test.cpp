@@ -439,6 +439,68 @@ TEST_F(ReportFlow, TheLetterHeadOffsetTruncatesTheExactProduct) {
     }
 }
 
+// The texts of a painting, page by page, as "page: text at x, y".
+std::vector<std::string> TextsOf(const std::vector<PaintedPage>& pages) {
+    std::vector<std::string> texts;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const TCanvasCall* call : pages[p].Named("TextOut"))
+            texts.push_back(std::to_string(p) + ": " + call->Text + " at " +
+                            std::to_string(call->Args[0]) + ", " + std::to_string(call->Args[1]));
+    return texts;
+}
+
+// A letter-head space entered by hand is used unless it would push a text of the closing block
+// off its page, which depends on where the table ends. Here the space is trunc(100 x inches)
+// pixels, k = space div 18 lines; a page of the table is closed at line 49 - k, and the closing
+// block takes a page of its own, from line k, when it would start below line 44 - k: its last
+// line, 11 below its first, then lies at (2k + 11) x 18 + space, below the page from k = 25.
+// Count 33 ends the table on line 21 (k = 24), 22 (k = 25) and, on a third page, 5 (k = 27);
+// count 28 ends it on line 19 (k = 27).
+TEST_F(ReportFlow, ALetterHeadSpaceIsLeftOutExactlyWhereItWouldPushTheClosingBlockOffItsPage) {
+    const struct {
+        uint16_t count;
+        float inches;
+        bool used, pageOfItsOwn;
+    } cases[] = {
+        {33, 4.49f, true, true},   // k = 24: the last line at 35 x 18 + 449 = 1079
+        {33, 4.5f, false, true},   // k = 25: at 36 x 18 + 450 = 1098
+        {33, 5.0f, true, false},   // the block follows the table on its page
+        {28, 5.0f, false, true},   // k = 27: at 38 x 18 + 500 = 1184
+        {10, 5.0f, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " records, " + std::to_string(c.inches) + " in");
+        ShownTestSpec spec;
+        spec.Count = c.count;
+        ShowTest(spec);
+        frmPreferences->LetterHeadSpace = 0;
+        const std::vector<std::string> without = TextsOf(PaintPages(W, H));
+        frmPreferences->LetterHeadSpace = c.inches;
+        Boxes().clear();
+        const std::vector<PaintedPage> pages = PaintPages(W, H);
+        const int space = static_cast<int>(100 * static_cast<double>(c.inches));
+        EXPECT_EQ(pages[0].TextStarting("Continuous Radon Monitor")->Args[1],
+                  Pitch + (c.used ? space : 0));
+        EXPECT_EQ(frmPreferences->LetterHeadSpace, c.inches);
+        if (!c.used) {
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(c.inches) +
+                                           " inches cannot be used:\nIt would push the report's "
+                                           "closing lines off the page.\nThe report is printed "
+                                           "without it.");
+            EXPECT_EQ(TextsOf(pages), without);
+            continue;
+        }
+        EXPECT_TRUE(Boxes().empty());
+        const PaintedPage& closing = pages.back();
+        EXPECT_EQ(TimeRows(closing).empty(), c.pageOfItsOwn);
+        const TCanvasCall* last = closing.TextStarting("Embedded Software Version: ");
+        ASSERT_TRUE(last);
+        EXPECT_LE(last->Args[1] + Pitch, H) << "the last line lies on its page";
+    }
+    frmPreferences->LetterHeadSpace = 0;
+}
+
 // A 48 x 32 picture at a report scale of 2 is drawn 96 x 64 pixels where that covers no text:
 // the header above the first line, in a letter head of 60 pixels.
 TEST_F(ReportFlow, HeaderAndSignaturePicturesTakeTheirSizeTimesTheReportScale) {

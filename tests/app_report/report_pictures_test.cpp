@@ -243,8 +243,8 @@ TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) 
     frmPreferences->PrintFactor = 6.5;
 }
 
-// A letter-head space entered by hand in the settings file is kept; one that leaves no room
-// on the page for the closing block is told and the report laid out without it.
+// A letter-head space entered by hand in the settings file is kept; one that would push the
+// closing block off its page is told and the report laid out without it.
 TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
     NoPictures();
     frmPreferences->LetterHeadSpace = 1;
@@ -254,15 +254,16 @@ TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
     frmPreferences->LetterHeadSpace = 0;
     Preview();
     const std::vector<std::vector<std::string>> without = PreviewPages();
-    for (float inches : {9.5f, 1e30f}) {
+    for (float inches : {8.4f, 9.5f, 1e30f}) {
         SCOPED_TRACE(inches);
         frmPreferences->LetterHeadSpace = inches;
         Boxes().clear();
         Preview();
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
-                                       " inches cannot be used:\nIt leaves no room on the page "
-                                       "for the report.\nThe report is printed without it.");
+                                       " inches cannot be used:\nIt would push the report's "
+                                       "closing lines off the page.\nThe report is printed "
+                                       "without it.");
         EXPECT_EQ(frmPreferences->LetterHeadSpace, inches);
         EXPECT_EQ(PreviewPages(), without);
     }

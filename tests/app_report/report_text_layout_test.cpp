@@ -169,4 +169,36 @@ TEST(ChartTextLayout, LargeAveragesInTheSummaryRowLieOverNoOtherText) {
     ExpectNoTextOverAnother(FirstPreviewPageTexts());
 }
 
+// A long first text moves only the text it would run into: the sensor averages' ink lies where
+// it lies beside a short overall average.
+TEST(ChartTextLayout, ALongAverageMovesOnlyTheTextItWouldRunInto) {
+    DefaultReportPreferences();
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.ChartSheet);
+    ShowSwingingTest(1);
+    const auto inksWith = [&](double overall) {
+        form.OverallAverage = overall;
+        TTextInkRecorder recorder;
+        form.RedrawChart();
+        return recorder.Inks();
+    };
+    const auto boxOf = [](const std::vector<TTextInk>& inks, const char* part) {
+        for (const TTextInk& ink : inks)
+            if (ink.Text.find(part) != std::string::npos) return ink.Box;
+        ADD_FAILURE() << part << " not drawn";
+        return TRect();
+    };
+    const std::vector<TTextInk> shortRow = inksWith(3.25), longRow = inksWith(-1.23456789e250);
+    const TRect overall = boxOf(longRow, "Overall Avg: ");
+    const TRect motion = boxOf(longRow, "Motion Detected");
+    EXPECT_GT(motion.Left, boxOf(shortRow, "Motion Detected").Left) << Listed(longRow);
+    EXPECT_GT(motion.Left, overall.Right);
+    for (const char* prefix : {"Avg Temp: ", "Avg Press: ", "Avg Humd: "}) {
+        SCOPED_TRACE(prefix);
+        EXPECT_GT(boxOf(longRow, prefix).Left, motion.Right);
+        EXPECT_EQ(boxOf(longRow, prefix).Left, boxOf(shortRow, prefix).Left) << Listed(longRow);
+    }
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+}
+
 }  // namespace

@@ -145,23 +145,50 @@ TEST_F(FileCommandsTest, SaveNamesTheFirstEmptyRequiredCustomerFieldAndFocusesIt
     EXPECT_EQ(RadonMainForm->SaveDialog1->Filter(), "Text file (*.txt)|*.txt");
 }
 
-TEST_F(FileCommandsTest, SaveWritesTheFixturesAndLeavesTheClipboardAlone) {
+// The raw-data section of a test data file as the clipboard holds it: the file's text after
+// the number of line 50, with LF line ends.
+std::string RawSectionOf(const std::string& file) {
+    size_t at = 0;
+    for (int line = 1; line < 50; ++line) at = file.find("\r\n", at) + 2;
+    std::string raw;
+    for (size_t i = file.find("\r\n", at); i < file.size(); ++i)
+        if (file[i] != '\r') raw += file[i];
+    return raw;
+}
+
+// Save also leaves the raw readings on the clipboard, as the data section of the file holds
+// them; a Save that writes nothing leaves the clipboard alone.
+TEST_F(FileCommandsTest, SaveWritesTheFixturesAndPutsTheRawReadingsOnTheClipboard) {
     Clipboard()->SetAsText("the user's text");
     Show(Sample6915());
+    RadonMainForm->TestFromMonitor = false;
+    RadonMainForm->mnuSaveDataClick(nullptr);  // refused
+    RadonMainForm->TestFromMonitor = true;
+    BillingEdits()[0]->SetText("");
+    RadonMainForm->mnuSaveDataClick(nullptr);  // refused
+    Show(Sample6915());
+    RadonMainForm->mnuSaveDataClick(nullptr);  // cancelled
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
+    Boxes().clear();
+
     answer_ = folder_ + "saved";
     RadonMainForm->mnuSaveDataClick(nullptr);
     EXPECT_EQ(ReadBytes(folder_ + "saved.txt"), Fixture("test6915.txt"));
     EXPECT_THAT(RadonMainForm->CustomerText.str(),
                 StartsWith("Customer Billing Information:\nName:\tJane Homeowner\n"));
+    const std::string raw6915 = RawSectionOf(Fixture("test6915.txt"));
+    EXPECT_THAT(raw6915, StartsWith("\n\nDate:\t "));
+    EXPECT_EQ(Clipboard()->AsText(), raw6915.c_str());
 
     Show(Sample6916());
     answer_ = folder_ + "saved.TXT";
     RadonMainForm->mnuSaveDataClick(nullptr);
     EXPECT_EQ(ReadBytes(folder_ + "saved.TXT.txt"), Fixture("test6916.txt"));
-    EXPECT_EQ(filters_, std::vector<std::string>(2, "Text file (*.txt)|*.txt"));
+    EXPECT_EQ(filters_, std::vector<std::string>(3, "Text file (*.txt)|*.txt"));
     EXPECT_EQ(dialogs_.at(0), RadonMainForm->SaveDialog1);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
+    EXPECT_EQ(Clipboard()->AsText(), RawSectionOf(Fixture("test6916.txt")).c_str());
 }
 
 TEST_F(FileCommandsTest, SaveIntoAMissingFolderIsReported) {

@@ -415,30 +415,60 @@ TEST_F(TestChart, SummaryRowAboveTheLegend) {
     EXPECT_EQ(canvas->LinesOf(clMaroon, 1).size(), 1u);
 }
 
-// An average of 10,000 or more is written in E-notation, longer than a sixth of the legend: each
-// text of the summary row starts after the end of the one before, where they would meet.
-TEST_F(TestChart, TheSummaryRowsTextsDoNotRunIntoEachOther) {
-    for (const char* model : {"6916", "6915"}) {
-        SCOPED_TRACE(model);
-        Load(model, 10, 0.001f, 1, 1, 60000, 60000);
+// An average of 10,000 or more is written in E-notation, longer than a sixth of the legend: a
+// text that the one before reaches into starts one space after its end; every other text keeps
+// its own place in the row, however far the texts before it were moved.
+TEST_F(TestChart, TheSummaryRowsTextsKeepTheirPlacesUnlessTheTextBeforeReachesIntoThem) {
+    const struct {
+        const char* model;
+        double overall, temperature, pressure;
+    } cases[] = {
+        {"6916", -1.23456789e250, 68, 30},  // only "Motion Detected" is moved
+        {"6916", 123456789.0, -123456789.0, 987654321.0},
+        {"6915", 123456789.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.temperature));
+        Load(c.model, 10, 0.001f, 1, 1, 60000, 60000);
         Monitor->Measurements[3].Flags = 0x10;
         Feed();
-        form->OverallAverage = 123456789.0;
-        form->AvgTemperature = -123456789.0;
-        form->AvgPressure = 987654321.0;
+        form->MotionDetected = true;
+        form->OverallAverage = c.overall;
+        form->AvgTemperature = c.temperature;
+        form->AvgPressure = c.pressure;
+        form->AvgHumidity = 40;
         Paint();
         TPlotCanvas3D* measure = chart->InternalCanvas;
         measure->AssignFont(chart->Legend()->Font());
         measure->Font()->SetStyle({});
-        std::vector<const RecordingPlotCanvas::Text*> row;
-        for (const char* prefix : {"Overall Avg: ", "Motion Detected", "Avg Temp: ", "Avg Press: ",
-                                   "Avg Humd: "})
-            if (const auto* text = canvas->FindText(prefix)) row.push_back(text);
-        ASSERT_EQ(row.size(), std::string(model) == "6916" ? 5u : 2u);
-        EXPECT_NE(row[0]->text.find('E'), std::string::npos) << row[0]->text;
-        for (size_t i = 1; i < row.size(); ++i)
-            EXPECT_GE(row[i]->x, row[i - 1]->x + measure->TextWidth(row[i - 1]->text.c_str()))
-                << row[i]->text << " after " << row[i - 1]->text;
+        const int width = chart->Legend()->GetWidth();
+        const bool sensors = std::string(c.model) == "6916";
+        const int x0 = chart->Legend()->GetLeft() + 4;
+        // Each text's own place in the row, as the row lays them out.
+        const std::vector<std::pair<const char*, int>> places = {
+            {"Overall Avg: ", x0},
+            {"Motion Detected", x0 + (sensors ? width / 6 : width / 3)},
+            {"Avg Temp: ", x0 + width / 6 + 2 * (width / 6)},
+            {"Avg Press: ", x0 + 4 * (width / 6)},
+            {"Avg Humd: ", x0 + 5 * (width / 6)}};
+        const size_t count = sensors ? 5 : 2;
+        int end = x0;  // where the text before ends, with a space
+        bool moved = false;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const auto* text = canvas->FindText(places[i].first);
+            ASSERT_EQ(text != nullptr, i < count) << places[i].first;
+            if (!text) continue;
+            const int expected = std::max(places[i].second, end);
+            EXPECT_EQ(text->x, expected) << text->text;
+            moved = moved || expected != places[i].second;
+            end = text->x + measure->TextWidth((text->text + " ").c_str());
+        }
+        EXPECT_NE(canvas->FindText("Overall Avg: ")->text.find('E'), std::string::npos);
+        EXPECT_TRUE(moved) << "a text of the row meets the one before";
+        if (sensors && c.temperature == 68) {
+            EXPECT_EQ(canvas->FindText("Avg Temp: ")->x, places[2].second)
+                << "meets nothing: stays in its place";
+        }
     }
 }
 

@@ -355,10 +355,9 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
 }
 
 // A test that a test data file cannot hold as it is is not retrieved: its dates count days from
-// 12/30/1899 to 12/31/9999. Nor is one whose calibration factors give no concentrations, whose
-// interval could not step the readings' times, or whose clock the view could not hand on as a
-// time of day; nor one whose monitor replies with more than a reply holds (the reply is dropped
-// at every send until the resends are spent).
+// 12/30/1899 to 12/31/9999. Nor is one whose calibration factors give no concentrations or whose
+// interval could not step the readings' times; nor one whose monitor replies with more than a
+// reply holds (the reply is dropped at every send until the resends are spent).
 TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
     struct Case {
         const char* what;
@@ -396,12 +395,6 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
         {"interval 65535", [](SimMonitor& m) { m.intervalIndex = 65535; },
          "The monitor's measurement interval index 65535 is out of range (0 to 8). The test was "
          "not retrieved."},
-        {"clock hour 24", [](SimMonitor& m) { m.clock[3] = 24; },
-         "The monitor's clock time (hour 24, minute 45) is out of range. The test was not "
-         "retrieved."},
-        {"clock minute 60", [](SimMonitor& m) { m.clock[4] = 60; },
-         "The monitor's clock time (hour 13, minute 60) is out of range. The test was not "
-         "retrieved."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,6 +404,42 @@ TEST_F(FailedRetrieval, ATestThatCouldNotBeKeptOrShownIsRefused) {
         Retrieve();
         ExpectMonitorError(c.message);
         ExpectPreviousViewKept();
+        Boxes().clear();
+    }
+}
+
+// The monitor's clock is a setting of the monitor, not part of its test: a clock that reads no
+// time of day still shows the test, and the preferences' time picker shows now, as the
+// preferences window shows such a clock; the clock's text is kept as the monitor gave it.
+TEST_F(TestView, AMonitorClockOfNoTimeOfDayShowsTheTestWithThePickerAtNow) {
+    const struct {
+        uint16_t hour, minute;
+        const char* text;
+    } cases[] = {{24, 45, "24:45"}, {13, 60, "13:60"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SimMonitor config = Test6916(20);
+        config.clock[3] = c.hour;
+        config.clock[4] = c.minute;
+        clockNow = EncodeDate(2009, 6, 1) + EncodeTime(9, 17, 0, 0);
+        frmPreferences->TimePicker->SetTime(EncodeTime(3, 3, 0, 0));
+        form->TestFromMonitor = false;
+        form->NumMeasurementsVal->SetCaption("");
+        form->AvgTemperature = 0;
+        Serve(config);
+        Retrieve();
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].text.c_str());
+        EXPECT_TRUE(form->TestShown);
+        EXPECT_TRUE(form->TestFromMonitor);
+        EXPECT_EQ(Monitor->NumMeasurements, 20);
+        EXPECT_EQ(form->NumMeasurementsVal->Caption(), "20");
+        EXPECT_EQ(form->LabelOverallAverage->Caption(),
+                  Fixed1(MeanConcentration(config, 1, 1.0)).c_str());
+        EXPECT_TRUE(form->MotionDetected) << "the chart was fed: record 3 carries motion";
+        EXPECT_GT(form->AvgTemperature, 32) << "and the sensor averages stored";
+        EXPECT_EQ(frmPreferences->TestTime, c.text);
+        EXPECT_EQ(frmPreferences->TimePicker->Format(), "hh:mm tt");
+        EXPECT_EQ(FormatDateTime("hh':'nn", frmPreferences->TimePicker->Time()), "09:17");
         Boxes().clear();
     }
 }

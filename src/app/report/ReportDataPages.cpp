@@ -21,6 +21,8 @@ const TFontStyles Bold{fsBold};
 const TFontStyles Italic{fsItalic};
 // A page of the table is closed when the letter head's lines and the table's reach this line.
 constexpr int TableBreakLine = 49;
+// The closing block moves to a page of its own when it would start below this line.
+constexpr int ClosingBlockLastLine = 44;
 // Inches of mercury to hectopascals, as the raw-data text converts.
 constexpr double HectopascalsPerInHg = 33.85;
 // The day of the last header before any: no reading's day (12/30/1899 is day 0).
@@ -138,7 +140,7 @@ void TReportPainter::PaintClosingBlock() {
 
 // Across its span above the signature line; lower where it would cover the readings above it.
 void TReportPainter::PaintClosingSignature(int signatureY) {
-    if (!FileExists(prefs_.DigitalSignature)) return;
+    if (layingOut_ || !FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
     const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);

@@ -136,14 +136,14 @@ void TReportPainter::PaintCoverCompany() {
 }
 
 void TReportPainter::PaintFirstPage() {
-    Canvas()->Font()->SetSize(10);
-    line_ = 1;
-    letterHead_ = LetterHeadOffset();
-    PaintHeaderImage();
     TFont* font = Canvas()->Font();
+    font->SetSize(10);
     font->SetName("Times New Roman");
     font->SetColor(clBlack);
     font->SetPitch(fpFixed);
+    line_ = 1;
+    letterHead_ = LetterHeadOffset();
+    PaintHeaderImage();
     SetFont(12, BoldItalic);
     TextF(0.1f, "Continuous Radon Monitor");
     SetFont(10, Plain);

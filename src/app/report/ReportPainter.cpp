@@ -109,6 +109,7 @@ void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear
 // next page is given the font and pen of the page before, so that the report's face holds on
 // every page of every target, as the preview shows it.
 void TReportPainter::NewPage() {
+    if (layingOut_) return;
     DrawPlacedPictures();
     TFont font;
     font.SetPixelsPerInch(Canvas()->Font()->PixelsPerInch());
@@ -141,6 +142,10 @@ void TReportPainter::TextF(float fraction, const AnsiString& text) {
 
 // The page's font decides the widths: a fixed-pitch face may be wider than the columns allow.
 void TReportPainter::PlaceText(int x, int y, const AnsiString& text) {
+    if (layingOut_) {
+        lowestText_ = std::max(lowestText_, y + Canvas()->TextHeight(text));
+        return;
+    }
     const int column = x;
     for (const TPlacedText& before : placed_)
         if (before.Y == y && before.Left <= column) x = std::max(x, before.Next);
@@ -165,6 +170,7 @@ void TReportPainter::RuleAt(int y) {
 
 // Lower right corner, an eighth of the page's width wide, in the bitmap's proportions.
 void TReportPainter::DrawLogo() {
+    if (layingOut_) return;
     const int right = width_ - X(0.02);
     const int bottom = height_ - static_cast<int>(0.02 * height_);
     const int left = right - right / 8;
@@ -176,6 +182,7 @@ void TReportPainter::DrawLogo() {
 }
 
 void TReportPainter::DrawPageNumber() {
+    if (layingOut_) return;
     const int bottom = height_ - static_cast<int>(0.02 * height_);
     const AnsiString number = IntToStr(page_);
     TCanvas* canvas = Canvas();
@@ -230,17 +237,33 @@ void TReportPainter::DrawPlacedPictures() {
 // The letter head's space in page pixels, measured on the printer's paper for every target,
 // in double precision: the float space times the pixels per inch may lie just below a whole
 // number that single precision rounds up to. A space entered by hand in the settings file is
-// kept as entered; one so large that the closing block could start on no page is not used.
+// kept as entered; where it would push the closing block's last lines off their page (when the
+// block takes a page of its own, it starts as many lines down as the letter head takes), the
+// signature line and the versions would be lost without a word: such a space is told and the
+// report laid out without it.
 int TReportPainter::LetterHeadOffset() {
     const float space = prefs_.LetterHeadSpace;
     if (!(space > 0)) return 0;
     const double paperInches = static_cast<double>(Printer()->DeviceCaps(PHYSICALHEIGHT)) /
                                Printer()->DeviceCaps(LOGPIXELSY);
     const double offset = std::trunc(std::trunc(height_ / paperInches) * static_cast<double>(space));
-    if (std::floor(offset / pitch_) <= ClosingBlockLastLine) return static_cast<int>(offset);
+    if (offset < height_ && ClosingBlockBottom(static_cast<int>(offset)) <= height_)
+        return static_cast<int>(offset);
     failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
-                         "It leaves no room on the page for the report.", "used"});
+                         "It would push the report's closing lines off the page.", "used"});
     return 0;
+}
+
+int TReportPainter::ClosingBlockBottom(int letterHead) {
+    const int line = line_;
+    letterHead_ = letterHead;
+    layingOut_ = true;
+    PaintDataTable();
+    lowestText_ = 0;
+    PaintClosingBlock();
+    layingOut_ = false;
+    line_ = line;
+    return lowestText_;
 }
 
 bool TReportPainter::AnyPictureChecked() const {

@@ -15,9 +15,6 @@ class TfrmPreferences;
 // The text lines of a page: the line pitch is the page's height divided by them.
 inline constexpr int ReportLinesPerPage = 60;
 
-// The closing block moves to a page of its own when it would start below this line.
-inline constexpr int ClosingBlockLastLine = 44;
-
 // Printed for the monitor's clock and firmware when the test was opened from a file.
 inline constexpr const char* NotAvailableText = "Not Available";
 
@@ -61,9 +58,12 @@ private:
     void PlaceScaledPicture(TPicture* picture, const TPicturePlace& place, const AnsiString& name);
     void DrawPlacedPictures();
     void Take(const TRect& rect) { taken_.push_back(rect); }
-    // The letter head's space in page pixels; 0, noted as left out, when it leaves no room on
-    // the page for the closing block.
+    // The letter head's space in page pixels; 0, noted as left out, when it would push a text
+    // of the closing block off its page.
     int LetterHeadOffset();
+    // The lowest point the closing block's texts reach with a letter head of `letterHead`
+    // pixels: the table and the closing block laid out as painted, nothing drawn.
+    int ClosingBlockBottom(int letterHead);
     // False when `picture` holds nothing to draw, and, noted as left out, when the report's
     // scale gives it no size or one beyond any page; `width` and `height` are its size on the
     // page, `name` is how the user knows it.
@@ -114,6 +114,9 @@ private:
     int height_ = 0;
     int pitch_ = 1;
     int letterHead_ = 0;
+    // While set, texts are measured instead of drawn and nothing else is drawn or paged.
+    bool layingOut_ = false;
+    int lowestText_ = 0;
     int line_ = 1;
     int page_ = 1;
     double intervalDays_ = 0;

@@ -5,8 +5,11 @@
 
 #include "GIFImage.h"
 #include "cl_forms.h"
+#include "cl_number.h"
+#include "cl_streams.h"
 #include "cl_sys.h"
 #include "gif_decoder.h"
+#include "gif_file.h"
 #include "gif_io.h"
 
 AnsiString DrawReportPicture(TCanvas* canvas, TPicture* picture, const TRect& rect,
@@ -95,14 +98,102 @@ AnsiString CannotReadText(const AnsiString& fileName, const AnsiString& reason) 
     return FilePictureName(fileName) + " cannot be read:\n" + reason;
 }
 
+bool BeyondTheCodecsSize(int width, int height) {
+    return static_cast<int64_t>(width) * height > GIFMaximumFramePixels;
+}
+
+AnsiString SizeText(int width, int height) {
+    return IntToStr(width) + " x " + IntToStr(height) + " pixels";
+}
+
+AnsiString MostPixelsText(const char* what) {
+    return AnsiString("; a GIF ") + what + " may have at most " + IntToStr(GIFMaximumFramePixels) +
+           " pixels.";
+}
+
+// The sizes of the images of a GIF after its logical screen, as their descriptors give them
+// (a side of 0 takes the screen's, as the codec reads it), up to the first image too large for
+// the codec; a block the walk does not know ends it.
+std::vector<std::pair<int, int>> GIFImageSizes(TGIFByteStream& stream,
+                                               const TGIFLogicalScreenBytes& screen) {
+    std::vector<std::pair<int, int>> sizes;
+    uint8_t byte = 0;
+    while (TryReadStreamByte(stream, byte) && byte != 0x3B) {
+        if (byte == 0x21) {
+            ReadStreamByte(stream);
+            SkipSubBlocks(stream);
+        } else if (StartsImage(byte)) {
+            TGIFDescriptorBytes descriptor{};
+            descriptor.Bytes[0] = byte;
+            ReadExactly(stream, descriptor.Bytes + 1, 9);
+            const int width = descriptor.Width() == 0 ? screen.Width() : descriptor.Width();
+            const int height = descriptor.Height() == 0 ? screen.Height() : descriptor.Height();
+            sizes.emplace_back(width, height);
+            if (BeyondTheCodecsSize(width, height)) break;
+            if (descriptor.HasLocalTable()) stream.Skip(3 * descriptor.LocalTableSize());
+            ReadStreamByte(stream);  // the code size
+            SkipSubBlocks(stream);
+        } else if (byte != 0) {
+            break;
+        }
+    }
+    return sizes;
+}
+
+// Why the codec refuses the size of the GIF in `bytes`, told by what its header gives: a
+// picture of 300 x 80 pixels whose header gives it a screen of 65535 x 65535 is not "too large",
+// its header says so. Empty when no header gives a size beyond the codec's (the images
+// together are too many pixels), or when the file cannot be walked.
+AnsiString GIFSizeRefusal(const uint8_t* bytes, size_t size) {
+    try {
+        TGIFMemoryBytes stream(bytes, size);
+        ReadGIFSignature(stream);
+        TGIFLogicalScreenBytes screen{};
+        ReadExactly(stream, screen.Bytes, 7);
+        if (screen.HasGlobalTable()) stream.Skip(3 * screen.GlobalTableSize());
+        const bool screenBeyond = BeyondTheCodecsSize(screen.Width(), screen.Height());
+        const std::vector<std::pair<int, int>> images = GIFImageSizes(stream, screen);
+        if (screenBeyond) {
+            AnsiString reason = "Its header gives the picture a size of " +
+                                SizeText(screen.Width(), screen.Height());
+            if (!images.empty() && !BeyondTheCodecsSize(images[0].first, images[0].second))
+                reason += ", while its image is " + SizeText(images[0].first, images[0].second);
+            return reason + MostPixelsText("picture");
+        }
+        if (!images.empty() && BeyondTheCodecsSize(images.back().first, images.back().second))
+            return "The header of its image " + IntToStr(static_cast<int>(images.size())) +
+                   " gives a size of " + SizeText(images.back().first, images.back().second) +
+                   MostPixelsText("image");
+    } catch (const std::exception&) {
+    }
+    return AnsiString();
+}
+
+// The codec's refusal of a picture, or where it refuses the picture's size, what the file's
+// header gives.
+AnsiString GIFRefusal(const AnsiString& fileName, const AnsiString& codecText) {
+    if (codecText != sImageTooLarge) return codecText;
+    try {
+        TMemoryStream file;
+        file.LoadFromFile(fileName);
+        const AnsiString reason = GIFSizeRefusal(static_cast<const uint8_t*>(file.Memory()),
+                                                 static_cast<size_t>(file.Size()));
+        return reason.IsEmpty() ? codecText : reason;
+    } catch (const std::exception&) {
+        return codecText;
+    }
+}
+
 }  // namespace
 
 void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
     AnsiString endedEarly;
+    bool gifFile = false;
     try {
         const AnsiString extension = ExtractFileExt(fileName);
         const TMetaClass* format = TPicture::FileFormatClass(extension.SubString(2, extension.Length()));
-        if (format == nullptr || !format->InheritsFrom(TGIFImage::StaticClass())) {
+        gifFile = format != nullptr && format->InheritsFrom(TGIFImage::StaticClass());
+        if (!gifFile) {
             picture->LoadFromFile(fileName);
             return;
         }
@@ -117,7 +208,8 @@ void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
             return;
         }
     } catch (const std::exception& error) {
-        throw EInvalidGraphic(CannotReadText(fileName, error.what()));
+        const AnsiString reason = gifFile ? GIFRefusal(fileName, error.what()) : error.what();
+        throw EInvalidGraphic(CannotReadText(fileName, reason));
     }
     throw EInvalidGraphic(CannotReadText(fileName, endedEarly));
 }

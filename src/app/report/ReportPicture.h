@@ -36,7 +36,8 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
 // Reads the picture file `fileName` into `picture`, as the report's pictures are read. A file
 // that cannot be read, or a GIF whose image data ends before a frame is full (the codec reads it
 // with a warning and leaves the missing pixels black), is refused with EInvalidGraphic
-// "The picture "<file>" cannot be read:\n<reason>", the picture left as it was.
+// "The picture "<file>" cannot be read:\n<reason>", the picture left as it was. A GIF refused
+// for its size is told by the size its header gives, which may be a damaged header's.
 void LoadReportPicture(TPicture* picture, const AnsiString& fileName);
 
 // The report's names of its pictures to the user: a picture of the settings by its file, one of
