@@ -56,7 +56,7 @@ class TList : public TObject {
     void Move(int currentIndex, int newIndex);
     // Removes the null entries.
     void Pack();
-    // Quicksort; the order of equal entries is not kept.
+    // Sorts in place by compare (SortWithinBounds: stable, safe for any comparison).
     void Sort(const TListSortCompare& compare);
     void Assign(const TList& source);
     // The items themselves, for fast iteration.

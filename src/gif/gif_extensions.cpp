@@ -186,22 +186,24 @@ TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage* frame)
 // the list becomes the frame's own, as it does when the saved file is read again; without one, a
 // frame still marked transparent by a later block would take its transparent colour as index 0
 // in memory and the later block's index once saved and read again.
+// Likewise a frame is transparent while any of its control blocks is, as the file reads back:
+// a transparent block going clears the frame's transparency only when no other one remains.
 TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
 {
     if (!OwnerFrame)
         return;
     if (Transparent())
-        OwnerFrame->TransparentFlag = false;
+        OwnerFrame->TransparentFlag = OtherControlBlock(true) != nullptr;
     if (OwnerFrame->ControlExtension == this)
-        OwnerFrame->ControlExtension = NextControlBlock();
+        OwnerFrame->ControlExtension = OtherControlBlock(false);
 }
 
-TGIFGraphicControlExtension* TGIFGraphicControlExtension::NextControlBlock() const
+TGIFGraphicControlExtension* TGIFGraphicControlExtension::OtherControlBlock(bool transparent) const
 {
     TGIFExtensionList* list = OwnerFrame->Extensions();
     for (int i = 0; list && i < list->GetCount(); ++i) {
         auto* control = dynamic_cast<TGIFGraphicControlExtension*>(list->GetExtension(i));
-        if (control && control != this)
+        if (control && control != this && (!transparent || control->Transparent()))
             return control;
     }
     return nullptr;

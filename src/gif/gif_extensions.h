@@ -77,8 +77,9 @@ class TGIFGraphicControlExtension : public TGIFExtension {
     uint8_t ControlBlock[6] = {4, 0, 0, 0, 0, 0};
 
 private:
-    // The first control block of the frame's list other than this one, or null.
-    TGIFGraphicControlExtension* NextControlBlock() const;
+    // The first control block of the frame's list other than this one (a transparent one when
+    // asked), or null.
+    TGIFGraphicControlExtension* OtherControlBlock(bool transparent) const;
 };
 
 class TGIFTextExtension : public TGIFExtension {

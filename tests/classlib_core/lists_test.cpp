@@ -88,6 +88,47 @@ TEST(List, SortsMovesAndPacks) {
     EXPECT_EQ(*static_cast<int*>(list.Last()), 1);
 }
 
+// Sorting reorders the items where they are: the list keeps its storage and its capacity,
+// whatever the number of items (each count below sorts in a different number of passes), and
+// a comparison that fails part way leaves every item once, still in the list's own storage.
+TEST(List, SortingKeepsTheListsStorageAndCapacity) {
+    struct TCase {
+        int count;
+        int failingCall;  // 0: the comparison never fails
+    };
+    const TCase cases[] = {{2, 0}, {5, 0}, {9, 0}, {20, 0}, {5, 4}, {20, 25}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("count " + std::to_string(c.count) + ", failing call " +
+                     std::to_string(c.failingCall));
+        std::vector<int> values(c.count);
+        std::iota(values.rbegin(), values.rend(), 0);
+        TList list;
+        list.SetCapacity(64);
+        for (int& v : values) list.Add(&v);
+        void* const* storage = list.List();
+        int calls = 0;
+        auto compare = [&](void* x, void* y) {
+            if (++calls == c.failingCall) throw EListError("comparison failed");
+            return *static_cast<int*>(x) - *static_cast<int*>(y);
+        };
+        if (c.failingCall) {
+            EXPECT_THROW(list.Sort(compare), EListError);
+        } else {
+            list.Sort(compare);
+        }
+        EXPECT_EQ(list.Capacity(), 64);
+        EXPECT_EQ(list.List(), storage);
+        std::vector<int> sorted;
+        for (int i = 0; i < list.Count(); ++i) sorted.push_back(*static_cast<int*>(list[i]));
+        if (!c.failingCall) {
+            EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        }
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(sorted, values);
+    }
+}
+
 // A comparison that is no order at all (a failing one, one whose answers change) leaves every
 // item in the list once, in some order, and nothing outside it touched.
 TEST(List, SortsWithAComparisonThatIsNoOrderKeepEveryItemOnce) {

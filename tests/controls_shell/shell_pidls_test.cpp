@@ -110,6 +110,19 @@ TEST(PidlList, SettingSortedSortsOnceAndSearchesFindEntries) {
     EXPECT_THROW(list.Insert(5, a), EListError);
 }
 
+TEST(PidlList, SortingKeepsTheCapacity) {
+    PidlHolder pidls[] = {PidlHolder(MakeIdList({{5}})), PidlHolder(MakeIdList({{3}})),
+                          PidlHolder(MakeIdList({{1}})), PidlHolder(MakeIdList({{4}})),
+                          PidlHolder(MakeIdList({{2}}))};
+    TUiPidlList list;
+    list.SetCapacity(64);
+    for (PidlHolder& pidl : pidls) list.Add(pidl);
+    list.SetSorted(true);
+    EXPECT_EQ(64, list.GetCapacity());
+    const int order[] = {2, 4, 1, 3, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pidls[order[i]].Get(), list.GetPIDL(i));
+}
+
 TEST(PidlList, ClearFreesThePidlsOnlyWithAnAllocator) {
     LPITEMIDLIST owned = MakeIdList({{1}});
     PidlHolder notOwned(MakeIdList({{2}}));

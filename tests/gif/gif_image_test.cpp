@@ -1903,6 +1903,40 @@ TEST(GIFImage, ALaterControlBlockTakesThePlaceOfTheFirstOneCleanedUp)
     EXPECT_EQ(FirstMaskByte(reloaded.Image->Frame(0)), 0xC0);
 }
 
+// Deleting a transparent control block leaves the frame transparent while another of its blocks
+// still is, as the saved file reads back; when the block left is plain, the frame is opaque.
+TEST(GIFImage, ATransparentFrameStaysSoWhileOneOfItsControlBlocksIs)
+{
+    struct TCase {
+        const char* name;
+        bool laterTransparent;
+        bool transparent;
+        uint8_t maskByte;
+    };
+    for (const TCase& c : {TCase{"a transparent block left", true, true, 0xC0},
+                           TCase{"a plain block left", false, false, 0x00}}) {
+        SCOPED_TRACE(c.name);
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& colour : {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}})
+            image->GetColorMap()->Add(colour);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {1, 1, 0, 0}, 0, 0);
+        auto* later = new TGIFGraphicControlExtension(frame);
+        frame->Extensions()->Add(later);
+        later->SetTransparentColorIndex(1);
+        if (c.laterTransparent) later->SetTransparent(true);
+        frame->Extensions()->Delete(0);
+        EXPECT_EQ(frame->Transparent(), c.transparent);
+        EXPECT_EQ(frame->GraphicControlExtension(), later);
+        EXPECT_EQ(frame->TransparentIndex(), 1);
+        EXPECT_EQ(FirstMaskByte(frame), c.maskByte);
+        Loaded reloaded;
+        LoadBytes(reloaded, SaveBytes(image.get()));
+        ASSERT_EQ(reloaded.Image->FrameCount(), 1);
+        EXPECT_EQ(reloaded.Image->Frame(0)->Transparent(), c.transparent);
+        EXPECT_EQ(FirstMaskByte(reloaded.Image->Frame(0)), c.maskByte);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
