@@ -142,11 +142,14 @@ TEST_F(FolderDialogTest, SetRootKeepsTheFolderTextAndAnEmptyTextLeavesTheText) {
 }
 
 // Answers the first dialog box the GUI thread shows with `button`, after noting its texts and
-// the texts of its folder tree's top item and selected item.
+// the texts of its folder tree's top item and selected item. The box fills its tree after it
+// shows: the answer waits for the tree's top item, and for a selected item when one is awaited.
 class BrowserAnswerer {
 public:
-    explicit BrowserAnswerer(int button)
-        : guiThread_(GetCurrentThreadId()), thread_([this, button] { Run(button); }) {}
+    explicit BrowserAnswerer(int button, bool awaitSelection = false)
+        : guiThread_(GetCurrentThreadId()),
+          awaitSelection_(awaitSelection),
+          thread_([this, button] { Run(button); }) {}
     ~BrowserAnswerer() { thread_.join(); }
     bool Answered() const { return answered_; }
     const Texts& Shown() const { return shown_; }
@@ -159,12 +162,25 @@ private:
             Sleep(20);
             HWND browser = FindBrowser();
             if (!browser) continue;
-            Sleep(500);  // the tree is filled and the selection made after the box shows
+            AwaitTree(browser);
             EnumChildWindows(browser, &BrowserAnswerer::NoteText, reinterpret_cast<LPARAM>(this));
             NoteTree(FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr));
             PostMessageA(browser, WM_COMMAND, button, 0);
             answered_ = true;
         }
+    }
+    void AwaitTree(HWND browser) const {
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+            if (tree && Item(tree, TVGN_ROOT) && (!awaitSelection_ || Item(tree, TVGN_CARET))) {
+                if (!awaitSelection_) Sleep(500);  // time for a selection that should not come
+                return;
+            }
+            Sleep(20);
+        }
+    }
+    static HTREEITEM Item(HWND tree, UINT which) {
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, which, 0));
     }
     HWND FindBrowser() const {
         HWND found = nullptr;
@@ -188,7 +204,7 @@ private:
         char text[MAX_PATH] = {};
         TVITEMA item{};
         item.mask = TVIF_TEXT;
-        item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, which, 0));
+        item.hItem = Item(tree, which);
         item.pszText = text;
         item.cchTextMax = sizeof text;
         if (item.hItem) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
@@ -202,6 +218,7 @@ private:
     }
 
     DWORD guiThread_;
+    bool awaitSelection_;
     std::atomic<bool> answered_{false};
     Texts shown_;
     std::string topFolder_;
@@ -216,7 +233,7 @@ TEST_F(FolderDialogTest, BrowserOpensAtThePathAndOkReturnsItWithItsFiles) {
     Texts shown;
     std::string selected;
     {
-        BrowserAnswerer answerer(IDOK);
+        BrowserAnswerer answerer(IDOK, true);
         chosen = dialog->Execute();
         EXPECT_TRUE(answerer.Answered());
         shown = answerer.Shown();
