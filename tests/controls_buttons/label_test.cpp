@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiCommon.h"
+#include "UiFrameController.h"
 #include "UiLabel.h"
 #include "UiUtils.h"
 #include "form_fixture.h"
@@ -153,6 +154,25 @@ TEST_F(LabelTest, AutoSizeAddsBordersAndTurnsTheBox) {
 
     turned->SetCondenseCaption(ccAtEnd);
     EXPECT_FALSE(turned->AutoSize());
+}
+
+// The borders a frame controller gives a label size it as the same borders set by hand do.
+TEST_F(LabelTest, AutoSizeFollowsTheFrameControllersBorder) {
+    TUiLabel* label = AddLabel("Hello");
+    const TSize text = TextSize(label);
+    auto* controller = new TUiFrameController(form);
+    controller->SetFrameVisible(true);
+    controller->SetFrameStyle(fsFlat);
+    label->SetFrameController(controller);
+    EXPECT_EQ(label->BorderOuter(), fsFlat);
+    EXPECT_EQ(label->Width(), text.cx + 2);
+    EXPECT_EQ(label->Height(), text.cy + 2);
+    controller->SetFrameSides(SideBit(sdLeft) | SideBit(sdTop));
+    EXPECT_EQ(label->Width(), text.cx + 1);
+    EXPECT_EQ(label->Height(), text.cy + 1);
+    controller->SetFrameStyle(fsLowered);
+    EXPECT_EQ(label->Width(), text.cx + 2);
+    EXPECT_EQ(label->Height(), text.cy + 2);
 }
 
 // A condensed caption wider than its label ends in an ellipsis: drawn as the system draws the

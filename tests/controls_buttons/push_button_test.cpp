@@ -303,7 +303,47 @@ TEST_F(PushButtonTest, HotTrackFaceLightsUnderTheMouse) {
     EXPECT_GT(reddish(), 20) << "the highlight box";
     button->Perform(CM_MOUSELEAVE);
     EXPECT_EQ(events, (std::vector<AnsiString>{"enter", "leave"}));
-    EXPECT_EQ(Snapshot(form).At(10, 10), ColorToRGB(clBtnFace)) << "the parent shows in the corner";
+}
+
+// A hot-track face is rounded: the parent shows in its cut corners, and all around a disabled
+// button, which draws no outer ring.
+TEST_F(PushButtonTest, HotTrackCornersShowTheParent) {
+    form->SetColor(clRed);
+    auto* enabled = Add<TUiButton>(10, 10, 75, 25);
+    auto* disabled = Add<TUiButton>(100, 10, 75, 25);
+    disabled->SetEnabled(false);
+    for (TUiButton* button : {enabled, disabled}) {
+        button->SetThemeAware(false);
+        button->SetHotTrack(true);
+    }
+    Application->ProcessMessages();
+    const Snapshot shot(form);
+    // Offsets from a corner inwards, and whether the form's red shows there.
+    struct Offset {
+        int dx, dy;
+        bool parent;
+    };
+    const struct {
+        TUiButton* button;
+        std::vector<Offset> offsets;
+    } cases[] = {
+        {enabled, {{0, 0, true}, {1, 0, true}, {0, 1, true}, {1, 1, false}, {2, 0, false},
+                   {0, 2, false}}},
+        {disabled, {{0, 0, true}, {1, 0, true}, {0, 1, true}, {1, 1, true}, {2, 0, true},
+                    {0, 2, true}, {2, 1, false}, {1, 2, false}, {2, 2, false}}},
+    };
+    for (const auto& c : cases) {
+        const TControl* b = c.button;
+        for (bool right : {false, true})
+            for (bool bottom : {false, true})
+                for (const Offset& o : c.offsets) {
+                    const int x = right ? b->Left() + b->Width() - 1 - o.dx : b->Left() + o.dx;
+                    const int y = bottom ? b->Top() + b->Height() - 1 - o.dy : b->Top() + o.dy;
+                    EXPECT_EQ(shot.At(x, y) == clRed, o.parent)
+                        << (c.button == enabled ? "enabled" : "disabled") << " at " << x << ","
+                        << y;
+                }
+    }
 }
 
 }  // namespace

@@ -192,10 +192,41 @@ TEST(GradientColors, SchemeIsReadFromTheThemeManagerColourName) {
     RegCloseKey(handle);
 }
 
+// Each scheme colour by its own name and in its scheme's group.
 TEST(GradientColors, SchemeTablesHoldTheirValues) {
-    EXPECT_EQ(xpOfficeBlue.Selection_FrameColor, 0x800000);
-    EXPECT_EQ(xpOfficeGreen.Panel_ColorStop, 0x92C7B8);
-    EXPECT_EQ(xpOfficeSilver.GroupBar_ColorStop, 0xC8B3B1);
+    const struct {
+        const char* element;
+        TColor named, grouped, value;
+    } cases[] = {
+        {"Blue Selection_FrameColor", xpOfficeBlue_Selection_FrameColor, xpOfficeBlue.Selection_FrameColor, 0x800000},
+        {"Green Selection_FrameColor", xpOfficeGreen_Selection_FrameColor, xpOfficeGreen.Selection_FrameColor, 0x385D3F},
+        {"Silver Selection_FrameColor", xpOfficeSilver_Selection_FrameColor, xpOfficeSilver.Selection_FrameColor, 0x6F4B4B},
+        {"Blue Selection_ColorStart", xpOfficeBlue_Selection_ColorStart, xpOfficeBlue.Selection_ColorStart, 0xC2EEFF},
+        {"Green Selection_ColorStart", xpOfficeGreen_Selection_ColorStart, xpOfficeGreen.Selection_ColorStart, 0xC2EEFF},
+        {"Silver Selection_ColorStart", xpOfficeSilver_Selection_ColorStart, xpOfficeSilver.Selection_ColorStart, 0xC2EEFF},
+        {"Blue Selection_ColorStop", xpOfficeBlue_Selection_ColorStop, xpOfficeBlue.Selection_ColorStop, 0xA0D9FF},
+        {"Green Selection_ColorStop", xpOfficeGreen_Selection_ColorStop, xpOfficeGreen.Selection_ColorStop, 0xA0D9FF},
+        {"Silver Selection_ColorStop", xpOfficeSilver_Selection_ColorStop, xpOfficeSilver.Selection_ColorStop, 0xA0D9FF},
+        {"Blue Panel_ColorStart", xpOfficeBlue_Panel_ColorStart, xpOfficeBlue.Panel_ColorStart, 0xFFEFE3},
+        {"Green Panel_ColorStart", xpOfficeGreen_Panel_ColorStart, xpOfficeGreen.Panel_ColorStart, 0xEDFFFF},
+        {"Silver Panel_ColorStart", xpOfficeSilver_Panel_ColorStart, xpOfficeSilver.Panel_ColorStart, 0xFFF9F9},
+        {"Blue Panel_ColorStop", xpOfficeBlue_Panel_ColorStop, xpOfficeBlue.Panel_ColorStop, 0xEABB99},
+        {"Green Panel_ColorStop", xpOfficeGreen_Panel_ColorStop, xpOfficeGreen.Panel_ColorStop, 0x92C7B8},
+        {"Silver Panel_ColorStop", xpOfficeSilver_Panel_ColorStop, xpOfficeSilver.Panel_ColorStop, 0xD0BCBD},
+        {"Blue Panel_FrameColor", xpOfficeBlue_Panel_FrameColor, xpOfficeBlue.Panel_FrameColor, 0xBF7F57},
+        {"Green Panel_FrameColor", xpOfficeGreen_Panel_FrameColor, xpOfficeGreen.Panel_FrameColor, 0x77A17F},
+        {"Silver Panel_FrameColor", xpOfficeSilver_Panel_FrameColor, xpOfficeSilver.Panel_FrameColor, 0xB19F9F},
+        {"Blue GroupBar_ColorStart", xpOfficeBlue_GroupBar_ColorStart, xpOfficeBlue.GroupBar_ColorStart, 0xE7A27B},
+        {"Green GroupBar_ColorStart", xpOfficeGreen_GroupBar_ColorStart, xpOfficeGreen.GroupBar_ColorStart, 0xADD9CC},
+        {"Silver GroupBar_ColorStart", xpOfficeSilver_GroupBar_ColorStart, xpOfficeSilver.GroupBar_ColorStart, 0xD4C8C4},
+        {"Blue GroupBar_ColorStop", xpOfficeBlue_GroupBar_ColorStop, xpOfficeBlue.GroupBar_ColorStop, 0xD67563},
+        {"Green GroupBar_ColorStop", xpOfficeGreen_GroupBar_ColorStop, xpOfficeGreen.GroupBar_ColorStop, 0x84BDA5},
+        {"Silver GroupBar_ColorStop", xpOfficeSilver_GroupBar_ColorStop, xpOfficeSilver.GroupBar_ColorStop, 0xC8B3B1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.named, c.value) << c.element;
+        EXPECT_EQ(c.grouped, c.value) << c.element;
+    }
 }
 
 class CustomColorsTest : public ::testing::Test {

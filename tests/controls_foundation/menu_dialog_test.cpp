@@ -76,6 +76,27 @@ TEST_F(MenuControllerTest, ItemsInsertedAtRunTimeAreHooked) {
     other->Free();
 }
 
+// A form binds its items' events after building its menus: an item that draws itself is left
+// alone, even when it entered a menu before its drawing event was bound.
+TEST(MenuControllerLoading, ItemsAreHookedOnceTheFormHasLoaded) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    BeginLoading(form.get());
+    auto* controller = new TUiMenuController(form.get());
+    auto* menu = new TMainMenu(form.get());
+    auto* top = new TMenuItem(form.get());
+    menu->Items()->Add(top);
+    auto* own = new TMenuItem(form.get());
+    top->Add(own);
+    int ownDraws = 0;
+    own->OnAdvancedDrawItem = [&](TObject*, TCanvas*, TRect, TOwnerDrawState) { ++ownDraws; };
+    EndLoading(form.get());
+    EXPECT_TRUE(controller->IsHooked(top));
+    EXPECT_FALSE(controller->IsHooked(own));
+    EXPECT_FALSE(own->OnMeasureItem) << "the item is measured as the application draws it";
+    own->OnAdvancedDrawItem(own, nullptr, TRect(), {});
+    EXPECT_EQ(ownDraws, 1);
+}
+
 TEST_F(MenuControllerTest, MeasuresSeparatorsAndPlainItems) {
     int width = 50, height = 0;
     controller->MeasureMenuItem(line, nullptr, width, height);

@@ -179,6 +179,12 @@ void TUiCustomButton::Dispatch(TMessage& message) {
         return;
     case WM_ERASEBKGND:
         PaintBackground(reinterpret_cast<HDC>(message.WParam));
+        // The inherited fill would paint the button's colour over the parent that a
+        // transparent button has just drawn in its corners; its face covers the rest.
+        if (Transparent()) {
+            message.Result = 1;
+            return;
+        }
         TCustomControl::Dispatch(message);
         return;
     case CM_ENABLEDCHANGED:

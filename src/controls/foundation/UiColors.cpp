@@ -31,12 +31,21 @@ bool Themed(TUiGradientColorStyle style) {
 
 }  // namespace
 
-const TUiSchemeColors xpOfficeBlue = {0x800000, 0xC2EEFF, 0xA0D9FF, 0xFFEFE3,
-                                      0xEABB99, 0xBF7F57, 0xE7A27B, 0xD67563};
-const TUiSchemeColors xpOfficeGreen = {0x385D3F, 0xC2EEFF, 0xA0D9FF, 0xEDFFFF,
-                                       0x92C7B8, 0x77A17F, 0xADD9CC, 0x84BDA5};
-const TUiSchemeColors xpOfficeSilver = {0x6F4B4B, 0xC2EEFF, 0xA0D9FF, 0xFFF9F9,
-                                        0xD0BCBD, 0xB19F9F, 0xD4C8C4, 0xC8B3B1};
+const TUiSchemeColors xpOfficeBlue = {
+    xpOfficeBlue_Selection_FrameColor, xpOfficeBlue_Selection_ColorStart,
+    xpOfficeBlue_Selection_ColorStop,  xpOfficeBlue_Panel_ColorStart,
+    xpOfficeBlue_Panel_ColorStop,      xpOfficeBlue_Panel_FrameColor,
+    xpOfficeBlue_GroupBar_ColorStart,  xpOfficeBlue_GroupBar_ColorStop};
+const TUiSchemeColors xpOfficeGreen = {
+    xpOfficeGreen_Selection_FrameColor, xpOfficeGreen_Selection_ColorStart,
+    xpOfficeGreen_Selection_ColorStop,  xpOfficeGreen_Panel_ColorStart,
+    xpOfficeGreen_Panel_ColorStop,      xpOfficeGreen_Panel_FrameColor,
+    xpOfficeGreen_GroupBar_ColorStart,  xpOfficeGreen_GroupBar_ColorStop};
+const TUiSchemeColors xpOfficeSilver = {
+    xpOfficeSilver_Selection_FrameColor, xpOfficeSilver_Selection_ColorStart,
+    xpOfficeSilver_Selection_ColorStop,  xpOfficeSilver_Panel_ColorStart,
+    xpOfficeSilver_Panel_ColorStop,      xpOfficeSilver_Panel_FrameColor,
+    xpOfficeSilver_GroupBar_ColorStart,  xpOfficeSilver_GroupBar_ColorStop};
 
 bool IsFullColorSupported() { return GetDeviceCaps(ScreenDC(), NUMCOLORS) == -1; }
 

@@ -32,7 +32,35 @@ bool ColorsTooClose(TColor color1, TColor color2);
 TColor ComplementaryColor(TColor color, uint8_t luminance);
 TColor ComplementaryColor(TColor color);
 
-// The eight colours of each colour scheme.
+// The eight colours of each colour scheme, 0xBBGGRR.
+inline constexpr TColor xpOfficeBlue_Selection_FrameColor = 0x800000;
+inline constexpr TColor xpOfficeBlue_Selection_ColorStart = 0xC2EEFF;
+inline constexpr TColor xpOfficeBlue_Selection_ColorStop = 0xA0D9FF;
+inline constexpr TColor xpOfficeBlue_Panel_ColorStart = 0xFFEFE3;
+inline constexpr TColor xpOfficeBlue_Panel_ColorStop = 0xEABB99;
+inline constexpr TColor xpOfficeBlue_Panel_FrameColor = 0xBF7F57;
+inline constexpr TColor xpOfficeBlue_GroupBar_ColorStart = 0xE7A27B;
+inline constexpr TColor xpOfficeBlue_GroupBar_ColorStop = 0xD67563;
+
+inline constexpr TColor xpOfficeGreen_Selection_FrameColor = 0x385D3F;
+inline constexpr TColor xpOfficeGreen_Selection_ColorStart = 0xC2EEFF;
+inline constexpr TColor xpOfficeGreen_Selection_ColorStop = 0xA0D9FF;
+inline constexpr TColor xpOfficeGreen_Panel_ColorStart = 0xEDFFFF;
+inline constexpr TColor xpOfficeGreen_Panel_ColorStop = 0x92C7B8;
+inline constexpr TColor xpOfficeGreen_Panel_FrameColor = 0x77A17F;
+inline constexpr TColor xpOfficeGreen_GroupBar_ColorStart = 0xADD9CC;
+inline constexpr TColor xpOfficeGreen_GroupBar_ColorStop = 0x84BDA5;
+
+inline constexpr TColor xpOfficeSilver_Selection_FrameColor = 0x6F4B4B;
+inline constexpr TColor xpOfficeSilver_Selection_ColorStart = 0xC2EEFF;
+inline constexpr TColor xpOfficeSilver_Selection_ColorStop = 0xA0D9FF;
+inline constexpr TColor xpOfficeSilver_Panel_ColorStart = 0xFFF9F9;
+inline constexpr TColor xpOfficeSilver_Panel_ColorStop = 0xD0BCBD;
+inline constexpr TColor xpOfficeSilver_Panel_FrameColor = 0xB19F9F;
+inline constexpr TColor xpOfficeSilver_GroupBar_ColorStart = 0xD4C8C4;
+inline constexpr TColor xpOfficeSilver_GroupBar_ColorStop = 0xC8B3B1;
+
+// The same colours grouped by scheme.
 struct TUiSchemeColors {
     TColor Selection_FrameColor, Selection_ColorStart, Selection_ColorStop;
     TColor Panel_ColorStart, Panel_ColorStop, Panel_FrameColor;

@@ -243,7 +243,9 @@ constexpr UINT DrawTextWordWrap[] = {0, DT_WORDBREAK};
 extern int IncrementalSearchResetDelay;
 
 // Told by a frame controller that one of its settings changed; the control then pulls the
-// values it admits from its own FrameController.
+// values it admits from its own FrameController. A plain C++ interface: the controller finds
+// the controls that implement it by their type (dynamic_cast), so it needs neither a COM
+// interface identifier nor COM's reference counting.
 class IUiCustomFramingNotification {
 public:
     virtual ~IUiCustomFramingNotification() = default;

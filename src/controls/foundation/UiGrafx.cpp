@@ -250,6 +250,8 @@ void PaintGradient(TCanvas* canvas, const TRect& rect, TGradientDirection direct
     }
     default: FillGradRect(dc, width, height, direction, start, stop, band); break;
     }
+    // The top-left of a rectangle given right to left or bottom to top is its smaller corner,
+    // so the gradient covers the area the rectangle names.
     canvas->Draw(std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), &work);
 }
 
@@ -392,6 +394,9 @@ void SetTrapezoid(TTrap& trap, const TRect& rect, int minimum, TTrapShape shape,
     }
 }
 
+// An edge without extent along the cut (a meter of no width or height) meets the cut line
+// nowhere or everywhere and its slope would divide by zero: its end b gives the other
+// coordinate.
 TPoint Intersect(TPoint a, TPoint b, TPoint c, TDirection direction) {
     if (direction == dirLeft || direction == dirRight) {
         if (b.X == a.X) return TPoint(c.X, b.Y);

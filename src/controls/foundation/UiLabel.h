@@ -72,6 +72,9 @@ protected:
     void Paint() override;
     void AdjustBounds() override;
     void BordersResized() override { AdjustBounds(); }
+    // The controller's style and sides go through the setters, so the auto-size follows them.
+    void TakeFrameStyle(TFrameStyle style) override { SetBorderOuter(style); }
+    void TakeFrameSides(TSides sides) override { SetBorderSides(sides); }
     void BlinkingStopped() override;
 
 private:

@@ -91,6 +91,9 @@ void TUiMenuController::Notification(TComponent* component, TOperation operation
     }
     auto* item = dynamic_cast<TMenuItem*>(component);
     if (!item) return;
+    // While the form loads, an item may enter its menu before its own drawing event is bound:
+    // hooked then, it would keep this controller's measuring under the application's drawing.
+    // Loaded hooks the form's items once their events are in place.
     if (operation == opInsert && !InState(csLoading))
         SetupMenuItem(item);
     else if (operation == opRemove)
