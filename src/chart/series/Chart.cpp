@@ -541,15 +541,19 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         case cpSeries: {
+            // The series' own handler may free the series (a click that removes it), and so
+            // may a handler the hit test ran (a point symbol's click, which leaves no series in
+            // the part). A series gone is passed on to nobody, and its click counts as handled,
+            // so neither the background hears of it nor a zoom starts.
+            if (!part.Series) {
+                handled = true;
+                break;
+            }
             MouseHandled = false;
-            // The series' own handler may free the series (a click that removes it). It runs
-            // from a copy, as it goes with the series; a series gone with it is passed on to
-            // nobody, and the click counts as handled, so no zoom starts.
-            const TLifeline::TWatch watch(part.Series->Lifeline());
-            const TSeriesClick click =
+            const TSeriesClick& click =
                 shift.count(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
-            if (click) click(part.Series, part.PointIndex, button, shift, x, y);
-            if (watch.Ended()) {
+            if (!RunHandler(part.Series, click, part.Series, part.PointIndex, button, shift, x,
+                            y)) {
                 handled = true;
                 break;
             }
@@ -634,9 +638,16 @@ void TCustomChart::DragZoom(int x, int y) {
 void TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
     const double delta = axis->CalcPosPoint(from) - axis->CalcPosPoint(to);
     double min = axis->Minimum() + delta, max = axis->Maximum() + delta;
+    if (AllowScroll(axis, min, max)) axis->SetMinMax(min, max);
+}
+
+bool TCustomChart::AllowScroll(TChartAxis* axis, double& min, double& max) {
     bool allow = true;
+    // The handler may free the axis it is asked about (a custom axis): nothing is left to
+    // scroll then.
+    const TLifeline::TWatch watch(axis->Lifeline());
     if (OnAllowScroll) OnAllowScroll(axis, min, max, allow);
-    if (allow) axis->SetMinMax(min, max);
+    return allow && !watch.Ended();
 }
 
 void TCustomChart::DragScroll(int x, int y) {
@@ -718,9 +729,9 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(const TPoint& p, bool onlyWi
             continue;
         const TLifeline::TWatch watch(series->Lifeline());
         int index = series->Clicked(p.X, p.Y);
-        // A handler that the hit test runs (a point symbol's click) may free the series: then
-        // nothing was hit that is still there.
-        if (watch.Ended()) return part;
+        // A handler that the hit test runs (a point symbol's click) may free the series: the
+        // series was hit, but is no longer there to be named.
+        if (watch.Ended()) return {cpSeries, index, nullptr, nullptr};
         if (index != -1) return {cpSeries, index, series, nullptr};
         if (series->Marks()->Visible() && (index = series->Marks()->Clicked(p.X, p.Y)) != -1)
             return {cpSeriesMarks, index, series, nullptr};

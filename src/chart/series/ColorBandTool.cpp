@@ -204,7 +204,7 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
         chart->SetCursor(cursor_);
         if (!chart->Zoom()->Active && !chart->Panning->Active) chart->MouseHandled = true;
     } else if (event == cmeDown && OnClick && Clicked(x, y)) {
-        OnClick(this, button, shift, x, y);
+        RunHandler(this, OnClick, this, button, shift, x, y);
     }
 }
 

@@ -736,8 +736,8 @@ int TCustomSeries::Clicked(int x, int y) {
     for (int i = first; i <= LastValueIndex && i < Count(); ++i) {
         const TPoint point{CalcXPos(i), CalcYPos(i)};
         if (pointer_->Visible() && ClickedPointer(i, point.X, point.Y, x, y)) {
-            // From a copy: the handler may free the series, and the handler with it.
-            if (const TSeriesClickPointerEvent handler = OnClickPointer) handler(this, i, x, y);
+            // The handler may free the series: nothing of it is touched afterwards.
+            RunHandler(this, OnClickPointer, this, i, x, y);
             return i;
         }
         if (point.X == x && point.Y == y) return i;
