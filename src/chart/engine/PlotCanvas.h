@@ -58,6 +58,9 @@ class TPlotCanvas : public TObject {
     // Runs `draw`, then ends `blend` (when there is one) also when drawing fails: what was drawn
     // is still mixed and no blend stays open.
     void DrawBlended(TPlotBlend* blend, const std::function<void()>& draw);
+    // Runs `draw` in `blend`, which stays open for more drawing and is handed back; when drawing
+    // fails the blend is ended here, as no caller gets it to end.
+    TPlotBlend* DrawInOpenBlend(TPlotBlend* blend, const std::function<void()>& draw);
     virtual void Arc(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) = 0;
     // A flat ring sector; angles in radians.
     virtual void Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle,
@@ -175,6 +178,22 @@ private:
     TPrintedDashesPen printedDashesPen_{};
 };
 
+// Takes the clip the canvas was given last away again when the scope is left (when `clipped`),
+// also when the drawing in between fails: a clip left selected would clip every later drawing.
+class TUnclipScope {
+public:
+    explicit TUnclipScope(TPlotCanvas* canvas, bool clipped = true)
+        : canvas_(clipped ? canvas : nullptr) {}
+    ~TUnclipScope() {
+        if (canvas_) canvas_->UnClipRectangle();
+    }
+    TUnclipScope(const TUnclipScope&) = delete;
+    TUnclipScope& operator=(const TUnclipScope&) = delete;
+
+private:
+    TPlotCanvas* canvas_;
+};
+
 // The dashes and gaps of a wide pen's style as the screen draws them, in pen widths; empty for
 // a style without dashes.
 std::vector<double> PlotPenDashes(TPenStyle style);
@@ -285,4 +304,23 @@ class TCanvas3D : public TPlotCanvas {
     struct {
         double X = 0, Y = 0, Z = 0;
     } CenterShift;
+};
+
+// Draws flat on the canvas' front plane while the scope lasts (when `flat`), and ends the front
+// plane on every way out, also when the drawing fails: a front plane left open would keep every
+// later drawing flat.
+class TFrontPlaneScope {
+public:
+    explicit TFrontPlaneScope(TCanvas3D* canvas, bool flat = true)
+        : canvas_(flat ? canvas : nullptr) {
+        if (canvas_) canvas_->FrontPlaneBegin();
+    }
+    ~TFrontPlaneScope() {
+        if (canvas_) canvas_->FrontPlaneEnd();
+    }
+    TFrontPlaneScope(const TFrontPlaneScope&) = delete;
+    TFrontPlaneScope& operator=(const TFrontPlaneScope&) = delete;
+
+private:
+    TCanvas3D* canvas_;
 };

@@ -220,12 +220,7 @@ void TDrawLineTool::ChartEvent(TChartToolEvent event) {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     canvas->SetBackMode(cbmTransparent);
     ClipDrawingRegion();
-    struct Unclip {
-        TCustomAxisPanel* chart;
-        ~Unclip() {
-            if (chart->CanClip()) chart->InternalCanvas->UnClipRectangle();
-        }
-    } unclip{chart};
+    const TUnclipScope unclip(canvas, chart->CanClip());
     for (int i = 0; i < lines_->Count(); ++i) {
         TDrawLine* line = lines_->Get(i);
         canvas->AssignVisiblePen(line->DrawingPen());
