@@ -178,21 +178,29 @@ private:
     TPrintedDashesPen printedDashesPen_{};
 };
 
-// Takes the clip the canvas was given last away again when the scope is left (when `clipped`),
-// also when the drawing in between fails: a clip left selected would clip every later drawing.
-class TUnclipScope {
+// Holds one of the canvas' begin and end pairs for a scope: `Begin` (when there is one) runs now
+// and `End` on every way out, also when the drawing in between fails; nothing when not
+// `wanted`. A pair left open would hold on for every later drawing.
+template <class Canvas, void (Canvas::*End)(), void (Canvas::*Begin)() = nullptr>
+class TCanvasScope {
 public:
-    explicit TUnclipScope(TPlotCanvas* canvas, bool clipped = true)
-        : canvas_(clipped ? canvas : nullptr) {}
-    ~TUnclipScope() {
-        if (canvas_) canvas_->UnClipRectangle();
+    explicit TCanvasScope(Canvas* canvas, bool wanted = true) : canvas_(wanted ? canvas : nullptr) {
+        if constexpr (Begin != nullptr) {
+            if (canvas_) (canvas_->*Begin)();
+        }
     }
-    TUnclipScope(const TUnclipScope&) = delete;
-    TUnclipScope& operator=(const TUnclipScope&) = delete;
+    ~TCanvasScope() {
+        if (canvas_) (canvas_->*End)();
+    }
+    TCanvasScope(const TCanvasScope&) = delete;
+    TCanvasScope& operator=(const TCanvasScope&) = delete;
 
 private:
-    TPlotCanvas* canvas_;
+    Canvas* canvas_;
 };
+
+// Takes the clip the canvas was given last away again.
+using TUnclipScope = TCanvasScope<TPlotCanvas, &TPlotCanvas::UnClipRectangle>;
 
 // The dashes and gaps of a wide pen's style as the screen draws them, in pen widths; empty for
 // a style without dashes.
@@ -306,21 +314,6 @@ class TCanvas3D : public TPlotCanvas {
     } CenterShift;
 };
 
-// Draws flat on the canvas' front plane while the scope lasts (when `flat`), and ends the front
-// plane on every way out, also when the drawing fails: a front plane left open would keep every
-// later drawing flat.
-class TFrontPlaneScope {
-public:
-    explicit TFrontPlaneScope(TCanvas3D* canvas, bool flat = true)
-        : canvas_(flat ? canvas : nullptr) {
-        if (canvas_) canvas_->FrontPlaneBegin();
-    }
-    ~TFrontPlaneScope() {
-        if (canvas_) canvas_->FrontPlaneEnd();
-    }
-    TFrontPlaneScope(const TFrontPlaneScope&) = delete;
-    TFrontPlaneScope& operator=(const TFrontPlaneScope&) = delete;
-
-private:
-    TCanvas3D* canvas_;
-};
+// Draws flat on the canvas' front plane.
+using TFrontPlaneScope =
+    TCanvasScope<TCanvas3D, &TCanvas3D::FrontPlaneEnd, &TCanvas3D::FrontPlaneBegin>;
