@@ -107,6 +107,53 @@ void FailingCanvas::Rectangle(int x0, int y0, int x1, int y1) {
     CallLogCanvas::Rectangle(x0, y0, x1, y1);
 }
 
+void FailingCanvas::Polygon(const TPoint* points, int count) {
+    Count("Polygon");
+    CallLogCanvas::Polygon(points, count);
+}
+
+void FailingCanvas::Ellipse(int x0, int y0, int x1, int y1) {
+    Count("Ellipse");
+    CallLogCanvas::Ellipse(x0, y0, x1, y1);
+}
+
+void FailingCanvas::RectangleWithZ(const TRect& rect, int z) {
+    Count("RectangleWithZ");
+    CallLogCanvas::RectangleWithZ(rect, z);
+}
+
+void FailingCanvas::RectangleY(int x0, int y, int x1, int z0, int z1) {
+    Count("RectangleY");
+    CallLogCanvas::RectangleY(x0, y, x1, z0, z1);
+}
+
+void FailingCanvas::RectangleZ(int x, int y0, int y1, int z0, int z1) {
+    Count("RectangleZ");
+    CallLogCanvas::RectangleZ(x, y0, y1, z0, z1);
+}
+
+void FailingCanvas::Cube(int left, int right, int top, int bottom, int z0, int z1,
+                         bool darkSides) {
+    Count("Cube");
+    CallLogCanvas::Cube(left, right, top, bottom, z0, z1, darkSides);
+}
+
+void FailingCanvas::GradientFill(const TRect& rect, TColor startColor, TColor endColor,
+                                 TGradientDirection direction, int balance) {
+    Count("GradientFill");
+    CallLogCanvas::GradientFill(rect, startColor, endColor, direction, balance);
+}
+
+void FailingCanvas::Draw(int x, int y, TGraphic* graphic) {
+    Count("Draw");
+    CallLogCanvas::Draw(x, y, graphic);
+}
+
+void FailingCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+    Count("StretchDraw");
+    CallLogCanvas::StretchDraw(rect, graphic);
+}
+
 std::string CallText(const char* name, std::initializer_list<int> values) {
     return std::string(name) + '(' + Join(values) + ')';
 }

@@ -115,19 +115,34 @@ private:
     int depth_ = 0;
 };
 
-// A logging canvas one of whose calls fails: the FailAt-th line, polyline or rectangle (as
-// FailOn names it) raises instead of drawing.
+// A logging canvas one of whose calls fails: the FailAt-th call of the kind FailOn names
+// ("Line", "Polyline", "Rectangle", "Polygon", "Ellipse", "RectangleWithZ", "RectangleY",
+// "RectangleZ", "Cube", "GradientFill", "Draw", "StretchDraw") raises instead of drawing.
 class FailingCanvas : public CallLogCanvas {
     CL_CLASS(FailingCanvas, CallLogCanvas)
 
+    using CallLogCanvas::Cube;
+    using CallLogCanvas::Ellipse;
     using CallLogCanvas::Line;
+    using CallLogCanvas::Polygon;
     using CallLogCanvas::Polyline;
     using CallLogCanvas::Rectangle;
+    using CallLogCanvas::StretchDraw;
     FailingCanvas(CallLog* log, std::string failOn, int failAt = 1)
         : CallLogCanvas(log), FailOn(std::move(failOn)), FailAt(failAt) {}
     void Line(int x0, int y0, int x1, int y1) override;
     void Polyline(const TPoint* points, int count) override;
     void Rectangle(int x0, int y0, int x1, int y1) override;
+    void Polygon(const TPoint* points, int count) override;
+    void Ellipse(int x0, int y0, int x1, int y1) override;
+    void RectangleWithZ(const TRect& rect, int z) override;
+    void RectangleY(int x0, int y, int x1, int z0, int z1) override;
+    void RectangleZ(int x, int y0, int y1, int z0, int z1) override;
+    void Cube(int left, int right, int top, int bottom, int z0, int z1, bool darkSides) override;
+    void GradientFill(const TRect& rect, TColor startColor, TColor endColor,
+                      TGradientDirection direction, int balance) override;
+    void Draw(int x, int y, TGraphic* graphic) override;
+    void StretchDraw(const TRect& rect, TGraphic* graphic) override;
 
     std::string FailOn;
     int FailAt;

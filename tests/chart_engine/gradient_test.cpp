@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PlotGradient.h"
 #include "PlotShadow.h"
@@ -257,6 +258,47 @@ TEST(ChartShadow, TransparentShadowMixesWithTheBackground) {
     const TColor mixed = target.At(15, 27);
     EXPECT_NEAR(RedOf(mixed), 128, 2);
     EXPECT_EQ(RedOf(mixed), BlueOf(mixed));
+}
+
+// A fill that fails gives back the clip it took for its shape.
+TEST(ChartGradient, AFillThatFailsGivesItsClipBack) {
+    struct FillCase {
+        const char* name;
+        std::function<void(TCustomPlotGradient& gradient, TCanvas3D* canvas)> fill;
+    };
+    const FillCase cases[] = {
+        {"round corners",
+         [](TCustomPlotGradient& g, TCanvas3D* c) { g.Draw(c, Rect(5, 5, 35, 35), 8); }},
+        {"four points",
+         [](TCustomPlotGradient& g, TCanvas3D* c) {
+             TFourPoints points = {TPoint(5, 5), TPoint(35, 8), TPoint(30, 35), TPoint(6, 30)};
+             g.Draw(static_cast<TPlotCanvas*>(c), points);
+         }},
+        {"polygon",
+         [](TCustomPlotGradient& g, TCanvas3D* c) {
+             TPointArray points = {TPoint(5, 5), TPoint(35, 20), TPoint(5, 35)};
+             g.Draw(c, points, 0, false);
+         }},
+        {"projected polygon",
+         [](TCustomPlotGradient& g, TCanvas3D* c) {
+             TPointArray points = {TPoint(5, 5), TPoint(35, 20), TPoint(5, 35)};
+             g.Draw(c, points, 0, true);
+         }},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = FilledBitmap(40, 40, clWhite);
+        CallLog log;
+        TOwnedPtr<FailingCanvas> canvas(new FailingCanvas(&log, "GradientFill"));
+        canvas->SetUseBuffer(false);
+        canvas->InitWindow(bitmap->Canvas(), nullptr, clWhite, false, Rect(0, 0, 40, 40));
+        TCustomPlotGradient gradient;
+        gradient.SetVisible(true);
+        EXPECT_THROW(c.fill(gradient, canvas.get()), Exception);
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetClipRgn(bitmap->Canvas()->Handle(), clip), 0);
+        DeleteObject(clip);
+    }
 }
 
 // A transparent shadow whose drawing fails halfway still mixes what it drew with the background

@@ -301,7 +301,8 @@ TEST_F(ChartMouseTest, BackgroundHearsOfAClickOnce) {
 }
 
 // A series' click handler, or its symbol's click handler, may free the series it was called
-// for: the chart then passes the series on to no handler and starts no zoom.
+// for: the chart then passes the series on to no handler, and the click, handled by the series,
+// reaches neither the background nor a zoom.
 TEST_F(ChartMouseTest, ASeriesFreedByItsOwnClickHandlerIsPassedOnToNobody) {
     TChartSeries* const clicked[] = {app.lines[0], app.points};
     std::vector<TPoint> at;
@@ -314,6 +315,10 @@ TEST_F(ChartMouseTest, ASeriesFreedByItsOwnClickHandlerIsPassedOnToNobody) {
     std::vector<TChartSeries*> passed;
     app.chart->OnClickSeries = [&](TCustomChart*, TChartSeries* series, int, TMouseButton,
                                    TShiftState, int, int) { passed.push_back(series); };
+    int backgrounds = 0;
+    app.chart->OnClickBackground = [&](TCustomChart*, TMouseButton, TShiftState, int, int) {
+        ++backgrounds;
+    };
     int freed = 0;
     app.lines[0]->OnClick = [&freed](TChartSeries* series, int, TMouseButton, TShiftState, int,
                                      int) {
@@ -331,6 +336,7 @@ TEST_F(ChartMouseTest, ASeriesFreedByItsOwnClickHandlerIsPassedOnToNobody) {
         SendMessageA(app.Window(), WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
         EXPECT_EQ(app.chart->SeriesCount(), count - 1);
         EXPECT_TRUE(passed.empty());
+        EXPECT_EQ(backgrounds, 0);
     }
     EXPECT_EQ(freed, 2);
 }

@@ -10,6 +10,7 @@
 #include "PlotErrors.h"
 #include "PlotPanel.h"
 #include "PlotShape.h"
+#include "cl_lifeline.h"
 #include "cl_lists.h"
 
 class TAxisItems;
@@ -333,6 +334,8 @@ class TChartAxis : public TCollectionItem {
     std::vector<int> TickPixels;
     std::vector<TChartSeries*> LabelSeries;
     TAxisDrawGrids GridsHook;
+    // Tells code that hands the axis to a handler whether the handler freed it (a custom axis).
+    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     void SetBooleanProperty(bool& field, bool value);
@@ -427,6 +430,7 @@ private:
     double endPosition_ = 100;
     double positionPercent_ = 0;
     TPlotUnits positionUnits_ = muPercent;
+    TLifeline lifeline_;
 };
 
 // The depth (Z) axis: hidden by default; both depth axes invert together.

@@ -8,20 +8,8 @@
 namespace {
 
 // Flat grid lines and ticks of a thin pen go straight into a DIB's pixels while this lives.
-class DirectLines {
-public:
-    DirectLines(TPlotCanvas3D* canvas, bool flat) : canvas_(flat ? canvas : nullptr) {
-        if (canvas_) canvas_->BeginDirectLines();
-    }
-    ~DirectLines() {
-        if (canvas_) canvas_->EndDirectLines();
-    }
-    DirectLines(const DirectLines&) = delete;
-    DirectLines& operator=(const DirectLines&) = delete;
-
-private:
-    TPlotCanvas3D* canvas_;
-};
+using DirectLines = TCanvasScope<TPlotCanvas3D, &TPlotCanvas3D::EndDirectLines,
+                                 &TPlotCanvas3D::BeginDirectLines>;
 
 // The label alignment by direction and side.
 int LabelAlignment(bool horizontal, bool otherSide) {

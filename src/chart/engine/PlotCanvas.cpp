@@ -258,13 +258,17 @@ void TPlotCanvas::EndBlending(TPlotBlend* blend) {
 }
 
 void TPlotCanvas::DrawBlended(TPlotBlend* blend, const std::function<void()>& draw) {
+    if (DrawInOpenBlend(blend, draw)) EndBlending(blend);
+}
+
+TPlotBlend* TPlotCanvas::DrawInOpenBlend(TPlotBlend* blend, const std::function<void()>& draw) {
     try {
         draw();
     } catch (...) {
         if (blend) EndBlending(blend);
         throw;
     }
-    if (blend) EndBlending(blend);
+    return blend;
 }
 
 void TPlotCanvas::Frame3D(TRect& rect, TColor topColor, TColor bottomColor, int width) {

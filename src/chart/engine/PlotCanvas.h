@@ -58,6 +58,9 @@ class TPlotCanvas : public TObject {
     // Runs `draw`, then ends `blend` (when there is one) also when drawing fails: what was drawn
     // is still mixed and no blend stays open.
     void DrawBlended(TPlotBlend* blend, const std::function<void()>& draw);
+    // Runs `draw` in `blend`, which stays open for more drawing and is handed back; when drawing
+    // fails the blend is ended here, as no caller gets it to end.
+    TPlotBlend* DrawInOpenBlend(TPlotBlend* blend, const std::function<void()>& draw);
     virtual void Arc(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) = 0;
     // A flat ring sector; angles in radians.
     virtual void Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle,
@@ -175,6 +178,30 @@ private:
     TPrintedDashesPen printedDashesPen_{};
 };
 
+// Holds one of the canvas' begin and end pairs for a scope: `Begin` (when there is one) runs now
+// and `End` on every way out, also when the drawing in between fails; nothing when not
+// `wanted`. A pair left open would hold on for every later drawing.
+template <class Canvas, void (Canvas::*End)(), void (Canvas::*Begin)() = nullptr>
+class TCanvasScope {
+public:
+    explicit TCanvasScope(Canvas* canvas, bool wanted = true) : canvas_(wanted ? canvas : nullptr) {
+        if constexpr (Begin != nullptr) {
+            if (canvas_) (canvas_->*Begin)();
+        }
+    }
+    ~TCanvasScope() {
+        if (canvas_) (canvas_->*End)();
+    }
+    TCanvasScope(const TCanvasScope&) = delete;
+    TCanvasScope& operator=(const TCanvasScope&) = delete;
+
+private:
+    Canvas* canvas_;
+};
+
+// Takes the clip the canvas was given last away again.
+using TUnclipScope = TCanvasScope<TPlotCanvas, &TPlotCanvas::UnClipRectangle>;
+
 // The dashes and gaps of a wide pen's style as the screen draws them, in pen widths; empty for
 // a style without dashes.
 std::vector<double> PlotPenDashes(TPenStyle style);
@@ -286,3 +313,7 @@ class TCanvas3D : public TPlotCanvas {
         double X = 0, Y = 0, Z = 0;
     } CenterShift;
 };
+
+// Draws flat on the canvas' front plane.
+using TFrontPlaneScope =
+    TCanvasScope<TCanvas3D, &TCanvas3D::FrontPlaneEnd, &TCanvas3D::FrontPlaneBegin>;

@@ -254,8 +254,10 @@ void TPlotCanvas3D::Pie3D(int xCenter, int yCenter, int xRadius, int yRadius, in
         const std::vector<TPoint> outline = polygon;
         const TRect bounds = PolygonBounds(polygon);
         ClipPolygon(polygon.data(), static_cast<int>(polygon.size()));
-        gradient->Draw(this, bounds, 0);
-        UnClipRectangle();
+        {
+            const TUnclipScope unclip(this);
+            gradient->Draw(this, bounds, 0);
+        }
         if (Pen()->Style() != psClear) {
             Brush()->SetStyle(bsClear);
             Polygon(outline.data(), static_cast<int>(outline.size()));

@@ -83,8 +83,10 @@ void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
         if (gradient->Outline()) WidenPath(pathDC);
         PlotSaveClip(pathDC);
         SelectClipPath(pathDC, RGN_AND);
-        gradient->Draw(this, TextRectAt(x, y, text), 0);
-        UnClipRectangle();
+        {
+            const TUnclipScope unclip(this);
+            gradient->Draw(this, TextRectAt(x, y, text), 0);
+        }
         if (gradient->Outline() || !outlineVisible) return;
         DrawTextPath(x, y, text);
         Brush()->SetStyle(bsClear);

@@ -103,6 +103,8 @@ void TCustomPlotGradient::Draw(TPlotCanvas* canvas, const TRect& rect, int corne
     const TColor end = mono ? Grey(endColor_) : endColor_;
     const TColor mid = mono ? Grey(midColor_) : midColor_;
     if (cornerSize > 0) canvas->ClipRectangle(rect, cornerSize);
+    // Every clip of a fill is taken away also when the fill fails.
+    const TUnclipScope unclip(canvas, cornerSize > 0);
     const bool linear = direction_ == gdTopBottom || direction_ == gdBottomTop ||
                         direction_ == gdLeftRight || direction_ == gdRightLeft;
     if (direction_ == gdRadial) {
@@ -136,7 +138,6 @@ void TCustomPlotGradient::Draw(TPlotCanvas* canvas, const TRect& rect, int corne
     } else {
         canvas->GradientFill(rect, start, end, direction_, balance_);
     }
-    if (cornerSize > 0) canvas->UnClipRectangle();
 }
 
 void TCustomPlotGradient::Draw(TPlotCanvas* canvas, TFourPoints& points) {
@@ -145,8 +146,8 @@ void TCustomPlotGradient::Draw(TPlotCanvas* canvas, TFourPoints& points) {
     // would put it beside its clip.
     const TRect bounds = RectFromPolygon(points.data(), 4);
     canvas->ClipPolygon(points.data(), 4);
+    const TUnclipScope unclip(canvas);
     Draw(canvas, bounds, 0);
-    canvas->UnClipRectangle();
 }
 
 void TCustomPlotGradient::Draw(TCanvas3D* canvas, const TFourPoints& points, int z) {
@@ -163,12 +164,13 @@ void TCustomPlotGradient::Draw(TCanvas3D* canvas, TPointArray& points, int z, bo
             projected[i] = canvas->Calculate3DPosition(points[i], z);
         const TRect fill = canvas->CalcRect3D(bounds, z);
         canvas->ClipPolygon(projected.data(), static_cast<int>(projected.size()));
+        const TUnclipScope unclip(canvas);
         Draw(static_cast<TPlotCanvas*>(canvas), fill, 0);
     } else {
         canvas->ClipPolygon(points.data(), static_cast<int>(points.size()));
+        const TUnclipScope unclip(canvas);
         Draw(static_cast<TPlotCanvas*>(canvas), bounds, 0);
     }
-    canvas->UnClipRectangle();
 }
 
 void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {

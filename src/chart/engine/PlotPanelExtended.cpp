@@ -174,7 +174,7 @@ void TCustomPlotPanelExtended::UndoZoom() {
 
 void TCustomPlotPanelExtended::FillPanelRect(const TRect& rect) {
     TPlotCanvas3D* canvas = InternalCanvas;
-    canvas->FrontPlaneBegin();
+    const TFrontPlaneScope flat(canvas);
     if (gradient_ && gradient_->Visible()) {
         gradient_->Draw(canvas, rect, 0);
     } else if (!(IsPrinting && !PrintPlotPanel) && Color() != clNone) {
@@ -182,16 +182,11 @@ void TCustomPlotPanelExtended::FillPanelRect(const TRect& rect) {
         canvas->Brush()->SetColor(Color());
         canvas->EraseBackground(rect);
     }
-    canvas->FrontPlaneEnd();
 }
 
 void TCustomPlotPanelExtended::PanelPaint(TRect rect) {
     TPlotCanvas3D* canvas = InternalCanvas;
-    struct FrontPlane {
-        TPlotCanvas3D* canvas;
-        explicit FrontPlane(TPlotCanvas3D* c) : canvas(c) { canvas->FrontPlaneBegin(); }
-        ~FrontPlane() { canvas->FrontPlaneEnd(); }
-    } frontPlane(canvas);
+    const TFrontPlaneScope flat(canvas);
     if (Shadow()->GetSize() > 0) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Parent() ? Parent()->Color() : Color());
@@ -232,6 +227,7 @@ void TCustomPlotPanelExtended::DrawBitmap(TRect r, int z) {
         else
             canvas->ClipCube(r, 0, DepthWidth);
     }
+    const TUnclipScope unclip(canvas, clip);
     if (z > 0 && orthogonal) project();
     const bool inDepth = z > 0 && !orthogonal;
     const int w = r.Width(), h = r.Height();
@@ -261,7 +257,6 @@ void TCustomPlotPanelExtended::DrawBitmap(TRect r, int z) {
         else
             canvas->Draw(r.Left, r.Top, graphic);
     }
-    if (clip) canvas->UnClipRectangle();
 }
 
 void TCustomPlotPanelExtended::DrawZoomRectangle() {

@@ -251,20 +251,23 @@ void TSeriesPointer::DrawGradient(TCanvas3D* canvas, bool is3D, int x, int y, in
         TPoint points[3] = {project(a), project(b), project(c)};
         const TRect bounds = RectFromPolygon(points, 3);
         canvas->ClipPolygon(points, 3);
+        const TUnclipScope unclip(canvas);
         gradient_->Draw(canvas, bounds);
-        canvas->UnClipRectangle();
     };
+    // The symbol's clip is taken away also when its fill fails, before the blend mixes it.
     switch (style) {
-        case psRectangle:
+        case psRectangle: {
             canvas->ClipRectangle(g);
+            const TUnclipScope unclip(canvas);
             gradient_->Draw(canvas, g);
-            canvas->UnClipRectangle();
             break;
-        case psCircle:
+        }
+        case psCircle: {
             canvas->ClipEllipse(g);
+            const TUnclipScope unclip(canvas);
             gradient_->Draw(canvas, g);
-            canvas->UnClipRectangle();
             break;
+        }
         case psTriangle:
         case psDownTriangle: {
             if (is3D && draw3D_) break;

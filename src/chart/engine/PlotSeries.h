@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "PlotAxis.h"
 #include "PlotValueList.h"
 #include "cl_controls.h"
+#include "cl_lifeline.h"
 
 class TChartSeries;
 class TCustomAxisPanel;
@@ -125,6 +127,8 @@ class TCustomChartElement : public TComponent {
     TCustomAxisPanel* ParentChart() const { return parentChart_; }
 
     bool ExcludedFromLists = false;
+    // Tells code that runs one of the element's handlers whether the handler freed the element.
+    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     ~TCustomChartElement() override;
@@ -144,7 +148,19 @@ private:
     TChartBrush* brush_ = nullptr;
     TCustomAxisPanel* parentChart_ = nullptr;
     TChartPen* pen_ = nullptr;
+    TLifeline lifeline_;
 };
+
+// Runs an event handler that `holder` keeps, when one is assigned. The handler may free its
+// holder (a click that removes the series, a tool freed by its own event), and the handler with
+// it, so it runs from a copy. Answers whether the holder is still there: when it is not, the
+// caller touches nothing of it any more.
+template <class Holder, class Handler, class... Args>
+bool RunHandler(const Holder* holder, const Handler& handler, Args&&... args) {
+    const TLifeline::TWatch watch(holder->Lifeline());
+    if (const Handler copy = handler) copy(std::forward<Args>(args)...);
+    return !watch.Ended();
+}
 
 // What any series shows in a legend.
 class TCustomChartSeries : public TCustomChartElement {
@@ -596,8 +612,6 @@ class TChartSeries : public TCustomChartSeries {
     TSeriesOnGetMarkText OnGetMarkText;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
-    // Tells code that runs one of the series' handlers whether the handler freed the series.
-    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     ~TChartSeries() override;
@@ -619,7 +633,6 @@ private:
     TChartAxis* customHorizAxis_ = nullptr;
     TChartAxis* customVertAxis_ = nullptr;
     TVertAxis vertAxis_ = aLeftAxis;
-    TLifeline lifeline_;
 };
 
 // Holds a series' change notices back from here to the end of the scope (BeginUpdate and

@@ -211,17 +211,22 @@ void TChartSeries::GetCursorValues(double& x, double& y) {
 
 bool TChartSeries::CheckMouse(int x, int y) {
     if (Cursor == crDefault && !OnMouseEnter && !OnMouseLeave) return false;
-    if (Clicked(x, y) == -1) {
+    // The hit test may run a handler that frees the series (a point symbol's click): that
+    // changed what is under the mouse, and nothing of the series is touched any more.
+    const TLifeline::TWatch watch(Lifeline());
+    const int index = Clicked(x, y);
+    if (watch.Ended()) return true;
+    if (index == -1) {
         if (MouseInside) {
             MouseInside = false;
-            if (OnMouseLeave) OnMouseLeave(this);
+            RunHandler(this, OnMouseLeave, this);
         }
         return false;
     }
     if (Cursor != crDefault) ParentChart()->SetCursor(Cursor);
     if (!MouseInside) {
         MouseInside = true;
-        if (OnMouseEnter) OnMouseEnter(this);
+        RunHandler(this, OnMouseEnter, this);
     }
     return true;
 }

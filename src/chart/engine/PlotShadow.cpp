@@ -131,11 +131,11 @@ void TPlotShadow::DrawEllipse(TCanvas3D* canvas, const TRect& rect, int z) {
         if (smooth_) {
             const TRect projected = canvas->CalcRect3D(shifted, z);
             canvas->ClipEllipse(projected);
+            const TUnclipScope unclip(canvas);
             TCustomPlotGradient gradient;
             gradient.SetStartColor(ApplyDark(color_, 128));
             gradient.SetEndColor(ApplyBright(color_, 32));
             gradient.DrawRadial(canvas, projected);
-            canvas->UnClipRectangle();
         } else {
             canvas->EllipseWithZ(shifted.Left, shifted.Top, shifted.Right, shifted.Bottom, z);
         }

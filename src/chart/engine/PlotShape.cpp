@@ -208,10 +208,8 @@ void TPlotCustomShape::DrawRectRotated(const TRect& rect, double angle, int z) {
 void TPlotCustomShape::DrawBox(TPlotCanvas3D* canvas, const TRect& rect, double angle, int z) {
     if (shadow_ && shadow_->GetSize() != 0 && Brush()->Style() != bsClear) {
         if (angle == 0 && shapeStyle_ == fosRectangle) {
-            const bool flat = !canvas->GetSupportsFullRotation();
-            if (flat) canvas->FrontPlaneBegin();
+            const TFrontPlaneScope flat(canvas, !canvas->GetSupportsFullRotation());
             shadow_->Draw(canvas, rect, z);
-            if (flat) canvas->FrontPlaneEnd();
         }
         if (transparency_ > 0) DrawTranslucentShadow(canvas, rect, angle, z);
     }

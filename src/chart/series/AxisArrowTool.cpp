@@ -69,11 +69,8 @@ void TAxisArrowTool::ScrollBy(double step) {
     TCustomAxisPanel* chart = ParentChart();
     TChartAxis* axis = Axis();
     double minimum = axis->Minimum() + step, maximum = axis->Maximum() + step;
-    bool allow = true;
     auto* fullChart = dynamic_cast<TCustomChart*>(chart);
-    if (fullChart && fullChart->OnAllowScroll)
-        fullChart->OnAllowScroll(axis, minimum, maximum, allow);
-    if (!allow) return;
+    if (fullChart && !fullChart->AllowScroll(axis, minimum, maximum)) return;
     axis->Scroll(step, false);
     if (TChartAxis* other = PairedAxis()) other->Scroll(step, false);
     if (chart->OnScroll) chart->OnScroll(chart);
@@ -95,7 +92,7 @@ void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
     if (scrollInverted_) step = -step;
     ScrollBy(arrow == 0 ? step : -step);
     chart->MouseHandled = true;
-    if (OnClick) OnClick(this, arrow == 0);
+    RunHandler(this, OnClick, this, arrow == 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -422,16 +422,13 @@ void TCustomBarSeries::DrawValue(int index) {
     CalcBarBounds(index);
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     TPlotBlend* blend = transparency_ > 0 ? canvas->BeginBlending(BlendBounds(), transparency_) : nullptr;
-    try {
+    // The blend ends also when the bar's drawing fails: what was drawn is mixed, not left opaque.
+    canvas->DrawBlended(blend, [&] {
         if (YIsMandatory)
             DrawBar(index, Min(barBounds_.Top, barBounds_.Bottom), Max(barBounds_.Top, barBounds_.Bottom));
         else
             DrawBar(index, Min(barBounds_.Left, barBounds_.Right), Max(barBounds_.Left, barBounds_.Right));
-    } catch (...) {
-        TObject::Free(blend);
-        throw;
-    }
-    if (blend) canvas->EndBlending(blend);
+    });
 }
 
 TRect TCustomBarSeries::BlendBounds() {

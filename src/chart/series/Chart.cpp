@@ -167,26 +167,27 @@ void TCustomChart::DrawTitles(bool customPass) {
 }
 
 void TCustomChart::DrawTitlesAndLegend(bool beforeSeries) {
-    InternalCanvas->FrontPlaneBegin();
-    const bool drawLegend = legend_->ShouldDraw();
-    // A legend that is not drawn keeps no rows from an earlier drawing, so a click where it
-    // used to be does not hit it.
-    if (!drawLegend) legend_->RowCount = 0;
-    if (beforeSeries) {
-        if (legend_->CustomPosition() || !drawLegend) {
-            DrawTitles(false);
-        } else if (legend_->Vertical()) {
-            legend_->DrawLegend();
-            DrawTitles(false);
+    {
+        const TFrontPlaneScope flat(InternalCanvas);
+        const bool drawLegend = legend_->ShouldDraw();
+        // A legend that is not drawn keeps no rows from an earlier drawing, so a click where
+        // it used to be does not hit it.
+        if (!drawLegend) legend_->RowCount = 0;
+        if (beforeSeries) {
+            if (legend_->CustomPosition() || !drawLegend) {
+                DrawTitles(false);
+            } else if (legend_->Vertical()) {
+                legend_->DrawLegend();
+                DrawTitles(false);
+            } else {
+                DrawTitles(false);
+                legend_->DrawLegend();
+            }
         } else {
-            DrawTitles(false);
-            legend_->DrawLegend();
+            if (legend_->CustomPosition() && drawLegend) legend_->DrawLegend();
+            DrawTitles(true);
         }
-    } else {
-        if (legend_->CustomPosition() && drawLegend) legend_->DrawLegend();
-        DrawTitles(true);
     }
-    InternalCanvas->FrontPlaneEnd();
     if (beforeSeries || !ActiveSeriesUseAxis() || !View3D()) return;
     if (DrawRightWallAfter()) {
         if (RightWall()->ShouldDraw()) DrawRightWall();
@@ -250,39 +251,44 @@ void TCustomChart::DrawBackWall() {
     TChartBackWall* wall = BackWall();
     TPlotCanvas3D* canvas = InternalCanvas;
     PrepareWallCanvas(wall);
-    TPlotBlend* blend = nullptr;
-    if (!View3D()) {
-        const TRect r(ChartRect.Left, ChartRect.Top, ChartRect.Right + 1, ChartRect.Bottom + 1);
-        if (wall->Transparency() > 0) blend = canvas->BeginBlending(r, wall->Transparency());
-        if (wall->HasGradient() && !wall->Transparent()) {
-            wall->GradientIfAny()->Draw(canvas, r);
-            canvas->Brush()->SetStyle(bsClear);
-        }
-        canvas->Rectangle(r);
-    } else {
-        TRect r = ChartRect;
+    TRect r(ChartRect.Left, ChartRect.Top, ChartRect.Right + 1, ChartRect.Bottom + 1);
+    if (View3D()) {
+        r = ChartRect;
         if (wall->Size() >= 1)
             r = {ChartRect.Left - CalcWallSize(LeftAxis), ChartRect.Top, ChartRect.Right,
                  ChartRect.Bottom + CalcWallSize(BottomAxis)};
-        if (wall->Transparency() > 0)
-            blend = canvas->BeginBlending(canvas->RectFromRectZ(r, DepthWidth), wall->Transparency());
-        if (!wall->Transparent() && wall->HasGradient()) DrawBackWallGradient(r);
-        if (wall->Size() < 1) {
-            canvas->RectangleWithZ(r, DepthWidth);
+    }
+    TPlotBlend* blend = nullptr;
+    if (wall->Transparency() > 0)
+        blend = canvas->BeginBlending(View3D() ? canvas->RectFromRectZ(r, DepthWidth) : r,
+                                      wall->Transparency());
+    // The blend ends also when the wall's drawing fails: what was drawn is mixed, and no blend
+    // stays open. The side walls draw the same way.
+    canvas->DrawBlended(blend, [&] {
+        if (!View3D()) {
+            if (wall->HasGradient() && !wall->Transparent()) {
+                wall->GradientIfAny()->Draw(canvas, r);
+                canvas->Brush()->SetStyle(bsClear);
+            }
+            canvas->Rectangle(r);
         } else {
-            const int size = DepthWidth < 0 ? -wall->Size() : wall->Size();
-            canvas->Cube(r, DepthWidth, DepthWidth + size, wall->ApplyDark3D());
+            if (!wall->Transparent() && wall->HasGradient()) DrawBackWallGradient(r);
+            if (wall->Size() < 1) {
+                canvas->RectangleWithZ(r, DepthWidth);
+            } else {
+                const int size = DepthWidth < 0 ? -wall->Size() : wall->Size();
+                canvas->Cube(r, DepthWidth, DepthWidth + size, wall->ApplyDark3D());
+            }
         }
-    }
-    if (HasBackImage() && BackImageInside()) {
-        TRect r = ChartRect;
-        if (wall->Pen()->Visible()) {
-            ++r.Left;
-            ++r.Top;
+        if (HasBackImage() && BackImageInside()) {
+            TRect image = ChartRect;
+            if (wall->Pen()->Visible()) {
+                ++image.Left;
+                ++image.Top;
+            }
+            DrawBitmap(image, DepthWidth);
         }
-        DrawBitmap(r, DepthWidth);
-    }
-    if (blend) canvas->EndBlending(blend);
+    });
 }
 
 void TCustomChart::DrawBackWallGradient(const TRect& r) {
@@ -303,28 +309,28 @@ void TCustomChart::DrawLeftWall() {
     TChartWall* wall = LeftWall();
     const int bottom = ChartRect.Bottom + CalcWallSize(BottomAxis);
     PrepareWallCanvas(wall);
-    TPlotBlend* blend = wall->TryDrawWall(ChartRect.Left, bottom);
-    if (wall->Size() == 0)
-        InternalCanvas->RectangleZ(ChartRect.Left, ChartRect.Top, bottom, 0, DepthWidth);
-    else
-        InternalCanvas->Cube(ChartRect.Left - wall->Size(), ChartRect.Left, ChartRect.Top, bottom,
-                             0, DepthWidth, wall->ApplyDark3D());
-    if (blend) InternalCanvas->EndBlending(blend);
+    InternalCanvas->DrawBlended(wall->TryDrawWall(ChartRect.Left, bottom), [&] {
+        if (wall->Size() == 0)
+            InternalCanvas->RectangleZ(ChartRect.Left, ChartRect.Top, bottom, 0, DepthWidth);
+        else
+            InternalCanvas->Cube(ChartRect.Left - wall->Size(), ChartRect.Left, ChartRect.Top,
+                                 bottom, 0, DepthWidth, wall->ApplyDark3D());
+    });
 }
 
 void TCustomChart::DrawRightWall() {
     TChartRightWall* wall = RightWall();
     const int bottom = ChartRect.Bottom + CalcWallSize(BottomAxis);
     PrepareWallCanvas(wall);
-    TPlotBlend* blend = wall->TryDrawWall(ChartRect.Right, bottom);
-    if (wall->Size() == 0) {
-        InternalCanvas->RectangleZ(ChartRect.Right, ChartRect.Top, bottom, 0, DepthWidth + 1);
-    } else {
-        const int depth = DepthWidth + (BackWall()->Visible() ? BackWall()->Size() : 0);
-        InternalCanvas->Cube(ChartRect.Right, ChartRect.Right + wall->Size(), ChartRect.Top,
-                             bottom, 0, depth, wall->ApplyDark3D());
-    }
-    if (blend) InternalCanvas->EndBlending(blend);
+    InternalCanvas->DrawBlended(wall->TryDrawWall(ChartRect.Right, bottom), [&] {
+        if (wall->Size() == 0) {
+            InternalCanvas->RectangleZ(ChartRect.Right, ChartRect.Top, bottom, 0, DepthWidth + 1);
+        } else {
+            const int depth = DepthWidth + (BackWall()->Visible() ? BackWall()->Size() : 0);
+            InternalCanvas->Cube(ChartRect.Right, ChartRect.Right + wall->Size(), ChartRect.Top,
+                                 bottom, 0, depth, wall->ApplyDark3D());
+        }
+    });
 }
 
 void TCustomChart::DrawBottomWall() {
@@ -341,12 +347,12 @@ void TCustomChart::DrawBottomWall() {
                                            canvas->Calculate3DPosition(left, y, DepthWidth),
                                            canvas->Calculate3DPosition(right, y, DepthWidth),
                                            canvas->Calculate3DPosition(right, y, 0)});
-    if (wall->Size() == 0)
-        InternalCanvas->RectangleY(left, y, ChartRect.Right, 0, DepthWidth);
-    else
-        InternalCanvas->Cube(left, ChartRect.Right, y, y + wall->Size(), 0, DepthWidth,
-                             wall->ApplyDark3D());
-    if (blend) InternalCanvas->EndBlending(blend);
+    canvas->DrawBlended(blend, [&] {
+        if (wall->Size() == 0)
+            canvas->RectangleY(left, y, right, 0, DepthWidth);
+        else
+            canvas->Cube(left, right, y, y + wall->Size(), 0, DepthWidth, wall->ApplyDark3D());
+    });
 }
 
 bool TCustomChart::IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) {
@@ -541,15 +547,19 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         case cpSeries: {
+            // The series' own handler may free the series (a click that removes it), and so
+            // may a handler the hit test ran (a point symbol's click, which leaves no series in
+            // the part). A series gone is passed on to nobody, and its click counts as handled,
+            // so neither the background hears of it nor a zoom starts.
+            if (!part.Series) {
+                handled = true;
+                break;
+            }
             MouseHandled = false;
-            // The series' own handler may free the series (a click that removes it). It runs
-            // from a copy, as it goes with the series; a series gone with it is passed on to
-            // nobody, and the click counts as handled, so no zoom starts.
-            const TLifeline::TWatch watch(part.Series->Lifeline());
-            const TSeriesClick click =
+            const TSeriesClick& click =
                 shift.count(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
-            if (click) click(part.Series, part.PointIndex, button, shift, x, y);
-            if (watch.Ended()) {
+            if (!RunHandler(part.Series, click, part.Series, part.PointIndex, button, shift, x,
+                            y)) {
                 handled = true;
                 break;
             }
@@ -634,9 +644,16 @@ void TCustomChart::DragZoom(int x, int y) {
 void TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
     const double delta = axis->CalcPosPoint(from) - axis->CalcPosPoint(to);
     double min = axis->Minimum() + delta, max = axis->Maximum() + delta;
+    if (AllowScroll(axis, min, max)) axis->SetMinMax(min, max);
+}
+
+bool TCustomChart::AllowScroll(TChartAxis* axis, double& min, double& max) {
     bool allow = true;
+    // The handler may free the axis it is asked about (a custom axis): nothing is left to
+    // scroll then.
+    const TLifeline::TWatch watch(axis->Lifeline());
     if (OnAllowScroll) OnAllowScroll(axis, min, max, allow);
-    if (allow) axis->SetMinMax(min, max);
+    return allow && !watch.Ended();
 }
 
 void TCustomChart::DragScroll(int x, int y) {
@@ -718,9 +735,9 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(const TPoint& p, bool onlyWi
             continue;
         const TLifeline::TWatch watch(series->Lifeline());
         int index = series->Clicked(p.X, p.Y);
-        // A handler that the hit test runs (a point symbol's click) may free the series: then
-        // nothing was hit that is still there.
-        if (watch.Ended()) return part;
+        // A handler that the hit test runs (a point symbol's click) may free the series: the
+        // series was hit, but is no longer there to be named.
+        if (watch.Ended()) return {cpSeries, index, nullptr, nullptr};
         if (index != -1) return {cpSeries, index, series, nullptr};
         if (series->Marks()->Visible() && (index = series->Marks()->Clicked(p.X, p.Y)) != -1)
             return {cpSeriesMarks, index, series, nullptr};

@@ -124,8 +124,13 @@ class TCustomChart : public TCustomAxisPanel {
     void ScrollVerticalAxes(bool positive);
     // Forgets the scales saved before the first zoom or scroll (a new feed of the axes).
     void ClearSavedScales();
+    // Asks OnAllowScroll whether the axis may scroll to the range (which it may change): false
+    // when it refuses, or when it freed the axis.
+    bool AllowScroll(TChartAxis* axis, double& min, double& max);
 
     // ---- Hit tests ----
+    // A series hit whose handler (a point symbol's click) freed it during the test gives
+    // cpSeries without a series.
     void CalcClickedPart(const TPoint& p, TChartClickedPart& part) {
         part = CalcNeedClickedPart(p, false);
     }

@@ -45,11 +45,11 @@ void TChartImageTool::ChartEvent(TChartToolEvent event) {
     const int depth = chart->DepthWidth;
     const bool clip = chart->CanClip();
     if (clip) canvas->ClipCube(chart->ChartRect, 0, depth);
+    const TUnclipScope unclip(canvas, clip);
     if (!chart->View3D() || chart->View3DOptions()->Orthogonal())
         canvas->StretchDraw(canvas->CalcRect3D(rect, depth), graphic);
     else
         canvas->StretchDraw(rect, graphic, depth);
-    if (clip) canvas->UnClipRectangle();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -233,12 +233,14 @@ TPlotBlend* TCustomChartWall::TryDrawWall(const TFourPoints& corners) {
     TPlotBlend* blend = nullptr;
     if (Transparency() > 0)
         blend = canvas->BeginBlending(RectFromPolygon(corners.data(), 4), Transparency());
-    if (HasGradient()) {
+    // A gradient that fails ends the blend here: the caller, who ends it otherwise, never gets
+    // it.
+    return canvas->DrawInOpenBlend(blend, [&] {
+        if (!HasGradient()) return;
         TFourPoints points = corners;
         GradientIfAny()->Draw(canvas, points);
         canvas->Brush()->SetStyle(bsClear);
-    }
-    return blend;
+    });
 }
 
 TChartBackWall::TChartBackWall(TCustomPlotPanel* parent) : TChartWall(parent) {

@@ -206,7 +206,9 @@ void TAnnotationTool::DrawText() {
 void TAnnotationTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button,
                                       TShiftState shift, int x, int y) {
     if (!ParentChart()) return;
-    if (event == cmeDown && OnClick && Clicked(x, y)) OnClick(this, button, shift, x, y);
+    if (event == cmeDown && OnClick && Clicked(x, y) &&
+        !RunHandler(this, OnClick, this, button, shift, x, y))
+        return;
     if (event == cmeMove && cursor_ != crDefault && Clicked(x, y)) {
         ParentChart()->SetCursor(cursor_);
         ParentChart()->MouseHandled = true;
@@ -240,8 +242,10 @@ int TRectangleTool::ClickedEdge(int x, int y) {
 
 void TRectangleTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button,
                                      TShiftState shift, int x, int y) {
+    // The box's OnClick may free the tool: then nothing of it is touched any more.
+    const TLifeline::TWatch watch(Lifeline());
     TAnnotationTool::ChartMouseEvent(event, button, shift, x, y);
-    if (!Active() || !ParentChart()) return;
+    if (watch.Ended() || !Active() || !ParentChart()) return;
     const TRect& r = Shape()->ShapeBounds;
     switch (event) {
         case cmeDown: {
@@ -280,7 +284,7 @@ void TRectangleTool::MoveBox(int x, int y) {
     SetLeft(x - offsetX_);
     SetTop(y - offsetY_);
     Repaint();
-    if (OnDragging) OnDragging(this);
+    RunHandler(this, OnDragging, this);
 }
 
 void TRectangleTool::ResizeBox(int x, int y) {
@@ -300,7 +304,7 @@ void TRectangleTool::ResizeBox(int x, int y) {
             break;
     }
     Repaint();
-    if (OnResizing) OnResizing(this);
+    RunHandler(this, OnResizing, this);
 }
 
 void TRectangleTool::HoverCursor(int x, int y) {

@@ -174,11 +174,14 @@ void TColorBandTool::Paint() {
         if (transparency_ > 0)
             blend = canvas->BeginBlending(chart->View3D() ? canvas->RectFromRectZ(r, z) : r,
                                           transparency_);
-        if (chart->View3D())
-            canvas->RectangleWithZ(r, z);
-        else
-            canvas->Rectangle(r);
-        if (blend) canvas->EndBlending(blend);
+        // The blend ends also when the band's drawing fails: what was drawn is mixed, and no
+        // blend stays open.
+        canvas->DrawBlended(blend, [&] {
+            if (chart->View3D())
+                canvas->RectangleWithZ(r, z);
+            else
+                canvas->Rectangle(r);
+        });
     }
     DrawEdgeLine(endLine_, endValue_);
     DrawEdgeLine(startLine_, startValue_);
@@ -204,7 +207,7 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
         chart->SetCursor(cursor_);
         if (!chart->Zoom()->Active && !chart->Panning->Active) chart->MouseHandled = true;
     } else if (event == cmeDown && OnClick && Clicked(x, y)) {
-        OnClick(this, button, shift, x, y);
+        RunHandler(this, OnClick, this, button, shift, x, y);
     }
 }
 

@@ -139,7 +139,7 @@ void TColorLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
             if (button != mbLeft) return;
             dragging_ = Clicked(x, y);
             chart->MouseHandled = dragging_;
-            if (dragging_ && OnBeginDragLine) OnBeginDragLine(this);
+            if (dragging_) RunHandler(this, OnBeginDragLine, this);
             break;
         case cmeMove:
             if (dragging_) {
@@ -155,24 +155,26 @@ void TColorLineTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
                     chart->InternalCanvas->Pen()->SetMode(pmCopy);
                 }
                 chart->MouseHandled = true;
-                if (OnDragLine) OnDragLine(this);
+                RunHandler(this, OnDragLine, this);
             } else if (Clicked(x, y)) {
                 chart->SetCursor(axis->Horizontal() ? crHSplit : crVSplit);
                 chart->MouseHandled = true;
             }
             break;
-        case cmeUp:
+        case cmeUp: {
             if (!dragging_) return;
             if (!dragRepaint_) chart->Invalidate();
+            // An end-of-drag handler may free the line: then its state is not touched.
+            const TLifeline::TWatch watch(Lifeline());
             DoEndDragLine();
-            dragging_ = false;
+            if (!watch.Ended()) dragging_ = false;
             break;
+        }
     }
 }
 
 void TColorLineTool::DoEndDragLine() {
-    if (OnEndDragLineInternal) OnEndDragLineInternal(this);
-    if (OnEndDragLine) OnEndDragLine(this);
+    if (RunHandler(this, OnEndDragLineInternal, this)) RunHandler(this, OnEndDragLine, this);
 }
 
 // ---------------------------------------------------------------------------------------------

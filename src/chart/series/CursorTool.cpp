@@ -37,12 +37,14 @@ void TCursorTool::SetYValue(double value) {
 // drawing placed the cursor (which would otherwise put it back in the middle).
 void TCursorTool::DoChange() {
     if (ParentChart() && HasAxes()) ScreenFromValues();
+    // OnChange may free the tool: then nothing of it is touched any more.
+    const TLifeline::TWatch watch(Lifeline());
     Changed(-1);
-    Repaint();
+    if (!watch.Ended()) Repaint();
 }
 
 void TCursorTool::Changed(int valueIndex) {
-    if (OnChange) OnChange(this, screenX_, screenY_, xValue_, yValue_, Series(), valueIndex);
+    RunHandler(this, OnChange, this, screenX_, screenY_, xValue_, yValue_, Series(), valueIndex);
 }
 
 TRect TCursorTool::GetAxisRect() {
@@ -150,8 +152,10 @@ void TCursorTool::RedrawCursor() {
 
 void TCursorTool::ChartEvent(TChartToolEvent event) {
     if (event != cteAfterDraw || !ParentChart() || !HasAxes()) return;
+    // Placing a new cursor reports OnChange, which may free the tool.
+    const TLifeline::TWatch watch(Lifeline());
     CalcScreenPositions();
-    RedrawCursor();
+    if (!watch.Ended()) RedrawCursor();
 }
 
 void TCursorTool::MoveTo(int x, int y) {
@@ -160,10 +164,17 @@ void TCursorTool::MoveTo(int x, int y) {
     const int snapped = SnapToPoint();
     ScreenFromValues();
     RedrawCursor();
+    // OnChange and OnSnapChange may free the tool: after OnChange nothing of it is touched once
+    // it went, and the last snapped index is updated before OnSnapChange, as nothing reads it
+    // in between.
+    const TLifeline::TWatch watch(Lifeline());
     Changed(snapped);
-    if (OnSnapChange && snapped != lastSnap_)
-        OnSnapChange(this, screenX_, screenY_, xValue_, yValue_, Series(), snapped);
+    if (watch.Ended()) return;
+    const bool snapChanged = snapped != lastSnap_;
     lastSnap_ = snapped;
+    if (snapChanged)
+        RunHandler(this, OnSnapChange, this, screenX_, screenY_, xValue_, yValue_, Series(),
+                   snapped);
 }
 
 void TCursorTool::ShowGrabCursor(int x, int y) {

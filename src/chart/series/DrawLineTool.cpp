@@ -220,12 +220,7 @@ void TDrawLineTool::ChartEvent(TChartToolEvent event) {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     canvas->SetBackMode(cbmTransparent);
     ClipDrawingRegion();
-    struct Unclip {
-        TCustomAxisPanel* chart;
-        ~Unclip() {
-            if (chart->CanClip()) chart->InternalCanvas->UnClipRectangle();
-        }
-    } unclip{chart};
+    const TUnclipScope unclip(canvas, chart->CanClip());
     for (int i = 0; i < lines_->Count(); ++i) {
         TDrawLine* line = lines_->Get(i);
         canvas->AssignVisiblePen(line->DrawingPen());
@@ -275,8 +270,11 @@ void TDrawLineTool::PressLine(TDrawLine* line, int x, int y) {
     const bool wasSelected = line == selected_;
     if (!wasSelected) {
         bool allow = true;
-        if (OnSelecting) OnSelecting(this, line, allow);
-        if (!allow) return;
+        // The handler may free the line it is asked about, or the tool with its lines: a line
+        // gone is not grabbed, and nothing more is touched.
+        const TLifeline::TWatch lineWatch(line->Lifeline());
+        RunHandler(this, OnSelecting, this, line, allow);
+        if (lineWatch.Ended() || !allow) return;
     }
     fromPoint_ = AxisPoint(line->StartPos());
     toPoint_ = AxisPoint(line->EndPos());
@@ -296,7 +294,7 @@ void TDrawLineTool::PressLine(TDrawLine* line, int x, int y) {
         Repaint();
     else
         line->DrawHandles();
-    if (OnSelect) OnSelect(this);
+    RunHandler(this, OnSelect, this);
 }
 
 void TDrawLineTool::Move(int x, int y) {
@@ -314,7 +312,7 @@ void TDrawLineTool::Move(int x, int y) {
     RedrawLine(selected_);
     ParentChart()->MouseHandled = true;
     dragged_ = true;
-    if (OnDragLine) OnDragLine(this);
+    RunHandler(this, OnDragLine, this);
 }
 
 // A line takes its new values only when the drag moved it: a click leaves its values alone.
@@ -335,7 +333,7 @@ void TDrawLineTool::Release() {
         Repaint();
         if (!dragged_) return;
         dragged_ = false;
-        if (OnDraggedLine) OnDraggedLine(this);
+        RunHandler(this, OnDraggedLine, this);
         return;
     }
     handle_ = chNone;
@@ -349,7 +347,7 @@ void TDrawLineTool::Release() {
     line->SetX1(end.X);
     line->SetY1(end.Y);
     Repaint();
-    if (OnNewLine) OnNewLine(this);
+    RunHandler(this, OnNewLine, this);
 }
 
 void TDrawLineTool::ShowHoverCursor(int x, int y) {

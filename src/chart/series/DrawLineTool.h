@@ -52,6 +52,8 @@ class TDrawLine : public TCollectionItem {
     TChartPen* PenIfAny() const { return pen_; }
     // The own pen, or the tool's pen without one.
     TChartPen* DrawingPen() const;
+    // Tells code that hands the line to a handler whether the handler freed it.
+    const TLifeline& Lifeline() const { return lifeline_; }
 
 private:
     void SetCoordinate(double& field, double value);
@@ -63,6 +65,7 @@ private:
     TFloatPoint end_;
     TDrawLineStyle style_ = dlLine;
     TChartPen* pen_ = nullptr;
+    TLifeline lifeline_;
 };
 
 class TDrawLines : public TOwnedCollection {

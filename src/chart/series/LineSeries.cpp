@@ -543,15 +543,18 @@ void TCustomSeries::DrawAreaStrip(TPoint previous, int previousOrigin, TPoint po
     for (TPoint& p : top) p = turn(p);
     TPlotBlend* blend = nullptr;
     if (transparency_ > 0) blend = canvas->BeginBlending(StripBounds(quad), transparency_);
-    if (chart->View3D())
-        DrawAreaStrip3D(quad);
-    else if (stairs_)
-        DrawStair2D(StairRect(quad));
-    else if (Gradient()->Visible())
-        DrawAreaGradient2D(quad);
-    else
-        canvas->Polygon(quad, 4);
-    if (blend) canvas->EndBlending(blend);
+    // The blend ends also when the strip's drawing fails: what was drawn is mixed, and no blend
+    // stays open.
+    canvas->DrawBlended(blend, [&] {
+        if (chart->View3D())
+            DrawAreaStrip3D(quad);
+        else if (stairs_)
+            DrawStair2D(StairRect(quad));
+        else if (Gradient()->Visible())
+            DrawAreaGradient2D(quad);
+        else
+            canvas->Polygon(quad, 4);
+    });
     if (!LinePen()->Visible() || (stairs_ && areaLinesPen_->Visible())) return;
     canvas->AssignVisiblePen(LinePen());
     for (int i = 0; i < (stairs_ ? 2 : 1); ++i) {
@@ -581,8 +584,10 @@ void TCustomSeries::DrawAreaGradient2D(const TPoint* quad) {
     const bool framed = canvas->Pen()->Style() != psClear;
     TPoint clip[4] = {quad[0], quad[1], quad[2], quad[3]};
     canvas->ClipPolygon(clip, 4);
-    Gradient()->Draw(canvas, AreaGradientRect(quad));
-    canvas->UnClipRectangle();
+    {
+        const TUnclipScope unclip(canvas);
+        Gradient()->Draw(canvas, AreaGradientRect(quad));
+    }
     canvas->Brush()->SetStyle(bsClear);
     if (framed) canvas->Line(quad[1], quad[0]);
 }
@@ -637,8 +642,10 @@ void TCustomSeries::DrawAreaPlane3D(const TPoint* quad, int z) {
     TPoint clip[4];
     for (int i = 0; i < 4; ++i) clip[i] = canvas->Calculate3DPosition(quad[i], z);
     canvas->ClipPolygon(clip, 4);
-    Gradient()->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
-    canvas->UnClipRectangle();
+    {
+        const TUnclipScope unclip(canvas);
+        Gradient()->Draw(canvas, canvas->RectFromRectZ(AreaGradientRect(quad), z));
+    }
     canvas->Brush()->SetStyle(bsClear);
     canvas->PolygonWithZ(quad, 4, z);
 }
@@ -736,8 +743,8 @@ int TCustomSeries::Clicked(int x, int y) {
     for (int i = first; i <= LastValueIndex && i < Count(); ++i) {
         const TPoint point{CalcXPos(i), CalcYPos(i)};
         if (pointer_->Visible() && ClickedPointer(i, point.X, point.Y, x, y)) {
-            // From a copy: the handler may free the series, and the handler with it.
-            if (const TSeriesClickPointerEvent handler = OnClickPointer) handler(this, i, x, y);
+            // The handler may free the series: nothing of it is touched afterwards.
+            RunHandler(this, OnClickPointer, this, i, x, y);
             return i;
         }
         if (point.X == x && point.Y == y) return i;

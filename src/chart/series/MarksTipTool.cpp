@@ -42,7 +42,11 @@ TChartSeries* TMarksTipTool::PointAt(int x, int y, int& index) {
         // A hidden series shows no points: it would tip values the user does not see, from
         // positions it had when it was last drawn.
         if (!series->Active()) continue;
+        // The hit test may run a handler that frees the series (a point symbol's click): a
+        // series gone has no mark to tip.
+        const TLifeline::TWatch watch(series->Lifeline());
         index = series->Clicked(x, y);
+        if (watch.Ended()) return nullptr;
         if (index != -1) return series;
     }
     return nullptr;
@@ -79,7 +83,7 @@ AnsiString TMarksTipTool::TipText(TChartSeries* series, int index) {
 void TMarksTipTool::ShowTip(TChartSeries* series, int index, int x, int y) {
     TCustomAxisPanel* chart = Chart();
     AnsiString text = TipText(series, index);
-    if (OnGetText) OnGetText(this, text);
+    RunHandler(this, OnGetText, this, text);
     if (text == chart->Hint()) return;
     chart->SetShowHint(true);
     chart->SetHint(text);

@@ -122,7 +122,7 @@ void TNearestTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShiftS
     point_ = GetNearestPoint(Series(), x, y);
     mouse_ = TPoint(x, y);
     if (!fullRepaint_) PaintHint();
-    if (OnChange) OnChange(this);
+    if (!RunHandler(this, OnChange, this)) return;
     if (fullRepaint_ && Chart()) Chart()->Invalidate();
 }
 

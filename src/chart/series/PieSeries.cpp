@@ -223,8 +223,8 @@ void TCircledSeries::DrawCircleGradient() {
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const TRect r = chart->View3D() ? canvas->CalcRect3D(CircleRect, EndZ) : CircleRect;
     canvas->ClipEllipse(r);
+    const TUnclipScope unclip(canvas);
     gradient_->Draw(canvas, r);
-    canvas->UnClipRectangle();
 }
 
 TPoint TCircledSeries::AngleToPos(double angle, double xRadius, double yRadius) const {

@@ -115,7 +115,7 @@ void TRotateTool::Rotate(int x, int y) {
     last_ = TPoint(x, y);
     chart->MouseHandled = true;
     if (wireFrame) DrawWireFrame();
-    if (OnRotate) OnRotate(this);
+    RunHandler(this, OnRotate, this);
 }
 
 void TRotateTool::DrawWireFrame() {

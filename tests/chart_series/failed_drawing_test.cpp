@@ -1,0 +1,284 @@
+// A chart whose drawing fails halfway (the canvas raises) leaves nothing open behind it: every
+// blend begun is ended, so what was drawn in it is mixed; every clip is taken away; the front
+// plane is left.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "AreaSeries.h"
+#include "BarSeries.h"
+#include "ChartImageTool.h"
+#include "ColorBandTool.h"
+#include "PieSeries.h"
+#include "chart_fixture.h"
+#include "chart_test_support.h"
+
+namespace {
+
+struct FailedDrawingCase {
+    const char* name;
+    // Puts what is drawn on the chart.
+    std::function<void(BitmapChart&)> setUp;
+    const char* failOn;
+    int failAt;
+    // A pixel of what was drawn in a blend before the failure (black over white): mixed to
+    // grey once the blend ends. None when nothing was drawn in it.
+    std::function<TPoint(BitmapChart&)> mixed;
+};
+
+TLineSeries* AddLine(BitmapChart& drawn) {
+    auto* series = new TLineSeries(drawn.owner);
+    for (int i = 0; i <= 10; ++i) series->AddXY(i, i % 2 ? 40 : 10);
+    drawn.chart->AddSeries(series);
+    return series;
+}
+
+template <class T>
+T* AddSeries(BitmapChart& drawn, std::initializer_list<double> values) {
+    auto* series = new T(drawn.owner);
+    double x = 0;
+    for (double v : values) series->AddXY(x++, v);
+    drawn.chart->AddSeries(series);
+    return series;
+}
+
+void BlackGradient(TCustomPlotGradient* gradient) {
+    gradient->SetVisible(true);
+    gradient->SetStartColor(clBlack);
+    gradient->SetEndColor(clBlack);
+}
+
+void TranslucentWall(TCustomChartWall* wall) {
+    wall->SetTransparent(false);
+    wall->SetTransparency(50);
+    BlackGradient(wall->GetGradient());
+}
+
+TPoint ChartCentre(BitmapChart& drawn) {
+    const TRect& r = drawn.chart->ChartRect;
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+void View3D(BitmapChart& drawn) {
+    drawn.chart->SetView3D(true);
+    AddLine(drawn);
+}
+
+const FailedDrawingCase kCases[] = {
+    {"AreaStrip",
+     [](BitmapChart& d) { AddSeries<TAreaSeries>(d, {10, 30, 20})->SetTransparency(50); },
+     "Polygon", 1, nullptr},
+    {"Bar",
+     [](BitmapChart& d) {
+         auto* bar = AddSeries<TBarSeries>(d, {10, 30, 20});
+         bar->SetSeriesColor(clBlack);
+         bar->SetBarStyle(bsRectGradient);
+         bar->SetTransparency(50);
+     },
+     "GradientFill", 1,
+     [](BitmapChart& d) {
+         TChartSeries* bar = d.chart->GetSeries(0);
+         return TPoint(bar->CalcXPos(0), bar->CalcYPos(0) + 5);
+     }},
+    {"BackWall",
+     [](BitmapChart& d) {
+         AddLine(d);
+         TranslucentWall(d.chart->BackWall());
+     },
+     "Rectangle", 1, ChartCentre},
+    {"BackWall3D",
+     [](BitmapChart& d) {
+         View3D(d);
+         TranslucentWall(d.chart->BackWall());
+     },
+     "RectangleWithZ", 1,
+     [](BitmapChart& d) {
+         const TPoint c = ChartCentre(d);
+         return d.chart->InternalCanvas->Calculate3DPosition(c.X, c.Y, d.chart->DepthWidth);
+     }},
+    {"LeftWallGradient",
+     [](BitmapChart& d) {
+         View3D(d);
+         TranslucentWall(d.chart->LeftWall());
+     },
+     "GradientFill", 1, nullptr},
+    {"LeftWall",
+     [](BitmapChart& d) {
+         View3D(d);
+         TranslucentWall(d.chart->LeftWall());
+     },
+     "RectangleZ", 1,
+     [](BitmapChart& d) {
+         const TRect& r = d.chart->ChartRect;
+         return d.chart->InternalCanvas->Calculate3DPosition(r.Left, (r.Top + r.Bottom) / 2,
+                                                             d.chart->DepthWidth / 2);
+     }},
+    {"RightWall",
+     [](BitmapChart& d) {
+         View3D(d);
+         d.chart->LeftWall()->SetVisible(false);
+         d.chart->RightWall()->SetVisible(true);
+         d.chart->RightWall()->SetTransparency(50);
+     },
+     "RectangleZ", 1, nullptr},
+    {"BottomWall",
+     [](BitmapChart& d) {
+         View3D(d);
+         d.chart->BottomWall()->SetTransparency(50);
+     },
+     "RectangleY", 1, nullptr},
+    {"ColorBand",
+     [](BitmapChart& d) {
+         AddLine(d);
+         d.chart->SetView3DWalls(false);
+         auto* band = new TColorBandTool(d.owner);
+         band->SetAxis(d.chart->BottomAxis);
+         band->SetStartValue(2);
+         band->SetEndValue(5);
+         band->SetTransparency(50);
+     },
+     "Rectangle", 1, nullptr},
+    {"AreaGradient",
+     [](BitmapChart& d) {
+         BlackGradient(AddSeries<TAreaSeries>(d, {10, 30, 20})->Gradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"AreaGradient3D",
+     [](BitmapChart& d) {
+         d.chart->SetView3D(true);
+         BlackGradient(AddSeries<TAreaSeries>(d, {10, 30, 20})->Gradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"PointGradient",
+     [](BitmapChart& d) {
+         auto* points = AddSeries<TPointSeries>(d, {10, 30, 20});
+         points->Pointer()->SetStyle(psCircle);
+         points->Pointer()->SetTransparency(50);
+         BlackGradient(points->Pointer()->Gradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"PointRectangleGradient",
+     [](BitmapChart& d) {
+         auto* points = AddSeries<TPointSeries>(d, {10, 30, 20});
+         points->Pointer()->SetStyle(psRectangle);
+         BlackGradient(points->Pointer()->Gradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"PointTriangleGradient",
+     [](BitmapChart& d) {
+         auto* points = AddSeries<TPointSeries>(d, {10, 30, 20});
+         points->Pointer()->SetStyle(psTriangle);
+         BlackGradient(points->Pointer()->Gradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"PieGradient",
+     [](BitmapChart& d) {
+         auto* pie = AddSeries<TPieSeries>(d, {10, 30, 20});
+         BlackGradient(pie->Gradient());
+         d.chart->OnAfterDraw = [pie](TObject*) { pie->DrawCircleGradient(); };
+     },
+     "Ellipse", 1, nullptr},
+    {"Pie3DGradient",
+     [](BitmapChart& d) {
+         d.chart->SetView3D(true);
+         BlackGradient(AddSeries<TPieSeries>(d, {10, 30, 20})->Gradient());
+     },
+     "Ellipse", 1, nullptr},
+    {"PieShadow",
+     [](BitmapChart& d) {
+         auto* pie = AddSeries<TPieSeries>(d, {10, 30, 20});
+         pie->Shadow()->SetSize(6);
+         pie->Shadow()->SetSmooth(true);
+     },
+     "Ellipse", 3, nullptr},
+    {"RotatedBackWallGradient",
+     [](BitmapChart& d) {
+         View3D(d);
+         d.chart->View3DOptions()->SetOrthogonal(false);
+         d.chart->BackWall()->SetTransparent(false);
+         BlackGradient(d.chart->BackWall()->GetGradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"RoundTitleGradient",
+     [](BitmapChart& d) {
+         AddLine(d);
+         TChartTitle* title = d.chart->Title();
+         title->SetCaption("Radon");
+         title->SetTransparent(false);
+         title->SetShapeStyle(fosRoundRectangle);
+         BlackGradient(title->GetGradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"TitleFontGradient",
+     [](BitmapChart& d) {
+         AddLine(d);
+         d.chart->Title()->SetCaption("Radon");
+         BlackGradient(d.chart->Title()->Font()->GetGradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"TitleShadow",
+     [](BitmapChart& d) {
+         AddLine(d);
+         TChartTitle* title = d.chart->Title();
+         title->SetCaption("Radon");
+         title->SetTransparent(false);
+         title->Shadow()->SetSmooth(false);
+         title->Shadow()->SetSize(3);
+     },
+     "Rectangle", 1, nullptr},
+    {"PanelGradient",
+     [](BitmapChart& d) {
+         AddLine(d);
+         BlackGradient(d.chart->GetGradient());
+     },
+     "GradientFill", 1, nullptr},
+    {"TiledBackImage",
+     [](BitmapChart& d) {
+         AddLine(d);
+         d.chart->GetBackImage()->SetBitmap(FilledBitmap(30, 20, clRed).get());
+         d.chart->SetBackImageMode(pbmTile);
+     },
+     "Draw", 1, nullptr},
+    {"ImageTool",
+     [](BitmapChart& d) {
+         AddLine(d);
+         auto* tool = new TChartImageTool(d.owner);
+         tool->SetParentChart(d.chart);
+         tool->Picture()->SetGraphic(FilledBitmap(4, 4, clLime).get());
+     },
+     "StretchDraw", 1, nullptr},
+};
+
+class FailedDrawing : public ::testing::TestWithParam<FailedDrawingCase> {};
+
+TEST_P(FailedDrawing, LeavesNothingOpen) {
+    const FailedDrawingCase& c = GetParam();
+    BitmapChart drawn(300, 220);
+    drawn.chart->Legend()->SetVisible(false);
+    c.setUp(drawn);
+    CallLog log;
+    auto* canvas = new FailingCanvas(&log, c.failOn, c.failAt);
+    canvas->SetUseBuffer(false);
+    drawn.chart->SetInternalCanvas(canvas);
+    EXPECT_THROW(drawn.Render(), Exception);
+    EXPECT_EQ(CallsStartingWith(log, "EndBlending").size(),
+              CallsStartingWith(log, "BeginBlending").size())
+        << "every blend begun is ended";
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(drawn.bitmap->Canvas()->Handle(), clip), 0) << "no clip is left";
+    DeleteObject(clip);
+    EXPECT_EQ(canvas->RotationLock, 0) << "the front plane is left";
+    if (c.mixed) {
+        const TPoint p = c.mixed(drawn);
+        EXPECT_NEAR(RedOf(PixelOf(drawn.bitmap.get(), p.X, p.Y)), 128, 3)
+            << "what was drawn is mixed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, FailedDrawing, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FailedDrawingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Tools, series and axes that a handler frees while the chart handles the mouse: nothing of
+// what went is touched afterwards, and a handler that goes on using its own captures after the
+// free finds them whole (it ran from a copy).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../controls_shell/freed_memory_watch.h"
+#include "AxisArrowTool.h"
+#include "ChartTools.h"
+#include "ColorBandTool.h"
+#include "ColorLineTool.h"
+#include "CursorTool.h"
+#include "DrawLineTool.h"
+#include "MarksTipTool.h"
+#include "NearestTool.h"
+#include "RotateTool.h"
+#include "chart_test_support.h"
+#include "tool_chart.h"
+
+namespace {
+
+class FreedByHandler;
+
+struct FreedCase {
+    const char* name;
+    // Puts on the chart what a handler will free, with that handler, and sets the fixture's
+    // target, act and (optionally) check.
+    std::function<void(FreedByHandler&)> setUp;
+};
+
+class FreedByHandler : public ::testing::TestWithParam<FreedCase> {
+public:
+    template <class T>
+    T* AddTool() {
+        auto* tool = new T(app.owner);
+        app.chart->Tools->Add(tool);
+        return tool;
+    }
+    // A handler for any event that frees `object` and then uses its own captures.
+    auto Freeing(TObject* object) {
+        target = object;
+        return [this, object](auto&&...) {
+            TObject::Free(object);
+            ++freed;
+        };
+    }
+    TPoint PointOf(int index) const {
+        return TPoint(app.series->CalcXPos(index), app.series->CalcYPos(index));
+    }
+    TPoint Middle() const {
+        const TRect& r = app.chart->ChartRect;
+        return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    void Click(TPoint at) {
+        app.Down(at);
+        app.Up(at);
+    }
+    // A custom vertical axis that the series is drawn against.
+    TChartAxis* CustomAxis() {
+        auto* axis = new TChartAxis(app.chart);
+        app.series->SetCustomVertAxis(axis);
+        app.Paint();
+        return axis;
+    }
+
+    ToolChart app;
+    TObject* target = nullptr;
+    std::function<void()> act;
+    std::function<void()> check;
+    int freed = 0;
+};
+
+const FreedCase kCases[] = {
+    {"AnnotationClick",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TAnnotationTool>();
+         tool->SetText("Radon");
+         tool->OnClick = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.Click({14, 12}); };
+     }},
+    {"RectangleClick",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TRectangleTool>();
+         tool->OnClick = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.Click({30, 30}); };
+     }},
+    {"RectangleDrag",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TRectangleTool>();
+         tool->OnDragging = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.app.Drag({30, 30}, {60, 60}); };
+     }},
+    {"ColorLineEndOfDrag",
+     [](FreedByHandler& t) {
+         auto* tool = new TColorLineTool(t.app.owner);
+         tool->SetAxis(t.app.chart->BottomAxis);
+         tool->SetValue(50);
+         tool->OnEndDragLine = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] {
+             const TPoint at(t.app.chart->BottomAxis->CalcPosValue(50), t.Middle().Y);
+             t.app.Drag(at, TPoint(at.X + 20, at.Y));
+         };
+     }},
+    {"ColorBandClick",
+     [](FreedByHandler& t) {
+         auto* tool = new TColorBandTool(t.app.owner);
+         tool->SetAxis(t.app.chart->BottomAxis);
+         tool->SetStartValue(20);
+         tool->SetEndValue(40);
+         tool->OnClick = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.Click({t.app.chart->BottomAxis->CalcPosValue(30), t.Middle().Y}); };
+     }},
+    {"AxisArrowClick",
+     [](FreedByHandler& t) {
+         auto* tool = new TAxisArrowTool(t.app.owner);
+         tool->SetAxis(t.app.chart->BottomAxis);
+         tool->OnClick = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] {
+             TChartAxis* axis = t.app.chart->BottomAxis;
+             t.Click({axis->StartPixel + 8, axis->AxisLinePos});
+         };
+     }},
+    {"CursorMove",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         tool->SetFollowMouse(true);
+         t.app.Paint();
+         tool->OnChange = t.Freeing(tool);
+         t.act = [&t] { t.app.Move(t.Middle(), false); };
+     }},
+    {"CursorSnap",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         tool->SetFollowMouse(true);
+         tool->SetSeries(t.app.series);
+         tool->SetSnap(true);
+         t.app.Paint();
+         tool->OnSnapChange = t.Freeing(tool);
+         t.act = [&t] { t.app.Move(t.PointOf(3), false); };
+     }},
+    {"CursorValueSetByTheProgram",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         t.app.Paint();
+         tool->OnChange = t.Freeing(tool);
+         t.act = [tool] { tool->SetXValue(30); };
+     }},
+    {"CursorFirstDrawing",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         tool->OnChange = t.Freeing(tool);
+         // Drawn outside the window's paint, which would swallow a fault.
+         t.act = [&t] {
+             auto bitmap = FilledBitmap(640, 420, clWhite);
+             t.app.chart->Draw(bitmap->Canvas(), Rect(0, 0, 640, 420));
+         };
+     }},
+    {"NearestMove",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TNearestTool>();
+         tool->SetSeries(t.app.series);
+         tool->OnChange = t.Freeing(tool);
+         t.act = [&t] { t.app.Move(t.Middle(), false); };
+     }},
+    {"DrawLineSelectingFreesTheTool",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TDrawLineTool>();
+         new TDrawLine(tool->Lines(), 20, 10, 80, 40);
+         t.app.Paint();
+         tool->OnSelecting = t.Freeing(tool);
+         t.act = [&t] {
+             TChart* chart = t.app.chart;
+             t.Click({chart->BottomAxis->CalcPosValue(50), chart->LeftAxis->CalcPosValue(25)});
+         };
+     }},
+    {"DrawLineSelectingFreesTheLine",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TDrawLineTool>();
+         auto* line = new TDrawLine(tool->Lines(), 20, 10, 80, 40);
+         t.app.Paint();
+         tool->OnSelecting = t.Freeing(line);
+         t.act = [&t] {
+             TChart* chart = t.app.chart;
+             t.Click({chart->BottomAxis->CalcPosValue(50), chart->LeftAxis->CalcPosValue(25)});
+         };
+         t.check = [tool] {
+             EXPECT_EQ(tool->Lines()->Count(), 0);
+             EXPECT_EQ(tool->Selected(), nullptr) << "a line gone is not grabbed";
+         };
+     }},
+    {"DrawLineNewLine",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TDrawLineTool>();
+         tool->OnNewLine = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X + 40, t.Middle().Y + 30)); };
+     }},
+    {"RotateDrag",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TRotateTool>();
+         tool->OnRotate = t.Freeing(tool);
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X + 40, t.Middle().Y)); };
+     }},
+    {"MarksTipText",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TMarksTipTool>();
+         tool->OnGetText = t.Freeing(tool);
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+     }},
+    {"MarksTipSeriesGoneInTheHitTest",
+     [](FreedByHandler& t) {
+         t.AddTool<TMarksTipTool>();
+         t.app.series->Pointer()->SetVisible(true);
+         t.app.series->OnClickPointer = t.Freeing(t.app.series);
+         t.app.Paint();
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+         t.check = [&t] {
+             EXPECT_EQ(t.app.chart->SeriesCount(), 0);
+             EXPECT_STREQ(t.app.chart->Hint().c_str(), "") << "no tip of a series gone";
+         };
+     }},
+    {"SeriesEnter",
+     [](FreedByHandler& t) {
+         t.app.series->OnMouseEnter = t.Freeing(t.app.series);
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+     }},
+    {"SeriesHoverGoneInTheHitTest",
+     [](FreedByHandler& t) {
+         static int entered;
+         entered = 0;
+         t.app.series->Pointer()->SetVisible(true);
+         t.app.series->OnMouseEnter = [](TObject*) { ++entered; };
+         t.app.series->OnClickPointer = t.Freeing(t.app.series);
+         t.app.Paint();
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+         t.check = [&t] {
+             EXPECT_EQ(t.app.chart->SeriesCount(), 0);
+             EXPECT_EQ(entered, 0);
+         };
+     }},
+    {"CustomAxisScrolledByDrag",
+     [](FreedByHandler& t) {
+         TChartAxis* axis = t.CustomAxis();
+         t.target = axis;
+         t.app.chart->OnAllowScroll = [&t, axis](TChartAxis* sender, double&, double&, bool&) {
+             if (sender != axis) return;
+             TObject::Free(axis);
+             ++t.freed;
+         };
+         t.act = [&t] {
+             t.app.Drag(t.Middle(), TPoint(t.Middle().X, t.Middle().Y + 40), mbRight);
+         };
+     }},
+    {"CustomAxisScrolledByArrow",
+     [](FreedByHandler& t) {
+         TChartAxis* axis = t.CustomAxis();
+         t.target = axis;
+         auto* tool = new TAxisArrowTool(t.app.owner);
+         tool->SetAxis(axis);
+         t.app.Paint();
+         t.app.chart->OnAllowScroll = [&t, axis](TChartAxis* sender, double&, double&, bool&) {
+             if (sender != axis) return;
+             TObject::Free(axis);
+             ++t.freed;
+         };
+         TPoint arrow(-1, -1);
+         for (int y = axis->StartPixel; y <= axis->EndPixel && arrow.X < 0; ++y)
+             if (tool->ClickedArrow(axis->AxisLinePos, y) != -1) arrow = TPoint(axis->AxisLinePos, y);
+         ASSERT_GE(arrow.X, 0) << "an arrow to click";
+         t.act = [&t, arrow] { t.Click(arrow); };
+     }},
+};
+
+TEST_P(FreedByHandler, NothingOfItIsTouchedAfterwards) {
+    GetParam().setUp(*this);
+    ASSERT_TRUE(target && act);
+    const void* block = dynamic_cast<void*>(target);
+    TFreedMemoryWatch watch;
+    act();
+    ASSERT_EQ(freed, 1);
+    EXPECT_TRUE(watch.Freed(block)) << "freed while watched";
+    EXPECT_TRUE(watch.Untouched()) << "nothing was written into what went";
+    if (check) check();
+}
+
+INSTANTIATE_TEST_SUITE_P(ChartMouse, FreedByHandler, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FreedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
