@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DynamicHTMLHelp.h"
@@ -1078,19 +1079,27 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
 
 // A GIF whose header gives a size the GIF reader refuses is told by what the header gives: a
 // picture of 300 x 80 pixels whose header gives 65535 x 65535 is not "too large"; one whose
-// header and image are both that large is. The picture keeps what it held.
+// header and image are both that large is. An image whose descriptor has a side of 0 takes the
+// screen's size, as the reader gives it; a file refused for all its frames together keeps the
+// reader's own reason. The picture keeps what it held.
 TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
-    // GIF89a, a logical screen without a colour table, one image of the descriptor's size
-    // with a two-colour table and an empty data block, the trailer.
-    const auto gif = [](int screenWidth, int screenHeight, int width, int height) {
-        std::string bytes = "GIF89a";
-        for (int side : {screenWidth, screenHeight}) bytes += {char(side & 0xFF), char(side >> 8)};
+    // GIF89a, a logical screen without a colour table, then images of the descriptors' sizes,
+    // each with a two-colour table and an empty data block, and the trailer.
+    using Sizes = std::vector<std::pair<int, int>>;
+    const auto gif = [](int screenWidth, int screenHeight, const Sizes& images) {
+        const auto word = [](int value) { return std::string{char(value & 0xFF), char(value >> 8)}; };
+        std::string bytes = "GIF89a" + word(screenWidth) + word(screenHeight);
         bytes += std::string("\0\0\0", 3);
-        bytes += std::string("\x2C\0\0\0\0", 5);
-        for (int side : {width, height}) bytes += {char(side & 0xFF), char(side >> 8)};
-        bytes += std::string("\x80\0\0\0\xFF\xFF\xFF\x02\0\x3B", 10);
-        return bytes;
+        for (const auto& [width, height] : images) {
+            bytes += std::string("\x2C\0\0\0\0", 5) + word(width) + word(height);
+            bytes += std::string("\x80\0\0\0\xFF\xFF\xFF\x02\0", 9);
+        }
+        return bytes + "\x3B";
     };
+    // Five images the reader gives 4096 x 4096 pixels, the largest it takes: four of them are
+    // all it takes together. A sixth, too large on its own, is never reached.
+    Sizes together(5, {0, 65535});
+    together.push_back({65535, 300});
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const struct {
@@ -1103,13 +1112,19 @@ TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
          "Its header gives the picture a size of 65535 x 65535 pixels, while its image is 300 x "
          "80 pixels; a GIF picture may have at most 16777216 pixels."},
         {"screen and image too large", AnsiString(folder) + "huge_gif.gif",
-         gif(5000, 5000, 5000, 5000),
+         gif(5000, 5000, {{5000, 5000}}),
          "Its header gives the picture a size of 5000 x 5000 pixels; a GIF picture may have at "
          "most 16777216 pixels."},
         {"image larger than its screen", AnsiString(folder) + "huge_image.gif",
-         gif(300, 80, 65535, 300),
+         gif(300, 80, {{65535, 300}}),
          "The header of its image 1 gives a size of 65535 x 300 pixels; a GIF image may have at "
          "most 16777216 pixels."},
+        {"image of a side 0 on a screen too large", AnsiString(folder) + "zero_side.gif",
+         gif(65535, 65535, {{0, 80}}),
+         "Its header gives the picture a size of 65535 x 65535 pixels; a GIF picture may have at "
+         "most 16777216 pixels."},
+        {"images together too large", AnsiString(folder) + "many_frames.gif", gif(4096, 4096, together),
+         "Image is too large"},
         {"image data ending early", Fixture("cut_data.gif"), "", "Decoder bit buffer under-run"},
     };
     for (const auto& c : cases) {

@@ -449,27 +449,37 @@ std::vector<std::string> TextsOf(const std::vector<PaintedPage>& pages) {
     return texts;
 }
 
-// A letter-head space entered by hand is used unless it would push a text of the closing block
-// off its page, which depends on where the table ends. Here the space is trunc(100 x inches)
-// pixels, k = space div 18 lines; a page of the table is closed at line 49 - k, and the closing
-// block takes a page of its own, from line k, when it would start below line 44 - k: its last
-// line, 11 below its first, then lies at (2k + 11) x 18 + space, below the page from k = 25.
-// Count 33 ends the table on line 21 (k = 24), 22 (k = 25) and, on a third page, 5 (k = 27);
-// count 28 ends it on line 19 (k = 27).
-TEST_F(ReportFlow, ALetterHeadSpaceIsLeftOutExactlyWhereItWouldPushTheClosingBlockOffItsPage) {
+// A letter-head space entered by hand is used unless it would push a text of the report off its
+// page. Here the space is trunc(100 x inches) pixels, k = space div 18 lines, and each text of
+// the pages it moves down lies at line x 18 + space.
+// The closing block: a page of the table is closed at line 49 - k, and the block takes a page of
+// its own, from line k, when it would start below line 44 - k: its last line, 11 below its
+// first, then lies at (2k + 11) x 18 + space, below the page from k = 25. Count 33 ends the
+// table on line 21 (k = 24), 22 (k = 25) and, on a third page, 5 (k = 27); count 28 ends it on
+// line 19 (k = 27). A test of one record has no table: its closing block ends on line 13.
+// The first page's lowest text, its exposure time, lies on line 25; the protocol text's last
+// line, after the risk text, on line 29.
+TEST_F(ReportFlow, ALetterHeadSpaceIsLeftOutExactlyWhereItWouldPushATextOffItsPage) {
     const struct {
         uint16_t count;
         float inches;
-        bool used, pageOfItsOwn;
+        bool riskAndProtocols, used, closingAlone;  // no reading beside the closing block
     } cases[] = {
-        {33, 4.49f, true, true},   // k = 24: the last line at 35 x 18 + 449 = 1079
-        {33, 4.5f, false, true},   // k = 25: at 36 x 18 + 450 = 1098
-        {33, 5.0f, true, false},   // the block follows the table on its page
-        {28, 5.0f, false, true},   // k = 27: at 38 x 18 + 500 = 1184
-        {10, 5.0f, true, false},
+        {33, 4.49f, false, true, true},    // k = 24: the last line at 35 x 18 + 449 = 1079
+        {33, 4.5f, false, false, true},    // k = 25: at 36 x 18 + 450 = 1098
+        {33, 5.0f, false, true, false},    // the block follows the table on its page
+        {28, 5.0f, false, false, true},    // k = 27: at 38 x 18 + 500 = 1184
+        {10, 5.0f, false, true, false},
+        {1, 5.5f, true, true, true},       // the protocol's last line at 29 x 18 + 550 = 1072
+        {1, 5.75f, true, false, false},    // at 29 x 18 + 575 = 1097
+        {1, 6.25f, false, true, true},     // the exposure time at 25 x 18 + 625 = 1075
+        {1, 6.5f, false, false, false},    // at 25 x 18 + 650 = 1100
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " records, " + std::to_string(c.inches) + " in");
+        SCOPED_TRACE(std::to_string(c.count) + " records, " + std::to_string(c.inches) + " in" +
+                     (c.riskAndProtocols ? ", risk and protocols" : ""));
+        frmPreferences->PrintRiskInformation = frmPreferences->PrintUnderstandingResults =
+            c.riskAndProtocols;
         ShownTestSpec spec;
         spec.Count = c.count;
         ShowTest(spec);
@@ -483,20 +493,24 @@ TEST_F(ReportFlow, ALetterHeadSpaceIsLeftOutExactlyWhereItWouldPushTheClosingBlo
                   Pitch + (c.used ? space : 0));
         EXPECT_EQ(frmPreferences->LetterHeadSpace, c.inches);
         if (!c.used) {
-            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes().size(), 1u);
+            if (Boxes().size() != 1u) continue;
             EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(c.inches) +
-                                           " inches cannot be used:\nIt would push the report's "
-                                           "closing lines off the page.\nThe report is printed "
+                                           " inches cannot be used:\nIt would push some of the "
+                                           "report's text off its page.\nThe report is printed "
                                            "without it.");
             EXPECT_EQ(TextsOf(pages), without);
             continue;
         }
         EXPECT_TRUE(Boxes().empty());
-        const PaintedPage& closing = pages.back();
-        EXPECT_EQ(TimeRows(closing).empty(), c.pageOfItsOwn);
-        const TCanvasCall* last = closing.TextStarting("Embedded Software Version: ");
-        ASSERT_TRUE(last);
-        EXPECT_LE(last->Args[1] + Pitch, H) << "the last line lies on its page";
+        const PaintedPage& closing = pages[c.riskAndProtocols ? pages.size() - 2 : pages.size() - 1];
+        EXPECT_TRUE(closing.TextStarting("Embedded Software Version: "));
+        EXPECT_EQ(TimeRows(closing).empty(), c.closingAlone);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (const TCanvasCall* text : pages[p].Named("TextOut"))
+                if (text->Args[1] != NumberY) {
+                    EXPECT_LE(text->Args[1] + Pitch, H) << "page " << p + 1 << ": " << text->Text;
+                }
     }
     frmPreferences->LetterHeadSpace = 0;
 }

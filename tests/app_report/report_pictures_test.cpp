@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "PreviewDialog.h"
 #include "cl_hooks.h"
@@ -243,31 +244,38 @@ TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) 
     frmPreferences->PrintFactor = 6.5;
 }
 
-// A letter-head space entered by hand in the settings file is kept; one that would push the
-// closing block off its page is told and the report laid out without it.
+// A letter-head space entered by hand in the settings file is kept; one that would push a text
+// off its page is told and the report laid out without it: 8.4 inches the closing block, 6.5
+// inches the protocol text's last line (line 29 of its page, 18 pixels apart, at 522 + 93 x 6.5
+// on the preview's page of 1098 pixels), while the closing block stays on its page.
 TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
     NoPictures();
     frmPreferences->LetterHeadSpace = 1;
     Preview();
     EXPECT_TRUE(Boxes().empty());
     const std::vector<std::vector<std::string>> withSpace = PreviewPages();
-    frmPreferences->LetterHeadSpace = 0;
-    Preview();
-    const std::vector<std::vector<std::string>> without = PreviewPages();
-    for (float inches : {8.4f, 9.5f, 1e30f}) {
+    const std::pair<bool, float> cases[] = {{false, 8.4f}, {false, 9.5f}, {false, 1e30f}, {true, 6.5f}};
+    for (const auto& [riskAndProtocols, inches] : cases) {
         SCOPED_TRACE(inches);
+        frmPreferences->PrintRiskInformation = frmPreferences->PrintUnderstandingResults =
+            riskAndProtocols;
+        frmPreferences->LetterHeadSpace = 0;
+        Preview();
+        const std::vector<std::vector<std::string>> without = PreviewPages();
+        if (!riskAndProtocols) {
+            EXPECT_NE(withSpace, without);
+        }
         frmPreferences->LetterHeadSpace = inches;
         Boxes().clear();
         Preview();
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
-                                       " inches cannot be used:\nIt would push the report's "
-                                       "closing lines off the page.\nThe report is printed "
+                                       " inches cannot be used:\nIt would push some of the "
+                                       "report's text off its page.\nThe report is printed "
                                        "without it.");
         EXPECT_EQ(frmPreferences->LetterHeadSpace, inches);
         EXPECT_EQ(PreviewPages(), without);
     }
-    EXPECT_NE(withSpace, without);
     frmPreferences->LetterHeadSpace = 0;
 }
 

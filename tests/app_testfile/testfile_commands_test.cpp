@@ -164,11 +164,16 @@ TEST_F(FileCommandsTest, SaveWritesTheFixturesAndPutsTheRawReadingsOnTheClipboar
     RadonMainForm->TestFromMonitor = false;
     RadonMainForm->mnuSaveDataClick(nullptr);  // refused
     RadonMainForm->TestFromMonitor = true;
+    Monitor->CF1 = 0;
+    RadonMainForm->mnuSaveDataClick(nullptr);  // no test
+    Show(Sample6915());
     BillingEdits()[0]->SetText("");
     RadonMainForm->mnuSaveDataClick(nullptr);  // refused
     Show(Sample6915());
     RadonMainForm->mnuSaveDataClick(nullptr);  // cancelled
-    EXPECT_EQ(Boxes().size(), 2u);
+    answer_ = folder_ + "missing\\saved";
+    RadonMainForm->mnuSaveDataClick(nullptr);  // cannot be written
+    EXPECT_EQ(Boxes().size(), 4u);
     EXPECT_EQ(Clipboard()->AsText(), "the user's text");
     Boxes().clear();
 
@@ -185,7 +190,7 @@ TEST_F(FileCommandsTest, SaveWritesTheFixturesAndPutsTheRawReadingsOnTheClipboar
     answer_ = folder_ + "saved.TXT";
     RadonMainForm->mnuSaveDataClick(nullptr);
     EXPECT_EQ(ReadBytes(folder_ + "saved.TXT.txt"), Fixture("test6916.txt"));
-    EXPECT_EQ(filters_, std::vector<std::string>(3, "Text file (*.txt)|*.txt"));
+    EXPECT_EQ(filters_, std::vector<std::string>(4, "Text file (*.txt)|*.txt"));
     EXPECT_EQ(dialogs_.at(0), RadonMainForm->SaveDialog1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Clipboard()->AsText(), RawSectionOf(Fixture("test6916.txt")).c_str());
@@ -385,9 +390,11 @@ TEST_F(FileCommandsTest, A6916TestThatWouldReopenWithOtherAveragesIsSavedOnlyOnY
             AverageText((first / c.cf1 + (sum - first) / c.cf2) * 0.5, true);
         ASSERT_NE(shown, reopened);
         answer_ = folder_ + "saved";
+        Clipboard()->SetAsText("the user's text");
         Answer() = IDNO;
         RadonMainForm->mnuSaveDataClick(nullptr);
         Answer() = IDOK;
+        EXPECT_EQ(Clipboard()->AsText(), "the user's text");
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text,
                   "The test data file keeps the mean count of both chambers, which the "

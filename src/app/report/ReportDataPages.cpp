@@ -158,7 +158,7 @@ void TReportPainter::PaintRiskAndProtocols() {
 
 void TReportPainter::PaintRiskInformation() {
     Canvas()->Font()->SetSize(12);
-    Canvas()->Pen()->SetWidth(2);
+    if (!layingOut_) Canvas()->Pen()->SetWidth(2);
     SetStyle(Bold);
     Text(0.35, "Radon Risk Information");
     line_ += 2;

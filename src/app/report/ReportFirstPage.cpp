@@ -141,9 +141,18 @@ void TReportPainter::PaintFirstPage() {
     font->SetName("Times New Roman");
     font->SetColor(clBlack);
     font->SetPitch(fpFixed);
-    line_ = 1;
     letterHead_ = LetterHeadOffset();
     PaintHeaderImage();
+    PaintFirstPageTexts();
+    PaintFirstPageSignature();
+    DrawLogo();
+    DrawPageNumber();
+    PaintChart();
+}
+
+// Title, identity, the company, billing and site columns, site conditions and test summary.
+void TReportPainter::PaintFirstPageTexts() {
+    line_ = 1;
     SetFont(12, BoldItalic);
     TextF(0.1f, "Continuous Radon Monitor");
     SetFont(10, Plain);
@@ -161,10 +170,6 @@ void TReportPainter::PaintFirstPage() {
     line_ = std::max(companyLine, customerLine);
     PaintSiteConditions();
     PaintTestSummary();
-    PaintFirstPageSignature();
-    DrawLogo();
-    DrawPageNumber();
-    PaintChart();
 }
 
 // At the top of the page, by its alignment; shrunk toward the top edge's point that the

@@ -55,7 +55,7 @@ void TReportPainter::Paint() {
     PaintDataTable();
     DrawPageNumber();
     PaintClosingBlock();
-    if (prefs_.PrintRiskInformation || prefs_.PrintUnderstandingResults) {
+    if (RiskOrProtocols()) {
         NewPage();
         line_ = 1;
         PaintRiskAndProtocols();
@@ -164,6 +164,7 @@ void TReportPainter::SetFont(int size, const TFontStyles& style) {
 void TReportPainter::SetStyle(const TFontStyles& style) { Canvas()->Font()->SetStyle(style); }
 
 void TReportPainter::RuleAt(int y) {
+    if (layingOut_) return;
     Canvas()->MoveTo(X(0.1), y);
     Canvas()->LineTo(X(0.9), y);
 }
@@ -237,33 +238,42 @@ void TReportPainter::DrawPlacedPictures() {
 // The letter head's space in page pixels, measured on the printer's paper for every target,
 // in double precision: the float space times the pixels per inch may lie just below a whole
 // number that single precision rounds up to. A space entered by hand in the settings file is
-// kept as entered; where it would push the closing block's last lines off their page (when the
-// block takes a page of its own, it starts as many lines down as the letter head takes), the
-// signature line and the versions would be lost without a word: such a space is told and the
-// report laid out without it.
+// kept as entered; where it would push a text off its page (the first page's columns and
+// summary, the closing block's last lines, which on a page of their own start as many lines
+// down as the letter head takes, the protocol text's last line), that text would be lost without
+// a word: such a space is told and the report laid out without it.
 int TReportPainter::LetterHeadOffset() {
     const float space = prefs_.LetterHeadSpace;
     if (!(space > 0)) return 0;
     const double paperInches = static_cast<double>(Printer()->DeviceCaps(PHYSICALHEIGHT)) /
                                Printer()->DeviceCaps(LOGPIXELSY);
     const double offset = std::trunc(std::trunc(height_ / paperInches) * static_cast<double>(space));
-    if (offset < height_ && ClosingBlockBottom(static_cast<int>(offset)) <= height_)
+    if (offset < height_ && LowestText(static_cast<int>(offset)) <= height_)
         return static_cast<int>(offset);
     failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
-                         "It would push the report's closing lines off the page.", "used"});
+                         "It would push some of the report's text off its page.", "used"});
     return 0;
 }
 
-int TReportPainter::ClosingBlockBottom(int letterHead) {
+int TReportPainter::LowestText(int letterHead) {
     const int line = line_;
     letterHead_ = letterHead;
     layingOut_ = true;
-    PaintDataTable();
     lowestText_ = 0;
+    PaintFirstPageTexts();
+    PaintDataTable();
     PaintClosingBlock();
+    if (RiskOrProtocols()) {
+        line_ = 1;
+        PaintRiskAndProtocols();
+    }
     layingOut_ = false;
     line_ = line;
     return lowestText_;
+}
+
+bool TReportPainter::RiskOrProtocols() const {
+    return prefs_.PrintRiskInformation || prefs_.PrintUnderstandingResults;
 }
 
 bool TReportPainter::AnyPictureChecked() const {

@@ -59,22 +59,25 @@ private:
     void DrawPlacedPictures();
     void Take(const TRect& rect) { taken_.push_back(rect); }
     // The letter head's space in page pixels; 0, noted as left out, when it would push a text
-    // of the closing block off its page.
+    // off its page.
     int LetterHeadOffset();
-    // The lowest point the closing block's texts reach with a letter head of `letterHead`
-    // pixels: the table and the closing block laid out as painted, nothing drawn.
-    int ClosingBlockBottom(int letterHead);
+    // The lowest point on their pages that the texts a letter head of `letterHead` pixels moves
+    // down reach: the first page's texts, the table, the closing block and the risk and
+    // protocol texts laid out as painted, nothing drawn.
+    int LowestText(int letterHead);
     // False when `picture` holds nothing to draw, and, noted as left out, when the report's
     // scale gives it no size or one beyond any page; `width` and `height` are its size on the
     // page, `name` is how the user knows it.
     bool ScaledSizeUsable(TPicture* picture, double width, double height, const AnsiString& name);
     void NoteLeftOut(const AnsiString& name, const AnsiString& reason);
+    bool RiskOrProtocols() const;
     bool AnyPictureChecked() const;
 
     // Cover and first page (ReportFirstPage.cpp).
     void PaintCoverPage();
     void PaintCoverCompany();
     void PaintFirstPage();
+    void PaintFirstPageTexts();
     void PaintHeaderImage();
     void PaintIdentity();
     void PaintCompanyColumn(int& line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GIFImage.h"
 #include "cl_forms.h"
@@ -9,6 +10,7 @@
 #include "cl_streams.h"
 #include "cl_sys.h"
 #include "gif_decoder.h"
+#include "gif_error.h"
 #include "gif_file.h"
 #include "gif_io.h"
 
@@ -111,33 +113,71 @@ AnsiString MostPixelsText(const char* what) {
            " pixels.";
 }
 
-// The sizes of the images of a GIF after its logical screen, as their descriptors give them
-// (a side of 0 takes the screen's, as the codec reads it), up to the first image too large for
-// the codec; a block the walk does not know ends it.
-std::vector<std::pair<int, int>> GIFImageSizes(TGIFByteStream& stream,
-                                               const TGIFLogicalScreenBytes& screen) {
-    std::vector<std::pair<int, int>> sizes;
+// The size the codec gives an image: its descriptor's, or the logical screen's, both sides,
+// where the descriptor gives either side as 0.
+std::pair<int, int> ImageSize(const TGIFDescriptorBytes& descriptor,
+                              const TGIFLogicalScreenBytes& screen) {
+    if (descriptor.Width() == 0 || descriptor.Height() == 0) return {screen.Width(), screen.Height()};
+    return {descriptor.Width(), descriptor.Height()};
+}
+
+// Reads the blocks of a GIF up to its next image and that image's descriptor; false at the
+// trailer, at the end of the bytes or at a block the walk does not know.
+bool ReadNextDescriptor(TGIFByteStream& stream, TGIFDescriptorBytes& descriptor) {
     uint8_t byte = 0;
     while (TryReadStreamByte(stream, byte) && byte != 0x3B) {
         if (byte == 0x21) {
             ReadStreamByte(stream);
             SkipSubBlocks(stream);
         } else if (StartsImage(byte)) {
-            TGIFDescriptorBytes descriptor{};
             descriptor.Bytes[0] = byte;
             ReadExactly(stream, descriptor.Bytes + 1, 9);
-            const int width = descriptor.Width() == 0 ? screen.Width() : descriptor.Width();
-            const int height = descriptor.Height() == 0 ? screen.Height() : descriptor.Height();
-            sizes.emplace_back(width, height);
-            if (BeyondTheCodecsSize(width, height)) break;
-            if (descriptor.HasLocalTable()) stream.Skip(3 * descriptor.LocalTableSize());
-            ReadStreamByte(stream);  // the code size
-            SkipSubBlocks(stream);
+            return true;
         } else if (byte != 0) {
-            break;
+            return false;
         }
     }
-    return sizes;
+    return false;
+}
+
+void SkipImage(TGIFByteStream& stream, const TGIFDescriptorBytes& descriptor) {
+    if (descriptor.HasLocalTable()) stream.Skip(3 * descriptor.LocalTableSize());
+    ReadStreamByte(stream);  // the code size
+    SkipSubBlocks(stream);
+}
+
+// The codec refuses a logical screen beyond its size before it reads any image.
+AnsiString ScreenSizeRefusal(TGIFByteStream& stream, const TGIFLogicalScreenBytes& screen) {
+    AnsiString reason =
+        "Its header gives the picture a size of " + SizeText(screen.Width(), screen.Height());
+    TGIFDescriptorBytes first{};
+    if (ReadNextDescriptor(stream, first)) {
+        const auto [width, height] = ImageSize(first, screen);
+        if (!BeyondTheCodecsSize(width, height))
+            reason += ", while its image is " + SizeText(width, height);
+    }
+    return reason + MostPixelsText("picture");
+}
+
+// The image whose header gives a size beyond the codec's, met as the codec meets the images:
+// each is measured on its own, then charged to what the images before it took. Empty when the
+// images together go beyond the codec's total first: the codec refused them all, not one.
+AnsiString ImageSizeRefusal(TGIFByteStream& stream, const TGIFLogicalScreenBytes& screen) {
+    TGIFReadBudget together;
+    TGIFDescriptorBytes descriptor{};
+    for (int image = 1; ReadNextDescriptor(stream, descriptor); ++image) {
+        const auto [width, height] = ImageSize(descriptor, screen);
+        if (BeyondTheCodecsSize(width, height))
+            return "The header of its image " + IntToStr(image) + " gives a size of " +
+                   SizeText(width, height) + MostPixelsText("image");
+        try {
+            together.Charge(width, height);
+        } catch (const GIFException&) {
+            return AnsiString();
+        }
+        SkipImage(stream, descriptor);
+    }
+    return AnsiString();
 }
 
 // Why the codec refuses the size of the GIF in `bytes`, told by what its header gives: a
@@ -151,22 +191,12 @@ AnsiString GIFSizeRefusal(const uint8_t* bytes, size_t size) {
         TGIFLogicalScreenBytes screen{};
         ReadExactly(stream, screen.Bytes, 7);
         if (screen.HasGlobalTable()) stream.Skip(3 * screen.GlobalTableSize());
-        const bool screenBeyond = BeyondTheCodecsSize(screen.Width(), screen.Height());
-        const std::vector<std::pair<int, int>> images = GIFImageSizes(stream, screen);
-        if (screenBeyond) {
-            AnsiString reason = "Its header gives the picture a size of " +
-                                SizeText(screen.Width(), screen.Height());
-            if (!images.empty() && !BeyondTheCodecsSize(images[0].first, images[0].second))
-                reason += ", while its image is " + SizeText(images[0].first, images[0].second);
-            return reason + MostPixelsText("picture");
-        }
-        if (!images.empty() && BeyondTheCodecsSize(images.back().first, images.back().second))
-            return "The header of its image " + IntToStr(static_cast<int>(images.size())) +
-                   " gives a size of " + SizeText(images.back().first, images.back().second) +
-                   MostPixelsText("image");
+        return BeyondTheCodecsSize(screen.Width(), screen.Height())
+                   ? ScreenSizeRefusal(stream, screen)
+                   : ImageSizeRefusal(stream, screen);
     } catch (const std::exception&) {
+        return AnsiString();
     }
-    return AnsiString();
 }
 
 // The codec's refusal of a picture, or where it refuses the picture's size, what the file's
