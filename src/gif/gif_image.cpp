@@ -725,6 +725,23 @@ void TGIFImage::SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& pale
     if (Empty())
         return;
     GetBitmap()->SaveToClipboardFormat(format, data, palette);
+    try {
+        PutGIFBlockOnClipboard();
+    } catch (...) {
+        // The bitmap copy handed out above is placed by nobody once this raises: free it here.
+        if (data)
+            DeleteObject(static_cast<HGDIOBJ>(data));
+        if (palette)
+            DeleteObject(palette);
+        format = 0;
+        data = nullptr;
+        palette = nullptr;
+        throw;
+    }
+}
+
+void TGIFImage::PutGIFBlockOnClipboard()
+{
     TMemoryStream stream;
     SaveToStream(&stream);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(stream.Size()));

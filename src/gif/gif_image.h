@@ -173,6 +173,8 @@ private:
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
     TBitmap* NewCompositeBitmap();
     void RequireAnImage() const;
+    // Places the image's file bytes on the open clipboard as CF_GIF.
+    void PutGIFBlockOnClipboard();
     void FreeEndedPainters();
     void StopPainter(TGIFPainter* painter);
 

@@ -284,6 +284,26 @@ TEST(GIFFrame, ATransparentFrameOnAMetafileShowsWhitePaperUnderItsTransparentPix
 // Copied, a picture goes to the clipboard as its first frame's bitmap and as its GIF file;
 // pasted, the file or a bitmap becomes the picture, and data of another format is refused. An
 // empty picture places nothing.
+// With the clipboard not open the GIF block cannot be placed: the bitmap copy handed out first
+// goes with the failure instead of being left to nobody.
+TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)
+{
+    TWarnedImage image;
+    image.Load(OneFrameGIF(3, 0, 3));
+    UINT format = 0;
+    HANDLE data = nullptr;
+    HPALETTE palette = nullptr;
+    try {
+        image.Image->SaveToClipboardFormat(format, data, palette);
+        ADD_FAILURE() << "the put succeeded with the clipboard closed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.Message().c_str()), "Failed to store GIF on clipboard");
+    }
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(palette, nullptr);
+    EXPECT_EQ(format, 0u);
+}
+
 TEST(GIFImage, GoesToTheClipboardAsABitmapAndAsItsFile)
 {
     TWarnedImage image;
