@@ -137,17 +137,21 @@ void TUiCustomComboBox::TrackUserColor() {
     normalColor_ = Color();
 }
 
-void TUiCustomComboBox::SelectAndNotify(int index) {
-    SetItemIndex(index);
-    Click();
-    Change();
+bool TUiCustomComboBox::ClickAndChange() {
+    return Survives([this] { Click(); }) && Survives([this] { Change(); });
 }
 
-void TUiCustomComboBox::RunKeyPress(TMessage& message) {
-    if (keyPressRan_) return;
+bool TUiCustomComboBox::SelectAndNotify(int index) {
+    SetItemIndex(index);
+    return ClickAndChange();
+}
+
+bool TUiCustomComboBox::RunKeyPress(TMessage& message) {
+    if (keyPressRan_) return true;
     char key = static_cast<char>(message.WParam);
-    KeyPress(key);
+    if (!Survives([&] { KeyPress(key); })) return false;
     keyPressRan_ = true;
+    return true;
 }
 
 void TUiCustomComboBox::RestartSearchTimer() {
@@ -160,8 +164,7 @@ void TUiCustomComboBox::UpdateIndex(const AnsiString& s, TMessage& message) {
     const int index = FindClosest(s);
     if (index < 0) return InvalidKeyPressed();
     searchText_ = s;
-    SelectAndNotify(index);
-    RunKeyPress(message);
+    if (SelectAndNotify(index)) RunKeyPress(message);
 }
 
 void TUiCustomComboBox::SearchTimerExpired(TObject*) {
@@ -183,9 +186,8 @@ bool TUiCustomComboBox::FindListItem(const AnsiString& s, TMessage& message) {
         SetItemIndex(-1);
         SetItemIndex(index);
     }
-    Click();
-    Change();
-    RunKeyPress(message);
+    // Once a handler freed the combo box the match is told of no further.
+    if (!ClickAndChange() || !RunKeyPress(message)) return true;
     SetSelStart(s.Length());
     SetSelLength(item.Length() - s.Length());
     if (ItemIndex() != previous) Match();
@@ -272,7 +274,7 @@ bool TUiCustomComboBox::ListChar(TMessage& message) {
             UpdateIndex(rest, message);
             return true;
         }
-        SelectAndNotify(0);
+        if (!SelectAndNotify(0)) return true;
         searchText_ = "";
         RunKeyPress(message);
         return true;
@@ -285,15 +287,9 @@ bool TUiCustomComboBox::ListChar(TMessage& message) {
         return true;
     }
     if (!IsCharKey(key)) return false;
-    keyInProgress_ = 1;
-    try {
-        UpdateIndex(searchText_ + static_cast<char>(key), message);
+    const TLifeline::TValueGuard<int> busy(Lifeline(), keyInProgress_, 1);
+    if (Survives([&] { UpdateIndex(searchText_ + static_cast<char>(key), message); }))
         RestartSearchTimer();
-    } catch (...) {
-        keyInProgress_ = 0;
-        throw;
-    }
-    keyInProgress_ = 0;
     return true;
 }
 
@@ -303,11 +299,11 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case CM_CTL3DCHANGED:
         return;  // the combo box's window has no 3-D border to make again
     case CM_ENTER:
-        TCustomComboBox::Dispatch(message);
+        if (!Survives([&] { TCustomComboBox::Dispatch(message); })) return;
         hasFocus_ = true;
         return UpdateFrame(false, true);
     case CM_EXIT:
-        TCustomComboBox::Dispatch(message);
+        if (!Survives([&] { TCustomComboBox::Dispatch(message); })) return;
         hasFocus_ = false;
         UpdateFrame(false, false);
         if (Style() == csDropDown && !GetText().IsEmpty() && Items()->IndexOf(GetText()) < 0)
@@ -337,8 +333,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         return Base::Dispatch(message);
     case WM_CUT:
     case WM_PASTE:
-        if (!allowEdit_) return;
-        Base::Dispatch(message);
+        if (!allowEdit_ || !Survives([&] { Base::Dispatch(message); })) return;
         searchText_ = GetText();
         FindListItem(searchText_, message);
         return;
@@ -350,7 +345,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         if (FrameVisible() && !UseThemes()) Invalidate();
         return;
     case CN_COMMAND:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (HIWORD(message.WParam) == CBN_SELENDOK) {
             suppress_ = true;
             SelEndOk();
@@ -363,7 +358,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case CN_DELETEITEM:
         return DeleteItemMessage(message);
     case CM_TEXTCHANGED:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (autoComplete_ && !InState(csDesigning) && !suppress_ && Style() == csDropDown &&
             HandleAllocated() && !DroppedDown()) {
             if (enterPressed_)
@@ -444,17 +439,18 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
         const int from = PrevCharStart(text, start);
         text.Delete(from + 1, start - from);
     }
+    // Each handler on the way may free the combo box: the key then goes no further.
+    const TLifeline::TWatch watch = Watch();
     Change();
+    if (watch.Ended()) return true;
     if (text.IsEmpty()) {
         SetItemIndex(-1);
         if (keepSearchCase_) SetText("");
         searchText_ = "";
-        Click();
-        Change();
-        RunKeyPress(message);
+        if (!ClickAndChange() || !RunKeyPress(message)) return true;
     }
     searchText_ = text;
-    if (FindListItem(text, message)) return true;
+    if (FindListItem(text, message) || watch.Ended()) return true;
     if (!selectionCut || text.IsEmpty()) return false;
     // Clearing the list's selection also empties the edit: without a match the typed text, less
     // the selection this key cut, is put back, and the key goes no further (or it would wipe the
@@ -470,7 +466,7 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
 // A typed character while completing; true when it was swallowed.
 bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
     char typed = static_cast<char>(message.WParam);
-    KeyPress(typed);
+    if (!Survives([&] { KeyPress(typed); })) return true;
     keyPressRan_ = true;
     message.WParam = static_cast<unsigned char>(typed);
     if (!IsCharKey(message.WParam)) return false;
@@ -485,7 +481,9 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
                       PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE);
     if (lead) inserted += static_cast<char>(trail.wParam);
     text.Insert(inserted, start + 1);
+    const TLifeline::TWatch watch = Watch();
     if (FindListItem(text, message)) {
+        if (watch.Ended()) return true;
         searchText_ = text;
         if (lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
         return true;
@@ -514,7 +512,7 @@ bool TUiCustomComboBox::EditChar(TMessage& message, bool& reSearch) {
     if (readOnly_) return key != 3;
     switch (key) {
     case VK_RETURN:
-        if (DroppedDown()) SelEndOk();
+        if (DroppedDown() && !Survives([this] { SelEndOk(); })) return true;
         enterPressed_ = true;
         return false;
     case 22:
@@ -528,9 +526,7 @@ bool TUiCustomComboBox::EditChar(TMessage& message, bool& reSearch) {
         if (DroppedDown()) return false;
         SetItemIndex(-1);
         searchText_ = "";
-        Click();
-        Change();
-        RunKeyPress(message);
+        if (ClickAndChange()) RunKeyPress(message);
         return true;
     case VK_BACK:
         return EditBackspace(message);
@@ -562,6 +558,8 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
         break;
     }
     if (swallowed) return;
+    // The edit's own handling changes the text, whose handlers may free the combo box.
+    const TLifeline::TWatch watch = Watch();
     if (keyPressRan_) {
         // The key events have had this character: the edit only inserts it.
         keyPressRan_ = false;
@@ -571,6 +569,7 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
     } else {
         TCustomComboBox::ComboWndProc(message, window, previous);
     }
+    if (watch.Ended()) return;
     if (reSearch && allowEdit_) {
         searchText_ = GetText();
         TMessage none{WM_CHAR, 0, 0, 0};

@@ -102,8 +102,11 @@ protected:
 
 private:
     bool IsListStyle() const { return Style() != csDropDown && Style() != csSimple; }
-    void SelectAndNotify(int index);
-    void RunKeyPress(TMessage& message);
+    // Click, then Change; false when a handler freed the combo box (as for the two below).
+    bool ClickAndChange();
+    bool SelectAndNotify(int index);
+    // The key-press handling, once for the character being handled.
+    bool RunKeyPress(TMessage& message);
     bool ListChar(TMessage& message);
     bool EditKeyDown(TMessage& message, bool& reSearch);
     bool EditChar(TMessage& message, bool& reSearch);
