@@ -192,6 +192,23 @@ TEST_F(MemoTest, RichEditCaretAndDisabledState) {
     EXPECT_NE(GetWindowLongPtrA(rich->Handle(), GWL_STYLE) & WS_DISABLED, 0);
 }
 
+// Disabled while another form is active, the rich edit stops being its form's active control.
+TEST_F(MemoTest, ADisabledRichEditLeavesItsFormWhileAnotherIsActive) {
+    auto* rich = Add<TUiRichEdit>(10, 10, 200, 80);
+    Focus(rich);
+    ASSERT_EQ(form->ActiveControl(), rich);
+    TForm* other = new TForm(nullptr);
+    other->SetBounds(300, 300, 200, 120);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    other->SetFocus();
+    Pump();
+    ASSERT_FALSE(HasKeyboardFocus(rich));
+    rich->SetEnabled(false);
+    EXPECT_NE(form->ActiveControl(), rich);
+    other->Free();
+}
+
 class PickerTest : public EditFormTest {
 protected:
     // A picker with its own hot-tracked frame, red, blue when hot.
