@@ -1,5 +1,7 @@
 #include "UiCustomComboBox.h"
 
+#include <optional>
+
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
 
@@ -235,11 +237,23 @@ void TUiCustomComboBox::CloseUp() {
     Invalidate();
 }
 
+// The system's lines per notch; with its "one screen at a time" setting, which as a count of
+// lines would wrap the top index round and move the list the wrong way, the rows the dropped list
+// shows.
+int TUiCustomComboBox::DroppedRowsPerNotch() {
+    if (!WheelScrollsPages()) return static_cast<int>(Mouse->WheelScrollLines());
+    RECT client{};
+    const HWND list = ListHandle();
+    const int rowHeight = static_cast<int>(SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0));
+    if (!list || !::GetClientRect(list, &client) || rowHeight <= 0) return 1;
+    return Max(1, static_cast<int>(client.bottom - client.top) / rowHeight);
+}
+
 bool TUiCustomComboBox::DoMouseWheelDown(TShiftState, TPoint) {
     if (readOnly_) return true;
     if (DroppedDown()) {
         const int top = static_cast<int>(SendMessageA(Handle(), CB_GETTOPINDEX, 0, 0));
-        SendMessageA(Handle(), CB_SETTOPINDEX, top + Mouse->WheelScrollLines(), 0);
+        SendMessageA(Handle(), CB_SETTOPINDEX, top + DroppedRowsPerNotch(), 0);
     } else if (ItemIndex() < Items()->Count() - 1) {
         SelectAndNotify(ItemIndex() + 1);
     }
@@ -250,8 +264,7 @@ bool TUiCustomComboBox::DoMouseWheelUp(TShiftState, TPoint) {
     if (readOnly_) return true;
     if (DroppedDown()) {
         const int top = static_cast<int>(SendMessageA(Handle(), CB_GETTOPINDEX, 0, 0));
-        const int lines = static_cast<int>(Mouse->WheelScrollLines());
-        SendMessageA(Handle(), CB_SETTOPINDEX, Max(0, top - lines), 0);
+        SendMessageA(Handle(), CB_SETTOPINDEX, Max(0, top - DroppedRowsPerNotch()), 0);
     } else if (ItemIndex() <= 0) {
         SetItemIndex(0);
     } else {
@@ -318,12 +331,13 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case WM_SYSKEYDOWN:
         if (readOnly_ && message.WParam != VK_F4) return;
         return Base::Dispatch(message);
-    case WM_CHAR:
-        keyPressRan_ = false;
+    case WM_CHAR: {
+        const TLifeline::TValueGuard<bool> fresh(Lifeline(), keyPressRan_, false);
         if (IsListStyle()) {
             if (readOnly_ || ListChar(message)) return;
         }
         return Base::Dispatch(message);
+    }
     case WM_KILLFOCUS:
         searchText_ = "";
         return Base::Dispatch(message);
@@ -539,7 +553,10 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
     if (!autoComplete_) return TCustomComboBox::ComboWndProc(message, window, previous);
     bool reSearch = false;
     bool swallowed = false;
-    keyPressRan_ = false;
+    // The flag belongs to the character being handled: the messages its handling sends the edit
+    // (its text, its selection) come through here too and leave it alone.
+    std::optional<TLifeline::TValueGuard<bool>> fresh;
+    if (message.Msg == WM_CHAR) fresh.emplace(Lifeline(), keyPressRan_, false);
     switch (message.Msg) {
     case WM_KEYDOWN:
         swallowed = EditKeyDown(message, reSearch);
@@ -560,9 +577,8 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
     if (swallowed) return;
     // The edit's own handling changes the text, whose handlers may free the combo box.
     const TLifeline::TWatch watch = Watch();
-    if (keyPressRan_) {
+    if (message.Msg == WM_CHAR && keyPressRan_) {
         // The key events have had this character: the edit only inserts it.
-        keyPressRan_ = false;
         if (message.WParam == 0) return;
         message.Result = CallWindowProcA(previous, window, message.Msg, message.WParam,
                                          message.LParam);

@@ -102,6 +102,7 @@ protected:
 
 private:
     bool IsListStyle() const { return Style() != csDropDown && Style() != csSimple; }
+    int DroppedRowsPerNotch();
     // Click, then Change; false when a handler freed the combo box (as for the two below).
     bool ClickAndChange();
     bool SelectAndNotify(int index);
@@ -126,7 +127,9 @@ private:
     bool escapeWhileDropped_ = false;
     bool enterPressed_ = false;
     bool altPressed_ = false;
-    // The key-press handling already ran for the character being handled.
+    // The key-press handling already ran for the character being handled. One typed character
+    // fires OnKeyPress once: the search that matches it, and the edit or the list styles' own
+    // handling that takes it after, skip the handling once it has run.
     bool keyPressRan_ = false;
     bool allowEdit_ = true;
     bool autoComplete_ = true;
