@@ -119,7 +119,7 @@ void TUiCustomListBox::SetUseGradients(bool value) {
     if (StoreChanged(useGradients_, value)) Invalidate();
 }
 
-void TUiCustomListBox::UpdateItemHeight() { SetItemHeight(GetMinFontHeight(Font()) + 2); }
+void TUiCustomListBox::UpdateItemHeight() { SetItemHeight(GetMinFontHeight(Font())); }
 
 void TUiCustomListBox::Delete(int index) {
     const int selected = ItemIndex();
@@ -490,7 +490,9 @@ void TUiCustomListBox::UpdateItemHint(TPoint point) {
     if (ClientWidth() >= canvas->TextWidth(text) + 2 || !Application->Active())
         return ReleaseItemHint();
     if (!itemHint_) {
-        itemHint_ = HintWindowClass ? HintWindowClass(this) : new THintWindow(this);
+        // A plain hint window laid over the row, also while the application's hints are
+        // balloons: a balloon's tail and frame would not sit on the clipped text.
+        itemHint_ = new THintWindow(this);
         itemHint_->SetColor(Application->HintColor());
     }
     AnsiString hint;
