@@ -511,11 +511,30 @@ TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(combo->SelStart(), 2);
     EXPECT_EQ(combo->SelLength(), 4);
-    combo->SetText("");
-    EXPECT_STREQ(combo->GetText().c_str(), "") << "an emptied box is not filled again";
     combo->SetAutoComplete(false);
     combo->SetText("ab");
     EXPECT_STREQ(combo->GetText().c_str(), "ab");
+}
+
+// Answers the empty text with the first item, as a platform whose prefix search takes every
+// item to begin with it does.
+class TEmptyFindsFirstCombo : public TUiComboBox {
+public:
+    explicit TEmptyFindsFirstCombo(TComponent* owner) : TUiComboBox(owner) {}
+    int FindClosest(const AnsiString& s) override {
+        return s.IsEmpty() && Items()->Count() > 0 ? 0 : TUiComboBox::FindClosest(s);
+    }
+};
+
+// Emptying an edit-style box leaves it empty, whatever the search answers for the empty text.
+TEST_F(ComboTest, AnEmptiedEditStyleBoxIsNotFilledAgain) {
+    auto* combo = Add<TEmptyFindsFirstCombo>(10, 10, 150, 21);
+    combo->SetStyle(csDropDown);
+    for (const char* item : {"Xyz", "Abcdef"}) combo->Items()->Add(item);
+    combo->SetText("ab");
+    ASSERT_STREQ(combo->GetText().c_str(), "Abcdef");
+    combo->SetText("");
+    EXPECT_STREQ(combo->GetText().c_str(), "");
 }
 
 // At design time the text given stays as it is.
