@@ -340,14 +340,6 @@ TEST_F(ComboTest, HotFlatButtonIsRaisedOnItsSide) {
     }
 }
 
-// The client pixel as the screen shows it now, without asking the window to paint.
-TColor PixelAsShown(TWinControl* control, int x, int y) {
-    HDC dc = GetDC(control->Handle());
-    const COLORREF pixel = GetPixel(dc, x, y);
-    ReleaseDC(control->Handle(), dc);
-    return static_cast<TColor>(pixel);
-}
-
 // The mouse coming over a box without hot frame repaints the button's strip on the side the
 // button is, and only that strip.
 TEST_F(ComboTest, TheMouseComingOverRepaintsTheButtonOnItsSide) {
@@ -363,7 +355,7 @@ TEST_F(ComboTest, TheMouseComingOverRepaintsTheButtonOnItsSide) {
         const int buttonLeft = mode == bdRightToLeft ? 2 : combo->Width() - width - 2;
         const int textX = mode == bdRightToLeft ? combo->Width() - 10 : 10;
         ASSERT_NE(WindowShot(combo).At(buttonLeft + 4, 5), clYellow);
-        HDC dc = GetDC(combo->Handle());
+        HDC dc = GetWindowDC(combo->Handle());
         const RECT whole{0, 0, combo->Width(), combo->Height()};
         HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
         FillRect(dc, &whole, magenta);
