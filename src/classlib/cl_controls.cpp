@@ -740,8 +740,9 @@ void TControl::SetTextBuf(const AnsiString& text) {
 
 void TControl::SetText(const AnsiString& value) {
     if (GetText() == value) return;
-    SetTextBuf(value);
-    Perform(CM_TEXTCHANGED);
+    // The window's change notice runs OnChange, which may free the control.
+    if (!Survives([&] { SetTextBuf(value); }) || !Survives([this] { Perform(CM_TEXTCHANGED); }))
+        return;
     if (hostDockSite_)
         hostDockSite_->NotifyDockClientChange(this, WM_SETTEXT, 0,
                                               reinterpret_cast<LPARAM>(value.c_str()));
@@ -938,7 +939,9 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    // A handler that freed the control has had the wheel.
+    if (OnMouseWheel && !Survives([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); }))
+        return true;
     if (handled) return true;
     return wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
 }

@@ -1229,7 +1229,7 @@ void TCustomComboBox::CloseUp() {
 }
 
 void TCustomComboBox::Select() {
-    if (OnSelect) OnSelect(this);
+    if (OnSelect && !Survives([this] { OnSelect(this); })) return;
     Change();
 }
 

@@ -346,4 +346,325 @@ TEST_F(FreedByHandlerTest, ARepeatedClickThatFreesItsButtonAndRaisesLeavesItAlon
     Application->OnException = nullptr;
 }
 
+template <class T> T* Placed(TForm* form, int width, int height) {
+    auto* control = new TGuarded<T>(form);
+    control->SetParent(form);
+    control->SetBounds(10, 10, width, height);
+    return control;
+}
+
+TUiSpinner* Spinner(TForm* form) {
+    auto* spinner = Placed<TUiSpinner>(form, 160, 24);
+    spinner->SetValue(50);
+    return spinner;
+}
+
+TUiComboBox* Combo(TForm* form, TComboBoxStyle style, std::initializer_list<const char*> items) {
+    auto* combo = Placed<TUiComboBox>(form, 150, 21);
+    combo->SetStyle(style);
+    for (const char* item : items) combo->Items()->Add(item);
+    combo->SetBeepOnInvalidKey(false);
+    return combo;
+}
+
+TUiListBox* List(TForm* form) {
+    auto* list = Placed<TUiListBox>(form, 150, 80);
+    list->Items()->Add("a");
+    list->Items()->Add("b");
+    return list;
+}
+
+void Char(TWinControl* control, char key) { control->Perform(WM_CHAR, key, 1); }
+void EditChar(TUiComboBox* combo, char key) { SendMessageA(combo->EditHandle(), WM_CHAR, key, 1); }
+void KeyUp(TWinControl* control) { control->Perform(WM_KEYDOWN, VK_UP, 1); }
+void WheelDown(TControl* control) {
+    const TPoint at = control->ClientToScreen(TPoint(60, 5));
+    control->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                     MAKELPARAM(at.X, at.Y));
+}
+// The press may already free the control (a button that clicks on its press).
+void ClickAt(TControl* control, int x, int y) {
+    const TLifeline::TWatch watch = control->Watch();
+    control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    if (!watch.Ended()) control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A step of a spin control, a search, a choice or a typed character whose handler frees the
+// control: nothing reads or writes the control after.
+TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
+    using Free = TNotifyEvent;
+    auto onKeyPress = [](TWinControl* c, const Free& free) {
+        c->OnKeyPress = [free](TObject* s, char&) { free(s); };
+    };
+    const struct {
+        const char* name;
+        // The control, shown, with `free` as the handler under test.
+        std::function<TWinControl*(TForm*, const Free&)> make;
+        std::function<void(TWinControl*)> fire;
+    } cases[] = {
+        {"spinner, Up, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
+        {"spinner, release over plus, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { ClickAt(c, 150, 5); }},
+        {"spinner, release over plus, OnIncrement",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnIncrement = [free](TObject* s, int) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { ClickAt(c, 150, 5); }},
+        {"spinner, wheel, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnChange = free;
+             return c;
+         },
+         WheelDown},
+        {"spinner, wheel, OnMouseWheelDown",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnMouseWheelDown = [free](TObject* s, TShiftState, TPoint, bool&) { free(s); };
+             return c;
+         },
+         WheelDown},
+        {"spinner, wheel, OnMouseWheel",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnMouseWheel = [free](TObject* s, TShiftState, int, TPoint, bool&) { free(s); };
+             return c;
+         },
+         WheelDown},
+        {"spin edit, Up, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
+        {"spin edit, Up on an empty text, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->SetText("");
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
+        {"spin edit, Up, OnChanging",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->OnChanging = [free](TObject* s, Extended, bool&) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
+        {"spin edit, up button, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { ClickAt(static_cast<TUiSpinEdit*>(c)->GetButton(sbUp), 3, 3); }},
+        {"spin edit, wheel, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->SetValue(50);
+             c->OnChange = free;
+             return c;
+         },
+         WheelDown},
+        {"combo box list, typed letter, OnClick",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnClick = free;
+             return c;
+         },
+         [](TWinControl* c) { Char(c, 'b'); }},
+        {"combo box list, typed letter, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { Char(c, 'b'); }},
+        {"combo box list, typed letter, OnKeyPress",
+         [&](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             onKeyPress(c, free);
+             return c;
+         },
+         [](TWinControl* c) { Char(c, 'b'); }},
+        {"combo box list, Backspace, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             Char(c, 'b');
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { Char(c, '\b'); }},
+        {"combo box list, Escape, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { Char(c, '\x1b'); }},
+        {"combo box, wheel, OnClick",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnClick = free;
+             return c;
+         },
+         WheelDown},
+        {"combo box, wheel, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnChange = free;
+             return c;
+         },
+         WheelDown},
+        {"combo box, choice from the list, OnSelect",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnSelect = free;
+             return c;
+         },
+         [](TWinControl* c) {
+             static_cast<TUiComboBox*>(c)->SetItemIndex(1);
+             c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
+         }},
+        {"combo box edit, typed letter, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), 'a'); }},
+        {"combo box edit, typed letter, OnKeyPress",
+         [&](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             onKeyPress(c, free);
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), 'a'); }},
+        {"combo box edit, typed letter, OnMatch",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             c->OnMatch = free;
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), 'a'); }},
+        {"combo box edit, unlisted letter, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), 'z'); }},
+        {"combo box edit, Backspace, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             EditChar(c, 'a');
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), '\b'); }},
+        {"combo box edit, Escape, OnClick",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDown, {"Abcdef"});
+             c->OnClick = free;
+             return c;
+         },
+         [](TWinControl* c) { EditChar(static_cast<TUiComboBox*>(c), '\x1b'); }},
+        {"list box, typed letter, OnKeyPress",
+         [&](TForm* f, const Free& free) {
+             auto* c = List(f);
+             onKeyPress(c, free);
+             return c;
+         },
+         [](TWinControl* c) { Char(c, 'b'); }},
+        {"list box, typed letter, OnMatch",
+         [](TForm* f, const Free& free) {
+             auto* c = List(f);
+             c->OnMatch = free;
+             return c;
+         },
+         [](TWinControl* c) { Char(c, 'b'); }},
+        {"list box, Enter, OnKeyPress",
+         [&](TForm* f, const Free& free) {
+             auto* c = List(f);
+             onKeyPress(c, free);
+             return c;
+         },
+         [](TWinControl* c) { Char(c, '\r'); }},
+        {"list box, mouse move, OnMouseMove",
+         [](TForm* f, const Free& free) {
+             auto* c = List(f);
+             c->OnMouseMove = [free](TObject* s, TShiftState, int, int) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(WM_MOUSEMOVE, 0, Inside); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool freed = false;
+        TWinControl* control = c.make(form, [&freed](TObject* sender) {
+            freed = true;
+            sender->Free();
+        });
+        Application->ProcessMessages();
+        control->SetFocus();
+        Application->ProcessMessages();
+        TFreedObjectGuard guard;
+        try {
+            c.fire(control);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised " << e.what();
+        }
+        if (!freed) {
+            ADD_FAILURE() << "the handler did not run";
+            control->Free();
+            continue;
+        }
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+        Application->ProcessMessages();
+    }
+}
+
+// The spinner's held button steps by a timer: a step whose handler frees the spinner and raises
+// is reported, and nothing touches the spinner after.
+TEST_F(FreedByHandlerTest, ARepeatedStepThatFreesTheSpinnerAndRaisesLeavesItAlone) {
+    TUiSpinner* spinner = Spinner(form);
+    Application->ProcessMessages();
+    bool freed = false;
+    spinner->OnChange = [&freed](TObject* sender) {
+        freed = true;
+        sender->Free();
+        throw Exception("Stopped");
+    };
+    const TPoint minus = spinner->ClientToScreen(TPoint(5, 5));
+    SetCursorPos(minus.X, minus.Y);
+    int reported = 0;
+    Application->OnException = [&reported](TObject*, Exception*) { ++reported; };
+    {
+        TFreedObjectGuard guard;
+        spinner->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the held button stepped";
+        Application->ProcessMessages();
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed spinner";
+    }
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, 1);
+    ReleaseCapture();
+}
+
 }  // namespace

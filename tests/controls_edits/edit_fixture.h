@@ -23,6 +23,15 @@ public:
     }
 };
 
+// The colour at a point of the window (frame included) as the screen shows it now, without
+// asking the window to paint.
+inline TColor PixelAsShown(TWinControl* control, int x, int y) {
+    HDC dc = GetWindowDC(control->Handle());
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(control->Handle(), dc);
+    return static_cast<TColor>(pixel);
+}
+
 class EditFormTest : public ShownFormTest {
 protected:
     void TearDown() override {

@@ -135,14 +135,6 @@ TEST_F(EditTest, FrameSidesLeaveTheOtherSidesInTheControlColour) {
     EXPECT_EQ(shot.At(60, 0), clYellow);
 }
 
-// The frame's pixel as the screen shows it now, without asking the window to paint.
-TColor FramePixelAsShown(TWinControl* control, int x, int y) {
-    HDC dc = GetWindowDC(control->Handle());
-    const COLORREF pixel = GetPixel(dc, x, y);
-    ReleaseDC(control->Handle(), dc);
-    return static_cast<TColor>(pixel);
-}
-
 // Overpaints the frame's left column, which only a repaint of the frame gives back.
 void SpoilFrame(TWinControl* control) {
     HDC dc = GetWindowDC(control->Handle());
@@ -164,11 +156,11 @@ TEST_F(EditTest, AParentsNewColourRepaintsTheFrame) {
         WindowShot painted(edit);
         ASSERT_EQ(painted.At(0, 10), clRed);
         SpoilFrame(edit);
-        ASSERT_EQ(FramePixelAsShown(edit, 0, 10), static_cast<TColor>(RGB(255, 0, 255)));
+        ASSERT_EQ(PixelAsShown(edit, 0, 10), static_cast<TColor>(RGB(255, 0, 255)));
         edit->Perform(CM_PARENTCOLORCHANGED, 0, 0);
         UpdateWindow(edit->Handle());
         Pump();
-        EXPECT_EQ(FramePixelAsShown(edit, 0, 10), clRed) << "ParentColor " << parentColor;
+        EXPECT_EQ(PixelAsShown(edit, 0, 10), clRed) << "ParentColor " << parentColor;
     }
 }
 

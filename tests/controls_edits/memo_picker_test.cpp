@@ -192,6 +192,23 @@ TEST_F(MemoTest, RichEditCaretAndDisabledState) {
     EXPECT_NE(GetWindowLongPtrA(rich->Handle(), GWL_STYLE) & WS_DISABLED, 0);
 }
 
+// Disabled while another form is active, the rich edit stops being its form's active control.
+TEST_F(MemoTest, ADisabledRichEditLeavesItsFormWhileAnotherIsActive) {
+    auto* rich = Add<TUiRichEdit>(10, 10, 200, 80);
+    Focus(rich);
+    ASSERT_EQ(form->ActiveControl(), rich);
+    TForm* other = new TForm(nullptr);
+    other->SetBounds(300, 300, 200, 120);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    other->SetFocus();
+    Pump();
+    ASSERT_FALSE(HasKeyboardFocus(rich));
+    rich->SetEnabled(false);
+    EXPECT_NE(form->ActiveControl(), rich);
+    other->Free();
+}
+
 class PickerTest : public EditFormTest {
 protected:
     // A picker with its own hot-tracked frame, red, blue when hot.
@@ -424,14 +441,6 @@ TEST_F(PickerTest, FramedPickerShowsItsFrameAndFocusColour) {
     EXPECT_EQ(picker->Color(), clBtnFace);
 }
 
-// The colour at a point of the window as it is on screen now, without repainting it first.
-TColor ScreenPixel(TWinControl* control, int x, int y) {
-    HDC dc = GetWindowDC(control->Handle());
-    const COLORREF pixel = GetPixel(dc, x, y);
-    ReleaseDC(control->Handle(), dc);
-    return static_cast<TColor>(pixel);
-}
-
 // A new parent colour repaints the frame also when the picker keeps a colour of its own.
 TEST_F(PickerTest, AParentsNewColourRepaintsTheFrame) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
@@ -449,10 +458,10 @@ TEST_F(PickerTest, AParentsNewColourRepaintsTheFrame) {
         DeleteObject(lime);
         ReleaseDC(picker->Handle(), dc);
     }
-    ASSERT_EQ(ScreenPixel(picker, 0, 10), clLime);
+    ASSERT_EQ(PixelAsShown(picker, 0, 10), clLime);
     form->SetColor(clBlue);
     Pump();
-    EXPECT_EQ(ScreenPixel(picker, 0, 10), clRed);
+    EXPECT_EQ(PixelAsShown(picker, 0, 10), clRed);
     EXPECT_EQ(picker->Color(), clYellow);
 }
 

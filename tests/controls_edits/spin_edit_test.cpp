@@ -345,6 +345,38 @@ TEST_F(SpinButtonsTest, LayoutGlyphsAndKeys) {
     EXPECT_EQ(downs, 2);
 }
 
+class TOwnSpinButton : public TUiControlButton {
+public:
+    using TUiControlButton::TUiControlButton;
+};
+
+class TOwnSpinButtons : public TUiSpinButtons {
+public:
+    using TUiSpinButtons::TUiSpinButtons;
+
+protected:
+    TUiControlButton* CreateButton() override {
+        auto* button = new TOwnSpinButton(this);
+        button->SetParent(this);
+        return button;
+    }
+};
+
+// A descendant's CreateButton makes both buttons, whether they are asked for at once or after
+// the message loop finished the construction.
+TEST_F(SpinButtonsTest, ADescendantMakesItsOwnButtons) {
+    auto* asked = new TOwnSpinButtons(form);
+    EXPECT_NE(dynamic_cast<TOwnSpinButton*>(asked->UpRightButton()), nullptr);
+    EXPECT_NE(dynamic_cast<TOwnSpinButton*>(asked->DownLeftButton()), nullptr);
+    auto* placed = new TOwnSpinButtons(form);
+    placed->SetParent(form);
+    Pump();
+    EXPECT_NE(dynamic_cast<TOwnSpinButton*>(placed->UpRightButton()), nullptr);
+    EXPECT_NE(dynamic_cast<TOwnSpinButton*>(placed->DownLeftButton()), nullptr);
+    EXPECT_EQ(placed->DownLeftButton()->Style(), cbsDown);
+    EXPECT_EQ(placed->DownLeftButton()->BoundsRect(), TRect(0, 12, 16, 25));
+}
+
 // A press gives the focus to FocusControl first; a press whose focus does not stay there (the
 // control's OnEnter sends it on) is cancelled and clicks nothing.
 TEST_F(SpinButtonsTest, APressFocusesTheFocusControlFirst) {

@@ -183,10 +183,12 @@ TEST_F(ListBoxTest, GroupRowsAreDrawnAsHeaders) {
     list->SetItemIndex(-1);
     Pump();
     EXPECT_EQ(lbOwnerDrawFixed, list->Style());
-    EXPECT_EQ(GetMinFontHeight(list->Font()) + 2, list->ItemHeight());
+    // Rows are the font's text height plus 2.
+    EXPECT_EQ(GetMinFontHeight(list->Font()), list->ItemHeight());
     const int frame = FrameWidth(list);
     const TRect group = list->ItemRect(0);
     const TRect item = list->ItemRect(1);
+    EXPECT_EQ(item.Top, list->ItemHeight());
     WindowShot shot(list);
     EXPECT_EQ(clRed, shot.At(frame + group.Right - 3, frame + group.Top + 1));
     // The indented item leaves its first 20 pixels in the list's colour.
@@ -280,6 +282,24 @@ TEST_F(ListBoxTest, ClippedItemsShowTheirTextAsAHint) {
     EXPECT_EQ(row.Y + (item.Height() - height) / 2 - 2, shown.top) << "centred on the row, 2 up";
     moveOver(0);
     EXPECT_EQ(nullptr, ShownWindowWithText(expanded));
+
+    // The application's own hint window class (balloons) is not the item hint's.
+    bool madeByTheClass = false;
+    const THintWindowClass saved = HintWindowClass;
+    HintWindowClass = [&](TComponent* owner) {
+        madeByTheClass = true;
+        return new THintWindow(owner);
+    };
+    auto* other = MakeList({"a text much wider than the list"});
+    other->SetWidth(60);
+    const TPoint p = RowCentre(other, 0);
+    PostMessageA(other->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    Pump();
+    HintWindowClass = saved;
+    EXPECT_NE(nullptr, ShownWindowWithText("a text much wider than the list"));
+    EXPECT_FALSE(madeByTheClass);
+    other->Free();
+
     list->SetShowItemHints(false);
     moveOver(1);
     EXPECT_EQ(nullptr, ShownWindowWithText(expanded));

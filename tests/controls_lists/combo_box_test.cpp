@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "lists_fixture.h"
 #include "UiComboBox.h"
 #include "UiCommon.h"
@@ -131,6 +133,54 @@ TEST_F(ComboTest, WheelStepsThroughItems) {
     Key(combo, VK_DOWN);
     TypeInto(combo->Handle(), "a");
     EXPECT_EQ(1, combo->ItemIndex());
+}
+
+// The top indexes the dropped list was asked for while the hook was set.
+HWND droppedCombo;
+std::vector<int> topIndexRequests;
+LRESULT CALLBACK RecordTopIndex(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == droppedCombo && sent->message == CB_SETTOPINDEX)
+        topIndexRequests.push_back(static_cast<int>(sent->wParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A notch moves the dropped list by the system's lines, or by the rows it shows when the setting
+// is a screen at a time.
+TEST_F(ComboTest, WheelOnTheDroppedListMovesByTheLinesOrAScreen) {
+    auto* combo = MakeCombo(csDropDownList, {});
+    for (int i = 0; i < 400; ++i) combo->Items()->Add(IntToStr(i));
+    combo->SetItemIndex(200);
+    combo->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(combo->DroppedDown());
+    droppedCombo = combo->Handle();
+    const int top = static_cast<int>(SendMessageA(droppedCombo, CB_GETTOPINDEX, 0, 0));
+    ASSERT_GE(top, combo->DropDownCount());
+    UINT saved = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordTopIndex, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const int rows = combo->DropDownCount();
+    const struct {
+        UINT setting;
+        int step;
+    } cases[] = {{3, 3}, {65535, rows}, {static_cast<UINT>(WHEEL_PAGESCROLL), rows}};
+    for (const auto& c : cases) {
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, c.setting, nullptr, 0);
+        topIndexRequests.clear();
+        std::vector<int> expected;
+        for (int notch : {-WHEEL_DELTA, WHEEL_DELTA}) {
+            const int now = static_cast<int>(SendMessageA(droppedCombo, CB_GETTOPINDEX, 0, 0));
+            expected.push_back(notch < 0 ? now + c.step : now - c.step);
+            SendMessageA(droppedCombo, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(notch)),
+                         MAKELPARAM(20, 20));
+        }
+        EXPECT_EQ(topIndexRequests, expected) << c.setting;
+    }
+    UnhookWindowsHookEx(hook);
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+    combo->SetDroppedDown(false);
 }
 
 TEST_F(ComboTest, ValuesStandForItems) {
@@ -290,6 +340,38 @@ TEST_F(ComboTest, HotFlatButtonIsRaisedOnItsSide) {
     }
 }
 
+// The mouse coming over a box without hot frame repaints the button's strip on the side the
+// button is, and only that strip.
+TEST_F(ComboTest, TheMouseComingOverRepaintsTheButtonOnItsSide) {
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(mode);
+        auto* combo = MakeCombo(csDropDownList, {"a"});
+        combo->SetBiDiMode(mode);
+        combo->SetFlatButtons(true);
+        combo->SetFlatButtonColor(clYellow);
+        auto* other = Add<TUiComboBox>(10, 60, 150, 21);
+        Focus(other);  // the first box is cold
+        const int buttonLeft = mode == bdRightToLeft ? 2 : combo->Width() - width - 2;
+        const int textX = mode == bdRightToLeft ? combo->Width() - 10 : 10;
+        ASSERT_NE(WindowShot(combo).At(buttonLeft + 4, 5), clYellow);
+        HDC dc = GetWindowDC(combo->Handle());
+        const RECT whole{0, 0, combo->Width(), combo->Height()};
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &whole, magenta);
+        DeleteObject(magenta);
+        ReleaseDC(combo->Handle(), dc);
+        combo->Perform(CM_MOUSEENTER, 0, 0);
+        UpdateWindow(combo->Handle());
+        EXPECT_EQ(PixelAsShown(combo, buttonLeft + 4, 5), clYellow) << "the hot button";
+        EXPECT_EQ(PixelAsShown(combo, textX, 5), static_cast<TColor>(RGB(255, 0, 255)))
+            << "the text band is left as it was";
+        combo->Perform(CM_MOUSELEAVE, 0, 0);
+        other->Free();
+        combo->Free();
+    }
+}
+
 // The frame is painted in the client area: showing it drops the 3-D look, not the window.
 TEST_F(ComboTest, FrameVisibleKeepsTheWindowAndItsChoice) {
     auto* combo = MakeCombo(csDropDownList, {"a", "b"});
@@ -371,6 +453,19 @@ TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
     EXPECT_STREQ(combo->GetText().c_str(), "abc");
 }
 
+// One typed character fires OnKeyPress once, whether the search matches it or the edit takes it.
+TEST_F(ComboTest, ATypedCharacterIsPressedOnce) {
+    for (const char* typed : {"a", "z"}) {
+        auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+        int presses = 0;
+        combo->OnKeyPress = [&](TObject*, char&) { ++presses; };
+        TypeInto(combo->EditHandle(), typed);
+        EXPECT_EQ(presses, 1) << typed;
+        EXPECT_EQ(combo->GetText().SubString(1, 1).LowerCase(), AnsiString(typed)) << typed;
+        combo->Free();
+    }
+}
+
 // With AutoDropDown a key the search takes opens the list; Backspace does not, nor a key the
 // search refuses (it never reaches the key handling).
 TEST_F(ComboTest, AutoDropDownOpensTheListOnTypedKeys) {
@@ -411,6 +506,27 @@ TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     combo->SetAutoComplete(false);
     combo->SetText("ab");
     EXPECT_STREQ(combo->GetText().c_str(), "ab");
+}
+
+// Answers the empty text with the first item, as a platform whose prefix search takes every
+// item to begin with it does.
+class TEmptyFindsFirstCombo : public TUiComboBox {
+public:
+    explicit TEmptyFindsFirstCombo(TComponent* owner) : TUiComboBox(owner) {}
+    int FindClosest(const AnsiString& s) override {
+        return s.IsEmpty() && Items()->Count() > 0 ? 0 : TUiComboBox::FindClosest(s);
+    }
+};
+
+// Emptying an edit-style box leaves it empty, whatever the search answers for the empty text.
+TEST_F(ComboTest, AnEmptiedEditStyleBoxIsNotFilledAgain) {
+    auto* combo = Add<TEmptyFindsFirstCombo>(10, 10, 150, 21);
+    combo->SetStyle(csDropDown);
+    for (const char* item : {"Xyz", "Abcdef"}) combo->Items()->Add(item);
+    combo->SetText("ab");
+    ASSERT_STREQ(combo->GetText().c_str(), "Abcdef");
+    combo->SetText("");
+    EXPECT_STREQ(combo->GetText().c_str(), "");
 }
 
 // At design time the text given stays as it is.

@@ -206,6 +206,8 @@ void TUiColorComboBox::CreateWnd() {
     TUiCustomComboBox::CreateWnd();
     Items()->BeginUpdate();
     Items()->Clear();
+    // The rows are named from ColorNames itself, not from the table's texts with the kept
+    // names copied over them after: names a form gives before the first window name the rows.
     if (showDefaultColor_) AddColor(colorNames_->default_, defaultColor_);
     for (int i = 0; i < TUiColorNames::StdColorCount; ++i)
         AddColor(colorNames_->std_[i], StdColors[i]);

@@ -75,7 +75,7 @@ void TUiComboBox::TakeSelectedValue() {
 
 void TUiComboBox::Change() {
     if (settingValue_ || valuesChanging_) return;
-    TUiCustomComboBox::Change();
+    if (!Survives([this] { TUiCustomComboBox::Change(); })) return;
     TakeSelectedValue();
 }
 

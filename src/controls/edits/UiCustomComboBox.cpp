@@ -1,5 +1,7 @@
 #include "UiCustomComboBox.h"
 
+#include <optional>
+
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
 
@@ -137,17 +139,21 @@ void TUiCustomComboBox::TrackUserColor() {
     normalColor_ = Color();
 }
 
-void TUiCustomComboBox::SelectAndNotify(int index) {
-    SetItemIndex(index);
-    Click();
-    Change();
+bool TUiCustomComboBox::ClickAndChange() {
+    return Survives([this] { Click(); }) && Survives([this] { Change(); });
 }
 
-void TUiCustomComboBox::RunKeyPress(TMessage& message) {
-    if (keyPressRan_) return;
+bool TUiCustomComboBox::SelectAndNotify(int index) {
+    SetItemIndex(index);
+    return ClickAndChange();
+}
+
+bool TUiCustomComboBox::RunKeyPress(TMessage& message) {
+    if (keyPressRan_) return true;
     char key = static_cast<char>(message.WParam);
-    KeyPress(key);
+    if (!Survives([&] { KeyPress(key); })) return false;
     keyPressRan_ = true;
+    return true;
 }
 
 void TUiCustomComboBox::RestartSearchTimer() {
@@ -160,8 +166,7 @@ void TUiCustomComboBox::UpdateIndex(const AnsiString& s, TMessage& message) {
     const int index = FindClosest(s);
     if (index < 0) return InvalidKeyPressed();
     searchText_ = s;
-    SelectAndNotify(index);
-    RunKeyPress(message);
+    if (SelectAndNotify(index)) RunKeyPress(message);
 }
 
 void TUiCustomComboBox::SearchTimerExpired(TObject*) {
@@ -183,9 +188,8 @@ bool TUiCustomComboBox::FindListItem(const AnsiString& s, TMessage& message) {
         SetItemIndex(-1);
         SetItemIndex(index);
     }
-    Click();
-    Change();
-    RunKeyPress(message);
+    // Once a handler freed the combo box the match is told of no further.
+    if (!ClickAndChange() || !RunKeyPress(message)) return true;
     SetSelStart(s.Length());
     SetSelLength(item.Length() - s.Length());
     if (ItemIndex() != previous) Match();
@@ -233,11 +237,23 @@ void TUiCustomComboBox::CloseUp() {
     Invalidate();
 }
 
+// The system's lines per notch; with its "one screen at a time" setting, which as a count of
+// lines would wrap the top index round and move the list the wrong way, the rows the dropped list
+// shows.
+int TUiCustomComboBox::DroppedRowsPerNotch() {
+    if (!WheelScrollsPages()) return static_cast<int>(Mouse->WheelScrollLines());
+    RECT client{};
+    const HWND list = ListHandle();
+    const int rowHeight = static_cast<int>(SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0));
+    if (!list || !::GetClientRect(list, &client) || rowHeight <= 0) return 1;
+    return Max(1, static_cast<int>(client.bottom - client.top) / rowHeight);
+}
+
 bool TUiCustomComboBox::DoMouseWheelDown(TShiftState, TPoint) {
     if (readOnly_) return true;
     if (DroppedDown()) {
         const int top = static_cast<int>(SendMessageA(Handle(), CB_GETTOPINDEX, 0, 0));
-        SendMessageA(Handle(), CB_SETTOPINDEX, top + Mouse->WheelScrollLines(), 0);
+        SendMessageA(Handle(), CB_SETTOPINDEX, top + DroppedRowsPerNotch(), 0);
     } else if (ItemIndex() < Items()->Count() - 1) {
         SelectAndNotify(ItemIndex() + 1);
     }
@@ -248,8 +264,7 @@ bool TUiCustomComboBox::DoMouseWheelUp(TShiftState, TPoint) {
     if (readOnly_) return true;
     if (DroppedDown()) {
         const int top = static_cast<int>(SendMessageA(Handle(), CB_GETTOPINDEX, 0, 0));
-        const int lines = static_cast<int>(Mouse->WheelScrollLines());
-        SendMessageA(Handle(), CB_SETTOPINDEX, Max(0, top - lines), 0);
+        SendMessageA(Handle(), CB_SETTOPINDEX, Max(0, top - DroppedRowsPerNotch()), 0);
     } else if (ItemIndex() <= 0) {
         SetItemIndex(0);
     } else {
@@ -272,7 +287,7 @@ bool TUiCustomComboBox::ListChar(TMessage& message) {
             UpdateIndex(rest, message);
             return true;
         }
-        SelectAndNotify(0);
+        if (!SelectAndNotify(0)) return true;
         searchText_ = "";
         RunKeyPress(message);
         return true;
@@ -285,15 +300,9 @@ bool TUiCustomComboBox::ListChar(TMessage& message) {
         return true;
     }
     if (!IsCharKey(key)) return false;
-    keyInProgress_ = 1;
-    try {
-        UpdateIndex(searchText_ + static_cast<char>(key), message);
+    const TLifeline::TValueGuard<int> busy(Lifeline(), keyInProgress_, 1);
+    if (Survives([&] { UpdateIndex(searchText_ + static_cast<char>(key), message); }))
         RestartSearchTimer();
-    } catch (...) {
-        keyInProgress_ = 0;
-        throw;
-    }
-    keyInProgress_ = 0;
     return true;
 }
 
@@ -303,11 +312,11 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case CM_CTL3DCHANGED:
         return;  // the combo box's window has no 3-D border to make again
     case CM_ENTER:
-        TCustomComboBox::Dispatch(message);
+        if (!Survives([&] { TCustomComboBox::Dispatch(message); })) return;
         hasFocus_ = true;
         return UpdateFrame(false, true);
     case CM_EXIT:
-        TCustomComboBox::Dispatch(message);
+        if (!Survives([&] { TCustomComboBox::Dispatch(message); })) return;
         hasFocus_ = false;
         UpdateFrame(false, false);
         if (Style() == csDropDown && !GetText().IsEmpty() && Items()->IndexOf(GetText()) < 0)
@@ -322,12 +331,13 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case WM_SYSKEYDOWN:
         if (readOnly_ && message.WParam != VK_F4) return;
         return Base::Dispatch(message);
-    case WM_CHAR:
-        keyPressRan_ = false;
+    case WM_CHAR: {
+        const TLifeline::TValueGuard<bool> fresh(Lifeline(), keyPressRan_, false);
         if (IsListStyle()) {
             if (readOnly_ || ListChar(message)) return;
         }
         return Base::Dispatch(message);
+    }
     case WM_KILLFOCUS:
         searchText_ = "";
         return Base::Dispatch(message);
@@ -337,8 +347,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         return Base::Dispatch(message);
     case WM_CUT:
     case WM_PASTE:
-        if (!allowEdit_) return;
-        Base::Dispatch(message);
+        if (!allowEdit_ || !Survives([&] { Base::Dispatch(message); })) return;
         searchText_ = GetText();
         FindListItem(searchText_, message);
         return;
@@ -350,7 +359,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         if (FrameVisible() && !UseThemes()) Invalidate();
         return;
     case CN_COMMAND:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (HIWORD(message.WParam) == CBN_SELENDOK) {
             suppress_ = true;
             SelEndOk();
@@ -363,7 +372,7 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
     case CN_DELETEITEM:
         return DeleteItemMessage(message);
     case CM_TEXTCHANGED:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (autoComplete_ && !InState(csDesigning) && !suppress_ && Style() == csDropDown &&
             HandleAllocated() && !DroppedDown()) {
             if (enterPressed_)
@@ -444,17 +453,18 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
         const int from = PrevCharStart(text, start);
         text.Delete(from + 1, start - from);
     }
+    // Each handler on the way may free the combo box: the key then goes no further.
+    const TLifeline::TWatch watch = Watch();
     Change();
+    if (watch.Ended()) return true;
     if (text.IsEmpty()) {
         SetItemIndex(-1);
         if (keepSearchCase_) SetText("");
         searchText_ = "";
-        Click();
-        Change();
-        RunKeyPress(message);
+        if (!ClickAndChange() || !RunKeyPress(message)) return true;
     }
     searchText_ = text;
-    if (FindListItem(text, message)) return true;
+    if (FindListItem(text, message) || watch.Ended()) return true;
     if (!selectionCut || text.IsEmpty()) return false;
     // Clearing the list's selection also empties the edit: without a match the typed text, less
     // the selection this key cut, is put back, and the key goes no further (or it would wipe the
@@ -470,7 +480,7 @@ bool TUiCustomComboBox::EditBackspace(TMessage& message) {
 // A typed character while completing; true when it was swallowed.
 bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
     char typed = static_cast<char>(message.WParam);
-    KeyPress(typed);
+    if (!Survives([&] { KeyPress(typed); })) return true;
     keyPressRan_ = true;
     message.WParam = static_cast<unsigned char>(typed);
     if (!IsCharKey(message.WParam)) return false;
@@ -485,7 +495,9 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
                       PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE);
     if (lead) inserted += static_cast<char>(trail.wParam);
     text.Insert(inserted, start + 1);
+    const TLifeline::TWatch watch = Watch();
     if (FindListItem(text, message)) {
+        if (watch.Ended()) return true;
         searchText_ = text;
         if (lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
         return true;
@@ -514,7 +526,7 @@ bool TUiCustomComboBox::EditChar(TMessage& message, bool& reSearch) {
     if (readOnly_) return key != 3;
     switch (key) {
     case VK_RETURN:
-        if (DroppedDown()) SelEndOk();
+        if (DroppedDown() && !Survives([this] { SelEndOk(); })) return true;
         enterPressed_ = true;
         return false;
     case 22:
@@ -528,9 +540,7 @@ bool TUiCustomComboBox::EditChar(TMessage& message, bool& reSearch) {
         if (DroppedDown()) return false;
         SetItemIndex(-1);
         searchText_ = "";
-        Click();
-        Change();
-        RunKeyPress(message);
+        if (ClickAndChange()) RunKeyPress(message);
         return true;
     case VK_BACK:
         return EditBackspace(message);
@@ -543,7 +553,10 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
     if (!autoComplete_) return TCustomComboBox::ComboWndProc(message, window, previous);
     bool reSearch = false;
     bool swallowed = false;
-    keyPressRan_ = false;
+    // The flag belongs to the character being handled: the messages its handling sends the edit
+    // (its text, its selection) come through here too and leave it alone.
+    std::optional<TLifeline::TValueGuard<bool>> fresh;
+    if (message.Msg == WM_CHAR) fresh.emplace(Lifeline(), keyPressRan_, false);
     switch (message.Msg) {
     case WM_KEYDOWN:
         swallowed = EditKeyDown(message, reSearch);
@@ -562,15 +575,17 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
         break;
     }
     if (swallowed) return;
-    if (keyPressRan_) {
+    // The edit's own handling changes the text, whose handlers may free the combo box.
+    const TLifeline::TWatch watch = Watch();
+    if (message.Msg == WM_CHAR && keyPressRan_) {
         // The key events have had this character: the edit only inserts it.
-        keyPressRan_ = false;
         if (message.WParam == 0) return;
         message.Result = CallWindowProcA(previous, window, message.Msg, message.WParam,
                                          message.LParam);
     } else {
         TCustomComboBox::ComboWndProc(message, window, previous);
     }
+    if (watch.Ended()) return;
     if (reSearch && allowEdit_) {
         searchText_ = GetText();
         TMessage none{WM_CHAR, 0, 0, 0};

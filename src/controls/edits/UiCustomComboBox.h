@@ -102,8 +102,12 @@ protected:
 
 private:
     bool IsListStyle() const { return Style() != csDropDown && Style() != csSimple; }
-    void SelectAndNotify(int index);
-    void RunKeyPress(TMessage& message);
+    int DroppedRowsPerNotch();
+    // Click, then Change; false when a handler freed the combo box (as for the two below).
+    bool ClickAndChange();
+    bool SelectAndNotify(int index);
+    // The key-press handling, once for the character being handled.
+    bool RunKeyPress(TMessage& message);
     bool ListChar(TMessage& message);
     bool EditKeyDown(TMessage& message, bool& reSearch);
     bool EditChar(TMessage& message, bool& reSearch);
@@ -123,7 +127,9 @@ private:
     bool escapeWhileDropped_ = false;
     bool enterPressed_ = false;
     bool altPressed_ = false;
-    // The key-press handling already ran for the character being handled.
+    // The key-press handling already ran for the character being handled. One typed character
+    // fires OnKeyPress once: the search that matches it, and the edit or the list styles' own
+    // handling that takes it after, skip the handling once it has run.
     bool keyPressRan_ = false;
     bool allowEdit_ = true;
     bool autoComplete_ = true;

@@ -141,7 +141,7 @@ public:
         applyingColor_ = false;
     }
     virtual void RepaintFrame() {
-        if (this->HandleAllocated()) InvalidateWindowFrame(this->WindowHandle(), WholeWindow());
+        if (this->HandleAllocated()) InvalidateWindowFrame(this->WindowHandle(), this->ClientRect());
     }
     // The control's colour state by the precedence disabled, focused, read-only, normal.
     TUiColorState ColorState() {
@@ -264,7 +264,6 @@ protected:
         default: return normalColor_;
         }
     }
-    TRect WholeWindow() { return TRect(-2, -2, this->Width(), this->Height()); }
     // The frame invalidated over (0, 0, Width, Height) in client coordinates, as the list box and
     // the views repaint it, instead of over the whole window.
     void RepaintFrameOverBounds() {

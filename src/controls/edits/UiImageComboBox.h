@@ -82,7 +82,8 @@ protected:
     virtual void GetItemData(TUiImageComboBoxItem* item) {
         if (OnGetItemData) OnGetItemData(this, item);
     }
-    // Row height from the font (and the images) when AutoSizeHeight.
+    // Row height from the font (and the images) when AutoSizeHeight: the overridable AutoSize
+    // step of a font change, named apart from the control's AutoSize property getter.
     virtual void AdjustItemHeight(HFONT font);
     void Notification(TComponent* component, TOperation operation) override;
     void CreateParams(TCreateParams& params) override;

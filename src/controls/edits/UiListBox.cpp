@@ -119,7 +119,7 @@ void TUiCustomListBox::SetUseGradients(bool value) {
     if (StoreChanged(useGradients_, value)) Invalidate();
 }
 
-void TUiCustomListBox::UpdateItemHeight() { SetItemHeight(GetMinFontHeight(Font()) + 2); }
+void TUiCustomListBox::UpdateItemHeight() { SetItemHeight(GetMinFontHeight(Font())); }
 
 void TUiCustomListBox::Delete(int index) {
     const int selected = ItemIndex();
@@ -414,10 +414,13 @@ void TUiCustomListBox::RunKeyPress(TMessage& message) {
     KeyPress(key);
 }
 
-void TUiCustomListBox::SearchFor(const AnsiString& text, TMessage& message) {
+bool TUiCustomListBox::SearchFor(const AnsiString& text, TMessage& message) {
     const int previous = ItemIndex();
     const int found = FindClosest(text);
-    if (found < 0) return InvalidKeyPressed();
+    if (found < 0) {
+        InvalidKeyPressed();
+        return true;
+    }
     if (MultiSelect()) {
         if (previous >= 0) SetSelected(previous, false);
         SetSelected(found, true);
@@ -426,7 +429,12 @@ void TUiCustomListBox::SearchFor(const AnsiString& text, TMessage& message) {
         SetItemIndex(found);
     }
     searchText_ = text;
-    if (Survives([&] { RunKeyPress(message); })) Match();  // OnKeyPress may free the list box
+    // OnKeyPress, then OnMatch, may free the list box.
+    const TLifeline::TWatch watch = Watch();
+    RunKeyPress(message);
+    if (watch.Ended()) return false;
+    Match();
+    return !watch.Ended();
 }
 
 void TUiCustomListBox::HandleChar(TMessage& message) {
@@ -435,10 +443,14 @@ void TUiCustomListBox::HandleChar(TMessage& message) {
     if (key == VK_BACK) {
         if (text.IsEmpty()) {
             InvalidKeyPressed();
-            return SearchFor(text, message);
+            SearchFor(text, message);
+            return;
         }
         const AnsiString rest = WithoutLastChar(text);
-        if (!rest.IsEmpty()) return SearchFor(rest, message);
+        if (!rest.IsEmpty()) {
+            SearchFor(rest, message);
+            return;
+        }
         SetItemIndex(0);
         if (!Survives([this] { Click(); })) return;
         searchText_ = "";
@@ -453,17 +465,11 @@ void TUiCustomListBox::HandleChar(TMessage& message) {
     }
     if (key == VK_ESCAPE) return SetItemIndex(-1);
     if (key < 32 || key > 255 || (key == ' ' && MultiSelect() && !ExtendedSelect())) return;
-    keyInProgress_ = 1;
-    try {
-        SearchFor(text + static_cast<char>(key), message);
-        searchTimer_->SetEnabled(false);
-        searchTimer_->SetInterval(IncrementalSearchResetDelay);
-        searchTimer_->SetEnabled(true);
-    } catch (...) {
-        keyInProgress_ = 0;
-        throw;
-    }
-    keyInProgress_ = 0;
+    const TLifeline::TValueGuard<int> busy(Lifeline(), keyInProgress_, 1);
+    if (!SearchFor(text + static_cast<char>(key), message)) return;
+    searchTimer_->SetEnabled(false);
+    searchTimer_->SetInterval(IncrementalSearchResetDelay);
+    searchTimer_->SetEnabled(true);
 }
 
 void TUiCustomListBox::SearchTimerExpired(TObject*) {
@@ -484,7 +490,9 @@ void TUiCustomListBox::UpdateItemHint(TPoint point) {
     if (ClientWidth() >= canvas->TextWidth(text) + 2 || !Application->Active())
         return ReleaseItemHint();
     if (!itemHint_) {
-        itemHint_ = HintWindowClass ? HintWindowClass(this) : new THintWindow(this);
+        // A plain hint window laid over the row, also while the application's hints are
+        // balloons: a balloon's tail and frame would not sit on the clipped text.
+        itemHint_ = new THintWindow(this);
         itemHint_->SetColor(Application->HintColor());
     }
     AnsiString hint;
@@ -529,12 +537,12 @@ void TUiCustomListBox::Dispatch(TMessage& message) {
         searchText_ = "";
         return Base::Dispatch(message);
     case WM_MOUSEMOVE:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (showItemHints_)
             UpdateItemHint(TPoint(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));
         return;
     case CM_MOUSEENTER:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         if (showItemHints_)
             UpdateItemHint(ScreenToClient(Mouse->CursorPos()));
         return;

@@ -120,7 +120,8 @@ protected:
 private:
     void HandleDrawItem(TMessage& message);
     void HandleChar(TMessage& message);
-    void SearchFor(const AnsiString& text, TMessage& message);
+    // False when a handler the search ran (OnKeyPress, OnMatch) freed the list box.
+    bool SearchFor(const AnsiString& text, TMessage& message);
     void RunKeyPress(TMessage& message);
     void SearchTimerExpired(TObject* sender);
     void UpdateItemHint(TPoint point);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "UiFramedControl.h"
+#include "UiUtils.h"
 #include "cl_stdctrls.h"
 
 using TLineColChangeEvent = std::function<void(TObject* sender, int line, int column)>;
@@ -109,11 +110,9 @@ protected:
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override {
         if (this->OnMouseWheel) return Framed::DoMouseWheel(shift, wheelDelta, mousePos);
         int notches = wheelDelta / WHEEL_DELTA;
-        // 65535 lines mean a page per notch; so does the system's own page setting, which as a
-        // count of lines would overflow the product.
-        const UINT lines = Mouse->WheelScrollLines();
-        const bool pages = lines == 65535 || Mouse->IsWheelPageScroll();
-        if (!pages) notches *= static_cast<int>(lines);
+        // The page setting, taken as a count of lines, would overflow the product.
+        const bool pages = WheelScrollsPages();
+        if (!pages) notches *= static_cast<int>(Mouse->WheelScrollLines());
         const WPARAM command = notches > 0 ? (pages ? SB_PAGEUP : SB_LINEUP)
                                            : (pages ? SB_PAGEDOWN : SB_LINEDOWN);
         for (int i = 0; i < std::abs(notches); ++i)

@@ -31,10 +31,12 @@ void TUiRichEdit::SelectionChange() {
 
 void TUiRichEdit::EnabledChanged() {
     if (!Enabled() && Parent()) {
+        // The form forgets it as its active control even while another window is active.
         TCustomForm* form = GetParentForm(this);
-        if (form && HasKeyboardFocus(this)) {
+        if (form) {
+            const bool focused = HasKeyboardFocus(this);
             form->DefocusControl(this, false);
-            if (form->HandleAllocated()) ::SetFocus(form->WindowHandle());
+            if (focused && form->HandleAllocated()) ::SetFocus(form->WindowHandle());
         }
     }
     if (HandleAllocated() && !InState(csDesigning)) {

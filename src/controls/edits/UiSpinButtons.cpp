@@ -58,10 +58,27 @@ TUiSpinButtons::TUiSpinButtons(TComponent* owner) : TWinControl(owner) {
     ControlStyle.erase(csSetCaption);
     SetTabStop(false);
     SetParentColor(true);
+    SetBounds(0, 0, 16, 25);
+}
+
+// The buttons come from CreateButton, which a descendant may override: they are made once the
+// object is whole.
+void TUiSpinButtons::AfterConstruction() {
+    TWinControl::AfterConstruction();
     upRight_ = CreateButton();
     downLeft_ = CreateButton();
     UpdateStyles();
-    SetBounds(0, 0, 16, 25);
+    AdjustDimensions(Width(), Height());
+}
+
+TUiControlButton* TUiSpinButtons::UpRightButton() const {
+    const_cast<TUiSpinButtons*>(this)->FinishConstruction();
+    return upRight_;
+}
+
+TUiControlButton* TUiSpinButtons::DownLeftButton() const {
+    const_cast<TUiSpinButtons*>(this)->FinishConstruction();
+    return downLeft_;
 }
 
 TUiControlButton* TUiSpinButtons::CreateButton() {
@@ -111,19 +128,19 @@ void TUiSpinButtons::BtnGlyphChangeHandler(TObject* sender) {
 
 void TUiSpinButtons::UpdateStyles() {
     const bool upDown = direction_ == sdUpDown;
-    upRight_->SetStyle(upRightCustom_ ? cbsNone : upDown ? cbsUp : cbsRight);
-    downLeft_->SetStyle(downLeftCustom_ ? cbsNone : upDown ? cbsDown : cbsLeft);
+    UpRightButton()->SetStyle(upRightCustom_ ? cbsNone : upDown ? cbsUp : cbsRight);
+    DownLeftButton()->SetStyle(downLeftCustom_ ? cbsNone : upDown ? cbsDown : cbsLeft);
 }
 
 void TUiSpinButtons::SetUpRightGlyph(TBitmap* value) {
     upRightCustom_ = value && !value->Empty();
-    upRight_->SetGlyph(upRightCustom_ ? value : nullptr);
+    UpRightButton()->SetGlyph(upRightCustom_ ? value : nullptr);
     UpdateStyles();
 }
 
 void TUiSpinButtons::SetDownLeftGlyph(TBitmap* value) {
     downLeftCustom_ = value && !value->Empty();
-    downLeft_->SetGlyph(downLeftCustom_ ? value : nullptr);
+    DownLeftButton()->SetGlyph(downLeftCustom_ ? value : nullptr);
     UpdateStyles();
 }
 
@@ -142,30 +159,30 @@ void TUiSpinButtons::SetOrientation(TOrientation value) {
 }
 
 void TUiSpinButtons::SetFlat(bool value) {
-    upRight_->SetFlat(value);
-    downLeft_->SetFlat(value);
+    UpRightButton()->SetFlat(value);
+    DownLeftButton()->SetFlat(value);
 }
 
 void TUiSpinButtons::SetColor(TColor value) {
     TWinControl::SetColor(value);
-    upRight_->SetColor(value);
-    downLeft_->SetColor(value);
+    UpRightButton()->SetColor(value);
+    DownLeftButton()->SetColor(value);
 }
 
 void TUiSpinButtons::SetAllEnabled(bool value) {
     SetEnabled(value);
-    upRight_->SetEnabled(value);
-    downLeft_->SetEnabled(value);
+    UpRightButton()->SetEnabled(value);
+    DownLeftButton()->SetEnabled(value);
 }
 
 void TUiSpinButtons::SetDelay(uint16_t value) {
-    upRight_->SetDelay(value);
-    downLeft_->SetDelay(value);
+    UpRightButton()->SetDelay(value);
+    DownLeftButton()->SetDelay(value);
 }
 
 void TUiSpinButtons::SetInitialDelay(uint16_t value) {
-    upRight_->SetInitialDelay(value);
-    downLeft_->SetInitialDelay(value);
+    UpRightButton()->SetInitialDelay(value);
+    DownLeftButton()->SetInitialDelay(value);
 }
 
 void TUiSpinButtons::SetFocusControl(TWinControl* value) {
@@ -209,8 +226,8 @@ void TUiSpinButtons::Notification(TComponent* component, TOperation operation) {
 
 void TUiSpinButtons::KeyDown(uint16_t& key, TShiftState shift) {
     // The click's handler may free the spin buttons.
-    if (key == VK_UP && !Survives([this] { upRight_->Click(); })) return;
-    if (key == VK_DOWN && !Survives([this] { downLeft_->Click(); })) return;
+    if (key == VK_UP && !Survives([this] { UpRightButton()->Click(); })) return;
+    if (key == VK_DOWN && !Survives([this] { DownLeftButton()->Click(); })) return;
     TWinControl::KeyDown(key, shift);
 }
 

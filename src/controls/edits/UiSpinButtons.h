@@ -16,28 +16,29 @@ class TUiSpinButtons : public TWinControl {
     virtual void SetDirection(TSpinDirection value);
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value);
-    bool Flat() const { return upRight_->Flat(); }
+    bool Flat() const { return UpRightButton()->Flat(); }
     virtual void SetFlat(bool value);
     virtual TColor GetColor() const { return Color(); }
     virtual void SetColor(TColor value);
     virtual bool GetAllEnabled() const { return Enabled(); }
     virtual void SetAllEnabled(bool value);
-    uint16_t Delay() const { return upRight_->Delay(); }
+    uint16_t Delay() const { return UpRightButton()->Delay(); }
     void SetDelay(uint16_t value);
-    uint16_t InitialDelay() const { return upRight_->InitialDelay(); }
+    uint16_t InitialDelay() const { return UpRightButton()->InitialDelay(); }
     void SetInitialDelay(uint16_t value);
-    virtual TBitmap* GetUpRightGlyph() const { return upRight_->Glyph(); }
+    virtual TBitmap* GetUpRightGlyph() const { return UpRightButton()->Glyph(); }
     virtual void SetUpRightGlyph(TBitmap* value);
-    virtual TBitmap* GetDownLeftGlyph() const { return downLeft_->Glyph(); }
+    virtual TBitmap* GetDownLeftGlyph() const { return DownLeftButton()->Glyph(); }
     virtual void SetDownLeftGlyph(TBitmap* value);
-    virtual int GetUpRightNumGlyphs() const { return upRight_->NumGlyphs(); }
-    virtual void SetUpRightNumGlyphs(int value) { upRight_->SetNumGlyphs(value); }
-    virtual int GetDownLeftNumGlyphs() const { return downLeft_->NumGlyphs(); }
-    virtual void SetDownLeftNumGlyphs(int value) { downLeft_->SetNumGlyphs(value); }
+    virtual int GetUpRightNumGlyphs() const { return UpRightButton()->NumGlyphs(); }
+    virtual void SetUpRightNumGlyphs(int value) { UpRightButton()->SetNumGlyphs(value); }
+    virtual int GetDownLeftNumGlyphs() const { return DownLeftButton()->NumGlyphs(); }
+    virtual void SetDownLeftNumGlyphs(int value) { DownLeftButton()->SetNumGlyphs(value); }
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* value);
-    TUiControlButton* UpRightButton() const { return upRight_; }
-    TUiControlButton* DownLeftButton() const { return downLeft_; }
+    // Made in the step after construction, which asking for them runs now if it is still due.
+    TUiControlButton* UpRightButton() const;
+    TUiControlButton* DownLeftButton() const;
 
     void SetBounds(int left, int top, int width, int height) override;
 
@@ -46,6 +47,7 @@ class TUiSpinButtons : public TWinControl {
 
 protected:
     ~TUiSpinButtons() override = default;
+    void AfterConstruction() override;
 
     virtual TUiControlButton* CreateButton();
     virtual void BtnClickHandler(TObject* sender);
@@ -63,8 +65,8 @@ protected:
 private:
     void UpdateStyles();
 
-    TUiControlButton* upRight_;
-    TUiControlButton* downLeft_;
+    TUiControlButton* upRight_ = nullptr;
+    TUiControlButton* downLeft_ = nullptr;
     bool upRightCustom_ = false;
     bool downLeftCustom_ = false;
     TSpinDirection direction_ = sdUpDown;

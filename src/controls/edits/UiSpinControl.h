@@ -39,15 +39,16 @@ protected:
     // Sets the value again, so that it lands in the range.
     virtual void RefitValue() = 0;
     virtual bool CanChange(T newValue) { return AskAllowed(OnChanging, this, newValue); }
-    // A notch steps by Increment, by PageSize with Ctrl held.
+    // A notch steps by Increment, by PageSize with Ctrl held; not when the wheel's handler freed
+    // the control.
     bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override {
-        Base::DoMouseWheelDown(shift, mousePos);
-        DecValue(shift.count(ssCtrl) ? pageSize_ : increment_);
+        if (this->Survives([&] { Base::DoMouseWheelDown(shift, mousePos); }))
+            DecValue(shift.count(ssCtrl) ? pageSize_ : increment_);
         return true;
     }
     bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override {
-        Base::DoMouseWheelUp(shift, mousePos);
-        IncValue(shift.count(ssCtrl) ? pageSize_ : increment_);
+        if (this->Survives([&] { Base::DoMouseWheelUp(shift, mousePos); }))
+            IncValue(shift.count(ssCtrl) ? pageSize_ : increment_);
         return true;
     }
 

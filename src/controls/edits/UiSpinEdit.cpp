@@ -93,7 +93,8 @@ Extended TUiSpinEdit::GetValue() {
     if (pendingValue_.Pending()) return pendingValue_.Value();
     if (Text().IsEmpty()) {
         if (allowBlank_) return blankValue_;
-        SetText(FloatToStr(range_.Min));
+        const Extended min = range_.Min;
+        if (!Survives([&] { SetText(FloatToStr(min)); })) return min;  // freed by OnChange
     }
     try {
         return StrToFloat(Text());
@@ -110,7 +111,7 @@ void TUiSpinEdit::SetValue(Extended value) {
     const AnsiString text = FloatToStrF(CheckValue(value), ffFixed, 18, decimals_);
     if (!Parent() || SelLength() != 0) return SetText(text);
     const int caret = SelStart(), oldLength = Text().Length();
-    SetText(text);
+    if (!Survives([&] { SetText(text); })) return;  // OnChange may free the edit
     const int grown = text.Length() - oldLength;
     SetSelStart(std::max(0, caret + (grown > 0 ? 1 : grown < 0 ? -1 : 0)));
 }
@@ -222,10 +223,13 @@ void TUiSpinEdit::Step(Extended delta, TSpinButtonType button) {
         InvalidKeyPressed();
         return;
     }
+    // Each handler on the way may free the edit: OnChange of a text written (an empty one made
+    // the minimum, then the new value) and OnChanging.
+    const TLifeline::TWatch watch = Watch();
     const Extended value = GetValue() + delta;
-    if (!CanChange(value)) return;
+    if (watch.Ended() || !CanChange(value) || watch.Ended()) return;
     SetValue(value);
-    DoButtonClick(button);
+    if (!watch.Ended()) DoButtonClick(button);
 }
 
 void TUiSpinEdit::DoButtonClick(TSpinButtonType button) {
@@ -292,13 +296,13 @@ void TUiSpinEdit::KeyPress(char& key) {
 }
 
 void TUiSpinEdit::Enter(TMessage& message) {
-    TUiCustomEdit::Dispatch(message);
+    if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;
     SetEditRect();
     if (AutoSelect() && !(GetKeyState(VK_LBUTTON) & 0x8000)) SelectAll();
 }
 
 void TUiSpinEdit::Exit(TMessage& message) {
-    TUiCustomEdit::Dispatch(message);
+    if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;
     SetEditRect();
     if (allowBlank_ && Text().IsEmpty()) return;
     Extended value;

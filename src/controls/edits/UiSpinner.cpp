@@ -99,7 +99,7 @@ void TUiSpinner::SetValue(int value) {
     if (value == value_ || !CanChange(value)) return;
     value_ = value;
     Invalidate();
-    Change();
+    if (!Survives([this] { Change(); })) return;  // OnChange may free the spinner
     if (InState(csDesigning)) UpdateObjectInspector(this);
 }
 
@@ -119,15 +119,16 @@ int TUiSpinner::SteppedValue(long long amount) const {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// OnChange may free the spinner: it is left alone then.
 void TUiSpinner::IncValue(int amount) {
     const int before = value_;
-    SetValue(SteppedValue(amount));
+    if (!Survives([&] { SetValue(SteppedValue(amount)); })) return;
     if (value_ != before && OnIncrement) OnIncrement(this, amount);
 }
 
 void TUiSpinner::DecValue(int amount) {
     const int before = value_;
-    SetValue(SteppedValue(-static_cast<long long>(amount)));
+    if (!Survives([&] { SetValue(SteppedValue(-static_cast<long long>(amount))); })) return;
     if (value_ != before && OnDecrement) OnDecrement(this, amount);
 }
 
@@ -283,24 +284,22 @@ void TUiSpinner::DrawButton(TUiSpinnerArea area, bool pressed, const TRect& rect
     canvas->Brush()->SetColor(clWindow);
 }
 
+bool TUiSpinner::StepBy(TUiSpinnerArea area, int amount) {
+    return Survives([&] {
+        if (area == saPlusButton) IncValue(amount);
+        if (area == saMinusButton) DecValue(amount);
+    });
+}
+
 void TUiSpinner::TimerExpired(TObject*) {
     timer_->SetInterval(RepeatDelay);
     const TPoint cursor = ScreenToClient(Mouse->CursorPos());
-    try {
-        switch (HitTest(cursor.X, cursor.Y)) {
-        case saPlusButton: IncValue(increment_); break;
-        case saMinusButton: DecValue(increment_); break;
-        default: break;
-        }
-    } catch (...) {
-        timer_->SetEnabled(false);
-        throw;
-    }
+    RunRepeatedClick(this, timer_, [&] { StepBy(HitTest(cursor.X, cursor.Y), increment_); });
 }
 
 void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
-    if (!InState(csDesigning) && CanFocus()) SetFocus();
+    if (!InState(csDesigning) && CanFocus() && !Survives([this] { SetFocus(); })) return;
     const TUiSpinnerArea area = HitTest(x, y);
     if (button != mbLeft || area == saValue) return;
     (area == saMinusButton ? minusPressed_ : plusPressed_) = true;
@@ -317,9 +316,7 @@ void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); })) return;
     if (button != mbLeft) return;
     // The release steps by the button it is over, whichever area was pressed.
-    const TUiSpinnerArea area = HitTest(x, y);
-    if (area == saPlusButton) IncValue(increment_);
-    if (area == saMinusButton) DecValue(increment_);
+    if (!StepBy(HitTest(x, y), increment_)) return;
     if (timer_) timer_->SetEnabled(false);
     minusPressed_ = plusPressed_ = false;
     Repaint();

@@ -98,6 +98,9 @@ private:
         if (StoreChanged(field, value)) Invalidate();
     }
     void TimerExpired(TObject* sender);
+    // Steps by the button of the area (none for the value); false when a handler freed the
+    // spinner.
+    bool StepBy(TUiSpinnerArea area, int amount);
     int SteppedValue(long long amount) const;
     void UpdateHotArea(TUiSpinnerArea area);
     void EnforceImageSize();

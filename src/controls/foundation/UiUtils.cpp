@@ -161,6 +161,10 @@ bool IsTrueTypeFont(TFont* font) {
 
 int GetMinFontHeight(TFont* font) { return ScreenMetrics(font).tmHeight + 2; }
 
+bool WheelScrollsPages() {
+    return Mouse->IsWheelPageScroll() || Mouse->WheelScrollLines() == 65535;
+}
+
 int GetAvgCharWidth(TFont* font) {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     ScreenDC dc;

@@ -58,6 +58,8 @@ HFONT RotateFont(TFont* font, int angle);
 bool IsTrueTypeFont(TFont* font);
 int GetMinFontHeight(TFont* font);
 int GetAvgCharWidth(TFont* font);
+// The system's wheel setting asks for a screen per notch: its own page setting, or 65535 lines.
+bool WheelScrollsPages();
 
 // Adds a glyph (and, for a strip with `withDisabled`, its disabled image); the indexes stay
 // -1 when nothing was added.
