@@ -1,7 +1,11 @@
 // The popup panel: the ways a drop-down ends (choice, Escape, a click outside, deactivation, a
-// second popup), where it opens next to its control, and what it gives back afterwards.
+// second popup, the panel freed while it is up), where it opens next to its control, and what it
+// gives back afterwards.
 #include "UiPopupPanel.h"
 #include "../controls_edits/edit_fixture.h"
+#include "cl_extctrls.h"
+#include "freed_memory_watch.h"
+#include "freed_object_guard.h"
 
 #include <string>
 
@@ -15,7 +19,13 @@ protected:
         EditFormTest::SetUp();
         anchor = Add<TButton>(20, 20, 80, 24);
         anchor->OnClick = [this](TObject*) { ++anchorClicks; };
-        panel = new TUiPopupPanel(form);
+        BuildPanel();
+        // Keeps the popup's loop waking up, so a step that fails to end it cannot hang.
+        timer = SetTimer(nullptr, 0, 100, nullptr);
+    }
+    // A panel of three children; its reads and writes once freed are counted.
+    void BuildPanel() {
+        panel = new TGuarded<TUiPopupPanel>(form);
         panel->SetParent(form);
         TRect inner(0, 0, panel->Width(), panel->Height());
         panel->AdjustClientRect(inner);
@@ -35,8 +45,6 @@ protected:
         spare->SetEnabled(false);
         panel->OnPopup = [this](TObject*) { events += "popup "; };
         panel->OnClose = [this](TObject*) { events += "close "; };
-        // Keeps the popup's loop waking up, so a step that fails to end it cannot hang.
-        timer = SetTimer(nullptr, 0, 100, nullptr);
     }
     void TearDown() override {
         KillTimer(nullptr, timer);
@@ -49,7 +57,7 @@ protected:
         const DWORD start = GetTickCount();
         bool done = false;
         Application->OnIdle = [&](TObject*, bool&) {
-            if (!panel->Active()) return;
+            if (!panel || !panel->Active()) return;
             if (!done) {
                 done = true;
                 step();
@@ -135,6 +143,52 @@ TEST_F(PopupPanelTest, ASecondPopupWhileOneIsUpIsRefused) {
     EXPECT_TRUE(chosen);
     EXPECT_EQ(events, "popup close ");
     panel->Close(nullptr);  // nothing is up: nothing happens
+}
+
+// What runs while the drop-down is up (a timer, a child's click) may free the panel, and the
+// drop-down window it owns with it: the drop-down ends as cancelled at once, and neither its loop
+// nor the panel's clean-up reads or writes what was freed.
+TEST_F(PopupPanelTest, APanelFreedWhileItIsUpEndsItAsCancelled) {
+    const struct {
+        const char* name;
+        bool byChildClick;
+    } cases[] = {{"from a timer", false}, {"by the child's click", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildPanel();
+        const HWND anchorWindow = anchor->Handle();
+        // The handler goes with the button: it is done with the test before the panel goes.
+        const auto freePanel = [this](TObject*) { std::exchange(panel, nullptr)->Free(); };
+        auto* ticker = new TTimer(form);
+        ticker->SetEnabled(false);
+        ticker->SetInterval(10);
+        ticker->SetOnTimer([&](TObject*) {
+            ticker->SetEnabled(false);
+            freePanel(nullptr);
+            // Were the loop still running, this click outside would be its next message.
+            PostClick(anchorWindow);
+        });
+        if (c.byChildClick) ok->OnClick = freePanel;
+        bool chosen = true;
+        TFreedObjectGuard guard;
+        {
+            TFreedMemoryWatch watch;
+            chosen = PopupWith([&] {
+                if (c.byChildClick)
+                    PostClick(ok->Handle());
+                else
+                    ticker->SetEnabled(true);
+            });
+            EXPECT_TRUE(watch.Untouched()) << "something wrote into freed memory";
+        }
+        ticker->Free();
+        EXPECT_FALSE(chosen);
+        EXPECT_EQ(panel, nullptr);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed panel";
+        EXPECT_EQ(events, "popup ") << "a freed panel fires nothing more";
+        events.clear();
+    }
 }
 
 TEST_F(PopupPanelTest, OpensBelowTheControlOrAboveItAndStaysOnTheWorkArea) {
