@@ -293,6 +293,46 @@ TEST_F(TimePickerTest, Looks) {
     EXPECT_EQ(shot.At(empty.X, empty.Y), ColorToRGB(clBtnFace)) << "the face";
 }
 
+// A point whose exact place lies half a pixel from a whole one takes the even side, though the
+// sine or cosine behind it is a last bit off. On a face of radius 73 the hour ticks stand at 67
+// from the centre, so the ticks at 2, 4, 8 and 10 o'clock are centred 33.5 rows above or below
+// it: on rows -34 and 34, each three rows high. The minute hand at 20 past has its base 18 out
+// at 120 degrees, (16, 9), and a side offset of 3 at 120 degrees, (-1.5, 2.6): (-2, 3); its
+// base corners lie at (18, 6) and (14, 12).
+TEST_F(TimePickerTest, PointsHalfAPixelOffTakeTheEvenSide) {
+    picker->SetAutoSize(false);
+    picker->SetBounds(10, 10, 156, 320);
+    picker->SetTime(EncodeTime(0, 20, 0, 0));
+    TUiClockFaceColors* colors = picker->ClockFaceColors();
+    colors->SetColor(0, clWhite);
+    colors->SetColor(1, clBlue);
+    colors->SetColor(3, clRed);
+    ASSERT_EQ(picker->FaceRect().Width(), 2 * 73);
+    const TPoint centre = Middle(picker->FaceRect());
+    const WindowShot shot(picker);
+    RECT window;
+    GetWindowRect(picker->Handle(), &window);
+    const TPoint origin = picker->ClientOrigin();
+    // The colour at a point given from the centre of the face.
+    const auto at = [&](int dx, int dy) {
+        return shot.At(origin.X - window.left + centre.X + dx,
+                       origin.Y - window.top + centre.Y + dy);
+    };
+    const struct {
+        const char* name;
+        int x, outerRow, innerRow;
+    } ticks[] = {{"2 o'clock", 58, -35, -32},
+                 {"4 o'clock", 58, 35, 32},
+                 {"8 o'clock", -58, 35, 32},
+                 {"10 o'clock", -58, -35, -32}};
+    for (const auto& tick : ticks) {
+        EXPECT_EQ(at(tick.x, tick.outerRow), clRed) << tick.name;
+        EXPECT_NE(at(tick.x, tick.innerRow), clRed) << tick.name;
+    }
+    EXPECT_EQ(at(18, 6), clBlue) << "the minute hand's corner behind";
+    EXPECT_EQ(at(14, 12), clBlue) << "the minute hand's corner ahead";
+}
+
 // The time caption: a band in ButtonColor at the top with the time in ButtonFontColor; without
 // ShowTime the face moves up into its place.
 TEST_F(TimePickerTest, TheTimeCaptionIsABandInTheButtonColours) {

@@ -18,7 +18,14 @@ const char* const SHowToUse =
 const char* const SBadRestriction = "RestrictMinutesBy must divide 60: %d";
 constexpr double HalfTurn = static_cast<double>(Pi);
 
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+// The nearest integer, an exact half going to the even one. A sine or cosine of a multiple of
+// 30 degrees, or a decimal factor, comes out a last bit off, which would put a product meant to
+// be a half just beside it and decide the rounding: such a product is taken as the half.
+int RoundEven(double value) {
+    const double halves = std::round(value * 2);
+    if (std::fabs(value * 2 - halves) < 1e-9) value = halves / 2;
+    return static_cast<int>(std::nearbyint(value));
+}
 
 // The point at `degrees` from 12 o'clock, clockwise, and `length` from the centre.
 TPoint AtAngle(TPoint centre, double degrees, double length) {
