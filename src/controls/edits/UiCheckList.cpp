@@ -583,6 +583,11 @@ void TUiCheckList::CreateWnd() {
     savedTopIndex_ = savedItemIndex_ = -1;
 }
 
+void TUiCheckList::Loaded() {
+    TUiCustomTabbedListBox::Loaded();
+    if (InState(csDesigning) && items_->Count() > 0) Invalidate();
+}
+
 void TUiCheckList::DestroyWnd() {
     if (!InState(csLoading) && items_->Count() > 0) {
         savedTopIndex_ = TopIndex();
