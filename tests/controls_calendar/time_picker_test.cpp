@@ -1,10 +1,11 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
-// Set button and its looks.
+// Set button, handlers that free it, and its looks.
 #include "shown_window.h"
 #include "UiTimePicker.h"
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
 #include "../controls_edits/edit_fixture.h"
+#include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
@@ -252,6 +253,79 @@ SIZE TextSize(TFont* font, const char* text) {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
+}
+
+// A handler of the picker's own events may free it: the Set button's (by a click or Enter), the
+// time set by a click on the face, and the change of the time under a press, a drag past 12, a
+// key or AM. Nothing of it is touched afterwards.
+TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
+    enum TFreeingEvent { feSetBtnClick, feSetTime, feChange, feHourChange };
+    struct TInput {
+        UINT down, up;
+        WPARAM keys;
+        std::vector<TPoint> path;  // pressed on the first point, released on the last
+    };
+    const auto left = [](std::vector<TPoint> path) {
+        return TInput{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, path};
+    };
+    const auto right = [](std::vector<TPoint> path) {
+        return TInput{WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, path};
+    };
+    const auto key = [](UINT code) { return TInput{WM_KEYDOWN, WM_KEYUP, code, {}}; };
+    const struct {
+        const char* name;
+        TFreeingEvent event;
+        std::function<TInput()> input;
+    } cases[] = {
+        {"the Set button", feSetBtnClick, [&] { return left({Middle(picker->SetRect())}); }},
+        {"Enter", feSetBtnClick, [&] { return key(VK_RETURN); }},
+        {"a left click on the face", feSetTime, [&] { return left({AtClock(30)}); }},
+        {"a right click on the face", feSetTime, [&] { return right({AtMinute(20)}); }},
+        {"a left press on the face", feChange, [&] { return left({AtClock(30)}); }},
+        {"a minute drag past 12", feHourChange,
+         [&] { return right({AtMinute(50), AtMinute(55), AtMinute(5)}); }},
+        {"Page Up", feChange, [&] { return key(VK_PRIOR); }},
+        {"a click on AM", feChange, [&] { return left({Middle(picker->AMRect())}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker = new TGuarded<TUiTimePicker>(form);
+        picker->SetParent(form);
+        picker->SetBounds(200, 10, picker->Width(), picker->Height());
+        picker->SetShowHowToUseHint(false);
+        picker->SetShowSetButton(true);
+        picker->SetTime(EncodeTime(22, 50, 0, 0));
+        Focus(picker);
+        const HWND window = picker->Handle();
+        const TInput input = c.input();
+        // Bound to the picker: it is done with the test before the picker goes.
+        const auto freePicker = [this] { std::exchange(picker, nullptr)->Free(); };
+        switch (c.event) {
+        case feSetBtnClick: picker->OnSetBtnClick = [=](TObject*) { freePicker(); }; break;
+        case feSetTime: picker->OnSetTime = [=](TObject*) { freePicker(); }; break;
+        case feChange: picker->OnChange = [=](TObject*) { freePicker(); }; break;
+        case feHourChange:
+            picker->OnChange = [=](TObject*) {
+                if (picker->Time() >= EncodeTime(23, 0, 0, 0)) freePicker();
+            };
+            break;
+        }
+        TFreedObjectGuard guard;
+        if (input.path.empty()) {
+            SendMessageA(window, input.down, input.keys, 1);
+            SendMessageA(window, input.up, input.keys, 0xC0000001);
+        } else {
+            const auto at = [](TPoint p) { return MAKELPARAM(p.X, p.Y); };
+            SendMessageA(window, input.down, input.keys, at(input.path.front()));
+            for (const TPoint& p : input.path)
+                SendMessageA(window, WM_MOUSEMOVE, input.keys, at(p));
+            SendMessageA(window, input.up, 0, at(input.path.back()));
+        }
+        Pump();
+        EXPECT_EQ(picker, nullptr) << "the handler did not run";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed picker";
+    }
 }
 
 // The picker takes its natural size from the font and the Set caption, and lays out AM, PM and

@@ -427,7 +427,9 @@ void TUiCheckList::ToggleCheckState() {
     case cbChecked: next = cbUnchecked; break;
     default: next = cbChecked; break;
     }
-    if (!CanChange(index, next)) return;
+    // OnChanging may free the check list.
+    const TLifeline::TWatch watch = Watch();
+    if (!CanChange(index, next) || watch.Ended()) return;
     SetItemState(index, next);
     Change(index, next);
 }

@@ -104,7 +104,8 @@ void TUiTimePicker::SetTime(TDateTime value) {
     DecodeHourMinute(value, hour, minute);
     time_ = EncodeTime(hour, minute, 0, 0);
     pm_ = hour >= 12;
-    Changed();
+    // OnChange may free the picker (under a press, a drag, a key or AM and PM).
+    if (!Survives([this] { Changed(); })) return;
     Invalidate();
 }
 
@@ -190,10 +191,12 @@ void TUiTimePicker::ChangeToPM() {
 // when the hand passes 6 o'clock, where the half-hour mark would wrongly move the hour back.
 void TUiTimePicker::DragMinuteTo(int minute) {
     const int forward = (minute - lastMinute_ + 60) % 60;
+    const TLifeline::TWatch watch = Watch();
     if (forward > 0 && forward < 30 && minute < lastMinute_)
         AdjustHour(1);
     else if (forward > 30 && minute > lastMinute_)
         AdjustHour(-1);
+    if (watch.Ended()) return;
     lastMinute_ = minute;
     SetMinutes(minute);
 }
@@ -417,7 +420,7 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
             setPressed_ = true;
         else if (faceRect_.Contains(x, y)) {
             facePressed_ = true;
-            SetHour(GetHourFromXY(x, y));
+            if (!Survives([&] { SetHour(GetHourFromXY(x, y)); })) return;
         }
         Invalidate();
     } else if (button == mbRight) {
@@ -453,12 +456,11 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
             } else if (setPressed_ && setRect_.Contains(x, y)) {
                 SetBtnClick();
             } else if (facePressed_ && faceRect_.Contains(x, y)) {
-                SetHour(GetHourFromXY(x, y));
-                if (OnSetTime) OnSetTime(this);
+                if (Survives([&] { SetHour(GetHourFromXY(x, y)); }) && OnSetTime) OnSetTime(this);
             }
         } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
-            DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
-            if (OnSetTime) OnSetTime(this);
+            const int minute = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
+            if (Survives([&] { DragMinuteTo(minute); }) && OnSetTime) OnSetTime(this);
         }
     });
     if (!survived) return;
