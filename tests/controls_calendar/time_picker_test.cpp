@@ -256,14 +256,14 @@ SIZE TextSize(TFont* font, const char* text) {
 }
 
 // A handler of the picker's own events may free it: the Set button's (by a click or Enter), the
-// time set by a click on the face, and the change of the time under a press, a drag past 12, a
-// key or AM. Nothing of it is touched afterwards.
+// time set by a click on the face, and the change of the time under a press, a release, a drag
+// past 12, a key or AM. Nothing of it is touched afterwards.
 TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
-    enum TFreeingEvent { feSetBtnClick, feSetTime, feChange, feHourChange };
+    enum TFreeingEvent { feSetBtnClick, feSetTime, feChange, feSecondChange, feHourChange };
     struct TInput {
         UINT down, up;
         WPARAM keys;
-        std::vector<TPoint> path;  // pressed on the first point, released on the last
+        std::vector<TPoint> path;  // pressed on the first point, moved on, released on the last
     };
     const auto left = [](std::vector<TPoint> path) {
         return TInput{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, path};
@@ -282,8 +282,12 @@ TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
         {"a left click on the face", feSetTime, [&] { return left({AtClock(30)}); }},
         {"a right click on the face", feSetTime, [&] { return right({AtMinute(20)}); }},
         {"a left press on the face", feChange, [&] { return left({AtClock(30)}); }},
+        {"a left release on another hour", feSecondChange,
+         [&] { return left({AtClock(30), AtClock(60)}); }},
         {"a minute drag past 12", feHourChange,
-         [&] { return right({AtMinute(50), AtMinute(55), AtMinute(5)}); }},
+         [&] { return right({AtMinute(50), AtMinute(55), AtMinute(5), AtMinute(10)}); }},
+        {"a minute release past 12", feHourChange,
+         [&] { return right({AtMinute(50), AtMinute(5)}); }},
         {"Page Up", feChange, [&] { return key(VK_PRIOR); }},
         {"a click on AM", feChange, [&] { return left({Middle(picker->AMRect())}); }},
     };
@@ -304,6 +308,11 @@ TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
         case feSetBtnClick: picker->OnSetBtnClick = [=](TObject*) { freePicker(); }; break;
         case feSetTime: picker->OnSetTime = [=](TObject*) { freePicker(); }; break;
         case feChange: picker->OnChange = [=](TObject*) { freePicker(); }; break;
+        case feSecondChange:
+            picker->OnChange = [=, changes = 0](TObject*) mutable {
+                if (++changes == 2) freePicker();
+            };
+            break;
         case feHourChange:
             picker->OnChange = [=](TObject*) {
                 if (picker->Time() >= EncodeTime(23, 0, 0, 0)) freePicker();
@@ -317,8 +326,8 @@ TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
         } else {
             const auto at = [](TPoint p) { return MAKELPARAM(p.X, p.Y); };
             SendMessageA(window, input.down, input.keys, at(input.path.front()));
-            for (const TPoint& p : input.path)
-                SendMessageA(window, WM_MOUSEMOVE, input.keys, at(p));
+            for (size_t i = 1; i + 1 < input.path.size(); ++i)
+                SendMessageA(window, WM_MOUSEMOVE, input.keys, at(input.path[i]));
             SendMessageA(window, input.up, 0, at(input.path.back()));
         }
         Pump();
