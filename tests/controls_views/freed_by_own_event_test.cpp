@@ -97,6 +97,10 @@ public:
     static std::function<void()> KeyOn(TWinControl* control, UINT key) {
         return [control, key] { Key(control, key); };
     }
+    static TPoint FirstBoxOf(TUiCheckList* list) {
+        const TRect item = list->ItemRect(0);
+        return TPoint(item.Left + 6, (item.Top + item.Bottom) / 2);
+    }
     // Left of a selected node's text: its check box.
     static TPoint CheckBoxOf(TTreeNode* node) {
         const TRect text = node->DisplayRect(true);
@@ -166,15 +170,13 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
          [](FreedByOwnEventTest* t) {
              auto* list = t->MakeCheckList();
              list->OnChanging = [t](TObject*, int, TCheckBoxState, bool&) { t->FreeView()(); };
-             const TRect item = list->ItemRect(0);
-             return LeftClickAt(list, TPoint(item.Left + 6, (item.Top + item.Bottom) / 2));
+             return LeftClickAt(list, FirstBoxOf(list));
          }},
         {"check list: a click's OnChange",
          [](FreedByOwnEventTest* t) {
              auto* list = t->MakeCheckList();
              list->OnChange = [t](TObject*, int, TCheckBoxState) { t->FreeView()(); };
-             const TRect item = list->ItemRect(0);
-             return LeftClickAt(list, TPoint(item.Left + 6, (item.Top + item.Bottom) / 2));
+             return LeftClickAt(list, FirstBoxOf(list));
          }},
         {"check list: Space's OnChange",
          [](FreedByOwnEventTest* t) {
