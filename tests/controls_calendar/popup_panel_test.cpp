@@ -162,7 +162,8 @@ TEST_F(PopupPanelTest, APanelFreedWhileItIsUpEndsItAsCancelled) {
         TForm* host = form;
         TButton* dropFrom = anchor;
         if (c.freeing == fFormByTimer) {
-            host = new TForm(nullptr);
+            // Its reads and writes once freed are counted too.
+            host = new TGuarded<TForm>(nullptr);
             host->SetBounds(250, 30, 200, 150);
             host->Show();
             dropFrom = new TButton(host);
@@ -204,8 +205,8 @@ TEST_F(PopupPanelTest, APanelFreedWhileItIsUpEndsItAsCancelled) {
         ticker->Free();
         EXPECT_FALSE(chosen);
         EXPECT_EQ(panel, nullptr);
-        EXPECT_EQ(guard.Freed(), 1);
-        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed panel";
+        EXPECT_EQ(guard.Freed(), c.freeing == fFormByTimer ? 2 : 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed panel or form";
         EXPECT_EQ(events, "popup ") << "a freed panel fires nothing more";
         events.clear();
     }
