@@ -1482,6 +1482,10 @@ TRect TCustomListBox::ItemRect(int index) {
     return ToTRect(rect);
 }
 
+void TCustomListBox::AddItem(const AnsiString& item, TObject* object) {
+    items_->AddObject(item, object);
+}
+
 void TCustomListBox::Clear() {
     if (IsVirtual())
         SetCount(0);

@@ -463,6 +463,8 @@ class TCustomListBox : public TWinControl {
     void Clear();
     void DeleteSelected();
     virtual void SelectAll();
+    // Adds a copy of the text with the object.
+    virtual void AddItem(const AnsiString& item, TObject* object);
 
     void Dispatch(TMessage& message) override;
     void Loaded() override;

@@ -1,9 +1,10 @@
 // The month calendar: keys and clicks that pick days, the range, Today and Clear, the view and
-// its grid, the arrows' accelerating repeat, and its looks.
+// its grid, the arrows' accelerating repeat, handlers that free it, and its looks.
 #include "UiCalendar.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
 #include "../controls_edits/edit_fixture.h"
+#include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"
 #include "cl_streams.h"
@@ -230,6 +231,60 @@ TEST_F(CalendarTest, TheButtonsClearAndGoToToday) {
     ClickAt(Middle(Area(caTodayButton)));
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 15));
     EXPECT_EQ(clicks, 2);
+}
+
+// A handler of the calendar's own events (the day or the month changing under a key or a click,
+// Clear and Today asking) may free it: nothing of it is touched afterwards.
+TEST_F(CalendarTest, AHandlerThatFreesTheCalendarLeavesItAlone) {
+    enum TFreeingEvent { feChange, feViewChange, feClear, feToday };
+    const struct {
+        const char* name;
+        TFreeingEvent event;
+        UINT key;  // 0: a click at `at`
+        std::function<TPoint()> at;
+    } cases[] = {
+        {"Right's new day", feChange, VK_RIGHT, nullptr},
+        {"Page Down's new month", feViewChange, VK_NEXT, nullptr},
+        {"a pressed day", feChange, 0, [this] { return CellOf(EncodeDate(2010, 6, 23)); }},
+        {"a clicked day of the next month", feViewChange, 0,
+         [this] { return CellOf(EncodeDate(2010, 7, 2)); }},
+        {"Clear's change", feChange, 0, [this] { return Middle(Area(caClearButton)); }},
+        {"Clear asking", feClear, 0, [this] { return Middle(Area(caClearButton)); }},
+        {"Today asking", feToday, 0, [this] { return Middle(Area(caTodayButton)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calendar = new TGuarded<TUiCalendar>(form);
+        calendar->SetParent(form);
+        calendar->SetFirstDayOfWeek(fdowMonday);
+        Pump();
+        const HWND window = calendar->Handle();
+        const TPoint at = c.at ? c.at() : TPoint(0, 0);
+        // Bound to the calendar: it is done with the test before the calendar goes.
+        const auto freeCalendar = [this] { std::exchange(calendar, nullptr)->Free(); };
+        switch (c.event) {
+        case feChange: calendar->OnChange = [=](TObject*) { freeCalendar(); }; break;
+        case feViewChange:
+            calendar->OnViewDateChange = [=](TObject*, TDateTime) { freeCalendar(); };
+            break;
+        case feClear: calendar->OnClear = [=](TObject*, bool&) { freeCalendar(); }; break;
+        case feToday: calendar->OnToday = [=](TObject*, bool&) { freeCalendar(); }; break;
+        }
+        TFreedObjectGuard guard;
+        if (c.key) {
+            SendMessageA(window, WM_KEYDOWN, c.key, 1);
+        } else {
+            POINT screen = {at.X, at.Y};
+            ClientToScreen(window, &screen);
+            SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+            SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at.X, at.Y));
+        }
+        Pump();
+        EXPECT_EQ(calendar, nullptr) << "the handler did not run";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed calendar";
+    }
 }
 
 TEST_F(CalendarTest, ButtonAcceleratorsWorkWithoutTheButtonsShown) {

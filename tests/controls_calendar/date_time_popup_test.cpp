@@ -3,6 +3,8 @@
 #include "UiDateTimeEdit.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_hooks.h"
+#include "freed_memory_watch.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -147,6 +149,36 @@ TEST_F(DateTimePopupTest, TheTimePickerSetsTheTimeWithItsSetButton) {
         PostKey(GetFocus(), VK_ESCAPE);
     });
     EXPECT_EQ(edit->GetTime(), EncodeTime(22, 20, 0, 0)) << "a cancel keeps the time";
+}
+
+// The calendar's month change runs the edit's handler while the calendar is still dropped down;
+// a handler that frees the edit frees the drop-down with it, which ends there as cancelled and
+// leaves everything freed alone.
+TEST_F(DateTimePopupTest, AnEditFreedWhileItsCalendarIsUpIsLeftAlone) {
+    edit = new TGuarded<TUiDateTimeEdit>(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 40, 120, 21);
+    edit->SetDate(EncodeDate(2010, 6, 15));
+    edit->OnDropDown = [this](TObject*) { events += "drop "; };
+    edit->OnCloseUp = [this](TObject*) { events += "close "; };
+    bool armed = false;
+    // Bound to the calendar too: it is done with the test before the edit goes.
+    edit->OnViewDateChange = [this, &armed](TObject*, TDateTime) {
+        if (armed) std::exchange(edit, nullptr)->Free();
+    };
+    TFreedObjectGuard guard;
+    {
+        TFreedMemoryWatch watch;
+        DropWith<TUiCalendar>([&](TUiCalendar*) {
+            armed = true;
+            PostKey(GetFocus(), VK_NEXT);
+        });
+        EXPECT_TRUE(watch.Untouched()) << "something wrote into freed memory";
+    }
+    EXPECT_EQ(edit, nullptr);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed edit";
+    EXPECT_EQ(events, "drop ");
 }
 
 TEST_F(DateTimePopupTest, AReadOnlyEditOpensNothing) {

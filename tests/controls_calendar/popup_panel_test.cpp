@@ -1,7 +1,11 @@
 // The popup panel: the ways a drop-down ends (choice, Escape, a click outside, deactivation, a
-// second popup), where it opens next to its control, and what it gives back afterwards.
+// second popup, the panel freed while it is up), where it opens next to its control, and what it
+// gives back afterwards.
 #include "UiPopupPanel.h"
 #include "../controls_edits/edit_fixture.h"
+#include "cl_extctrls.h"
+#include "freed_memory_watch.h"
+#include "freed_object_guard.h"
 
 #include <string>
 
@@ -15,8 +19,14 @@ protected:
         EditFormTest::SetUp();
         anchor = Add<TButton>(20, 20, 80, 24);
         anchor->OnClick = [this](TObject*) { ++anchorClicks; };
-        panel = new TUiPopupPanel(form);
-        panel->SetParent(form);
+        BuildPanel(form);
+        // Keeps the popup's loop waking up, so a step that fails to end it cannot hang.
+        timer = SetTimer(nullptr, 0, 100, nullptr);
+    }
+    // A panel of three children on `host`; its reads and writes once freed are counted.
+    void BuildPanel(TForm* host) {
+        panel = new TGuarded<TUiPopupPanel>(host);
+        panel->SetParent(host);
         TRect inner(0, 0, panel->Width(), panel->Height());
         panel->AdjustClientRect(inner);
         // The popup takes the children from the last to the first: its key target is the
@@ -35,8 +45,6 @@ protected:
         spare->SetEnabled(false);
         panel->OnPopup = [this](TObject*) { events += "popup "; };
         panel->OnClose = [this](TObject*) { events += "close "; };
-        // Keeps the popup's loop waking up, so a step that fails to end it cannot hang.
-        timer = SetTimer(nullptr, 0, 100, nullptr);
     }
     void TearDown() override {
         KillTimer(nullptr, timer);
@@ -45,11 +53,11 @@ protected:
     }
     // Pops up and runs `step` once from inside the popup's loop; a popup still up after five
     // seconds is closed.
-    bool PopupWith(std::function<void()> step) {
+    bool PopupWith(std::function<void()> step, TControl* dropFrom = nullptr) {
         const DWORD start = GetTickCount();
         bool done = false;
         Application->OnIdle = [&](TObject*, bool&) {
-            if (!panel->Active()) return;
+            if (!panel || !panel->Active()) return;
             if (!done) {
                 done = true;
                 step();
@@ -58,7 +66,7 @@ protected:
                 panel->Close(nullptr);
             }
         };
-        const bool chosen = panel->Popup(anchor);
+        const bool chosen = panel->Popup(dropFrom ? dropFrom : anchor);
         Application->OnIdle = nullptr;
         Pump();
         return chosen;
@@ -135,6 +143,73 @@ TEST_F(PopupPanelTest, ASecondPopupWhileOneIsUpIsRefused) {
     EXPECT_TRUE(chosen);
     EXPECT_EQ(events, "popup close ");
     panel->Close(nullptr);  // nothing is up: nothing happens
+}
+
+// What runs while the drop-down is up (a timer, a child's click) may free the panel, or the form
+// that holds it and the panel with it, and the drop-down window with the panel: the drop-down
+// ends as cancelled at once, and neither its loop nor the panel's clean-up reads or writes what
+// was freed.
+TEST_F(PopupPanelTest, APanelFreedWhileItIsUpEndsItAsCancelled) {
+    enum TFreeing { fPanelByTimer, fPanelByChildClick, fFormByTimer };
+    const struct {
+        const char* name;
+        TFreeing freeing;
+    } cases[] = {{"the panel, from a timer", fPanelByTimer},
+                 {"the panel, by the child's click", fPanelByChildClick},
+                 {"its form, from a timer", fFormByTimer}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm* host = form;
+        TButton* dropFrom = anchor;
+        if (c.freeing == fFormByTimer) {
+            // Its reads and writes once freed are counted too.
+            host = new TGuarded<TForm>(nullptr);
+            host->SetBounds(250, 30, 200, 150);
+            host->Show();
+            dropFrom = new TButton(host);
+            dropFrom->SetParent(host);
+        }
+        BuildPanel(host);
+        const HWND anchorWindow = anchor->Handle();
+        // Bound to the child button too: it is done with the test before the panel goes.
+        const auto freePanel = [this](TObject*) { std::exchange(panel, nullptr)->Free(); };
+        auto* ticker = new TTimer(form);
+        ticker->SetEnabled(false);
+        ticker->SetInterval(10);
+        ticker->SetOnTimer([&](TObject*) {
+            ticker->SetEnabled(false);
+            if (c.freeing == fFormByTimer) {
+                panel = nullptr;
+                host->Free();
+            } else {
+                freePanel(nullptr);
+            }
+            // Were the loop still running, this click outside would be its next message.
+            PostClick(anchorWindow);
+        });
+        if (c.freeing == fPanelByChildClick) ok->OnClick = freePanel;
+        bool chosen = true;
+        TFreedObjectGuard guard;
+        {
+            TFreedMemoryWatch watch;
+            chosen = PopupWith(
+                [&] {
+                    if (c.freeing == fPanelByChildClick)
+                        PostClick(ok->Handle());
+                    else
+                        ticker->SetEnabled(true);
+                },
+                dropFrom);
+            EXPECT_TRUE(watch.Untouched()) << "something wrote into freed memory";
+        }
+        ticker->Free();
+        EXPECT_FALSE(chosen);
+        EXPECT_EQ(panel, nullptr);
+        EXPECT_EQ(guard.Freed(), c.freeing == fFormByTimer ? 2 : 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed panel or form";
+        EXPECT_EQ(events, "popup ") << "a freed panel fires nothing more";
+        events.clear();
+    }
 }
 
 TEST_F(PopupPanelTest, OpensBelowTheControlOrAboveItAndStaysOnTheWorkArea) {

@@ -1,10 +1,11 @@
 // The clock-face time picker: clicks and drags of both hands, snapping, AM and PM, the keys, the
-// Set button and its looks.
+// Set button, handlers that free it, and its looks.
 #include "shown_window.h"
 #include "UiTimePicker.h"
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
 #include "../controls_edits/edit_fixture.h"
+#include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_streams.h"
 
@@ -254,6 +255,88 @@ SIZE TextSize(TFont* font, const char* text) {
     return size;
 }
 
+// A handler of the picker's own events may free it: the Set button's (by a click or Enter), the
+// time set by a click on the face, and the change of the time under a press, a release, a drag
+// past 12, a key or AM. Nothing of it is touched afterwards.
+TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
+    enum TFreeingEvent { feSetBtnClick, feSetTime, feChange, feSecondChange, feHourChange };
+    struct TInput {
+        UINT down, up;
+        WPARAM keys;
+        std::vector<TPoint> path;  // pressed on the first point, moved on, released on the last
+    };
+    const auto left = [](std::vector<TPoint> path) {
+        return TInput{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, path};
+    };
+    const auto right = [](std::vector<TPoint> path) {
+        return TInput{WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, path};
+    };
+    const auto key = [](UINT code) { return TInput{WM_KEYDOWN, WM_KEYUP, code, {}}; };
+    const struct {
+        const char* name;
+        TFreeingEvent event;
+        std::function<TInput()> input;
+    } cases[] = {
+        {"the Set button", feSetBtnClick, [&] { return left({Middle(picker->SetRect())}); }},
+        {"Enter", feSetBtnClick, [&] { return key(VK_RETURN); }},
+        {"a left click on the face", feSetTime, [&] { return left({AtClock(30)}); }},
+        {"a right click on the face", feSetTime, [&] { return right({AtMinute(20)}); }},
+        {"a left press on the face", feChange, [&] { return left({AtClock(30)}); }},
+        {"a left release on another hour", feSecondChange,
+         [&] { return left({AtClock(30), AtClock(60)}); }},
+        {"a minute drag past 12", feHourChange,
+         [&] { return right({AtMinute(50), AtMinute(55), AtMinute(5), AtMinute(10)}); }},
+        {"a minute release past 12", feHourChange,
+         [&] { return right({AtMinute(50), AtMinute(5)}); }},
+        {"Page Up", feChange, [&] { return key(VK_PRIOR); }},
+        {"a click on AM", feChange, [&] { return left({Middle(picker->AMRect())}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker = new TGuarded<TUiTimePicker>(form);
+        picker->SetParent(form);
+        picker->SetBounds(200, 10, picker->Width(), picker->Height());
+        picker->SetShowHowToUseHint(false);
+        picker->SetShowSetButton(true);
+        picker->SetTime(EncodeTime(22, 50, 0, 0));
+        Focus(picker);
+        const HWND window = picker->Handle();
+        const TInput input = c.input();
+        // Bound to the picker: it is done with the test before the picker goes.
+        const auto freePicker = [this] { std::exchange(picker, nullptr)->Free(); };
+        switch (c.event) {
+        case feSetBtnClick: picker->OnSetBtnClick = [=](TObject*) { freePicker(); }; break;
+        case feSetTime: picker->OnSetTime = [=](TObject*) { freePicker(); }; break;
+        case feChange: picker->OnChange = [=](TObject*) { freePicker(); }; break;
+        case feSecondChange:
+            picker->OnChange = [=, changes = 0](TObject*) mutable {
+                if (++changes == 2) freePicker();
+            };
+            break;
+        case feHourChange:
+            picker->OnChange = [=](TObject*) {
+                if (picker->Time() >= EncodeTime(23, 0, 0, 0)) freePicker();
+            };
+            break;
+        }
+        TFreedObjectGuard guard;
+        if (input.path.empty()) {
+            SendMessageA(window, input.down, input.keys, 1);
+            SendMessageA(window, input.up, input.keys, 0xC0000001);
+        } else {
+            const auto at = [](TPoint p) { return MAKELPARAM(p.X, p.Y); };
+            SendMessageA(window, input.down, input.keys, at(input.path.front()));
+            for (size_t i = 1; i + 1 < input.path.size(); ++i)
+                SendMessageA(window, WM_MOUSEMOVE, input.keys, at(input.path[i]));
+            SendMessageA(window, input.up, 0, at(input.path.back()));
+        }
+        Pump();
+        EXPECT_EQ(picker, nullptr) << "the handler did not run";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed picker";
+    }
+}
+
 // The picker takes its natural size from the font and the Set caption, and lays out AM, PM and
 // the clock face in it.
 TEST_F(TimePickerTest, SizeAndLayoutFollowTheFont) {
@@ -291,6 +374,46 @@ TEST_F(TimePickerTest, Looks) {
     EXPECT_EQ(shot.At(hourHand.X - face.Width() / 10, hourHand.Y), ColorToRGB(clWindowText));
     const TPoint empty = AtClock(225);
     EXPECT_EQ(shot.At(empty.X, empty.Y), ColorToRGB(clBtnFace)) << "the face";
+}
+
+// A point whose exact place lies half a pixel from a whole one takes the even side, though the
+// sine or cosine behind it is a last bit off. On a face of radius 73 the hour ticks stand at 67
+// from the centre, so the ticks at 2, 4, 8 and 10 o'clock are centred 33.5 rows above or below
+// it: on rows -34 and 34, each three rows high. The minute hand at 20 past has its base 18 out
+// at 120 degrees, (16, 9), and a side offset of 3 at 120 degrees, (-1.5, 2.6): (-2, 3); its
+// base corners lie at (18, 6) and (14, 12).
+TEST_F(TimePickerTest, PointsHalfAPixelOffTakeTheEvenSide) {
+    picker->SetAutoSize(false);
+    picker->SetBounds(10, 10, 156, 320);
+    picker->SetTime(EncodeTime(0, 20, 0, 0));
+    TUiClockFaceColors* colors = picker->ClockFaceColors();
+    colors->SetColor(0, clWhite);
+    colors->SetColor(1, clBlue);
+    colors->SetColor(3, clRed);
+    ASSERT_EQ(picker->FaceRect().Width(), 2 * 73);
+    const TPoint centre = Middle(picker->FaceRect());
+    const WindowShot shot(picker);
+    RECT window;
+    GetWindowRect(picker->Handle(), &window);
+    const TPoint origin = picker->ClientOrigin();
+    // The colour at a point given from the centre of the face.
+    const auto at = [&](int dx, int dy) {
+        return shot.At(origin.X - window.left + centre.X + dx,
+                       origin.Y - window.top + centre.Y + dy);
+    };
+    const struct {
+        const char* name;
+        int x, outerRow, innerRow;
+    } ticks[] = {{"2 o'clock", 58, -35, -32},
+                 {"4 o'clock", 58, 35, 32},
+                 {"8 o'clock", -58, 35, 32},
+                 {"10 o'clock", -58, -35, -32}};
+    for (const auto& tick : ticks) {
+        EXPECT_EQ(at(tick.x, tick.outerRow), clRed) << tick.name;
+        EXPECT_NE(at(tick.x, tick.innerRow), clRed) << tick.name;
+    }
+    EXPECT_EQ(at(18, 6), clBlue) << "the minute hand's corner behind";
+    EXPECT_EQ(at(14, 12), clBlue) << "the minute hand's corner ahead";
 }
 
 // The time caption: a band in ButtonColor at the top with the time in ButtonFontColor; without

@@ -243,6 +243,58 @@ TEST_F(CheckListTest, SortingKeepsEachStateWithItsItem) {
     }
 }
 
+// Counts its repaint requests.
+class TCountingCheckList : public TUiCheckList {
+public:
+    using TUiCheckList::TUiCheckList;
+    void Invalidate() override {
+        ++invalidations;
+        TUiCheckList::Invalidate();
+    }
+    int invalidations = 0;
+
+protected:
+    ~TCountingCheckList() override = default;
+};
+
+// Once loaded, a check list holding items repaints at design time; without items, or at run
+// time, it repaints no more than the list box it is.
+TEST_F(CheckListTest, LoadedWithItemsAtDesignTimeItRepaints) {
+    auto* counting = new TCountingCheckList(form);
+    counting->SetParent(form);
+    Pump();
+    const auto repaintsOnLoading = [&](bool designing, int items) {
+        counting->Items()->Clear();
+        for (int i = 0; i < items; ++i) counting->Items()->Add("item");
+        if (designing)
+            counting->IncludeState(csDesigning);
+        else
+            counting->ExcludeState(csDesigning);
+        counting->IncludeState(csLoading);
+        counting->invalidations = 0;
+        static_cast<TComponent*>(counting)->Loaded();
+        return counting->invalidations;
+    };
+    EXPECT_EQ(repaintsOnLoading(true, 2), repaintsOnLoading(false, 2) + 1);
+    EXPECT_EQ(repaintsOnLoading(true, 0), repaintsOnLoading(false, 0));
+    counting->ExcludeState(csDesigning);
+}
+
+// An item added through the list box's own operation gets its state beside it like any other.
+TEST_F(CheckListTest, AnItemAddedAsTheListBoxGetsAState) {
+    AddList();
+    list->AddEx("first", true, false);
+    TObject tag;
+    static_cast<TCustomListBox*>(list)->AddItem("second", &tag);
+    ASSERT_EQ(list->Items()->Count(), 2);
+    EXPECT_EQ(list->Items()->Strings(1), "second");
+    EXPECT_EQ(list->Items()->Objects(1), &tag);
+    EXPECT_EQ(list->GetItemState(1), cbUnchecked);
+    EXPECT_TRUE(list->GetItemEnabled(1));
+    list->SetItemChecked(1, true);
+    EXPECT_EQ(Saved(), "&0 1 first\r\n&1 1 second\r\n");
+}
+
 // The list box's own Clear leaves no state behind for a new item or an index past the items.
 TEST_F(CheckListTest, TheListBoxsClearLeavesNoStatesBehind) {
     AddList();

@@ -234,8 +234,11 @@ void TUiCalendar::SetDate(TDateTime value) {
     const TDateTime day = WholeDay(value);
     if (!internalChange_ && (day == date_ || DateInRange(day) != 0)) return;
     date_ = day;
+    // The month change and the change handlers may free the calendar (with the drop-down that
+    // shows it): nothing of it is touched after one did.
+    const TLifeline::TWatch watch = Watch();
     SetViewDate(day == 0 ? TodayDate() : day);
-    Changed();
+    if (watch.Ended() || !Survives([this] { Changed(); })) return;
     Invalidate();
 }
 
@@ -243,7 +246,7 @@ void TUiCalendar::SetViewDate(TDateTime value) {
     const TDateTime first = FirstOfMonth(value);
     if (!internalChange_ && (first == viewDate_ || !ViewMonthInRange(first))) return;
     viewDate_ = first;
-    ViewDateChange();
+    if (!Survives([this] { ViewDateChange(); })) return;
     const TDateTime last = viewDate_ - 1;
     firstDate_ = last - (DayOfWeek(last) - firstDay_ + 5) % 7;
     Invalidate();
@@ -275,14 +278,8 @@ void TUiCalendar::SetRange(TDateTime minValue, TDateTime maxValue) {
 
 // Selects a day past the range and equality checks.
 void TUiCalendar::SelectInternally(TDateTime value) {
-    internalChange_ = true;
-    try {
-        SetDate(value);
-    } catch (...) {
-        internalChange_ = false;
-        throw;
-    }
-    internalChange_ = false;
+    const TLifeline::TFlagGuard internal(Lifeline(), internalChange_);
+    SetDate(value);
 }
 
 int TUiCalendar::DateInRange(TDateTime value) const {
@@ -310,12 +307,14 @@ void TUiCalendar::SetFirstDayOfWeek(TUiFirstDayOfWeek value) {
 }
 
 void TUiCalendar::Clear() {
-    if (!CanClear()) return;
+    const TLifeline::TWatch watch = Watch();
+    if (!CanClear() || watch.Ended()) return;
     SelectInternally(0);
 }
 
 void TUiCalendar::Today() {
-    if (!CanGoToToday()) return;
+    const TLifeline::TWatch watch = Watch();
+    if (!CanGoToToday() || watch.Ended()) return;
     SelectInternally(TodayDate());
 }
 
@@ -760,7 +759,7 @@ void TUiCalendar::UpdateHighlight(int x, int y) {
     }
     if (day != date_) {
         date_ = day;
-        Changed();
+        if (!Survives([this] { Changed(); })) return;
     }
     Invalidate();
 }
@@ -775,6 +774,7 @@ void TUiCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 
 void TUiCalendar::Click() {
     if (pressedArea_ != overArea_) return;
+    const TLifeline::TWatch watch = Watch();
     switch (pressedArea_) {
     case caClearButton:
         ClearClicked = true;
@@ -789,7 +789,7 @@ void TUiCalendar::Click() {
     default:
         return;
     }
-    if (!ignoreClick_) TUiPopupContent::Click();
+    if (!watch.Ended() && !ignoreClick_) TUiPopupContent::Click();
 }
 
 void TUiCalendar::DblClick() {

@@ -427,7 +427,9 @@ void TUiCheckList::ToggleCheckState() {
     case cbChecked: next = cbUnchecked; break;
     default: next = cbChecked; break;
     }
-    if (!CanChange(index, next)) return;
+    // OnChanging may free the check list.
+    const TLifeline::TWatch watch = Watch();
+    if (!CanChange(index, next) || watch.Ended()) return;
     SetItemState(index, next);
     Change(index, next);
 }
@@ -581,6 +583,11 @@ void TUiCheckList::CreateWnd() {
     SetTopIndex(std::max(savedTopIndex_, 0));
     SetItemIndex(savedItemIndex_);
     savedTopIndex_ = savedItemIndex_ = -1;
+}
+
+void TUiCheckList::Loaded() {
+    TUiCustomTabbedListBox::Loaded();
+    if (InState(csDesigning) && items_->Count() > 0) Invalidate();
 }
 
 void TUiCheckList::DestroyWnd() {

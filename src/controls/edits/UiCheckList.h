@@ -104,7 +104,8 @@ class TUiCheckList : public TUiCustomTabbedListBox {
     virtual void SetItemState(int index, TCheckBoxState value);
 
     int AddEx(const AnsiString& text, bool checked, bool enabled);
-    void AddItem(const AnsiString& text, TObject* object);
+    // Adds a copy of the text with the object, with a default state.
+    void AddItem(const AnsiString& text, TObject* object) override;
     void CheckAll();
     void UncheckAll();
     // Checked items, group rows not counted.
@@ -142,6 +143,8 @@ protected:
     // no list of their own holds them meanwhile.
     void CreateWnd() override;
     void DestroyWnd() override;
+    // At design time a list read with items repaints.
+    void Loaded() override;
     void ItemsReordered(const std::vector<int>& from) override { items_->Reorder(from); }
     int InitialTabStopOffset() override { return glyphWidth_; }
     void DrawListItem(int index, TRect rect, TOwnerDrawState state) override;

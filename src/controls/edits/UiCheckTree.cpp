@@ -172,7 +172,8 @@ void TUiCheckTree::CascadeComplete(TTreeNode* node) {
 }
 
 void TUiCheckTree::SetNodeCheckState(TTreeNode* node, TUiCheckState state) {
-    if (!CanChangeState(node, state)) return;
+    const TLifeline::TWatch watch = Watch();
+    if (!CanChangeState(node, state) || watch.Ended()) return;
     node->SetStateIndex(state);
     StateChange(node, state);
 }
@@ -191,13 +192,19 @@ void TUiCheckTree::ChangeNodeCheckState(TTreeNode* node, TUiCheckState state) {
     UpdateParents(node);
 }
 
+// A handler of the state events may free the tree (a toggle by the mouse or Space runs them):
+// the toggle and its cascade stop where one did.
 void TUiCheckTree::ToggleCheckState(TTreeNode* node) {
     toggleArmed_ = false;
     if (!node || StateOf(node) == csUnknown) return;
+    const TLifeline::TWatch watch = Watch();
     SetNodeCheckState(node, StateOf(node) == csChecked ? csUnchecked : csChecked);
+    if (watch.Ended()) return;
     if (cascadeChecks_) {
         UpdateChildren(node, StateOf(node) == csChecked);
+        if (watch.Ended()) return;
         UpdateParents(node);
+        if (watch.Ended()) return;
     }
     CascadeComplete(node);
 }
@@ -213,20 +220,27 @@ void TUiCheckTree::SetItemState(int index, TUiCheckState state) {
 // Cascades
 
 void TUiCheckTree::RecurseChildren(TTreeNode* node, bool checked) {
+    const TLifeline::TWatch watch = Watch();
     for (; node; node = node->GetNextSibling()) {
         SetNodeCheckState(node, checked ? csChecked : csUnchecked);
+        if (watch.Ended()) return;
         RecurseChildren(node->GetFirstChild(), checked);
+        if (watch.Ended()) return;
     }
 }
 
 void TUiCheckTree::UpdateChildren(TTreeNode* node, bool checked) {
+    const TLifeline::TWatch watch = Watch();
     RecurseChildren(node->GetFirstChild(), checked);
-    if (OnUpdateChildren) OnUpdateChildren(this);
+    if (!watch.Ended() && OnUpdateChildren) OnUpdateChildren(this);
 }
 
 void TUiCheckTree::UpdateParents(TTreeNode* node, bool) {
-    for (TTreeNode* parent = node->Parent(); parent; parent = parent->Parent())
+    const TLifeline::TWatch watch = Watch();
+    for (TTreeNode* parent = node->Parent(); parent; parent = parent->Parent()) {
         SetNodeCheckState(parent, StateFromChildren(parent, nullptr));
+        if (watch.Ended()) return;
+    }
 }
 
 void TUiCheckTree::UpdateCascadingStates(TTreeNode* node) {

@@ -605,6 +605,10 @@ void TUiCustomListView::DoPreItemContextMenu(TPoint pos) {
         if (rightClickOnItem_) {
             DoItemContextMenu(pos);
         } else if (PopupMenu() && PopupMenu()->AutoPopup()) {
+            // The flag goes up before the menu shows rather than after: a command of the menu
+            // may free the list view, and then nothing is left to write. Nothing reads the flag
+            // while the menu tracks; the context-menu and right-button-up messages that read it
+            // come after.
             menuShown_ = true;
             ShowMenu(PopupMenu(), pos);
         }

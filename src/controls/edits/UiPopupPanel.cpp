@@ -1,6 +1,7 @@
 #include "UiPopupPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
@@ -34,7 +35,7 @@ private:
     // from the last to the first (so the panel's last such child): it receives every key.
     TWinControl* FirstKeyTarget();
     void Place(const TRect& anchor, TAlignment alignment);
-    void RunLoop();
+    void RunLoop(const TLifeline::TWatch& watch);
     void CleanUp();
 
     TUiPopupPanel* panel_;
@@ -156,26 +157,38 @@ bool TUiPopupPanel::Popup(TControl* control) {
     TCustomForm* form = GetParentForm(this);
     const HWND focused = GetFocus();
     if (form) form->DisableAutoRange();
+    // What runs while the drop-down is up (a timer, a child's click or change) may free this
+    // panel, or its form or owner and the panel with them, and the drop-down window with the
+    // panel. The drop-down then ends at once as cancelled, and neither its loop nor this
+    // clean-up touches what was freed.
     struct Restore {
         TUiPopupPanel* panel;
+        TLifeline::TWatch panelWatch;
         TCustomForm* form;
+        TLifeline::TWatch formWatch;
         HWND focused;
         ~Restore() {
-            if (form) form->EnableAutoRange();
+            if (form && !formWatch.Ended()) form->EnableAutoRange();
             if (Application->Active() && IsWindow(focused)) ::SetFocus(focused);
+            if (panelWatch.Ended()) return;
             panel->popupControl_ = nullptr;
-            if (panel->popup_) TObject::Free(panel->popup_);
-            panel->popup_ = nullptr;
+            TObject::Free(std::exchange(panel->popup_, nullptr));
         }
-    } restore{this, form, focused};
-    DoPopup();
+    } restore{this, Watch(), form, form ? form->Watch() : Watch(), focused};
+    if (!Survives([this] { DoPopup(); })) return false;
     if (HandleAllocated()) DestroyHandle();
     AdjustSize();
     HandleNeeded();
     popup_ = new TUiPopup(this);
     const bool chosen = popup_->Popup(control, Alignment());
+    if (restore.panelWatch.Ended()) return false;
     DoClose();
     return chosen;
+}
+
+void TUiPopupPanel::Notification(TComponent* component, TOperation operation) {
+    TUiCustomPopup::Notification(component, operation);
+    if (operation == opRemove && component == popup_) popup_ = nullptr;
 }
 
 void TUiPopupPanel::Close(TObject*) {
@@ -230,12 +243,14 @@ bool TUiPopup::Popup(TControl* control, TAlignment alignment) {
     ::SetFocus(panel_->Handle());
     Place(anchor, alignment);
     cancelled_ = true;
+    const TLifeline::TWatch watch = Watch();
     try {
-        RunLoop();
+        RunLoop(watch);
     } catch (...) {
-        CleanUp();
+        if (!watch.Ended()) CleanUp();
         throw;
     }
+    if (watch.Ended()) return false;
     CleanUp();
     return !cancelled_;
 }
@@ -261,8 +276,9 @@ void TUiPopup::Place(const TRect& anchor, TAlignment alignment) {
 
 // Every way out leaves the popup cancelled unless Close came first. No close message is posted
 // on the way out: the panel frees this window after the loop, where the message would come late.
-void TUiPopup::RunLoop() {
-    while (!Application->Terminated()) {
+// A pass that freed the popup (with its panel) ends the loop before the next one looks at it.
+void TUiPopup::RunLoop(const TLifeline::TWatch& watch) {
+    while (!watch.Ended() && !Application->Terminated()) {
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             Application->Idle();

@@ -47,6 +47,8 @@ class TUiPopupPanel : public TUiCustomPopup {
 protected:
     ~TUiPopupPanel() override = default;
     void DestroyWnd() override;
+    // Forgets a drop-down window freed while it is up.
+    void Notification(TComponent* component, TOperation operation) override;
     virtual void DoClose();
     virtual void DoPopup();
 

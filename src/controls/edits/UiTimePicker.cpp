@@ -18,7 +18,14 @@ const char* const SHowToUse =
 const char* const SBadRestriction = "RestrictMinutesBy must divide 60: %d";
 constexpr double HalfTurn = static_cast<double>(Pi);
 
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+// The nearest integer, an exact half going to the even one. A sine or cosine of a multiple of
+// 30 degrees, or a decimal factor, comes out a last bit off, which would put a product meant to
+// be a half just beside it and decide the rounding: such a product is taken as the half.
+int RoundEven(double value) {
+    const double halves = std::round(value * 2);
+    if (std::fabs(value * 2 - halves) < 1e-9) value = halves / 2;
+    return static_cast<int>(std::nearbyint(value));
+}
 
 // The point at `degrees` from 12 o'clock, clockwise, and `length` from the centre.
 TPoint AtAngle(TPoint centre, double degrees, double length) {
@@ -97,7 +104,8 @@ void TUiTimePicker::SetTime(TDateTime value) {
     DecodeHourMinute(value, hour, minute);
     time_ = EncodeTime(hour, minute, 0, 0);
     pm_ = hour >= 12;
-    Changed();
+    // OnChange may free the picker (under a press, a drag, a key or AM and PM).
+    if (!Survives([this] { Changed(); })) return;
     Invalidate();
 }
 
@@ -183,10 +191,12 @@ void TUiTimePicker::ChangeToPM() {
 // when the hand passes 6 o'clock, where the half-hour mark would wrongly move the hour back.
 void TUiTimePicker::DragMinuteTo(int minute) {
     const int forward = (minute - lastMinute_ + 60) % 60;
+    const TLifeline::TWatch watch = Watch();
     if (forward > 0 && forward < 30 && minute < lastMinute_)
         AdjustHour(1);
     else if (forward > 30 && minute > lastMinute_)
         AdjustHour(-1);
+    if (watch.Ended()) return;
     lastMinute_ = minute;
     SetMinutes(minute);
 }
@@ -410,7 +420,7 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
             setPressed_ = true;
         else if (faceRect_.Contains(x, y)) {
             facePressed_ = true;
-            SetHour(GetHourFromXY(x, y));
+            if (!Survives([&] { SetHour(GetHourFromXY(x, y)); })) return;
         }
         Invalidate();
     } else if (button == mbRight) {
@@ -446,12 +456,11 @@ void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y
             } else if (setPressed_ && setRect_.Contains(x, y)) {
                 SetBtnClick();
             } else if (facePressed_ && faceRect_.Contains(x, y)) {
-                SetHour(GetHourFromXY(x, y));
-                if (OnSetTime) OnSetTime(this);
+                if (Survives([&] { SetHour(GetHourFromXY(x, y)); }) && OnSetTime) OnSetTime(this);
             }
         } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
-            DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
-            if (OnSetTime) OnSetTime(this);
+            const int minute = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
+            if (Survives([&] { DragMinuteTo(minute); }) && OnSetTime) OnSetTime(this);
         }
     });
     if (!survived) return;
