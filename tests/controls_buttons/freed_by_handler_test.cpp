@@ -444,6 +444,13 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          WheelDown},
+        {"spinner, Up, OnChanging that leaves the change allowed",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnChanging = [free](TObject* s, int, bool&) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
         {"spin edit, Up, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Placed<TUiSpinEdit>(f, 80, 21);

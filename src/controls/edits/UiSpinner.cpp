@@ -96,7 +96,9 @@ int TUiSpinner::CheckValue(int value) const { return range_.Clamp(value); }
 void TUiSpinner::SetValue(int value) {
     if (InState(csLoading)) return pendingValue_.Keep(value);
     value = CheckValue(value);
-    if (value == value_ || !CanChange(value)) return;
+    if (value == value_) return;
+    bool allowed = false;  // OnChanging may free the spinner, allowing the change or not
+    if (!Survives([&] { allowed = CanChange(value); }) || !allowed) return;
     value_ = value;
     Invalidate();
     if (!Survives([this] { Change(); })) return;  // OnChange may free the spinner
