@@ -548,6 +548,13 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              static_cast<TUiComboBox*>(c)->SetItemIndex(1);
              c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
          }},
+        {"combo box, F4, OnDropDown",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnDropDown = free;
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(WM_KEYDOWN, VK_F4, 1); }},
         {"combo box edit, typed letter, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Combo(f, csDropDown, {"Abcdef"});
