@@ -269,6 +269,7 @@ TEST_F(FreedByHandlerTest, AControlFreedByItsMouseEnterOrLeaveIsLeftAlone) {
         {"TUiToolbarButton", WithEnterLeave<TUiToolbarButton>},
         {"TUiControlButton", WithEnterLeave<TUiControlButton>},
         {"TUiEdit", WithEnterLeave<TUiEdit>},
+        {"TUiListBox", WithEnterLeave<TUiListBox>},
     };
     for (const auto& kind : kinds) {
         for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
