@@ -397,6 +397,18 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
     auto onKeyPress = [](TWinControl* c, const Free& free) {
         c->OnKeyPress = [free](TObject* s, char&) { free(s); };
     };
+    // The table focuses each control before firing: a focus handler frees only once fired.
+    bool armed = false;
+    auto whenArmed = [&armed](const Free& free) -> Free {
+        armed = false;
+        return [&armed, free](TObject* s) { if (armed) free(s); };
+    };
+    auto armedPerform = [&armed](UINT message) {
+        return [&armed, message](TWinControl* c) {
+            armed = true;
+            c->Perform(message);
+        };
+    };
     const struct {
         const char* name;
         // The control, shown, with `free` as the handler under test.
@@ -452,6 +464,20 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          [](TWinControl* c) { KeyUp(c); }},
+        {"spinner, entered, OnEnter",
+         [&](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         armedPerform(CM_ENTER)},
+        {"spinner, left, OnExit",
+         [&](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnExit = whenArmed(free);
+             return c;
+         },
+         armedPerform(CM_EXIT)},
         {"spin edit, Up, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Placed<TUiSpinEdit>(f, 80, 21);

@@ -386,8 +386,8 @@ void TUiSpinner::Dispatch(TMessage& message) {
     }
     case CM_ENTER:
     case CM_EXIT:
-    case CM_ENABLEDCHANGED:
-        TCustomControl::Dispatch(message);
+    case CM_ENABLEDCHANGED:  // OnEnter and OnExit may free the spinner
+        if (!Survives([&] { TCustomControl::Dispatch(message); })) return;
         return Invalidate();
     default:
         TCustomControl::Dispatch(message);
