@@ -1247,9 +1247,8 @@ void TCustomComboBox::HandleCommand(TMessage& message) {
     case CBN_EDITCHANGE:
         Change();
         return;
-    case CBN_DROPDOWN:
-        DropDown();
-        AdjustDropDown();
+    case CBN_DROPDOWN:  // OnDropDown may free the box
+        if (Survives([this] { DropDown(); })) AdjustDropDown();
         return;
     case CBN_SELCHANGE: {
         int index = ItemIndex();

@@ -269,6 +269,7 @@ TEST_F(FreedByHandlerTest, AControlFreedByItsMouseEnterOrLeaveIsLeftAlone) {
         {"TUiToolbarButton", WithEnterLeave<TUiToolbarButton>},
         {"TUiControlButton", WithEnterLeave<TUiControlButton>},
         {"TUiEdit", WithEnterLeave<TUiEdit>},
+        {"TUiListBox", WithEnterLeave<TUiListBox>},
     };
     for (const auto& kind : kinds) {
         for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
@@ -396,6 +397,18 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
     auto onKeyPress = [](TWinControl* c, const Free& free) {
         c->OnKeyPress = [free](TObject* s, char&) { free(s); };
     };
+    // The table focuses each control before firing: a focus handler frees only once fired.
+    bool armed = false;
+    auto whenArmed = [&armed](const Free& free) -> Free {
+        armed = false;
+        return [&armed, free](TObject* s) { if (armed) free(s); };
+    };
+    auto armedPerform = [&armed](UINT message) {
+        return [&armed, message](TWinControl* c) {
+            armed = true;
+            c->Perform(message);
+        };
+    };
     const struct {
         const char* name;
         // The control, shown, with `free` as the handler under test.
@@ -444,6 +457,27 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          WheelDown},
+        {"spinner, Up, OnChanging that leaves the change allowed",
+         [](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnChanging = [free](TObject* s, int, bool&) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { KeyUp(c); }},
+        {"spinner, entered, OnEnter",
+         [&](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         armedPerform(CM_ENTER)},
+        {"spinner, left, OnExit",
+         [&](TForm* f, const Free& free) {
+             auto* c = Spinner(f);
+             c->OnExit = whenArmed(free);
+             return c;
+         },
+         armedPerform(CM_EXIT)},
         {"spin edit, Up, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Placed<TUiSpinEdit>(f, 80, 21);
@@ -541,6 +575,13 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              static_cast<TUiComboBox*>(c)->SetItemIndex(1);
              c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
          }},
+        {"combo box, F4, OnDropDown",
+         [](TForm* f, const Free& free) {
+             auto* c = Combo(f, csDropDownList, {"a", "b"});
+             c->OnDropDown = free;
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(WM_KEYDOWN, VK_F4, 1); }},
         {"combo box edit, typed letter, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Combo(f, csDropDown, {"Abcdef"});

@@ -547,7 +547,7 @@ void TUiCustomListBox::Dispatch(TMessage& message) {
             UpdateItemHint(ScreenToClient(Mouse->CursorPos()));
         return;
     case CM_MOUSELEAVE:
-        Base::Dispatch(message);
+        if (!Survives([&] { Base::Dispatch(message); })) return;
         return ReleaseItemHint();
     case CM_PARENTCOLORCHANGED:
         Base::Dispatch(message);

@@ -96,7 +96,9 @@ int TUiSpinner::CheckValue(int value) const { return range_.Clamp(value); }
 void TUiSpinner::SetValue(int value) {
     if (InState(csLoading)) return pendingValue_.Keep(value);
     value = CheckValue(value);
-    if (value == value_ || !CanChange(value)) return;
+    if (value == value_) return;
+    bool allowed = false;  // OnChanging may free the spinner, allowing the change or not
+    if (!Survives([&] { allowed = CanChange(value); }) || !allowed) return;
     value_ = value;
     Invalidate();
     if (!Survives([this] { Change(); })) return;  // OnChange may free the spinner
@@ -384,8 +386,8 @@ void TUiSpinner::Dispatch(TMessage& message) {
     }
     case CM_ENTER:
     case CM_EXIT:
-    case CM_ENABLEDCHANGED:
-        TCustomControl::Dispatch(message);
+    case CM_ENABLEDCHANGED:  // OnEnter and OnExit may free the spinner
+        if (!Survives([&] { TCustomControl::Dispatch(message); })) return;
         return Invalidate();
     default:
         TCustomControl::Dispatch(message);
