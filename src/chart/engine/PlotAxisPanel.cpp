@@ -667,15 +667,46 @@ void TCustomAxisPanel::BroadcastPlotEventClass(const TMetaClass* eventClass) {
     BroadcastPlotEvent(event.get());
 }
 
+// The members of one of this chart's lists (tools, series) are taken, each with a watch, before
+// the first call: the handlers that a call runs may free members, their own among them, or move
+// them to another chart. Walked by index, the list would slide the member after a freed one into
+// its place and pass it over (or run past its end). So each member taken gets its call, in the
+// order taken, while it is still there, on this chart and active; members added meanwhile wait
+// for the next event.
+template <class Element>
+void TCustomAxisPanel::VisitActive(const std::vector<Element*>& taken,
+                                   const std::function<bool(Element*)>& visit) {
+    std::vector<TLifeline::TWatch> watches;
+    watches.reserve(taken.size());
+    for (Element* element : taken) watches.push_back(element->Watch());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        Element* element = taken[i];
+        if (watches[i].Ended() || element->ParentChart() != this || !element->Active()) continue;
+        if (visit(element)) return;
+    }
+}
+
+void TCustomAxisPanel::ForEachActiveTool(const std::function<bool(TPlotCustomTool*)>& visit) {
+    std::vector<TPlotCustomTool*> tools;
+    for (int i = 0; i < Tools->Count(); ++i) tools.push_back(Tools->Get(i));
+    VisitActive(tools, visit);
+}
+
 void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent event) {
-    for (int i = 0; i < Tools->Count(); ++i)
-        if (Tools->Get(i)->Active()) Tools->Get(i)->ChartEvent(event);
+    ForEachActiveTool([event](TPlotCustomTool* tool) {
+        tool->ChartEvent(event);
+        return false;
+    });
 }
 
 bool TCustomAxisPanel::CheckMouseSeries(int x, int y) {
+    std::vector<TChartSeries*> lastFirst;
+    for (int i = SeriesCount() - 1; i >= 0; --i) lastFirst.push_back(GetSeries(i));
     bool changed = false;
-    for (int i = SeriesCount() - 1; i >= 0; --i)
-        if (GetSeries(i)->Active() && GetSeries(i)->CheckMouse(x, y)) changed = true;
+    VisitActive<TChartSeries>(lastFirst, [&changed, x, y](TChartSeries* series) {
+        if (series->CheckMouse(x, y)) changed = true;
+        return false;
+    });
     return changed;
 }
 
