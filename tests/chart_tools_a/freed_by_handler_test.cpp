@@ -17,6 +17,7 @@
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "RotateTool.h"
+#include "SeriesAnimationTool.h"
 #include "chart_test_support.h"
 #include "tool_chart.h"
 
@@ -268,6 +269,14 @@ const FreedCase kCases[] = {
              t.app.chart->CheckMouseSeries(at.X, at.Y);
          };
          t.check = [&t] { EXPECT_EQ(t.app.chart->SeriesCount(), 0); };
+     }},
+    {"AnimationStep",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TSeriesAnimationTool>();
+         tool->SetSeries(t.app.series);
+         tool->SetSteps(2);
+         tool->OnStep = t.Freeing(tool);
+         t.act = [tool] { tool->Execute(); };
      }},
     {"CustomAxisScrolledByDrag",
      [](FreedByHandler& t) {
