@@ -1,5 +1,8 @@
 #include "PlotAxisPanel.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "PlotMarks.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
@@ -265,6 +268,45 @@ private:
     bool clipped_ = false;
 };
 
+// Runs the series' steps before and after their values. The after step undoes what the before
+// step set up (a clip-series tool's clip, a pie's plot rectangle), so when the drawing in between
+// fails it still runs, for each series still there whose before step ran and whose after step
+// did not, in the order they began; the failure that ended the drawing is the one that goes on.
+class TCustomAxisPanel::ValuesDrawing {
+public:
+    ValuesDrawing() : failuresBefore_(std::uncaught_exceptions()) {}
+    ~ValuesDrawing() {
+        if (std::uncaught_exceptions() == failuresBefore_) return;
+        for (const Begun& begun : begun_) {
+            if (begun.watch.Ended()) continue;
+            try {
+                begun.series->DoAfterDrawValues();
+            } catch (...) {
+            }
+        }
+    }
+    ValuesDrawing(const ValuesDrawing&) = delete;
+    ValuesDrawing& operator=(const ValuesDrawing&) = delete;
+    void Begin(TChartSeries* series) {
+        series->DoBeforeDrawValues();
+        begun_.push_back({series, series->Watch()});
+    }
+    void End(TChartSeries* series) {
+        const auto it = std::find_if(begun_.begin(), begun_.end(),
+                                     [series](const Begun& b) { return b.series == series; });
+        if (it != begun_.end()) begun_.erase(it);
+        series->DoAfterDrawValues();
+    }
+
+private:
+    struct Begun {
+        TChartSeries* series;
+        TLifeline::TWatch watch;
+    };
+    int failuresBefore_;
+    std::vector<Begun> begun_;
+};
+
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* series) {
     TSeriesMarks* marks = series->Marks();
     if (series->Count() == 0 || !marks->Visible()) return;
@@ -288,13 +330,14 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     }
     series->CalcFirstLastVisibleIndex();
     if (series->FirstValueIndex == -1) return;
-    series->DoBeforeDrawValues();
+    ValuesDrawing drawing;
+    drawing.Begin(series);
     {
         const ChartClip clip(this, series->UseAxis() && clipPoints_);
         series->DrawAllValues();
     }
     DrawSeriesMarks(series);
-    series->DoAfterDrawValues();
+    drawing.End(series);
 }
 
 void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
@@ -306,6 +349,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         return series->Active() && series->GetZOrder() == zOrder ? series : nullptr;
     };
     int first = -1, last = -1;
+    ValuesDrawing drawing;  // declared first: the after steps come once the clip is gone
     ChartClip clip(this, false);
     for (int i = start; i < count; ++i) {
         TChartSeries* series = member(i);
@@ -319,7 +363,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
             first = Max(first, series->FirstValueIndex);
             last = Max(last, series->LastValueIndex);
         }
-        series->DoBeforeDrawValues();
+        drawing.Begin(series);
         if (clipPoints_) clip.Apply();
     }
     auto drawValue = [&](int index) {
@@ -340,7 +384,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         TChartSeries* series = member(i);
         if (!series || series->FirstValueIndex == -1) continue;
         DrawSeriesMarks(series);
-        series->DoAfterDrawValues();
+        drawing.End(series);
     }
 }
 

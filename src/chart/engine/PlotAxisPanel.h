@@ -193,6 +193,7 @@ protected:
 
 private:
     class ChartClip;
+    class ValuesDrawing;
     template <class Element>
     void VisitActive(const std::vector<Element*>& taken,
                      const std::function<bool(Element*)>& visit);
