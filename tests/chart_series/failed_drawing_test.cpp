@@ -69,6 +69,13 @@ void RenderAgain(BitmapChart& drawn) {
     drawn.Render();
 }
 
+// A red chart drawn next paints its panel corner.
+void NextDrawingUnclipped(BitmapChart& drawn) {
+    drawn.chart->SetColor(clRed);
+    RenderAgain(drawn);
+    EXPECT_EQ(PixelOf(drawn.bitmap.get(), 2, 2), clRed) << "the next drawing is not clipped";
+}
+
 void View3D(BitmapChart& drawn) {
     drawn.chart->SetView3D(true);
     AddLine(drawn);
@@ -264,11 +271,7 @@ const FailedDrawingCase kCases[] = {
          tool->SetSeries(AddSeries<TAreaSeries>(d, {10, 30, 20}));
      },
      "Polygon", 1, nullptr,
-     [](BitmapChart& d) {
-         d.chart->SetColor(clRed);
-         RenderAgain(d);
-         EXPECT_EQ(PixelOf(d.bitmap.get(), 2, 2), clRed) << "the next drawing is not clipped";
-     }},
+     NextDrawingUnclipped},
     {"ClipSeriesToolInADepthGroup",
      [](BitmapChart& d) {
          d.chart->SetView3D(true);
@@ -281,11 +284,7 @@ const FailedDrawingCase kCases[] = {
          }
      },
      "Cube", 1, nullptr,
-     [](BitmapChart& d) {
-         d.chart->SetColor(clRed);
-         RenderAgain(d);
-         EXPECT_EQ(PixelOf(d.bitmap.get(), 2, 2), clRed) << "the next drawing is not clipped";
-     }},
+     NextDrawingUnclipped},
     {"MultiPieRectangle",
      [](BitmapChart& d) {
          for (int pie = 0; pie < 2; ++pie)
