@@ -1,6 +1,6 @@
 // A chart whose drawing fails halfway (the canvas raises) leaves nothing open behind it: every
 // blend begun is ended, so what was drawn in it is mixed; every clip is taken away; the front
-// plane is left.
+// plane is left; what a series set up before its values (a clip, a plot rectangle) is undone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "AreaSeries.h"
 #include "BarSeries.h"
 #include "ChartImageTool.h"
+#include "ClipSeriesTool.h"
 #include "ColorBandTool.h"
 #include "PieSeries.h"
 #include "chart_fixture.h"
@@ -25,6 +26,8 @@ struct FailedDrawingCase {
     // A pixel of what was drawn in a blend before the failure (black over white): mixed to
     // grey once the blend ends. None when nothing was drawn in it.
     std::function<TPoint(BitmapChart&)> mixed;
+    // What else the row checks after the failure.
+    std::function<void(BitmapChart&)> check = nullptr;
 };
 
 TLineSeries* AddLine(BitmapChart& drawn) {
@@ -58,6 +61,19 @@ void TranslucentWall(TCustomChartWall* wall) {
 TPoint ChartCentre(BitmapChart& drawn) {
     const TRect& r = drawn.chart->ChartRect;
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// Draws the chart again, this time without a failure.
+void RenderAgain(BitmapChart& drawn) {
+    dynamic_cast<FailingCanvas&>(*drawn.chart->InternalCanvas).FailOn.clear();
+    drawn.Render();
+}
+
+// A red chart drawn next paints its panel corner.
+void NextDrawingUnclipped(BitmapChart& drawn) {
+    drawn.chart->SetColor(clRed);
+    RenderAgain(drawn);
+    EXPECT_EQ(PixelOf(drawn.bitmap.get(), 2, 2), clRed) << "the next drawing is not clipped";
 }
 
 void View3D(BitmapChart& drawn) {
@@ -248,6 +264,38 @@ const FailedDrawingCase kCases[] = {
          tool->Picture()->SetGraphic(FilledBitmap(4, 4, clLime).get());
      },
      "StretchDraw", 1, nullptr},
+    {"ClipSeriesTool",
+     [](BitmapChart& d) {
+         auto* tool = new TClipSeriesTool(d.owner);
+         tool->SetParentChart(d.chart);
+         tool->SetSeries(AddSeries<TAreaSeries>(d, {10, 30, 20}));
+     },
+     "Polygon", 1, nullptr,
+     NextDrawingUnclipped},
+    {"ClipSeriesToolInADepthGroup",
+     [](BitmapChart& d) {
+         d.chart->SetView3D(true);
+         auto* tool = new TClipSeriesTool(d.owner);
+         tool->SetParentChart(d.chart);
+         for (int bar = 0; bar < 2; ++bar) {
+             auto* series = AddSeries<TBarSeries>(d, {10, 30, 20});
+             series->SetZOrder(0);
+             if (bar == 1) tool->SetSeries(series);
+         }
+     },
+     "Cube", 1, nullptr,
+     NextDrawingUnclipped},
+    {"MultiPieRectangle",
+     [](BitmapChart& d) {
+         for (int pie = 0; pie < 2; ++pie)
+             AddSeries<TPieSeries>(d, {10, 30, 20})->Shadow()->SetSize(6);
+     },
+     "Ellipse", 1, nullptr,
+     [](BitmapChart& d) {
+         const TRect left = d.chart->ChartRect;
+         RenderAgain(d);
+         EXPECT_EQ(left, d.chart->ChartRect) << "the whole plot rectangle, not one pie's";
+     }},
 };
 
 class FailedDrawing : public ::testing::TestWithParam<FailedDrawingCase> {};
@@ -274,6 +322,7 @@ TEST_P(FailedDrawing, LeavesNothingOpen) {
         EXPECT_NEAR(RedOf(PixelOf(drawn.bitmap.get(), p.X, p.Y)), 128, 3)
             << "what was drawn is mixed";
     }
+    if (c.check) c.check(drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chart, FailedDrawing, ::testing::ValuesIn(kCases),

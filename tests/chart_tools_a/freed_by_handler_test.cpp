@@ -1,9 +1,10 @@
 // Tools, series and axes that a handler frees while the chart handles the mouse: nothing of
 // what went is touched afterwards, and a handler that goes on using its own captures after the
-// free finds them whole (it ran from a copy).
+// free finds them whole (it ran from a copy). The tools after a freed one still get the event.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "../controls_shell/freed_memory_watch.h"
@@ -16,6 +17,7 @@
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "RotateTool.h"
+#include "SeriesAnimationTool.h"
 #include "chart_test_support.h"
 #include "tool_chart.h"
 
@@ -246,6 +248,36 @@ const FreedCase kCases[] = {
              EXPECT_EQ(entered, 0);
          };
      }},
+    {"SeriesEnterFreesEverySeries",
+     [](FreedByHandler& t) {
+         TChart* chart = t.app.chart;
+         for (int copy = 0; copy < 2; ++copy) {
+             auto* same = new TLineSeries(t.app.owner);
+             same->AssignValues(t.app.series);
+             chart->AddSeries(same);
+         }
+         // The last series is asked first.
+         TChartSeries* last = chart->GetSeries(chart->SeriesCount() - 1);
+         t.target = last;
+         last->OnMouseEnter = [&t](TObject*) {
+             t.app.chart->FreeAllSeries();
+             ++t.freed;
+         };
+         t.app.Paint();
+         t.act = [&t] {
+             const TPoint at = t.PointOf(2);
+             t.app.chart->CheckMouseSeries(at.X, at.Y);
+         };
+         t.check = [&t] { EXPECT_EQ(t.app.chart->SeriesCount(), 0); };
+     }},
+    {"AnimationStep",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TSeriesAnimationTool>();
+         tool->SetSeries(t.app.series);
+         tool->SetSteps(2);
+         tool->OnStep = t.Freeing(tool);
+         t.act = [tool] { tool->Execute(); };
+     }},
     {"CustomAxisScrolledByDrag",
      [](FreedByHandler& t) {
          TChartAxis* axis = t.CustomAxis();
@@ -295,5 +327,69 @@ INSTANTIATE_TEST_SUITE_P(ChartMouse, FreedByHandler, ::testing::ValuesIn(kCases)
                          [](const ::testing::TestParamInfo<FreedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A tool whose handler frees it leaves the event to the tools after it in the list.
+
+template <class T>
+T* AddToolAt(ToolChart& app, TPoint at) {
+    auto* tool = new T(app.owner);
+    app.chart->Tools->Add(tool);
+    tool->SetLeft(at.X);
+    tool->SetTop(at.Y);
+    return tool;
+}
+
+TEST(ToolsAfterAFreedOne, AToolFreedByItsOwnClickLeavesThePressToTheNext) {
+    struct Next {
+        const char* name;
+        // Puts the second tool under the press and checks, after the press, that it had it.
+        std::function<std::function<void()>(ToolChart&, TPoint)> add;
+    };
+    const Next kNext[] = {
+        {"annotation",
+         [](ToolChart& app, TPoint at) -> std::function<void()> {
+             auto* second = AddToolAt<TAnnotationTool>(app, TPoint(at.X - 2, at.Y - 2));
+             second->SetText("Radon");
+             auto heard = std::make_shared<int>(0);
+             second->OnClick = [heard](auto&&...) { ++*heard; };
+             return [heard] { EXPECT_EQ(*heard, 1) << "the second box heard the press"; };
+         }},
+        {"rectangle",
+         [](ToolChart& app, TPoint at) -> std::function<void()> {
+             AddToolAt<TRectangleTool>(app, TPoint(at.X - 20, at.Y - 20));
+             return [&app] { EXPECT_FALSE(app.chart->Zoom()->Active) << "the rectangle took it"; };
+         }},
+    };
+    for (const Next& next : kNext) {
+        SCOPED_TRACE(next.name);
+        ToolChart app;
+        const TRect& r = app.chart->ChartRect;
+        const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        auto* first = AddToolAt<TAnnotationTool>(app, TPoint(at.X - 4, at.Y - 4));
+        first->SetText("Radon");
+        first->OnClick = [first](auto&&...) { TObject::Free(first); };
+        const std::function<void()> check = next.add(app, at);
+        app.Paint();
+        app.Down(at);
+        EXPECT_EQ(app.chart->Tools->Count(), 1);
+        check();
+        app.Up(at);
+    }
+}
+
+TEST(ToolsAfterAFreedOne, AToolFreedWhileTheChartDrawsLeavesTheDrawingToTheNext) {
+    ToolChart app;
+    auto* first = new TCursorTool(app.owner);
+    app.chart->Tools->Add(first);
+    first->OnChange = [first](auto&&...) { TObject::Free(first); };
+    auto* second = new TCursorTool(app.owner);
+    app.chart->Tools->Add(second);
+    int placed = 0;
+    second->OnChange = [&placed](auto&&...) { ++placed; };
+    auto bitmap = FilledBitmap(640, 420, clWhite);
+    app.chart->Draw(bitmap->Canvas(), Rect(0, 0, 640, 420));
+    EXPECT_EQ(app.chart->Tools->Count(), 1);
+    EXPECT_EQ(placed, 1) << "the second cursor was placed";
+}
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "PlotAxisPanel.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "PlotMarks.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
@@ -265,6 +268,45 @@ private:
     bool clipped_ = false;
 };
 
+// Runs the series' steps before and after their values. The after step undoes what the before
+// step set up (a clip-series tool's clip, a pie's plot rectangle), so when the drawing in between
+// fails it still runs, for each series still there whose before step ran and whose after step
+// did not, in the order they began; the failure that ended the drawing is the one that goes on.
+class TCustomAxisPanel::ValuesDrawing {
+public:
+    ValuesDrawing() : failuresBefore_(std::uncaught_exceptions()) {}
+    ~ValuesDrawing() {
+        if (std::uncaught_exceptions() == failuresBefore_) return;
+        for (const Begun& begun : begun_) {
+            if (begun.watch.Ended()) continue;
+            try {
+                begun.series->DoAfterDrawValues();
+            } catch (...) {
+            }
+        }
+    }
+    ValuesDrawing(const ValuesDrawing&) = delete;
+    ValuesDrawing& operator=(const ValuesDrawing&) = delete;
+    void Begin(TChartSeries* series) {
+        series->DoBeforeDrawValues();
+        begun_.push_back({series, series->Watch()});
+    }
+    void End(TChartSeries* series) {
+        const auto it = std::find_if(begun_.begin(), begun_.end(),
+                                     [series](const Begun& b) { return b.series == series; });
+        if (it != begun_.end()) begun_.erase(it);
+        series->DoAfterDrawValues();
+    }
+
+private:
+    struct Begun {
+        TChartSeries* series;
+        TLifeline::TWatch watch;
+    };
+    int failuresBefore_;
+    std::vector<Begun> begun_;
+};
+
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* series) {
     TSeriesMarks* marks = series->Marks();
     if (series->Count() == 0 || !marks->Visible()) return;
@@ -288,13 +330,14 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     }
     series->CalcFirstLastVisibleIndex();
     if (series->FirstValueIndex == -1) return;
-    series->DoBeforeDrawValues();
+    ValuesDrawing drawing;
+    drawing.Begin(series);
     {
         const ChartClip clip(this, series->UseAxis() && clipPoints_);
         series->DrawAllValues();
     }
     DrawSeriesMarks(series);
-    series->DoAfterDrawValues();
+    drawing.End(series);
 }
 
 void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
@@ -306,6 +349,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         return series->Active() && series->GetZOrder() == zOrder ? series : nullptr;
     };
     int first = -1, last = -1;
+    ValuesDrawing drawing;  // declared first: the after steps come once the clip is gone
     ChartClip clip(this, false);
     for (int i = start; i < count; ++i) {
         TChartSeries* series = member(i);
@@ -319,7 +363,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
             first = Max(first, series->FirstValueIndex);
             last = Max(last, series->LastValueIndex);
         }
-        series->DoBeforeDrawValues();
+        drawing.Begin(series);
         if (clipPoints_) clip.Apply();
     }
     auto drawValue = [&](int index) {
@@ -340,7 +384,7 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         TChartSeries* series = member(i);
         if (!series || series->FirstValueIndex == -1) continue;
         DrawSeriesMarks(series);
-        series->DoAfterDrawValues();
+        drawing.End(series);
     }
 }
 
@@ -667,15 +711,46 @@ void TCustomAxisPanel::BroadcastPlotEventClass(const TMetaClass* eventClass) {
     BroadcastPlotEvent(event.get());
 }
 
+// The members of one of this chart's lists (tools, series) are taken, each with a watch, before
+// the first call: the handlers that a call runs may free members, their own among them, or move
+// them to another chart. Walked by index, the list would slide the member after a freed one into
+// its place and pass it over (or run past its end). So each member taken gets its call, in the
+// order taken, while it is still there, on this chart and active; members added meanwhile wait
+// for the next event.
+template <class Element>
+void TCustomAxisPanel::VisitActive(const std::vector<Element*>& taken,
+                                   const std::function<bool(Element*)>& visit) {
+    std::vector<TLifeline::TWatch> watches;
+    watches.reserve(taken.size());
+    for (Element* element : taken) watches.push_back(element->Watch());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        Element* element = taken[i];
+        if (watches[i].Ended() || element->ParentChart() != this || !element->Active()) continue;
+        if (visit(element)) return;
+    }
+}
+
+void TCustomAxisPanel::ForEachActiveTool(const std::function<bool(TPlotCustomTool*)>& visit) {
+    std::vector<TPlotCustomTool*> tools;
+    for (int i = 0; i < Tools->Count(); ++i) tools.push_back(Tools->Get(i));
+    VisitActive(tools, visit);
+}
+
 void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent event) {
-    for (int i = 0; i < Tools->Count(); ++i)
-        if (Tools->Get(i)->Active()) Tools->Get(i)->ChartEvent(event);
+    ForEachActiveTool([event](TPlotCustomTool* tool) {
+        tool->ChartEvent(event);
+        return false;
+    });
 }
 
 bool TCustomAxisPanel::CheckMouseSeries(int x, int y) {
+    std::vector<TChartSeries*> lastFirst;
+    for (int i = SeriesCount() - 1; i >= 0; --i) lastFirst.push_back(GetSeries(i));
     bool changed = false;
-    for (int i = SeriesCount() - 1; i >= 0; --i)
-        if (GetSeries(i)->Active() && GetSeries(i)->CheckMouse(x, y)) changed = true;
+    VisitActive<TChartSeries>(lastFirst, [&changed, x, y](TChartSeries* series) {
+        if (series->CheckMouse(x, y)) changed = true;
+        return false;
+    });
     return changed;
 }
 

@@ -187,9 +187,16 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
 protected:
     ~TCustomAxisPanel() override;
     void Dispatch(TMessage& message) override;
+    // Calls `visit` for each active tool of this chart, in list order, until it answers true;
+    // a tool freed or moved to another chart by an earlier call is passed over.
+    void ForEachActiveTool(const std::function<bool(TPlotCustomTool*)>& visit);
 
 private:
     class ChartClip;
+    class ValuesDrawing;
+    template <class Element>
+    void VisitActive(const std::vector<Element*>& taken,
+                     const std::function<bool(Element*)>& visit);
     void CalcAxisRects();
     void CalcSeriesMargins();
     void DrawAxes();

@@ -127,8 +127,6 @@ class TCustomChartElement : public TComponent {
     TCustomAxisPanel* ParentChart() const { return parentChart_; }
 
     bool ExcludedFromLists = false;
-    // Tells code that runs one of the element's handlers whether the handler freed the element.
-    const TLifeline& Lifeline() const { return lifeline_; }
 
 protected:
     ~TCustomChartElement() override;
@@ -148,7 +146,6 @@ private:
     TChartBrush* brush_ = nullptr;
     TCustomAxisPanel* parentChart_ = nullptr;
     TChartPen* pen_ = nullptr;
-    TLifeline lifeline_;
 };
 
 // Runs an event handler that `holder` keeps, when one is assigned. The handler may free its

@@ -501,12 +501,10 @@ bool TCustomChart::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
 
 void TCustomChart::BroadcastMouseEvent(TChartMouseEvent event, TMouseButton button,
                                        TShiftState shift, int x, int y) {
-    for (int i = 0; i < Tools->Count(); ++i) {
-        TPlotCustomTool* tool = Tools->Get(i);
-        if (!tool->Active()) continue;
+    ForEachActiveTool([&](TPlotCustomTool* tool) {
         tool->ChartMouseEvent(event, button, shift, x, y);
-        if (MouseHandled) break;
-    }
+        return MouseHandled;
+    });
 }
 
 void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

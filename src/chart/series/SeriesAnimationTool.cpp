@@ -123,8 +123,8 @@ private:
                 const double f = shrinking ? double(steps - e) / steps : double(e) / steps;
                 const double added = shrinking ? 0 : start * (1 - f);
                 for (int i = first; i < end; ++i) Show(i, f * original_[i] + added);
-                if (Tool()->OnStep) Tool()->OnStep(Tool(), e);
-                if (!Alive()) return false;
+                // The handler may free the tool, and itself with it.
+                if (!RunHandler(Tool(), Tool()->OnStep, Tool(), e) || !Alive()) return false;
                 if (!Pump()) return false;
                 if (Tool()->stopped_) return false;
             }
