@@ -198,6 +198,21 @@ TYPED_TEST(ItemGroupTest, ScalingKeepsTheFirstColumnButScalesTheRows) {
     EXPECT_EQ(ItemOf(group, 1)->Top() - ItemOf(group, 0)->Top(), 26 + 5);
 }
 
+// The item font set on its own scales by its point size: 8 points become 12 (a height of -11
+// scaled as pixels would give -17, that is 13 points).
+TYPED_TEST(ItemGroupTest, ScalingScalesTheItemFontSetOnItsOwnByItsSize) {
+    TypeParam* group = this->AddGroup(2);
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(8);
+    group->SetItemFont(&font);
+    ASSERT_TRUE(group->ItemFontSetOnItsOwn());
+    ASSERT_EQ(group->ItemFont()->Height(), -11);
+    group->ChangeScale(3, 2);
+    EXPECT_EQ(group->ItemFont()->Size(), 12);
+    EXPECT_EQ(ItemOf(group, 0)->Font()->Size(), 12);
+}
+
 // Disabling and enabling the group sets every item to the group's state: an item disabled on
 // its own comes back enabled.
 TYPED_TEST(ItemGroupTest, EnablingTheGroupAgainEnablesEveryItem) {
