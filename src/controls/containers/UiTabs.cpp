@@ -568,8 +568,12 @@ TSize TUiCustomTabControl::CalcImageExtent(int imageIndex) const {
     return {images_->Width(), images_->Height()};
 }
 
+// The sample is measured in the text's own direction, as the captions are: for vertical text
+// its "height" is then its length along the text, so the default face is as long as the sample
+// whichever way the text runs.
 TSize TUiCustomTabControl::CalcDefaultTabFaceExtent(TFont* font) {
-    const TSize measured = CalcTextExtent(RoundCorners() ? "AAA" : "A", true);
+    const TSize measured =
+        CalcTextExtent(RoundCorners() ? "AAA" : "A", textOrientation_ == orHorizontal);
     const int height = std::abs(font->Height());
     if (textOrientation_ == orVertical) return {height, measured.cy};
     return {measured.cx, height};
