@@ -340,6 +340,8 @@ void TUiCustomTabControl::SetHotTrack(bool value) {
 
 void TUiCustomTabControl::SetTabHints(bool value) {
     if (!StoreChanged(tabHints_, value)) return;
+    // The control's own hint is kept from here too, not only by Loaded: a control made in code
+    // is never loaded, and the first pointer off a tab would replace its hint with nothing.
     if (value && !InState(csLoading)) savedHint_ = Hint();
     if (!value && !hotTrack_) CancelHotTrackTimer();
 }
