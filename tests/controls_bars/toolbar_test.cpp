@@ -162,7 +162,7 @@ TEST_F(ToolbarTest, NonWrappingToolbarShowsTheChevronFromTheLastLayout) {
     // The decision reads the last control's place from the layout before.
     toolbar->PositionControls();
     ASSERT_NE(toolbar->Chevron(), nullptr);
-    EXPECT_TRUE(toolbar->ChevronShown());
+    EXPECT_TRUE(toolbar->ShowToolbarPopupButton());
     EXPECT_EQ(items[2]->Left(), 124);
     EXPECT_EQ(items[2]->Top(), 2);
     toolbar->Realign();
@@ -175,7 +175,7 @@ TEST_F(ToolbarTest, NonWrappingToolbarShowsTheChevronFromTheLastLayout) {
 
     toolbar->SetWidth(400);
     toolbar->PositionControls();
-    EXPECT_FALSE(toolbar->ChevronShown());
+    EXPECT_FALSE(toolbar->ShowToolbarPopupButton());
     EXPECT_FALSE(chevron->Visible());
 
     toolbar->SetWidth(150);
@@ -618,7 +618,7 @@ protected:
 };
 
 TEST_F(ChevronDropDownTest, CopiesTheVisibleButtonsPastTheMarginAndClicksTheChosenOneAfterClosing) {
-    ASSERT_TRUE(toolbar->ChevronShown());
+    ASSERT_TRUE(toolbar->ShowToolbarPopupButton());
     std::vector<TUiToolButton*> sources;
     int overflowWidth = 0;
     PressChevron(5, [&] {
