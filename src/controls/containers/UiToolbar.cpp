@@ -640,6 +640,8 @@ void TUiToolbar::PlaceVertically() {
     }
 }
 
+// Setting the size and telling the parent are taken as part of a size change, like the repaint:
+// a layout that keeps the size has nothing for the parent to realign.
 void TUiToolbar::ResizeToContents(int width, int height) {
     if (width == Width() && height == Height()) return;
     Invalidate();
