@@ -921,6 +921,8 @@ void TControl::Click() {
         actionLink_->Execute(this);
 }
 
+void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
+
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }

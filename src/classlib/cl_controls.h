@@ -58,6 +58,7 @@ constexpr UINT CM_UNDOCKCLIENT = 0xB039;
 constexpr UINT CM_DOCKNOTIFICATION = 0xB03A;
 constexpr UINT CM_MOUSEWHEEL = 0xB03B;
 constexpr UINT CM_CHILDKEY = 0xB03C;
+constexpr UINT CM_CHANGED = 0xB03E;
 constexpr UINT CM_ACTIONUPDATE = 0xB03F;
 constexpr UINT CM_ACTIONEXECUTE = 0xB040;
 constexpr UINT CM_SYNCHRONIZE = 0xB0F0;
@@ -490,6 +491,8 @@ protected:
     void UseFont(TFont* font);
     virtual void Click();
     virtual void DblClick();
+    // Tells the control that its value changed: CM_CHANGED, with the control as LParam.
+    void Changed();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -56,8 +56,13 @@ TEST_F(StatusBarTest, PanesGrowAndShrinkWithTheBar) {
         {"widened", 600, 660, {200, 100}, {220, 110}},
         {"narrowed", 600, 300, {200, 100}, {100, 50}},
         {"half rounds to even", 600, 601, {300, 100}, {300, 100}},
-        {"one and a half rounds to even", 600, 603, {300, 100}, {302, 100}},
+        // The second pane: 3 x a sixth in single precision lies just above a half.
+        {"one and a half rounds to even", 600, 603, {300, 100}, {302, 101}},
         {"from no width nothing changes", 0, 600, {200, 100}, {200, 100}},
+        // The single-precision ratio 0.1f lies just above a tenth: the exact products lie just
+        // above a half and round up.
+        {"product just above a half", 400, 405, {40}, {41}},
+        {"product just above two and a half", 400, 425, {40}, {43}},
     };
     form->SetWidth(800);
     for (const auto& c : cases) {

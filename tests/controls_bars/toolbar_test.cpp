@@ -156,13 +156,36 @@ TEST_F(ToolbarTest, ColumnsOfAVerticalLeftAlignedToolbar) {
     EXPECT_EQ(toolbar->Chevron(), nullptr);
 }
 
+// Sizing itself, the toolbar posts its parent a WM_SIZE with the parent's size so that the
+// parent realigns; a layout that leaves the toolbar's size as it was posts nothing.
+TEST_F(ToolbarTest, SelfSizingTellsTheParentOnlyWhenTheSizeChanged) {
+    AddToolbar(150, {60, 60, 60});
+    Application->ProcessMessages();
+    std::vector<std::pair<WPARAM, LPARAM>> sizes;
+    const auto previous = form->WindowProc;
+    form->WindowProc = [&sizes, previous](TMessage& message) {
+        if (message.Msg == WM_SIZE) sizes.emplace_back(message.WParam, message.LParam);
+        previous(message);
+    };
+    toolbar->PositionControls();
+    Application->ProcessMessages();
+    EXPECT_TRUE(sizes.empty());
+    toolbar->SetWidth(300);
+    Application->ProcessMessages();
+    EXPECT_EQ(toolbar->Height(), 25 + 2 * 2);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].first, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(sizes[0].second, static_cast<LPARAM>(MAKELPARAM(form->Width(), form->Height())));
+    form->WindowProc = previous;
+}
+
 TEST_F(ToolbarTest, NonWrappingToolbarShowsTheChevronFromTheLastLayout) {
     AddToolbar(150, {60, 60, 60});
     toolbar->SetWrapControls(false);
     // The decision reads the last control's place from the layout before.
     toolbar->PositionControls();
     ASSERT_NE(toolbar->Chevron(), nullptr);
-    EXPECT_TRUE(toolbar->ChevronShown());
+    EXPECT_TRUE(toolbar->ShowToolbarPopupButton());
     EXPECT_EQ(items[2]->Left(), 124);
     EXPECT_EQ(items[2]->Top(), 2);
     toolbar->Realign();
@@ -175,7 +198,7 @@ TEST_F(ToolbarTest, NonWrappingToolbarShowsTheChevronFromTheLastLayout) {
 
     toolbar->SetWidth(400);
     toolbar->PositionControls();
-    EXPECT_FALSE(toolbar->ChevronShown());
+    EXPECT_FALSE(toolbar->ShowToolbarPopupButton());
     EXPECT_FALSE(chevron->Visible());
 
     toolbar->SetWidth(150);
@@ -618,7 +641,7 @@ protected:
 };
 
 TEST_F(ChevronDropDownTest, CopiesTheVisibleButtonsPastTheMarginAndClicksTheChosenOneAfterClosing) {
-    ASSERT_TRUE(toolbar->ChevronShown());
+    ASSERT_TRUE(toolbar->ShowToolbarPopupButton());
     std::vector<TUiToolButton*> sources;
     int overflowWidth = 0;
     PressChevron(5, [&] {

@@ -2,6 +2,9 @@
 // code, mnemonics, a group that refuses modification and the items' enabled states across
 // disabling the group; and, written once for the radio and the check group, the column
 // layout with clamped columns, scaling, enabling the group again and Enter moving on.
+#include <string>
+#include <vector>
+
 #include "UiCheckGroup.h"
 #include "UiRadioGroup.h"
 #include "cl_stdctrls.h"
@@ -50,6 +53,32 @@ TEST_F(RadioGroupTest, RefusedChangesKeepTheOldSelection) {
     EXPECT_EQ(group->ItemIndex(), 0);
     EXPECT_FALSE(group->GetButtons(1)->GetChecked());
     EXPECT_EQ(clicks, 2);
+}
+
+// A new selection, by a click or from code, sends the group its changed notification before
+// OnClick; a refused one sends nothing.
+TEST_F(RadioGroupTest, ANewSelectionNotifiesTheChangeBeforeOnClick) {
+    TUiRadioGroup* group = AddGroup(3);
+    Application->ProcessMessages();
+    std::vector<std::string> events;
+    auto previous = group->WindowProc;
+    group->WindowProc = [&, previous](TMessage& message) {
+        if (message.Msg == CM_CHANGED)
+            events.push_back(message.LParam == reinterpret_cast<LPARAM>(group) ? "changed"
+                                                                              : "changed?");
+        previous(message);
+    };
+    bool allow = true;
+    group->OnClick = [&](TObject*) { events.push_back("click"); };
+    group->OnChanging = [&](TObject*, int, bool& allowChange) { allowChange = allow; };
+    ClickButton(group->GetButtons(1));
+    group->SetItemIndex(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"changed", "click", "changed", "click"}));
+    events.clear();
+    allow = false;
+    ClickButton(group->GetButtons(0));
+    group->SetItemIndex(1);
+    EXPECT_TRUE(events.empty());
 }
 
 // Arrows and item mnemonics select through the window messages and OnChanging may refuse them;
@@ -196,6 +225,21 @@ TYPED_TEST(ItemGroupTest, ScalingKeepsTheFirstColumnButScalesTheRows) {
     EXPECT_EQ(group->StartXPos(), 8);
     EXPECT_EQ(ItemOf(group, 0)->Left(), 8);
     EXPECT_EQ(ItemOf(group, 1)->Top() - ItemOf(group, 0)->Top(), 26 + 5);
+}
+
+// The item font set on its own scales by its point size: 8 points become 12 (a height of -11
+// scaled as pixels would give -17, that is 13 points).
+TYPED_TEST(ItemGroupTest, ScalingScalesTheItemFontSetOnItsOwnByItsSize) {
+    TypeParam* group = this->AddGroup(2);
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(8);
+    group->SetItemFont(&font);
+    ASSERT_TRUE(group->ItemFontSetOnItsOwn());
+    ASSERT_EQ(group->ItemFont()->Height(), -11);
+    group->ChangeScale(3, 2);
+    EXPECT_EQ(group->ItemFont()->Size(), 12);
+    EXPECT_EQ(ItemOf(group, 0)->Font()->Size(), 12);
 }
 
 // Disabling and enabling the group sets every item to the group's state: an item disabled on

@@ -34,13 +34,15 @@ TEST_F(VersionTest, OwnVersionResourceFillsTheFields) {
     EXPECT_THROW(info->GetField(10), Exception);
 }
 
-TEST_F(VersionTest, StringsAreFoundWithoutATranslationEntry) {
+// Without a translation entry no string table is named, so no key is found, though the file
+// holds a table with them.
+TEST_F(VersionTest, WithoutATranslationEntryNoKeyIsFound) {
     auto* info = new TUiVersionInfo(form);
     info->SetFilePath(BesideTest("panes_no_translation.dll"));
     EXPECT_TRUE(info->HasVersionInfo());
-    EXPECT_EQ(info->GetVerField(vifProductName), "Probe Without Translation");
-    EXPECT_EQ(info->GetVerField(vifProductVersion), "2.5");
-    EXPECT_EQ(info->GetCustomKeyValue("CompanyName"), "Probe Makers");
+    EXPECT_EQ(info->GetVerField(vifProductName), "");
+    EXPECT_EQ(info->GetVerField(vifProductVersion), "");
+    EXPECT_EQ(info->GetCustomKeyValue("CompanyName"), "Value Not Available");
 }
 
 TEST_F(VersionTest, KeysAreReadFromTheTranslationsTableOnly) {

@@ -135,6 +135,32 @@ TEST_F(TabLayoutTest, ATabLongerThanTheStripIsClamped) {
     }
 }
 
+// Vertical text measures the default face along the text: a tab without a caption is as deep
+// as "A" (or "AAA" with round corners) is long, not as deep as the font's line is high.
+TEST_F(TabLayoutTest, VerticalTextMeasuresTheDefaultFaceAlongTheText) {
+    const struct {
+        TUiTabStyle style;
+        const char* text;
+        int frame;  // what the style adds to the face's height
+    } cases[] = {{tsSingleSlant, "A", 2 + 4}, {tsRoundCorners, "AAA", 2 + 14}};
+    for (const auto& c : cases) {
+        TUiCustomTabControl* tabs = AddTabs(1, 400, 200);
+        Tab(tabs, 0)->Caption = "";
+        tabs->SetTabStyle(c.style);
+        tabs->SetTextOrientation(orVertical);
+        tabs->CheckCalcNeeded();
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, tabs->Font()->Handle());
+        SIZE text = {}, line = {};
+        GetTextExtentPoint32A(dc, c.text, lstrlenA(c.text), &text);
+        GetTextExtentPoint32A(dc, "A", 1, &line);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        ASSERT_NE(text.cx, line.cy) << "the two measures must differ for the case to tell";
+        EXPECT_EQ(tabs->FixedDimension(), text.cx + c.frame) << c.text;
+    }
+}
+
 TEST_F(TabLayoutTest, CardAndRoomForChildren) {
     TUiCustomTabControl* empty = AddTabs(0, 400, 200);
     empty->CheckCalcNeeded();

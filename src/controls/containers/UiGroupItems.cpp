@@ -223,7 +223,7 @@ void TUiCustomItemGroup::ReadState(TReader* reader) {
 
 void TUiCustomItemGroup::ChangeScale(int multiplier, int divider) {
     TUiCustomGroupBox::ChangeScale(multiplier, divider);
-    if (itemFontSet_) itemFont_->SetHeight(MulDiv(itemFont_->Height(), multiplier, divider));
+    if (itemFontSet_) itemFont_->SetSize(MulDiv(itemFont_->Size(), multiplier, divider));
     verticalSpacing_ = MulDiv(verticalSpacing_, multiplier, divider);
     itemHeight_ = MulDiv(itemHeight_, multiplier, divider);
     startYPos_ = MulDiv(startYPos_, multiplier, divider);

@@ -285,7 +285,9 @@ void TUiPageControl::Rebuild() {
 }
 
 bool TUiPageControl::Changing(int newIndex) {
-    const bool allow = silent_ || TUiCustomTabControl::Changing(newIndex);
+    bool allow = silent_;
+    // OnChanging may free the control; the caller then sees it gone.
+    if (!allow && !Survives([&] { allow = TUiCustomTabControl::Changing(newIndex); })) return false;
     if (allow) ChangeActivePage(PageForTab(newIndex));
     return allow;
 }

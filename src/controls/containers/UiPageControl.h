@@ -92,7 +92,7 @@ class TUiPageControl : public TUiCustomTabControl {
     virtual void SetActivePage(TUiTabSheet* page);
     virtual int GetActivePageIndex() const;
     int ActivePageIndex() const { return GetActivePageIndex(); }
-    // An index outside the page list leaves no tab selected and no page shown.
+    // An index outside the page list leaves no tab selected; the active page stays shown.
     virtual void SetActivePageIndex(int index);
     TUiTabSheet* PageForTab(int tabIndex) const;
     // The next sheet from `current` with wrap-around; none after a full circle.

@@ -52,7 +52,7 @@ void TUiCustomRadioGroup::SetItemIndex(int index) {
     if (index >= 0 && (!Survives([&] { allow = CanChange(index); }) || !allow)) return;
     itemIndex_ = index;
     CheckOnly(index);
-    if (index >= 0) Click();
+    if (index >= 0) Selected();
 }
 
 // A button checked by the mouse, a key or the focus.
@@ -65,7 +65,7 @@ void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
     if (!Survives([&] { allow = CanChange(index); })) return;
     if (allow) {
         itemIndex_ = index;
-        Click();
+        Selected();
         return;
     }
     CheckOnly(itemIndex_);
@@ -76,6 +76,11 @@ void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
         selected->SetFocus();
         inClick_ = false;
     }
+}
+
+// A handler of the notification may free the group.
+void TUiCustomRadioGroup::Selected() {
+    if (Survives([this] { Changed(); })) Click();
 }
 
 void TUiCustomRadioGroup::ItemsChanged() {

@@ -55,6 +55,8 @@ private:
     void ButtonClicked(TObject* sender);
     // Marks `index` (none for -1) without reporting clicks.
     void CheckOnly(int index);
+    // The changed notification, then OnClick.
+    void Selected();
 
     int itemIndex_ = -1;
     bool inClick_ = false;

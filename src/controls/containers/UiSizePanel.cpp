@@ -264,14 +264,18 @@ void TUiCustomSizePanel::HotSpotClick() {
     if (OnHotSpotClick) OnHotSpotClick(this);
 }
 
+// The new size's OnResize may free the panel.
 void TUiCustomSizePanel::ToggleHotSpot() {
-    if (hotSpotClosed_) {
-        RestoreHotSpot();
-    } else {
-        hotSpotClosed_ = true;
-        hotSpotPosition_ = Extent();
-        SetExtent((hotSpotIgnoreMargins_ ? 0 : marginMin_) + sizeBarWidth_ + 1);
-    }
+    const bool survived = Survives([this] {
+        if (hotSpotClosed_) {
+            RestoreHotSpot();
+        } else {
+            hotSpotClosed_ = true;
+            hotSpotPosition_ = Extent();
+            SetExtent((hotSpotIgnoreMargins_ ? 0 : marginMin_) + sizeBarWidth_ + 1);
+        }
+    });
+    if (!survived) return;
     Realign();
     Invalidate();
 }
@@ -368,7 +372,9 @@ void TUiCustomSizePanel::MouseMove(TShiftState shift, int x, int y) {
     if (bar_.RealTimeDrag) {
         // The live size at the near edge runs one pixel under the bar's coordinate, so at the
         // clamp it would fall under the smallest size the margins allow: it stops there.
-        SetExtent(FarEdge() ? p + 1 : std::max(sizeAtDown_ - p - 1, MinimumExtent()));
+        const int size = FarEdge() ? p + 1 : std::max(sizeAtDown_ - p - 1, MinimumExtent());
+        // OnResize may free the panel.
+        if (!Survives([&] { SetExtent(size); })) return;
         TellDesigner();
     }
     bar_.SetLastPosition(p);
@@ -394,9 +400,8 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
     GetSizeBarRect();
-    if (!hotSpotRect_.Contains(TPoint(x, y))) return;
-    ToggleHotSpot();
-    HotSpotClick();
+    if (hotSpotRect_.Contains(TPoint(x, y)) && Survives([this] { ToggleHotSpot(); }))
+        HotSpotClick();
 }
 
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {

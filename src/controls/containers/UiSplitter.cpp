@@ -506,17 +506,19 @@ void TUiSplitter::HotSpotClick() {
     if (OnHotSpotClick) OnHotSpotClick(this);
 }
 
+// OnChanging and OnChange may free the splitter.
 void TUiSplitter::SetPosition(int value) {
     if (value == position_ && !resizing_) return;
     CheckPosition(value);
-    if (!CanChange(value)) return;
+    bool allow = false;
+    if (!Survives([&] { allow = CanChange(value); }) || !allow) return;
     const bool changed = value != position_;
     position_ = value;
     const int e = EffectiveExtent();
     percent_ = e == 0 ? 0 : Saturated(std::nearbyint(static_cast<double>(value) / e * 100));
     ResizePanes();
     UpdateFixedSize();
-    Change();
+    if (!Survives([this] { Change(); })) return;
     if (changed && InState(csDesigning) && !Loading() && loadingDepth == 0)
         UpdateObjectInspector(this);
 }
@@ -682,8 +684,7 @@ void TUiSplitter::CloseHotSpot(bool toMin) {
 void TUiSplitter::RestoreHotSpot() {
     if (!hotSpotClosed_) return;
     ResetHotSpot();
-    SetPosition(hotSpotPosition_);
-    UpdateManualPosition(position_);
+    if (Survives([this] { SetPosition(hotSpotPosition_); })) UpdateManualPosition(position_);
 }
 
 void TUiSplitter::ResetHotSpot() { hotSpotClosed_ = closedToMin_ = closedToMax_ = false; }
@@ -814,13 +815,15 @@ void TUiSplitter::MouseMove(TShiftState shift, int x, int y) {
     if (!bar_.Dragging() || bar_.Held()) return;
     int p = bar_.PositionAt(Along(x, y));
     CheckPosition(p);
-    if (!CanChange(p) || p == bar_.LastPosition()) return;
+    // OnChanging, here and in SetPosition, and OnChange may free the splitter.
+    bool allow = false;
+    if (!Survives([&] { allow = CanChange(p); }) || !allow || p == bar_.LastPosition()) return;
     ResetHotSpot();
     bar_.ReleaseHotSpot();
     DrawMask(bar_.LastPosition());
     DrawMask(p);
     if (bar_.RealTimeDrag) {
-        SetPosition(p);
+        if (!Survives([&] { SetPosition(p); })) return;
         UpdateManualPosition(p);
     }
     bar_.SetLastPosition(p);
@@ -842,15 +845,13 @@ void TUiSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TUiSplitter::ToggleHotSpot(TPoint point) {
-    if (hotSpotClosed_) {
-        RestoreHotSpot();
-    } else {
-        const int middle = orientation_ == orHorizontal ? (hotSpotRect_.Top + hotSpotRect_.Bottom) / 2
-                                                        : (hotSpotRect_.Left + hotSpotRect_.Right) / 2;
-        const int along = orientation_ == orHorizontal ? point.Y : point.X;
-        CloseHotSpot(hotSpotDirection_ == hsdMin || (hotSpotDirection_ == hsdBoth && along < middle));
-    }
-    HotSpotClick();
+    const int middle = orientation_ == orHorizontal ? (hotSpotRect_.Top + hotSpotRect_.Bottom) / 2
+                                                    : (hotSpotRect_.Left + hotSpotRect_.Right) / 2;
+    const int along = orientation_ == orHorizontal ? point.Y : point.X;
+    const bool toMin =
+        hotSpotDirection_ == hsdMin || (hotSpotDirection_ == hsdBoth && along < middle);
+    // The new position's OnChanging and OnChange may free the splitter.
+    if (Survives([&] { hotSpotClosed_ ? RestoreHotSpot() : CloseHotSpot(toMin); })) HotSpotClick();
 }
 
 void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {

@@ -264,7 +264,9 @@ void TUiStatusBar::RescalePanes(int change) {
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* pane = Controls(i);
         const float ratio = static_cast<float>(pane->Width()) / static_cast<float>(lastWidth_);
-        const float grown = static_cast<float>(change) * ratio;
+        // Only the ratio is single precision; the product is exact, so one lying just off a
+        // half rounds the way it lies.
+        const double grown = static_cast<double>(change) * static_cast<double>(ratio);
         pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(grown)));
     }
     EnableAlign();

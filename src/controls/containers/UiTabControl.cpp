@@ -147,8 +147,8 @@ void TUiCollectionTabControl::DestroyActiveTab() {
 }
 
 void TUiCollectionTabControl::ActiveTabMoved(int target) {
-    tabs_->Move(TabIndex(), target);
-    SetTabIndex(target);
+    // OnTabOrderChange may free the control.
+    if (Survives([&] { tabs_->Move(TabIndex(), target); })) SetTabIndex(target);
 }
 
 void TUiCollectionTabControl::HideAllTabs() {

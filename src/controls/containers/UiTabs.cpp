@@ -340,6 +340,8 @@ void TUiCustomTabControl::SetHotTrack(bool value) {
 
 void TUiCustomTabControl::SetTabHints(bool value) {
     if (!StoreChanged(tabHints_, value)) return;
+    // The control's own hint is kept from here too, not only by Loaded: a control made in code
+    // is never loaded, and the first pointer off a tab would replace its hint with nothing.
     if (value && !InState(csLoading)) savedHint_ = Hint();
     if (!value && !hotTrack_) CancelHotTrackTimer();
 }
@@ -466,7 +468,10 @@ void TUiCustomTabControl::SetTabIndex(int value) {
         InvalidateButtons();
         return;
     }
-    if (value == tabIndex_ || skip || CanSelectTab(value)) {
+    // OnChanging, OnChange and OnPageChange may free the control.
+    bool allow = value == tabIndex_ || skip;
+    if (!allow && !Survives([&] { allow = CanSelectTab(value); })) return;
+    if (allow) {
         tabIndex_ = value;
         if (scrollerNeeded_) {
             if (value < scrollIndex_) {
@@ -486,8 +491,7 @@ void TUiCustomTabControl::SetTabIndex(int value) {
         if (scroller_) scroller_->Invalidate();
     }
     if (tabIndex_ != old) {
-        Change();
-        PageChange();
+        if (!Survives([this] { Change(); }) || !Survives([this] { PageChange(); })) return;
         if (InState(csDesigning) && painted_) UpdateObjectInspector(this);
     }
     InvalidateButtons();
@@ -568,8 +572,12 @@ TSize TUiCustomTabControl::CalcImageExtent(int imageIndex) const {
     return {images_->Width(), images_->Height()};
 }
 
+// The sample is measured in the text's own direction, as the captions are: for vertical text
+// its "height" is then its length along the text, so the default face is as long as the sample
+// whichever way the text runs.
 TSize TUiCustomTabControl::CalcDefaultTabFaceExtent(TFont* font) {
-    const TSize measured = CalcTextExtent(RoundCorners() ? "AAA" : "A", true);
+    const TSize measured =
+        CalcTextExtent(RoundCorners() ? "AAA" : "A", textOrientation_ == orHorizontal);
     const int height = std::abs(font->Height());
     if (textOrientation_ == orVertical) return {height, measured.cy};
     return {measured.cx, height};
@@ -1657,7 +1665,10 @@ int TUiCustomTabControl::StepToSelectable(int start, int step, bool wrap) {
     const int count = tabs_->GetCount();
     int t = start;
     for (int tried = 0; tried < count; ++tried) {
-        if (t == tabIndex_ || CanSelectTab(t)) return t;
+        if (t == tabIndex_) return t;
+        bool selectable = false;
+        // OnChanging may free the control: the search ends there.
+        if (!Survives([&] { selectable = CanSelectTab(t); }) || selectable) return t;
         t += step;
         if (wrap) t = (t + count) % count;
         if (t < 0 || t >= count) break;
@@ -1667,11 +1678,23 @@ int TUiCustomTabControl::StepToSelectable(int start, int step, bool wrap) {
 
 void TUiCustomTabControl::KeyDown(WORD& key, TShiftState shift) {
     if (!Survives([&] { TCustomControl::KeyDown(key, shift); })) return;
-    const int count = tabs_->GetCount();
-    if (count == 0) return;
-    const bool flipped = (tabOrientation_ == toLeft) != Reverse();
-    const int last = count - 1;
+    if (tabs_->GetCount() == 0) return;
     int t = tabIndex_;
+    // The search asks OnChanging, which may free the control; so may OnChange and OnTabClick.
+    if (!Survives([&] { t = KeyTarget(key); }) || t == tabIndex_) return;
+    const TLifeline::TWatch watch = Watch();
+    {
+        TLifeline::TFlagGuard skipping(Lifeline(), skipChanging_);
+        SetTabIndex(t);
+    }
+    if (!watch.Ended()) TabClick();
+}
+
+// The tab an arrow, Home or End moves to; the active one for other keys.
+int TUiCustomTabControl::KeyTarget(WORD key) {
+    const bool flipped = (tabOrientation_ == toLeft) != Reverse();
+    const int last = tabs_->GetCount() - 1;
+    const int t = tabIndex_;
     switch (key) {
     case VK_RIGHT:
     case VK_DOWN:
@@ -1680,21 +1703,12 @@ void TUiCustomTabControl::KeyDown(WORD& key, TShiftState shift) {
         const bool up = key == VK_LEFT || key == VK_UP;
         const int step = up == flipped ? 1 : -1;
         const int start = step > 0 ? (t >= last ? 0 : t + 1) : (t <= 0 ? last : t - 1);
-        t = StepToSelectable(start, step, true);
-        break;
+        return StepToSelectable(start, step, true);
     }
-    case VK_HOME: t = flipped ? StepToSelectable(last, -1, false) : StepToSelectable(0, 1, false); break;
-    case VK_END: t = flipped ? StepToSelectable(0, 1, false) : StepToSelectable(last, -1, false); break;
-    default: return;
+    case VK_HOME: return flipped ? StepToSelectable(last, -1, false) : StepToSelectable(0, 1, false);
+    case VK_END: return flipped ? StepToSelectable(0, 1, false) : StepToSelectable(last, -1, false);
+    default: return t;
     }
-    if (t == tabIndex_) return;
-    // OnChange and OnTabClick may free the control.
-    const TLifeline::TWatch watch = Watch();
-    {
-        TLifeline::TFlagGuard skipping(Lifeline(), skipChanging_);
-        SetTabIndex(t);
-    }
-    if (!watch.Ended()) TabClick();
 }
 
 bool TUiCustomTabControl::SelectAndClickTab(int index) {
@@ -1862,7 +1876,8 @@ void TUiCustomTabControl::DragDrop(TObject* source, int x, int y) {
         if (dragScrollTimer_) dragScrollTimer_->SetEnabled(false);
         HideIndicator();
         const int target = TabAtPos(TPoint(x, y));
-        if (target >= 0) ActiveTabMoved(target);
+        // OnTabOrderChange may free the control.
+        if (target >= 0 && !Survives([&] { ActiveTabMoved(target); })) return;
     }
     TCustomControl::DragDrop(source, x, y);
 }

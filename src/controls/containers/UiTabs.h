@@ -290,6 +290,7 @@ private:
     void JustifyRows();
     void CalcScrollerNeeded();
     int StepToSelectable(int start, int step, bool wrap);
+    int KeyTarget(WORD key);
     HFONT CreateDrawingFont(bool bold, bool underline = false);
     void ApplyFrameColor();
     TPoint ButtonPlace(int along, int across, int before);

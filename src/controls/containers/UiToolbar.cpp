@@ -583,11 +583,11 @@ void TUiToolbar::PlaceHorizontally() {
     const int count = ListedCount();
     if (!wrapControls_ && count > 0) {
         TControl* last = controlList_->Get(count - 1)->Control;
-        SetShowChevron(last && last->Left() + last->Width() > Width() - margin_);
+        SetShowToolbarPopupButton(last && last->Left() + last->Width() > Width() - margin_);
     } else if (chevronShown_) {
         // A toolbar that wraps, or lists no control, has nothing past its edge: a chevron left
         // from before would cover its last control and offer an empty drop-down.
-        SetShowChevron(false);
+        SetShowToolbarPopupButton(false);
     }
     int pos = margin_, row = 1, widest = 0;
     currentRowHeight_ = CalculateRowHeight(1);
@@ -616,7 +616,7 @@ void TUiToolbar::PlaceHorizontally() {
 int TUiToolbar::ListedCount() const { return controlList_ ? controlList_->Count() : 0; }
 
 void TUiToolbar::PlaceVertically() {
-    if (chevronShown_) SetShowChevron(false);
+    if (chevronShown_) SetShowToolbarPopupButton(false);
     int pos = margin_, column = 1, tallest = 0;
     currentRowHeight_ = CalculateRowHeight(1);
     bool first = true;
@@ -640,6 +640,8 @@ void TUiToolbar::PlaceVertically() {
     }
 }
 
+// Setting the size and telling the parent are taken as part of a size change, like the repaint:
+// a layout that keeps the size has nothing for the parent to realign.
 void TUiToolbar::ResizeToContents(int width, int height) {
     if (width == Width() && height == Height()) return;
     Invalidate();
@@ -652,7 +654,7 @@ void TUiToolbar::ResizeToContents(int width, int height) {
     PostMessageA(window, WM_SIZE, type, MAKELPARAM(parent->Width(), parent->Height()));
 }
 
-void TUiToolbar::SetShowChevron(bool show) {
+void TUiToolbar::SetShowToolbarPopupButton(bool show) {
     if (show && !chevron_) {
         chevron_ = new TUiToolbarPopupButton(this);
         chevron_->SetParent(this);

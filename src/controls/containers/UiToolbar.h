@@ -161,7 +161,7 @@ class TUiToolbar : public TUiCustomPanel {
     void AfterConstruction() override;
     // The overflow chevron, once it was needed.
     TUiToolbarPopupButton* Chevron() const { return chevron_; }
-    bool ChevronShown() const { return chevronShown_; }
+    bool ShowToolbarPopupButton() const { return chevronShown_; }
 
     void SetBorderInner(TFrameStyleEx value) override;
     void SetBorderOuter(TFrameStyleEx value) override;
@@ -217,7 +217,7 @@ private:
     void PlaceVertically();
     int ListedCount() const;
     void ResizeToContents(int width, int height);
-    void SetShowChevron(bool show);
+    void SetShowToolbarPopupButton(bool show);
     void PlaceChevron();
     bool IsPlaceable(TControl* control) const;
     void TileBackground();

@@ -25,14 +25,9 @@ const char* const DesignCaptions[] = {"{CompanyName}",      "{FileDescription}",
                                       "{OriginalFilename}", "{ProductName}",     "{ProductVersion}",
                                       "{Comments}"};
 
-// Language and code page of string tables that resource compilers commonly write, tried when
-// the resource names no translation or its table is missing: US English and language-neutral,
-// each with the Windows Latin-1, Unicode and neutral code pages.
-const char* const CommonTables[] = {"040904e4", "040904b0", "04090000",
-                                    "000004e4", "000004b0", "00000000"};
-
-// The version resource of a file and the string table to read: the one its translation names
-// or, when the resource names none or lacks that table, the first common table it holds.
+// The version resource of a file and the string table its translation names. Without a
+// translation entry no table is named: the keys are looked for under an empty table name and
+// are not found.
 class TVersionBlock {
 public:
     bool Load(const AnsiString& path) {
@@ -47,14 +42,7 @@ public:
             translation && length >= 4) {
             const auto* words = static_cast<const WORD*>(translation);
             table_ = ::Format("%.4x%.4x", static_cast<int>(words[0]), static_cast<int>(words[1]));
-            if (HasTable(table_)) return true;
         }
-        table_ = AnsiString();
-        for (const char* table : CommonTables)
-            if (HasTable(table)) {
-                table_ = table;
-                break;
-            }
         return true;
     }
     // False when the table does not hold the key. The value is read no further than the
@@ -70,13 +58,6 @@ public:
     }
 
 private:
-    bool HasTable(const AnsiString& table) {
-        void* block = nullptr;
-        UINT length = 0;
-        const AnsiString path = "\\StringFileInfo\\" + table;
-        return VerQueryValueA(data_.data(), path.c_str(), &block, &length) != FALSE;
-    }
-
     std::vector<char> data_;
     AnsiString table_;
 };

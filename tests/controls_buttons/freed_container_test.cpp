@@ -1,0 +1,286 @@
+// The containers leave themselves alone once a handler they run frees them: from a drag of a
+// splitter's or a size panel's bar, a hot-spot click, a radio group's new selection, and a tab
+// control's press, key, mnemonic, close button and tab drop. Neither the control nor what it
+// owned (its panes, item buttons and tab buttons) is touched after.
+#include <string>
+#include <vector>
+
+#include "UiPageControl.h"
+#include "UiRadioGroup.h"
+#include "UiSizePanel.h"
+#include "UiSplitter.h"
+#include "UiTabButtons.h"
+#include "UiTabControl.h"
+#include "form_fixture.h"
+#include "freed_memory_watch.h"
+#include "freed_object_guard.h"
+
+namespace {
+
+// One path: `make` builds the control on the form with `free` bound to the handler under test,
+// `fire` runs what calls it.
+struct FreeingPath {
+    std::string name;
+    std::function<TControl*(TForm*, const TNotifyEvent& free)> make;
+    std::function<void(TControl*)> fire;
+};
+
+TPoint Centre(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+
+void Send(HWND window, UINT msg, WPARAM keys, TPoint p) {
+    SendMessageA(window, msg, keys, MAKELPARAM(p.X, p.Y));
+}
+
+// A press at `from`, a move to `to` and, with `release`, a release there; the window is taken
+// first, since the control may be gone after any of them.
+void PressMove(TControl* control, TPoint from, TPoint to, bool release) {
+    const HWND window = static_cast<TWinControl*>(control)->WindowHandle();
+    Send(window, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    Send(window, WM_MOUSEMOVE, MK_LBUTTON, to);
+    if (release) Send(window, WM_LBUTTONUP, 0, to);
+}
+
+void Click(TWinControl* control, TPoint p) {
+    const HWND window = control->WindowHandle();
+    Send(window, WM_LBUTTONDOWN, MK_LBUTTON, p);
+    Send(window, WM_LBUTTONUP, 0, p);
+}
+
+// ---- splitter and size panel -----------------------------------------------------------
+
+using SplitterArm = std::function<void(TUiSplitter*, const TNotifyEvent&)>;
+
+const SplitterArm OnSplitterChanging = [](TUiSplitter* s, const TNotifyEvent& free) {
+    s->OnChanging = [free](TObject* sender, int, bool&) { free(sender); };
+};
+const SplitterArm OnSplitterChange = [](TUiSplitter* s, const TNotifyEvent& free) {
+    s->OnChange = free;
+};
+
+FreeingPath SplitterPath(const char* name, bool live, bool collapsed, const SplitterArm& arm,
+                         bool hotSpot, bool release) {
+    return {name,
+            [=](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* s = new TGuarded<TUiSplitter>(form);
+                s->SetParent(form);
+                s->SetBounds(10, 10, 300, 120);
+                s->SetRealTimeDrag(live);
+                s->SetHotSpotVisible(true);
+                if (collapsed) s->CloseHotSpot();
+                arm(s, free);
+                return s;
+            },
+            [=](TControl* c) {
+                auto* s = static_cast<TUiSplitter*>(c);
+                if (hotSpot) return Click(s, Centre(s->HotSpotRect()));
+                const TPoint from(s->Position() + 1, 10);
+                PressMove(s, from, TPoint(from.X + 10, from.Y), release);
+            }};
+}
+
+FreeingPath SizePanelPath(const char* name, bool live, bool hotSpot, bool release) {
+    return {name,
+            [=](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* p = new TGuarded<TUiSizePanel>(form);
+                p->SetParent(form);
+                p->SetAlign(alLeft);
+                p->SetWidth(150);
+                p->SetRealTimeDrag(live);
+                p->SetHotSpotVisible(true);
+                p->OnResize = free;
+                return p;
+            },
+            [=](TControl* c) {
+                auto* p = static_cast<TUiSizePanel*>(c);
+                const TRect bar = p->GetSizeBarRect();
+                if (hotSpot) return Click(p, Centre(p->HotSpotRect()));
+                const TPoint from(Centre(bar).X, bar.Top + 5);
+                PressMove(p, from, TPoint(from.X + 10, from.Y), release);
+            }};
+}
+
+// ---- radio group ------------------------------------------------------------------------
+
+FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
+    return {name,
+            [=](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = new TGuarded<TUiRadioGroup>(form);
+                g->SetParent(form);
+                g->SetBounds(10, 10, 300, 100);
+                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                if (changing)
+                    g->OnChanging = [free](TObject* sender, int, bool&) { free(sender); };
+                else
+                    g->OnClick = free;
+                return g;
+            },
+            [=](TControl* c) {
+                auto* g = static_cast<TUiRadioGroup*>(c);
+                if (byClick) return Click(g->GetButtons(1), TPoint(3, 3));
+                g->SetItemIndex(1);
+            }};
+}
+
+// ---- tab and page controls --------------------------------------------------------------
+
+TUiCustomTabControl* MakeTabs(TForm* form, bool pages) {
+    const char* captions[] = {"&One", "&Two", "T&hree"};
+    if (!pages) {
+        auto* tabs = new TGuarded<TUiTabControl>(form);
+        tabs->SetParent(form);
+        tabs->SetBounds(10, 10, 400, 150);
+        for (const char* caption : captions) tabs->Tabs()->Add()->SetCaption(caption);
+        tabs->SetTabIndex(0);
+        return tabs;
+    }
+    auto* control = new TGuarded<TUiPageControl>(form);
+    control->SetParent(form);
+    control->SetBounds(10, 10, 400, 150);
+    for (const char* caption : captions) {
+        auto* sheet = new TUiTabSheet(form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(control);
+    }
+    control->SetActivePageIndex(0);
+    return control;
+}
+
+TPoint TabCentre(TUiCustomTabControl* tabs, int index) {
+    tabs->CheckCalcNeeded();
+    return Centre(tabs->CalcMappedTabRect(index, tabs->GetTabDataList()->GetItem(index)));
+}
+
+using TabArm = std::function<void(TUiCustomTabControl*, const TNotifyEvent&)>;
+
+const struct {
+    const char* name;
+    TabArm arm;
+} TabHandlers[] = {
+    {"OnChanging",
+     [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+         t->OnChanging = [free](TObject* sender, int, bool&) { free(sender); };
+     }},
+    {"OnChange", [](TUiCustomTabControl* t, const TNotifyEvent& free) { t->OnChange = free; }},
+    {"OnTabClick",
+     [](TUiCustomTabControl* t, const TNotifyEvent& free) { t->OnTabClick = free; }},
+};
+
+const struct {
+    const char* name;
+    std::function<void(TUiCustomTabControl*)> fire;
+} TabEvents[] = {
+    {"a press on a tab", [](TUiCustomTabControl* t) { Click(t, TabCentre(t, 1)); }},
+    {"an arrow key", [](TUiCustomTabControl* t) { t->Perform(WM_KEYDOWN, VK_RIGHT, 1); }},
+    {"a mnemonic", [](TUiCustomTabControl* t) { t->Perform(CM_DIALOGCHAR, 'H'); }},
+};
+
+FreeingPath TabPath(const std::string& name, bool pages, const TabArm& arm,
+                    const std::function<void(TUiCustomTabControl*)>& fire) {
+    return {name,
+            [=](TForm* form, const TNotifyEvent& free) -> TControl* {
+                TUiCustomTabControl* tabs = MakeTabs(form, pages);
+                arm(tabs, free);
+                return tabs;
+            },
+            [=](TControl* c) { fire(static_cast<TUiCustomTabControl*>(c)); }};
+}
+
+const TabArm OnTabOrderChange = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetAllowTabDragging(true);
+    t->OnTabOrderChange = [free](TObject* sender, int, int) { free(sender); };
+};
+
+void DropOnTheThirdTab(TUiCustomTabControl* t) {
+    const TPoint p = TabCentre(t, 2);
+    t->DragDrop(t, p.X, p.Y);
+}
+
+const TabArm OnClose = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetShowCloseButton(true);
+    t->OnClose = [free](TObject* sender, bool& allow) {
+        allow = true;
+        free(sender);
+    };
+};
+
+void PressTheCloseButton(TUiCustomTabControl* t) {
+    TUiTabCloseButton* button = t->CloseButton();
+    Click(button, TPoint(button->Width() / 2, button->Height() / 2));
+}
+
+std::vector<FreeingPath> Paths() {
+    std::vector<FreeingPath> paths = {
+        SplitterPath("splitter, OnChanging on a live drag", true, false, OnSplitterChanging,
+                     false, false),
+        SplitterPath("splitter, OnChange on a live drag", true, false, OnSplitterChange, false,
+                     false),
+        SplitterPath("splitter, OnChange on the release", false, false, OnSplitterChange, false,
+                     true),
+        SplitterPath("splitter, OnChanging on a collapsing hot-spot click", false, false,
+                     OnSplitterChanging, true, true),
+        SplitterPath("splitter, OnChange on a collapsing hot-spot click", false, false,
+                     OnSplitterChange, true, true),
+        SplitterPath("splitter, OnChange on a restoring hot-spot click", false, true,
+                     OnSplitterChange, true, true),
+        SizePanelPath("size panel, OnResize on a live drag", true, false, false),
+        SizePanelPath("size panel, OnResize on the release", false, false, true),
+        SizePanelPath("size panel, OnResize on a hot-spot click", false, true, true),
+        RadioGroupPath("radio group, OnChanging from SetItemIndex", true, false),
+        RadioGroupPath("radio group, OnChanging on an item's click", true, true),
+        RadioGroupPath("radio group, OnClick on an item's click", false, true),
+    };
+    for (bool pages : {false, true}) {
+        const std::string kind = pages ? "page control, " : "tab control, ";
+        for (const auto& handler : TabHandlers)
+            for (const auto& event : TabEvents)
+                paths.push_back(TabPath(kind + handler.name + " on " + event.name, pages,
+                                        handler.arm, event.fire));
+        paths.push_back(TabPath(kind + "OnTabOrderChange on a tab's drop", pages,
+                                OnTabOrderChange, DropOnTheThirdTab));
+    }
+    paths.push_back(TabPath("tab control, OnClose on the close button", false, OnClose,
+                            PressTheCloseButton));
+    return paths;
+}
+
+class FreedContainerTest : public FormTest {
+protected:
+    void TearDown() override {
+        ReleaseCapture();
+        FormTest::TearDown();
+    }
+};
+
+TEST_F(FreedContainerTest, AContainerFreedByAHandlerItRunsIsLeftAlone) {
+    for (const FreeingPath& path : Paths()) {
+        SCOPED_TRACE(path.name);
+        int calls = 0;
+        TControl* control = path.make(form, [&calls](TObject* sender) {
+            // A second call would come from a control already freed.
+            if (calls++ == 0) sender->Free();
+        });
+        Application->ProcessMessages();
+        {
+            TFreedObjectGuard guard;
+            TFreedMemoryWatch watch;
+            try {
+                path.fire(control);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "raised " << e.what();
+            }
+            if (calls == 0) {
+                ADD_FAILURE() << "the handler did not run";
+                control->Free();
+                continue;
+            }
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+            EXPECT_TRUE(watch.Untouched()) << "nothing wrote into what it owned";
+        }
+        ReleaseCapture();
+        Application->ProcessMessages();
+    }
+}
+
+}  // namespace
