@@ -199,6 +199,16 @@ const EventKind Events[] = {
 
 class FreedByHandlerTest : public FormTest {
 protected:
+    // The rows send their mouse messages straight to the control, so the real pointer, which an
+    // earlier program may have left anywhere, is parked off the form: a hit test under it would
+    // turn a colour edit's press into its drop-down.
+    void SetUp() override {
+        FormTest::SetUp();
+        const TPoint away =
+            form->ClientToScreen(TPoint(form->ClientWidth() + 40, form->ClientHeight() + 40));
+        SetCursorPos(away.X, away.Y);
+        Application->ProcessMessages();
+    }
     void TearDown() override {
         ReleaseCapture();
         FormTest::TearDown();
