@@ -18,6 +18,12 @@ Extended RoundToWhole(Extended value) {
 
 long long Round(Extended value) { return static_cast<long long>(RoundToWhole(value)); }
 
+int RoundToInt(Extended value) {
+    if (!(value < MaxInt)) return MaxInt;
+    if (!(value > -MaxInt - 1)) return -MaxInt - 1;
+    return static_cast<int>(Round(value));
+}
+
 long long Trunc(Extended value) { return static_cast<long long>(value); }
 Extended Int(Extended value) { return std::truncl(value); }
 Extended Frac(Extended value) { return value - std::truncl(value); }

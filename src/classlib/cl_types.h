@@ -139,6 +139,8 @@ long long Round(Extended value);
 // The same as a floating-point value: one too large for a 64-bit integer has no fraction and
 // comes back as it is.
 Extended RoundToWhole(Extended value);
+// Nearest int, ties to even; a value beyond the int range gives the nearest end of it.
+int RoundToInt(Extended value);
 // Toward zero.
 long long Trunc(Extended value);
 Extended Int(Extended value);

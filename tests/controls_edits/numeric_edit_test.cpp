@@ -1,6 +1,7 @@
 // The numeric edit: text evaluation, the typed-key filter, pasting, the range check on leaving,
 // and reading the value.
 #include "UiNumericEdit.h"
+#include "UiSpinEdit.h"
 #include "edit_fixture.h"
 
 namespace {
@@ -191,6 +192,29 @@ TEST_F(NumericEditTest, SwitchingIntegersOnlyOnRoundsHalvesToEven) {
         edit->SetText(c.text);
         edit->SetIntegersOnly(true);
         EXPECT_NEAR(static_cast<double>(edit->GetValue() / c.value), 1, 1e-12) << c.text;
+    }
+}
+
+// The integer view rounds to the nearest integer and reads a value beyond the int range as the
+// nearest end of it, for the numeric edit and the spin edit alike.
+TEST_F(NumericEditTest, TheIntegerViewStopsAtTheEndsOfTheIntRange) {
+    TUiSpinEdit* spin = new TUiSpinEdit(form);
+    spin->SetParent(form);
+    edit->SetIntegersOnly(false);
+    spin->SetIntegersOnly(false);
+    spin->SetMin(0);
+    spin->SetMax(0);
+    const struct {
+        Extended value;
+        int expected;
+    } cases[] = {{2.25L, 2}, {-3.75L, -4}, {3E9L, MaxInt}, {1E30L, MaxInt}, {-3E9L, -MaxInt - 1},
+                 {-1E30L, -MaxInt - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.value));
+        edit->SetValue(c.value);
+        EXPECT_EQ(edit->GetIntValue(), c.expected);
+        spin->SetValue(c.value);
+        EXPECT_EQ(spin->GetIntValue(), c.expected);
     }
 }
 

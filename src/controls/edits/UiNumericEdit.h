@@ -38,7 +38,8 @@ class TUiNumericEdit : public TUiEdit {
     // and read.
     virtual Extended GetValue();
     virtual void SetValue(Extended value);
-    virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }
+    // A value beyond the int range reads as the nearest end of it, never as a wrapped number.
+    virtual int GetIntValue() { return RoundToInt(GetValue()); }
     virtual void SetIntValue(int value) { SetValue(value); }
     const AnsiString& DisplayFormat() const { return displayFormat_; }
     virtual void SetDisplayFormat(const AnsiString& value);

@@ -21,7 +21,8 @@ class TUiSpinEdit : public TUiSpinControl<TUiCustomEdit, Extended> {
     // Min is written into the text and read.
     virtual Extended GetValue();
     virtual void SetValue(Extended value);
-    virtual int GetIntValue() { return static_cast<int>(Round(GetValue())); }
+    // A value beyond the int range reads as the nearest end of it, never as a wrapped number.
+    virtual int GetIntValue() { return RoundToInt(GetValue()); }
     virtual void SetIntValue(int value) { SetValue(value); }
     virtual Extended CheckValue(Extended value);
     int Decimals() const { return decimals_; }
