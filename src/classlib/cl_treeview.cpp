@@ -514,11 +514,17 @@ void TTreeNodes::ForgetWindowItems(const std::vector<TTreeNode*>& nodes) {
     for (TTreeNode* node : nodes) node->itemId_ = nullptr;
 }
 
+// The tree's deletion handling runs handlers that may free the tree, and these nodes with it.
 void TTreeNodes::Delete(TTreeNode* node) {
     if (!node) return;
+    const TLifeline::TWatch watch = owner_->Watch();
     node->deleting_ = true;
-    while (!node->children_.empty()) Delete(node->children_.back());
+    while (!node->children_.empty()) {
+        Delete(node->children_.back());
+        if (watch.Ended()) return;
+    }
     owner_->Delete(node);
+    if (watch.Ended()) return;
     if (owner_->selected_ == node) owner_->selected_ = nullptr;
     if (owner_->rightClickNode_ == node) owner_->rightClickNode_ = nullptr;
     if (owner_->pendingChange_ == node) owner_->pendingChange_ = nullptr;

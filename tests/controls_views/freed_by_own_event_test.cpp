@@ -1,6 +1,7 @@
 // The views leave themselves alone once a handler of their own events freed them: the command of
 // the menu shown for a node or an item (by the right button or the menu key), the handler that
-// chooses that menu, and the events of a check box toggled by a click or Space.
+// chooses that menu, the events of a check box toggled by a click or Space, and the state events
+// of a check tree whose node is deleted or whose states are set or pushed up by the program.
 #include <functional>
 #include <utility>
 
@@ -72,6 +73,18 @@ public:
         Pump();
         return list;
     }
+    // The tree with a third child A3 under A, cascading: A1 and A2 checked, A3 unchecked.
+    TUiCheckTree* MakeCascadingTree() {
+        auto* tree = MakeTree<TUiCheckTree>();
+        nodeA3 = tree->Items()->AddChild(nodeA, "A3");
+        Pump();
+        tree->SetAllNodes(csUnchecked);
+        nodeA->SetStateIndex(csPartiallyChecked);
+        nodeA->GetFirstChild()->SetStateIndex(csChecked);
+        nodeA->GetFirstChild()->GetNextSibling()->SetStateIndex(csChecked);
+        tree->OnStateChange = [this](TObject*, TTreeNode*, TUiCheckState) { FreeView()(); };
+        return tree;
+    }
     TUiCheckList* MakeCheckList() {
         auto* list = Make<TUiCheckList>();
         list->Items()->Add("one");
@@ -110,6 +123,7 @@ public:
     TWinControl* view = nullptr;
     TChoosingMenu* menu = nullptr;
     TTreeNode* nodeA = nullptr;
+    TTreeNode* nodeA3 = nullptr;
 };
 
 TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
@@ -217,6 +231,35 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
              auto* tree = t->MakeTree<TUiCheckTree>();
              tree->OnStateChange = [t](TObject*, TTreeNode*, TUiCheckState) { t->FreeView()(); };
              return KeyOn(tree, VK_SPACE);
+         }},
+        {"check tree: OnStateChange of the parent a deleted child leaves",
+         [](FreedByOwnEventTest* t) {
+             t->MakeCascadingTree();
+             return std::function<void()>([node = t->nodeA3] { node->Delete(); });
+         }},
+        {"check tree: OnStateChange while a deleted node's children go first",
+         [](FreedByOwnEventTest* t) {
+             t->MakeCascadingTree();
+             return std::function<void()>([node = t->nodeA] { node->Delete(); });
+         }},
+        {"check tree: OnStateChange of a state given by index",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             const int a3 = t->nodeA3->AbsoluteIndex();
+             return std::function<void()>([tree, a3] { tree->SetItemState(a3, csChecked); });
+         }},
+        {"check tree: OnStateChange of a child a checked node's cascade reaches",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             t->nodeA->SetStateIndex(csChecked);
+             return std::function<void()>(
+                 [tree, node = t->nodeA] { tree->UpdateCascadingStates(node); });
+         }},
+        {"check tree: OnStateChange while the leaves' states are pushed up",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             return std::function<void()>(
+                 [tree, node = t->nodeA] { tree->UpdateChildrenCascadingStates(node); });
          }},
     };
     for (const auto& c : cases) {

@@ -186,9 +186,11 @@ void TUiCheckTree::ForceCheckState(TTreeNode* node, TUiCheckState state) {
 
 void TUiCheckTree::ChangeNodeCheckState(TTreeNode* node, TUiCheckState state) {
     toggleArmed_ = false;
+    const TLifeline::TWatch watch = Watch();
     if (StateOf(node) != state) SetNodeCheckState(node, state);
-    if (!cascadeChecks_) return;
+    if (watch.Ended() || !cascadeChecks_) return;
     UpdateChildren(node, StateOf(node) == csChecked);
+    if (watch.Ended()) return;
     UpdateParents(node);
 }
 
@@ -247,27 +249,34 @@ void TUiCheckTree::UpdateCascadingStates(TTreeNode* node) {
     if (!cascadeChecks_) return;
     const TUiCheckState state = StateOf(node);
     if (state != csChecked && state != csUnchecked) return;
+    const TLifeline::TWatch watch = Watch();
     UpdateChildren(node, state == csChecked);
+    if (watch.Ended()) return;
     UpdateParents(node);
 }
 
 void TUiCheckTree::UpdateChildrenCascadingStates(TTreeNode* node) {
     if (!node || !cascadeChecks_) return;
     if (!node->GetFirstChild()) return UpdateCascadingStates(node);
+    const TLifeline::TWatch watch = Watch();
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetFirstChild())
             UpdateChildrenCascadingStates(child);
         else
             UpdateCascadingStates(child);
+        if (watch.Ended()) return;
     }
 }
 
 void TUiCheckTree::UpdateStateFromChildren(TTreeNode* parent, TTreeNode* excluded) {
     if (!cascadeChecks_) return;
+    const TLifeline::TWatch watch = Watch();
     SetNodeCheckState(parent, StateFromChildren(parent, excluded));
+    if (watch.Ended()) return;
     const TUiCheckState state = StateOf(parent);
     if (state != csChecked && state != csUnchecked) return;
     UpdateChildren(parent, state == csChecked);
+    if (watch.Ended()) return;
     UpdateParents(parent);
 }
 
@@ -282,11 +291,13 @@ void TUiCheckTree::SetAllNodes(TUiCheckState state) { SetAllChildren(Items()->Ge
 
 // A node leaving the tree: its parent's state follows the remaining children. Not while the
 // tree itself is being destroyed: the state events would reach handlers of a form that may be
-// half gone.
+// half gone. A state handler may free the tree while a node leaves it: the tree's end took the
+// node with it, and nothing more is done.
 void TUiCheckTree::Delete(TTreeNode* node) {
     TTreeNode* parent = node->Parent();
-    if (cascadeChecks_ && parent && !InState(csDestroying))
-        UpdateStateFromChildren(parent, node);
+    if (cascadeChecks_ && parent && !InState(csDestroying) &&
+        !Survives([&] { UpdateStateFromChildren(parent, node); }))
+        return;
     TUiCustomTreeView::Delete(node);
 }
 
