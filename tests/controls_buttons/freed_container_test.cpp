@@ -82,8 +82,12 @@ FreeingPath SplitterPath(const char* name, bool live, bool collapsed, const Spli
             }};
 }
 
-// A splitter whose OnChange frees it, laid out (in percent with `percent`), and a call on it.
-FreeingPath SplitterCallPath(const char* name, bool percent,
+const SplitterArm OnSplitterResize = [](TUiSplitter* s, const TNotifyEvent& free) {
+    s->OnResize = free;
+};
+
+// A splitter laid out (in percent with `percent`), and a call on it.
+FreeingPath SplitterCallPath(const char* name, bool percent, const SplitterArm& arm,
                              const std::function<void(TUiSplitter*)>& call) {
     return {name,
             [=](TForm* form, const TNotifyEvent& free) -> TControl* {
@@ -94,7 +98,7 @@ FreeingPath SplitterCallPath(const char* name, bool percent,
                     s->SetUsePercent(true);
                     s->SetPercent(30);
                 }
-                s->OnChange = free;
+                arm(s, free);
                 return s;
             },
             [=](TControl* c) { call(static_cast<TUiSplitter*>(c)); }};
@@ -316,11 +320,16 @@ std::vector<FreeingPath> Paths() {
     }
     paths.push_back(TabPath("tab control, OnClose on the close button", false, OnClose,
                             PressTheCloseButton));
-    paths.push_back(SplitterCallPath("splitter, OnChange on a resize", false,
-                                     [](TUiSplitter* s) { s->SetBounds(10, 10, 400, 150); }));
+    const auto resize = [](TUiSplitter* s) { s->SetBounds(10, 10, 400, 150); };
+    paths.push_back(SplitterCallPath("splitter, OnResize on a resize", false, OnSplitterResize,
+                                     resize));
+    paths.push_back(SplitterCallPath("splitter, OnChange on a resize", false, OnSplitterChange,
+                                     resize));
     paths.push_back(SplitterCallPath("splitter, OnChange on SetLockedPosition", false,
+                                     OnSplitterChange,
                                      [](TUiSplitter* s) { s->SetLockedPosition(50); }));
     paths.push_back(SplitterCallPath("splitter, OnChange on SetOrientation (percent)", true,
+                                     OnSplitterChange,
                                      [](TUiSplitter* s) { s->SetOrientation(orVertical); }));
     paths.push_back(TabPath("tab control, OnChange on the selection repair", false, OnChangeLaidOut,
                             HideTheActiveTabAndRepaint));
