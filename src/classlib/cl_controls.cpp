@@ -361,13 +361,15 @@ void TControlCanvas::BindDC(HDC dc) {
     SetHandle(dc);
 }
 
-TCanvasDCGuard::TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock)
+TCanvasDCGuard::TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock, const TComponent* owner)
     : canvas_(canvas), locked_(lock) {
+    if (owner) owner_.emplace(owner->Watch());
     if (locked_) canvas_->Lock();
     canvas_->BindDC(dc);
 }
 
 TCanvasDCGuard::~TCanvasDCGuard() {
+    if (owner_ && owner_->Ended()) return;
     canvas_->BindDC(nullptr);
     if (locked_) canvas_->Unlock();
 }
@@ -1993,16 +1995,17 @@ void TWinControl::PaintHandler(TMessage& message) {
     IDockManager* manager = useDockManager_ ? dockManager_ : nullptr;
     if (!hasGraphicChildren && !manager && !ControlState.count(csCustomPaint))
         return DefaultHandler(message);
+    // A paint may run handlers (a custom control's layout does) that free the control.
     if (message.WParam) {
         HDC dc = reinterpret_cast<HDC>(message.WParam);
-        PaintWindow(dc);
+        if (!Survives([&] { PaintWindow(dc); })) return;
         PaintControls(dc, nullptr);
         if (manager) manager->PaintSite(dc);
         return;
     }
     PaintDC dc(handle_);
     if (!doubleBuffered_) {
-        PaintWindow(dc);
+        if (!Survives([&] { PaintWindow(dc); })) return;
         PaintControls(dc, nullptr);
         if (manager) manager->PaintSite(dc);
         return;
@@ -2011,7 +2014,7 @@ void TWinControl::PaintHandler(TMessage& message) {
     OwnedGdiObject bitmap(CreateCompatibleBitmap(dc, client.Right, client.Bottom));
     MemoryDC memory(bitmap, dc);
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(memory)), 0);
-    PaintWindow(memory);
+    if (!Survives([&] { PaintWindow(memory); })) return;
     PaintControls(memory, nullptr);
     if (manager) manager->PaintSite(memory);
     BitBlt(dc, 0, 0, client.Right, client.Bottom, memory, 0, 0, SRCCOPY);
@@ -2174,7 +2177,7 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
 TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::PaintWindow(HDC dc) {
-    TCanvasDCGuard painting(canvas_, dc, true);
+    TCanvasDCGuard painting(canvas_, dc, true, this);
     Paint();
 }
 

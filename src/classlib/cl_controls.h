@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cl_component.h"
@@ -200,10 +201,12 @@ private:
 };
 
 // Binds a control canvas to a DC for as long as the guard lives; with `lock`, the canvas is
-// locked as long.
+// locked as long. A canvas that goes with `owner` is left alone once a handler run meanwhile
+// (one a paint runs) freed the owner.
 class TCanvasDCGuard {
 public:
-    TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock = false);
+    TCanvasDCGuard(TControlCanvas* canvas, HDC dc, bool lock = false,
+                   const TComponent* owner = nullptr);
     ~TCanvasDCGuard();
     TCanvasDCGuard(const TCanvasDCGuard&) = delete;
     TCanvasDCGuard& operator=(const TCanvasDCGuard&) = delete;
@@ -211,6 +214,7 @@ public:
 private:
     TControlCanvas* canvas_;
     bool locked_;
+    std::optional<TLifeline::TWatch> owner_;
 };
 
 // The bridge from a control to its action; the actions unit derives TControlActionLink from it.

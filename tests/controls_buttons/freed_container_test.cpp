@@ -1,16 +1,20 @@
 // The containers leave themselves alone once a handler they run frees them: from a drag of a
-// splitter's or a size panel's bar, a hot-spot click, a radio group's new selection, and a tab
-// control's press, key, mnemonic, close button and tab drop. Neither the control nor what it
-// owned (its panes, item buttons and tab buttons) is touched after.
+// splitter's or a size panel's bar, a hot-spot click, a splitter's resize and position setters,
+// a radio group's new selection, a tab control's press, key, mnemonic, close button, tab drop
+// and selection repair, a page control's tab-less page and rebuild, and a toolbar sizing itself.
+// Neither the control nor what it owned (its panes, item buttons and tab buttons) is touched
+// after.
 #include <string>
 #include <vector>
 
 #include "UiPageControl.h"
 #include "UiRadioGroup.h"
 #include "UiSizePanel.h"
+#include "UiSpacer.h"
 #include "UiSplitter.h"
 #include "UiTabButtons.h"
 #include "UiTabControl.h"
+#include "UiToolbar.h"
 #include "form_fixture.h"
 #include "freed_memory_watch.h"
 #include "freed_object_guard.h"
@@ -76,6 +80,28 @@ FreeingPath SplitterPath(const char* name, bool live, bool collapsed, const Spli
                 const TPoint from(s->Position() + 1, 10);
                 PressMove(s, from, TPoint(from.X + 10, from.Y), release);
             }};
+}
+
+const SplitterArm OnSplitterResize = [](TUiSplitter* s, const TNotifyEvent& free) {
+    s->OnResize = free;
+};
+
+// A splitter laid out (in percent with `percent`), and a call on it.
+FreeingPath SplitterCallPath(const char* name, bool percent, const SplitterArm& arm,
+                             const std::function<void(TUiSplitter*)>& call) {
+    return {name,
+            [=](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* s = new TGuarded<TUiSplitter>(form);
+                s->SetParent(form);
+                s->SetBounds(10, 10, 300, 120);
+                if (percent) {
+                    s->SetUsePercent(true);
+                    s->SetPercent(30);
+                }
+                arm(s, free);
+                return s;
+            },
+            [=](TControl* c) { call(static_cast<TUiSplitter*>(c)); }};
 }
 
 FreeingPath SizePanelPath(const char* name, bool live, bool hotSpot, bool release) {
@@ -208,6 +234,60 @@ void PressTheCloseButton(TUiCustomTabControl* t) {
     Click(button, TPoint(button->Width() / 2, button->Height() / 2));
 }
 
+// Three tabs or sheets laid out, the first active: hiding its tab repairs the selection at the
+// next repaint.
+const TabArm OnChangeLaidOut = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->CheckCalcNeeded();
+    t->OnChange = free;
+};
+
+void HideTheActiveTabAndRepaint(TUiCustomTabControl* t) {
+    const HWND window = t->WindowHandle();
+    static_cast<TUiTabControl*>(t)->Tabs()->GetItem(0)->SetVisible(false);
+    UpdateWindow(window);
+}
+
+const TabArm OnPageChangeWithATablessSheet = [](TUiCustomTabControl* t,
+                                                const TNotifyEvent& free) {
+    static_cast<TUiPageControl*>(t)->Pages(2)->SetTabVisible(false);
+    t->OnPageChange = free;
+};
+
+void ActivateTheTablessSheet(TUiCustomTabControl* t) {
+    auto* pages = static_cast<TUiPageControl*>(t);
+    pages->SetActivePage(pages->Pages(2));
+}
+
+const TabArm OnChangeOnTheLastSheet = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    static_cast<TUiPageControl*>(t)->SetActivePageIndex(2);
+    t->OnChange = free;
+};
+
+void HideTheFirstSheetsTab(TUiCustomTabControl* t) {
+    static_cast<TUiPageControl*>(t)->Pages(0)->SetTabVisible(false);
+}
+
+// ---- toolbar ----------------------------------------------------------------------------
+
+// Three spacers too wide for one row: a taller row makes the toolbar size itself anew.
+FreeingPath ToolbarSizingItselfPath() {
+    return {"toolbar, OnResize on sizing itself",
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* bar = new TGuarded<TUiToolbar>(form);
+                bar->SetParent(form);
+                bar->SetAlign(alNone);
+                bar->SetBounds(0, 0, 150, 32);
+                for (int i = 0; i < 3; ++i) {
+                    auto* spacer = new TUiSpacer(form);
+                    spacer->SetBounds(0, 0, 60, 25);
+                    spacer->SetParent(bar);
+                }
+                bar->OnResize = free;
+                return bar;
+            },
+            [](TControl* c) { static_cast<TUiToolbar*>(c)->SetRowHeight(40); }};
+}
+
 std::vector<FreeingPath> Paths() {
     std::vector<FreeingPath> paths = {
         SplitterPath("splitter, OnChanging on a live drag", true, false, OnSplitterChanging,
@@ -240,6 +320,25 @@ std::vector<FreeingPath> Paths() {
     }
     paths.push_back(TabPath("tab control, OnClose on the close button", false, OnClose,
                             PressTheCloseButton));
+    const auto resize = [](TUiSplitter* s) { s->SetBounds(10, 10, 400, 150); };
+    paths.push_back(SplitterCallPath("splitter, OnResize on a resize", false, OnSplitterResize,
+                                     resize));
+    paths.push_back(SplitterCallPath("splitter, OnChange on a resize", false, OnSplitterChange,
+                                     resize));
+    paths.push_back(SplitterCallPath("splitter, OnChange on SetLockedPosition", false,
+                                     OnSplitterChange,
+                                     [](TUiSplitter* s) { s->SetLockedPosition(50); }));
+    paths.push_back(SplitterCallPath("splitter, OnChange on SetOrientation (percent)", true,
+                                     OnSplitterChange,
+                                     [](TUiSplitter* s) { s->SetOrientation(orVertical); }));
+    paths.push_back(TabPath("tab control, OnChange on the selection repair", false, OnChangeLaidOut,
+                            HideTheActiveTabAndRepaint));
+    paths.push_back(TabPath("page control, OnPageChange on SetActivePage of a tab-less sheet",
+                            true, OnPageChangeWithATablessSheet, ActivateTheTablessSheet));
+    paths.push_back(TabPath("page control, OnChange on the rebuild after a tab before the "
+                            "active one is hidden",
+                            true, OnChangeOnTheLastSheet, HideTheFirstSheetsTab));
+    paths.push_back(ToolbarSizingItselfPath());
     return paths;
 }
 

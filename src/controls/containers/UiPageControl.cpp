@@ -275,8 +275,9 @@ void TUiPageControl::Rebuild() {
         tabs->Add(tab);
     }
     if (activePage_) {
+        // OnChanging and OnChange may free the control.
         const int tab = activePage_->TabIndex();
-        if (tab != TabIndex()) SetTabIndex(tab);
+        if (tab != TabIndex() && !Survives([&] { SetTabIndex(tab); })) return;
     }
     TUiCustomTabControl::Rebuild();
     // The sheets take the page area the tab list now leaves at once, not only at the next
@@ -317,8 +318,8 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
         return;
     }
     ChangeActivePage(page);
-    PageChange();
-    SetTabIndex(-1);
+    // OnPageChange may free the control.
+    if (Survives([this] { PageChange(); })) SetTabIndex(-1);
 }
 
 // An active page that is not shown yet (one recorded while a form was read) is shown.

@@ -525,8 +525,7 @@ void TUiSplitter::SetPosition(int value) {
 
 void TUiSplitter::SetLockedPosition(int value) {
     if (value == position_) return;
-    SetPosition(value);
-    UpdateManualPosition(position_);
+    if (Survives([&] { SetPosition(value); })) UpdateManualPosition(position_);
 }
 
 void TUiSplitter::UpdateManualPosition(int position) {
@@ -592,7 +591,9 @@ void TUiSplitter::SetOrientation(TOrientation value) {
     if (!StoreChanged(orientation_, value)) return;
     if (usePercent_) {
         const int before = position_;
-        SetPosition(RoundPercentOf(percent_, EffectiveExtent()));
+        // OnChanging and OnChange may free the splitter.
+        if (!Survives([this] { SetPosition(RoundPercentOf(percent_, EffectiveExtent())); }))
+            return;
         ApplyPercentMargins();
         // A position that stays (a square splitter, a collapsed pane) or that OnChanging keeps
         // lays out nothing: the panes still need turning to the new orientation.
@@ -731,26 +732,27 @@ void TUiSplitter::UpdateHotSpotRect() {
     hotSpotRect_ = CentredHotSpot(barRect_, orientation_ == orVertical, hotSpotSizePercent_);
 }
 
+// OnResize, OnChanging and OnChange may free the splitter: it is then left alone.
 void TUiSplitter::Resize() {
-    TUiCustomPanel::Resize();
+    if (!Survives([this] { TUiCustomPanel::Resize(); })) return;
     if (!upperLeft_ || InState(csWriting) || InState(csDestroying)) return;
-    resizing_ = true;
+    TLifeline::TFlagGuard resizing(Lifeline(), resizing_);
+    const auto moved = [this](int position) { return Survives([&] { SetPosition(position); }); };
     const int e = EffectiveExtent();
     if (fixedPane_ == fpUpperLeft && usePercent_) {
         ApplyPercentMargins();
         SetPosition(closedToMin_ ? 0 : closedToMax_ ? e : RoundPercentOf(percent_, e));
     } else if (fixedPane_ == fpUpperLeft) {
-        SetPosition(closedToMin_ ? 0 : closedToMax_ ? INT_MAX : position_);
+        if (!moved(closedToMin_ ? 0 : closedToMax_ ? INT_MAX : position_)) return;
         if (!hotSpotClosed_ && manualPosition_ > position_) SetPosition(manualPosition_);
     } else if (!usePercent_) {
         // A lower-right pane squeezed by the margins regains its chosen size: its chosen size
         // is compared with its own size now, not with the upper-left pane's.
-        SetPosition(Saturated(double(Extent()) - fixedSize_));
+        if (!moved(Saturated(double(Extent()) - fixedSize_))) return;
         const int manual = Saturated(double(Extent()) - manualPosition_);
-        if (!hotSpotClosed_ && manual < position_) SetPosition(manual);
+        if (!hotSpotClosed_ && manual < position_ && !moved(manual)) return;
         if (hotSpotClosed_) hotSpotPosition_ = manual;
     }
-    resizing_ = false;
 }
 
 void TUiSplitter::DrawMask(int position) {

@@ -894,7 +894,7 @@ bool TUiCustomTabControl::TabInView(const TUiTabData* tab) {
 // takes the layout as it stands.
 void TUiCustomTabControl::CheckCalcNeeded() {
     if (!calcNeeded_ || recalculating_) return;
-    TFlagGuard recalculating(recalculating_);
+    TLifeline::TFlagGuard recalculating(Lifeline(), recalculating_);
     SetCalcNeeded(false);
     CalcMetrics();
     regionCache_->Clear();
@@ -911,25 +911,27 @@ void TUiCustomTabControl::CheckCalcNeeded() {
     } else {
         scrollIndex_ = first;
     }
-    RepairSelection();
-    DoRealign();
+    if (RepairSelection()) DoRealign();
 }
 
 // Each candidate is asked for through CanSelectTab, so a page control switches pages with the
 // selection. When no tab can be selected the selection stays as it is.
-void TUiCustomTabControl::RepairSelection() {
+bool TUiCustomTabControl::RepairSelection() {
+    const TLifeline::TWatch watch = Watch();
     const int count = tabs_->GetCount();
     int t = GetFirstVisible() < 0 ? -1 : std::max(tabIndex_, -1);
-    while (t >= 0 && t < count && !CanSelectTab(t)) ++t;
+    while (t >= 0 && t < count && !CanSelectTab(t) && !watch.Ended()) ++t;
+    if (watch.Ended()) return false;
     if (t >= count) {
         t = tabIndex_ == count ? tabIndex_ - 1 : std::min(tabIndex_, count - 1);
-        while (t >= 0 && !CanSelectTab(t)) --t;
-        if (t < 0) return;
+        while (t >= 0 && !CanSelectTab(t) && !watch.Ended()) --t;
+        if (watch.Ended()) return false;
+        if (t < 0) return true;
     }
-    if (t == tabIndex_) return;
-    skipChanging_ = true;
+    if (t == tabIndex_) return true;
+    TLifeline::TFlagGuard skipping(Lifeline(), skipChanging_);
     if (t != -1) SetTabIndex(t);
-    skipChanging_ = false;
+    return !watch.Ended();
 }
 
 TRect TUiCustomTabControl::CalcMappedCardRect(int row) {
@@ -1028,7 +1030,7 @@ void TUiCustomTabControl::GetTextColor(int tabIndex, TUiTextStyle style, TColor&
 
 void TUiCustomTabControl::Paint() {
     painted_ = true;
-    CheckCalcNeeded();
+    if (!Survives([this] { CheckCalcNeeded(); })) return;
     // The selection repair runs handlers (OnChanging, OnChange, a page switch) that may change
     // the tabs again or paint meanwhile: the control is then painted once the tabs are laid out.
     if (calcNeeded_) {

@@ -257,8 +257,9 @@ protected:
     virtual void PaintBackground(TCanvas* canvas, const TRect& rect, bool& handled);
     virtual void PaintCardBackground(TCanvas* canvas, int row, const TRect& rect, bool& handled);
     virtual void PaintTabBackground(TCanvas* canvas, int tabIndex, const TRect& rect, bool& handled);
-    // Moves the selection off a tab that can no longer be selected.
-    void RepairSelection();
+    // Moves the selection off a tab that can no longer be selected; false when a handler it
+    // ran (OnChanging, OnChange, OnPageChange) freed the control.
+    bool RepairSelection();
     void DoRealign();
     bool SkipChanging() const { return skipChanging_; }
     // Sets the selection without events (collections shifting their items).

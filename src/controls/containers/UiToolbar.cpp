@@ -563,6 +563,13 @@ void TUiToolbar::PositionControl(int index, int row, int& pos) {
 
 void TUiToolbar::PositionControls() {
     if (positioning_ || InState(csLoading) || InState(csDestroying)) return;
+    // Sizing itself runs OnResize, which may free the toolbar: it is then left alone.
+    const TLifeline::TWatch watch = Watch();
+    const auto finish = [&] {
+        if (watch.Ended()) return;
+        positioning_ = false;
+        EnableAlign();
+    };
     positioning_ = true;
     DisableAlign();
     try {
@@ -571,12 +578,10 @@ void TUiToolbar::PositionControls() {
         else
             PlaceVertically();
     } catch (...) {
-        positioning_ = false;
-        EnableAlign();
+        finish();
         throw;
     }
-    positioning_ = false;
-    EnableAlign();
+    finish();
 }
 
 void TUiToolbar::PlaceHorizontally() {
@@ -645,7 +650,7 @@ void TUiToolbar::PlaceVertically() {
 void TUiToolbar::ResizeToContents(int width, int height) {
     if (width == Width() && height == Height()) return;
     Invalidate();
-    SetBounds(Left(), Top(), width, height);
+    if (!Survives([&] { SetBounds(Left(), Top(), width, height); })) return;
     TWinControl* parent = Parent();
     if (!parent || !parent->HandleAllocated() || !parent->Visible()) return;
     HWND window = parent->WindowHandle();
