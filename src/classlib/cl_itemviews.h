@@ -95,17 +95,19 @@ std::function<int(Item*, Item*)> TextOrder(TObject* view, const CompareEvent& on
 void BeginRedrawLock(TWinControl* view, int& updateCount);
 void EndRedrawLock(TWinControl* view, int& updateCount);
 
-// Runs `body` inside the items' BeginUpdate and EndUpdate, ending the update when it throws.
+// Runs `body` inside the items' BeginUpdate and EndUpdate, ending the update when it throws; a
+// body whose handlers freed the view leaves it (and its items) alone.
 template <class Items, class Body>
 void WithinUpdate(Items& items, Body&& body) {
+    const TLifeline::TWatch view = items.Owner()->Watch();
     items.BeginUpdate();
     try {
         body();
     } catch (...) {
-        items.EndUpdate();
+        if (!view.Ended()) items.EndUpdate();
         throw;
     }
-    items.EndUpdate();
+    if (!view.Ended()) items.EndUpdate();
 }
 
 // Puts `images` into `field` of `view`: the change link and the free notification move with it.

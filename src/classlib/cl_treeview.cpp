@@ -369,7 +369,8 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
 void TTreeNode::Delete() { owner_->Delete(this); }
 
 void TTreeNode::DeleteChildren() {
-    while (!children_.empty()) owner_->Delete(children_.back());
+    const TLifeline::TWatch tree = TreeView()->Watch();
+    while (!tree.Ended() && !children_.empty()) owner_->Delete(children_.back());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,8 +539,9 @@ void TTreeNodes::Delete(TTreeNode* node) {
 }
 
 void TTreeNodes::Clear() {
-    WithinUpdate(*this, [this] {
-        while (!roots_.empty()) Delete(roots_.back());
+    const TLifeline::TWatch tree = owner_->Watch();
+    WithinUpdate(*this, [this, &tree] {
+        while (!tree.Ended() && !roots_.empty()) Delete(roots_.back());
     });
 }
 
@@ -547,7 +549,7 @@ void TTreeNodes::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TTreeNodes*>(source);
     if (!other) return TPersistent::Assign(source);
     WithinUpdate(*this, [this, other] {
-        Clear();
+        if (!owner_->Survives([this] { Clear(); })) return;
         std::function<void(TTreeNode*, TTreeNode*)> copy = [&](TTreeNode* from, TTreeNode* to) {
             for (TTreeNode* child : from->children_) copy(child, AddChild(to, child->text_));
             to->Assign(from);
@@ -600,7 +602,7 @@ void TTreeNodes::ReadNodes(TReader* reader) {
     }
     reader->ReadListEnd();
     WithinUpdate(*this, [this, &rows] {
-        Clear();
+        if (!owner_->Survives([this] { Clear(); })) return;
         std::vector<TTreeNode*> path;
         for (const TNodeRow& row : rows) {
             path.resize(row.Level);

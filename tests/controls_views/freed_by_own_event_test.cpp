@@ -1,7 +1,8 @@
 // The views leave themselves alone once a handler of their own events freed them: the command of
 // the menu shown for a node or an item (by the right button or the menu key), the handler that
 // chooses that menu, the events of a check box toggled by a click or Space, and the state events
-// of a check tree whose node is deleted or whose states are set or pushed up by the program.
+// of a check tree whose node is deleted, whose items are cleared or whose states are set or
+// pushed up by the program.
 #include <functional>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "UiCheckTree.h"
 #include "UiListView.h"
 #include "UiTreeView.h"
+#include "cl_streams.h"
+#include "freed_memory_watch.h"
 #include "freed_object_guard.h"
 #include "view_fixture.h"
 
@@ -261,14 +264,45 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
              return std::function<void()>(
                  [tree, node = t->nodeA] { tree->UpdateChildrenCascadingStates(node); });
          }},
+        {"check tree: OnStateChange while the items are cleared",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             return std::function<void()>([items = tree->Items()] { items->Clear(); });
+         }},
+        {"check tree: OnStateChange while a node's children are deleted",
+         [](FreedByOwnEventTest* t) {
+             t->MakeCascadingTree();
+             return std::function<void()>([node = t->nodeA] { node->DeleteChildren(); });
+         }},
+        {"check tree: OnStateChange while the items are cleared for a copy",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             auto* source = new TUiTreeView(t->menu);  // goes with the menu
+             source->SetParent(tree->Parent());
+             source->Items()->Add(nullptr, "C");
+             return std::function<void()>(
+                 [items = tree->Items(), source] { items->Assign(source->Items()); });
+         }},
+        {"check tree: OnStateChange while the items are cleared for a load",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             return std::function<void()>([tree] {
+                 TStringStream stream("1|-1|-1|C\r\n");
+                 tree->LoadFromStream(&stream);
+             });
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         menu = new TChoosingMenu(form);
         const std::function<void()> input = c.arrange(this);
         TFreedObjectGuard guard;
-        input();
-        Pump();
+        {
+            TFreedMemoryWatch watch;
+            input();
+            Pump();
+            EXPECT_TRUE(watch.Untouched()) << "something wrote into what the view owned";
+        }
         EXPECT_EQ(view, nullptr) << "the handler did not run";
         EXPECT_EQ(guard.Freed(), 1);
         EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed view";

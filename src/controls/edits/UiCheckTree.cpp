@@ -435,9 +435,9 @@ void TUiCheckTreeStrings::SaveToStream(TStream* stream) const {
 
 void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
     TStringList lines;
-    nodes_->BeginUpdate();
-    try {
-        nodes_->Clear();
+    TCustomTreeView* tree = nodes_->Owner();
+    WithinUpdate(*nodes_, [&] {
+        if (!tree->Survives([this] { nodes_->Clear(); })) return;
         lines.LoadFromStream(stream);
         TTreeNode* previous = nullptr;
         for (int i = 0; i < lines.Count(); ++i) {
@@ -461,11 +461,7 @@ void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
             node->SetSelectedIndex(selected);
             previous = node;
         }
-    } catch (...) {
-        nodes_->EndUpdate();
-        throw;
-    }
-    nodes_->EndUpdate();
+    });
 }
 
 void TUiCheckTreeStrings::SetUpdateState(bool updating) {
