@@ -1414,16 +1414,11 @@ void TWinControl::Realign() {
         return;
     }
     alignPending_ = false;
-    aligning_ = true;
-    try {
-        TRect rect = GetClientRect();
-        AdjustClientRect(rect);
-        AlignControls(nullptr, rect);
-    } catch (...) {
-        aligning_ = false;
-        throw;
-    }
-    aligning_ = false;
+    // Placing the controls may run a handler that frees this control: it is then left alone.
+    const TLifeline::TFlagGuard aligning(Lifeline(), aligning_);
+    TRect rect = GetClientRect();
+    AdjustClientRect(rect);
+    AlignControls(nullptr, rect);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& rect) {

@@ -1,7 +1,8 @@
 // The containers leave themselves alone once a handler they run frees them: from a drag of a
 // splitter's or a size panel's bar, a hot-spot click, a splitter's resize and position setters,
 // a radio group's new selection, a tab control's press, key, mnemonic, close button, tab drop
-// and selection repair, a page control's tab-less page and rebuild, and a toolbar sizing itself.
+// and selection repair, a page control's tab-less page and rebuild, and a toolbar sizing itself
+// (from a setter or an align pass).
 // Neither the control nor what it owned (its panes, item buttons and tab buttons) is touched
 // after.
 #include <string>
@@ -270,22 +271,33 @@ void HideTheFirstSheetsTab(TUiCustomTabControl* t) {
 // ---- toolbar ----------------------------------------------------------------------------
 
 // Three spacers too wide for one row: a taller row makes the toolbar size itself anew.
+TControl* MakeWrappingToolbar(TForm* form, const TNotifyEvent& free) {
+    auto* bar = new TGuarded<TUiToolbar>(form);
+    bar->SetParent(form);
+    bar->SetAlign(alNone);
+    bar->SetBounds(0, 0, 150, 32);
+    for (int i = 0; i < 3; ++i) {
+        auto* spacer = new TUiSpacer(form);
+        spacer->SetBounds(0, 0, 60, 25);
+        spacer->SetParent(bar);
+    }
+    bar->OnResize = free;
+    return bar;
+}
+
 FreeingPath ToolbarSizingItselfPath() {
-    return {"toolbar, OnResize on sizing itself",
-            [](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* bar = new TGuarded<TUiToolbar>(form);
-                bar->SetParent(form);
-                bar->SetAlign(alNone);
-                bar->SetBounds(0, 0, 150, 32);
-                for (int i = 0; i < 3; ++i) {
-                    auto* spacer = new TUiSpacer(form);
-                    spacer->SetBounds(0, 0, 60, 25);
-                    spacer->SetParent(bar);
-                }
-                bar->OnResize = free;
-                return bar;
-            },
+    return {"toolbar, OnResize on sizing itself", MakeWrappingToolbar,
             [](TControl* c) { static_cast<TUiToolbar*>(c)->SetRowHeight(40); }};
+}
+
+// A wider second spacer takes a third row, placed by the align pass the toolbar held back.
+FreeingPath ToolbarAlignPassPath() {
+    return {"toolbar, OnResize on an align pass", MakeWrappingToolbar, [](TControl* c) {
+                auto* bar = static_cast<TUiToolbar*>(c);
+                bar->DisableAlign();
+                bar->Controls(1)->SetWidth(100);
+                bar->EnableAlign();
+            }};
 }
 
 std::vector<FreeingPath> Paths() {
@@ -339,6 +351,7 @@ std::vector<FreeingPath> Paths() {
                             "active one is hidden",
                             true, OnChangeOnTheLastSheet, HideTheFirstSheetsTab));
     paths.push_back(ToolbarSizingItselfPath());
+    paths.push_back(ToolbarAlignPassPath());
     return paths;
 }
 

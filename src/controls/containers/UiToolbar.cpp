@@ -373,7 +373,7 @@ void TUiToolbar::Loaded() {
     ToolbarControls()->ControlsAreLoaded(Owner());
     for (int i = 0; i < controlList_->Count(); ++i)
         if (TControl* control = controlList_->Get(i)->Control) Adopt(control);
-    PositionControls();
+    if (!Survives([this] { PositionControls(); })) return;
     if (autoStyle_) AdjustStyle(Align());
 }
 
@@ -537,7 +537,7 @@ void TUiToolbar::AppendNewChildren() {
 void TUiToolbar::AlignControls(TControl*, TRect&) {
     if (!InState(csLoading) && !awaitingControls_) {
         AppendNewChildren();
-        PositionControls();
+        if (!Survives([this] { PositionControls(); })) return;
     }
     PlaceChevron();
 }
