@@ -83,6 +83,14 @@ const FreedCase kCases[] = {
          t.app.Paint();
          t.act = [&t] { t.Click({14, 12}); };
      }},
+    {"ChartFreedByAnnotationClick",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TAnnotationTool>();
+         tool->SetText("Radon");
+         tool->OnClick = t.Freeing(t.app.chart);
+         t.app.Paint();
+         t.act = [&t] { t.Click({14, 12}); };
+     }},
     {"RectangleClick",
      [](FreedByHandler& t) {
          auto* tool = t.AddTool<TRectangleTool>();

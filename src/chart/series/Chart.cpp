@@ -501,9 +501,11 @@ bool TCustomChart::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
 
 void TCustomChart::BroadcastMouseEvent(TChartMouseEvent event, TMouseButton button,
                                        TShiftState shift, int x, int y) {
+    // A tool's handler may free the chart itself: the walk stops there.
+    const TLifeline::TWatch chart = Watch();
     ForEachActiveTool([&](TPlotCustomTool* tool) {
         tool->ChartMouseEvent(event, button, shift, x, y);
-        return MouseHandled;
+        return chart.Ended() || MouseHandled;
     });
 }
 
@@ -512,7 +514,7 @@ void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     TCustomAxisPanel::MouseDown(button, shift, x, y);
     if (MouseHandled || Zoom()->Active || Panning->Active) return;
     MouseHandled = false;
-    BroadcastMouseEvent(cmeDown, button, shift, x, y);
+    if (!Survives([&] { BroadcastMouseEvent(cmeDown, button, shift, x, y); })) return;
     if (!MouseHandled) DispatchClick(button, shift, x, y);
     MouseHandled = false;
 }
@@ -618,7 +620,9 @@ void TCustomChart::StartZoomOrScroll(TMouseButton button, TShiftState shift, int
 
 void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
     TCustomAxisPanel::MouseMove(shift, x, y);
-    if (!InState(csDesigning)) BroadcastMouseEvent(cmeMove, mbLeft, shift, x, y);
+    if (!InState(csDesigning) &&
+        !Survives([&] { BroadcastMouseEvent(cmeMove, mbLeft, shift, x, y); }))
+        return;
     if (MouseHandled) return;
     if (Zoom()->Active)
         DragZoom(x, y);
