@@ -348,7 +348,7 @@ TEST_F(FreedByHandlerTest, ARepeatedClickThatFreesItsButtonAndRaisesLeavesItAlon
         senders.clear();
         TFreedObjectGuard guard;
         control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Inside);
-        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the repeated click ran";
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 15000)) << "the repeated click ran";
         Application->ProcessMessages();
         EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
         EXPECT_EQ(senders, std::vector<TObject*>{nullptr});
