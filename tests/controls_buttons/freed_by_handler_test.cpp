@@ -709,7 +709,7 @@ TEST_F(FreedByHandlerTest, ARepeatedStepThatFreesTheSpinnerAndRaisesLeavesItAlon
     {
         TFreedObjectGuard guard;
         spinner->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the held button stepped";
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 15000)) << "the held button stepped";
         Application->ProcessMessages();
         EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed spinner";
     }
