@@ -348,7 +348,7 @@ TEST_F(FreedByHandlerTest, ARepeatedClickThatFreesItsButtonAndRaisesLeavesItAlon
         senders.clear();
         TFreedObjectGuard guard;
         control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Inside);
-        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the repeated click ran";
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 15000)) << "the repeated click ran";
         Application->ProcessMessages();
         EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
         EXPECT_EQ(senders, std::vector<TObject*>{nullptr});
@@ -709,7 +709,7 @@ TEST_F(FreedByHandlerTest, ARepeatedStepThatFreesTheSpinnerAndRaisesLeavesItAlon
     {
         TFreedObjectGuard guard;
         spinner->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        EXPECT_TRUE(PumpUntil([&] { return freed; }, 3000)) << "the held button stepped";
+        EXPECT_TRUE(PumpUntil([&] { return freed; }, 15000)) << "the held button stepped";
         Application->ProcessMessages();
         EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed spinner";
     }

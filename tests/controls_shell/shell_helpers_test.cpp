@@ -35,6 +35,15 @@ TEST(FormatEtcList, AnswersWhetherItOffersAFormat) {
     EXPECT_EQ(DV_E_TYMED, list.QueryGetData(Format(CF_TEXT, TYMED_ISTREAM)));
     EXPECT_EQ(DV_E_FORMATETC, list.QueryGetData(Format(CF_BITMAP, TYMED_HGLOBAL)));
     EXPECT_EQ(DV_E_FORMATETC, list.QueryGetData(Format(CF_TEXT, TYMED_HGLOBAL, DVASPECT_ICON)));
+    for (int index : {-1, 2}) {
+        try {
+            list.Items(index);
+            ADD_FAILURE() << index << " was read";
+        } catch (const EListError& e) {
+            EXPECT_EQ(std::string(e.Message().c_str()),
+                      "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
 }
 
 // The owner of a format list, counting the references its enumerators hold.

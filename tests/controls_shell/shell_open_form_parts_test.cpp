@@ -221,12 +221,18 @@ TEST_F(FileDialogTest, DesktopAndNewFolderButtonsActOnTheList) {
 
 TEST_F(FileDialogTest, WithTheTreeShowingAndFoldersOnlyThereTheTreeMakesTheNewFolder) {
     dialog->SetOptions({osoAllowTree, osoShowTree, osoHideFoldersInListWhenTreeVisible});
-    auto newFolder = [this] {
+    // The label edit's start is recorded as it happens: the edit itself ends when another
+    // program's window takes the focus on the shared display.
+    AnsiString edited;
+    auto newFolder = [this, &edited] {
+        form->ShellTree->OnEditing = [&edited](TObject*, TTreeNode* node, bool&) {
+            edited = node->Text();
+        };
         form->btnCreateNewFolder->Click();
         return true;
     };
     auto made = [this] { return DirectoryExists(Path("New Folder")); };
-    auto inTree = [this] { return form->ShellTree->IsEditing(); };
+    auto inTree = [&edited] { return edited == "New Folder"; };
     Run({ListFilled(2), newFolder, made, inTree, Press(mrCancel)});
 }
 

@@ -6,6 +6,7 @@
 #include "UiShellLocator.h"
 #include "UiShellMenus.h"
 #include "UiShellUtils.h"
+#include "cl_except.h"
 #include "cl_hourglass.h"
 
 namespace {
@@ -61,6 +62,11 @@ template <class Fill> HRESULT NewBlock(SIZE_T size, HGLOBAL& block, Fill fill) {
 void TUiFormatEtcList::Add(const std::vector<CLIPFORMAT>& formats) {
     for (CLIPFORMAT format : formats)
         records_.push_back(FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+}
+
+const FORMATETC& TUiFormatEtcList::Items(int index) const {
+    if (index < 0 || index >= Count()) ListIndexError(index);
+    return records_[static_cast<size_t>(index)];
 }
 
 HRESULT TUiFormatEtcList::QueryGetData(const FORMATETC& format) const {

@@ -21,7 +21,8 @@ class TUiFormatEtcList : public TObject {
 
     void Add(const std::vector<CLIPFORMAT>& formats);
     int Count() const { return static_cast<int>(records_.size()); }
-    const FORMATETC& Items(int index) const { return records_.at(index); }
+    // An index outside the list raises the lists' index error.
+    const FORMATETC& Items(int index) const;
     void Clear() { records_.clear(); }
     // S_OK, DV_E_TYMED (the format in other media only) or DV_E_FORMATETC.
     HRESULT QueryGetData(const FORMATETC& format) const;
