@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "BarSeries.h"
 #include "ChartRegistry.h"
@@ -86,6 +87,25 @@ TEST_F(BarSeriesTest, TheArrangementAndItsClippingReachEveryBarSeries) {
     first->SetMultiBar(mbSide);
     EXPECT_TRUE(first->ClipToVisibleRange);
     EXPECT_TRUE(joined->ClipToVisibleRange);
+}
+
+// A lone bar series given another arrangement or margins repaints, as one among others does.
+TEST_F(BarSeriesTest, ANewArrangementOrMarginRepaintsALoneSeries) {
+    TBarSeries* bars = Add({1, 2, 3});
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } changes[] = {{"side margins off", [bars] { bars->SetSideMargins(false); }},
+                   {"stacked", [bars] { bars->SetMultiBar(mbStacked); }}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        drawn.chart->invalidations = 0;
+        change.set();
+        EXPECT_GT(drawn.chart->invalidations, 0);
+        drawn.chart->invalidations = 0;
+        change.set();
+        EXPECT_EQ(drawn.chart->invalidations, 0) << "the same value again changes nothing";
+    }
 }
 
 TEST_F(BarSeriesTest, MaximumBarPointsGrowsOnlyForALargerSeries) {

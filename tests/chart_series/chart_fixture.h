@@ -15,6 +15,10 @@
 class ProbeChart : public TChart {
 public:
     explicit ProbeChart(TComponent* owner) : TChart(owner) {}
+    void Invalidate() override {
+        ++invalidations;
+        TChart::Invalidate();
+    }
     void CalcWallsRect() override {
         RectBeforeWalls = ChartRect;
         TChart::CalcWallsRect();
@@ -27,6 +31,7 @@ public:
     }
     TRect RectBeforeWalls;
     std::function<void()> OnCalcZoomPoints;
+    int invalidations = 0;
 };
 
 // The application's chart configuration on a shown form.

@@ -85,13 +85,13 @@ void TCustomBarSeries::SetBarStyle(TBarStyle value) {
 // Both settings belong to every bar series of the class in the chart: each set gives them to
 // all of them, also when this series already had the value.
 void TCustomBarSeries::SetMultiBar(TMultiBar value) {
-    multiBar_ = value;
-    if (SpreadSharedSettings()) Repaint();
+    const bool own = StoreChanged(multiBar_, value);
+    if (SpreadSharedSettings() || own) Repaint();
 }
 
 void TCustomBarSeries::SetSideMargins(bool value) {
-    sideMargins_ = value;
-    if (SpreadSharedSettings()) Repaint();
+    const bool own = StoreChanged(sideMargins_, value);
+    if (SpreadSharedSettings() || own) Repaint();
 }
 
 bool TCustomBarSeries::SpreadSharedSettings() {
