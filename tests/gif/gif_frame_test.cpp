@@ -281,9 +281,6 @@ TEST(GIFFrame, ATransparentFrameOnAMetafileShowsWhitePaperUnderItsTransparentPix
         EXPECT_EQ(played.Canvas()->Pixels(p * 10 + 5, 5), expected[p]) << p;
 }
 
-// Copied, a picture goes to the clipboard as its first frame's bitmap and as its GIF file;
-// pasted, the file or a bitmap becomes the picture, and data of another format is refused. An
-// empty picture places nothing.
 // With the clipboard not open the GIF block cannot be placed: the bitmap copy handed out first
 // goes with the failure instead of being left to nobody.
 TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)
@@ -304,6 +301,9 @@ TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)
     EXPECT_EQ(format, 0u);
 }
 
+// Copied, a picture goes to the clipboard as its first frame's bitmap and as its GIF file;
+// pasted, the file or a bitmap becomes the picture, and data of another format is refused. An
+// empty picture places nothing.
 TEST(GIFImage, GoesToTheClipboardAsABitmapAndAsItsFile)
 {
     TWarnedImage image;
