@@ -430,11 +430,7 @@ bool TUiCustomListBox::SearchFor(const AnsiString& text, TMessage& message) {
     }
     searchText_ = text;
     // OnKeyPress, then OnMatch, may free the list box.
-    const TLifeline::TWatch watch = Watch();
-    RunKeyPress(message);
-    if (watch.Ended()) return false;
-    Match();
-    return !watch.Ended();
+    return Survives([&] { RunKeyPress(message); }) && Survives([this] { Match(); });
 }
 
 void TUiCustomListBox::HandleChar(TMessage& message) {
