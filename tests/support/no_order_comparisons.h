@@ -15,7 +15,7 @@ inline std::vector<TNoOrderComparison> NoOrderComparisons() {
     return {
         {"every item less than every other", [] { return -1; }},
         {"a rare greater among long runs of less",
-         [calls = 0]() mutable { return calls++ % 100000 == 0 ? 1 : -1; }},
+         [calls = 0]() mutable { return calls++ % 16 == 0 ? 1 : -1; }},
         {"answers that go round", [calls = 0]() mutable { return calls++ % 3 - 1; }},
     };
 }
