@@ -498,6 +498,15 @@ void TCustomPlotPanel::Assign(TPersistent* source) {
 // ---------------------------------------------------------------------------------------------
 // Printing
 
+void TCustomPlotPanel::CalcMetaBounds(TRect& r, const TRect& panel, TSize& logical,
+                                      TSize& target) const {
+    target = {r.Width(), r.Height()};
+    logical = {panel.Width() - MulDiv(panel.Width(), PrintShrinkPercent, 100),
+               panel.Height() - MulDiv(panel.Height(), PrintShrinkPercent, 100)};
+    r = {MulDiv(r.Left, logical.cx, target.cx), MulDiv(r.Top, logical.cy, target.cy),
+         MulDiv(r.Right, logical.cx, target.cx), MulDiv(r.Bottom, logical.cy, target.cy)};
+}
+
 void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
     HDC dc = canvas->Handle();
     // The target in the canvas's device units, as the chart's own mapping replaces the one the
@@ -505,15 +514,11 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
     POINT corners[2] = {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}};
     LPtoDP(dc, corners, 2);
     TRect r = OrientRectangle(TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
-    const TRect panel = GetRectangle();
-    const int tw = r.Width(), th = r.Height();
-    const int pw = panel.Width(), ph = panel.Height();
-    const int lw = pw - MulDiv(pw, PrintShrinkPercent, 100);
-    const int lh = ph - MulDiv(ph, PrintShrinkPercent, 100);
+    TSize logical, target;
+    CalcMetaBounds(r, GetRectangle(), logical, target);
+    const int tw = target.cx, th = target.cy, lw = logical.cx, lh = logical.cy;
     // An empty target or chart has nothing to scale into.
     if (tw <= 0 || th <= 0 || lw <= 0 || lh <= 0) return;
-    r = {MulDiv(r.Left, lw, tw), MulDiv(r.Top, lh, th), MulDiv(r.Right, lw, tw),
-         MulDiv(r.Bottom, lh, th)};
     // The target's mapping comes back on every exit.
     struct Mapping {
         HDC dc;

@@ -191,6 +191,10 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
     void PrintRect(const TRect& rect);
     TRect ChartPrintRect();
     TRect CalcProportionalMargins();
+    // The layout of a chart printed into `r` (in the target's device units): the chart is laid
+    // out at `panel`'s size less PrintShrinkPercent (`logical`), `target` is the size of `r`, and
+    // `r` becomes the target in the chart's logical units.
+    void CalcMetaBounds(TRect& r, const TRect& panel, TSize& logical, TSize& target) const;
     void Print();
     void PrintPortrait() { PrintOrientation(poPortrait); }
     void PrintLandscape() { PrintOrientation(poLandscape); }
