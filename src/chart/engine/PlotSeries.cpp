@@ -528,6 +528,8 @@ void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
     else if (color != clDefault)
         SetValueColor(index, color);
     const AnsiString label = source->LabelList.GetLabel(valueIndex);
+    // A follower that has labels gets an entry also for a point without one, so that the
+    // labels after the new point stay with their points.
     if (!label.IsEmpty() || LabelList.Count() > 0) LabelList.InsertLabel(index, label);
     NotifyNewValue(this, index);
 }

@@ -167,6 +167,8 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
     SeriesFunction = function;
     if (old) TObject::Free(old);
     if (function) {
+        // A function belongs to one series: the series it came from forgets it, or both would
+        // compute through it and free it.
         TChartSeries* previous = function->ParentSeries();
         if (previous && previous != this) previous->SeriesFunction = nullptr;
         function->ParentSeriesChanged(this);
