@@ -655,6 +655,19 @@ TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {
     EXPECT_TRUE(names.empty());
 }
 
+// A series on an axis panel that is no chart has no chart legend to take the symbol's
+// background and pen from: its symbol is drawn with the panel's own.
+TEST(SeriesOperations, LegendPaintedForASeriesOnAPanelWithoutLegend) {
+    AxisPanelPtr panel(new TestAxisPanel);
+    auto* series = new TLineSeries(panel.get());
+    panel->AddSeries(series);
+    series->SetSeriesColor(clRed);
+    std::unique_ptr<TBitmap> bitmap = FilledBitmap(40, 20, clWhite);
+    PaintSeriesLegend(series, bitmap->Canvas(), Rect(2, 2, 38, 18));
+    EXPECT_EQ(series->ParentChart(), panel.get());
+    EXPECT_GT(CountPixels(bitmap.get(), Rect(0, 0, 40, 20), clRed), 0);
+}
+
 TEST(SeriesOperations, LegendPaintedForAChartlessSeriesLeavesItChartless) {
     TOwnedPtr<TComponent> owner(new TComponent(nullptr));
     auto* series = new TLineSeries(owner.get());

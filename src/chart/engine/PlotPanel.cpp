@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "cl_clipboard.h"
@@ -639,13 +640,13 @@ void TCustomPlotPanel::Print() { PrintRect(ChartPrintRect()); }
 
 void TCustomPlotPanel::PrintOrientation(TPrinterOrientation orientation) {
     TPrinter* printer = ::Printer();
-    struct Restore {
-        TPrinter* printer;
-        TPrinterOrientation saved;
-        ~Restore() { printer->SetOrientation(saved); }
-    } restore{printer, printer->Orientation()};
-    printer->SetOrientation(orientation);
-    Print();
+    const TPrinterOrientation saved = printer->Orientation();
+    RunFinally(
+        [&] {
+            printer->SetOrientation(orientation);
+            Print();
+        },
+        [&] { printer->SetOrientation(saved); });
 }
 
 // ---------------------------------------------------------------------------------------------

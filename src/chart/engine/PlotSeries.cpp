@@ -384,10 +384,11 @@ int TChartSeries::AddNullXY(double x, double y, const AnsiString& label) {
 
 // The number of points added: those OnBeforeAdd refuses do not count.
 int TChartSeries::AddArray(const double* values, int lastIndex) {
-    const TSeriesUpdate update(this);
     int added = 0;
-    for (int i = 0; i <= lastIndex; ++i)
-        if (Add(values[i]) != -1) ++added;
+    WithinUpdate([&] {
+        for (int i = 0; i <= lastIndex; ++i)
+            if (Add(values[i]) != -1) ++added;
+    });
     return added;
 }
 
@@ -505,16 +506,20 @@ void TChartSeries::CheckDataSource() {
 // Following a source series
 
 void TChartSeries::AddValues(TChartSeries* source) {
-    const TSeriesUpdate update(this);
-    Clear();
-    if (SeriesFunction) {
-        XValues->SetDateTime(source->XValues->DateTime());
-        YValues->SetDateTime(source->YValues->DateTime());
-        SeriesFunction->AddPoints(source);
-        return;
-    }
-    if (!IsValidSourceOf(source)) return;
-    for (int i = 0; i < source->Count(); ++i) AddedValue(source, i);
+    WithinUpdate([&] {
+        Clear();
+        if (SeriesFunction) {
+            XValues->SetDateTime(source->XValues->DateTime());
+            YValues->SetDateTime(source->YValues->DateTime());
+            SeriesFunction->AddPoints(source);
+            return;
+        }
+        if (!IsValidSourceOf(source)) return;
+        // Each point's handlers may free this series or the source.
+        const TLifeline::TWatch self = Watch(), from = source->Watch();
+        for (int i = 0; !self.Ended() && !from.Ended() && i < source->Count(); ++i)
+            AddedValue(source, i);
+    });
 }
 
 void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {

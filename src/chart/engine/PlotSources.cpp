@@ -7,6 +7,7 @@
 #include "PlotAxisPanel.h"
 #include "PlotDateSteps.h"
 #include "PlotErrors.h"
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "Plotconst.h"
@@ -206,9 +207,10 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* series) {
         else if (auto* seriesSource = dynamic_cast<TPlotSeriesSource*>(source))
             seriesSource->Refresh();
     } else if (series->SeriesFunction) {
-        const TSeriesUpdate update(series);
-        series->Clear();
-        series->SeriesFunction->AddPoints(nullptr);
+        series->WithinUpdate([series] {
+            series->Clear();
+            series->SeriesFunction->AddPoints(nullptr);
+        });
     } else if (!series->ManualPoints && series->CanAddRandomPoints()) {
         series->FillSampleValues(series->NumSampleValues());
     }
@@ -504,15 +506,15 @@ AnsiString SeriesTitleOrName(TChartSeries* series) {
 
 void FillSeriesItems(TStrings* items, TCustomSeriesList* list, bool useTitles) {
     items->BeginUpdate();
-    struct Done {
-        TStrings* items;
-        ~Done() { items->EndUpdate(); }
-    } done{items};
-    for (int i = 0; i < list->Count(); ++i) {
-        TChartSeries* series = list->Get(i);
-        if (series->ExcludedFromLists) continue;
-        items->AddObject(useTitles ? SeriesTitleOrName(series) : series->Name(), series);
-    }
+    RunFinally(
+        [&] {
+            for (int i = 0; i < list->Count(); ++i) {
+                TChartSeries* series = list->Get(i);
+                if (series->ExcludedFromLists) continue;
+                items->AddObject(useTitles ? SeriesTitleOrName(series) : series->Name(), series);
+            }
+        },
+        [items] { items->EndUpdate(); });
 }
 
 void ShowMessageUser(const AnsiString& text) {
