@@ -683,6 +683,7 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* axis, bool isMinimum, bool i
 // Colours and events
 
 TColor TCustomAxisPanel::GetDefaultColor(int index) const {
+    if (index < 0) ListIndexError(index);
     if (SeriesPalette.empty()) return ::GetDefaultColor(index);
     return SeriesPalette[static_cast<size_t>(index) % SeriesPalette.size()];
 }

@@ -106,6 +106,16 @@ void TCustomPlotPanel::Invalidate() {
     TCustomPanelNoCaption::Invalidate();
 }
 
+int TCustomPlotPanel::GetMargin(int index) const {
+    CheckListIndex(index, 4);
+    return margins_[index];
+}
+
+void TCustomPlotPanel::SetMargin(int index, int value) {
+    CheckListIndex(index, 4);
+    SetIntegerProperty(margins_[index], value);
+}
+
 TRect TCustomPlotPanel::GetRectangle() {
     if (!Parent()) return {0, 0, Width(), Height()};
     return GetClientRect();

@@ -217,7 +217,7 @@ void TLabelsList::PadTo(int count) {
 }
 
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
-    if (index < 0) return;
+    if (index < 0) ListIndexError(index);
     if (text.IsEmpty()) {
         if (index >= Count()) return;
         labels_[index] = AnsiString();
@@ -229,7 +229,8 @@ void TLabelsList::SetLabel(int index, const AnsiString& text) {
 }
 
 void TLabelsList::InsertLabel(int index, const AnsiString& text) {
-    if (index < 0 || (text.IsEmpty() && labels_.empty())) return;
+    if (index < 0) ListIndexError(index);
+    if (text.IsEmpty() && labels_.empty()) return;
     PadTo(index);
     labels_.insert(labels_.begin() + index, text);
 }
@@ -623,6 +624,7 @@ void TChartSeries::GrowColors() {
 }
 
 void TChartSeries::SetValueColor(int index, TColor color) {
+    CheckListIndex(index, Count());
     if (!pointColors_) {
         if (color == clDefault) return;
         GrowColors();

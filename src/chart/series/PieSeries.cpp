@@ -276,7 +276,7 @@ int TPieSliceValues::Value(int index) const {
 }
 
 void TPieSliceValues::SetValue(int index, int value) {
-    if (index < 0) return;
+    if (index < 0) ListIndexError(index);
     if (index >= Count()) values_.resize(index + 1, 0);
     if (StoreChanged(values_[index], value) && onChange_) onChange_();
 }
