@@ -475,16 +475,18 @@ void TCustomAxisPanel::InternalAddSeries(TChartSeries* series) {
         series->SetParentChart(this);
         return;
     }
-    series->Added();
+    // The series' colour notices reach the listeners, which may free the series or the chart.
+    const TLifeline::TWatch chart = Watch();
+    if (!series->Survives([series] { series->Added(); }) || chart.Ended()) return;
     SeriesList->Add(series);
-    BroadcastSeriesEvent(series, seAdd);
-    Invalidate();
+    if (Survives([&] { BroadcastSeriesEvent(series, seAdd); })) Invalidate();
 }
 
 void TCustomAxisPanel::RemoveSeries(int index) {
     if (index < 0) return;
     TChartSeries* series = GetSeries(index);
-    BroadcastSeriesEvent(series, seRemove);
+    // A listener may free the series, which then leaves the chart on its own, or the chart.
+    if (!series->Survives([&] { BroadcastSeriesEvent(series, seRemove); })) return;
     series->Removed();
     SeriesList->Delete(index);
     // The series leaves its groups too: it may be freed next, and a group that still listed it
@@ -793,14 +795,15 @@ void TCustomAxisPanel::SetPage(int value) {
     if (value <= 0) value = 1;
     if (value == page_) return;
     SetIntegerProperty(page_, value);
-    BroadcastPlotEventClass(TChartChangePage::StaticClass());
-    if (OnPageChange) OnPageChange(this);
+    if (Survives([this] { BroadcastPlotEventClass(TChartChangePage::StaticClass()); }))
+        RunHandler(this, OnPageChange, this);
 }
 
 void TCustomAxisPanel::SetMaxPointsPerPage(int value) {
     if (value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(maxPointsPerPage_, value);
-    if (!InState(csLoading) && NumPages() < page_) SetPage(NumPages());
+    if (!InState(csLoading) && NumPages() < page_ && !Survives([this] { SetPage(NumPages()); }))
+        return;
     BroadcastPlotEventClass(TChartChangePage::StaticClass());
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "cl_lifeline.h"
 
@@ -31,4 +32,14 @@ bool RunHandler(const Holder* holder, const Handler& handler, Args&&... args) {
     const TLifeline::TWatch watch(holder->Lifeline());
     if (const Handler copy = handler) copy(std::forward<Args>(args)...);
     return !watch.Ended();
+}
+
+// A copy of a list's items, each with a watch, for walking a list while the handlers run on the
+// way may free items (which then leave the list): each is taken only while it is still there.
+template <class List> auto WatchedItems(const List& list) {
+    using Item = decltype(list.Get(0));
+    std::vector<std::pair<Item, TLifeline::TWatch>> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.emplace_back(list.Get(i), TLifeline::TWatch(list.Get(i)->Lifeline()));
+    return items;
 }

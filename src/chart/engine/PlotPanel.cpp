@@ -325,8 +325,9 @@ TPlotEvent* TCustomPlotPanel::BroadcastPlotEvent(TPlotEvent* event) {
     if (InState(csDestroying)) return event;
     event->Sender = this;
     const bool mouse = dynamic_cast<TPlotMouseEvent*>(event) != nullptr;
+    // A listener may free the panel: the broadcast ends there.
     for (int i = 0; i < listeners_.Count(); ++i) {
-        listeners_.Get(i)->HandlePlotEvent(event);
+        if (!Survives([&] { listeners_.Get(i)->HandlePlotEvent(event); })) break;
         if (mouse && MouseHandled) break;
     }
     return event;

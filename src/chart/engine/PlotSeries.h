@@ -166,6 +166,9 @@ class TCustomChartSeries : public TCustomChartElement {
     virtual void Removed();
     virtual void GalleryChanged3D(bool value);
     void RepaintDesigner();
+    // Tells the chart's listeners of a change to the series, then its designer. False when a
+    // listener freed the series: nothing of it is to be touched then.
+    bool NotifyChange(TChartSeriesEvent event);
     // "Identifier" and "Style" (PlotSeriesStream.cpp).
     void DefineProperties(TFiler* filer) override;
     // Either class is the other's or derives from it.
@@ -401,7 +404,8 @@ class TChartSeries : public TCustomChartSeries {
     }
     virtual void SetSeriesColor(TColor color);
     void ChangeInternalColor(TColor color);
-    void NotifyColorChanged();
+    // False when a listener freed the series.
+    bool NotifyColorChanged();
     bool IsColorStored() const { return seriesColor_ != clDefault; }
     TColor SeriesColor() const { return seriesColor_; }
     bool ColorEachPoint() const { return colorEachPoint_; }
@@ -612,6 +616,8 @@ class TChartSeries : public TCustomChartSeries {
 
 protected:
     ~TChartSeries() override;
+    // OnAfterAdd, then the followers; false when they freed the series.
+    bool AnnounceNewValue(TChartSeries* sender, int valueIndex);
 
 private:
     void GrowColors();

@@ -456,11 +456,13 @@ void TPlotSeriesSource::SetSeries(TChartSeries* series) {
 
 void TPlotSeriesSource::SetActive(bool value) {
     if (value == active_) return;
+    // Loading and clearing run the series' handlers, which may free this component.
     if (series_) {
-        if (value && !InState(csLoading))
-            Load();
-        else if (!value && !InState(csDestroying) && !series_->InState(csDestroying))
-            series_->Clear();
+        if (value && !InState(csLoading)) {
+            if (!Survives([this] { Load(); })) return;
+        } else if (!value && !InState(csDestroying) && !series_->InState(csDestroying)) {
+            if (!Survives([this] { series_->Clear(); })) return;
+        }
     }
     active_ = value;
 }

@@ -90,8 +90,8 @@ void TCustomSeries::Assign(TPersistent* source) {
 }
 
 void TCustomSeries::SetParentChart(TCustomAxisPanel* chart) {
-    TCustomLineSeries::SetParentChart(chart);
-    pointer_->SetParent(chart);
+    // The charts' listeners may free the series.
+    if (Survives([&] { TCustomLineSeries::SetParentChart(chart); })) pointer_->SetParent(chart);
 }
 
 void TCustomSeries::SetStacked(TCustomSeriesStack value) {
