@@ -65,6 +65,14 @@ TEST(ChartGeometry, ConvexHullOfASquareWithItsCentreEndsWithThePivot) {
     EXPECT_EQ(three.size(), 3u);
 }
 
+// (20, 10) and (20, 20) lie straight above the pivot (20, 5): equal keys. The quicksort from
+// the middle puts (20, 20) first, and the scan then drops (20, 10), which lies on the edge.
+TEST(ChartGeometry, ConvexHullSortsEqualKeysByQuicksortFromTheMiddle) {
+    TPointArray points = {{20, 5}, {0, 5}, {20, 20}, {5, 15}, {20, 10}};
+    ASSERT_TRUE(TPlotCanvas::ConvexHull(points));
+    EXPECT_EQ(points, (TPointArray{{20, 20}, {5, 15}, {0, 5}, {20, 5}}));
+}
+
 TEST(ChartGeometry, PieAnglesInDegreesWithAFullTurnForZeroEnd) {
     double start, end;
     TCanvas3D::CalcPieAngles(0, 0, 100, 100, 50, 0, 100, 50, start, end);

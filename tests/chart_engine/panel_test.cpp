@@ -139,6 +139,32 @@ TEST_F(PanelTest, PrintingIntoARectangleScalesThePanelsLayout) {
     }
 }
 
+// The layout of a chart printed into a rectangle: the panel's size less the shrink percentage,
+// the target's size, and the target in the panel's units (MulDiv rounds).
+TEST_F(PanelTest, MetaBoundsScaleTheTargetIntoTheShrunkPanel) {
+    const struct {
+        int shrink;
+        TRect target, panelRect, scaled;
+        int logicalWidth, logicalHeight;
+    } cases[] = {
+        {0, Rect(40, 20, 2040, 1270), Rect(0, 0, 400, 250), Rect(8, 4, 408, 254), 400, 250},
+        {20, Rect(100, 200, 2100, 1450), Rect(0, 0, 400, 250), Rect(16, 32, 336, 232), 320, 200},
+        {15, Rect(1, 1, 334, 778), Rect(5, 5, 406, 256), Rect(1, 0, 342, 213), 341, 213},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shrink);
+        panel->PrintShrinkPercent = c.shrink;
+        TRect r = c.target;
+        TSize logical, target;
+        panel->CalcMetaBounds(r, c.panelRect, logical, target);
+        EXPECT_EQ(r, c.scaled);
+        EXPECT_EQ(logical.cx, c.logicalWidth);
+        EXPECT_EQ(logical.cy, c.logicalHeight);
+        EXPECT_EQ(target.cx, c.target.Width());
+        EXPECT_EQ(target.cy, c.target.Height());
+    }
+}
+
 // A canvas with a mapping of its own (as a PDF page maps its page dots onto its reference
 // device): the target is in the canvas's units, and the chart lands on the device where the
 // canvas would draw that rectangle.

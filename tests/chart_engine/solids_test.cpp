@@ -51,6 +51,20 @@ TEST(ChartSolids, PieSliceFillsItsQuarterWithDarkerSides) {
     EXPECT_EQ(donut.At(50 + 22, 50), clRed);
 }
 
+// A slice fills its top face and its outer wall through the gradient it is handed, whatever
+// the gradient's own switch says: a series hands none for a gradient it does not show.
+TEST(ChartSolids, APieSliceFillsThroughTheGradientItIsGiven) {
+    TPlotGradient gradient;
+    gradient.SetStartColor(clBlue);
+    gradient.SetEndColor(clBlue);
+    ASSERT_FALSE(gradient.Visible());
+    ObliqueCanvas pie;
+    pie.canvas.Pie3D(50, 50, 30, 20, 0, 10, 0, 2 * kPi, true, false, 0, &gradient);
+    EXPECT_EQ(pie.At(50, 50), clBlue);  // the top face
+    EXPECT_EQ(pie.At(50, 68), clBlue);  // the outer wall below it
+    EXPECT_EQ(pie.Count(clRed), 0);
+}
+
 // A canvas that records the number of points of every polygon it fills.
 class PolygonCountingCanvas : public TPlotCanvas3D {
 public:

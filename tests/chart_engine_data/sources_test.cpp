@@ -142,6 +142,62 @@ TEST_F(SourcesTest, AFollowersColoursStayWithTheirPoints) {
     EXPECT_EQ(target->InternalColor(1), clRed);
 }
 
+// A batch of points ends on every way out: an error raised inside it, by the series' own
+// handlers or by a follower refilling when the batch ends, reaches the caller with every update
+// count back at 0; when a second error arises while the batch ends, the first one goes on.
+TEST_F(SourcesTest, AnErrorInsideABatchReachesTheCaller) {
+    using Series = TestLineSeries;
+    const auto raise = [](const char* text) {
+        return [text](TChartSeries*, int) { throw ChartException(text); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Series* source, Series* follower, Series* second)> arrange;
+        std::string error;
+        int sourcePoints;
+    };
+    const Case cases[] = {
+        {"a follower's function whose period holds no point",
+         [&](Series*, Series* follower, Series*) {
+             auto* average = new TestAverage(panel.get());
+             follower->SetFunction(average);
+             average->SetPeriod(0.4);
+         },
+         "Function Period must hold at least one point", 3},
+        {"a raising follower",
+         [&](Series*, Series* follower, Series*) { follower->OnAfterAdd = raise("refused"); },
+         "refused", 3},
+        {"two raising followers",
+         [&](Series*, Series* follower, Series* second) {
+             follower->OnAfterAdd = raise("first");
+             second->OnAfterAdd = raise("second");
+         },
+         "first", 3},
+        {"the series' own handler before a raising follower",
+         [&](Series* source, Series* follower, Series*) {
+             source->OnBeforeAdd = [source](TChartSeries*) -> bool {
+                 if (source->Count() == 1) throw ChartException("own");
+                 return true;
+             };
+             follower->OnAfterAdd = raise("follower");
+         },
+         "own", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series* first = NewSeries();
+        Series* follower = NewSeries();
+        Series* second = NewSeries();
+        follower->SetDataSource(first);
+        second->SetDataSource(follower);
+        c.arrange(first, follower, second);
+        const double values[] = {1, 2, 3};
+        EXPECT_EQ(ErrorOf([&] { first->AddArray(values, 2); }), c.error);
+        EXPECT_EQ(first->Count(), c.sourcePoints);
+        for (Series* series : {first, follower, second}) EXPECT_EQ(series->UpdateCount, 0);
+    }
+}
+
 TEST_F(SourcesTest, RefusedSourcesChangeNothing) {
     auto* loose = new TestLineSeries(panel.get());
     EXPECT_EQ(ErrorOf([&] { loose->SetDataSource(source); }),

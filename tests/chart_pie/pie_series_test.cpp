@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "../support/raised_by.h"
 #include "ChartRegistry.h"
 #include "PieSeries.h"
 #include "PlotMarks.h"
@@ -610,6 +612,33 @@ TEST_F(PieTest, CircleGradientStaysInsideTheEllipse) {
 }  // namespace
 
 namespace {
+
+// The type registries and a pie's slice lists refuse an index outside them with the class
+// library's list error; the slice lists, read as 0 past their end and padded when written past
+// it, refuse a negative index.
+TEST(SeriesLibraryIndexes, IndexesOutsideTheListsRaiseTheListError) {
+    EnsureRegistries();
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* pie = new TPieSeries(owner.get());
+    const int types = PlotSeriesTypes->Count(), tools = PlotToolTypes->Count();
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        int index;
+    } cases[] = {
+        {"series type", [&] { PlotSeriesTypes->Get(types); }, types},
+        {"tool type", [] { PlotToolTypes->Get(-1); }, -1},
+        {"tool type removed", [&] { PlotToolTypes->Remove(tools); }, tools},
+        {"exploded slice", [&] { pie->ExplodedSlice.SetValue(-1, 20); }, -1},
+        {"slice height", [&] { pie->SliceHeights.SetValue(-2, 50); }, -2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaisedBy(c.action), "List index out of bounds (" + std::to_string(c.index) + ")")
+            << c.name;
+    EXPECT_EQ(PlotToolTypes->Count(), tools);
+    EXPECT_EQ(pie->ExplodedSlice.Count(), 0);
+    EXPECT_EQ(pie->SliceHeights.Count(), 0);
+}
 
 TEST(PieRegistryTest, StandardSeriesListThePieAfterThePoint) {
     EnsureRegistries();

@@ -2,10 +2,13 @@
 // deleting one point or a range, clearing, notices to dependent series, colours and labels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../support/raised_by.h"
+#include "PlotMarks.h"
 #include "PlotProcs.h"
 #include "PlotSources.h"
 #include "Plotconst.h"
@@ -290,6 +293,54 @@ TEST_F(SeriesTest, LabelListPadsAndSearches) {
     EXPECT_EQ(labels.GetLabel(4), "");
     labels.DeleteLabel(1);
     EXPECT_EQ(labels.GetLabel(6), "d");
+}
+
+// An index outside a list raises the class library's list error and changes nothing. The lists
+// that read as empty past their end and grow when written past it refuse a negative index.
+TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
+    series->AddXY(0, 1);
+    series->AddXY(1, 2);
+    TSeriesMarks* marks = series->Marks();
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        int index;
+    } cases[] = {
+        {"point colour below the points", [&] { series->SetValueColor(-1, clRed); }, -1},
+        {"point colour past the points", [&] { series->SetValueColor(2, clRed); }, 2},
+        {"null point", [&] { series->SetNull(5); }, 5},
+        {"label", [&] { series->SetXLabel(-1, "a"); }, -1},
+        {"label inserted", [&] { series->LabelList.InsertLabel(-2, "a"); }, -2},
+        {"pinned mark", [&] { marks->Positions().Put(-1, TSeriesMarkPosition()); }, -1},
+        {"mark position", [&] { marks->Positions().Ensure(-2); }, -2},
+        {"mark item", [&] { marks->GetItem(-1); }, -1},
+        {"mark item of a point", [&] { marks->MarkItem(-1); }, -1},
+        {"margin", [&] { panel->GetMargin(4); }, 4},
+        {"margin set", [&] { panel->SetMargin(-1, 5); }, -1},
+        {"listener", [&] { panel->Listeners().Get(1); }, 1},
+        {"palette colour", [] { GetDefaultColor(-1); }, -1},
+        {"chart's palette colour", [&] { panel->GetDefaultColor(-3); }, -3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaisedBy(c.action), "List index out of bounds (" + std::to_string(c.index) + ")")
+            << c.name;
+    EXPECT_EQ(series->InternalColor(0), clDefault);
+    EXPECT_EQ(series->LabelList.Count(), 0);
+    EXPECT_EQ(marks->Positions().Count(), 0);
+    EXPECT_EQ(marks->Items().Count(), 0);
+    EXPECT_EQ(panel->GetMargin(3), 4);
+}
+
+// A palette of no colours leaves the one in use: no colour could be taken from it.
+TEST(DefaultPalette, APaletteOfNoColoursIsRefused) {
+    const TColor two[] = {clRed, clLime};
+    SetDefaultColorPalette(two, 1);
+    for (int high : {-1, -3}) {
+        EXPECT_EQ(RaisedBy([&] { SetDefaultColorPalette(two, high); }),
+                  "List count out of bounds (" + std::to_string(high + 1) + ")");
+        EXPECT_EQ(GetDefaultColor(3), clLime) << high;
+    }
+    SetDefaultColorPalette();
 }
 
 TEST_F(SeriesTest, SeriesGroupsFollowTheirSeries) {

@@ -1,17 +1,23 @@
 // A chart whose drawing fails halfway (the canvas raises) leaves nothing open behind it: every
 // blend begun is ended, so what was drawn in it is mixed; every clip is taken away; the front
 // plane is left; what a series set up before its values (a clip, a plot rectangle) is undone.
+// An error raised where a drawing pass, a borrowed chart, an animation or a batch of items ends
+// reaches the caller.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "AreaSeries.h"
 #include "BarSeries.h"
 #include "ChartImageTool.h"
+#include "ChartRegistry.h"
 #include "ClipSeriesTool.h"
 #include "ColorBandTool.h"
 #include "PieSeries.h"
+#include "PlotSources.h"
+#include "SeriesAnimationTool.h"
 #include "chart_fixture.h"
 #include "chart_test_support.h"
 
@@ -329,5 +335,105 @@ INSTANTIATE_TEST_SUITE_P(Chart, FailedDrawing, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FailedDrawingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Raises on one kind of the chart's series notices, once armed.
+struct RaisingListener : IPlotEventListener {
+    void HandlePlotEvent(TPlotEvent* event) override {
+        auto* notice = dynamic_cast<TPlotSeriesEvent*>(event);
+        if (armed && notice && notice->Event == on) throw ChartException("refused");
+    }
+    bool armed = false;
+    TChartSeriesEvent on = seAdd;
+};
+
+// A scope of the chart whose end runs code that may raise, the call that runs it and what is
+// checked after its error.
+struct ScopeRun {
+    RaisingListener listener;
+    std::function<void()> run;
+    std::function<void()> check = [] {};
+};
+
+void Raise(TChartSeries*, int) { throw ChartException("refused"); }
+
+// The end of each scope runs the chart's listeners, a follower or a list's handler: an error
+// raised there reaches the caller, and what the scope borrowed is given back.
+TEST(ScopeEnds, AnErrorWhereAScopeEndsReachesTheCaller) {
+    const struct {
+        const char* name;
+        std::function<void(BitmapChart&, ScopeRun&)> arrange;
+    } cases[] = {
+        {"outline pass",
+         [](BitmapChart& d, ScopeRun& r) {
+             TLineSeries* series = AddLine(d);
+             series->SetSeriesColor(clBlue);
+             series->OutLine()->SetVisible(true);
+             r.listener.on = seChangeColor;
+             r.run = [&d] { d.Render(); };
+             r.check = [series] { EXPECT_EQ(series->SeriesColor(), clBlue); };
+         }},
+        {"shadow pass",
+         [](BitmapChart& d, ScopeRun& r) {
+             TLineSeries* series = AddLine(d);
+             series->SetSeriesColor(clBlue);
+             series->Shadow()->SetSize(3);
+             r.listener.on = seChangeColor;
+             r.run = [&d] { d.Render(); };
+             r.check = [series] { EXPECT_EQ(series->SeriesColor(), clBlue); };
+         }},
+        {"legend symbol on a lent chart",
+         [](BitmapChart& d, ScopeRun& r) {
+             auto* series = new TLineSeries(d.owner);
+             r.listener.on = seRemove;
+             r.run = [&d, series] {
+                 PaintSeriesLegend(series, d.bitmap->Canvas(), Rect(2, 2, 38, 18), d.chart);
+             };
+         }},
+        {"animation",
+         [](BitmapChart& d, ScopeRun& r) {
+             TLineSeries* series = AddLine(d);
+             auto* follower = new TLineSeries(d.owner);
+             d.chart->AddSeries(follower);
+             follower->SetDataSource(series);
+             follower->OnAfterAdd = Raise;
+             auto* tool = new TSeriesAnimationTool(d.owner);
+             tool->SetParentChart(d.chart);
+             tool->SetSeries(series);
+             tool->SetSteps(1);
+             r.run = [tool] { tool->Execute(); };
+             r.check = [tool, series] {
+                 EXPECT_FALSE(tool->Running());
+                 EXPECT_EQ(series->UpdateCount, 0);
+                 EXPECT_EQ(series->YValues->GetValue(1), 40) << "its own values again";
+             };
+         }},
+        {"series items",
+         [](BitmapChart& d, ScopeRun& r) {
+             AddLine(d);
+             std::shared_ptr<TStringList> items(new TStringList,
+                                                [](TStringList* l) { TObject::Free(l); });
+             items->OnChange = [](TObject*) { throw ChartException("refused"); };
+             r.run = [&d, items] { FillSeriesItems(items.get(), d.chart->SeriesList); };
+             r.check = [items] { EXPECT_EQ(items->Count(), 1); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapChart drawn(300, 220);
+        drawn.chart->Legend()->SetVisible(false);
+        ScopeRun scope;
+        c.arrange(drawn, scope);
+        drawn.chart->Listeners().Add(&scope.listener);
+        scope.listener.armed = true;
+        try {
+            scope.run();
+            ADD_FAILURE() << "no error";
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message(), "refused");
+        }
+        scope.listener.armed = false;
+        scope.check();
+    }
+}
 
 }  // namespace

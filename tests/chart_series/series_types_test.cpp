@@ -191,6 +191,18 @@ TEST_F(AreaPixelsTest, StairTopEdgesUseTheLinePenOnlyWithoutAreaLines) {
     EXPECT_EQ(Pixel(riser.X, riser.Y), RGB(0, 0, 255));
 }
 
+// The legend symbol is filled as the area is: in the area colour, not the series colour.
+TEST_F(AreaPixelsTest, TheLegendSymbolTakesTheAreaColour) {
+    area->SetAreaColor(clYellow);
+    drawn.chart->Legend()->SetVisible(true);
+    drawn.Render();
+    const TPoint a = At(0);
+    EXPECT_EQ(Pixel(a.X + 3, (a.Y + area->GetOriginPos(0)) / 2), RGB(255, 255, 0));
+    const TRect legend = drawn.chart->Legend()->ShapeBounds;
+    EXPECT_GT(CountPixels(drawn.bitmap.get(), legend, clYellow), 0);
+    EXPECT_EQ(CountPixels(drawn.bitmap.get(), legend, clRed), 0);
+}
+
 // A 2-D stair is the rectangle from the previous point to one pixel past the point: its riser is
 // drawn in the point's own column, and its bottom edge is the row above the origin, plain or
 // with a gradient.
@@ -653,6 +665,19 @@ TEST(SeriesOperations, ValueSourceItemsNameTheSourceSeriesColumns) {
     names.clear();
     chart->FillSeriesSourceItems(follower, collect);
     EXPECT_TRUE(names.empty());
+}
+
+// A series on an axis panel that is no chart has no chart legend to take the symbol's
+// background and pen from: its symbol is drawn with the panel's own.
+TEST(SeriesOperations, LegendPaintedForASeriesOnAPanelWithoutLegend) {
+    AxisPanelPtr panel(new TestAxisPanel);
+    auto* series = new TLineSeries(panel.get());
+    panel->AddSeries(series);
+    series->SetSeriesColor(clRed);
+    std::unique_ptr<TBitmap> bitmap = FilledBitmap(40, 20, clWhite);
+    PaintSeriesLegend(series, bitmap->Canvas(), Rect(2, 2, 38, 18));
+    EXPECT_EQ(series->ParentChart(), panel.get());
+    EXPECT_GT(CountPixels(bitmap.get(), Rect(0, 0, 40, 20), clRed), 0);
 }
 
 TEST(SeriesOperations, LegendPaintedForAChartlessSeriesLeavesItChartless) {

@@ -1,11 +1,13 @@
-// Tools, series and axes that a handler frees while the chart handles the mouse: nothing of
-// what went is touched afterwards, and a handler that goes on using its own captures after the
-// free finds them whole (it ran from a copy). The tools after a freed one still get the event.
+// Tools, series, axes and charts that a handler or a listener frees while the chart handles the
+// mouse or a property is set: nothing of what went is touched afterwards, and a handler that goes
+// on using its own captures after the free finds them whole (it ran from a copy). The tools after
+// a freed one still get the event.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../controls_shell/freed_memory_watch.h"
 #include "AxisArrowTool.h"
@@ -16,6 +18,8 @@
 #include "DrawLineTool.h"
 #include "MarksTipTool.h"
 #include "NearestTool.h"
+#include "PieSeries.h"
+#include "PlotSources.h"
 #include "RotateTool.h"
 #include "SeriesAnimationTool.h"
 #include "chart_test_support.h"
@@ -24,6 +28,19 @@
 namespace {
 
 class FreedByHandler;
+
+// A series source that loads by clearing its series and adding three points; the series' clear
+// handler may free the source.
+class TLoadingSource : public TPlotSeriesSource {
+    CL_COMPONENT_CLASS(TLoadingSource, TPlotSeriesSource)
+
+    explicit TLoadingSource(TComponent* owner) : TPlotSeriesSource(owner) {}
+    void Load() override {
+        TChartSeries* series = Series();
+        if (!Survives([series] { series->Clear(); })) return;
+        for (int i = 0; i < 3; ++i) series->AddXY(i, 10 * i);
+    }
+};
 
 struct FreedCase {
     const char* name;
@@ -67,7 +84,41 @@ public:
         return axis;
     }
 
+    // Frees `object` the first time the chart tells its listeners of a notice that `matches`.
+    void FreeOnNotice(TObject* object, std::function<bool(TPlotEvent*)> matches) {
+        listener.matches = std::move(matches);
+        listener.handle = Freeing(object);
+        app.chart->Listeners().Add(&listener);
+    }
+    static std::function<bool(TPlotEvent*)> SeriesNotice(TChartSeriesEvent kind) {
+        return [kind](TPlotEvent* event) {
+            auto* notice = dynamic_cast<TPlotSeriesEvent*>(event);
+            return notice && notice->Event == kind;
+        };
+    }
+    TPieSeries* AddPie() {
+        auto* pie = new TPieSeries(app.owner);
+        app.chart->AddSeries(pie);
+        return pie;
+    }
+    TLineSeries* Follower() {
+        auto* follower = new TLineSeries(app.owner);
+        app.chart->AddSeries(follower);
+        follower->SetDataSource(app.series);
+        return follower;
+    }
+
     ToolChart app;
+    struct Listener : IPlotEventListener {
+        void HandlePlotEvent(TPlotEvent* event) override {
+            if (!matches || !matches(event)) return;
+            matches = nullptr;
+            const std::function<void()> run = handle;
+            run();
+        }
+        std::function<bool(TPlotEvent*)> matches;
+        std::function<void()> handle;
+    } listener;
     TObject* target = nullptr;
     std::function<void()> act;
     std::function<void()> check;
@@ -298,6 +349,137 @@ const FreedCase kCases[] = {
          t.act = [&t] {
              t.app.Drag(t.Middle(), TPoint(t.Middle().X, t.Middle().Y + 40), mbRight);
          };
+     }},
+    {"CustomAxisFreedWhileScrollingLeavesTheNextToScroll",
+     [](FreedByHandler& t) {
+         TChartAxis* axis = t.CustomAxis();
+         auto* other = new TLineSeries(t.app.owner);
+         other->AssignValues(t.app.series);
+         t.app.chart->AddSeries(other);
+         auto* next = new TChartAxis(t.app.chart);
+         other->SetCustomVertAxis(next);
+         t.app.Paint();
+         t.target = axis;
+         t.app.chart->OnAllowScroll = [&t, axis](TChartAxis* sender, double&, double&, bool&) {
+             if (sender != axis) return;
+             TObject::Free(axis);
+             ++t.freed;
+         };
+         const double minimum = next->Minimum();
+         // One move: the axes scrolled by a later move would not tell.
+         t.act = [&t] {
+             t.app.Down(t.Middle(), mbRight);
+             t.app.Move(TPoint(t.Middle().X, t.Middle().Y + 40), true, mbRight);
+             t.app.Up(TPoint(t.Middle().X, t.Middle().Y + 40), mbRight);
+         };
+         t.check = [next, minimum] {
+             EXPECT_NE(next->Minimum(), minimum) << "the axis after the freed one scrolled";
+         };
+     }},
+    {"ChartFreedByAllowScroll",
+     [](FreedByHandler& t) {
+         t.app.chart->OnAllowScroll = t.Freeing(t.app.chart);
+         t.act = [&t] {
+             t.app.Drag(t.Middle(), TPoint(t.Middle().X, t.Middle().Y + 40), mbRight);
+         };
+     }},
+    {"ChartFreedByScroll",
+     [](FreedByHandler& t) {
+         t.app.chart->OnScroll = t.Freeing(t.app.chart);
+         t.act = [&t] {
+             t.app.Drag(t.Middle(), TPoint(t.Middle().X, t.Middle().Y + 40), mbRight);
+         };
+     }},
+    {"SeriesFreedByATitleListener",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seChangeTitle));
+         t.act = [&t] { t.app.series->SetTitle("Radon"); };
+     }},
+    {"SeriesFreedByAnActiveListener",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seChangeActive));
+         t.act = [&t] { t.app.series->SetActive(false); };
+     }},
+    {"SeriesFreedByAColourListener",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seChangeColor));
+         t.act = [&t] { t.app.series->SetSeriesColor(clNavy); };
+     }},
+    {"SeriesFreedWhileLeavingItsChart",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seRemove));
+         t.act = [&t] { t.app.series->SetParentChart(nullptr); };
+         t.check = [&t] { EXPECT_EQ(t.app.chart->SeriesCount(), 0); };
+     }},
+    {"PieFreedWhileLeavingItsChart",
+     [](FreedByHandler& t) {
+         TPieSeries* pie = t.AddPie();
+         t.FreeOnNotice(pie, FreedByHandler::SeriesNotice(seRemove));
+         t.act = [pie] { pie->SetParentChart(nullptr); };
+     }},
+    {"PieFreedByAnActiveListener",
+     [](FreedByHandler& t) {
+         TPieSeries* pie = t.AddPie();
+         t.FreeOnNotice(pie, FreedByHandler::SeriesNotice(seChangeActive));
+         t.act = [pie] { pie->SetActive(false); };
+     }},
+    {"ChartFreedWhileAGroupIsSwitchedOff",
+     [](FreedByHandler& t) {
+         TSeriesGroup* group = t.app.chart->SeriesList->AddGroup("Sensors");
+         group->Add(t.app.series);
+         group->Add(t.Follower());
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seChangeActive));
+         t.act = [group] { group->SetActive(gaNo); };
+     }},
+    {"ChartFreedWhileTheLegendTakesRadioBoxes",
+     [](FreedByHandler& t) {
+         t.Follower();
+         TChartLegend* legend = t.app.chart->Legend();
+         legend->SetCheckBoxes(true);
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seChangeActive));
+         t.act = [legend] { legend->SetCheckBoxesStyle(cbsRadio); };
+     }},
+    {"ChartFreedByAPageListener",
+     [](FreedByHandler& t) {
+         t.app.chart->SetMaxPointsPerPage(3);
+         t.FreeOnNotice(t.app.chart, [](TPlotEvent* event) {
+             return dynamic_cast<TChartChangePage*>(event) != nullptr;
+         });
+         t.act = [&t] { t.app.chart->SetPage(2); };
+     }},
+    {"ChartFreedByTheViewsZoomHandler",
+     [](FreedByHandler& t) {
+         t.app.chart->View3DOptions()->OnChangedZoom = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.chart->View3DOptions()->SetZoom(150); };
+     }},
+    {"SeriesSourceFreedWhileItLoads",
+     [](FreedByHandler& t) {
+         auto* source = new TLoadingSource(t.app.owner);
+         source->SetSeries(t.app.series);
+         t.target = source;
+         // Once: the source leaving the series clears the series again, from within the free.
+         auto done = std::make_shared<bool>(false);
+         t.app.series->OnClearValues = [&t, source, done](TChartSeries*) {
+             if (std::exchange(*done, true)) return;
+             TObject::Free(source);
+             ++t.freed;
+         };
+         t.act = [source] { source->SetActive(true); };
+     }},
+    {"SourceFreedByAFollowerOfAValueChange",
+     [](FreedByHandler& t) {
+         TLineSeries* follower = t.Follower();
+         follower->OnAfterAdd = t.Freeing(t.app.series);
+         t.act = [&t] { t.app.series->YValues->SetValue(0, 25); };
+         t.check = [follower] { EXPECT_EQ(follower->GetDataSource(), nullptr); };
+     }},
+    {"FollowerFreedByItsOwnAfterAdd",
+     [](FreedByHandler& t) {
+         TLineSeries* follower = t.Follower();
+         TLineSeries* next = t.Follower();
+         follower->OnAfterAdd = t.Freeing(follower);
+         t.act = [&t] { t.app.series->YValues->SetValue(0, 25); };
+         t.check = [next] { EXPECT_EQ(next->YValues->GetValue(0), 25) << "the next one followed"; };
      }},
     {"CustomAxisScrolledByArrow",
      [](FreedByHandler& t) {

@@ -203,6 +203,38 @@ TEST(ClipSeries, TheToolTakesTheSeriesDrawingEventsAndLeavesNoneBehind) {
     app.Render();
 }
 
+// A zoomed line runs on to its points outside the axes; the tool cuts it at the axes' rectangle,
+// where the chart itself does not clip.
+TEST(ClipSeries, TheSeriesIsDrawnOnlyInsideItsAxes) {
+    BitmapChart app;
+    app.chart->Legend()->SetVisible(false);
+    app.chart->SetClipPoints(false);
+    auto* series = new TLineSeries(app.owner);
+    for (int i = 0; i <= 10; ++i) series->AddXY(i, i % 2 ? 90 : 10);
+    series->SetSeriesColor(clRed);
+    app.chart->AddSeries(series);
+    app.chart->BottomAxis->SetMinMax(3, 7);
+    app.chart->LeftAxis->SetMinMax(30, 70);
+    const auto outsideTheAxes = [&] {
+        const TChartAxis* h = app.chart->BottomAxis;
+        const TChartAxis* v = app.chart->LeftAxis;
+        const TRect inside(h->StartPixel, v->StartPixel, h->EndPixel, v->EndPixel);
+        const TRect all(0, 0, app.bitmap->Width(), app.bitmap->Height());
+        return CountPixels(app.bitmap.get(), all, clRed) -
+               CountPixels(app.bitmap.get(), inside, clRed);
+    };
+    app.Render();
+    EXPECT_GT(outsideTheAxes(), 0) << "unclipped, the line leaves the axes";
+    auto* clip = new TClipSeriesTool(app.owner);
+    clip->SetParentChart(app.chart);
+    clip->SetSeries(series);
+    app.bitmap = FilledBitmap(app.bitmap->Width(), app.bitmap->Height(), clWhite);
+    app.Render();
+    EXPECT_EQ(outsideTheAxes(), 0);
+    const TRect& plot = app.chart->ChartRect;
+    EXPECT_GT(CountPixels(app.bitmap.get(), plot, clRed), 0) << "inside, the line is drawn";
+}
+
 // Setting the series binds its drawing events, also when it is the series already set (the
 // handlers assigned there meanwhile give way); the series left for another one keeps none of the
 // tool's handlers.

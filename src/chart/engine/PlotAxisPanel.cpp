@@ -1,7 +1,6 @@
 #include "PlotAxisPanel.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "PlotMarks.h"
 #include "PlotProcs.h"
@@ -274,19 +273,14 @@ private:
 // did not, in the order they began; the failure that ended the drawing is the one that goes on.
 class TCustomAxisPanel::ValuesDrawing {
 public:
-    ValuesDrawing() : failuresBefore_(std::uncaught_exceptions()) {}
-    ~ValuesDrawing() {
-        if (std::uncaught_exceptions() == failuresBefore_) return;
-        for (const Begun& begun : begun_) {
-            if (begun.watch.Ended()) continue;
-            try {
-                begun.series->DoAfterDrawValues();
-            } catch (...) {
-            }
+    template <class Drawing> void Run(Drawing&& drawing) {
+        try {
+            drawing();
+        } catch (...) {
+            EndBegun();
+            throw;
         }
     }
-    ValuesDrawing(const ValuesDrawing&) = delete;
-    ValuesDrawing& operator=(const ValuesDrawing&) = delete;
     void Begin(TChartSeries* series) {
         series->DoBeforeDrawValues();
         begun_.push_back({series, series->Watch()});
@@ -299,11 +293,19 @@ public:
     }
 
 private:
+    void EndBegun() {
+        for (const Begun& begun : begun_) {
+            if (begun.watch.Ended()) continue;
+            try {
+                begun.series->DoAfterDrawValues();
+            } catch (...) {
+            }
+        }
+    }
     struct Begun {
         TChartSeries* series;
         TLifeline::TWatch watch;
     };
-    int failuresBefore_;
     std::vector<Begun> begun_;
 };
 
@@ -331,13 +333,15 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     series->CalcFirstLastVisibleIndex();
     if (series->FirstValueIndex == -1) return;
     ValuesDrawing drawing;
-    drawing.Begin(series);
-    {
-        const ChartClip clip(this, series->UseAxis() && clipPoints_);
-        series->DrawAllValues();
-    }
-    DrawSeriesMarks(series);
-    drawing.End(series);
+    drawing.Run([&] {
+        drawing.Begin(series);
+        {
+            const ChartClip clip(this, series->UseAxis() && clipPoints_);
+            series->DrawAllValues();
+        }
+        DrawSeriesMarks(series);
+        drawing.End(series);
+    });
 }
 
 void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
@@ -348,44 +352,46 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* leader) {
         TChartSeries* series = GetSeries(i);
         return series->Active() && series->GetZOrder() == zOrder ? series : nullptr;
     };
-    int first = -1, last = -1;
-    ValuesDrawing drawing;  // declared first: the after steps come once the clip is gone
-    ChartClip clip(this, false);
-    for (int i = start; i < count; ++i) {
-        TChartSeries* series = member(i);
-        if (!series) continue;
-        series->CalcFirstLastVisibleIndex();
-        if (series->FirstValueIndex == -1) continue;
-        if (first == -1) {
-            first = series->FirstValueIndex;
-            last = series->LastValueIndex;
-        } else {
-            first = Max(first, series->FirstValueIndex);
-            last = Max(last, series->LastValueIndex);
+    ValuesDrawing drawing;
+    drawing.Run([&] {
+        int first = -1, last = -1;
+        ChartClip clip(this, false);  // gone before the after steps of a failed drawing
+        for (int i = start; i < count; ++i) {
+            TChartSeries* series = member(i);
+            if (!series) continue;
+            series->CalcFirstLastVisibleIndex();
+            if (series->FirstValueIndex == -1) continue;
+            if (first == -1) {
+                first = series->FirstValueIndex;
+                last = series->LastValueIndex;
+            } else {
+                first = Max(first, series->FirstValueIndex);
+                last = Max(last, series->LastValueIndex);
+            }
+            drawing.Begin(series);
+            if (clipPoints_) clip.Apply();
         }
-        drawing.Begin(series);
-        if (clipPoints_) clip.Apply();
-    }
-    auto drawValue = [&](int index) {
-        const bool backwards = index < leader->Count() && !leader->DrawSeriesForward(index);
-        for (int k = 0; k < count - start; ++k) {
-            TChartSeries* series = member(backwards ? count - 1 - k : start + k);
-            if (series && series->Count() > index) series->DrawValue(index);
+        auto drawValue = [&](int index) {
+            const bool backwards = index < leader->Count() && !leader->DrawSeriesForward(index);
+            for (int k = 0; k < count - start; ++k) {
+                TChartSeries* series = member(backwards ? count - 1 - k : start + k);
+                if (series && series->Count() > index) series->DrawValue(index);
+            }
+        };
+        if (first != -1) {
+            if (leader->DrawValuesForward())
+                for (int index = first; index <= last; ++index) drawValue(index);
+            else
+                for (int index = last; index >= first; --index) drawValue(index);
         }
-    };
-    if (first != -1) {
-        if (leader->DrawValuesForward())
-            for (int index = first; index <= last; ++index) drawValue(index);
-        else
-            for (int index = last; index >= first; --index) drawValue(index);
-    }
-    clip.Release();
-    for (int i = start; i < count; ++i) {
-        TChartSeries* series = member(i);
-        if (!series || series->FirstValueIndex == -1) continue;
-        DrawSeriesMarks(series);
-        drawing.End(series);
-    }
+        clip.Release();
+        for (int i = start; i < count; ++i) {
+            TChartSeries* series = member(i);
+            if (!series || series->FirstValueIndex == -1) continue;
+            DrawSeriesMarks(series);
+            drawing.End(series);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -469,16 +475,18 @@ void TCustomAxisPanel::InternalAddSeries(TChartSeries* series) {
         series->SetParentChart(this);
         return;
     }
-    series->Added();
+    // The series' colour notices reach the listeners, which may free the series or the chart.
+    const TLifeline::TWatch chart = Watch();
+    if (!series->Survives([series] { series->Added(); }) || chart.Ended()) return;
     SeriesList->Add(series);
-    BroadcastSeriesEvent(series, seAdd);
-    Invalidate();
+    if (Survives([&] { BroadcastSeriesEvent(series, seAdd); })) Invalidate();
 }
 
 void TCustomAxisPanel::RemoveSeries(int index) {
     if (index < 0) return;
     TChartSeries* series = GetSeries(index);
-    BroadcastSeriesEvent(series, seRemove);
+    // A listener may free the series, which then leaves the chart on its own, or the chart.
+    if (!series->Survives([&] { BroadcastSeriesEvent(series, seRemove); })) return;
     series->Removed();
     SeriesList->Delete(index);
     // The series leaves its groups too: it may be freed next, and a group that still listed it
@@ -677,6 +685,7 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* axis, bool isMinimum, bool i
 // Colours and events
 
 TColor TCustomAxisPanel::GetDefaultColor(int index) const {
+    if (index < 0) ListIndexError(index);
     if (SeriesPalette.empty()) return ::GetDefaultColor(index);
     return SeriesPalette[static_cast<size_t>(index) % SeriesPalette.size()];
 }
@@ -786,14 +795,15 @@ void TCustomAxisPanel::SetPage(int value) {
     if (value <= 0) value = 1;
     if (value == page_) return;
     SetIntegerProperty(page_, value);
-    BroadcastPlotEventClass(TChartChangePage::StaticClass());
-    if (OnPageChange) OnPageChange(this);
+    if (Survives([this] { BroadcastPlotEventClass(TChartChangePage::StaticClass()); }))
+        RunHandler(this, OnPageChange, this);
 }
 
 void TCustomAxisPanel::SetMaxPointsPerPage(int value) {
     if (value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(maxPointsPerPage_, value);
-    if (!InState(csLoading) && NumPages() < page_) SetPage(NumPages());
+    if (!InState(csLoading) && NumPages() < page_ && !Survives([this] { SetPage(NumPages()); }))
+        return;
     BroadcastPlotEventClass(TChartChangePage::StaticClass());
 }
 

@@ -354,6 +354,30 @@ std::function<void(TPlotCanvas*, int, int, const AnsiString&)> TPlotCanvas::Html
 std::function<TSize(TPlotCanvas*, const AnsiString&)> TPlotCanvas::HtmlTextExtent =
     ::HtmlTextExtent;
 
+namespace {
+
+// Quicksort of points[first .. last] by their keys, ascending, swapping points and keys together.
+// The splitter is the key of the middle entry; the scans from both ends stop at a key >= and at
+// a key <= the splitter. Points of equal keys come out in the order this gives.
+void SortByKeys(TPointArray& points, std::vector<float>& keys, int first, int last) {
+    int i = first, j = last;
+    const float splitter = keys[(first + last) / 2];
+    do {
+        while (keys[i] < splitter) ++i;
+        while (keys[j] > splitter) --j;
+        if (i <= j) {
+            std::swap(points[i], points[j]);
+            std::swap(keys[i], keys[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (first < j) SortByKeys(points, keys, first, j);
+    if (i < last) SortByKeys(points, keys, i, last);
+}
+
+}  // namespace
+
 bool TPlotCanvas::ConvexHull(TPointArray& p) {
     if (p.size() == 3) return true;
     if (p.size() < 3) return false;
@@ -371,13 +395,7 @@ bool TPlotCanvas::ConvexHull(TPointArray& p) {
         const double distance = std::hypot(pivot.X - p[i].X, pivot.Y - p[i].Y);
         keys[i] = distance == 0 ? 0.0f : static_cast<float>((pivot.X - p[i].X) / distance);
     }
-    std::vector<size_t> order(p.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-    TPointArray sorted;
-    for (size_t i : order) sorted.push_back(p[i]);
-    p = sorted;
+    SortByKeys(p, keys, 0, static_cast<int>(p.size()) - 1);
     // Graham scan; the last point is checked against the pivot too.
     size_t i = 1;
     while (i < p.size()) {

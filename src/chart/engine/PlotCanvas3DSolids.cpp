@@ -263,7 +263,8 @@ void TPlotCanvas3D::Pie3D(int xCenter, int yCenter, int xRadius, int yRadius, in
             Polygon(outline.data(), static_cast<int>(outline.size()));
         }
     };
-    if (gradient && gradient->Visible())
+    // A gradient handed over is drawn: the series hands none for a gradient it does not show.
+    if (gradient)
         fillWithGradient(topFace);
     else
         Polygon(topFace.data(), static_cast<int>(topFace.size()));
@@ -277,7 +278,7 @@ void TPlotCanvas3D::Pie3D(int xCenter, int yCenter, int xRadius, int yRadius, in
         std::vector<TPoint> wall(outer0.begin() + first, outer0.begin() + i + 1);
         wall.insert(wall.end(), std::make_reverse_iterator(outer1.begin() + i + 1),
                     std::make_reverse_iterator(outer1.begin() + first));
-        if (gradient && gradient->Visible()) {
+        if (gradient) {
             fillWithGradient(wall);
         } else {
             if (sideDark) InternalDark(k, static_cast<uint8_t>(sideDark));

@@ -53,6 +53,7 @@ TRect TSeriesMarkPosition::Bounds() const {
 }
 
 TSeriesMarkPosition* TSeriesMarksPositions::Ensure(int index) {
+    if (index < 0) ListIndexError(index);
     if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1, nullptr);
     if (!items_[index]) items_[index] = new TSeriesMarkPosition;
     return items_[index];
@@ -105,6 +106,7 @@ TMarksItems::~TMarksItems() {
 }
 
 TMarksItem* TMarksItems::Get(int index) {
+    if (index < 0) ListIndexError(index);
     if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1, nullptr);
     if (!items_[index]) items_[index] = new TMarksItem(Marks->Parent());
     return items_[index];

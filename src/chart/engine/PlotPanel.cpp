@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "cl_clipboard.h"
@@ -103,6 +104,16 @@ void TCustomPlotPanel::Invalidate() {
     if (!RepaintEnabled) return;
     if (InternalCanvas) InternalCanvas->Invalidate();
     TCustomPanelNoCaption::Invalidate();
+}
+
+int TCustomPlotPanel::GetMargin(int index) const {
+    CheckListIndex(index, 4);
+    return margins_[index];
+}
+
+void TCustomPlotPanel::SetMargin(int index, int value) {
+    CheckListIndex(index, 4);
+    SetIntegerProperty(margins_[index], value);
 }
 
 TRect TCustomPlotPanel::GetRectangle() {
@@ -314,8 +325,9 @@ TPlotEvent* TCustomPlotPanel::BroadcastPlotEvent(TPlotEvent* event) {
     if (InState(csDestroying)) return event;
     event->Sender = this;
     const bool mouse = dynamic_cast<TPlotMouseEvent*>(event) != nullptr;
+    // A listener may free the panel: the broadcast ends there.
     for (int i = 0; i < listeners_.Count(); ++i) {
-        listeners_.Get(i)->HandlePlotEvent(event);
+        if (!Survives([&] { listeners_.Get(i)->HandlePlotEvent(event); })) break;
         if (mouse && MouseHandled) break;
     }
     return event;
@@ -498,6 +510,15 @@ void TCustomPlotPanel::Assign(TPersistent* source) {
 // ---------------------------------------------------------------------------------------------
 // Printing
 
+void TCustomPlotPanel::CalcMetaBounds(TRect& r, const TRect& panel, TSize& logical,
+                                      TSize& target) const {
+    target = {r.Width(), r.Height()};
+    logical = {panel.Width() - MulDiv(panel.Width(), PrintShrinkPercent, 100),
+               panel.Height() - MulDiv(panel.Height(), PrintShrinkPercent, 100)};
+    r = {MulDiv(r.Left, logical.cx, target.cx), MulDiv(r.Top, logical.cy, target.cy),
+         MulDiv(r.Right, logical.cx, target.cx), MulDiv(r.Bottom, logical.cy, target.cy)};
+}
+
 void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
     HDC dc = canvas->Handle();
     // The target in the canvas's device units, as the chart's own mapping replaces the one the
@@ -505,15 +526,11 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
     POINT corners[2] = {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}};
     LPtoDP(dc, corners, 2);
     TRect r = OrientRectangle(TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
-    const TRect panel = GetRectangle();
-    const int tw = r.Width(), th = r.Height();
-    const int pw = panel.Width(), ph = panel.Height();
-    const int lw = pw - MulDiv(pw, PrintShrinkPercent, 100);
-    const int lh = ph - MulDiv(ph, PrintShrinkPercent, 100);
+    TSize logical, target;
+    CalcMetaBounds(r, GetRectangle(), logical, target);
+    const int tw = target.cx, th = target.cy, lw = logical.cx, lh = logical.cy;
     // An empty target or chart has nothing to scale into.
     if (tw <= 0 || th <= 0 || lw <= 0 || lh <= 0) return;
-    r = {MulDiv(r.Left, lw, tw), MulDiv(r.Top, lh, th), MulDiv(r.Right, lw, tw),
-         MulDiv(r.Bottom, lh, th)};
     // The target's mapping comes back on every exit.
     struct Mapping {
         HDC dc;
@@ -634,13 +651,13 @@ void TCustomPlotPanel::Print() { PrintRect(ChartPrintRect()); }
 
 void TCustomPlotPanel::PrintOrientation(TPrinterOrientation orientation) {
     TPrinter* printer = ::Printer();
-    struct Restore {
-        TPrinter* printer;
-        TPrinterOrientation saved;
-        ~Restore() { printer->SetOrientation(saved); }
-    } restore{printer, printer->Orientation()};
-    printer->SetOrientation(orientation);
-    Print();
+    const TPrinterOrientation saved = printer->Orientation();
+    RunFinally(
+        [&] {
+            printer->SetOrientation(orientation);
+            Print();
+        },
+        [&] { printer->SetOrientation(saved); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "PlotShadow.h"
 #include "PlotView3D.h"
 #include "cl_extctrls.h"
+#include "cl_lists.h"
 #include "cl_printer.h"
 
 class TCustomPlotPanel;
@@ -80,7 +81,7 @@ public:
     int Add(IPlotEventListener* listener);
     // The index it had, -1 when absent; the list no longer holds it.
     int Remove(IPlotEventListener* listener);
-    IPlotEventListener* Get(int index) const { return items_[index]; }
+    IPlotEventListener* Get(int index) const { return ListItem(items_, index); }
     int Count() const { return static_cast<int>(items_.size()); }
 
 private:
@@ -138,8 +139,9 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
     void SetIntegerProperty(int& field, int value);
 
     // ---- Properties ----
-    int GetMargin(int index) const { return margins_[index]; }
-    void SetMargin(int index, int value) { SetIntegerProperty(margins_[index], value); }
+    // Index 0 to 3: left, top, right, bottom.
+    int GetMargin(int index) const;
+    void SetMargin(int index, int value);
     TPlotUnits MarginUnits() const { return marginUnits_; }
     void SetMarginUnits(TPlotUnits value);
     TChartHiddenPen* Border() const { return border_; }
@@ -191,6 +193,10 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
     void PrintRect(const TRect& rect);
     TRect ChartPrintRect();
     TRect CalcProportionalMargins();
+    // The layout of a chart printed into `r` (in the target's device units): the chart is laid
+    // out at `panel`'s size less PrintShrinkPercent (`logical`), `target` is the size of `r`, and
+    // `r` becomes the target in the chart's logical units.
+    void CalcMetaBounds(TRect& r, const TRect& panel, TSize& logical, TSize& target) const;
     void Print();
     void PrintPortrait() { PrintOrientation(poPortrait); }
     void PrintLandscape() { PrintOrientation(poLandscape); }

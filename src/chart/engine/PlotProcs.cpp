@@ -60,6 +60,7 @@ void PlotRegisterHandCursor() {
 }
 
 TColor GetDefaultColor(int index) {
+    if (index < 0) ListIndexError(index);
     return ColorPalette[static_cast<size_t>(index) % ColorPalette.size()];
 }
 
@@ -68,10 +69,18 @@ void SetDefaultColorPalette() {
 }
 
 void SetDefaultColorPalette(const TColor* colors, int high) {
-    if (high == 0 || !colors)
+    if (high == 0 || !colors) {
         SetDefaultColorPalette();
-    else
-        ColorPalette.assign(colors, colors + high + 1);
+        return;
+    }
+    // A palette of no colours would leave no colour to give a series: refused, the palette in
+    // use stays.
+    if (high < 0) PaletteCountError(high);
+    ColorPalette.assign(colors, colors + high + 1);
+}
+
+void PaletteCountError(int high) {
+    throw EListError("List count out of bounds (" + IntToStr(high + 1) + ")");
 }
 
 bool PointInLine(const TPoint& p, int x0, int y0, int x1, int y1, int tolerance) {

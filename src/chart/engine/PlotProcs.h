@@ -25,6 +25,8 @@ TColor GetDefaultColor(int index);
 void SetDefaultColorPalette();
 // With high = 0 the default colours; otherwise colors[0 .. high].
 void SetDefaultColorPalette(const TColor* colors, int high);
+// Raises the lists' count error for a palette of colors[0 .. high].
+[[noreturn]] void PaletteCountError(int high);
 
 extern AnsiString PlotFieldsSeparator;
 using TPlotTranslateHook = std::function<void(TControl* control, std::vector<TControl*> excluded)>;

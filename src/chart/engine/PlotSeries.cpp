@@ -100,16 +100,22 @@ void TCustomChartSeries::Assign(TPersistent* source) {
 
 void TCustomChartSeries::SetTitle(const AnsiString& value) {
     SetStringProperty(title_, value);
-    if (ParentChart())
-        ParentChart()->BroadcastSeriesEvent(dynamic_cast<TChartSeries*>(this), seChangeTitle);
-    RepaintDesigner();
+    NotifyChange(seChangeTitle);
 }
 
 void TCustomChartSeries::SetActive(bool value) {
     TCustomChartElement::SetActive(value);
-    if (ParentChart())
-        ParentChart()->BroadcastSeriesEvent(dynamic_cast<TChartSeries*>(this), seChangeActive);
+    NotifyChange(seChangeActive);
+}
+
+bool TCustomChartSeries::NotifyChange(TChartSeriesEvent event) {
+    TCustomAxisPanel* chart = ParentChart();
+    if (chart && !Survives([&] {
+            chart->BroadcastSeriesEvent(dynamic_cast<TChartSeries*>(this), event);
+        }))
+        return false;
     RepaintDesigner();
+    return true;
 }
 
 void TCustomChartSeries::Removed() { TCustomChartElement::SetParentChart(nullptr); }
@@ -148,7 +154,10 @@ TSeriesGroupActive TSeriesGroup::GetActive() const {
 
 void TSeriesGroup::SetActive(TSeriesGroupActive value) {
     if (value == gaSome || value == GetActive()) return;
-    for (int i = 0; i < series_->Count(); ++i) series_->Get(i)->SetActive(value == gaYes);
+    // The series' listeners may free series, or the chart with this group: the series are
+    // taken from a copy of the list, each while it is still there.
+    for (const auto& [series, watch] : WatchedItems(*series_))
+        if (!watch.Ended()) series->SetActive(value == gaYes);
 }
 
 void TSeriesGroup::SetSeries(TCustomSeriesList* list) { series_->Assign(*list); }
@@ -202,7 +211,9 @@ bool TChartSeriesList::GetAllActive() const {
 }
 
 void TChartSeriesList::SetAllActive(bool value) {
-    for (int i = 0; i < Count(); ++i) Get(i)->SetActive(value);
+    // As a group's: the listeners may free series, or the chart with this list.
+    for (const auto& [series, watch] : WatchedItems(*this))
+        if (!watch.Ended()) series->SetActive(value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,7 +228,7 @@ void TLabelsList::PadTo(int count) {
 }
 
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
-    if (index < 0) return;
+    if (index < 0) ListIndexError(index);
     if (text.IsEmpty()) {
         if (index >= Count()) return;
         labels_[index] = AnsiString();
@@ -229,7 +240,8 @@ void TLabelsList::SetLabel(int index, const AnsiString& text) {
 }
 
 void TLabelsList::InsertLabel(int index, const AnsiString& text) {
-    if (index < 0 || (text.IsEmpty() && labels_.empty())) return;
+    if (index < 0) ListIndexError(index);
+    if (text.IsEmpty() && labels_.empty()) return;
     PadTo(index);
     labels_.insert(labels_.begin() + index, text);
 }
@@ -314,7 +326,9 @@ void TChartSeries::Notification(TComponent* component, TOperation operation) {
 
 void TChartSeries::SetParentChart(TCustomAxisPanel* chart) {
     if (chart == ParentChart()) return;
-    if (ParentChart()) ParentChart()->RemoveSeries(this);
+    // The old chart's listeners hear of the removal and may free the series.
+    if (TCustomAxisPanel* old = ParentChart(); old && !Survives([&] { old->RemoveSeries(this); }))
+        return;
     TCustomChartSeries::SetParentChart(chart);
     marks_->SetParent(chart);
     if (chart) chart->InternalAddSeries(this);
@@ -323,8 +337,8 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* chart) {
 void TChartSeries::Added() {
     TCustomChartSeries::Added();
     if (seriesColor_ == clDefault) {
-        ChangeInternalColor(ParentChart()->GetFreeSeriesColor(true, nullptr));
-        NotifyColorChanged();
+        const TColor color = ParentChart()->GetFreeSeriesColor(true, nullptr);
+        if (!Survives([&] { ChangeInternalColor(color); }) || !NotifyColorChanged()) return;
     }
     RecalcGetAxis();
     CheckDataSource();
@@ -384,10 +398,11 @@ int TChartSeries::AddNullXY(double x, double y, const AnsiString& label) {
 
 // The number of points added: those OnBeforeAdd refuses do not count.
 int TChartSeries::AddArray(const double* values, int lastIndex) {
-    const TSeriesUpdate update(this);
     int added = 0;
-    for (int i = 0; i <= lastIndex; ++i)
-        if (Add(values[i]) != -1) ++added;
+    WithinUpdate([&] {
+        for (int i = 0; i <= lastIndex; ++i)
+            if (Add(values[i]) != -1) ++added;
+    });
     return added;
 }
 
@@ -436,8 +451,8 @@ void TChartSeries::Delete(int start, int quantity, bool removeGap) {
 void TChartSeries::Clear() {
     FirstValueIndex = LastValueIndex = -1;
     ClearLists();
-    if (OnClearValues) OnClearValues(this);
-    NotifyValue(veClear, 0);
+    if (!RunHandler(this, OnClearValues, this)) return;
+    if (!Survives([this] { NotifyValue(veClear, 0); })) return;
     if (SeriesFunction) SeriesFunction->Clear();
     if (Active() && ParentChart() && !ParentChart()->InState(csDestroying)) Repaint();
 }
@@ -458,21 +473,30 @@ void TChartSeries::EndUpdate() {
     if (--UpdateCount == 0) RefreshSeries();
 }
 
+// The handlers and followers reached from here may free the series: nothing of it is touched
+// after them then.
 void TChartSeries::RefreshSeries() {
-    NotifyValue(veRefresh, 0);
+    if (!Survives([this] { NotifyValue(veRefresh, 0); })) return;
     if (ParentChart()) ParentChart()->BroadcastSeriesEvent(this, seDataChanged);
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
-    if (OnAfterAdd) OnAfterAdd(sender, valueIndex);
-    NotifyValue(veAdd, valueIndex);
-    if (Active()) Repaint();
+    if (AnnounceNewValue(sender, valueIndex) && Active()) Repaint();
 }
 
+bool TChartSeries::AnnounceNewValue(TChartSeries* sender, int valueIndex) {
+    return RunHandler(this, OnAfterAdd, sender, valueIndex) &&
+           Survives([&] { NotifyValue(veAdd, valueIndex); });
+}
+
+// A follower may free itself, another one or this series: only those still following hear of
+// the change.
 void TChartSeries::NotifyValue(TValueEvent event, int valueIndex) {
     if (UpdateCount > 0 || !LinkedSeries) return;
-    for (int i = 0; i < LinkedSeries->Count(); ++i) {
-        TChartSeries* linked = LinkedSeries->Get(i);
+    const TLifeline::TWatch self = Watch();
+    for (const auto& [linked, watch] : WatchedItems(*LinkedSeries)) {
+        if (self.Ended()) return;
+        if (watch.Ended() || LinkedSeries->IndexOf(linked) < 0) continue;
         const TSeriesRecalcOptions& triggers = linked->RecalcTriggers;
         switch (event) {
             case veClear:
@@ -505,16 +529,20 @@ void TChartSeries::CheckDataSource() {
 // Following a source series
 
 void TChartSeries::AddValues(TChartSeries* source) {
-    const TSeriesUpdate update(this);
-    Clear();
-    if (SeriesFunction) {
-        XValues->SetDateTime(source->XValues->DateTime());
-        YValues->SetDateTime(source->YValues->DateTime());
-        SeriesFunction->AddPoints(source);
-        return;
-    }
-    if (!IsValidSourceOf(source)) return;
-    for (int i = 0; i < source->Count(); ++i) AddedValue(source, i);
+    WithinUpdate([&] {
+        Clear();
+        if (SeriesFunction) {
+            XValues->SetDateTime(source->XValues->DateTime());
+            YValues->SetDateTime(source->YValues->DateTime());
+            SeriesFunction->AddPoints(source);
+            return;
+        }
+        if (!IsValidSourceOf(source)) return;
+        // Each point's handlers may free this series or the source.
+        const TLifeline::TWatch self = Watch(), from = source->Watch();
+        for (int i = 0; !self.Ended() && !from.Ended() && i < source->Count(); ++i)
+            AddedValue(source, i);
+    });
 }
 
 void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
@@ -528,6 +556,8 @@ void TChartSeries::AddedValue(TChartSeries* source, int valueIndex) {
     else if (color != clDefault)
         SetValueColor(index, color);
     const AnsiString label = source->LabelList.GetLabel(valueIndex);
+    // A follower that has labels gets an entry also for a point without one, so that the
+    // labels after the new point stay with their points.
     if (!label.IsEmpty() || LabelList.Count() > 0) LabelList.InsertLabel(index, label);
     NotifyNewValue(this, index);
 }
@@ -616,6 +646,7 @@ void TChartSeries::GrowColors() {
 }
 
 void TChartSeries::SetValueColor(int index, TColor color) {
+    CheckListIndex(index, Count());
     if (!pointColors_) {
         if (color == clDefault) return;
         GrowColors();
@@ -647,10 +678,7 @@ void TChartSeries::ChangeInternalColor(TColor color) {
     SetSeriesColor(color);
 }
 
-void TChartSeries::NotifyColorChanged() {
-    if (ParentChart()) ParentChart()->BroadcastSeriesEvent(this, seChangeColor);
-    RepaintDesigner();
-}
+bool TChartSeries::NotifyColorChanged() { return NotifyChange(seChangeColor); }
 
 bool TChartSeries::IsValueFormatStored() const { return valueFormat_ != PlotMsg_DefValueFormat; }
 

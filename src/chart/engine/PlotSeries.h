@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlotAxis.h"
+#include "PlotHandlers.h"
 #include "PlotValueList.h"
 #include "cl_controls.h"
 #include "cl_lifeline.h"
@@ -148,17 +149,6 @@ private:
     TChartPen* pen_ = nullptr;
 };
 
-// Runs an event handler that `holder` keeps, when one is assigned. The handler may free its
-// holder (a click that removes the series, a tool freed by its own event), and the handler with
-// it, so it runs from a copy. Answers whether the holder is still there: when it is not, the
-// caller touches nothing of it any more.
-template <class Holder, class Handler, class... Args>
-bool RunHandler(const Holder* holder, const Handler& handler, Args&&... args) {
-    const TLifeline::TWatch watch(holder->Lifeline());
-    if (const Handler copy = handler) copy(std::forward<Args>(args)...);
-    return !watch.Ended();
-}
-
 // What any series shows in a legend.
 class TCustomChartSeries : public TCustomChartElement {
     CL_COMPONENT_CLASS(TCustomChartSeries, TCustomChartElement)
@@ -176,6 +166,9 @@ class TCustomChartSeries : public TCustomChartElement {
     virtual void Removed();
     virtual void GalleryChanged3D(bool value);
     void RepaintDesigner();
+    // Tells the chart's listeners of a change to the series, then its designer. False when a
+    // listener freed the series: nothing of it is to be touched then.
+    bool NotifyChange(TChartSeriesEvent event);
     // "Identifier" and "Style" (PlotSeriesStream.cpp).
     void DefineProperties(TFiler* filer) override;
     // Either class is the other's or derives from it.
@@ -356,6 +349,16 @@ class TChartSeries : public TCustomChartSeries {
     // ---- Batching and notices ----
     void BeginUpdate() { ++UpdateCount; }
     void EndUpdate();
+    // Runs `body` between BeginUpdate and EndUpdate. The ending runs also when `body` raises
+    // (then that error goes on, ahead of any the ending's refresh raises), unless the body's
+    // handlers freed the series.
+    template <class Body> void WithinUpdate(Body&& body) {
+        const TLifeline::TWatch watch = Watch();
+        BeginUpdate();
+        RunFinally(std::forward<Body>(body), [this, &watch] {
+            if (!watch.Ended()) EndUpdate();
+        });
+    }
     void RefreshSeries();
     virtual void NotifyNewValue(TChartSeries* sender, int valueIndex);
     virtual void NotifyValue(TValueEvent event, int valueIndex);
@@ -401,7 +404,8 @@ class TChartSeries : public TCustomChartSeries {
     }
     virtual void SetSeriesColor(TColor color);
     void ChangeInternalColor(TColor color);
-    void NotifyColorChanged();
+    // False when a listener freed the series.
+    bool NotifyColorChanged();
     bool IsColorStored() const { return seriesColor_ != clDefault; }
     TColor SeriesColor() const { return seriesColor_; }
     bool ColorEachPoint() const { return colorEachPoint_; }
@@ -612,6 +616,8 @@ class TChartSeries : public TCustomChartSeries {
 
 protected:
     ~TChartSeries() override;
+    // OnAfterAdd, then the followers; false when they freed the series.
+    bool AnnounceNewValue(TChartSeries* sender, int valueIndex);
 
 private:
     void GrowColors();
@@ -630,17 +636,4 @@ private:
     TChartAxis* customHorizAxis_ = nullptr;
     TChartAxis* customVertAxis_ = nullptr;
     TVertAxis vertAxis_ = aLeftAxis;
-};
-
-// Holds a series' change notices back from here to the end of the scope (BeginUpdate and
-// EndUpdate), also when the scope is left by an exception.
-class TSeriesUpdate {
-public:
-    explicit TSeriesUpdate(TChartSeries* series) : series_(series) { series_->BeginUpdate(); }
-    ~TSeriesUpdate() { series_->EndUpdate(); }
-    TSeriesUpdate(const TSeriesUpdate&) = delete;
-    TSeriesUpdate& operator=(const TSeriesUpdate&) = delete;
-
-private:
-    TChartSeries* series_;
 };

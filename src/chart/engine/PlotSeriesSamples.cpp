@@ -55,13 +55,12 @@ void TChartSeries::CheckOrder() {
 void TChartSeries::FillSampleValues(int number) {
     if (number < 0) throw ChartException(PlotMsg_FillSample);
     if (number == 0) number = SampleCount > 0 ? SampleCount : NumSampleValues();
-    {
-        const TSeriesUpdate update(this);
+    WithinUpdate([&] {
         Clear();
         RandSeed = static_cast<uint32_t>(Random(7774444));
         AddSampleValues(number, false);
         CheckOrder();
-    }
+    });
     ManualPoints = false;
 }
 

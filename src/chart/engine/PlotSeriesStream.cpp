@@ -228,29 +228,32 @@ void TChartSeries::ReadData(TStream* stream) {
     const int furtherLists = ValueLists->Count() - 2;
     const int64_t afterLabel =
         8 * static_cast<int64_t>(furtherLists) + (flags & tfMarkPosition ? kMarkPositionSize : 0);
-    const TSeriesUpdate update(this);
-    // A negative count reads no point. A block that ends inside a record keeps the points
-    // before that record and refuses the rest: each record is measured whole before it is read.
-    for (int i = 0; i < count; ++i) {
-        if (stream->Size() - stream->Position() < MinimalRecordSize(flags, furtherLists))
-            BadData("fewer bytes than points");
-        double a = flags & tfNoMandatory ? Get<double>(stream) : i;
-        double b = Get<double>(stream);
-        if (horizontal) std::swap(a, b);
-        const TColor color = flags & tfColor ? static_cast<TColor>(Get<int32_t>(stream)) : clDefault;
-        AnsiString label;
-        if (flags & tfLabel) {
-            const int length = Get<uint8_t>(stream);
-            if (length + afterLabel > stream->Size() - stream->Position())
-                BadData("label past the end");
-            label.SetLength(length);
-            if (length) stream->ReadBuffer(&label[1], length);
+    WithinUpdate([&] {
+        // A negative count reads no point. A block that ends inside a record keeps the points
+        // before that record and refuses the rest: each record is measured whole before it is
+        // read.
+        for (int i = 0; i < count; ++i) {
+            if (stream->Size() - stream->Position() < MinimalRecordSize(flags, furtherLists))
+                BadData("fewer bytes than points");
+            double a = flags & tfNoMandatory ? Get<double>(stream) : i;
+            double b = Get<double>(stream);
+            if (horizontal) std::swap(a, b);
+            const TColor color =
+                flags & tfColor ? static_cast<TColor>(Get<int32_t>(stream)) : clDefault;
+            AnsiString label;
+            if (flags & tfLabel) {
+                const int length = Get<uint8_t>(stream);
+                if (length + afterLabel > stream->Size() - stream->Position())
+                    BadData("label past the end");
+                label.SetLength(length);
+                if (length) stream->ReadBuffer(&label[1], length);
+            }
+            for (int j = 2; j < ValueLists->Count(); ++j)
+                ValueLists->Get(j)->PendingValue = Get<double>(stream);
+            AddXY(a, b, label, color);
+            if (flags & tfMarkPosition) Marks()->Positions().Append(ReadMarkPosition(stream));
         }
-        for (int j = 2; j < ValueLists->Count(); ++j)
-            ValueLists->Get(j)->PendingValue = Get<double>(stream);
-        AddXY(a, b, label, color);
-        if (flags & tfMarkPosition) Marks()->Positions().Append(ReadMarkPosition(stream));
-    }
+    });
     ManualPoints = true;
 }
 

@@ -7,6 +7,7 @@
 #include "PlotAxisPanel.h"
 #include "PlotDateSteps.h"
 #include "PlotErrors.h"
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "Plotconst.h"
@@ -167,6 +168,8 @@ void TChartSeries::SetFunction(TPlotFunction* function) {
     SeriesFunction = function;
     if (old) TObject::Free(old);
     if (function) {
+        // A function belongs to one series: the series it came from forgets it, or both would
+        // compute through it and free it.
         TChartSeries* previous = function->ParentSeries();
         if (previous && previous != this) previous->SeriesFunction = nullptr;
         function->ParentSeriesChanged(this);
@@ -204,9 +207,10 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* series) {
         else if (auto* seriesSource = dynamic_cast<TPlotSeriesSource*>(source))
             seriesSource->Refresh();
     } else if (series->SeriesFunction) {
-        const TSeriesUpdate update(series);
-        series->Clear();
-        series->SeriesFunction->AddPoints(nullptr);
+        series->WithinUpdate([series] {
+            series->Clear();
+            series->SeriesFunction->AddPoints(nullptr);
+        });
     } else if (!series->ManualPoints && series->CanAddRandomPoints()) {
         series->FillSampleValues(series->NumSampleValues());
     }
@@ -452,11 +456,13 @@ void TPlotSeriesSource::SetSeries(TChartSeries* series) {
 
 void TPlotSeriesSource::SetActive(bool value) {
     if (value == active_) return;
+    // Loading and clearing run the series' handlers, which may free this component.
     if (series_) {
-        if (value && !InState(csLoading))
-            Load();
-        else if (!value && !InState(csDestroying) && !series_->InState(csDestroying))
-            series_->Clear();
+        if (value && !InState(csLoading)) {
+            if (!Survives([this] { Load(); })) return;
+        } else if (!value && !InState(csDestroying) && !series_->InState(csDestroying)) {
+            if (!Survives([this] { series_->Clear(); })) return;
+        }
     }
     active_ = value;
 }
@@ -502,15 +508,15 @@ AnsiString SeriesTitleOrName(TChartSeries* series) {
 
 void FillSeriesItems(TStrings* items, TCustomSeriesList* list, bool useTitles) {
     items->BeginUpdate();
-    struct Done {
-        TStrings* items;
-        ~Done() { items->EndUpdate(); }
-    } done{items};
-    for (int i = 0; i < list->Count(); ++i) {
-        TChartSeries* series = list->Get(i);
-        if (series->ExcludedFromLists) continue;
-        items->AddObject(useTitles ? SeriesTitleOrName(series) : series->Name(), series);
-    }
+    RunFinally(
+        [&] {
+            for (int i = 0; i < list->Count(); ++i) {
+                TChartSeries* series = list->Get(i);
+                if (series->ExcludedFromLists) continue;
+                items->AddObject(useTitles ? SeriesTitleOrName(series) : series->Name(), series);
+            }
+        },
+        [items] { items->EndUpdate(); });
 }
 
 void ShowMessageUser(const AnsiString& text) {

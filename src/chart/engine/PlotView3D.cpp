@@ -1,5 +1,6 @@
 #include "PlotView3D.h"
 
+#include "PlotHandlers.h"
 #include "PlotPublished.h"
 
 #include <cmath>
@@ -49,17 +50,16 @@ bool TView3DOptions::SetBooleanProperty(bool& field, bool value) {
 }
 
 void TView3DOptions::SetHorizOffset(int value) {
-    if (SetIntegerProperty(horizOffset_, value) && OnScrolled) OnScrolled(true);
+    if (SetIntegerProperty(horizOffset_, value)) RunHandler(this, OnScrolled, true);
 }
 
 void TView3DOptions::SetVertOffset(int value) {
-    if (SetIntegerProperty(vertOffset_, value) && OnScrolled) OnScrolled(false);
+    if (SetIntegerProperty(vertOffset_, value)) RunHandler(this, OnScrolled, false);
 }
 
 void TView3DOptions::SetZoom(int value) {
     if (value == zoom_) return;
-    if (OnChangedZoom) OnChangedZoom(value);
-    SetIntegerProperty(zoom_, value);
+    if (RunHandler(this, OnChangedZoom, value)) SetIntegerProperty(zoom_, value);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "PlotGeometry.h"
 #include "cl_component.h"
+#include "cl_lifeline.h"
 
 class TWinControl;
 
@@ -41,6 +42,8 @@ class TView3DOptions : public TPersistent {
     bool ZoomText() const { return zoomText_; }
     void SetZoomText(bool value) { SetBooleanProperty(zoomText_, value); }
     TWinControl* OwnerControl() const { return ownerControl_; }
+    // Ends with the options; their handlers may free the owner control, and the options with it.
+    const TLifeline& Lifeline() const { return lifeline_; }
 
     // After an offset changed (true: horizontal).
     TPlotView3DScrolled OnScrolled;
@@ -63,4 +66,5 @@ private:
     int zoom_ = 100;
     bool zoomText_ = true;
     TWinControl* ownerControl_;
+    TLifeline lifeline_;
 };

@@ -110,8 +110,8 @@ bool TCustomBarSeries::SpreadSharedSettings() {
 }
 
 void TCustomBarSeries::SetParentChart(TCustomAxisPanel* chart) {
-    TChartSeries::SetParentChart(chart);
-    if (!chart) return;
+    // The charts' listeners may free the series.
+    if (!Survives([&] { TChartSeries::SetParentChart(chart); }) || !chart) return;
     for (int i = 0; i < chart->SeriesCount(); ++i) {
         TChartSeries* series = chart->GetSeries(i);
         if (series->ClassType() != ClassType()) continue;

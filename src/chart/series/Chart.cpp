@@ -651,10 +651,10 @@ void TCustomChart::ScrollAxis(TChartAxis* axis, int from, int to) {
 
 bool TCustomChart::AllowScroll(TChartAxis* axis, double& min, double& max) {
     bool allow = true;
-    // The handler may free the axis it is asked about (a custom axis): nothing is left to
-    // scroll then.
+    // The handler may free the axis it is asked about (a custom axis), or the chart with every
+    // axis: nothing is left to scroll then.
     const TLifeline::TWatch watch(axis->Lifeline());
-    if (OnAllowScroll) OnAllowScroll(axis, min, max, allow);
+    RunHandler(this, OnAllowScroll, axis, min, max, allow);
     return allow && !watch.Ended();
 }
 
@@ -673,20 +673,21 @@ void TCustomChart::DragScroll(int x, int y) {
     }
     const bool horizontal = AllowPanning() == pmHorizontal || AllowPanning() == pmBoth;
     const bool vertical = AllowPanning() == pmVertical || AllowPanning() == pmBoth;
-    for (int i = 0; i < Axes->Count(); ++i) {
-        TChartAxis* axis = Axes->Get(i);
-        if (axis->IsDepthAxis) continue;
+    // OnAllowScroll may free an axis (a custom one) or the chart; a chart gone is left alone.
+    const TLifeline::TWatch chart = Watch();
+    for (const auto& [axis, watch] : WatchedItems(*Axes)) {
+        if (watch.Ended() || axis->IsDepthAxis) continue;
         if (axis->Horizontal() && horizontal && x != lastX)
             ScrollAxis(axis, lastX, x);
         else if (!axis->Horizontal() && vertical && y != lastY)
             ScrollAxis(axis, lastY, y);
+        if (chart.Ended()) return;
     }
     Panning->X1 = x;
     Panning->Y1 = y;
     // Reported also when OnAllowScroll refused the move.
     if (!(horizontal && x != lastX) && !(vertical && y != lastY)) return;
-    if (OnScroll) OnScroll(this);
-    Invalidate();
+    if (RunHandler(this, OnScroll, this)) Invalidate();
 }
 
 void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

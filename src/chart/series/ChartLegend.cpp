@@ -238,10 +238,15 @@ void TCustomChartLegend::SetCheckBoxes(bool value) { SetBool(checkBoxes_, value)
 void TCustomChartLegend::SetCheckBoxesStyle(TCheckBoxesStyle value) {
     if (!StoreChanged(checkBoxesStyle_, value)) return;
     if (value == cbsRadio) {
+        // The series' listeners may free the chart, and this legend with it.
+        const TLifeline::TWatch chart = Parent()->Watch();
         bool first = true;
         for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) {
             if (!series->Active()) continue;
-            if (!first) series->SetActive(false);
+            if (!first) {
+                series->SetActive(false);
+                if (chart.Ended()) return;
+            }
             first = false;
         }
     }

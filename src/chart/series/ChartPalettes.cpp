@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Chart.h"
+#include "PlotProcs.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ void TColorPalettes::ApplyPalette(TCustomChart* chart, int index) {
 void TColorPalettes::ApplyPalette(TCustomChart* chart, const TColor* colors, int highIndex) {
     // Below -1 the count of colours would be negative, and no array holds no colours to copy:
     // refused, the palette stays.
-    if (highIndex < -1 || (!colors && highIndex >= 0))
-        throw EListError("List count out of bounds (" + IntToStr(highIndex + 1) + ")");
+    if (highIndex < -1 || (!colors && highIndex >= 0)) PaletteCountError(highIndex);
     chart->SeriesPalette.assign(colors, colors ? colors + highIndex + 1 : colors);
     chart->ColorPaletteChanged();
 }

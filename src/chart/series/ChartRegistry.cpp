@@ -5,6 +5,7 @@
 #include "BarSeries.h"
 #include "FastLineSeries.h"
 #include "PieSeries.h"
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotSources.h"
 #include "Plotconst.h"
@@ -234,6 +235,32 @@ void AssignSeries(TChartSeries*& oldSeries, TChartSeries*& newSeries) {
     if (!newSeries->GetDataSource()) newSeries->RefreshSeries();
 }
 
+namespace {
+
+// The series' legend symbol drawn on `canvas` through its chart's canvas. A series on an axis
+// panel that is no chart takes the legend background and symbol pen the panel has, having no
+// chart legend to take them from.
+void PaintOnChartCanvas(TChartSeries* series, TCanvas* canvas, const TRect& rect) {
+    TCustomAxisPanel* panel = series->ParentChart();
+    if (auto* chart = dynamic_cast<TCustomChart*>(panel)) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(chart->Legend()->Color());
+        chart->LegendBackColor = chart->Legend()->Color();
+        chart->LegendSymbolPen =
+            chart->Legend()->Symbol()->DefaultPen() ? nullptr : chart->Legend()->Symbol()->Pen();
+    }
+    TPlotCanvas3D* chartCanvas = panel->InternalCanvas;
+    if (chartCanvas->GetSupportsFullRotation()) {
+        series->DrawLegend(-1, rect);
+        return;
+    }
+    chartCanvas->SetCanvas(canvas);
+    RunFinally([&] { series->DrawLegend(-1, rect); },
+               [&] { chartCanvas->SetCanvas(panel->ControlCanvas); });
+}
+
+}  // namespace
+
 void PaintSeriesLegend(TChartSeries* series, TCanvas* canvas, const TRect& rect,
                        TCustomChart* chart) {
     TOwnedPtr<TCustomChart> temporary;
@@ -245,31 +272,11 @@ void PaintSeriesLegend(TChartSeries* series, TCanvas* canvas, const TRect& rect,
         }
         series->SetParentChart(chart);
     }
-    struct Leave {
-        TChartSeries* series;
-        bool borrowed;
-        ~Leave() {
-            if (borrowed) series->SetParentChart(nullptr);
-        }
-    } leave{series, borrowed};
-    auto* owner = static_cast<TCustomChart*>(series->ParentChart());
-    TPlotCanvas3D* chartCanvas = owner->InternalCanvas;
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(owner->Legend()->Color());
-    owner->LegendBackColor = owner->Legend()->Color();
-    owner->LegendSymbolPen =
-        owner->Legend()->Symbol()->DefaultPen() ? nullptr : owner->Legend()->Symbol()->Pen();
-    if (chartCanvas->GetSupportsFullRotation()) {
-        series->DrawLegend(-1, rect);
-        return;
-    }
-    struct Reattach {
-        TPlotCanvas3D* canvas;
-        TCanvas* own;
-        ~Reattach() { canvas->SetCanvas(own); }
-    } reattach{chartCanvas, owner->ControlCanvas};
-    chartCanvas->SetCanvas(canvas);
-    series->DrawLegend(-1, rect);
+    // The series leaves a lent chart also when the drawing fails.
+    RunFinally([&] { PaintOnChartCanvas(series, canvas, rect); },
+               [&] {
+                   if (borrowed) series->SetParentChart(nullptr);
+               });
 }
 
 TCursor TPlotDragObject::GetDragCursor(bool accepted, int, int) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Chart.h"
+#include "cl_lists.h"
 
 // One series type of a gallery: the series class, or a function class, or both.
 class TPlotSeriesType : public TObject {
@@ -23,7 +24,7 @@ public:
     void Clear();
     // The entry of the series class without a function class, null when none.
     TPlotSeriesType* Find(const TMetaClass* seriesClass) const;
-    TPlotSeriesType* Get(int index) const { return items_[index]; }
+    TPlotSeriesType* Get(int index) const { return ListItem(items_, index); }
     int Count() const { return static_cast<int>(items_.size()); }
     void Add(TPlotSeriesType* type) { items_.push_back(type); }
     // Frees and removes the entries whose series (or function) class is the class.
@@ -36,10 +37,13 @@ private:
 class TPlotToolTypes {
 public:
     int IndexOf(const TMetaClass* toolClass) const;
-    const TMetaClass* Get(int index) const { return items_[index]; }
+    const TMetaClass* Get(int index) const { return ListItem(items_, index); }
     int Count() const { return static_cast<int>(items_.size()); }
     void Add(const TMetaClass* toolClass) { items_.push_back(toolClass); }
-    void Remove(int index) { items_.erase(items_.begin() + index); }
+    void Remove(int index) {
+        CheckListIndex(index, Count());
+        items_.erase(items_.begin() + index);
+    }
 
 private:
     std::vector<const TMetaClass*> items_;

@@ -114,9 +114,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
     }
     // The point is announced as any other (its event, the series it feeds); only the repaint
     // gives way to drawing the new segment, which a hidden series does not show.
-    if (OnAfterAdd) OnAfterAdd(sender, valueIndex);
-    NotifyValue(veAdd, valueIndex);
-    if (Active()) DrawNewSegment(valueIndex);
+    if (AnnounceNewValue(sender, valueIndex) && Active()) DrawNewSegment(valueIndex);
 }
 
 void TFastLineSeries::DrawNewSegment(int valueIndex) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Chart.h"
+#include "PlotHandlers.h"
 #include "PlotGeometry.h"
 #include "PlotMarks.h"
 #include "PlotProcs.h"
@@ -17,21 +18,21 @@ using namespace Plotconst;
 
 namespace {
 
-// Restores a series' colour and its axes' pixel ends when a drawing pass leaves, also by an
-// exception. The colour kept is the one drawn: an automatic colour's stored value is only
-// "default".
-struct KeepAxesAndColor {
+// A series' colour and its axes' pixel ends, as a drawing pass borrows them. The colour kept is
+// the one drawn: an automatic colour's stored value is only "default".
+struct AxesAndColor {
     TChartSeries* series;
     TColor color;
     int horizStart, horizEnd, vertStart, vertEnd;
-    explicit KeepAxesAndColor(TChartSeries* s)
+    explicit AxesAndColor(TChartSeries* s)
         : series(s),
           color(s->GetSeriesColor()),
           horizStart(s->ActiveHorizAxis->StartPixel),
           horizEnd(s->ActiveHorizAxis->EndPixel),
           vertStart(s->ActiveVertAxis->StartPixel),
           vertEnd(s->ActiveVertAxis->EndPixel) {}
-    ~KeepAxesAndColor() {
+    // The colour change tells the chart's listeners.
+    void Restore() const {
         series->ActiveHorizAxis->StartPixel = horizStart;
         series->ActiveHorizAxis->EndPixel = horizEnd;
         series->ActiveVertAxis->StartPixel = vertStart;
@@ -89,8 +90,8 @@ void TCustomSeries::Assign(TPersistent* source) {
 }
 
 void TCustomSeries::SetParentChart(TCustomAxisPanel* chart) {
-    TCustomLineSeries::SetParentChart(chart);
-    pointer_->SetParent(chart);
+    // The charts' listeners may free the series.
+    if (Survives([&] { TCustomLineSeries::SetParentChart(chart); })) pointer_->SetParent(chart);
 }
 
 void TCustomSeries::SetStacked(TCustomSeriesStack value) {
@@ -229,11 +230,7 @@ void TCustomSeries::DrawAllValuesOnce() {
     linePenColor_ = clNone;
     pendingLine_.clear();
     areaSpan_ = NoAreaSpan;
-    struct Flush {
-        TCustomSeries* series;
-        ~Flush() { series->FlushLine(); }
-    } flush{this};
-    TChartSeries::DrawAllValues();
+    RunFinally([this] { TChartSeries::DrawAllValues(); }, [this] { FlushLine(); });
 }
 
 void TCustomSeries::FlushLine() {
@@ -246,41 +243,44 @@ void TCustomSeries::FlushLine() {
     pendingLine_.clear();
 }
 
+// A pass gives back what it borrowed also when it fails.
 void TCustomSeries::DrawShadowPass() {
-    KeepAxesAndColor keep(this);
-    struct KeepPointer {
-        TSeriesPointer* pointer;
-        bool visible;
-        ~KeepPointer() { pointer->SetVisible(visible); }
-    } keepPointer{pointer_, pointer_->Visible()};
-    ChangeInternalColor(shadow_->Color());
-    pointer_->SetVisible(false);
-    ActiveHorizAxis->StartPixel += shadow_->HorizSize();
-    ActiveHorizAxis->EndPixel += shadow_->HorizSize();
-    ActiveVertAxis->StartPixel += shadow_->VertSize();
-    ActiveVertAxis->EndPixel += shadow_->VertSize();
-    DrawAllValuesOnce();
+    const AxesAndColor saved(this);
+    const bool pointerVisible = pointer_->Visible();
+    RunFinally(
+        [&] {
+            ChangeInternalColor(shadow_->Color());
+            pointer_->SetVisible(false);
+            ActiveHorizAxis->StartPixel += shadow_->HorizSize();
+            ActiveHorizAxis->EndPixel += shadow_->HorizSize();
+            ActiveVertAxis->StartPixel += shadow_->VertSize();
+            ActiveVertAxis->EndPixel += shadow_->VertSize();
+            DrawAllValuesOnce();
+        },
+        [&] {
+            pointer_->SetVisible(pointerVisible);
+            saved.Restore();
+        });
 }
 
 // The colour drawn comes back after the pass, in 2-D as in 3-D: the 2-D line takes the series
 // colour, never its pen's own, so the pen's colour would lose it.
 void TCustomSeries::DrawOutlinePass() {
-    TOwnedPtr<TChartPen> saved(new TChartPen);
-    saved->Assign(LinePen());
-    struct Restore {
-        TCustomSeries* series;
-        TChartPen* pen;
-        TColor color;
-        ~Restore() {
-            series->LinePen()->Assign(pen);
-            series->ChangeInternalColor(color);
-        }
-    } restore{this, saved.get(), GetSeriesColor()};
-    const int width = 2 * saved->Width() + outLine_->Width() + 1;
-    LinePen()->Assign(outLine_);
-    LinePen()->SetWidth(width);
-    ChangeInternalColor(outLine_->Color());
-    DrawAllValuesOnce();
+    TOwnedPtr<TChartPen> savedPen(new TChartPen);
+    savedPen->Assign(LinePen());
+    const TColor color = GetSeriesColor();
+    RunFinally(
+        [&] {
+            const int width = 2 * savedPen->Width() + outLine_->Width() + 1;
+            LinePen()->Assign(outLine_);
+            LinePen()->SetWidth(width);
+            ChangeInternalColor(outLine_->Color());
+            DrawAllValuesOnce();
+        },
+        [&] {
+            LinePen()->Assign(savedPen.get());
+            ChangeInternalColor(color);
+        });
 }
 
 TSeriesPointerStyle TCustomSeries::DoGetPointerStyle(int index) {

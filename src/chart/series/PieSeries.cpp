@@ -55,12 +55,14 @@ void TCircledSeries::Assign(TPersistent* source) {
 
 void TCircledSeries::SetParentChart(TCustomAxisPanel* chart) {
     if (chart != ParentChart()) Restore3DOptions();
-    TChartSeries::SetParentChart(chart);
-    if (chart && Active()) Backup3DOptions();
+    // The charts' listeners may free the series.
+    if (Survives([&] { TChartSeries::SetParentChart(chart); }) && chart && Active())
+        Backup3DOptions();
 }
 
 void TCircledSeries::SetActive(bool value) {
-    TChartSeries::SetActive(value);
+    // The chart's listeners may free the series.
+    if (!Survives([&] { TChartSeries::SetActive(value); })) return;
     if (value)
         Backup3DOptions();
     else
@@ -276,7 +278,7 @@ int TPieSliceValues::Value(int index) const {
 }
 
 void TPieSliceValues::SetValue(int index, int value) {
-    if (index < 0) return;
+    if (index < 0) ListIndexError(index);
     if (index >= Count()) values_.resize(index + 1, 0);
     if (StoreChanged(values_[index], value) && onChange_) onChange_();
 }
@@ -422,8 +424,8 @@ void TPieSeries::Assign(TPersistent* source) {
 
 void TPieSeries::SetParentChart(TCustomAxisPanel* chart) {
     const bool moved = chart != ParentChart();
-    TCircledSeries::SetParentChart(chart);
-    if (moved) otherSlice_->ChartChanged();
+    if (Survives([&] { TCircledSeries::SetParentChart(chart); }) && moved)
+        otherSlice_->ChartChanged();
 }
 
 void TPieSeries::SetMultiPie(TMultiPie value) {

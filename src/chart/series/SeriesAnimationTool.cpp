@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PlotAxisPanel.h"
+#include "PlotHandlers.h"
 #include "Plotproco.h"
 #include "cl_forms.h"
 
@@ -55,16 +56,18 @@ public:
         tool->executing_ = true;
     }
     // However the run ends, the tool is idle again and the series shows its own values and
-    // repaints, unless it was freed or given other points meanwhile.
-    ~Run() {
+    // repaints, unless it was freed or given other points meanwhile. Ending the series' update
+    // refreshes its followers, which may raise: the run ends here, not in a destructor.
+    void End() {
+        if (Tool()) {
+            Tool()->stopped_ = true;
+            Tool()->executing_ = false;
+        }
+        Invalidate();
         if (TChartSeries* series = watch_->Series) {
             if (!Refilled()) Restore();
             series->EndUpdate();
         }
-        Invalidate();
-        if (!Tool()) return;
-        Tool()->stopped_ = true;
-        Tool()->executing_ = false;
     }
 
     void Animate() {
@@ -144,7 +147,7 @@ AnsiString TSeriesAnimationTool::Description() const { return Plotproco::PlotMsg
 void TSeriesAnimationTool::Execute() {
     if (!Series() || executing_) return;
     Run run(this, Series());
-    run.Animate();
+    RunFinally([&] { run.Animate(); }, [&] { run.End(); });
 }
 
 // ---------------------------------------------------------------------------------------------
