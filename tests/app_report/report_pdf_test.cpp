@@ -1,7 +1,8 @@
 // Whole reports of a 6915 and a 6916 test written through Print Preview's Print to PDF button by
 // the engine beside this program, each with its preview's first page saved as a bitmap; what
 // each file should hold goes to the check file that check_pdf_reports.sh compares with the files.
-// Also: a failed export gives its document up, and the next one starts clean.
+// Also: a failed export gives its document up, and the next one starts clean; a failure shows
+// the engine's reason.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "cl_hooks.h"
 #include "cl_printer.h"
 #include "main_window_environment.h"
+#include "raised_by.h"
 #include "report_fixture.h"
 #include "test_pump.h"
 
@@ -148,6 +150,24 @@ TEST_F(PdfReport, AFailedExportGivesItsDocumentUpAndTheNextStartsClean) {
     ExportThroughPreview(OutputDir + "/retry");
     ASSERT_TRUE(Exists(file));
     ExpectInFile(token, c, "retry");
+}
+
+// The engine refuses to begin the document (it appends to no input PDF): the failure shown is
+// the component's "Error in BeginDoc!" with the engine's reason beside it, and no file is left.
+TEST_F(PdfReport, AFailedBeginningShowsTheEnginesReasonBesideIt) {
+    Show({"6915", 1, HourInterval});
+    TPePDFPrinter& pdf = *RadonMainForm->PePDFPrinter;
+    pdf.InputfileMode = pwAppendToInput;
+    pdf.InputFile = "Z:\\tmp\\letterhead.pdf";
+    const std::string file = OutputDir + "/appended.pdf";
+    DeleteFileA(file.c_str());
+    const std::string shown = RaisedBy([&] { ExportThroughPreview(OutputDir + "/appended"); });
+    pdf.InputfileMode = pwIgnoreInput;
+    pdf.InputFile = "";
+    EXPECT_EQ(shown, "Error in BeginDoc!\nThis engine neither appends to an input PDF nor makes "
+                     "backgrounds of it.");
+    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(pdf.Printing());
 }
 
 }  // namespace
