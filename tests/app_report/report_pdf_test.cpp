@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "PePDFR1.h"
 #include "PreviewDialog.h"
@@ -150,6 +151,33 @@ TEST_F(PdfReport, AFailedExportGivesItsDocumentUpAndTheNextStartsClean) {
     ExportThroughPreview(OutputDir + "/retry");
     ASSERT_TRUE(Exists(file));
     ExpectInFile(token, c, "retry");
+}
+
+// A letter head of 2 inches on Letter leaves the chart a rectangle of other proportions than its
+// own: its texts keep their spacing in the file (squeezed.txt: the host check reads them back).
+// 2.733 inches, which the printer's page refuses while the PDF's own page (the whole sheet)
+// would take it, is told once and left out of the preview and the file alike (the host check
+// compares the two).
+TEST_F(PdfReport, TheLetterHeadSpaceOfTheCommandHoldsInTheFile) {
+    const ExportCase c{"6916", 0, HourInterval};
+    for (const auto& [inches, name, told] : {std::tuple{2.0f, "letterhead-2", false},
+                                             std::tuple{2.733f, "letterhead-2.733", true}}) {
+        SCOPED_TRACE(name);
+        frmPreferences->LetterHeadSpace = inches;
+        const std::string file = OutputDir + "/" + name + ".pdf";
+        DeleteFileA(file.c_str());
+        const std::string token = Show(c);
+        Boxes().clear();
+        ExportThroughPreview(OutputDir + "/" + name);
+        EXPECT_TRUE(Exists(file));
+        EXPECT_EQ(Boxes().size(), told ? 1u : 0u);
+        if (told)
+            ExpectInFile(token, c, name);
+        else
+            std::ofstream(OutputDir + "/squeezed.txt", std::ios::binary)
+                << c.Model << " " << name << ".pdf\n";
+    }
+    frmPreferences->LetterHeadSpace = 0;
 }
 
 // The engine refuses to begin the document (it appends to no input PDF): the failure shown is

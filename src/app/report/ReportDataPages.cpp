@@ -140,7 +140,7 @@ void TReportPainter::PaintClosingBlock() {
 
 // Across its span above the signature line; lower where it would cover the readings above it.
 void TReportPainter::PaintClosingSignature(int signatureY) {
-    if (layingOut_ || !FileExists(prefs_.DigitalSignature)) return;
+    if (!FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
     const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);
@@ -158,7 +158,7 @@ void TReportPainter::PaintRiskAndProtocols() {
 
 void TReportPainter::PaintRiskInformation() {
     Canvas()->Font()->SetSize(12);
-    if (!layingOut_) Canvas()->Pen()->SetWidth(2);
+    Canvas()->Pen()->SetWidth(2);
     SetStyle(Bold);
     Text(0.35, "Radon Risk Information");
     line_ += 2;
