@@ -1,8 +1,8 @@
 // The header and signature pictures, which the printer's picture scale sizes: the preview shows
 // each at its size on paper, no picture covers a text, the chart or the footer of its page, and
-// a picture that fails while the report draws is told to the user once per command. Whether the
-// letter head that makes room for the header is used is decided on the printer's page, the same
-// for every target of a command.
+// a picture that fails while the report draws is told to the user once per command. Whether a
+// picture, and the letter head that makes room for the header, is used is decided on paper, the
+// same for every target of a command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,6 +280,36 @@ TEST_F(ReportPictures, OneCommandUsesOrLeavesOutTheLetterHeadOnEveryTarget) {
         }
     }
     frmPreferences->LetterHeadSpace = 0;
+}
+
+// A 1 x 1 header and signature at a print factor of 2 are 2 printer pixels on paper: every
+// target draws them. The preview, where they are 0.64 of its pixels, shows each as one pixel
+// and tells nothing; the printed job has them 2 x 2, the closing signature 2 high.
+TEST_F(ReportPictures, APictureOfAFewPrinterPixelsIsDrawnOnEveryTarget) {
+    UsePictures(1, 1, 1, 1);
+    frmPreferences->PrintFactor = 2;
+    auto* printed = dynamic_cast<TRecordingCanvas*>(Printer()->Canvas());
+    ASSERT_TRUE(printed);
+    printed->Clear();
+    Preview(true);
+    frmPreferences->PrintFactor = 6.5;
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<std::vector<std::string>> pages = PreviewPages();
+    ASSERT_GE(pages.size(), 2u);
+    for (const TColor colour : {HeaderColour, SignatureColour}) {
+        const TRect box = ColourBox(pages[0], colour);
+        EXPECT_EQ(box.Width(), 1);
+        EXPECT_EQ(box.Height(), 1);
+    }
+    EXPECT_EQ(ColourBox(pages[1], SignatureColour).Height(), 1) << "the closing signature";
+    std::vector<std::pair<int, int>> sizes;
+    for (const TCanvasCall* call : printed->CallsNamed("StretchDraw"))
+        if (call->Text == "TBitmap" && call->Args[3] - call->Args[1] == 2)
+            sizes.emplace_back(call->Args[2] - call->Args[0], call->Args[3] - call->Args[1]);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], std::make_pair(2, 2));
+    EXPECT_EQ(sizes[1], std::make_pair(2, 2));
+    EXPECT_GT(sizes[2].first, 2) << "across its span";
 }
 
 // A signature GIF of navy ink on a transparent ground: inside the ink's frame, the ground shows

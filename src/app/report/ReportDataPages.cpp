@@ -142,9 +142,9 @@ void TReportPainter::PaintClosingBlock() {
 void TReportPainter::PaintClosingSignature(int signatureY) {
     if (!FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);
-    if (!ScaledSizeUsable(picture, X(0.55) - X(0.3), h, name)) return;
+    if (!DrawnOnPaper(picture, true, name)) return;
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double top = std::trunc(signatureY - h);
     PlaceScaledPicture(picture, {static_cast<double>(X(0.3)), top, static_cast<double>(X(0.55)),
                                  std::trunc(h + top), 0, 1, true},

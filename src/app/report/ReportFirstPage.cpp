@@ -230,10 +230,10 @@ void TReportPainter::PaintFirstPageTexts() {
 void TReportPainter::PaintHeaderImage() {
     if (!FileExists(prefs_.HeaderImage)) return;
     TPicture* picture = prefs_.ImageHeaderImage->Picture();
-    const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.HeaderImage);
-    if (!ScaledSizeUsable(picture, w, h, name)) return;
+    if (!DrawnOnPaper(picture, false, name)) return;
+    const double w = ScaledSide(picture->Width(), form_.ReportScale);
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double top = static_cast<int>(0.01 * height_);
     TPicturePlace place{0, top, 0, std::trunc(h + top), 0, 0};
     switch (prefs_.HeaderImageAlignment) {
@@ -389,10 +389,10 @@ void TReportPainter::PaintTestSummary() {
 void TReportPainter::PaintFirstPageSignature() {
     if (!prefs_.PrintSignatureOnFirstPage || !FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
-    const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);
-    if (!ScaledSizeUsable(picture, w, h, name)) return;
+    if (!DrawnOnPaper(picture, false, name)) return;
+    const double w = ScaledSide(picture->Width(), form_.ReportScale);
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double left = X(0.7);
     const double top = std::trunc(Y(line_ + 1) - h);
     PlaceScaledPicture(picture, {left, top, std::trunc(w + left), std::trunc(h + top), 0, 1}, name);

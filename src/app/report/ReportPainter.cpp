@@ -199,17 +199,24 @@ void TReportPainter::NoteLeftOut(const AnsiString& name, const AnsiString& reaso
 }
 
 // The print factor is the user's to enter by hand and is kept as entered: one that gives a
-// picture no size (0, below 0, or so small that the picture is less than a pixel) or one
-// beyond any page would leave the picture out without a word.
-bool TReportPainter::ScaledSizeUsable(TPicture* picture, double width, double height,
-                                      const AnsiString& name) {
+// picture no size on paper (0, below 0, or so small that the picture is less than a printer
+// pixel) or one beyond any page would leave the picture out without a word. The paper decides
+// for every target, so that the preview, the PDF file and the printed job of one command agree.
+bool TReportPainter::DrawnOnPaper(TPicture* picture, bool spansItsPlace, const AnsiString& name) {
     if (picture->Graphic() == nullptr || picture->Graphic()->Empty()) return false;
+    const double width = spansItsPlace ? 1 : picture->Width() * prefs_.PrintFactor;
+    const double height = picture->Height() * prefs_.PrintFactor;
     const bool noSize = !(width >= 1 && height >= 1);
     if (!noSize && width <= MaxPlacedPictureSide && height <= MaxPlacedPictureSide) return true;
     NoteLeftOut(name, "At the print factor " + FloatToStr(prefs_.PrintFactor) +
                           " (settings file, section \"Print\", key \"PrintFactor\") it " +
                           (noSize ? "has no size on the page." : "is too large for any page."));
     return false;
+}
+
+// A picture drawn on paper takes at least a pixel of a coarser target (the preview's screen).
+double TReportPainter::ScaledSide(int pictureSide, double scale) {
+    return std::max(1.0, pictureSide * scale);
 }
 
 void TReportPainter::PlaceScaledPicture(TPicture* picture, const TPicturePlace& place,

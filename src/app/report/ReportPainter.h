@@ -58,10 +58,12 @@ private:
     void PlaceScaledPicture(TPicture* picture, const TPicturePlace& place, const AnsiString& name);
     void DrawPlacedPictures();
     void Take(const TRect& rect) { taken_.push_back(rect); }
-    // False when `picture` holds nothing to draw, and, noted as left out, when the report's
-    // scale gives it no size or one beyond any page; `width` and `height` are its size on the
-    // page, `name` is how the user knows it.
-    bool ScaledSizeUsable(TPicture* picture, double width, double height, const AnsiString& name);
+    // False when `picture` holds nothing to draw, and, noted as left out, when the print factor
+    // gives it no size on paper or one beyond any page; with `spansItsPlace` its width is a span
+    // of the page and only its height is scaled. `name` is how the user knows it.
+    bool DrawnOnPaper(TPicture* picture, bool spansItsPlace, const AnsiString& name);
+    // A side of a picture drawn on paper, in target pixels: `pictureSide` times `scale`.
+    static double ScaledSide(int pictureSide, double scale);
     void NoteLeftOut(const AnsiString& name, const AnsiString& reason);
     bool RiskOrProtocols() const;
     bool AnyPictureChecked() const;
