@@ -184,9 +184,10 @@ int TReportPainter::LetterHeadOffset() {
 }
 
 // The chart keeps at least the height it has without a letter head less what the largest space
-// the preferences take (2 inches) takes. Decided on the printer's page whatever the target, so
-// that the preview, the PDF file and the printed job of one command agree; with the chart its
-// room, every text of the report also stays on its page.
+// the preferences take (2 inches) takes. Decided on the printer's printable page, the printed
+// job's, whatever the target: the preview, the PDF file and the printed job of one command meet
+// the same printer, preferences and test, and so the same decision. With the chart its room,
+// every text of the report also stays on its page.
 bool TReportPainter::LetterHeadLeavesTheChartItsRoom(float space) {
     const int height = Printer()->PageHeight();
     const int pitch = height / ReportLinesPerPage;
