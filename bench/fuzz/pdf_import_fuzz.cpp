@@ -46,11 +46,12 @@ void Import(const std::string& file, TPePDFPagesImportMode mode) {
     bool read = false;
     try {
         read = import->Execute();
-    } catch (const Exception& e) {
-        if (e.Message().Pos("Error in BeginDoc! ") != 1)
-            throw std::logic_error("a failure that is not the component's: " + e.Message().str());
+    } catch (const EPeBeginDocError& e) {
+        if (e.Reason().IsEmpty()) throw std::logic_error("a failed import that does not say why");
         CheckPages(*import, mode);
         return;
+    } catch (const Exception& e) {
+        throw std::logic_error("a failure that is not the component's: " + e.Message().str());
     }
     if (read != (import->GetPageCount() > 0))
         throw std::logic_error(std::string("a read without pages, or pages without a read (") +

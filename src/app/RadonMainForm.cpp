@@ -223,6 +223,7 @@ TRadonMainForm::TRadonMainForm(TComponent* owner) : TForm(owner) {
     QMCAboutComponent->SetName("QMCAboutComponent");
     PePDFPrinter = new TPePDFPrinter(this);
     PePDFPrinter->SetName("PePDFPrinter");
+    PePDFPrinter->OnError = Bind(this, &TRadonMainForm::PePDFPrinterError);
     ApplicationEvents1 = new TApplicationEvents(this);
     ApplicationEvents1->SetName("ApplicationEvents1");
     ApplicationEvents1->OnHelp = Bind(this, &TRadonMainForm::ApplicationEvents1Help);

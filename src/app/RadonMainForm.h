@@ -129,8 +129,11 @@ class TRadonMainForm : public TForm {
     void UsePrintFactor();
     // The report as one print job, given up when painting fails.
     void PrintReportOnPrinter();
-    // The report as the PDF file chosen in the preview window.
+    // The report as the PDF file chosen in the preview window. A failure is raised with the
+    // PDF engine's reason beside it.
     void PrintReportToPdf();
+    // The PDF engine's messages: the last one is why an export failed.
+    void PePDFPrinterError(TObject* sender, int num, const AnsiString& text);
     // Paints the whole report on ReportTarget at ReportScale; leaves the last page open.
     void PaintReport();
     // Draws the test chart, as it is on screen, into `rect` of `canvas`.
@@ -276,6 +279,8 @@ class TRadonMainForm : public TForm {
     double ReportScale = 0;
     double ReportScaleDown = 0;
     TPictureFailureNotices PictureFailureNotices;
+    // The PDF engine's last message during the current export.
+    AnsiString PdfEngineReason;
     bool TestFromMonitor = false;
     bool TestShown = false;
 

@@ -403,15 +403,12 @@ void TPeCustomPDFExport::BeginDoc() {
     SetIProp(pepdf::ipInterfaceVersion, 200);
     engineMessage_ = AnsiString();
     readProblem_ = AnsiString();
-    // The text goes on with the reason: the engine's last message, or why an input page could
-    // not be read. The program sets no error handler, so the message is all the user learns of
-    // why the file could not be written or read.
+    // The reason, the engine's last message or why an input page could not be read, has been
+    // told through OnError already; the error keeps it for a caller without a handler.
     if (Action(pepdf::acBeginDoc, 0,
                output.IsEmpty() ? nullptr : const_cast<char*>(output.c_str())) != 0 ||
         !readProblem_.IsEmpty()) {
-        const AnsiString reason = !readProblem_.IsEmpty() ? readProblem_ : engineMessage_;
-        throw Exception(reason.IsEmpty() ? AnsiString(SPeBeginDocFailed)
-                                         : AnsiString(SPeBeginDocFailed) + " " + reason);
+        throw EPeBeginDocError(!readProblem_.IsEmpty() ? readProblem_ : engineMessage_);
     }
     abort_ = false;
     initRec_ = pepdf::InitRec();

@@ -288,7 +288,7 @@ private:
     TPePDFOptions options_;
     std::exception_ptr callbackFailure_;
     // The engine's last message, and why reading an input page failed here: the reason a
-    // failed BeginDoc gives.
+    // failed BeginDoc keeps.
     AnsiString engineMessage_;
     AnsiString readProblem_;
 };
@@ -314,3 +314,16 @@ extern const char* const SPeStartPageOutsideDoc;
 extern const char* const SPeSaveFailed;
 extern const char* const SPeCopyFailed;
 extern const char* const SPeCannotConvert;
+
+// BeginDoc's failure to begin the document: its text is always "Error in BeginDoc!". Why is told
+// through OnError as it happens, and kept here for a caller that sets no handler (the page
+// import's own exporter).
+class EPeBeginDocError : public Exception {
+public:
+    explicit EPeBeginDocError(const AnsiString& reason)
+        : Exception(SPeBeginDocFailed), reason_(reason) {}
+    const AnsiString& Reason() const { return reason_; }
+
+private:
+    AnsiString reason_;
+};

@@ -449,8 +449,10 @@ void TPeCustomPDFExport::ReadInputPage(pepdf::InputPageRec* page) {
 }
 
 void TPeCustomPDFExport::FailReading(pepdf::InputPageRec* page, const AnsiString& problem) {
-    if (readProblem_.IsEmpty()) readProblem_ = problem + " (" + InputFile + ")";
     page->Stop = 1;
+    if (!readProblem_.IsEmpty()) return;
+    readProblem_ = problem + " (" + InputFile + ")";
+    Report(0, readProblem_);
 }
 
 namespace {

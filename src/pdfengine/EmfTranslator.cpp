@@ -662,6 +662,8 @@ bool EmfTranslator::TranslateText(HDC dc, const ENHMETARECORD* record) {
     const double angle = logFont.lfEscapement / 10.0 * Pi / 180;
     const double c = std::cos(angle), s = std::sin(angle);
     PointF along, up;
+    // The em across, in logical units along the baseline.
+    double emAcross = em;
     if (r->iGraphicsMode == GM_ADVANCED) {
         along = toPage.ApplyVector({c, -s});
         up = toPage.ApplyVector({-s, -c});
@@ -669,6 +671,12 @@ bool EmfTranslator::TranslateText(HDC dc, const ENHMETARECORD* record) {
         const double sx = std::hypot(toPage.a, toPage.b), sy = std::hypot(toPage.c, toPage.d);
         along = {sx * c, sx * s};
         up = {-sy * s, sy * c};
+        // Without a world transform a mapping that stretches one axis more than the other (a
+        // chart printed into a rectangle of other proportions than its own) sizes the font by
+        // its height only: a font of no given width keeps its letters' proportions, which the
+        // text's advances are measured in. Stretched with the mapping, the letters would run
+        // into each other or apart.
+        if (logFont.lfWidth == 0 && sx > 0) emAcross = em * sy / sx;
     }
     const PointF reference = toPage.Apply({static_cast<double>(t.ptlReference.x),
                                            static_cast<double>(t.ptlReference.y)});
@@ -698,8 +706,9 @@ bool EmfTranslator::TranslateText(HDC dc, const ENHMETARECORD* record) {
     }
     const HPDF_TextWidth natural = HPDF_Font_TextWidth(
         font, reinterpret_cast<const HPDF_BYTE*>(encoded.data()), static_cast<HPDF_UINT>(encoded.size()));
-    const double charSpace = (advance / em - natural.width / 1000.0) / encoded.size();
-    const Affine matrix{along.x * em, along.y * em, up.x * em, up.y * em, origin.x, origin.y};
+    const double charSpace = (advance / emAcross - natural.width / 1000.0) / encoded.size();
+    const Affine matrix{along.x * emAcross, along.y * emAcross, up.x * em, up.y * em, origin.x,
+                        origin.y};
     const COLORREF color = GetTextColor(dc) & 0x00FFFFFF;
     painter_->ShowText(font, encoded, matrix, charSpace, color, clip);
     if (logFont.lfUnderline) {

@@ -2,8 +2,8 @@
 # Checks the report PDF files the Print to PDF test wrote: each is a valid file (qpdf), has the
 # preview's page count, holds the report's texts and its own customer name as selectable text
 # (pdftotext) and no other's, has the test chart on its first page, and its first page rendered
-# by poppler has the layout of the preview's first page. Leaves the renderings beside the files
-# to look at.
+# by poppler has the layout of the preview's first page; a chart squeezed below a letter head
+# keeps its texts' spacing. Leaves the renderings beside the files to look at.
 # Usage: check_pdf_reports.sh <check file> <output folder>
 set -euo pipefail
 check=$1 out=$2
@@ -75,6 +75,15 @@ while read -r token model units pages pdf preview; do
   report_faces_differ "$pdf" "$got" && fail "$pdf: a page after the first is not set in the report's face"
   compare_first_page "$pdf" "$preview"
 done <"$check"
+# Reports whose chart lies in a rectangle of other proportions than its own (below a letter
+# head of 2 inches): the chart's texts keep their spacing.
+if [ -s squeezed.txt ]; then
+  while read -r model pdf; do
+    report_chart_texts_missing "$model" "$pdf" || fail "$pdf: the chart's texts lost their spacing"
+  done <squeezed.txt
+else
+  fail "the test wrote no file of a squeezed chart"
+fi
 if [ -s ink.txt ]; then
   while read -r pdf; do check_transparent_ground "$pdf"; done <ink.txt
 else

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "PreviewDialog.h"
+#include "cl_number.h"
 #include "report_fixture.h"
+#include "test_pump.h"
 
 // The chart drawn at its screen size (report_chart_screen.cpp).
 TBitmap* ChartAsOnScreen();
@@ -152,6 +154,86 @@ TEST_F(ReportChart, TheChartTakesItsRectangleItsTopNeverAbove48PercentOfThePage)
     chart->SetColor(colour);
     PrintPlotPanel = false;
     frmPreferences->LetterHeadSpace = 0;
+}
+
+// A letter-head space entered by hand is used where it leaves the first page's chart at least
+// the height it has without one less what 2 inches take; otherwise it is told and the report
+// laid out without it. On a 100-dpi printer's Letter page, painted here, (1076 pixels: lines 17
+// apart, 97 pixels an inch) the chart's line, two below the exposure time's line 25, lies at
+// 27 x 17 + trunc(97 x space); without a letter head the chart starts four lines lower, at 527,
+// so it may start at 527 + 194: up to 262 pixels, 2.71 inches, but not 2.72. The chart's
+// panel, printed in yellow, shows its rectangle.
+TEST_F(ReportChart, ALetterHeadSpaceIsUsedOnlyWhereItLeavesTheChartItsRoom) {
+    auto* chart = dynamic_cast<TControl*>(RadonMainForm->FindComponent("RadonChart"));
+    ASSERT_TRUE(chart);
+    InstallPrinter({"Letter", 8.5, 11}, 100, 100);
+    const int width = Printer()->PageWidth(), height = Printer()->PageHeight();
+    EXPECT_EQ(height, 1076);
+    const TColor colour = chart->Color();
+    chart->SetColor(clYellow);
+    PrintPlotPanel = true;
+    // The first page: its chart's rectangle and where its title and exposure time lie.
+    struct FirstPage {
+        TRect Chart;
+        int TitleY = -1, ExposureY = -1;
+    };
+    const auto paint = [&](float inches) {
+        frmPreferences->LetterHeadSpace = inches;
+        Boxes().clear();
+        TRecordingCanvas canvas(width, height);
+        TBitmap first;
+        first.SetPixelFormat(pf24bit);
+        first.SetSize(width, height);
+        size_t firstCalls = 0;
+        TRadonMainForm& form = *RadonMainForm;
+        form.ReportTarget = {width, height, [&] {
+                                 if (firstCalls != 0) return;
+                                 firstCalls = canvas.Calls().size();
+                                 BitBlt(first.Canvas()->Handle(), 0, 0, width, height,
+                                        canvas.Handle(), 0, 0, SRCCOPY);
+                             },
+                             &canvas};
+        form.ReportScale = form.ReportScaleDown = 1.0;
+        form.PaintReport();
+        FirstPage page;
+        page.Chart = ColourBox(PixelRows(&first), clYellow);
+        for (size_t i = 0; i < firstCalls; ++i) {
+            const TCanvasCall& call = canvas.Calls()[i];
+            if (call.Name != "TextOut") continue;
+            if (call.Text == "Continuous Radon Monitor") page.TitleY = call.Args[1];
+            if (call.Text == "Exposure Time: ") page.ExposureY = call.Args[1];
+        }
+        return page;
+    };
+    const FirstPage bare = paint(0);
+    EXPECT_EQ(bare.Chart.Top - 1, 527);
+    EXPECT_EQ(bare.ExposureY, 25 * 17) << "the case the test means";
+    for (const auto& [inches, used] : {std::pair{1.0f, true}, std::pair{2.0f, true},
+                                       std::pair{2.71f, true}, std::pair{2.72f, false},
+                                       std::pair{6.25f, false}, std::pair{1e30f, false}}) {
+        SCOPED_TRACE(inches);
+        const FirstPage painted = paint(inches);
+        const int letterHead = used ? static_cast<int>(97 * static_cast<double>(inches)) : 0;
+        EXPECT_EQ(painted.TitleY, 17 + letterHead);
+        if (used) {
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ(painted.Chart.Top - 1, 27 * 17 + letterHead);
+            EXPECT_GE(painted.Chart.Height(), bare.Chart.Height() - 194);
+            continue;
+        }
+        EXPECT_EQ(painted.Chart, bare.Chart);
+        EXPECT_EQ(frmPreferences->LetterHeadSpace, inches) << "kept as entered";
+        EXPECT_EQ(Boxes().size(), 1u);
+        if (Boxes().size() != 1u) continue;
+        EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+                                       " inches cannot be used:\nIt would leave the chart on "
+                                       "the first page too little room.\nThe report is printed "
+                                       "without it.");
+    }
+    chart->SetColor(colour);
+    PrintPlotPanel = false;
+    frmPreferences->LetterHeadSpace = 0;
+    InstallPrinter({"Letter", 8.5, 11});
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Whole reports of a 6915 and a 6916 test written through Print Preview's Print to PDF button by
 // the engine beside this program, each with its preview's first page saved as a bitmap; what
 // each file should hold goes to the check file that check_pdf_reports.sh compares with the files.
-// Also: a failed export gives its document up, and the next one starts clean.
+// Also: a failed export gives its document up, and the next one starts clean; a failure shows
+// the engine's reason.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "PePDFR1.h"
 #include "PreviewDialog.h"
@@ -14,6 +16,7 @@
 #include "cl_hooks.h"
 #include "cl_printer.h"
 #include "main_window_environment.h"
+#include "raised_by.h"
 #include "report_fixture.h"
 #include "test_pump.h"
 
@@ -148,6 +151,51 @@ TEST_F(PdfReport, AFailedExportGivesItsDocumentUpAndTheNextStartsClean) {
     ExportThroughPreview(OutputDir + "/retry");
     ASSERT_TRUE(Exists(file));
     ExpectInFile(token, c, "retry");
+}
+
+// A letter head of 2 inches on Letter leaves the chart a rectangle of other proportions than its
+// own: its texts keep their spacing in the file (squeezed.txt: the host check reads them back).
+// 2.733 inches, which the printer's page refuses while the PDF's own page (the whole sheet)
+// would take it, is told once and left out of the preview and the file alike (the host check
+// compares the two).
+TEST_F(PdfReport, TheLetterHeadSpaceOfTheCommandHoldsInTheFile) {
+    const ExportCase c{"6916", 0, HourInterval};
+    for (const auto& [inches, name, told] : {std::tuple{2.0f, "letterhead-2", false},
+                                             std::tuple{2.733f, "letterhead-2.733", true}}) {
+        SCOPED_TRACE(name);
+        frmPreferences->LetterHeadSpace = inches;
+        const std::string file = OutputDir + "/" + name + ".pdf";
+        DeleteFileA(file.c_str());
+        const std::string token = Show(c);
+        Boxes().clear();
+        ExportThroughPreview(OutputDir + "/" + name);
+        EXPECT_TRUE(Exists(file));
+        EXPECT_EQ(Boxes().size(), told ? 1u : 0u);
+        if (told)
+            ExpectInFile(token, c, name);
+        else
+            std::ofstream(OutputDir + "/squeezed.txt", std::ios::binary)
+                << c.Model << " " << name << ".pdf\n";
+    }
+    frmPreferences->LetterHeadSpace = 0;
+}
+
+// The engine refuses to begin the document (it appends to no input PDF): the failure shown is
+// the component's "Error in BeginDoc!" with the engine's reason beside it, and no file is left.
+TEST_F(PdfReport, AFailedBeginningShowsTheEnginesReasonBesideIt) {
+    Show({"6915", 1, HourInterval});
+    TPePDFPrinter& pdf = *RadonMainForm->PePDFPrinter;
+    pdf.InputfileMode = pwAppendToInput;
+    pdf.InputFile = "Z:\\tmp\\letterhead.pdf";
+    const std::string file = OutputDir + "/appended.pdf";
+    DeleteFileA(file.c_str());
+    const std::string shown = RaisedBy([&] { ExportThroughPreview(OutputDir + "/appended"); });
+    pdf.InputfileMode = pwIgnoreInput;
+    pdf.InputFile = "";
+    EXPECT_EQ(shown, "Error in BeginDoc!\nThis engine neither appends to an input PDF nor makes "
+                     "backgrounds of it.");
+    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(pdf.Printing());
 }
 
 }  // namespace

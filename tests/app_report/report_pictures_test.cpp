@@ -1,6 +1,8 @@
 // The header and signature pictures, which the printer's picture scale sizes: the preview shows
 // each at its size on paper, no picture covers a text, the chart or the footer of its page, and
-// a picture that fails while the report draws is told to the user once per command.
+// a picture that fails while the report draws is told to the user once per command. Whether a
+// picture, and the letter head that makes room for the header, is used is decided on paper, the
+// same for every target of a command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,39 +246,70 @@ TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) 
     frmPreferences->PrintFactor = 6.5;
 }
 
-// A letter-head space entered by hand in the settings file is kept; one that would push a text
-// off its page is told and the report laid out without it: 8.4 inches the closing block, 6.5
-// inches the protocol text's last line (line 29 of its page, 18 pixels apart, at 522 + 93 x 6.5
-// on the preview's page of 1098 pixels), while the closing block stays on its page.
-TEST_F(ReportPictures, ALetterHeadSpaceThatLeavesNoRoomIsToldAndLeftOut) {
+// Whether a letter-head space is used is decided once for the command, on the printer's page:
+// the preview and the printed job agree. On A4 at 300 dpi the printer's page (3433 pixels:
+// lines 57 apart, 293 pixels an inch) leaves the chart its room up to 2.7815 inches; the
+// preview's page of 1098 pixels (lines 18 apart, 93 an inch) alone would take up to 2.7849.
+// 2.78 inches is used on both; 2.783 is told once and left out of both.
+TEST_F(ReportPictures, OneCommandUsesOrLeavesOutTheLetterHeadOnEveryTarget) {
     NoPictures();
-    frmPreferences->LetterHeadSpace = 1;
+    auto* printed = dynamic_cast<TRecordingCanvas*>(Printer()->Canvas());
+    ASSERT_TRUE(printed);
+    const auto printedTitleY = [printed] {
+        for (const TCanvasCall& call : printed->Calls())
+            if (call.Name == "TextOut" && call.Text == "Continuous Radon Monitor") return call.Args[1];
+        return -1;
+    };
+    frmPreferences->LetterHeadSpace = 0;
     Preview();
-    EXPECT_TRUE(Boxes().empty());
-    const std::vector<std::vector<std::string>> withSpace = PreviewPages();
-    const std::pair<bool, float> cases[] = {{false, 8.4f}, {false, 9.5f}, {false, 1e30f}, {true, 6.5f}};
-    for (const auto& [riskAndProtocols, inches] : cases) {
+    const std::vector<std::string> bare = PreviewPages().at(0);
+    for (const auto& [inches, used] : {std::pair{2.78f, true}, std::pair{2.783f, false}}) {
         SCOPED_TRACE(inches);
-        frmPreferences->PrintRiskInformation = frmPreferences->PrintUnderstandingResults =
-            riskAndProtocols;
-        frmPreferences->LetterHeadSpace = 0;
-        Preview();
-        const std::vector<std::vector<std::string>> without = PreviewPages();
-        if (!riskAndProtocols) {
-            EXPECT_NE(withSpace, without);
-        }
         frmPreferences->LetterHeadSpace = inches;
         Boxes().clear();
-        Preview();
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
-                                       " inches cannot be used:\nIt would push some of the "
-                                       "report's text off its page.\nThe report is printed "
-                                       "without it.");
-        EXPECT_EQ(frmPreferences->LetterHeadSpace, inches);
-        EXPECT_EQ(PreviewPages(), without);
+        printed->Clear();
+        Preview(true);
+        EXPECT_EQ(PreviewPages().at(0) != bare, used) << "the preview's first page";
+        EXPECT_EQ(printedTitleY(), 57 + (used ? static_cast<int>(293 * static_cast<double>(inches)) : 0));
+        EXPECT_EQ(Boxes().size(), used ? 0u : 1u);
+        if (Boxes().size() == 1u) {
+            EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+                                           " inches cannot be used:\nIt would leave the chart on "
+                                           "the first page too little room.\nThe report is "
+                                           "printed without it.");
+        }
     }
     frmPreferences->LetterHeadSpace = 0;
+}
+
+// A 1 x 1 header and signature at a print factor of 2 are 2 printer pixels on paper: every
+// target draws them. The preview, where they are 0.64 of its pixels, shows each as one pixel
+// and tells nothing; the printed job has them 2 x 2, the closing signature 2 high.
+TEST_F(ReportPictures, APictureOfAFewPrinterPixelsIsDrawnOnEveryTarget) {
+    UsePictures(1, 1, 1, 1);
+    frmPreferences->PrintFactor = 2;
+    auto* printed = dynamic_cast<TRecordingCanvas*>(Printer()->Canvas());
+    ASSERT_TRUE(printed);
+    printed->Clear();
+    Preview(true);
+    frmPreferences->PrintFactor = 6.5;
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<std::vector<std::string>> pages = PreviewPages();
+    ASSERT_GE(pages.size(), 2u);
+    for (const TColor colour : {HeaderColour, SignatureColour}) {
+        const TRect box = ColourBox(pages[0], colour);
+        EXPECT_EQ(box.Width(), 1);
+        EXPECT_EQ(box.Height(), 1);
+    }
+    EXPECT_EQ(ColourBox(pages[1], SignatureColour).Height(), 1) << "the closing signature";
+    std::vector<std::pair<int, int>> sizes;
+    for (const TCanvasCall* call : printed->CallsNamed("StretchDraw"))
+        if (call->Text == "TBitmap" && call->Args[3] - call->Args[1] == 2)
+            sizes.emplace_back(call->Args[2] - call->Args[0], call->Args[3] - call->Args[1]);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], std::make_pair(2, 2));
+    EXPECT_EQ(sizes[1], std::make_pair(2, 2));
+    EXPECT_GT(sizes[2].first, 2) << "across its span";
 }
 
 // A signature GIF of navy ink on a transparent ground: inside the ink's frame, the ground shows

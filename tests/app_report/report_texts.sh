@@ -23,17 +23,27 @@ colour_share() {
     -negate -format "%[fx:mean]" info:
 }
 
-# report_chart_missing <model> <pdf>: prints what shows that the test chart is not on the first
-# page: its title and legend as text, and inside the chart area (the lower half of the page)
-# the black of its radon series, axes and labels and the red of its action-level line and
-# motion points; fails when any is missing. What is drawn after the chart (the markers, the
-# action-level label and the summary row) alone has less than a third of the black asked for.
-report_chart_missing() {
+# report_chart_texts_missing <model> <pdf>: prints each text of the test chart, its title and
+# legend, that the first page does not hold as text, its words apart; fails when any is missing.
+report_chart_texts_missing() {
   local model=$1 pdf=$2 missing=0 text want
   text=$(pdftotext -f 1 -l 1 "$pdf" - | tr -s ' \n' '  ')
-  for want in "Continuous Radon Monitor Model $model S/N: 15001" "Motion Errors" "Action Level"; do
+  local wants=("Continuous Radon Monitor Model $model S/N: 15001" "Motion Errors" "Action Level")
+  [ "$model" = 6916 ] && wants+=("Rel % Humidity")
+  for want in "${wants[@]}"; do
     grep -qF -- "$want" <<<"$text" || { echo "$model: chart text \"$want\" missing"; missing=1; }
   done
+  return $missing
+}
+
+# report_chart_missing <model> <pdf>: prints what shows that the test chart is not on the first
+# page: its texts, and inside the chart area (the lower half of the page) the black of its radon
+# series, axes and labels and the red of its action-level line and motion points; fails when
+# any is missing. What is drawn after the chart (the markers, the action-level label and the
+# summary row) alone has less than a third of the black asked for.
+report_chart_missing() {
+  local model=$1 pdf=$2 missing=0
+  report_chart_texts_missing "$model" "$pdf" || missing=1
   local dir; dir=$(mktemp -d)
   pdftoppm -r 100 -f 1 -l 1 -singlefile -png "$pdf" "$dir/page"
   local w h; read -r w h < <(identify -format "%w %h" "$dir/page.png")

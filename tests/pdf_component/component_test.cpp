@@ -199,10 +199,22 @@ TEST_F(PdfComponentTest, FailuresRaiseTheirTexts) {
     recorder.Script(rkBeginResult, 3);
     EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
     EXPECT_FALSE(pdf->Printing());
+    // Why goes to the error event, and stays with the error; the text is the same.
+    std::vector<std::string> told;
+    pdf->OnError = [&](TObject*, int num, const AnsiString& text) {
+        told.push_back(std::to_string(num) + " " + text.c_str());
+    };
     recorder.Script(rkMessageOnAction, pepdf::acBeginDoc);
-    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc! engine note")
-        << "the engine's last message says why";
+    try {
+        pdf->BeginDoc();
+        ADD_FAILURE() << "BeginDoc raised nothing";
+    } catch (const EPeBeginDocError& failure) {
+        EXPECT_EQ(failure.Message(), "Error in BeginDoc!");
+        EXPECT_EQ(failure.Reason(), "engine note");
+    }
+    EXPECT_THAT(told, ElementsAre("42 engine note"));
     recorder.Script(rkMessageOnAction, 0);
+    pdf->OnError = nullptr;
     recorder.Script(rkBeginResult, 0);
     Take();
     pdf->BeginDoc();

@@ -9,7 +9,7 @@ cd "$out"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for pdf in drawing.pdf merge.pdf forms.pdf navigation.pdf; do
+for pdf in drawing.pdf merge.pdf forms.pdf navigation.pdf stretched.pdf; do
   [ -s "$pdf" ] || { fail "$pdf missing"; continue; }
   qpdf --check "$pdf" >/dev/null 2>&1 || fail "$pdf: qpdf --check: $(qpdf --check "$pdf" 2>&1 | tail -3)"
 done
@@ -33,6 +33,12 @@ done
 for t in "Turnedtext" "Escapementtext"; do
   pdftotext -f 2 -l 2 -raw drawing.pdf - | tr -d ' \n' | grep -qF "$t" \
     || fail "drawing.pdf page 2: \"$t\" not found"
+done
+# Chart texts in rectangles of other proportions than the chart's and beside them in rectangles
+# of its proportions: their words apart, their letters together, in all four.
+for t in "Continuous Radon Monitor Model 6916 S/N: 15001" "Rel % Humidity" "Avg Temp: 70.0 F"; do
+  found=$(pdftotext -layout stretched.pdf - | tr -s ' ' | grep -cF -- "$t" || true)
+  [ "$found" = 4 ] || fail "stretched.pdf: \"$t\" found $found times, not 4"
 done
 expect_text merge.pdf 1 "Jane Inspector"
 expect_text merge.pdf 1 "Signed on 12/10/2026"
@@ -93,6 +99,27 @@ compare_page() {
 }
 compare_page drawing 1
 compare_page drawing 2
+# A stretched chart text has the width and the ink of the same text as high beside it: its
+# letters neither run into each other nor apart. Lines are at 40, 100 and 160 of the chart's 400
+# pixels, 32 high; rectangles by their top and height in page dots at 600 per inch.
+line_ink() {  # <top dot> <height dots>: "width ink" of the trimmed line
+  convert stretched-pdf.png -crop "827x$(($2 / 6))+0+$(($1 / 6))" +repage -colorspace Gray \
+    -negate -trim -format "%w %[fx:mean * w * h]" info:
+}
+if [ -s stretched.pdf ]; then
+  pdftoppm -r 100 -singlefile -png stretched.pdf stretched-pdf
+  for pair in "600 1500 2300 1500" "4300 1200 5700 1200"; do
+    read -r top height besideTop besideHeight <<<"$pair"
+    for line in 40 100 160; do
+      read -r width ink <<<"$(line_ink $((top + line * height / 400)) $((32 * height / 400)))"
+      read -r width0 ink0 <<<"$(line_ink $((besideTop + line * besideHeight / 400)) $((32 * besideHeight / 400)))"
+      echo "stretched.pdf text at $top + $line: width $width, ink $ink; beside it $width0, $ink0"
+      awk -v w="$width" -v i="$ink" -v w0="$width0" -v i0="$ink0" \
+        'BEGIN { exit !(w > 0.95 * w0 && w < 1.05 * w0 && i > 0.9 * i0 && i < 1.1 * i0) }' \
+        || fail "stretched.pdf: the text at $top + $line is not set as the text beside it"
+    done
+  done
+fi
 # The purple rectangle of page 2 inside and outside the region it was clipped to.
 colour_at() {
   convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:

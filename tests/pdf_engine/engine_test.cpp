@@ -305,6 +305,39 @@ TEST_F(PdfEngineTest, WideDashedLinesKeepTheirDashes) {
     Finish();
 }
 
+// Texts of a chart printed as the report prints it: the chart's own 700 x 400 pixels mapped onto
+// a rectangle of the page of other proportions, a wide one (as below a letter head) and a tall
+// one, each beside a rectangle of the chart's proportions as high, where the texts are as high
+// and keep their natural width. GDI sets letters in their proportions at its advances, whatever
+// the mapping: check_pdfs.sh reads each text back with its spaces and finds the letters of each
+// stretched text as wide and as dark as those beside it.
+TEST_F(PdfEngineTest, ChartTextsInRectanglesOfOtherProportionsKeepTheirSpacing) {
+    Begin("stretched");
+    TCanvas* c = NewPage();
+    HDC dc = c->Handle();
+    constexpr int ChartWidth = 700, ChartHeight = 400;
+    // Wide and as high, tall and as high (page dots; check_pdfs.sh knows them).
+    for (const TRect& rect : {TRect(300, 600, 4660, 2100), TRect(300, 2300, 2925, 3800),
+                              TRect(300, 4300, 1300, 5500), TRect(300, 5700, 2400, 6900)}) {
+        POINT corners[2] = {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}};
+        LPtoDP(dc, corners, 2);
+        const int saved = SaveDC(dc);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetWindowExtEx(dc, ChartWidth, ChartHeight, nullptr);
+        SetViewportOrgEx(dc, corners[0].x, corners[0].y, nullptr);
+        SetViewportExtEx(dc, corners[1].x - corners[0].x, corners[1].y - corners[0].y, nullptr);
+        c->Font()->SetName("Arial");
+        c->Font()->SetHeight(-24);
+        c->TextOut(20, 40, "Continuous Radon Monitor Model 6916 S/N: 15001");
+        c->TextOut(20, 100, "Rel % Humidity");
+        c->Font()->SetName("Times New Roman");
+        c->TextOut(20, 160, "Avg Temp: 70.0 F");
+        RestoreDC(dc, saved);
+    }
+    Finish();
+}
+
 // The report's road: pages in printer dots at the printer's resolution, measured against it.
 TEST_F(PdfEngineTest, PagesMeasuredAgainstThePrinter) {
     DeleteFileA((OutputDir + "/printer.pdf").c_str());

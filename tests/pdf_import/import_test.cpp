@@ -33,6 +33,18 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The failure to begin the document that `action` raises, as "text / reason".
+std::string BeginDocFailure(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EPeBeginDocError& e) {
+        return std::string(e.Message().c_str()) + " / " + e.Reason().c_str();
+    } catch (const Exception& e) {
+        return std::string("another error: ") + e.Message().c_str();
+    }
+    return "(nothing raised)";
+}
+
 using Colour = std::array<double, 3>;  // red, green, blue from 0 to 1
 
 // The mean colour of each cell of a grid laid over the picture, row by row.
@@ -230,7 +242,7 @@ TEST_F(PdfImportTest, InputPageRecordsCarryIndexSizeAndTextCapacityAndStopTheRea
     EXPECT_EQ(records.size(), 1u);
 }
 
-// The component's error carries the engine's reason.
+// The component's error keeps the engine's reason, which also goes to the error event.
 TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithTheReason) {
     const std::string notPdf = Inputs + "\\not-a-pdf.pdf";
     std::ofstream(notPdf, std::ios::binary) << "This is a text file, no PDF document.\n";
@@ -249,7 +261,7 @@ TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithT
     };
     for (const auto& c : cases) {
         import->PDFFile = c.file.c_str();
-        EXPECT_EQ(RaisedBy([&] { import->Execute(); }), "Error in BeginDoc! " + c.reason);
+        EXPECT_EQ(BeginDocFailure([&] { import->Execute(); }), "Error in BeginDoc! / " + c.reason);
         EXPECT_EQ(import->GetPageCount(), 0);
     }
     // The engine also says why through the error event.
@@ -258,7 +270,7 @@ TEST_F(PdfImportTest, FilesTheEngineCannotReadFailTheBeginningOfTheDocumentWithT
     pdf->InputFile = notPdf.c_str();
     std::vector<std::string> messages;
     pdf->OnError = [&](TObject*, int, const AnsiString& text) { messages.push_back(text.c_str()); };
-    EXPECT_THAT(RaisedBy([&] { pdf->BeginDoc(); }), ::testing::StartsWith("Error in BeginDoc! "));
+    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
     EXPECT_THAT(messages, ::testing::ElementsAre(HasSubstr("no PDF document")));
     // A readable file afterwards reads as usual.
     Read(Inputs + "\\photo.pdf", pepdfReadASCII);
@@ -373,8 +385,8 @@ TEST_F(PdfImportTest, FilesBeyondTheBudgetStopTheImportWithTheReason) {
             Read(Inputs + "\\ghostscript.pdf", mode);
             import->PDFFile = c.file.c_str();
             import->BitmapResolution = c.resolution;
-            EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
-                      "Error in BeginDoc! " + c.reason + " (" + c.file + ")")
+            EXPECT_EQ(BeginDocFailure([&] { import->Execute(); }),
+                      "Error in BeginDoc! / " + c.reason + " (" + c.file + ")")
                 << c.file << " as " << ModeName(mode);
             EXPECT_EQ(import->GetPageCount(), 0);
             EXPECT_EQ(import->MaxWidth(), 0);
@@ -389,8 +401,8 @@ TEST_F(PdfImportTest, AnImportStoppedAtAPageKeepsThePagesReadBefore) {
     for (TPePDFPagesImportMode mode : AllModes) {
         import->PDFFile = file.c_str();
         import->Mode = mode;
-        EXPECT_EQ(RaisedBy([&] { import->Execute(); }),
-                  "Error in BeginDoc! Page 2 was given up: it takes more than 10000 annotations. (" +
+        EXPECT_EQ(BeginDocFailure([&] { import->Execute(); }),
+                  "Error in BeginDoc! / Page 2 was given up: it takes more than 10000 annotations. (" +
                       file + ")")
             << ModeName(mode);
         ASSERT_EQ(import->GetPageCount(), 1) << ModeName(mode);

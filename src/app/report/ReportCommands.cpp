@@ -112,17 +112,29 @@ void TRadonMainForm::PrintReportOnPrinter() {
 }
 
 // A failure before the last page is closed gives the document up, writing nothing; a failed
-// save ends the document inside EndDoc.
+// save ends the document inside EndDoc. The component's failures say what failed, the engine's
+// message why (a failed BeginDoc says no more than "Error in BeginDoc!"): the user sees both.
 void TRadonMainForm::PrintReportToPdf() {
+    PdfEngineReason = AnsiString();
     try {
-        SetupPdfTarget();
-        PaintReport();
-        PePDFPrinter->EndPage();
-    } catch (...) {
-        PePDFPrinter->AbandonDocument();
+        try {
+            SetupPdfTarget();
+            PaintReport();
+            PePDFPrinter->EndPage();
+        } catch (...) {
+            PePDFPrinter->AbandonDocument();
+            throw;
+        }
+        PePDFPrinter->EndDoc();
+    } catch (Exception& failure) {
+        if (!PdfEngineReason.IsEmpty() && failure.Message().Pos(PdfEngineReason) == 0)
+            failure.SetMessage(failure.Message() + "\n" + PdfEngineReason);
         throw;
     }
-    PePDFPrinter->EndDoc();
+}
+
+void TRadonMainForm::PePDFPrinterError(TObject*, int, const AnsiString& text) {
+    PdfEngineReason = text;
 }
 
 // A PDF page is the printer's whole sheet at the printer's resolution.

@@ -140,11 +140,11 @@ void TReportPainter::PaintClosingBlock() {
 
 // Across its span above the signature line; lower where it would cover the readings above it.
 void TReportPainter::PaintClosingSignature(int signatureY) {
-    if (layingOut_ || !FileExists(prefs_.DigitalSignature)) return;
+    if (!FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);
-    if (!ScaledSizeUsable(picture, X(0.55) - X(0.3), h, name)) return;
+    if (!DrawnOnPaper(picture, true, name)) return;
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double top = std::trunc(signatureY - h);
     PlaceScaledPicture(picture, {static_cast<double>(X(0.3)), top, static_cast<double>(X(0.55)),
                                  std::trunc(h + top), 0, 1, true},
@@ -158,7 +158,7 @@ void TReportPainter::PaintRiskAndProtocols() {
 
 void TReportPainter::PaintRiskInformation() {
     Canvas()->Font()->SetSize(12);
-    if (!layingOut_) Canvas()->Pen()->SetWidth(2);
+    Canvas()->Pen()->SetWidth(2);
     SetStyle(Bold);
     Text(0.35, "Radon Risk Information");
     line_ += 2;

@@ -7,6 +7,7 @@
 #include "RadonAverages.h"
 #include "RadonMainForm.h"
 #include "ReportPainter.h"
+#include "SettingsFile.h"
 #include "TestDataFile.h"
 #include "UiCheckBox.h"
 #include "UiComboBox.h"
@@ -14,6 +15,7 @@
 #include "UiRadioGroup.h"
 #include "cl_datetime.h"
 #include "cl_number.h"
+#include "cl_printer.h"
 #include "cl_sys.h"
 
 namespace {
@@ -58,6 +60,24 @@ AnsiString TestTimeText(const TRadonMainForm& form, const TRadon& monitor, TDate
 // An average with its unit, or "n/a" as on the screen when the test cannot give it.
 AnsiString AverageWithUnit(double value, bool known, const AnsiString& unit) {
     return known ? AverageText(value, true) + " " + unit : AverageText(value, false);
+}
+
+// The chart's top, `chartLine` two lines below the exposure time, on a page `height` high with
+// lines `pitch` apart below a letter head of `letterHead`: the line's top, or where that lies
+// above 48 % of the page, four lines lower without the letter head.
+double ChartTop(int chartLine, double letterHead, int pitch, int height) {
+    const double top = static_cast<double>(chartLine) * pitch + letterHead;
+    return top / height < 0.48 ? static_cast<double>(chartLine + 4) * pitch : top;
+}
+
+// The letter head's offset on a page `height` pixels high, measured on the printer's paper for
+// every target, in double precision: the float space times the pixels per inch may lie just
+// below a whole number that single precision rounds up to.
+double LetterHeadPixels(int height, double space) {
+    TPrinter* printer = Printer();
+    const double paperInches =
+        static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) / printer->DeviceCaps(LOGPIXELSY);
+    return std::trunc(std::trunc(height / paperInches) * space);
 }
 
 AnsiString CompanyCityLine(const TRadon& monitor) {
@@ -150,6 +170,40 @@ void TReportPainter::PaintFirstPage() {
     PaintChart();
 }
 
+// A space entered by hand in the settings file is kept as entered. Where it would squeeze the
+// chart (down to nothing, or upside down below the footer), the chart would be lost without a
+// word: such a space is told and the report laid out without it.
+int TReportPainter::LetterHeadOffset() {
+    const float space = prefs_.LetterHeadSpace;
+    if (!(space > 0)) return 0;
+    if (LetterHeadLeavesTheChartItsRoom(space))
+        return static_cast<int>(LetterHeadPixels(height_, space));
+    failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
+                         "It would leave the chart on the first page too little room.", "used"});
+    return 0;
+}
+
+// The chart keeps at least the height it has without a letter head less what the largest space
+// the preferences take (2 inches) takes. Decided on the printer's printable page, the printed
+// job's, whatever the target: the preview, the PDF file and the printed job of one command meet
+// the same printer, preferences and test, and so the same decision. With the chart its room,
+// every text of the report also stays on its page.
+bool TReportPainter::LetterHeadLeavesTheChartItsRoom(float space) {
+    const int height = Printer()->PageHeight();
+    const int pitch = height / ReportLinesPerPage;
+    const int chartLine = FirstPageLastLine() + 2;
+    const double lowestTop = ChartTop(chartLine, 0, pitch, height) +
+                             LetterHeadPixels(height, MaxLetterHeadSpace);
+    return ChartTop(chartLine, LetterHeadPixels(height, space), pitch, height) <= lowestTop;
+}
+
+int TReportPainter::FirstPageLastLine() {
+    layingOut_ = true;
+    PaintFirstPageTexts();
+    layingOut_ = false;
+    return line_;
+}
+
 // Title, identity, the company, billing and site columns, site conditions and test summary.
 void TReportPainter::PaintFirstPageTexts() {
     line_ = 1;
@@ -177,10 +231,10 @@ void TReportPainter::PaintFirstPageTexts() {
 void TReportPainter::PaintHeaderImage() {
     if (!FileExists(prefs_.HeaderImage)) return;
     TPicture* picture = prefs_.ImageHeaderImage->Picture();
-    const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.HeaderImage);
-    if (!ScaledSizeUsable(picture, w, h, name)) return;
+    if (!DrawnOnPaper(picture, false, name)) return;
+    const double w = ScaledSide(picture->Width(), form_.ReportScale);
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double top = static_cast<int>(0.01 * height_);
     TPicturePlace place{0, top, 0, std::trunc(h + top), 0, 0};
     switch (prefs_.HeaderImageAlignment) {
@@ -336,10 +390,10 @@ void TReportPainter::PaintTestSummary() {
 void TReportPainter::PaintFirstPageSignature() {
     if (!prefs_.PrintSignatureOnFirstPage || !FileExists(prefs_.DigitalSignature)) return;
     TPicture* picture = prefs_.ImageDigitalSignature->Picture();
-    const double w = picture->Width() * form_.ReportScale;
-    const double h = picture->Height() * form_.ReportScaleDown;
     const AnsiString name = FilePictureName(prefs_.DigitalSignature);
-    if (!ScaledSizeUsable(picture, w, h, name)) return;
+    if (!DrawnOnPaper(picture, false, name)) return;
+    const double w = ScaledSide(picture->Width(), form_.ReportScale);
+    const double h = ScaledSide(picture->Height(), form_.ReportScaleDown);
     const double left = X(0.7);
     const double top = std::trunc(Y(line_ + 1) - h);
     PlaceScaledPicture(picture, {left, top, std::trunc(w + left), std::trunc(h + top), 0, 1}, name);
@@ -347,8 +401,7 @@ void TReportPainter::PaintFirstPageSignature() {
 
 void TReportPainter::PaintChart() {
     line_ += 2;
-    int top = Y(line_);
-    if (static_cast<double>(top) / height_ < 0.48) top = (line_ + 4) * pitch_;
+    const int top = static_cast<int>(ChartTop(line_, letterHead_, pitch_, height_));
     const TRect chart(X(0.05), top, X(0.95), static_cast<int>(0.95 * height_));
     form_.PrintChart(Canvas(), chart);
     Take(chart);

@@ -12,7 +12,6 @@
 #include "ReportPicture.h"
 #include "UiCheckBox.h"
 #include "cl_number.h"
-#include "cl_printer.h"
 #include "cl_sys.h"
 
 namespace {
@@ -109,7 +108,6 @@ void TReportPainter::ClearTextBackground() { Canvas()->Brush()->SetStyle(bsClear
 // next page is given the font and pen of the page before, so that the report's face holds on
 // every page of every target, as the preview shows it.
 void TReportPainter::NewPage() {
-    if (layingOut_) return;
     DrawPlacedPictures();
     TFont font;
     font.SetPixelsPerInch(Canvas()->Font()->PixelsPerInch());
@@ -142,10 +140,7 @@ void TReportPainter::TextF(float fraction, const AnsiString& text) {
 
 // The page's font decides the widths: a fixed-pitch face may be wider than the columns allow.
 void TReportPainter::PlaceText(int x, int y, const AnsiString& text) {
-    if (layingOut_) {
-        lowestText_ = std::max(lowestText_, y + Canvas()->TextHeight(text));
-        return;
-    }
+    if (layingOut_) return;
     const int column = x;
     for (const TPlacedText& before : placed_)
         if (before.Y == y && before.Left <= column) x = std::max(x, before.Next);
@@ -164,14 +159,12 @@ void TReportPainter::SetFont(int size, const TFontStyles& style) {
 void TReportPainter::SetStyle(const TFontStyles& style) { Canvas()->Font()->SetStyle(style); }
 
 void TReportPainter::RuleAt(int y) {
-    if (layingOut_) return;
     Canvas()->MoveTo(X(0.1), y);
     Canvas()->LineTo(X(0.9), y);
 }
 
 // Lower right corner, an eighth of the page's width wide, in the bitmap's proportions.
 void TReportPainter::DrawLogo() {
-    if (layingOut_) return;
     const int right = width_ - X(0.02);
     const int bottom = height_ - static_cast<int>(0.02 * height_);
     const int left = right - right / 8;
@@ -183,7 +176,6 @@ void TReportPainter::DrawLogo() {
 }
 
 void TReportPainter::DrawPageNumber() {
-    if (layingOut_) return;
     const int bottom = height_ - static_cast<int>(0.02 * height_);
     const AnsiString number = IntToStr(page_);
     TCanvas* canvas = Canvas();
@@ -207,17 +199,24 @@ void TReportPainter::NoteLeftOut(const AnsiString& name, const AnsiString& reaso
 }
 
 // The print factor is the user's to enter by hand and is kept as entered: one that gives a
-// picture no size (0, below 0, or so small that the picture is less than a pixel) or one
-// beyond any page would leave the picture out without a word.
-bool TReportPainter::ScaledSizeUsable(TPicture* picture, double width, double height,
-                                      const AnsiString& name) {
+// picture no size on paper (0, below 0, or so small that the picture is less than a printer
+// pixel) or one beyond any page would leave the picture out without a word. The paper decides
+// for every target, so that the preview, the PDF file and the printed job of one command agree.
+bool TReportPainter::DrawnOnPaper(TPicture* picture, bool spansItsPlace, const AnsiString& name) {
     if (picture->Graphic() == nullptr || picture->Graphic()->Empty()) return false;
+    const double width = spansItsPlace ? 1 : picture->Width() * prefs_.PrintFactor;
+    const double height = picture->Height() * prefs_.PrintFactor;
     const bool noSize = !(width >= 1 && height >= 1);
     if (!noSize && width <= MaxPlacedPictureSide && height <= MaxPlacedPictureSide) return true;
     NoteLeftOut(name, "At the print factor " + FloatToStr(prefs_.PrintFactor) +
                           " (settings file, section \"Print\", key \"PrintFactor\") it " +
                           (noSize ? "has no size on the page." : "is too large for any page."));
     return false;
+}
+
+// A picture drawn on paper takes at least a pixel of a coarser target (the preview's screen).
+double TReportPainter::ScaledSide(int pictureSide, double scale) {
+    return std::max(1.0, pictureSide * scale);
 }
 
 void TReportPainter::PlaceScaledPicture(TPicture* picture, const TPicturePlace& place,
@@ -233,43 +232,6 @@ void TReportPainter::DrawPlacedPictures() {
         Take(rect);
     }
     scaledPictures_.clear();
-}
-
-// The letter head's space in page pixels, measured on the printer's paper for every target,
-// in double precision: the float space times the pixels per inch may lie just below a whole
-// number that single precision rounds up to. A space entered by hand in the settings file is
-// kept as entered; where it would push a text off its page (the first page's columns and
-// summary, the closing block's last lines, which on a page of their own start as many lines
-// down as the letter head takes, the protocol text's last line), that text would be lost without
-// a word: such a space is told and the report laid out without it.
-int TReportPainter::LetterHeadOffset() {
-    const float space = prefs_.LetterHeadSpace;
-    if (!(space > 0)) return 0;
-    const double paperInches = static_cast<double>(Printer()->DeviceCaps(PHYSICALHEIGHT)) /
-                               Printer()->DeviceCaps(LOGPIXELSY);
-    const double offset = std::trunc(std::trunc(height_ / paperInches) * static_cast<double>(space));
-    if (offset < height_ && LowestText(static_cast<int>(offset)) <= height_)
-        return static_cast<int>(offset);
-    failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
-                         "It would push some of the report's text off its page.", "used"});
-    return 0;
-}
-
-int TReportPainter::LowestText(int letterHead) {
-    const int line = line_;
-    letterHead_ = letterHead;
-    layingOut_ = true;
-    lowestText_ = 0;
-    PaintFirstPageTexts();
-    PaintDataTable();
-    PaintClosingBlock();
-    if (RiskOrProtocols()) {
-        line_ = 1;
-        PaintRiskAndProtocols();
-    }
-    layingOut_ = false;
-    line_ = line;
-    return lowestText_;
 }
 
 bool TReportPainter::RiskOrProtocols() const {

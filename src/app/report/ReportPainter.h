@@ -58,17 +58,12 @@ private:
     void PlaceScaledPicture(TPicture* picture, const TPicturePlace& place, const AnsiString& name);
     void DrawPlacedPictures();
     void Take(const TRect& rect) { taken_.push_back(rect); }
-    // The letter head's space in page pixels; 0, noted as left out, when it would push a text
-    // off its page.
-    int LetterHeadOffset();
-    // The lowest point on their pages that the texts a letter head of `letterHead` pixels moves
-    // down reach: the first page's texts, the table, the closing block and the risk and
-    // protocol texts laid out as painted, nothing drawn.
-    int LowestText(int letterHead);
-    // False when `picture` holds nothing to draw, and, noted as left out, when the report's
-    // scale gives it no size or one beyond any page; `width` and `height` are its size on the
-    // page, `name` is how the user knows it.
-    bool ScaledSizeUsable(TPicture* picture, double width, double height, const AnsiString& name);
+    // False when `picture` holds nothing to draw, and, noted as left out, when the print factor
+    // gives it no size on paper or one beyond any page; with `spansItsPlace` its width is a span
+    // of the page and only its height is scaled. `name` is how the user knows it.
+    bool DrawnOnPaper(TPicture* picture, bool spansItsPlace, const AnsiString& name);
+    // A side of a picture drawn on paper, in target pixels: `pictureSide` times `scale`.
+    static double ScaledSide(int pictureSide, double scale);
     void NoteLeftOut(const AnsiString& name, const AnsiString& reason);
     bool RiskOrProtocols() const;
     bool AnyPictureChecked() const;
@@ -77,6 +72,12 @@ private:
     void PaintCoverPage();
     void PaintCoverCompany();
     void PaintFirstPage();
+    // The letter head's space in page pixels; 0, noted as left out, when it would leave the
+    // chart too little room.
+    int LetterHeadOffset();
+    bool LetterHeadLeavesTheChartItsRoom(float space);
+    // The line of the first page's last text, laid out as painted, nothing drawn.
+    int FirstPageLastLine();
     void PaintFirstPageTexts();
     void PaintHeaderImage();
     void PaintIdentity();
@@ -117,9 +118,8 @@ private:
     int height_ = 0;
     int pitch_ = 1;
     int letterHead_ = 0;
-    // While set, texts are measured instead of drawn and nothing else is drawn or paged.
+    // While set, texts are laid out on their lines but not drawn.
     bool layingOut_ = false;
-    int lowestText_ = 0;
     int line_ = 1;
     int page_ = 1;
     double intervalDays_ = 0;
