@@ -318,13 +318,6 @@ void TUiCalendar::Today() {
     SelectInternally(TodayDate());
 }
 
-uint32_t TUiCalendar::DaysToBitmask(std::initializer_list<int> days) {
-    uint32_t mask = 0;
-    for (int day : days)
-        if (day >= 1 && day <= 31) mask |= 1u << (day - 1);
-    return mask;
-}
-
 // --- events ----------------------------------------------------------------------------------
 
 void TUiCalendar::Changed() {

@@ -154,13 +154,6 @@ void TUiDateTimeEdit::Clear() {
     UpdateText();
 }
 
-unsigned TUiDateTimeEdit::DaysToBitmask(std::initializer_list<int> days) {
-    unsigned mask = 0;
-    for (int day : days)
-        if (day >= 1 && day <= 31) mask |= 1u << (day - 1);
-    return mask;
-}
-
 void TUiDateTimeEdit::DateTimeChange() {
     if (OnDateTimeChange) OnDateTimeChange(this, value_);
 }
