@@ -204,11 +204,11 @@ void TUiCustomImageComboBox::DrawRow(TUiImageComboBoxItem* item, TRect rect,
         images_->SetBkColor(Color());
         const int x = rect.Left + 2 + indent;
         const int y = (rect.Top + rect.Bottom - images_->Height()) / 2;
+        // The image is drawn as it is also when the control is disabled: only the caption dims.
         if (item->OverlayIndex() < 0)
-            images_->Draw(canvas, x, y, item->ImageIndex(), Enabled());
+            images_->Draw(canvas, x, y, item->ImageIndex());
         else
-            images_->DrawOverlay(canvas, x, y, item->ImageIndex(), item->OverlayIndex(),
-                                 Enabled());
+            images_->DrawOverlay(canvas, x, y, item->ImageIndex(), item->OverlayIndex());
         images_->SetBkColor(background);
     }
     canvas->Brush()->SetColor(state.count(odSelected) ? clHighlight : rowBrush);
