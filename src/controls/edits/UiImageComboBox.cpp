@@ -105,8 +105,8 @@ TUiImageComboBoxItem* TUiCustomImageComboBox::ItemAt(int index) {
 void TUiCustomImageComboBox::Delete(int index) {
     // Without a window no WM_DELETEITEM reports the row: it is reported here.
     TObject* windowless = HandleAllocated() ? nullptr : Items()->Objects(index);
-    TFlagGuard deleting(deleting_);
-    Items()->Delete(index);
+    const TLifeline::TFlagGuard deleting(Lifeline(), deleting_);
+    if (!Survives([&] { Items()->Delete(index); })) return;  // OnDeleteItem freed the box
     if (windowless) DeleteItem(index, windowless);
 }
 
@@ -155,7 +155,8 @@ void TUiCustomImageComboBox::FreeOrphanedItems() {
 void TUiCustomImageComboBox::DeleteItem(int, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
     if (!item) return;
-    if (OnDeleteItem) OnDeleteItem(this, item);
+    // A handler that frees the box frees the item with the box's other items.
+    if (OnDeleteItem && !Survives([&] { OnDeleteItem(this, item); })) return;
     if (deleting_ || InState(csDestroying)) FreeItem(item);
 }
 
