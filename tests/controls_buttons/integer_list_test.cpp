@@ -146,6 +146,29 @@ TEST(IntegerList, AssignUsesTheTargetsOwnRules) {
     EXPECT_TRUE(copy.Equals(&source));
 }
 
+// A list given itself keeps its values: assigned, as they stand; added, once more each, in the
+// order they had, also where every addition is kept or sorted in.
+TEST(IntegerList, AListAssignedOrAddedToItselfKeepsItsValues) {
+    const struct {
+        bool sorted;
+        TDuplicates duplicates;
+        std::vector<int> added;
+    } cases[] = {{false, dupAccept, {4, 1, 7, 4, 1, 7}},
+                 {false, dupIgnore, {4, 1, 7}},
+                 {true, dupAccept, {1, 1, 4, 4, 7, 7}}};
+    for (const auto& c : cases) {
+        TUiIntegerList list;
+        list.SetDuplicates(c.duplicates);
+        for (int v : {4, 1, 7}) list.Add(v);
+        list.SetSorted(c.sorted);
+        const std::vector<int> before = Values(list);
+        list.Assign(&list);
+        EXPECT_EQ(Values(list), before) << "sorted " << c.sorted;
+        list.AddIntegers(&list);
+        EXPECT_EQ(Values(list), c.added) << "sorted " << c.sorted;
+    }
+}
+
 TEST(IntegerList, FormFileKeepsOrderAndBounds) {
     TUiIntegerList list;
     list.SetMax(20);

@@ -9,6 +9,8 @@
 #include "UiFrameController.h"
 #include "UiLabel.h"
 #include "UiUtils.h"
+#include "cl_filer.h"
+#include "cl_streams.h"
 #include "form_fixture.h"
 
 namespace {
@@ -358,6 +360,40 @@ TEST_F(LabelTest, FlyByColourFollowsTheMouse) {
     untouched->SetFlyByEnabled(true);
     untouched->SetFlyByEnabled(false);
     EXPECT_EQ(untouched->Font()->Color(), clGreen) << "nothing was saved: the colour stays";
+}
+
+// Raises from the change notice of its font once the count set runs out.
+class TFontRaisingLabel : public TUiLabel {
+public:
+    using TUiLabel::TUiLabel;
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == CM_FONTCHANGED && raiseAtChange > 0 && --raiseAtChange == 0)
+            throw Exception("font");
+        TUiLabel::Dispatch(message);
+    }
+    int raiseAtChange = 0;
+};
+
+// Written while the fly-by colour shows, the label stores its own colour and shows the fly-by
+// colour again after; an error of giving that colour back reaches the writer's caller.
+TEST_F(LabelTest, AFlyByLabelIsWrittenInItsOwnColour) {
+    auto* label = Add<TFontRaisingLabel>(10, 10, 60, 20);
+    label->SetCaption("Hover");
+    label->Font()->SetColor(clGreen);
+    label->SetFlyByEnabled(true);
+    label->SetFlyByColor(clRed);
+    MoveMouse(label->Left() + 3, label->Top() + 3);
+    ASSERT_EQ(label->Font()->Color(), clRed);
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, label);
+    EXPECT_EQ(label->Font()->Color(), clRed);
+    stream.SetPosition(0);
+    auto* copy = new TUiLabel(form);
+    ReadComponentFromStream(&stream, copy, nullptr);
+    EXPECT_EQ(copy->Font()->Color(), clGreen);
+    label->raiseAtChange = 2;  // the second change: the fly-by colour given back
+    TMemoryStream again;
+    EXPECT_THROW(WriteComponentToStream(&again, label), Exception);
 }
 
 TEST_F(LabelTest, UrlLabelColoursAndBlankTargets) {

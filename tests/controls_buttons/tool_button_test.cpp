@@ -191,6 +191,15 @@ TEST_F(ToolButtonTest, ToolbarSettingsReachTheButtonUntilSetByHand) {
     EXPECT_EQ(button->Layout(), blGlyphLeft);
     button->SetUseToolbarButtonLayout(true);
     EXPECT_EQ(button->Layout(), blGlyphBottom);
+
+    // The gradient's colour source alone keeps the toolbar's style; the style itself detaches.
+    button->SetGradientColorStyle(gcsCustom);
+    EXPECT_TRUE(button->UseToolbarVisualStyle());
+    toolbar->SetVisualStyle(vsWinXP);
+    EXPECT_EQ(button->VisualStyle(), vsWinXP) << "still attached";
+    EXPECT_EQ(button->GradientColorStyle(), gcsSystem) << "the toolbar's colour source";
+    button->SetVisualStyle(vsClassic);
+    EXPECT_FALSE(button->UseToolbarVisualStyle());
 }
 
 TEST_F(ToolButtonTest, DropDownStyleWidensAndSplitsThePress) {

@@ -677,6 +677,8 @@ TEST_F(CalendarTest, BoldDaysAndWeekNumbersComeFromTheEvents) {
         months.push_back(month);
         mask = TUiCalendar::DaysToBitmask({1, 15, 31, 0, 32});
         EXPECT_EQ(mask, 1u | (1u << 14) | (1u << 30));
+        const std::vector<int> held(1, month);  // days a handler works out as it runs
+        EXPECT_EQ(TUiCalendar::DaysToBitmask(held), 1u << (month - 1));
     };
     std::vector<int> weeks;
     calendar->SetElements({ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays});

@@ -145,6 +145,22 @@ TEST_F(PopupPanelTest, ASecondPopupWhileOneIsUpIsRefused) {
     panel->Close(nullptr);  // nothing is up: nothing happens
 }
 
+// An error of OnPopup skips OnClose and reaches the caller; the panel is given back all the same.
+TEST_F(PopupPanelTest, AnErrorOfOnPopupReachesTheCallerAfterTheCleanUp) {
+    panel->OnPopup = [](TObject*) { throw Exception("popup"); };
+    try {
+        panel->Popup(anchor);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "popup");
+    }
+    EXPECT_EQ(events, "");
+    EXPECT_FALSE(panel->Active());
+    EXPECT_EQ(panel->ControlCount(), 3);
+    panel->OnPopup = nullptr;
+    EXPECT_TRUE(PopupWith([&] { PostClick(ok->Handle()); })) << "it pops up again";
+}
+
 // What runs while the drop-down is up (a timer, a child's click) may free the panel, or the form
 // that holds it and the panel with it, and the drop-down window with the panel: the drop-down
 // ends as cancelled at once, and neither its loop nor the panel's clean-up reads or writes what

@@ -1,5 +1,7 @@
 // The date-time edit: text taken in and rewritten, stepping keys, the range with its messages,
 // one change notice per change, and the day mask.
+#include <vector>
+
 #include "UiCalendar.h"
 #include "UiDateTimeEdit.h"
 #include "UiPopupPanel.h"
@@ -266,9 +268,15 @@ TEST_F(DateTimeEditTest, AsksForArrowsAndCharacters) {
     EXPECT_EQ(SendMessageA(edit->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
+// The days come as a brace list or as an array filled at run time.
 TEST(DateTimeEditDaysTest, DaysToBitmask) {
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({1, 15, 31}), (1u << 0) | (1u << 14) | (1u << 30));
     EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask({0, 32}), 0u);
+    std::vector<int> days;
+    for (int day = 0; day <= 32; day += 8) days.push_back(day);
+    EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask(days), (1u << 7) | (1u << 15) | (1u << 23));
+    const uint8_t bytes[] = {2, 200};
+    EXPECT_EQ(TUiDateTimeEdit::DaysToBitmask(bytes), 1u << 1);
 }
 
 // A choice from the drop-down whose change handler frees the edit: what the drop-down restores

@@ -141,6 +141,28 @@ TEST_F(SpinnerTest, HoldingRepeatsFollowingTheButtonUnderTheCursor) {
     EXPECT_EQ(spinner->Value(), released) << "the repeat stops on release";
 }
 
+// The buttons' images are numbered 0 (minus) and 1 (plus); another number raises the lists'
+// index error and leaves the spinner whole, so that it still goes cleanly.
+TEST_F(SpinnerTest, ButtonImagesOutsideZeroAndOneRaiseTheIndexError) {
+    auto* images = new TCustomImageList(form, 16, 16);
+    spinner->SetImages(images);
+    spinner->SetImageIndex(1, 3);
+    EXPECT_EQ(spinner->ImageIndexPlus(), 3);
+    for (int index : {2, -1, 5}) {
+        try {
+            spinner->SetImageIndex(index, 7);
+            ADD_FAILURE() << "no error for " << index;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), ListIndexErrorText(index));
+        }
+        EXPECT_THROW(spinner->GetImageIndex(index), EListError) << index;
+    }
+    EXPECT_EQ(spinner->ImageIndexMinus(), -1);
+    EXPECT_EQ(spinner->ImageIndexPlus(), 3);
+    std::exchange(spinner, nullptr)->Free();
+    images->Free();
+}
+
 TEST_F(SpinnerTest, ShowsTheValueInHexWithItsPrefix) {
     spinner->SetMax(1000);
     spinner->SetValue(255);

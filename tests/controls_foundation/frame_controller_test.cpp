@@ -1,6 +1,7 @@
 // The frame controller: pushes by property name (filtered by each control's notifications),
 // the interface path, batched updates, the colour rules, and load/save through a store.
 #include <gtest/gtest.h>
+#include <ole2.h>
 
 #include <functional>
 
@@ -30,7 +31,7 @@ public:
     void PutNotifications(int n) { notifications = n; }
 };
 
-class TFramedListener : public TGraphicControl, public IUiCustomFramingNotification {
+class TFramedListener : public TGraphicControl, public TUiCustomFramingNotifier {
 public:
     explicit TFramedListener(TComponent* owner) : TGraphicControl(owner) {}
     void CustomFramingChanged() override {
@@ -116,6 +117,75 @@ TEST_F(FrameControllerTest, AControlThatLeavesDuringAPushIsNotReached) {
     EXPECT_EQ(listener->calls, 2);
     EXPECT_EQ(second->calls, before);
     second->Free();
+}
+
+// Told of the changes for a control that hands out this object as its framing notification; it
+// counts the references it was given.
+class TFramingDelegate : public IUiCustomFramingNotification {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    void CustomFramingChanged() override { ++calls; }
+    int references = 0, calls = 0;
+};
+
+// A COM object of its own that answers the framing notification with a delegate, or not at all.
+class TDelegatingProbe : public TFramedProbe, public IUnknown {
+public:
+    explicit TDelegatingProbe(TComponent* owner) : TFramedProbe(owner) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        *object = nullptr;
+        if (iid != IID_IUiCustomFramingNotification || !answer) return E_NOINTERFACE;
+        answer->AddRef();
+        *object = static_cast<IUiCustomFramingNotification*>(answer);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    TFramingDelegate* answer = nullptr;
+};
+
+// The controller asks each control for the notification by its identifier: what the control
+// answers is told of the change and released after; a control that answers nothing is written
+// by property name.
+TEST_F(FrameControllerTest, TheControllerAsksForTheNotificationByItsIdentifier) {
+    TFramingDelegate delegate;
+    auto* answering = new TDelegatingProbe(nullptr);
+    answering->answer = &delegate;
+    auto* silent = new TDelegatingProbe(nullptr);
+    controller->AddControl(answering);
+    controller->AddControl(silent);
+    controller->SetFrameColor(clRed);
+    EXPECT_EQ(delegate.calls, 2) << "registration and the change";
+    EXPECT_EQ(delegate.references, 0) << "each reference given was released";
+    EXPECT_EQ(answering->frameColor, clNone) << "the notified control is not written";
+    EXPECT_EQ(silent->frameColor, clRed);
+    answering->Free();
+    silent->Free();
+}
+
+// The library's controls answer the notification and IUnknown with themselves, nothing else, and
+// count no references: releasing them frees nothing.
+TEST_F(FrameControllerTest, ControlsAnswerTheNotificationWithoutCountingReferences) {
+    IID expected{};
+    ASSERT_EQ(IIDFromString(L"{64B1C9EA-C954-428A-95C4-4EA2EB0F1E16}", &expected), S_OK);
+    EXPECT_TRUE(IID_IUiCustomFramingNotification == expected);
+    IUnknown* control = listener;
+    void* answer = nullptr;
+    ASSERT_EQ(control->QueryInterface(IID_IUiCustomFramingNotification, &answer), S_OK);
+    EXPECT_EQ(answer, static_cast<IUiCustomFramingNotification*>(listener));
+    ASSERT_EQ(control->QueryInterface(IID_IUnknown, &answer), S_OK);
+    EXPECT_EQ(answer, control);
+    EXPECT_EQ(control->QueryInterface(IID_IDropTarget, &answer), E_NOINTERFACE);
+    EXPECT_EQ(answer, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(control->Release(), ULONG(-1));
+    EXPECT_EQ(control->AddRef(), ULONG(-1));
+    controller->AddControl(listener);
+    EXPECT_EQ(listener->calls, 1) << "still there to be told";
 }
 
 TEST_F(FrameControllerTest, StylesBeyondTheFrameStylesAreRefused) {

@@ -252,6 +252,63 @@ std::vector<TColor> Runs(const Snapshot& shot, int y, int left, int right, TColo
     return runs;
 }
 
+// A range whose span times a hundred, or times the bar's length, passes 32 bits still gives the
+// share the value has reached: 25,000,000 of 30,000,000 is 83%, a bar five sixths long and eight
+// of ten segments.
+TEST_F(MeterTest, AWideRangeKeepsItsPercentBarAndSegments) {
+    const struct {
+        int min, max, value, percent;
+    } cases[] = {{0, 30000000, 25000000, 83},
+                 {-2000000000, 2000000000, 0, 50},
+                 {-2000000000, 2000000000, 2000000000, 100}};
+    auto* meter = Add<TUiMeter>(10, 10, 150, 30);
+    for (const auto& c : cases) {
+        meter->SetMax(c.max);
+        meter->SetMin(c.min);
+        meter->SetValue(c.value);
+        EXPECT_EQ(meter->GetPercent(), c.percent) << c.min << ".." << c.max << ": " << c.value;
+    }
+    meter->SetMin(0);
+    meter->SetMax(30000000);
+    meter->SetValue(25000000);
+    meter->SetSegOffColor(clGray);
+    meter->SetShowPercent(false);
+    Snapshot led(form);
+    const TColor green = 0x008000, yellow = 0x00FFFF, grey = ColorToRGB(clGray);
+    EXPECT_EQ(Runs(led, 25, 12, 158, clBlack),
+              (std::vector<TColor>{green, green, green, green, green, yellow, yellow, yellow,
+                                   grey, grey}));
+    meter->SetMeterType(mtNormal);
+    meter->SetBarColor(clBlue);
+    Snapshot bar(form);
+    const int end = 10 + meter->ClientRect().Left + (meter->ClientRect().Width() - 1) * 5 / 6;
+    EXPECT_EQ(bar.At(end - 3, 25), ColorToRGB(clBlue));
+    EXPECT_EQ(bar.At(end + 3, 25), ColorToRGB(clBlack));
+}
+
+// The three segment groups are numbered 1 to 3; another number raises the lists' index error.
+TEST_F(MeterTest, SegmentGroupsOutsideOneToThreeRaiseTheIndexError) {
+    auto* meter = Add<TUiMeter>(10, 10, 150, 30);
+    meter->SetSegCount(3, 4);
+    meter->SetSegColor(1, clBlue);
+    EXPECT_EQ(meter->GetSegCount(3), 4);
+    EXPECT_EQ(meter->GetSegColor(1), clBlue);
+    const std::function<void()> calls[] = {[&] { meter->GetSegCount(0); },
+                                           [&] { meter->SetSegCount(4, 1); },
+                                           [&] { meter->GetSegColor(4); },
+                                           [&] { meter->SetSegColor(0, clRed); }};
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const EListError& e) {
+            EXPECT_TRUE(e.Message().Pos("List index out of bounds (") == 1) << e.Message().c_str();
+        }
+    }
+    EXPECT_EQ(meter->GetSegCount(1), 5);
+    EXPECT_EQ(meter->GetSegColor(3), 0x0000FF);
+}
+
 TEST_F(MeterTest, LEDMeterLightsSegmentsByGroup) {
     auto* meter = Add<TUiMeter>(10, 10, 150, 30);
     meter->SetSegOffColor(clGray);

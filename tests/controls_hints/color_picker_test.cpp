@@ -58,6 +58,8 @@ TEST_F(ColorPickerTest, SelectedColorFindsItsCell) {
     picker->SetSelectedColor(0x00FF00);
     EXPECT_EQ(picker->SelColorIndex(), 27);
     EXPECT_EQ(PickerColorName(27), "Bright Green");
+    EXPECT_THROW(PickerColorName(PickerColorCount), EListError) << "a cell past the grid";
+    EXPECT_THROW(PickerColor(cpiNone), EListError) << "a button, not a cell";
     picker->SetSelectedColor(clNone);
     EXPECT_EQ(picker->SelColorIndex(), cpiNone) << "also with the None button hidden";
     EXPECT_EQ(picker->SelectedColor(), clNone);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiColorComboBox.h"
 #include "cl_hooks.h"
 #include "lists_fixture.h"
@@ -154,6 +156,33 @@ TEST_F(ColorComboTest, RenamedEntriesKeepTheirPlaceAndSurviveRecreation) {
 
 // Every name changed while the names belong to the combo box goes with the form, also the name
 // of an entry that is not shown now.
+// The names of the 16 standard and 25 system colours are taken by index; another index raises
+// the lists' index error and changes no name.
+TEST_F(ColorComboTest, ColourNamesOutsideTheirListsRaiseTheIndexError) {
+    TUiColorNames names;
+    names.SetStdColor(15, "Weiss");
+    names.SetSysColor(24, "Knopf");
+    const struct {
+        std::function<void()> call;
+        int index;
+    } cases[] = {{[&] { names.GetStdColor(16); }, 16},
+                 {[&] { names.SetStdColor(-1, "x"); }, -1},
+                 {[&] { names.GetSysColor(25); }, 25},
+                 {[&] { names.SetSysColor(25, "x"); }, 25}};
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for " << c.index;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), ListIndexErrorText(c.index));
+        }
+    }
+    EXPECT_EQ(names.GetStdColor(15), "Weiss");
+    EXPECT_EQ(names.GetSysColor(24), "Knopf");
+    EXPECT_EQ(names.Default(), "Default") << "the name before the standard colours";
+    EXPECT_EQ(names.Custom(), "Custom") << "the name after the system colours";
+}
+
 TEST_F(ColorComboTest, ANameOfAHiddenEntryIsAChangeToo) {
     const struct {
         const char* name;

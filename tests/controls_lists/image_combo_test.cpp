@@ -86,6 +86,37 @@ TEST_F(ImageComboTest, RowPlacesImageAndCaptionByIndent) {
     }
 }
 
+// A disabled combo box draws each image as it is, with its overlay, and dims only the caption.
+TEST_F(ImageComboTest, ADisabledComboDrawsThePlainImageAndDimsTheCaption) {
+    TBitmap blue;
+    blue.SetSize(16, 16);
+    blue.Canvas()->Brush()->SetColor(clFuchsia);
+    blue.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    blue.Canvas()->Brush()->SetColor(clBlue);
+    blue.Canvas()->FillRect(TRect(0, 0, 4, 4));
+    images->Overlay(images->AddMasked(&blue, clFuchsia), 0);
+    combo->SetImages(images);
+    combo->AddItem("Documents", 0, 0);
+    combo->AddItem("Shared", 0, 0)->SetOverlayIndex(0);
+    combo->SetEnabled(false);
+    TBitmap row;
+    row.SetSize(200, 20);
+    for (int index : {0, 1}) {
+        combo->DrawRowOn(&row, index, {});
+        EXPECT_EQ(clRed, Pixel(row, 2 + 8, 10)) << index;
+        const TRect caption(23, 1, 100, 19);
+        int dimmed = 0, black = 0;
+        for (int x = caption.Left; x < caption.Right; ++x)
+            for (int y = caption.Top; y < caption.Bottom; ++y) {
+                dimmed += Pixel(row, x, y) == ColorToRGB(clBtnShadow);
+                black += Pixel(row, x, y) == clBlack;
+            }
+        EXPECT_GT(dimmed, 10) << index;
+        EXPECT_EQ(black, 0) << index;
+    }
+    EXPECT_EQ(clBlue, Pixel(row, 2 + 1, 2 + 1)) << "the overlay's corner";
+}
+
 TEST_F(ImageComboTest, RowsWithoutAnItemAreSkipped) {
     TStringList stranger;
     combo->AddObject("stranger", &stranger);

@@ -1,8 +1,8 @@
 // The views leave themselves alone once a handler of their own events freed them: the command of
 // the menu shown for a node or an item (by the right button or the menu key), the handler that
 // chooses that menu, the events of a check box toggled by a click or Space, and the state events
-// of a check tree whose node is deleted, whose items are cleared or whose states are set or
-// pushed up by the program.
+// of a check tree whose node is deleted, whose items or lines are cleared or whose states are set
+// or pushed up by the program.
 #include <functional>
 #include <utility>
 
@@ -282,6 +282,17 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
              source->Items()->Add(nullptr, "C");
              return std::function<void()>(
                  [items = tree->Items(), source] { items->Assign(source->Items()); });
+         }},
+        {"check tree: OnStateChange while its lines are given a text (cleared, then added)",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeCascadingTree();
+             return std::function<void()>([items = tree->Items()] {
+                 TUiCheckTreeStrings lines(items);
+                 lines.SetText("C\r\n\tD\r\n");
+                 EXPECT_EQ(lines.Count(), 0) << "the lines of a freed tree";
+                 lines.Add("E");
+                 EXPECT_THROW(lines.Get(0), EListError);
+             });
          }},
         {"check tree: OnStateChange while the items are cleared for a load",
          [](FreedByOwnEventTest* t) {

@@ -257,7 +257,7 @@ void TUiCalendar::SetMinDate(TDateTime value) {
     if (day != 0 && maxDate_ != 0 && day > maxDate_)
         throw EUiCalendarError(SDateExceedsMaximum, ShortDate(maxDate_));
     if (day == minDate_) return;
-    SetRange(day, maxDate_);
+    if (!Survives([&] { SetRange(day, maxDate_); })) return;  // the date's change handlers
     minDate_ = day;
 }
 
@@ -266,13 +266,13 @@ void TUiCalendar::SetMaxDate(TDateTime value) {
     if (day != 0 && minDate_ != 0 && day < minDate_)
         throw EUiCalendarError(SDateBelowMinimum, ShortDate(minDate_));
     if (day == maxDate_) return;
-    SetRange(minDate_, day);
+    if (!Survives([&] { SetRange(minDate_, day); })) return;  // the date's change handlers
     maxDate_ = day;
 }
 
 void TUiCalendar::SetRange(TDateTime minValue, TDateTime maxValue) {
     if (date_ == 0) return;
-    if (minValue != 0 && minValue > date_) SetDate(minValue);
+    if (minValue != 0 && minValue > date_ && !Survives([&] { SetDate(minValue); })) return;
     if (maxValue != 0 && maxValue < date_) SetDate(maxValue);
 }
 
@@ -316,13 +316,6 @@ void TUiCalendar::Today() {
     const TLifeline::TWatch watch = Watch();
     if (!CanGoToToday() || watch.Ended()) return;
     SelectInternally(TodayDate());
-}
-
-uint32_t TUiCalendar::DaysToBitmask(std::initializer_list<int> days) {
-    uint32_t mask = 0;
-    for (int day : days)
-        if (day >= 1 && day <= 31) mask |= 1u << (day - 1);
-    return mask;
 }
 
 // --- events ----------------------------------------------------------------------------------

@@ -11,6 +11,15 @@
 
 CL_DECLARE_EXCEPTION(EUiCalendarError, Exception);
 
+// A day mask for bold days: bit d - 1 for each day number d of 1..31 in `days` (a brace list, a
+// vector or an array filled at run time); other numbers are ignored.
+inline uint32_t DayBit(int day) { return day >= 1 && day <= 31 ? 1u << (day - 1) : 0; }
+template <class Days> uint32_t DayNumbersToBitmask(const Days& days) {
+    uint32_t mask = 0;
+    for (const auto day : days) mask |= DayBit(day);
+    return mask;
+}
+
 extern const char* const SDateExceedsMaximum;
 extern const char* const SDateBelowMinimum;
 
@@ -132,7 +141,12 @@ class TUiCalendar : public TUiPopupContent {
     TDateTime HitTest(int x, int y);
     // 1 above MaxDate, -1 below MinDate, else 0.
     int DateInRange(TDateTime value) const;
-    static uint32_t DaysToBitmask(std::initializer_list<int> days);
+    template <class Days> static uint32_t DaysToBitmask(const Days& days) {
+        return DayNumbersToBitmask(days);
+    }
+    static uint32_t DaysToBitmask(std::initializer_list<int> days) {
+        return DayNumbersToBitmask(days);
+    }
     void CalcAreas(TUiCalendarAreas& areas);
     // The first date of the six-week grid.
     TDateTime FirstGridDate() const { return firstDate_; }

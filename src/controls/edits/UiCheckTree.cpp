@@ -380,30 +380,40 @@ void TUiCheckTree::LoadFromFile(const AnsiString& fileName) {
 // ---------------------------------------------------------------------------------------------
 // TUiCheckTreeStrings
 
+TTreeNode* TUiCheckTreeStrings::Node(int index) const {
+    if (TreeGone()) ListIndexError(index);
+    return nodes_->Item(index);
+}
+
 AnsiString TUiCheckTreeStrings::Get(int index) const {
-    TTreeNode* node = nodes_->Item(index);
+    TTreeNode* node = Node(index);
     return StringOfChar('\t', node->Level()) + node->Text();
 }
 
-int TUiCheckTreeStrings::GetCount() const { return nodes_->Count(); }
+int TUiCheckTreeStrings::GetCount() const { return TreeGone() ? 0 : nodes_->Count(); }
 
 TObject* TUiCheckTreeStrings::GetObject(int index) const {
-    return static_cast<TObject*>(nodes_->Item(index)->Data());
+    return static_cast<TObject*>(Node(index)->Data());
 }
 
 void TUiCheckTreeStrings::PutObject(int index, TObject* object) {
-    nodes_->Item(index)->SetData(object);
+    if (!TreeGone()) Node(index)->SetData(object);
 }
 
-void TUiCheckTreeStrings::Clear() { nodes_->Clear(); }
+void TUiCheckTreeStrings::Clear() {
+    if (!TreeGone()) nodes_->Clear();
+}
 
-void TUiCheckTreeStrings::Delete(int index) { nodes_->Item(index)->Delete(); }
+void TUiCheckTreeStrings::Delete(int index) {
+    if (!TreeGone()) Node(index)->Delete();
+}
 
 void TUiCheckTreeStrings::Insert(int index, const AnsiString& s) {
-    nodes_->Insert(nodes_->Item(index), s);
+    if (!TreeGone()) nodes_->Insert(Node(index), s);
 }
 
 int TUiCheckTreeStrings::Add(const AnsiString& s) {
+    if (TreeGone()) return 0;
     const int count = nodes_->Count();
     if (s.Length() == 1 && s[1] == '\x1A') return count;
     AnsiString text = s;
@@ -425,6 +435,7 @@ int TUiCheckTreeStrings::Add(const AnsiString& s) {
 }
 
 void TUiCheckTreeStrings::SaveToStream(TStream* stream) const {
+    if (TreeGone()) return;
     AnsiString text;
     for (TTreeNode* node = nodes_->GetFirstNode(); node; node = node->GetNext())
         text += StringOfChar('\t', node->Level()) + IntToStr(node->StateIndex()) + "|" +
@@ -434,6 +445,7 @@ void TUiCheckTreeStrings::SaveToStream(TStream* stream) const {
 }
 
 void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
+    if (TreeGone()) return;
     TStringList lines;
     TCustomTreeView* tree = nodes_->Owner();
     WithinUpdate(*nodes_, [&] {
@@ -465,6 +477,7 @@ void TUiCheckTreeStrings::LoadFromStream(TStream* stream) {
 }
 
 void TUiCheckTreeStrings::SetUpdateState(bool updating) {
+    if (TreeGone()) return;
     TCustomTreeView* tree = nodes_->Owner();
     if (!tree->HandleAllocated()) return;
     SendMessageA(tree->WindowHandle(), WM_SETREDRAW, !updating, 0);

@@ -92,10 +92,14 @@ private:
 };
 
 // The nodes of a tree as indented text lines, addressed by absolute index. Does not own them.
+// A state handler run by a deletion (Clear, Delete) may free the tree: the lines are then an
+// empty list on which writing changes nothing, so that a caller going on with them (Clear then
+// Add, as setting the text does) leaves the freed tree alone.
 class TUiCheckTreeStrings : public TStrings {
     CL_CLASS(TUiCheckTreeStrings, TStrings)
 
-    explicit TUiCheckTreeStrings(TTreeNodes* nodes) : nodes_(nodes) {}
+    explicit TUiCheckTreeStrings(TTreeNodes* nodes)
+        : nodes_(nodes), tree_(nodes->Owner()->Watch()) {}
 
     AnsiString Get(int index) const override;
     int GetCount() const override;
@@ -114,5 +118,10 @@ protected:
     void SetUpdateState(bool updating) override;
 
 private:
+    bool TreeGone() const { return tree_.Ended(); }
+    // The node at the index; the lists' index error once the tree is gone.
+    TTreeNode* Node(int index) const;
+
     TTreeNodes* nodes_;
+    TLifeline::TWatch tree_;
 };

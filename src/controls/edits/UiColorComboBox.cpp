@@ -127,12 +127,24 @@ void TUiColorNames::SetDefault(const AnsiString& value) {
     Rename(showDefaultColor_, 0, value);
 }
 
+const AnsiString& TUiColorNames::GetStdColor(int index) const {
+    CheckListIndex(index, StdColorCount);
+    return std_[index];
+}
+
 void TUiColorNames::SetStdColor(int index, const AnsiString& value) {
+    CheckListIndex(index, StdColorCount);
     std_[index] = value;
     Rename(true, index + (showDefaultColor_ ? 1 : 0), value);
 }
 
+const AnsiString& TUiColorNames::GetSysColor(int index) const {
+    CheckListIndex(index, SysColorCount);
+    return sys_[index];
+}
+
 void TUiColorNames::SetSysColor(int index, const AnsiString& value) {
+    CheckListIndex(index, SysColorCount);
     sys_[index] = value;
     Rename(showSysColors_, index + StdColorCount + (showDefaultColor_ ? 1 : 0), value);
 }

@@ -20,9 +20,11 @@ class TUiColorNames : public TPersistent {
 
     const AnsiString& Default() const { return default_; }
     void SetDefault(const AnsiString& value);
-    const AnsiString& GetStdColor(int index) const { return std_[index]; }
+    // The 16 standard and the 25 system colours by index; another index raises the lists'
+    // index error.
+    const AnsiString& GetStdColor(int index) const;
     void SetStdColor(int index, const AnsiString& value);
-    const AnsiString& GetSysColor(int index) const { return sys_[index]; }
+    const AnsiString& GetSysColor(int index) const;
     void SetSysColor(int index, const AnsiString& value);
     const AnsiString& Custom() const { return custom_; }
     void SetCustom(const AnsiString& value);

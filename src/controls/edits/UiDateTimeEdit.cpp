@@ -93,7 +93,7 @@ void TUiDateTimeEdit::SetDate(TDateTime value) {
         if (const int side = DateInRange(value)) RaiseOutOfRange(side);
     value_ = value;
     dateHasValue_ = true;
-    SetEditType(etDate);
+    if (!Survives([this] { SetEditType(etDate); })) return;  // the rewritten text's OnChange
     if (CheckDateTimeChange()) UpdateText();
 }
 
@@ -101,7 +101,7 @@ void TUiDateTimeEdit::SetTime(TDateTime value) {
     TLifeline::TFlagGuard setting(Lifeline(), settingTime_);
     value_ = value;
     timeHasValue_ = true;
-    SetEditType(etTime);
+    if (!Survives([this] { SetEditType(etTime); })) return;  // the rewritten text's OnChange
     if (CheckDateTimeChange()) UpdateText();
 }
 
@@ -109,7 +109,7 @@ void TUiDateTimeEdit::SetMinDate(TDateTime value) {
     value = static_cast<TDateTime>(Trunc(value));
     if (value != 0 && maxDate_ != 0 && value > maxDate_) RaiseOutOfRange(1);
     if (value == minDate_) return;
-    SetRange(maxDate_, value);
+    if (!Survives([&] { SetRange(maxDate_, value); })) return;  // the date's change handlers
     minDate_ = value;
 }
 
@@ -117,7 +117,7 @@ void TUiDateTimeEdit::SetMaxDate(TDateTime value) {
     value = static_cast<TDateTime>(Trunc(value));
     if (value != 0 && minDate_ != 0 && value < minDate_) RaiseOutOfRange(-1);
     if (value == maxDate_) return;
-    SetRange(value, minDate_);
+    if (!Survives([&] { SetRange(value, minDate_); })) return;  // the date's change handlers
     maxDate_ = value;
 }
 
@@ -126,8 +126,8 @@ void TUiDateTimeEdit::SetRange(TDateTime maximum, TDateTime minimum) {
     const TDateTime day = static_cast<TDateTime>(Trunc(value_));
     // Steps and typing do not check the range, so the date may lie outside the range being
     // replaced: the move to the new limit is not checked against it.
-    TValueScope<bool> moving(movingIntoRange_, true);
-    if (minimum != 0 && day < minimum) SetDate(minimum);
+    TLifeline::TValueGuard<bool> moving(Lifeline(), movingIntoRange_, true);
+    if (minimum != 0 && day < minimum && !Survives([&] { SetDate(minimum); })) return;
     if (maximum != 0 && day > maximum) SetDate(maximum);
 }
 
@@ -145,20 +145,14 @@ void TUiDateTimeEdit::SetFormat(const AnsiString& value) {
 void TUiDateTimeEdit::Clear() {
     {
         // The control empties its own text: no typed change, so the only notice is the value's.
-        TValueScope<bool> rewriting(rewriting_, true);
-        SetText("");
+        // The text's OnChange may free the edit.
+        TLifeline::TValueGuard<bool> rewriting(Lifeline(), rewriting_, true);
+        if (!Survives([this] { SetText(""); })) return;
     }
     value_ = 0;
     if (!CheckDateTimeChange()) return;
     timeHasValue_ = dateHasValue_ = false;
     UpdateText();
-}
-
-unsigned TUiDateTimeEdit::DaysToBitmask(std::initializer_list<int> days) {
-    unsigned mask = 0;
-    for (int day : days)
-        if (day >= 1 && day <= 31) mask |= 1u << (day - 1);
-    return mask;
 }
 
 void TUiDateTimeEdit::DateTimeChange() {
@@ -196,18 +190,15 @@ bool TUiDateTimeEdit::SetDateTime() {
 }
 
 void TUiDateTimeEdit::UpdateText() {
-    TValueScope<bool> rewriting(rewriting_, true);
+    TLifeline::TValueGuard<bool> rewriting(Lifeline(), rewriting_, true);
     const bool time = editType_ == etTime;
     const AnsiString format = !format_.IsEmpty() ? format_ : time ? "t" : "ddddd";
     const bool setting = time ? settingTime_ : settingDate_;
     const bool hasValue = time ? timeHasValue_ : dateHasValue_;
     const bool chosen = time ? timeChosen_ : dateChosen_;
     const bool empty = value_ == 0 && (!hasValue || (GetText().IsEmpty() && !chosen));
-    if (!setting && empty)
-        SetText("");
-    else
-        SetText(FormatDateTime(format, value_));
-    if (HandleAllocated()) SetModified(false);
+    const AnsiString text = !setting && empty ? AnsiString() : FormatDateTime(format, value_);
+    if (Survives([&] { SetText(text); }) && HandleAllocated()) SetModified(false);  // OnChange
 }
 
 void TUiDateTimeEdit::ReformatDateTime() {

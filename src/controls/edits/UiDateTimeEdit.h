@@ -42,7 +42,12 @@ class TUiDateTimeEdit : public TUiCustomEdit {
     // 1 above MaxDate, -1 below MinDate, else 0.
     int DateInRange(TDateTime date) const;
     // A day mask for bold days: bit d - 1 for each day d of 1..31.
-    static unsigned DaysToBitmask(std::initializer_list<int> days);
+    template <class Days> static unsigned DaysToBitmask(const Days& days) {
+        return DayNumbersToBitmask(days);
+    }
+    static unsigned DaysToBitmask(std::initializer_list<int> days) {
+        return DayNumbersToBitmask(days);
+    }
 
     void AdjustYear(int count) { AdjustDate(12 * count, 0); }
     void AdjustMonth(int count) { AdjustDate(count, 0); }

@@ -105,8 +105,8 @@ TUiImageComboBoxItem* TUiCustomImageComboBox::ItemAt(int index) {
 void TUiCustomImageComboBox::Delete(int index) {
     // Without a window no WM_DELETEITEM reports the row: it is reported here.
     TObject* windowless = HandleAllocated() ? nullptr : Items()->Objects(index);
-    TFlagGuard deleting(deleting_);
-    Items()->Delete(index);
+    const TLifeline::TFlagGuard deleting(Lifeline(), deleting_);
+    if (!Survives([&] { Items()->Delete(index); })) return;  // OnDeleteItem freed the box
     if (windowless) DeleteItem(index, windowless);
 }
 
@@ -155,7 +155,8 @@ void TUiCustomImageComboBox::FreeOrphanedItems() {
 void TUiCustomImageComboBox::DeleteItem(int, void* data) {
     auto* item = dynamic_cast<TUiImageComboBoxItem*>(static_cast<TObject*>(data));
     if (!item) return;
-    if (OnDeleteItem) OnDeleteItem(this, item);
+    // A handler that frees the box frees the item with the box's other items.
+    if (OnDeleteItem && !Survives([&] { OnDeleteItem(this, item); })) return;
     if (deleting_ || InState(csDestroying)) FreeItem(item);
 }
 
@@ -204,11 +205,11 @@ void TUiCustomImageComboBox::DrawRow(TUiImageComboBoxItem* item, TRect rect,
         images_->SetBkColor(Color());
         const int x = rect.Left + 2 + indent;
         const int y = (rect.Top + rect.Bottom - images_->Height()) / 2;
+        // The image is drawn as it is also when the control is disabled: only the caption dims.
         if (item->OverlayIndex() < 0)
-            images_->Draw(canvas, x, y, item->ImageIndex(), Enabled());
+            images_->Draw(canvas, x, y, item->ImageIndex());
         else
-            images_->DrawOverlay(canvas, x, y, item->ImageIndex(), item->OverlayIndex(),
-                                 Enabled());
+            images_->DrawOverlay(canvas, x, y, item->ImageIndex(), item->OverlayIndex());
         images_->SetBkColor(background);
     }
     canvas->Brush()->SetColor(state.count(odSelected) ? clHighlight : rowBrush);

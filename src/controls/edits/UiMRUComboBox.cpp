@@ -252,8 +252,8 @@ void TUiMRUComboBox::MnuRemoveItemClickHandler(TObject*) {
 }
 
 void TUiMRUComboBox::EmbeddedMenuPopupHandler(TObject*) {
-    SetFocus();
-    if (!Focused()) return;
+    // The focus handlers (this box's OnEnter, another control's OnExit) may free the box.
+    if (!Survives([this] { SetFocus(); }) || !Focused()) return;
     const bool selected = SelLength() > 0;
     const bool hasText = !GetText().IsEmpty();
     HWND edit = EditHandle();

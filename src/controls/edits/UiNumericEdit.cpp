@@ -81,7 +81,9 @@ TUiNumericEdit::TUiNumericEdit(TComponent* owner) : TUiEdit(owner) {
 // Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
 // stays as it is instead of turning into an integer's overflow.
 void TUiNumericEdit::SetIntegersOnly(bool value) {
-    if (StoreChanged(integersOnly_, value) && value) SetValue(RoundToWhole(GetValue()));
+    Extended current = 0;
+    if (StoreChanged(integersOnly_, value) && value && ReadValue(current))
+        SetValue(RoundToWhole(current));
 }
 
 void TUiNumericEdit::SetMin(Extended value) {
@@ -97,7 +99,8 @@ Extended TUiNumericEdit::GetValue() {
     try {
         if (GetText().IsEmpty()) {
             if (allowBlank_) return blankValue_;
-            SetText(FormatText(range_.Min));
+            const Extended min = range_.Min;
+            if (!Survives([&] { SetText(FormatText(min)); })) return min;  // freed by OnChange
         }
         return EvaluateText();
     } catch (const std::exception&) {
@@ -109,10 +112,16 @@ void TUiNumericEdit::SetValue(Extended value) {
     if (value != EvaluateText()) SetText(FormatText(value));
 }
 
+// Each step may write the text, whose OnChange may free the edit.
 void TUiNumericEdit::SetDisplayFormat(const AnsiString& value) {
     if (!StoreChanged(displayFormat_, value)) return;
-    SetValue(GetValue());
-    if (!InState(csLoading)) SetText(FormatText(GetValue()));
+    Extended current = 0;
+    if (!ReadValue(current) || !Survives([&] { SetValue(current); })) return;
+    if (!InState(csLoading) && ReadValue(current)) SetText(FormatText(current));
+}
+
+bool TUiNumericEdit::ReadValue(Extended& value) {
+    return Survives([&] { value = GetValue(); });
 }
 
 bool TUiNumericEdit::IsValidChar(char key) {

@@ -65,6 +65,8 @@ protected:
 private:
     void Enter(TMessage& message);
     void Exit(TMessage& message);
+    // Reads the value (which may write the text): false when the text's OnChange freed the edit.
+    bool ReadValue(Extended& value);
 
     bool allowBlank_ = false;
     Extended blankValue_ = 0;

@@ -159,30 +159,31 @@ bool TUiPopupPanel::Popup(TControl* control) {
     if (form) form->DisableAutoRange();
     // What runs while the drop-down is up (a timer, a child's click or change) may free this
     // panel, or its form or owner and the panel with them, and the drop-down window with the
-    // panel. The drop-down then ends at once as cancelled, and neither its loop nor this
-    // clean-up touches what was freed.
-    struct Restore {
-        TUiPopupPanel* panel;
-        TLifeline::TWatch panelWatch;
-        TCustomForm* form;
-        TLifeline::TWatch formWatch;
-        HWND focused;
-        ~Restore() {
+    // panel. The drop-down then ends at once as cancelled, and neither its loop nor the clean-up
+    // touches what was freed. The clean-up (the form's scroll ranges, the focus given back, the
+    // popup window freed) ends the call on every way out, as a finally block, not a destructor.
+    const TLifeline::TWatch panelWatch = Watch();
+    const TLifeline::TWatch formWatch = form ? form->Watch() : Watch();
+    bool chosen = false;
+    RunThenEnd(
+        [&] {
+            if (!Survives([this] { DoPopup(); })) return;
+            if (HandleAllocated()) DestroyHandle();
+            AdjustSize();
+            HandleNeeded();
+            popup_ = new TUiPopup(this);
+            const bool choice = popup_->Popup(control, Alignment());
+            if (panelWatch.Ended()) return;
+            chosen = choice;
+            DoClose();
+        },
+        [&] {
             if (form && !formWatch.Ended()) form->EnableAutoRange();
             if (Application->Active() && IsWindow(focused)) ::SetFocus(focused);
             if (panelWatch.Ended()) return;
-            panel->popupControl_ = nullptr;
-            TObject::Free(std::exchange(panel->popup_, nullptr));
-        }
-    } restore{this, Watch(), form, form ? form->Watch() : Watch(), focused};
-    if (!Survives([this] { DoPopup(); })) return false;
-    if (HandleAllocated()) DestroyHandle();
-    AdjustSize();
-    HandleNeeded();
-    popup_ = new TUiPopup(this);
-    const bool chosen = popup_->Popup(control, Alignment());
-    if (restore.panelWatch.Ended()) return false;
-    DoClose();
+            popupControl_ = nullptr;
+            TObject::Free(std::exchange(popup_, nullptr));
+        });
     return chosen;
 }
 

@@ -58,7 +58,6 @@ protected:
 
 private:
     void BoundChanged() {
-        RefitValue();
-        this->Invalidate();
+        if (this->Survives([this] { RefitValue(); })) this->Invalidate();  // OnChange
     }
 };

@@ -116,6 +116,15 @@ void TUiSpinEdit::SetValue(Extended value) {
     SetSelStart(std::max(0, caret + (grown > 0 ? 1 : grown < 0 ? -1 : 0)));
 }
 
+void TUiSpinEdit::RefitValue() {
+    Extended current = 0;
+    if (ReadValue(current)) SetValue(current);
+}
+
+bool TUiSpinEdit::ReadValue(Extended& value) {
+    return Survives([&] { value = GetValue(); });
+}
+
 void TUiSpinEdit::SetDecimals(int value) {
     if (StoreChanged(decimals_, value)) RefitValue();
 }
@@ -123,9 +132,9 @@ void TUiSpinEdit::SetDecimals(int value) {
 // Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
 // stays as it is instead of turning into an integer's overflow.
 void TUiSpinEdit::SetIntegersOnly(bool value) {
-    if (!StoreChanged(integersOnly_, value) || !value) return;
-    SetValue(RoundToWhole(GetValue()));
-    SetDecimals(0);
+    Extended current = 0;
+    if (!StoreChanged(integersOnly_, value) || !value || !ReadValue(current)) return;
+    if (Survives([&] { SetValue(RoundToWhole(current)); })) SetDecimals(0);  // OnChange
 }
 
 void TUiSpinEdit::SetButtonWidth(int value) {

@@ -70,7 +70,7 @@ protected:
     virtual void DownLeftClickHandler(TObject* sender);
     void IncValue(Extended step) override;
     void DecValue(Extended step) override;
-    void RefitValue() override { SetValue(GetValue()); }
+    void RefitValue() override;
     virtual void DoButtonClick(TSpinButtonType button);
     void Loaded() override;
     void CreateWnd() override;
@@ -82,6 +82,8 @@ protected:
 
 private:
     void Step(Extended delta, TSpinButtonType button);
+    // Reads the value (which may write the text): false when the text's OnChange freed the edit.
+    bool ReadValue(Extended& value);
     void Exit(TMessage& message);
     void Enter(TMessage& message);
     void ApplyButtonColors(bool newHot);

@@ -15,7 +15,7 @@ using TUiSpinnerEvent = std::function<void(TObject* sender, int newValue, bool& 
 using TUiSpinnerIncDecEvent = std::function<void(TObject* sender, int amount)>;
 
 class TUiSpinner : public TUiSpinControl<TCustomControl, int>,
-                   public IUiCustomFramingNotification {
+                   public TUiCustomFramingNotifier {
     CL_COMPONENT_CLASS(TUiSpinner, TCustomControl)
 
     explicit TUiSpinner(TComponent* owner);
@@ -43,10 +43,11 @@ class TUiSpinner : public TUiSpinControl<TCustomControl, int>,
     virtual void SetThemeAware(bool value) { StoreAndInvalidate(themeAware_, value); }
     TCustomImageList* Images() const { return images_; }
     virtual void SetImages(TCustomImageList* value);
-    // The image of each button: index 0 the minus button's, 1 the plus button's.
-    virtual int GetImageIndex(int index) const { return imageIndex_[index]; }
+    // The image of each button: index 0 the minus button's, 1 the plus button's; another index
+    // raises the lists' index error.
+    virtual int GetImageIndex(int index) const { return imageIndex_[ButtonIndex(index)]; }
     virtual void SetImageIndex(int index, int value) {
-        StoreAndInvalidate(imageIndex_[index], value);
+        StoreAndInvalidate(imageIndex_[ButtonIndex(index)], value);
     }
     int ImageIndexMinus() const { return GetImageIndex(0); }
     void SetImageIndexMinus(int value) { SetImageIndex(0, value); }
@@ -94,6 +95,10 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
+    static int ButtonIndex(int index) {
+        CheckListIndex(index, 2);
+        return index;
+    }
     template <class T> void StoreAndInvalidate(T& field, const T& value) {
         if (StoreChanged(field, value)) Invalidate();
     }

@@ -131,12 +131,12 @@ void TUiCustomTreeView::Delete(TTreeNode* node) {
 }
 
 void TUiCustomTreeView::FullExpand() {
-    TValueScope<bool> off(autoSelect_, false);
+    const TLifeline::TValueGuard<bool> off(Lifeline(), autoSelect_, false);
     TCustomTreeView::FullExpand();
 }
 
 void TUiCustomTreeView::FullCollapse() {
-    TValueScope<bool> off(autoSelect_, false);
+    const TLifeline::TValueGuard<bool> off(Lifeline(), autoSelect_, false);
     TCustomTreeView::FullCollapse();
 }
 

@@ -12,7 +12,7 @@ int BorderStylePixels(TFrameStyleEx style, int bevelWidth);
 // The flat colour and the frame controller of a framed control, which hands itself to the
 // constructor. A changed colour repaints the control; the controller's settings reach it through
 // CustomFramingChanged, each where the notifications admit it.
-class TUiFrameSettings : public IUiCustomFramingNotification {
+class TUiFrameSettings : public TUiCustomFramingNotifier {
 public:
     TColor FlatColor() const { return flatColor_; }
     virtual void SetFlatColor(TColor value);

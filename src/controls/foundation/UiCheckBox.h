@@ -22,7 +22,7 @@ private:
     TUiCustomGlyphButton* button_ = nullptr;
 };
 
-class TUiCustomGlyphButton : public TUiCustomButton, public IUiCustomFramingNotification {
+class TUiCustomGlyphButton : public TUiCustomButton, public TUiCustomFramingNotifier {
     CL_CLASS(TUiCustomGlyphButton, TUiCustomButton)
 
     explicit TUiCustomGlyphButton(TComponent* owner);

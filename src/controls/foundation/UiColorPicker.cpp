@@ -103,9 +103,15 @@ const bool colorPickerPropertiesRegistered = [] {
 
 }  // namespace
 
-TColor PickerColor(int index) { return PickerColors[index].Color; }
+TColor PickerColor(int index) {
+    CheckListIndex(index, PickerColorCount);
+    return PickerColors[index].Color;
+}
 
-AnsiString PickerColorName(int index) { return PickerColors[index].Name; }
+AnsiString PickerColorName(int index) {
+    CheckListIndex(index, PickerColorCount);
+    return PickerColors[index].Name;
+}
 
 TUiColorPicker::TUiColorPicker(TComponent* owner) : TUiBorder(owner) {
     ControlStyle.insert(csOpaque);

@@ -18,7 +18,7 @@ constexpr int cpiNoHighlight = -6;
 constexpr int PickerStandardColors = 40;
 constexpr int PickerColorCount = 70;
 
-// The colour and hint name of grid cell 0 .. 69.
+// The colour and hint name of grid cell 0 .. 69; another cell raises the lists' index error.
 TColor PickerColor(int index);
 AnsiString PickerColorName(int index);
 

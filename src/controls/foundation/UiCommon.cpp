@@ -119,6 +119,29 @@ unsigned BitSetFromText(const AnsiString& text, const std::vector<AnsiString>& n
     ReadSetText<EReadError>(text, names, [&](size_t i) { bits |= 1u << i; });
     return bits;
 }
+const IID IID_IUiCustomFramingNotification = {
+    0x64B1C9EA, 0xC954, 0x428A, {0x95, 0xC4, 0x4E, 0xA2, 0xEB, 0x0F, 0x1E, 0x16}};
+
+HRESULT STDMETHODCALLTYPE TUiCustomFramingNotifier::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IUiCustomFramingNotification) {
+        *object = static_cast<IUiCustomFramingNotification*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+// Every COM object derives from IUnknown: a component that is none answers no interface.
+IUiCustomFramingNotification* FramingNotificationOf(TComponent* component) {
+    auto* unknown = dynamic_cast<IUnknown*>(component);
+    void* answer = nullptr;
+    if (!unknown || FAILED(unknown->QueryInterface(IID_IUiCustomFramingNotification, &answer)))
+        return nullptr;
+    return static_cast<IUiCustomFramingNotification*>(answer);
+}
+
 TUiBlinkingControlsList* BlinkingControls = nullptr;
 
 TUiBlinkingControlsList::TUiBlinkingControlsList() : timer_(new TTimer(nullptr)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <unknwn.h>
 
 #include <cstdint>
 #include <functional>
@@ -234,6 +235,22 @@ TPropertyInfo IndexedColorProperty(const char* name, int index, TColor def) {
     return info;
 }
 
+// Runs `body`, then `ending` on every way out, as a finally block does, where a destructor could
+// not let an error of `ending` (a handler, a repaint) reach the caller: an error of `body` goes
+// on to the caller and wins over one of `ending`.
+template <class Body, class Ending> void RunThenEnd(Body&& body, Ending&& ending) {
+    try {
+        body();
+    } catch (...) {
+        try {
+            ending();
+        } catch (...) {
+        }
+        throw;
+    }
+    ending();
+}
+
 // Text-drawing flags by TAlignment (left, right, centre), text-alignment modes, word wrap.
 constexpr UINT DrawTextAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 constexpr UINT SetTextAlignments[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
@@ -243,14 +260,27 @@ constexpr UINT DrawTextWordWrap[] = {0, DT_WORDBREAK};
 extern int IncrementalSearchResetDelay;
 
 // Told by a frame controller that one of its settings changed; the control then pulls the
-// values it admits from its own FrameController. A plain C++ interface: the controller finds
-// the controls that implement it by their type (dynamic_cast), so it needs neither a COM
-// interface identifier nor COM's reference counting.
-class IUiCustomFramingNotification {
+// values it admits from its own FrameController. A COM interface, asked for by its identifier.
+extern const IID IID_IUiCustomFramingNotification;  // {64B1C9EA-C954-428A-95C4-4EA2EB0F1E16}
+class IUiCustomFramingNotification : public IUnknown {
 public:
-    virtual ~IUiCustomFramingNotification() = default;
     virtual void CustomFramingChanged() = 0;
 };
+
+// A component's side of the framing notification: it answers the interface (and IUnknown)
+// through QueryInterface, and counts no references, as the component's owner decides its life.
+class TUiCustomFramingNotifier : public IUiCustomFramingNotification {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(-1); }
+    ULONG STDMETHODCALLTYPE Release() override { return ULONG(-1); }
+
+protected:
+    virtual ~TUiCustomFramingNotifier() = default;
+};
+
+// The framing notification that a component answers for its identifier, or null.
+IUiCustomFramingNotification* FramingNotificationOf(TComponent* component);
 
 // The controls that may blink, with the one timer that switches the phase of all of them.
 class TUiBlinkingControlsList : public TObject {

@@ -93,8 +93,10 @@ void TUiFrameController::UpdateControlFrame(TComponent* component,
                                             TUiFrameControllerProperty property) {
     if (!dynamic_cast<TControl*>(component)) return;
     const TUiFrameControllerNotifications notifications = GetNotifications(component);
-    if (auto* framed = dynamic_cast<IUiCustomFramingNotification*>(component)) {
+    if (IUiCustomFramingNotification* framed = FramingNotificationOf(component)) {
+        const TLifeline::TWatch watch = component->Watch();
         framed->CustomFramingChanged();
+        if (!watch.Ended()) framed->Release();
         return;
     }
     auto admitted = [&](TUiFrameControllerPropertyConnection p) {

@@ -182,6 +182,10 @@ void FillGradDiag(TBitmap& work, bool down, TColor start, TColor stop, int band)
     std::vector<std::pair<int, TColor>> bands;
     FillBands(n, FixedColor(start), StepOf(start, stop, n), band,
               [&](int, int last, TColor color) { bands.emplace_back(last, color); });
+    // Each band is the quadrilateral between its two cut lines, one colour per band; its pixels
+    // are written row by row instead of by a polygon fill because GDI rounds a polygon's edges by
+    // its own rules, which leaves seams or overlaps where two bands meet on a cut line. Taking
+    // each pixel whose centre lies between the two lines gives every pixel to exactly one band.
     for (int row = 0; row < height; ++row) {
         auto* pixels = static_cast<uint8_t*>(work.ScanLine(row));
         int from = 0;

@@ -1,6 +1,7 @@
 #include "UiIntegerList.h"
 
 #include <memory>
+#include <vector>
 
 #include "cl_except.h"
 #include "cl_filer.h"
@@ -99,8 +100,13 @@ int TUiIntegerList::Add(int value) {
     return index;
 }
 
+// The values are taken first: a list added to itself would otherwise grow under the loop for
+// ever (with dupAccept) or move its values while they are read (sorted).
 void TUiIntegerList::AddIntegers(TUiIntegerList* list) {
-    for (int i = 0; i < list->GetCount(); ++i) Add(list->GetItem(i));
+    std::vector<int> values;
+    values.reserve(list->GetCount());
+    for (int i = 0; i < list->GetCount(); ++i) values.push_back(list->GetItem(i));
+    for (int value : values) Add(value);
 }
 
 void TUiIntegerList::Clear() {
@@ -151,6 +157,8 @@ bool TUiIntegerList::Equals(TUiIntegerList* list) const {
 }
 
 void TUiIntegerList::Assign(TPersistent* source) {
+    // Cleared first, a list assigned to itself would lose every value: it keeps them.
+    if (source == this) return;
     if (source && source->InheritsFrom(TUiIntegerList::StaticClass())) {
         Clear();
         AddIntegers(static_cast<TUiIntegerList*>(source));

@@ -14,21 +14,6 @@ namespace {
 
 int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
-// Gives a font a colour for a scope and puts back the one it had on every way out.
-class TFontColorScope {
-public:
-    TFontColorScope(TFont* font, TColor color) : font_(font), saved_(font->Color()) {
-        font_->SetColor(color);
-    }
-    ~TFontColorScope() { font_->SetColor(saved_); }
-    TFontColorScope(const TFontColorScope&) = delete;
-    TFontColorScope& operator=(const TFontColorScope&) = delete;
-
-private:
-    TFont* font_;
-    TColor saved_;
-};
-
 const bool labelPropertiesRegistered = [] {
     using C = TUiLabel;
     const TMetaClass* meta = C::StaticClass();
@@ -187,10 +172,13 @@ void TUiLabel::MouseEntered(bool entered) {
     Font()->SetColor(entered ? flyByColor_ : savedFlyByColor_.value_or(Font()->Color()));
 }
 
+// The label is written with its own font colour, the colour shown given back after; the font's
+// change notices run outside any destructor.
 void TUiLabel::WriteState(TWriter* writer) {
     if (!flyByShown_) return TLabel::WriteState(writer);
-    TFontColorScope ownColor(Font(), *savedFlyByColor_);
-    TLabel::WriteState(writer);
+    const TColor shown = Font()->Color();
+    Font()->SetColor(*savedFlyByColor_);
+    RunThenEnd([&] { TLabel::WriteState(writer); }, [&] { Font()->SetColor(shown); });
 }
 
 void TUiLabel::Dispatch(TMessage& message) {

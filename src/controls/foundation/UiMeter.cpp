@@ -12,6 +12,13 @@ void Shrink(TRect& rect, int by) { InflateRect(reinterpret_cast<RECT*>(&rect), -
 
 bool Horizontal(TDirection direction) { return direction == dirLeft || direction == dirRight; }
 
+// `length` times the share of the range that the value has reached, in 64 bits: wide ranges
+// times a hundred or a bar's length overflow 32 (Max 30,000,000 and Value 25,000,000 showed
+// "-59%").
+int Scaled(int length, int value, int min, int max) {
+    return static_cast<int>(int64_t(length) * (int64_t(value) - min) / (int64_t(max) - min));
+}
+
 // One of the meter's three segment counts or colours.
 TPropertyInfo SegmentProperty(const AnsiString& name, TPropertyKind kind, int def,
                               std::function<int(TUiMeter*)> get,
@@ -124,23 +131,24 @@ void TUiMeter::Loaded() {
     SetValue(value_);
 }
 
-int TUiMeter::GetPercent() const { return (value_ - min_) * 100 / (max_ - min_); }
+int TUiMeter::SegmentGroup(int index) {
+    if (index < 1 || index > 3) ListIndexError(index);
+    return index - 1;
+}
+
+int TUiMeter::GetPercent() const { return Scaled(100, value_, min_, max_); }
 
 void TUiMeter::SetBitmap(TBitmap* value) { bitmap_->Assign(value); }
 
 TRect TUiMeter::BarRect(const TRect& area) const {
-    const int range = max_ - min_;
-    const int done = value_ - min_;
+    const int right = Scaled(area.Right, value_, min_, max_);
+    const int bottom = Scaled(area.Bottom, value_, min_, max_);
     TRect bar = area;
     switch (direction_) {
-    case dirRight: bar.Right = std::max(area.Left, area.Right * done / range); break;
-    case dirDown: bar.Bottom = std::max(area.Top, area.Bottom * done / range); break;
-    case dirLeft:
-        bar.Left = std::min(area.Right, area.Right + area.Left - area.Right * done / range);
-        break;
-    case dirUp:
-        bar.Top = std::min(area.Bottom, area.Bottom + area.Top - area.Bottom * done / range);
-        break;
+    case dirRight: bar.Right = std::max(area.Left, right); break;
+    case dirDown: bar.Bottom = std::max(area.Top, bottom); break;
+    case dirLeft: bar.Left = std::min(area.Right, area.Right + area.Left - right); break;
+    case dirUp: bar.Top = std::min(area.Bottom, area.Bottom + area.Top - bottom); break;
     }
     return bar;
 }
@@ -248,7 +256,7 @@ TColor TUiMeter::SegmentColor(int index, int lit) const {
 void TUiMeter::DrawLEDBar(TCanvas* canvas, const TRect& area) {
     const int n = segCount_[0] + segCount_[1] + segCount_[2];
     if (n == 0) return;
-    const int lit = n * (value_ - min_) / (max_ - min_);
+    const int lit = Scaled(n, value_, min_, max_);
     TRect inside = area;
     Shrink(inside, segSpacing_);
     TTrap trap = {};

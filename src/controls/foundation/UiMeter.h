@@ -50,11 +50,15 @@ class TUiMeter : public TUiBorder {
     virtual void SetSegSpacing(uint8_t value) { Change(segSpacing_, value); }
     TColor SegOffColor() const { return segOffColor_; }
     virtual void SetSegOffColor(TColor value) { Change(segOffColor_, value); }
-    // Segment groups 1 to 3, lit in that order.
-    virtual uint8_t GetSegCount(int index) const { return segCount_[index - 1]; }
-    virtual void SetSegCount(int index, uint8_t value) { Change(segCount_[index - 1], value); }
-    virtual TColor GetSegColor(int index) const { return segColor_[index - 1]; }
-    virtual void SetSegColor(int index, TColor value) { Change(segColor_[index - 1], value); }
+    // Segment groups 1 to 3, lit in that order; another index raises the lists' index error.
+    virtual uint8_t GetSegCount(int index) const { return segCount_[SegmentGroup(index)]; }
+    virtual void SetSegCount(int index, uint8_t value) {
+        Change(segCount_[SegmentGroup(index)], value);
+    }
+    virtual TColor GetSegColor(int index) const { return segColor_[SegmentGroup(index)]; }
+    virtual void SetSegColor(int index, TColor value) {
+        Change(segColor_[SegmentGroup(index)], value);
+    }
     TTrapDirect TrapezoidDir() const { return trapDirect_; }
     virtual void SetTrapDirect(TTrapDirect value) { Change(trapDirect_, value); }
     TTrapShape TrapezoidShape() const { return trapShape_; }
@@ -77,6 +81,8 @@ private:
         if (StoreChanged(field, value)) Invalidate();
     }
     bool Trapezoidal() const { return meterShape_ == msTrapezoidal; }
+    // The array position of segment group 1, 2 or 3.
+    static int SegmentGroup(int index);
     // The bar's rectangle: the area with its moving edge at the value.
     TRect BarRect(const TRect& area) const;
     TRect BevelRect(const TRect& bar);

@@ -97,8 +97,7 @@ void TUiCustomProgressBar::Loaded() {
 
 void TUiCustomProgressBar::SetPercent(uint16_t value) {
     if (!StoreChanged(percent_, value)) return;
-    PercentChanged();
-    Invalidate();
+    if (Survives([this] { PercentChanged(); })) Invalidate();  // OnChange may free the bar
 }
 
 void TUiCustomProgressBar::PercentChanged() {

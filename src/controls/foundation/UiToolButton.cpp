@@ -199,8 +199,8 @@ void TUiToolButton::SetVisualStyle(TUiVisualStyle value) {
     if (StoreChanged(visualStyle_, value)) Invalidate();
 }
 
+// Unlike VisualStyle, the gradient's colour source leaves the toolbar's style in use.
 void TUiToolButton::SetGradientColorStyle(TUiGradientColorStyle value) {
-    useToolbarVisualStyle_ = false;
     if (StoreChanged(gradientColorStyle_, value)) Invalidate();
 }
 

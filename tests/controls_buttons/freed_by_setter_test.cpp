@@ -1,0 +1,154 @@
+// A control whose own setter (or method) fires an event whose handler frees the control: the
+// setter reads and writes nothing of it after the handler.
+#include <functional>
+
+#include "UiCalendar.h"
+#include "UiDateTimeEdit.h"
+#include "UiImageComboBox.h"
+#include "UiMRUComboBox.h"
+#include "UiNumericEdit.h"
+#include "UiProgressBar.h"
+#include "UiSpinEdit.h"
+#include "UiSpinner.h"
+#include "cl_menus.h"
+#include "cl_stdctrls.h"
+#include "form_fixture.h"
+#include "freed_memory_watch.h"
+#include "freed_object_guard.h"
+
+namespace {
+
+template <class T> T* Placed(TForm* form, int width, int height) {
+    auto* control = new TGuarded<T>(form);
+    control->SetParent(form);
+    control->SetBounds(10, 10, width, height);
+    return control;
+}
+
+TDateTime Day(int month, int day) { return EncodeDate(2020, month, day); }
+
+class FreedBySetterTest : public FormTest {};
+
+TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
+    using Free = TNotifyEvent;
+    using Fire = std::function<void()>;
+    const struct {
+        const char* name;
+        // Makes the control with `free` as the handler under test; returns what fires it.
+        std::function<Fire(TForm*, const Free&)> arrange;
+    } cases[] = {
+        {"progress bar: Percent, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiProgressBar>(f, 200, 24);
+             c->OnChange = [free](TObject* s, int) { free(s); };
+             return [c] { c->SetPercent(40); };
+         }},
+        {"MRU combo box: its menu taking the focus, OnEnter",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* other = new TEdit(f);
+             other->SetParent(f);
+             other->SetBounds(10, 60, 80, 21);
+             auto* c = Placed<TUiMRUComboBox>(f, 150, 21);
+             other->SetFocus();
+             c->OnEnter = free;
+             return [c] { c->EmbeddedMenu()->Popup(0, 0); };
+         }},
+        {"date-time edit: Date written as text, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiDateTimeEdit>(f, 100, 21);
+             c->OnChange = free;
+             return [c] { c->SetDate(Day(1, 2)); };
+         }},
+        {"date-time edit: Clear, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiDateTimeEdit>(f, 100, 21);
+             c->SetDate(Day(1, 2));
+             c->OnChange = free;
+             return [c] { c->Clear(); };
+         }},
+        {"date-time edit: MinDate moving the date, OnDateTimeChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiDateTimeEdit>(f, 100, 21);
+             c->SetDate(Day(1, 10));
+             c->OnDateTimeChange = [free](TObject* s, TDateTime) { free(s); };
+             return [c] { c->SetMinDate(Day(2, 1)); };
+         }},
+        {"calendar: MaxDate moving the date, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiCalendar>(f, 200, 160);
+             c->SetDateProperty(Day(3, 10));
+             c->OnChange = free;
+             return [c] { c->SetMaxDate(Day(2, 1)); };
+         }},
+        {"numeric edit: DisplayFormat over an empty text, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetText("");
+             c->OnChange = free;
+             return [c] { c->SetDisplayFormat("0.00"); };
+         }},
+        {"numeric edit: IntegersOnly over an empty text, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetIntegersOnly(false);
+             c->SetText("");
+             c->OnChange = free;
+             return [c] { c->SetIntegersOnly(true); };
+         }},
+        {"spin edit: IntegersOnly rounding the value, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->SetIntegersOnly(false);
+             c->SetDecimals(1);
+             c->SetValue(2.5);
+             c->OnChange = free;
+             return [c] { c->SetIntegersOnly(true); };
+         }},
+        {"spin edit: Max below the value, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->SetValue(80);
+             c->OnChange = free;
+             return [c] { c->SetMax(50); };
+         }},
+        {"spinner: Max below the value, OnChange",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiSpinner>(f, 160, 24);
+             c->SetValue(80);
+             c->OnChange = free;
+             return [c] { c->SetMax(50); };
+         }},
+        {"image combo box: Delete, OnDeleteItem",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiImageComboBox>(f, 150, 21);
+             c->AddItem("Music", 0, 0);
+             c->OnDeleteItem = [free](TObject* s, TUiImageComboBoxItem*) { free(s); };
+             return [c] { c->Delete(0); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool freed = false;
+        const Fire fire = c.arrange(form, [&freed](TObject* sender) {
+            freed = true;
+            sender->Free();
+        });
+        Application->ProcessMessages();
+        TFreedObjectGuard guard;
+        {
+            TFreedMemoryWatch watch;
+            try {
+                fire();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "raised " << e.what();
+            }
+            EXPECT_TRUE(watch.Untouched()) << "something wrote into what the control owned";
+        }
+        EXPECT_TRUE(freed) << "the handler did not run";
+        EXPECT_EQ(guard.Freed(), freed ? 1 : 0);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+        Application->ProcessMessages();
+    }
+}
+
+}  // namespace
