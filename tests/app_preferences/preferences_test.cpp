@@ -661,6 +661,7 @@ TEST_F(Preferences, PicturesAreChosenIntoThePathAndLoadedOnOk) {
         bitmap->SaveToFile(file);
         delete bitmap;
     }
+    form->ImageDigitalSignature->Picture()->SetGraphic(nullptr);
     Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
         auto& open = dynamic_cast<TOpenDialog&>(dialog);
         EXPECT_NE(open.Filter().Pos("All (*.gif;*.jpg;*.jpeg;*.bmp)|"), 0);
@@ -835,9 +836,10 @@ TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
     EXPECT_EQ(form->InspectorName, "");
 }
 
-// The texts that the window keeps in the settings file: each edit takes as many characters as
-// a settings key holds, and OK stores exactly that; one character more (set by a program, as
-// typing stops at the edit's limit) is refused with its reason and writes nothing.
+// The inspector name takes as many characters as a settings key holds, and OK stores exactly
+// that; one character more (set by a program, as typing stops at the edit's limit) is refused
+// with its reason and writes nothing. (A picture path that long names no file, which OK refuses
+// before anything is stored.)
 TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     struct Field {
         TUiEdit* TfrmPreferences::*edit;
@@ -846,10 +848,6 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     };
     const Field fields[] = {
         {&TfrmPreferences::InspectorNameEdit, &TPrintSettings::InspectorName, "inspector name"},
-        {&TfrmPreferences::editDigitalSignaturePath, &TPrintSettings::DigitalSignature,
-         "signature picture's path"},
-        {&TfrmPreferences::editHeaderImagePath, &TPrintSettings::HeaderImage,
-         "header picture's path"},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.refusal);
