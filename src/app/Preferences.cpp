@@ -422,9 +422,22 @@ void TfrmPreferences::UnlockMonitorFields() { SetMonitorFieldsEnabled(true); }
 
 void TfrmPreferences::ReadSettings() {
     TIniFile ini(SettingsFileName());
-    static_cast<TPrintSettings&>(*this) = ReadPrintSettings(ini);
+    static_cast<TPrintSettings&>(*this) = ReadPrintSettings(ini, &stored_);
     CutLongInspectorName();
+    TellUnusableSettings(stored_.Unusable);
     LoadPictures();
+}
+
+// A value the program cannot use would otherwise be replaced without a word. Each is told the
+// first time it is read only: every retrieval and every showing of this window reads the file.
+void TfrmPreferences::TellUnusableSettings(const std::vector<TUnusableSetting>& unusable) {
+    std::vector<TUnusableSetting> fresh;
+    for (const TUnusableSetting& u : unusable)
+        if (toldSettings_.insert((u.Section + "\n" + u.Key + "\n" + u.Text).str()).second)
+            fresh.push_back(u);
+    if (fresh.empty()) return;
+    Application->MessageBox(UnusableSettingsText(SettingsFileName(), fresh), "Message",
+                            MB_ICONWARNING);
 }
 
 // A name longer than a settings key holds (less than a field of the test data file) is cut to
@@ -461,13 +474,20 @@ void TfrmPreferences::LoadPicture(TImage* image, const AnsiString& fileName) {
     }
 }
 
-// The picture chosen in `pathEdit`, read into `picture` when its file exists; false, after
-// saying why with the focus on the path, when the file cannot be read.
+// The picture chosen in `pathEdit`, read into `picture`; an empty path chooses none. False,
+// after saying why with the focus on the path, when the path names no file (a missing one or a
+// folder) or a file that cannot be read: taken, such a path would leave the report without its
+// picture and without a word.
 bool TfrmPreferences::ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen) {
-    chosen = FileExists(pathEdit->GetText());
+    const AnsiString path = pathEdit->GetText();
+    chosen = !path.IsEmpty();
     if (!chosen) return true;
     try {
-        LoadReportPicture(&picture, pathEdit->GetText());
+        if (!FileExists(path))
+            throw EInvalidGraphic(FilePictureName(path) + " cannot be read:\n" +
+                                  (DirectoryExists(path) ? "It is a folder, not a file."
+                                                         : "There is no such file."));
+        LoadReportPicture(&picture, path);
         return true;
     } catch (const EInvalidGraphic& error) {
         Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
@@ -483,6 +503,10 @@ void TfrmPreferences::WriteSettings() {
     entry.Flags.PrintFactor = PrintFactor;
     entry.LetterHeadSpaceText = LetterHeadSpaceEdit->GetText();
     entry.ActionLevelText = ActionLevelEdit->GetText();
+    entry.KeptLetterHeadSpace =
+        KeptText(LetterHeadSpaceEdit, shownLetterHeadSpace_, stored_.LetterHeadSpaceText);
+    entry.KeptActionLevel = KeptText(ActionLevelEdit, shownActionLevel_, stored_.ActionLevelText);
+    entry.KeptPrintFactor = stored_.PrintFactorText;
     TIniFile ini(SettingsFileName());
     WritePrintSettings(ini, entry);
 }
@@ -513,6 +537,8 @@ void TfrmPreferences::PrintFieldsToControls(const AnsiString& letterHeadSpace,
     editHeaderImagePath->SetText(HeaderImage);
     LetterHeadSpaceEdit->SetText(letterHeadSpace);
     ActionLevelEdit->SetText(actionLevel);
+    shownLetterHeadSpace_ = letterHeadSpace;
+    shownActionLevel_ = actionLevel;
     radioHeaderImageAlignment->SetItemIndex(HeaderImageAlignment);
 }
 
@@ -553,12 +579,27 @@ bool TfrmPreferences::ControlsToSettings() {
         !ReadChosenPicture(editHeaderImagePath, header, headerChosen))
         return false;
     TPrintSettings values = PrintControlValues();
-    values.LetterHeadSpace = static_cast<float>(StrToFloat(LetterHeadSpaceEdit->GetText()));
-    values.ActionLevel = StrToFloat(ActionLevelEdit->GetText());
+    values.LetterHeadSpace = EnteredLetterHeadSpace();
+    values.ActionLevel = EnteredActionLevel();
     static_cast<TPrintSettings&>(*this) = values;
     if (signatureChosen) ImageDigitalSignature->Picture()->Assign(&signature);
     if (headerChosen) ImageHeaderImage->Picture()->Assign(&header);
     return true;
+}
+
+float TfrmPreferences::EnteredLetterHeadSpace() {
+    const AnsiString text = LetterHeadSpaceEdit->GetText();
+    return text == shownLetterHeadSpace_ ? LetterHeadSpace : static_cast<float>(StrToFloat(text));
+}
+
+double TfrmPreferences::EnteredActionLevel() {
+    const AnsiString text = ActionLevelEdit->GetText();
+    return text == shownActionLevel_ ? ActionLevel : static_cast<double>(StrToFloat(text));
+}
+
+AnsiString TfrmPreferences::KeptText(TUiEdit* edit, const AnsiString& shown,
+                                     const AnsiString& stored) {
+    return edit->GetText() == shown ? stored : AnsiString();
 }
 
 TfrmPreferences::TSiteAnswers TfrmPreferences::SiteAnswers() {

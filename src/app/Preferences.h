@@ -46,14 +46,20 @@ class TfrmPreferences : public TForm, public TPrintSettings {
     // Shows the window modally without the lock message. True whatever closed the window.
     bool ShowPrintPreferences();
 
-    // Reads every preference from the settings file into the print fields, then loads the
-    // signature and header pictures whose files exist.
+    // Reads every preference from the settings file into the print fields, telling once each
+    // value that the program cannot use, then loads the signature and header pictures whose
+    // files exist.
     void ReadSettings();
     // Writes the preferences from the controls to the settings file.
     void WriteSettings();
     void SettingsToControls();
     // False, with the preferences left as they were, when a chosen picture cannot be read.
     bool ControlsToSettings();
+    // The letter-head space and action level as entered: where the user left the edit as it
+    // was shown, the value in force (which the edit's two decimals may round), else the edit's
+    // number (EConvertError when it holds none).
+    float EnteredLetterHeadSpace();
+    double EnteredActionLevel();
     void RetrieveMonitorInformation();
     void LockMonitorFields();
     void UnlockMonitorFields();
@@ -186,6 +192,9 @@ private:
     void LoadPictures();
     void LoadPicture(TImage* image, const AnsiString& fileName);
     bool ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen);
+    void TellUnusableSettings(const std::vector<TUnusableSetting>& unusable);
+    // The file's text of a number whose edit still shows what it was given; empty otherwise.
+    AnsiString KeptText(TUiEdit* edit, const AnsiString& shown, const AnsiString& stored);
     std::vector<std::pair<TUiCheckBox*, bool TPrintSettings::*>> PrintBoxes() const;
     TPrintSettings PrintControlValues();
     void PrintFieldsToControls(const AnsiString& letterHeadSpace, const AnsiString& actionLevel);
@@ -211,6 +220,12 @@ private:
     TSiteAnswers shownAnswers_;
     // Picture files already reported as unreadable.
     std::set<std::string> unreadablePictures_;
+    // Unusable values of the settings file already told, as section, key and text.
+    std::set<std::string> toldSettings_;
+    // The numbers' texts as the settings file holds them, and as their edits were given them.
+    TPrintSettingsFindings stored_;
+    AnsiString shownLetterHeadSpace_;
+    AnsiString shownActionLevel_;
     bool longInspectorNameReported_ = false;
 };
 

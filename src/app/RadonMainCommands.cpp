@@ -2,6 +2,8 @@
 // picture slots, Clear Screen, the preferences entry points, help and about.
 #include "RadonMainForm.h"
 
+#include <utility>
+
 #include "DynamicHTMLHelp.h"
 #include "ErrorCodes.h"
 #include "Preferences.h"
@@ -26,6 +28,13 @@ constexpr uint16_t HelpFinder = 11;
 constexpr int ContentsHelpData = 1000;
 constexpr int MonitorSettingsPage = 0;
 constexpr int PrintPage = 1;
+
+// The address edits in the order Clear Screen empties them: the phone before the zip.
+TAddressEdits PhoneBeforeZip(TAddressEdits edits) {
+    constexpr int zip = 5, phone = 6;
+    std::swap(edits[zip], edits[phone]);
+    return edits;
+}
 
 }  // namespace
 
@@ -109,7 +118,7 @@ void TRadonMainForm::buttonClearScreenClick(TObject*) {
                             NumMeasurementsVal, LabelOverallAverage, LabelEPAAverage})
         value->SetCaption("");
     for (const TAddressEdits& edits : {BillingEdits(), SiteEdits()})
-        for (TUiEdit* edit : edits) edit->SetText("");
+        for (TUiEdit* edit : PhoneBeforeZip(edits)) edit->SetText("");
     InspectorInfo->SetCaption("");
 }
 
@@ -148,8 +157,8 @@ void TRadonMainForm::ApplyPrintPreferences() {
     p.DigitalSignature = p.editDigitalSignaturePath->Text();
     p.HeaderImage = p.editHeaderImagePath->Text();
     p.InspectorName = p.InspectorNameEdit->Text();
-    p.LetterHeadSpace = static_cast<float>(StrToFloat(p.LetterHeadSpaceEdit->Text()));
-    p.ActionLevel = static_cast<double>(StrToFloat(p.ActionLevelEdit->Text()));
+    p.LetterHeadSpace = p.EnteredLetterHeadSpace();
+    p.ActionLevel = p.EnteredActionLevel();
     p.HeaderImageAlignment = p.radioHeaderImageAlignment->ItemIndex();
     p.PrintRiskInformation = p.PrintRadonRiskchk->GetChecked();
     p.PrintUnderstandingResults = p.PrintUnderstandingResultschk->GetChecked();

@@ -117,6 +117,10 @@ class TRadonMainForm : public TForm {
     // Writes the file whole; a failure is shown in a message box and gives false, so that no
     // one takes a file that was never written for saved.
     bool WriteTextFile(const AnsiString& fileName, const AnsiString& text);
+    // Puts the text on the clipboard. Another program may hold the clipboard open: then the
+    // user is told that `done` (what the command did all the same, empty when nothing) and
+    // that `what` is not on the clipboard, and the result is false.
+    bool PutOnClipboard(const AnsiString& text, const AnsiString& done, const AnsiString& what);
 
     // The report and where its pages go (ReportCommands.cpp, ReportPainter.cpp).
     // Shows "No Default Printer" and gives false when no printer can be selected.
@@ -259,12 +263,11 @@ class TRadonMainForm : public TForm {
     TPointSeries* MotionErrorSeries;
     TPageNumTool* ChartPageNumTool;
 
-    TReportTarget ReportTarget;
-
     int PrinterDpiX = 0, PrinterDpiY = 0;
     float PhysicalWidth = 0, PhysicalHeight = 0;
     AnsiString ExeDirectory;
     TDateTimeFields CalibrationDateFields{};
+    TReportTarget ReportTarget;
     double OverallAverage = 0;
     double AvgHumidity = 0;
     double AvgPressure = 0;

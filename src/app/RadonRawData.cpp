@@ -10,7 +10,7 @@ AnsiString TRadonMainForm::BuildRawDataText(bool convert) {
 }
 
 void TRadonMainForm::CopyDatamnuClick(TObject*) {
-    if (Monitor->CF1 != 0) Clipboard()->SetAsText(BuildRawDataText(true));
+    if (Monitor->CF1 != 0) PutOnClipboard(BuildRawDataText(true), "", "The raw data");
 }
 
 void TRadonMainForm::WriteRawDatasubmnuClick(TObject*) {
@@ -20,9 +20,25 @@ void TRadonMainForm::WriteRawDatasubmnuClick(TObject*) {
     }
     const AnsiString fileName = ChooseTextFileToSave(rawDataFileName_);
     if (fileName.IsEmpty()) return;
+    // The file comes first: a clipboard that another program holds open must not cost the
+    // user the file.
     const AnsiString text = BuildRawDataText(true);
-    Clipboard()->SetAsText(text);
-    WriteTextFile(fileName, WithCrLf(text));
+    if (WriteTextFile(fileName, WithCrLf(text)))
+        PutOnClipboard(text, "The raw data was written to " + fileName, "it");
+}
+
+bool TRadonMainForm::PutOnClipboard(const AnsiString& text, const AnsiString& done,
+                                    const AnsiString& what) {
+    try {
+        Clipboard()->SetAsText(text);
+        return true;
+    } catch (const Exception& error) {
+        const AnsiString notOnIt = what + " could not be put on the clipboard (" +
+                                   error.Message() + "); another program may be holding it open.";
+        Application->MessageBox(done.IsEmpty() ? notOnIt : done + ", but " + notOnIt, "Warning",
+                                MB_OK | MB_ICONWARNING);
+        return false;
+    }
 }
 
 AnsiString TRadonMainForm::ProductVersionText() {

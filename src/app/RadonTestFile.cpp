@@ -12,7 +12,6 @@
 #include "UiEdit.h"
 #include "UiPageControl.h"
 #include "UiRadioGroup.h"
-#include "cl_clipboard.h"
 #include "cl_dialogs.h"
 #include "cl_sys.h"
 
@@ -112,7 +111,9 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
     if (fileName.IsEmpty()) return;
     // The file is written from the text itself; its readings, as counts, are then left on the
     // clipboard too, where Copy Raw Data leaves them converted.
-    if (WriteTextFile(fileName, text)) Clipboard()->SetAsText(BuildRawDataText(false));
+    if (WriteTextFile(fileName, text))
+        PutOnClipboard(BuildRawDataText(false), "The test was saved to " + fileName,
+                       "its readings");
 }
 
 void TRadonMainForm::mnuLoadDataClick(TObject*) {

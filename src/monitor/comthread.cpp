@@ -104,10 +104,11 @@ void TComThread::Execute() {
     ReadPort();
 }
 
+// One byte per read, and a look at the modem lines after each read, whether it brought a byte
+// or ran into the port's 1 ms read time-out.
 void TComThread::ReadPort() {
     while (!Terminated()) {
-        const int count = ReadWaitingBytes();
-        for (int i = 0; i < count; ++i) TakeByte(readByte_[i]);
+        if (ReadOneByte() == 1) TakeByte(readByte_[0]);
         if (onStatusChanged_ && SampleModemStatus() && !Terminated()) ReportStatusChange();
     }
 }
@@ -122,23 +123,12 @@ void TComThread::ReportStatusChange() {
     });
 }
 
-// The bytes already queued, or else the next one within the port's 1 ms read time-out. Each
-// byte still passes the packet rules on its own; a read per byte costs a system call and a wait
-// per byte, which made a whole retrieval several times slower than the line.
-unsigned long TComThread::BytesToRead() {
-    DWORD errors = 0;
-    COMSTAT status{};
-    if (!ClearCommError(portHandle_, &errors, &status) || status.cbInQue == 0) return 1;
-    return std::min<DWORD>(status.cbInQue, ReadChunkSize);
-}
-
-// One overlapped read; it is finished, not pending, when this returns.
-int TComThread::ReadWaitingBytes() {
+// One overlapped read of one byte; it is finished, not pending, when this returns. The read
+// resets its event as it starts, so the event is not reset here first.
+int TComThread::ReadOneByte() {
     OVERLAPPED* overlapped = readOverlapped_;
-    ResetEvent(overlapped->hEvent);
     DWORD got = 0;
-    if (ReadFile(portHandle_, readByte_, BytesToRead(), &got, overlapped))
-        return static_cast<int>(got);
+    if (ReadFile(portHandle_, readByte_, 1, &got, overlapped)) return static_cast<int>(got);
     if (GetLastError() != ERROR_IO_PENDING) return 0;
     WaitForSingleObject(overlapped->hEvent, INFINITE);
     // The closing side may set the event before the read ends: the read is then cancelled and

@@ -14,9 +14,6 @@
 // exists. Its name starts with "WAIT_FOR_RECIEVE_DATA" and is unique to this process.
 extern TEvent* ReceiveDataEvent;
 
-// The most bytes one read of the reader takes.
-constexpr unsigned long ReadChunkSize = 256;
-
 class TComThread : public TThread {
     CL_CLASS(TComThread, TThread)
 
@@ -58,8 +55,7 @@ private:
     // Raises OnStatusChanged on the GUI thread; what it throws is shown there, and reading
     // goes on.
     void ReportStatusChange();
-    unsigned long BytesToRead();
-    int ReadWaitingBytes();
+    int ReadOneByte();
 
     // Guards the assembler (its packet size included) and the last packet: the GUI thread
     // reaches both while the reader works.
@@ -72,9 +68,9 @@ private:
     size_t lastPacketLength_ = 0;
     uint32_t lastPacketSequence_ = 0;
     void* portHandle_;
-    // Target of each read. Its size is fixed rather than the buffer size's: every size, 0 or
-    // one too large to allocate, must still let the reader take each byte.
-    uint8_t readByte_[ReadChunkSize] = {};
+    // Target of each one-byte read. Its size is fixed rather than the buffer size's: every
+    // size, 0 or one too large to allocate, must still let the reader take each byte.
+    uint8_t readByte_[1] = {};
     uint32_t bufSize_;
     _OVERLAPPED* readOverlapped_;
     TPacketReceivedEvent onPacketReceived_;

@@ -115,6 +115,82 @@ TEST_F(SettingsFileTest, NumbersThatConvertReadAsTheyStand) {
     }
 }
 
+// A value that is there but that the program cannot use is listed with what is used in its
+// place; an empty value is no value and reads as the default without a word.
+TEST_F(SettingsFileTest, ValuesTheProgramCannotUseAreListedByTheirKeys) {
+    Write("[Print]\r\nPrintWind=yes\r\nPrintSQFT=\r\nCreateCoverPage=0x1\r\n"
+          "HeaderImageAlignment=left\r\nPrintFactor=NaN\r\n[ActionLevel]\r\nLevel=\r\n"
+          "[LetterHeadSpace]\r\nSpace=1e39\r\n");
+    TIniFile ini(path.c_str());
+    TPrintSettingsFindings findings;
+    const TPrintSettings s = ReadPrintSettings(ini, &findings);
+    EXPECT_TRUE(s.PrintWind);
+    EXPECT_TRUE(s.CreateCoverPage);
+    EXPECT_EQ(s.HeaderImageAlignment, 1);
+    EXPECT_EQ(s.PrintFactor, 6.5);
+    EXPECT_EQ(s.LetterHeadSpace, 0.0f);
+    const std::vector<std::vector<std::string>> expected = {
+        {"Print", "PrintWind", "yes", "is not a whole number; the default, 1, is used."},
+        {"LetterHeadSpace", "Space", "1e39",
+         "is beyond the range of a letter-head space; the default, 0, is used."},
+        {"Print", "HeaderImageAlignment", "left",
+         "is not a whole number; the default, 1, is used."},
+        {"Print", "PrintFactor", "NaN", "is not a number; the default, 6.5, is used."}};
+    std::vector<std::vector<std::string>> listed;
+    for (const TUnusableSetting& u : findings.Unusable)
+        listed.push_back({u.Section.c_str(), u.Key.c_str(), u.Text.c_str(), u.Instead.c_str()});
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(findings.PrintFactorText, "NaN");
+    EXPECT_EQ(findings.ActionLevelText, "");
+
+    const struct {
+        const char *text, *instead;
+    } spaces[] = {{"INF", "is not a number; the default, 0, is used."},
+                  {"-1e40", "is beyond the range of a letter-head space; the default, 0, is used."},
+                  {"-0.5", "is below 0; the report leaves no room for a letter head."},
+                  {"0.5", nullptr},
+                  {"0", nullptr}};
+    for (const auto& c : spaces) {
+        Write(std::string("[LetterHeadSpace]\r\nSpace=") + c.text + "\r\n");
+        TIniFile again(path.c_str());
+        TPrintSettingsFindings found;
+        ReadPrintSettings(again, &found);
+        ASSERT_EQ(found.Unusable.size(), c.instead ? 1u : 0u) << c.text;
+        if (c.instead) {
+            EXPECT_EQ(found.Unusable[0].Instead, c.instead) << c.text;
+        }
+    }
+    EXPECT_EQ(UnusableSettingsText("C:\\p\\R.INI", findings.Unusable).str(),
+              "The settings file C:\\p\\R.INI holds values that the program cannot use:\n"
+              "Section \"Print\", key \"PrintWind\": \"yes\" is not a whole number; the "
+              "default, 1, is used.\n"
+              "Section \"LetterHeadSpace\", key \"Space\": \"1e39\" is beyond the range of a "
+              "letter-head space; the default, 0, is used.\n"
+              "Section \"Print\", key \"HeaderImageAlignment\": \"left\" is not a whole number; "
+              "the default, 1, is used.\n"
+              "Section \"Print\", key \"PrintFactor\": \"NaN\" is not a number; the default, "
+              "6.5, is used.");
+}
+
+// The numbers the user left as they were go back as the file held them.
+TEST_F(SettingsFileTest, KeptNumberTextsAreWrittenAsTheyStand) {
+    TIniFile ini(path.c_str());
+    TPrintSettingsEntry entry;
+    entry.LetterHeadSpaceText = "0.00";
+    entry.ActionLevelText = "0.00";
+    entry.KeptLetterHeadSpace = "NaN";
+    entry.KeptActionLevel = "4.9e-324";
+    entry.KeptPrintFactor = "1.7976931348623157E308";
+    WritePrintSettings(ini, entry);
+    EXPECT_EQ(ini.ReadString("LetterHeadSpace", "Space", ""), "NaN");
+    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "4.9e-324");
+    EXPECT_EQ(ini.ReadString("Print", "PrintFactor", ""), "1.7976931348623157E308");
+    entry.KeptActionLevel = "";
+    entry.ActionLevelText = "148";
+    WritePrintSettings(ini, entry);
+    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "148");
+}
+
 TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndKeepsAHandEnteredPrintFactor) {
     Write("[Print]\r\nPrintFactor=0.25\r\nPrintWind=2\r\n[Other]\r\nKeep=me\r\n");
     TIniFile ini(path.c_str());

@@ -67,6 +67,21 @@ TEST(StartUpTest, FreshStartWithoutSettingsOrPortOpensOnTheInspectionSheet) {
     Application->ProcessMessages();
 }
 
+// The main window's shared fields lie in the order they are declared in.
+TEST(StartUpTest, TheSharedFieldsOfTheMainWindowAreDeclaredInTheirOrder) {
+    ASSERT_NE(RadonMainForm, nullptr);
+    const TRadonMainForm& f = *RadonMainForm;
+    const void* const inOrder[] = {
+        &f.PrinterDpiX, &f.PrinterDpiY, &f.PhysicalWidth, &f.PhysicalHeight,
+        &f.ExeDirectory, &f.CalibrationDateFields, &f.ReportTarget, &f.OverallAverage,
+        &f.AvgHumidity, &f.AvgPressure, &f.AvgTemperature, &f.MotionDetected,
+        &f.EpaAverage, &f.IntervalHours, &f.CustomerText, &f.ReportScale,
+        &f.TestFromMonitor, &f.TestShown};
+    for (size_t i = 1; i < std::size(inOrder); ++i)
+        EXPECT_LT(static_cast<const char*>(inOrder[i - 1]), static_cast<const char*>(inOrder[i]))
+            << "field " << i;
+}
+
 // The main window's balloon hints style every hint window the application makes from now on.
 TEST(StartUpTest, EveryHintIsABalloonInTheMainWindowsStyle) {
     ASSERT_NE(RadonMainForm, nullptr);

@@ -748,12 +748,18 @@ TEST_F(CommandsTest, ClearScreenEmptiesOnlyTheInspectionTexts) {
     form.TestShown = true;
     form.OverallAverage = 3.2;
     frmPreferences->InspectorName = "Pat";
+    std::vector<TUiEdit*> emptied;  // the edits in the order they were emptied
+    for (TUiEdit* edit : edits)
+        edit->OnChange = [&emptied, edit](TObject*) { emptied.push_back(edit); };
 
     ClickButton(form.buttonClearScreen);
 
+    for (TUiEdit* edit : edits) edit->OnChange = nullptr;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(identity[i]->Caption(), bare[i]);
     for (TUiLabel* label : values) EXPECT_EQ(label->Caption(), "") << label->Name().c_str();
     for (TUiEdit* edit : edits) EXPECT_EQ(edit->Text(), "") << edit->Name().c_str();
+    EXPECT_EQ(emptied, std::vector<TUiEdit*>(std::begin(edits), std::end(edits)))
+        << "billing before site, each with the phone before the zip";
     EXPECT_EQ(form.CalibrationDateLB->Font()->Color(), clRed);
     EXPECT_EQ(form.CalibrationDateLB->Font()->Style(), TFontStyles{fsBold});
     EXPECT_EQ(form.Image2->Picture()->Width(), 10);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <string>
@@ -532,11 +533,22 @@ void WriteStoredPreferences() {
     ini.WriteBool("Print", "PrintWind", true);
 }
 
+// A signature picture that OK can read, beside the settings file.
+AnsiString SignatureFile() {
+    const AnsiString file = ExtractFilePath(SettingsFileName()) + "changed_signature.bmp";
+    if (!FileExists(file)) {
+        TBitmap bitmap;
+        bitmap.SetSize(12, 5);
+        bitmap.SaveToFile(file);
+    }
+    return file;
+}
+
 void ChangePrintControls(TfrmPreferences* form) {
     form->InspectorNameEdit->SetText("Jane Roe");
     form->PrintWindchk->SetChecked(false);
     form->CreateCoverPagechk->SetChecked(true);
-    form->editDigitalSignaturePath->SetText("C:\\sign.bmp");
+    form->editDigitalSignaturePath->SetText(SignatureFile());
     form->LetterHeadSpaceEdit->SetText("1.5");
     form->ActionLevelEdit->SetText("6.5");
     form->radioHeaderImageAlignment->SetItemIndex(2);
@@ -599,7 +611,7 @@ TEST_F(Preferences, CancelKeepsThePreferencesAndOkWritesThem) {
     EXPECT_EQ(stored.InspectorName, "Jane Roe");
     EXPECT_FALSE(stored.PrintWind);
     EXPECT_TRUE(stored.CreateCoverPage);
-    EXPECT_EQ(stored.DigitalSignature, "C:\\sign.bmp");
+    EXPECT_EQ(stored.DigitalSignature, SignatureFile());
     EXPECT_EQ(stored.LetterHeadSpace, 1.5f);
     EXPECT_EQ(stored.ActionLevel, 6.5);
     EXPECT_EQ(stored.HeaderImageAlignment, 2);
@@ -649,6 +661,7 @@ TEST_F(Preferences, PicturesAreChosenIntoThePathAndLoadedOnOk) {
         bitmap->SaveToFile(file);
         delete bitmap;
     }
+    form->ImageDigitalSignature->Picture()->SetGraphic(nullptr);
     Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
         auto& open = dynamic_cast<TOpenDialog&>(dialog);
         EXPECT_NE(open.Filter().Pos("All (*.gif;*.jpg;*.jpeg;*.bmp)|"), 0);
@@ -714,10 +727,11 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     for (const AnsiString& name : {signature, header}) DeleteFileA(name.c_str());
 }
 
-// OK reads the chosen pictures before it keeps anything: a signature or header file that cannot
-// be read (no picture, a GIF whose header is damaged, a GIF whose image data ends before its
-// frame is full) is refused by its name with the reader's reason, the focus on its path and the
-// window open; the settings file, the preferences in force and their pictures stay as they were.
+// OK reads the chosen pictures before it keeps anything: a signature or header path that names
+// no file (a missing one, a folder) or a file that cannot be read (no picture, a GIF whose
+// header is damaged, a GIF whose image data ends before its frame is full) is refused by its
+// name with the reason, the focus on its path and the window open; the settings file, the
+// preferences in force and their pictures stay as they were.
 TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
     const AnsiString folder = ExtractFilePath(SettingsFileName());
     const AnsiString good = folder + "good_signature.bmp";
@@ -733,7 +747,9 @@ TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
     const struct {
         AnsiString file;
         const char* reason;
-    } bad[] = {{junk, nullptr},
+    } bad[] = {{folder + "missing_signature.bmp", "There is no such file."},
+               {ExcludeTrailingPathDelimiter(folder), "It is a folder, not a file."},
+               {junk, nullptr},
                {fixtures + "damaged_header.gif",
                 "Its header gives the picture a size of 65535 x 65535 pixels, while its image is "
                 "300 x 80 pixels; a GIF picture may have at most 16777216 pixels."},
@@ -820,9 +836,10 @@ TEST_F(Preferences, AnInspectorNameLongerThanAFieldIsCutWithAMessageOnce) {
     EXPECT_EQ(form->InspectorName, "");
 }
 
-// The texts that the window keeps in the settings file: each edit takes as many characters as
-// a settings key holds, and OK stores exactly that; one character more (set by a program, as
-// typing stops at the edit's limit) is refused with its reason and writes nothing.
+// The inspector name takes as many characters as a settings key holds, and OK stores exactly
+// that; one character more (set by a program, as typing stops at the edit's limit) is refused
+// with its reason and writes nothing. (A picture path that long names no file, which OK refuses
+// before anything is stored.)
 TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     struct Field {
         TUiEdit* TfrmPreferences::*edit;
@@ -831,10 +848,6 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
     };
     const Field fields[] = {
         {&TfrmPreferences::InspectorNameEdit, &TPrintSettings::InspectorName, "inspector name"},
-        {&TfrmPreferences::editDigitalSignaturePath, &TPrintSettings::DigitalSignature,
-         "signature picture's path"},
-        {&TfrmPreferences::editHeaderImagePath, &TPrintSettings::HeaderImage,
-         "header picture's path"},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.refusal);
@@ -868,6 +881,83 @@ TEST_F(Preferences, EveryStoredTextSurvivesOkAtItsLongestAndOneMoreIsRefused) {
         EXPECT_EQ(GetFileAttributesA(SettingsFileName().c_str()), INVALID_FILE_ATTRIBUTES);
         edit->SetText("");
     }
+}
+
+// A value of the settings file that the program cannot use is told by the file, section and key
+// the first time it is read, with what is used in its place; reading it again says nothing more.
+TEST_F(Preferences, ValuesTheProgramCannotUseAreToldOnceByFileSectionAndKey) {
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("Print", "PrintFactor", "INF");
+        ini.WriteString("LetterHeadSpace", "Space", "-0.25");
+    }
+    form->ReadSettings();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text,
+              "The settings file " + SettingsFileName() +
+                  " holds values that the program cannot use:\n"
+                  "Section \"LetterHeadSpace\", key \"Space\": \"-0.25\" is below 0; the report "
+                  "leaves no room for a letter head.\n"
+                  "Section \"Print\", key \"PrintFactor\": \"INF\" is not a number; the default, "
+                  "6.5, is used.");
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    EXPECT_EQ(form->PrintFactor, 6.5);
+    EXPECT_EQ(form->LetterHeadSpace, -0.25f);
+
+    form->ReadSettings();
+    PrintPreferences([&] { form->btnCancel->Click(); });
+    EXPECT_EQ(Boxes().size(), 1u) << "told once";
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("Print", "PrintFactor", "1e999");
+    }
+    form->ReadSettings();
+    ASSERT_EQ(Boxes().size(), 2u) << "another value is told";
+    EXPECT_NE(Boxes()[1].text.Pos("key \"PrintFactor\": \"1e999\""), 0);
+    EXPECT_EQ(Boxes()[1].text.Pos("Space"), 0);
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
+}
+
+// OK writes back the numbers the user did not change as the file holds them, and keeps their
+// values in force: shown with two decimals, or written with fifteen digits, they would come back
+// as other numbers (the least action level as 0, the largest print factor as no number at all).
+TEST_F(Preferences, OkWritesBackTheNumbersTheUserDidNotChangeAsTheFileHoldsThem) {
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("LetterHeadSpace", "Space", "0.0625");
+        ini.WriteString("ActionLevel", "Level", "4.9e-324");
+        ini.WriteString("Print", "PrintFactor", "1.7976931348623157E308");
+    }
+    PrintPreferences([&] {
+        EXPECT_EQ(form->LetterHeadSpaceEdit->GetText(), "0.06");
+        EXPECT_EQ(form->ActionLevelEdit->GetText(), "0.00");
+        form->btnOK->Click();
+    });
+    RadonMainForm->ApplyPrintPreferences();
+    EXPECT_EQ(form->LetterHeadSpace, 0.0625f);
+    EXPECT_EQ(form->ActionLevel, 4.9e-324);
+    EXPECT_EQ(form->PrintFactor, DBL_MAX);
+    {
+        TIniFile ini(SettingsFileName());
+        EXPECT_EQ(ini.ReadString("LetterHeadSpace", "Space", ""), "0.0625");
+        EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "4.9e-324");
+        EXPECT_EQ(ini.ReadString("Print", "PrintFactor", ""), "1.7976931348623157E308");
+    }
+
+    PrintPreferences([&] {
+        form->ActionLevelEdit->SetText("4.5");
+        form->btnOK->Click();
+    });
+    RadonMainForm->ApplyPrintPreferences();
+    EXPECT_EQ(form->ActionLevel, 4.5);
+    EXPECT_EQ(form->LetterHeadSpace, 0.0625f);
+    TIniFile ini(SettingsFileName());
+    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "4.5");
+    EXPECT_EQ(ini.ReadString("LetterHeadSpace", "Space", ""), "0.0625");
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
 }
 
 // OK refuses a letter-head space above 2 inches and entries that are no number (a space beyond
@@ -924,6 +1014,8 @@ TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
         EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)));
         EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)));
         form->ReadSettings();
+        // The report leaves no room for a space below 0, which the reading tells.
+        EXPECT_EQ(Boxes().size(), space[0] == '-' ? 1u : 0u);
         EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)))
             << "kept by the settings file";
         EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)))

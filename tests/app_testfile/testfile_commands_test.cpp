@@ -552,6 +552,69 @@ TEST_F(FileCommandsTest, WriteRawDataWritesTheConvertedTextWithCrLfAndPutsItOnTh
     EXPECT_EQ(Boxes()[1].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
 }
 
+// Another thread holds the clipboard open, as another program may, while this lives.
+class ClipboardHeldElsewhere {
+public:
+    ClipboardHeldElsewhere()
+        : opened_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          thread_(CreateThread(nullptr, 0, &Hold, this, 0, nullptr)) {
+        WaitForSingleObject(opened_, INFINITE);
+    }
+    ~ClipboardHeldElsewhere() {
+        SetEvent(release_);
+        WaitForSingleObject(thread_, INFINITE);
+        for (HANDLE handle : {thread_, release_, opened_}) CloseHandle(handle);
+    }
+    bool Held() const { return held_; }
+
+private:
+    static DWORD WINAPI Hold(void* self) {
+        auto* holder = static_cast<ClipboardHeldElsewhere*>(self);
+        holder->held_ = OpenClipboard(nullptr) != 0;
+        SetEvent(holder->opened_);
+        WaitForSingleObject(holder->release_, INFINITE);
+        if (holder->held_) CloseClipboard();
+        return 0;
+    }
+
+    HANDLE opened_, release_, thread_;
+    bool held_ = false;
+};
+
+// A clipboard that another program holds open costs no file: Write Raw Data and Save write
+// theirs and say that the clipboard does not hold the text; Copy Raw Data says it copied nothing.
+TEST_F(FileCommandsTest, AClipboardHeldElsewhereCostsNoFileAndEachCommandSaysSo) {
+    Show(Sample6915());
+    Clipboard()->SetAsText("the user's text");
+    {
+        ClipboardHeldElsewhere held;
+        ASSERT_TRUE(held.Held());
+        answer_ = folder_ + "raw";
+        RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+        answer_ = folder_ + "saved";
+        RadonMainForm->mnuSaveDataClick(nullptr);
+        RadonMainForm->CopyDatamnuClick(nullptr);
+    }
+    std::string converted;
+    for (char c : ConvertedText6915(Version)) converted += c == '\n' ? "\r\n" : std::string(1, c);
+    EXPECT_EQ(ReadBytes(folder_ + "raw.txt"), converted);
+    EXPECT_EQ(ReadBytes(folder_ + "saved.txt"), Fixture("test6915.txt"));
+    EXPECT_EQ(Clipboard()->AsText(), "the user's text");
+    const std::string notOnIt = " could not be put on the clipboard (Cannot open clipboard); "
+                                "another program may be holding it open.";
+    const std::string told[] = {
+        "The raw data was written to " + folder_ + "raw.txt, but it" + notOnIt,
+        "The test was saved to " + folder_ + "saved.txt, but its readings" + notOnIt,
+        "The raw data" + notOnIt};
+    ASSERT_EQ(Boxes().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Boxes()[i].text, told[i].c_str());
+        EXPECT_EQ(Boxes()[i].caption, "Warning");
+        EXPECT_EQ(Boxes()[i].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    }
+}
+
 // Each command's dialog starts from the name it chose itself, so that Write Raw Data never
 // offers the saved test's file; a file that exists is replaced only on Yes (No is the default
 // button), by either command.

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "cl_except.h"
 #include "cl_hooks.h"
@@ -229,6 +231,34 @@ TEST_F(ModemLines, SteadyLinesAreReportedOnceAtTheStartAndEachChangeOnce) {
     PumpFor(200);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1], (LineStates{true, true, false, true}));
+}
+
+// Each read takes one byte and is followed by a look at the lines: a reply that arrives at once
+// waits in the port's queue, which each look finds one byte shorter than the one before.
+TEST_F(ModemLines, TheLinesAreSampledAfterEveryByte) {
+    std::vector<DWORD> queued;  // the bytes waiting in the port at each look
+    ModemLineCalls().GetModemStatus = [&](void* port, unsigned long& lines) {
+        DWORD errors = 0;
+        COMSTAT state{};
+        ClearCommError(port, &errors, &state);
+        queued.push_back(state.cbInQue);
+        lines = 0;
+        return true;
+    };
+    sim = std::make_unique<MonitorSimulator>(6, SimMonitor{});
+    sim->Start();
+    radon = new TRadon(nullptr);
+    radon->OnStatusChanged = [](TObject*, bool, bool, bool, bool) {};
+    radon->SetPortA(5);
+    radon->SetBaud(57600);
+    radon->ComInit();
+    for (int i = 0; i < 5; ++i) radon->SendMessageA(0, 70, 0x99, nullptr);
+    radon->ComClose();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_GT(*std::max_element(queued.begin(), queued.end()), 1u)
+        << "some reply waited in the queue";
+    for (size_t i = 1; i < queued.size(); ++i)
+        ASSERT_GE(queued[i] + 1, queued[i - 1]) << "look " << i << ": more than one byte read";
 }
 
 TEST_F(ModemLines, WithoutAHandlerTheLinesAreSampledOnlyAtTheStart) {
