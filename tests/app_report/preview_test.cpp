@@ -41,6 +41,16 @@ std::string FileStart(const std::string& path) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The text of the one box a refused command showed, with the program's caption and warning icon
+// (never the application's title and error icon of an unexpected error).
+AnsiString RefusalShown() {
+    EXPECT_EQ(Boxes().size(), 1u);
+    if (Boxes().empty()) return "";
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    return Boxes()[0].text;
+}
+
 class Preview : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -324,17 +334,13 @@ TEST_F(Preview, PaperTooSmallForTheReportIsRefusedBeforeAnythingIsDrawn) {
     for (const Paper& paper : labels) {
         SCOPED_TRACE(paper.Name);
         InstallPrinter(paper);
-        try {
-            RadonMainForm->PrintPreview1Click(nullptr);
-            ADD_FAILURE() << "previewed";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message().Pos("The paper is too small for the report: its page is "), 1)
-                << e.Message().c_str();
-            EXPECT_NE(e.Message().Pos("need at least 7.50 inches. Choose a larger paper in File > "
-                                      "Print Setup."),
-                      0)
-                << e.Message().c_str();
-        }
+        Boxes().clear();
+        RadonMainForm->PrintPreview1Click(nullptr);
+        const AnsiString text = RefusalShown();
+        EXPECT_EQ(text.Pos("The paper is too small for the report: its page is "), 1) << text.c_str();
+        EXPECT_NE(text.Pos("need at least 7.50 inches. Choose a larger paper in File > Print Setup."),
+                  0)
+            << text.c_str();
         EXPECT_TRUE(preview_->Pages.empty());
         for (const std::string& row : PixelRows(preview_->imgPage->Picture()->Bitmap()))
             ASSERT_EQ(row.find_first_not_of('\xFF'), std::string::npos) << "drawn on the page";
@@ -386,20 +392,16 @@ TEST_F(Preview, PaperLongerThanAPdfPageWritesNoFileAndSaysSo) {
     PaintPreview(10);
     const std::string file = TempFile("report_long_paper.pdf");
     DeleteFileA(file.c_str());
-    preview_->SaveDialog->SetFileName(file.c_str());
+    pdfAnswer_ = file;
     InstallPrinter({"Roll 1000 in", 8.5, 1000});
-    try {
-        RadonMainForm->PrintReportToPdf();
-        ADD_FAILURE() << "written";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "The paper is 8.50 by 1000.00 inches, and a PDF page is at most 200 "
-                               "inches on a side: the report is not written to a PDF file on it. "
-                               "Choose a smaller paper in File > Print Setup.");
-    }
+    RadonMainForm->PrinttoPDF1Click(nullptr);
+    EXPECT_EQ(RefusalShown(), "The paper is 8.50 by 1000.00 inches, and a PDF page is at most 200 "
+                              "inches on a side: the report is not written to a PDF file on it. "
+                              "Choose a smaller paper in File > Print Setup.");
     EXPECT_FALSE(Exists(file));
     EXPECT_FALSE(RadonMainForm->PePDFPrinter->Printing());
     InstallPrinter({"Roll 200 in", 8.5, 200});
-    EXPECT_NO_THROW(RadonMainForm->PrintReportToPdf());
+    RadonMainForm->PrinttoPDF1Click(nullptr);
     EXPECT_EQ(FileStart(file), "%PDF-");
     DeleteFileA(file.c_str());
     InstallPrinter({"Letter", 8.5, 11});
@@ -412,19 +414,15 @@ TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
     TBitmap* page = preview_->imgPage->Picture()->Bitmap();
     const int width = page->Width(), height = page->Height();
     InstallPrinter({"Roll 1000 in", 8.5, 1000});
-    try {
-        RadonMainForm->PrintPreview1Click(nullptr);
-        ADD_FAILURE() << "previewed";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message().Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview "
-                                  "is at most "),
-                  1)
-            << e.Message().c_str();
-        EXPECT_NE(e.Message().Pos(" square inches: the report is not previewed on it. Choose a "
-                                  "smaller paper in File > Print Setup."),
-                  0)
-            << e.Message().c_str();
-    }
+    RadonMainForm->PrintPreview1Click(nullptr);
+    const AnsiString text = RefusalShown();
+    EXPECT_EQ(text.Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview is at most "),
+              1)
+        << text.c_str();
+    EXPECT_NE(text.Pos(" square inches: the report is not previewed on it. Choose a smaller paper "
+                       "in File > Print Setup."),
+              0)
+        << text.c_str();
     EXPECT_EQ(page->Width(), width);
     EXPECT_EQ(page->Height(), height);
     EXPECT_NE(Monitor->CF1, 0) << "the test stays";
@@ -435,6 +433,46 @@ TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
     EXPECT_GT(preview_->Pages[0]->Height(), 190 * ScreenPixelsPerInch());
     preview_->ClearPages();
     InstallPrinter({"Letter", 8.5, 11});
+}
+
+// A 600-dpi printer whose page, without margins, is `width` x `height` points.
+void InstallMarginlessPrinterOfPoints(int width, int height) {
+    Hooks().CreatePrinterStandIn = [=] {
+        TPrinterStandIn standIn;
+        TPrinterDeviceCaps& caps = standIn.Caps;
+        caps.PhysicalOffsetX = caps.PhysicalOffsetY = 0;
+        caps.PhysicalWidth = caps.HorzRes = width * caps.LogPixelsX / 72;
+        caps.PhysicalHeight = caps.VertRes = height * caps.LogPixelsY / 72;
+        standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
+        return standIn;
+    };
+    delete SetPrinter(nullptr);
+}
+
+// 3072 points at 600 pixels per inch are 25600 printer pixels, 4096 on a screen of 96: a page of
+// 3072 x 3072 points fills the preview's 2^24 pixels; one point more across or down is refused.
+TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
+    ASSERT_EQ(ScreenPixelsPerInch(), 96);
+    struct Case {
+        int Width, Height;  // points
+        bool Previewed;
+    };
+    for (const Case& paper : {Case{3072, 3073, false}, Case{3073, 3072, false},
+                              Case{3072, 3072, true}}) {
+        SCOPED_TRACE(std::to_string(paper.Width) + " x " + std::to_string(paper.Height) + " pt");
+        InstallMarginlessPrinterOfPoints(paper.Width, paper.Height);
+        TReportTarget target;
+        if (!paper.Previewed) {
+            EXPECT_THROW(preview_->SetupPreviewTarget(target), Exception)
+                << "a page of " << target.PageWidth << " x " << target.PageHeight;
+            continue;
+        }
+        preview_->SetupPreviewTarget(target);
+        EXPECT_EQ(target.PageWidth, 4096);
+        EXPECT_EQ(target.PageHeight, 4096);
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+    PaintPreview(10);
 }
 
 // The window as it is made: 938 x 738 pixels, "Print Preview"; the tool bar along the top, 31

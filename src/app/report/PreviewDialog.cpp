@@ -33,23 +33,28 @@ constexpr int HundredPercent = 2;
 // page is), so that the pages of a whole report still fit in a 32-bit program.
 constexpr double MostPreviewPagePixels = 1 << 24;
 
-// A page larger than the preview holds is refused before anything is allocated.
-void RefusePageLargerThanThePreviewHolds(TPrinter* printer, double screenPerPrinterX,
-                                         double screenPerPrinterY) {
-    const double pixels = std::trunc(screenPerPrinterX * printer->PageWidth()) *
-                          std::trunc(screenPerPrinterY * printer->PageHeight());
-    if (pixels <= MostPreviewPagePixels) return;
+// The page bitmap's size: the printer's printable page at screen resolution.
+TSize PreviewPageSize(TPrinter* printer, float screenPerPrinterX, float screenPerPrinterY) {
+    return TSize(static_cast<int>(screenPerPrinterX * printer->PageWidth()),
+                 static_cast<int>(screenPerPrinterY * printer->PageHeight()));
+}
+
+// A page larger than the preview holds is refused before anything is allocated; the page
+// measured is the one the bitmap would get.
+void RefusePageLargerThanThePreviewHolds(TPrinter* printer, const TSize& page,
+                                         double screenPerPrinterX, double screenPerPrinterY) {
+    if (static_cast<double>(page.cx) * page.cy <= MostPreviewPagePixels) return;
     const double squareInches = MostPreviewPagePixels / (screenPerPrinterX * screenPerPrinterY *
                                                          printer->DeviceCaps(LOGPIXELSX) *
                                                          printer->DeviceCaps(LOGPIXELSY));
-    throw Exception(Format("The paper is %.2f by %.2f inches, and a page of the preview is at "
-                           "most %.0f square inches: the report is not previewed on it. Choose a "
-                           "smaller paper in File > Print Setup.",
-                           static_cast<double>(printer->DeviceCaps(PHYSICALWIDTH)) /
-                               printer->DeviceCaps(LOGPIXELSX),
-                           static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) /
-                               printer->DeviceCaps(LOGPIXELSY),
-                           std::floor(squareInches)));
+    throw EPaperRefused(Format("The paper is %.2f by %.2f inches, and a page of the preview is at "
+                               "most %.0f square inches: the report is not previewed on it. "
+                               "Choose a smaller paper in File > Print Setup.",
+                               static_cast<double>(printer->DeviceCaps(PHYSICALWIDTH)) /
+                                   printer->DeviceCaps(LOGPIXELSX),
+                               static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) /
+                                   printer->DeviceCaps(LOGPIXELSY),
+                               std::floor(squareInches)));
 }
 
 }  // namespace
@@ -191,14 +196,14 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
     const float fx = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSX);
     const float fy = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSY);
-    RefusePageLargerThanThePreviewHolds(printer, fx, fy);
+    const TSize page = PreviewPageSize(printer, fx, fy);
+    RefusePageLargerThanThePreviewHolds(printer, page, fx, fy);
     ScreenPerPrinterX = fx;
     ScreenPerPrinterY = fy;
     BasePanelWidth = static_cast<int>(printer->DeviceCaps(PHYSICALWIDTH) * fx);
     BasePanelHeight = static_cast<int>(printer->DeviceCaps(PHYSICALHEIGHT) * fy);
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), BasePanelWidth, BasePanelHeight);
-    PageBitmap()->SetSize(static_cast<int>(fx * printer->PageWidth()),
-                          static_cast<int>(fy * printer->PageHeight()));
+    PageBitmap()->SetSize(page.cx, page.cy);
     BaseImageLeft = static_cast<int>(fx * printer->DeviceCaps(PHYSICALOFFSETX));
     BaseImageTop = static_cast<int>(fy * printer->DeviceCaps(PHYSICALOFFSETY));
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
