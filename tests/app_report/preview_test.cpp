@@ -475,6 +475,39 @@ TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
     PaintPreview(10);
 }
 
+// A preview closed scrolled to the bottom of a later page at 200 % opens again, on another
+// paper, at the top of its first page.
+TEST_F(Preview, AReopenedPreviewOpensAtTheTopOfItsFirstPage) {
+    PaintPreview(101);
+    ASSERT_GE(preview_->Pages.size(), 3u);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(0);
+        p.ZoomComboBoxChange(p.ZoomComboBox);
+        p.NextPageSpeedButtonClick(nullptr);
+        p.NextPageSpeedButtonClick(nullptr);
+        Scroll(p, WM_VSCROLL, SB_BOTTOM);
+        Scroll(p, WM_HSCROLL, SB_BOTTOM);
+        EXPECT_LT(p.pnlPage->Top(), 0);
+        EXPECT_LT(p.pnlPage->Left(), 0);
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    InstallPrinter({"A4", 8.27, 11.69});
+    PaintPreview(101);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        EXPECT_EQ(p.PageIndex, 0);
+        EXPECT_EQ(p.ScrollBox1->VertScrollBar()->Position(), 0);
+        EXPECT_EQ(p.ScrollBox1->HorzScrollBar()->Position(), 0);
+        EXPECT_EQ(p.pnlPage->Top(), 0);
+        EXPECT_EQ(p.pnlPage->Left(), 0) << "a sheet wider than the window starts at its left";
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 // The window as it is made: 938 x 738 pixels, "Print Preview"; the tool bar along the top, 31
 // pixels high, holds its buttons, labels, page edit and zoom list in their order from left to
 // right, with their captions and hints; the zoom list holds its five sizes, "100%" chosen.

@@ -232,8 +232,11 @@ void TfrmPrintPreview::AddPage() {
 
 void TfrmPrintPreview::AddLastPage() { AddPage(); }
 
+// The first page opens at its top left corner, wherever the last showing left the scroll bars.
 bool TfrmPrintPreview::Execute() {
     PageIndex = 0;
+    ScrollBox1->VertScrollBar()->SetPosition(0);
+    ScrollBox1->HorzScrollBar()->SetPosition(0);
     ShowCurrentPage();
     CenterPage();
     PrintToPDF = false;
