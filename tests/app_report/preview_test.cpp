@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -320,6 +322,136 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
     preview_->Execute();
     ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
                             [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
+}
+
+// The runs of adjoining columns of `box` that hold ink (darker than half) on `page`, each by the
+// box of its ink.
+std::vector<TRect> InkRuns(const std::vector<std::string>& page, const TRect& box) {
+    std::vector<TRect> runs;
+    for (int x = box.Left; x < box.Right; ++x) {
+        int top = INT_MAX, bottom = INT_MIN;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            if (Brightness(page, x, y) < 3 * 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        if (top == INT_MAX) continue;
+        if (!runs.empty() && runs.back().Right == x)
+            runs.back() = TRect(runs.back().Left, std::min(runs.back().Top, top), x + 1,
+                                std::max(runs.back().Bottom, bottom));
+        else
+            runs.push_back(TRect(x, top, x + 1, bottom));
+    }
+    return runs;
+}
+
+// The decimal points of a figure drawn in `box`: marks no more than 2 pixels across and down
+// that stand on the text's lower half, apart from the marks on either side.
+std::vector<TRect> DecimalPoints(const std::vector<std::string>& page, const TRect& box) {
+    const std::vector<TRect> runs = InkRuns(page, box);
+    std::vector<TRect> points;
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+        if (runs[i].Width() <= 2 && runs[i].Height() <= 2 &&
+            2 * runs[i].Top >= box.Top + box.Bottom)
+            points.push_back(runs[i]);
+    return points;
+}
+
+bool IsFigure(const std::string& text) {
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && isdigit(static_cast<unsigned char>(text[i - 1])) &&
+            isdigit(static_cast<unsigned char>(text[i + 1])))
+            return true;
+    return false;
+}
+
+// Whether `sheet` shows a decimal point near `at`, where the page's point lands give or take
+// the letters' fitting at the smaller size: a dark mark of at most 2 x 2 pixels with no ink
+// right above or below it and none on at least one side, so that no digit takes it in.
+bool ShowsAPointNear(const std::vector<std::string>& sheet, TPoint at) {
+    auto light = [&](int x, int y) { return Brightness(sheet, x, y) > 3 * 192; };
+    for (int top = at.Y - 2; top <= at.Y + 2; ++top)
+        for (int left = at.X - 3; left <= at.X + 3; ++left)
+            for (int width = 1; width <= 2; ++width)
+                for (int height = 1; height <= 2; ++height) {
+                    bool dark = false, apart = true;
+                    for (int x = left; x < left + width; ++x) {
+                        apart = apart && light(x, top - 1) && light(x, top + height);
+                        for (int y = top; y < top + height; ++y)
+                            dark = dark || Brightness(sheet, x, y) < 3 * 128;
+                    }
+                    bool leftFree = true, rightFree = true;
+                    for (int y = top; y < top + height; ++y) {
+                        leftFree = leftFree && light(left - 1, y);
+                        rightFree = rightFree && light(left + width, y);
+                    }
+                    if (dark && apart && (leftFree || rightFree)) return true;
+                }
+    return false;
+}
+
+// Below 100 % a figure reads as it prints: every decimal point of the first page's and the data
+// table's figures that stands apart on the page shows as a dark mark of its own.
+TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn) {
+    ShowTest(ShownTestSpec{});
+    TRadonMainForm& form = *RadonMainForm;
+    preview_->SetupPreviewTarget(form.ReportTarget);
+    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
+    TTextInkRecorder recorder;
+    std::vector<size_t> pageEnds;
+    const std::function<void()> addPage = form.ReportTarget.NewPage;
+    form.ReportTarget.NewPage = [&] {
+        pageEnds.push_back(recorder.Inks().size());
+        addPage();
+    };
+    form.ReportScale = form.ReportScaleDown = 1.0;
+    form.PaintReport();
+    preview_->AddLastPage();
+    pageEnds.push_back(recorder.Inks().size());
+    ASSERT_GE(pageEnds.size(), 2u);
+    // As the preview command has the zooms painted.
+    preview_->PaintReportAgain = [&form](const TReportTarget& target) {
+        form.ReportTarget = target;
+        form.PaintReport();
+    };
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        for (int zoom : {3, 4}) {
+            SCOPED_TRACE(p.ZoomComboBox->Items()->Strings(zoom).c_str());
+            p.ZoomComboBox->SetItemIndex(zoom);
+            p.FirstPageSpeedButtonClick(nullptr);
+            for (int page = 0; page < 2; ++page) {
+                SCOPED_TRACE(page == 0 ? "first page" : "data table");
+                const std::vector<std::string> full = PixelRows(p.Pages[page].get());
+                const std::vector<std::string> sheet = ShownSheet(p);
+                const TRect shown = p.imgPage->BoundsRect();
+                const int width = static_cast<int>(full[0].size() / 3);
+                const int height = static_cast<int>(full.size());
+                int points = 0;
+                for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i) {
+                    const TTextInk& ink = recorder.Inks()[i];
+                    if (ink.Dc != pageDc || !IsFigure(ink.Text)) continue;
+                    for (const TRect& point : DecimalPoints(full, ink.Box)) {
+                        ++points;
+                        const TPoint at(shown.Left + point.Left * shown.Width() / width,
+                                        shown.Top + point.Top * shown.Height() / height);
+                        EXPECT_TRUE(ShowsAPointNear(sheet, at))
+                            << "the point of \"" << ink.Text << "\" at " << point.Left << ","
+                            << point.Top << " fades or touches its digits";
+                    }
+                }
+                EXPECT_GT(points, 3);
+                p.NextPageSpeedButtonClick(nullptr);
+            }
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    WhileModal([&] {
+        EXPECT_TRUE(preview_->PaintReportAgain) << "the preview command paints its zooms";
+        preview_->CloseSpeedButtonClick(nullptr);
+    });
+    form.PrintPreview1Click(nullptr);
 }
 
 // Paper whose 60 lines are closer than the report's 10-point type (label paper; under 60 pixels

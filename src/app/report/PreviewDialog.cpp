@@ -57,6 +57,20 @@ void RefusePageLargerThanThePreviewHolds(TPrinter* printer, const TSize& page,
                                std::floor(squareInches)));
 }
 
+void FillWhite(TCanvas* canvas, const TRect& area) {
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(area);
+}
+
+// Drawing in page coordinates of `logical` size lands on the whole of `page`, whatever its size.
+void MapPageCoordinates(TBitmap& page, const TSize& logical) {
+    HDC dc = page.Canvas()->Handle();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, logical.cx, logical.cy, nullptr);
+    SetViewportExtEx(dc, page.Width(), page.Height(), nullptr);
+}
+
 }  // namespace
 
 TfrmPrintPreview::TfrmPrintPreview(TComponent* owner) : TForm(owner) {
@@ -157,7 +171,8 @@ void TfrmPrintPreview::CreatePageArea() {
     pnlPage->SetCaption("");
     pnlPage->SetBevelOuter(bvNone);
     pnlPage->SetColor(clWhite);
-    imgPage = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    pageImage_ = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    imgPage = pageImage_;
     imgPage->SetStretch(true);
 }
 
@@ -183,12 +198,15 @@ TBitmap* TfrmPrintPreview::PageBitmap() { return imgPage->Picture()->Bitmap(); }
 
 void TfrmPrintPreview::ClearPage() {
     TBitmap* page = PageBitmap();
-    page->Canvas()->Brush()->SetColor(clWhite);
-    page->Canvas()->Brush()->SetStyle(bsSolid);
-    page->Canvas()->FillRect(TRect(0, 0, page->Width(), page->Height()));
+    FillWhite(page->Canvas(), TRect(0, 0, page->Width(), page->Height()));
 }
 
-void TfrmPrintPreview::ClearPages() { Pages.clear(); }
+void TfrmPrintPreview::ClearPages() {
+    pageImage_->SetPaintedPage(nullptr);
+    Pages.clear();
+    zoomedPages_.clear();
+    zoomedAt_ = 0;
+}
 
 // The sheet is the printer's paper at screen resolution, each axis by its own resolution; the
 // page inside it is the printable area, placed at the paper's unprintable margins.
@@ -209,6 +227,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
     ClearPages();
     ClearPage();
+    PaintReportAgain = nullptr;
     target.NewPage = [this] { AddPage(); };
     target.PageWidth = PageBitmap()->Width();
     target.PageHeight = PageBitmap()->Height();
@@ -322,8 +341,39 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
                        static_cast<int>(page->Height() * zoom));
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), static_cast<int>(BasePanelWidth * zoom),
                        static_cast<int>(BasePanelHeight * zoom));
+    if (zoom < 1 && zoomedAt_ != zoom) PaintPagesAt(zoom);
+    const bool painted = zoom < 1 && PageIndex < static_cast<int>(zoomedPages_.size());
+    pageImage_->SetPaintedPage(painted ? zoomedPages_[PageIndex].get() : nullptr);
     CenterPage();
     UpdateZoomButtons();
+}
+
+// A page shrunk from its bitmap loses strokes a pixel wide, decimal points among them, and a
+// figure reads wrong. Below 100 % the report is painted again in the same page coordinates
+// onto bitmaps of the zoom's size, so that every text is drawn at the size shown, as it prints:
+// in solid ink, as the system would grey the small letters' edges away.
+void TfrmPrintPreview::PaintPagesAt(double zoom) {
+    pageImage_->SetPaintedPage(nullptr);
+    zoomedPages_.clear();
+    zoomedAt_ = zoom;
+    if (!PaintReportAgain) return;
+    const TSize logical(PageBitmap()->Width(), PageBitmap()->Height());
+    const TRect whole(0, 0, logical.cx, logical.cy);
+    TBitmap page;
+    page.SetSize(static_cast<int>(logical.cx * zoom), static_cast<int>(logical.cy * zoom));
+    page.Canvas()->Font()->SetQuality(fqNonAntialiased);
+    std::vector<std::unique_ptr<TBitmap>> painted;
+    auto addPage = [&] {
+        painted.push_back(std::make_unique<TBitmap>());
+        painted.back()->Assign(&page);
+        MapPageCoordinates(page, logical);
+        FillWhite(page.Canvas(), whole);
+    };
+    MapPageCoordinates(page, logical);
+    FillWhite(page.Canvas(), whole);
+    PaintReportAgain(TReportTarget{logical.cx, logical.cy, addPage, page.Canvas()});
+    addPage();
+    zoomedPages_ = std::move(painted);
 }
 
 void TfrmPrintPreview::ZoomInSpeedButtonClick(TObject*) {

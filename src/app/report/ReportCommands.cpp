@@ -95,6 +95,18 @@ void TRadonMainForm::PreviewReport() {
     ReportScaleDown = frmPreferences->PrintFactor * frmPrintPreview->ScreenPerPrinterY;
     PaintReport();
     frmPrintPreview->AddLastPage();
+    // The preview's zooms paint the same report on targets of its own, at the preview's scale.
+    frmPrintPreview->PaintReportAgain = [this](const TReportTarget& target) {
+        const TReportTarget preview = ReportTarget;
+        ReportTarget = target;
+        try {
+            PaintReport();
+        } catch (...) {
+            ReportTarget = preview;
+            throw;
+        }
+        ReportTarget = preview;
+    };
     if (!frmPrintPreview->Execute()) return;
     UsePrintFactor();
     if (frmPrintPreview->PrintToPDF)
