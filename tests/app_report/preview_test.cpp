@@ -18,6 +18,7 @@
 #include "UiEdit.h"
 #include "UiLabel.h"
 #include "UiPanel.h"
+#include "UiToolButton.h"
 #include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_hooks.h"
@@ -638,6 +639,136 @@ TEST_F(Preview, AReopenedPreviewOpensAtTheTopOfItsFirstPage) {
     });
     preview_->Execute();
     InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The X server's pointer moved and clicked by xdotool, as a user's mouse does; the program keeps
+// handling its messages meanwhile.
+class RealMouse {
+public:
+    ~RealMouse() {
+        if (process_) CloseHandle(process_);
+    }
+    // Runs "xdotool `arguments`" without waiting for it.
+    void Run(const std::string& arguments) {
+        ASSERT_FALSE(Running());
+        std::string command = "xdotool " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessA("Z:\\usr\\bin\\xdotool", &command[0], nullptr, nullptr, FALSE,
+                                   0, nullptr, nullptr, &startup, &info))
+            << "xdotool cannot be started (Debian package xdotool)";
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+    }
+    void ClickAt(TPoint screen) {
+        Run("mousemove " + std::to_string(screen.X) + " " + std::to_string(screen.Y) +
+            " sleep 1.5 click 1");
+    }
+    bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+TPoint ScreenCentre(TControl* control) {
+    return control->ClientToScreen(TPoint(control->Width() / 2, control->Height() / 2));
+}
+
+// The check that PollInEveryLoop runs.
+std::function<bool()>& PendingPoll() {
+    static std::function<bool()> poll;
+    return poll;
+}
+
+void CALLBACK RunPendingPoll(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!PendingPoll() || PendingPoll()()) {
+        KillTimer(nullptr, timer);
+        PendingPoll() = nullptr;
+    }
+}
+
+// Runs `poll` every 50 ms in whichever message loop runs (a modal window's too) until it holds.
+void PollInEveryLoop(std::function<bool()> poll) {
+    PendingPoll() = std::move(poll);
+    SetTimer(nullptr, 0, 50, RunPendingPoll);
+}
+
+// Runs the application's message loop, idle time included, until `done` holds, at most for
+// `seconds`.
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+    const DWORD start = GetTickCount();
+    const UINT_PTR wake = SetTimer(nullptr, 0, 20, nullptr);
+    bool held = true;
+    while (!done()) {
+        if (GetTickCount() - start > static_cast<DWORD>(seconds) * 1000) {
+            held = false;
+            break;
+        }
+        Application->HandleMessage();
+    }
+    KillTimer(nullptr, wake);
+    return held;
+}
+
+// Real mouse clicks: the main window's Print Preview button opens the preview, its Close button
+// closes it over another button of the main window's toolbar, and one click there, at once or
+// after moving to a third button, runs that button's command once.
+TEST_F(Preview, AfterCloseOneClickOnTheToolbarUnderTheMouseIsOneCommand) {
+    ShowTest(ShownTestSpec{});
+    TRadonMainForm& form = *RadonMainForm;
+    form.SetBounds(0, 0, form.Width(), form.Height());
+    form.BringToFront();
+    SetForegroundWindow(form.Handle());
+    Application->ProcessMessages();
+    int underClose = 0, beside = 0;
+    // The two buttons count their clicks while the test runs.
+    struct Counting {
+        TUiToolButton* Button;
+        TNotifyEvent Command;
+        Counting(TUiToolButton* button, int& clicks) : Button(button), Command(button->OnClick) {
+            button->OnClick = [&clicks](TObject*) { ++clicks; };
+        }
+        ~Counting() { Button->OnClick = Command; }
+    } copyChart(form.ToolButtonCopyChart, underClose), help(form.ToolButtonHelp, beside);
+    RealMouse mouse;
+    bool closeClicked = false;
+    // Once the preview shows, the main window moves its Copy Chart button under Close.
+    const std::function<void()> closeOverCopyChart = [&] {
+        const TPoint close = ScreenCentre(preview_->CloseSpeedButton);
+        const TPoint button = ScreenCentre(form.ToolButtonCopyChart);
+        form.SetBounds(form.Left() + close.X - button.X, form.Top() + close.Y - button.Y,
+                       form.Width(), form.Height());
+        closeClicked = true;
+        mouse.ClickAt(close);
+    };
+    // A Close that the mouse missed is clicked in code, so that the test goes on.
+    const DWORD start = GetTickCount();
+    PollInEveryLoop([&] {
+        if (!preview_->Visible() || mouse.Running()) return false;
+        if (!closeClicked) {
+            closeOverCopyChart();
+            return false;
+        }
+        if (GetTickCount() - start < 60000) return false;
+        ADD_FAILURE() << "Close did not close the preview";
+        preview_->CloseSpeedButtonClick(nullptr);
+        return true;
+    });
+    mouse.ClickAt(ScreenCentre(form.ToolButtonPrintPreview));
+    EXPECT_TRUE(PumpUntil([&] { return closeClicked && !preview_->Visible() && !mouse.Running(); },
+                          90))
+        << "the preview opened and closed";
+    PendingPoll() = nullptr;
+    mouse.Run("mousemove_relative 2 1 sleep 1.5 click 1");
+    EXPECT_TRUE(PumpUntil([&] { return underClose > 0 && !mouse.Running(); }, 15))
+        << "the click under the mouse";
+    mouse.ClickAt(ScreenCentre(form.ToolButtonHelp));
+    EXPECT_TRUE(PumpUntil([&] { return beside > 0 && !mouse.Running(); }, 15))
+        << "the click on the next button";
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(underClose, 1);
+    EXPECT_EQ(beside, 1);
 }
 
 // The window as it is made: 938 x 738 pixels, "Print Preview"; the tool bar along the top, 31
