@@ -274,6 +274,37 @@ std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRe
     return lost;
 }
 
+// The report painted into the preview as the commands' first pass does, with the ink of every
+// text drawn on the preview's page bitmap recorded.
+struct InkedPreview {
+    TTextInkRecorder Recorder;
+    HDC PageDc = nullptr;
+    // The record's size at the end of each page.
+    std::vector<size_t> PageEnds;
+
+    explicit InkedPreview(TfrmPrintPreview& preview) {
+        TRadonMainForm& form = *RadonMainForm;
+        preview.SetupPreviewTarget(form.ReportTarget);
+        PageDc = preview.imgPage->Picture()->Bitmap()->Canvas()->Handle();
+        const std::function<void()> addPage = form.ReportTarget.NewPage;
+        form.ReportTarget.NewPage = [this, addPage] {
+            PageEnds.push_back(Recorder.Inks().size());
+            addPage();
+        };
+        form.ReportScale = form.ReportScaleDown = 1.0;
+        form.PaintReport();
+        preview.AddLastPage();
+        PageEnds.push_back(Recorder.Inks().size());
+    }
+    // The texts of page `page` (from 0) that left ink on the preview's page.
+    std::vector<TTextInk> OnPage(size_t page) const {
+        std::vector<TTextInk> inks;
+        for (size_t i = page == 0 ? 0 : PageEnds[page - 1]; i < PageEnds[page]; ++i)
+            if (Recorder.Inks()[i].Dc == PageDc) inks.push_back(Recorder.Inks()[i]);
+        return inks;
+    }
+};
+
 // At 50 % each screen pixel stands for four of the page: a stroke one pixel wide (the 4 of
 // "42", the cover's rule) must leave grey there, never vanish with the rows and columns left out.
 TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
@@ -281,19 +312,8 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
     ShowTest(ShownTestSpec{});
     RadonMainForm->SiteEdits()[1]->SetText("42 Elm Street");
     TRadonMainForm& form = *RadonMainForm;
-    preview_->SetupPreviewTarget(form.ReportTarget);
-    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
-    TTextInkRecorder recorder;
-    std::vector<size_t> pageEnds;
-    const std::function<void()> addPage = form.ReportTarget.NewPage;
-    form.ReportTarget.NewPage = [&] {
-        pageEnds.push_back(recorder.Inks().size());
-        addPage();
-    };
-    form.ReportScale = form.ReportScaleDown = 1.0;
-    form.PaintReport();
-    preview_->AddLastPage();
-    ASSERT_GE(pageEnds.size(), 2u);
+    const InkedPreview painted(*preview_);
+    ASSERT_GE(preview_->Pages.size(), 2u);
     const int height = form.ReportTarget.PageHeight, width = form.ReportTarget.PageWidth;
     const int ruleY = static_cast<int>(static_cast<int>(0.03 * height) + 0.35 * height) + 5;
     WhileModal([&] {
@@ -305,11 +325,10 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
             const std::vector<std::string> full = PixelRows(p.Pages[page].get());
             const std::vector<std::string> sheet = ShownSheet(p);
             const TRect shown = p.imgPage->BoundsRect();
-            std::vector<TTextInk> marks;
-            for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i)
-                if (recorder.Inks()[i].Dc == pageDc) marks.push_back(recorder.Inks()[i]);
+            std::vector<TTextInk> marks = painted.OnPage(page);
             if (page == 0)
-                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1), pageDc});
+                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1),
+                                 painted.PageDc});
             ASSERT_GT(marks.size(), 10u);
             for (const TTextInk& mark : marks) {
                 const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
@@ -321,7 +340,7 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
         p.CloseSpeedButtonClick(nullptr);
     });
     preview_->Execute();
-    ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
+    ASSERT_TRUE(std::any_of(painted.Recorder.Inks().begin(), painted.Recorder.Inks().end(),
                             [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
 }
 
@@ -396,20 +415,8 @@ bool ShowsAPointNear(const std::vector<std::string>& sheet, TPoint at) {
 TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn) {
     ShowTest(ShownTestSpec{});
     TRadonMainForm& form = *RadonMainForm;
-    preview_->SetupPreviewTarget(form.ReportTarget);
-    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
-    TTextInkRecorder recorder;
-    std::vector<size_t> pageEnds;
-    const std::function<void()> addPage = form.ReportTarget.NewPage;
-    form.ReportTarget.NewPage = [&] {
-        pageEnds.push_back(recorder.Inks().size());
-        addPage();
-    };
-    form.ReportScale = form.ReportScaleDown = 1.0;
-    form.PaintReport();
-    preview_->AddLastPage();
-    pageEnds.push_back(recorder.Inks().size());
-    ASSERT_GE(pageEnds.size(), 2u);
+    const InkedPreview painted(*preview_);
+    ASSERT_GE(preview_->Pages.size(), 2u);
     // As the preview command has the zooms painted.
     preview_->PaintReportAgain = [&form](const TReportTarget& target) {
         form.ReportTarget = target;
@@ -429,9 +436,8 @@ TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn)
                 const int width = static_cast<int>(full[0].size() / 3);
                 const int height = static_cast<int>(full.size());
                 int points = 0;
-                for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i) {
-                    const TTextInk& ink = recorder.Inks()[i];
-                    if (ink.Dc != pageDc || !IsFigure(ink.Text)) continue;
+                for (const TTextInk& ink : painted.OnPage(page)) {
+                    if (!IsFigure(ink.Text)) continue;
                     for (const TRect& point : DecimalPoints(full, ink.Box)) {
                         ++points;
                         const TPoint at(shown.Left + point.Left * shown.Width() / width,
