@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix cmake make socat ccache
-  wine wine64 wine32:i386 xvfb xauth x11-utils
+  wine wine64 wine32:i386 xvfb xauth x11-utils xdotool
   googletest imagemagick ghostscript poppler-utils
   fonts-wine fonts-liberation fonts-dejavu-core
   cups cups-bsd printer-driver-cups-pdf libcups2:i386

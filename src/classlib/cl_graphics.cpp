@@ -247,7 +247,7 @@ HFONT TFont::Handle() {
         log.lfCharSet = charset_;
         log.lfOutPrecision = OUT_DEFAULT_PRECIS;
         log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-        log.lfQuality = DEFAULT_QUALITY;
+        log.lfQuality = static_cast<BYTE>(quality_);
         log.lfPitchAndFamily = pitch_ == fpFixed      ? FIXED_PITCH
                                : pitch_ == fpVariable ? VARIABLE_PITCH
                                                       : DEFAULT_PITCH;
@@ -322,6 +322,13 @@ void TFont::SetPitch(TFontPitch pitch) {
     if (pitch == pitch_) return;
     Changing();
     pitch_ = pitch;
+    Changed();
+}
+
+void TFont::SetQuality(TFontQuality quality) {
+    if (quality == quality_) return;
+    Changing();
+    quality_ = quality;
     Changed();
 }
 

@@ -157,6 +157,16 @@ private:
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = std::set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+// How the system renders the font's letters; the values are those of LOGFONT's lfQuality.
+enum TFontQuality {
+    fqDefault,
+    fqDraft,
+    fqProof,
+    fqNonAntialiased,
+    fqAntialiased,
+    fqClearType,
+    fqClearTypeNatural
+};
 using TFontCharset = uint8_t;
 
 // A font. Height (pixels, negative = character height) is what is stored; Size (points) is
@@ -193,6 +203,9 @@ class TFont : public TGraphicsObject {
     // Escapement in tenths of a degree, counter-clockwise.
     int Orientation() const { return orientation_; }
     void SetOrientation(int orientation);
+    // Like PixelsPerInch, the quality belongs to where the font draws: Assign keeps it.
+    TFontQuality Quality() const { return quality_; }
+    void SetQuality(TFontQuality quality);
 
 private:
     AnsiString name_ = "MS Sans Serif";
@@ -203,6 +216,7 @@ private:
     TFontPitch pitch_ = fpDefault;
     TFontCharset charset_ = DEFAULT_CHARSET;
     int orientation_ = 0;
+    TFontQuality quality_ = fqDefault;
     bool handleAdopted_ = false;
 };
 

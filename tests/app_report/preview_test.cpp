@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include "UiEdit.h"
 #include "UiLabel.h"
 #include "UiPanel.h"
+#include "UiToolButton.h"
 #include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_hooks.h"
@@ -40,6 +43,16 @@ std::string FileStart(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The text of the one box a refused command showed, with the program's caption and warning icon
+// (never the application's title and error icon of an unexpected error).
+AnsiString RefusalShown() {
+    EXPECT_EQ(Boxes().size(), 1u);
+    if (Boxes().empty()) return "";
+    EXPECT_EQ(Boxes()[0].caption, "Message");
+    EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    return Boxes()[0].text;
+}
 
 class Preview : public ::testing::Test {
 protected:
@@ -261,6 +274,37 @@ std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRe
     return lost;
 }
 
+// The report painted into the preview as the commands' first pass does, with the ink of every
+// text drawn on the preview's page bitmap recorded.
+struct InkedPreview {
+    TTextInkRecorder Recorder;
+    HDC PageDc = nullptr;
+    // The record's size at the end of each page.
+    std::vector<size_t> PageEnds;
+
+    explicit InkedPreview(TfrmPrintPreview& preview) {
+        TRadonMainForm& form = *RadonMainForm;
+        preview.SetupPreviewTarget(form.ReportTarget);
+        PageDc = preview.imgPage->Picture()->Bitmap()->Canvas()->Handle();
+        const std::function<void()> addPage = form.ReportTarget.NewPage;
+        form.ReportTarget.NewPage = [this, addPage] {
+            PageEnds.push_back(Recorder.Inks().size());
+            addPage();
+        };
+        form.ReportScale = form.ReportScaleDown = 1.0;
+        form.PaintReport();
+        preview.AddLastPage();
+        PageEnds.push_back(Recorder.Inks().size());
+    }
+    // The texts of page `page` (from 0) that left ink on the preview's page.
+    std::vector<TTextInk> OnPage(size_t page) const {
+        std::vector<TTextInk> inks;
+        for (size_t i = page == 0 ? 0 : PageEnds[page - 1]; i < PageEnds[page]; ++i)
+            if (Recorder.Inks()[i].Dc == PageDc) inks.push_back(Recorder.Inks()[i]);
+        return inks;
+    }
+};
+
 // At 50 % each screen pixel stands for four of the page: a stroke one pixel wide (the 4 of
 // "42", the cover's rule) must leave grey there, never vanish with the rows and columns left out.
 TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
@@ -268,19 +312,8 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
     ShowTest(ShownTestSpec{});
     RadonMainForm->SiteEdits()[1]->SetText("42 Elm Street");
     TRadonMainForm& form = *RadonMainForm;
-    preview_->SetupPreviewTarget(form.ReportTarget);
-    HDC pageDc = preview_->imgPage->Picture()->Bitmap()->Canvas()->Handle();
-    TTextInkRecorder recorder;
-    std::vector<size_t> pageEnds;
-    const std::function<void()> addPage = form.ReportTarget.NewPage;
-    form.ReportTarget.NewPage = [&] {
-        pageEnds.push_back(recorder.Inks().size());
-        addPage();
-    };
-    form.ReportScale = form.ReportScaleDown = 1.0;
-    form.PaintReport();
-    preview_->AddLastPage();
-    ASSERT_GE(pageEnds.size(), 2u);
+    const InkedPreview painted(*preview_);
+    ASSERT_GE(preview_->Pages.size(), 2u);
     const int height = form.ReportTarget.PageHeight, width = form.ReportTarget.PageWidth;
     const int ruleY = static_cast<int>(static_cast<int>(0.03 * height) + 0.35 * height) + 5;
     WhileModal([&] {
@@ -292,11 +325,10 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
             const std::vector<std::string> full = PixelRows(p.Pages[page].get());
             const std::vector<std::string> sheet = ShownSheet(p);
             const TRect shown = p.imgPage->BoundsRect();
-            std::vector<TTextInk> marks;
-            for (size_t i = page == 0 ? 0 : pageEnds[0]; i < pageEnds[page]; ++i)
-                if (recorder.Inks()[i].Dc == pageDc) marks.push_back(recorder.Inks()[i]);
+            std::vector<TTextInk> marks = painted.OnPage(page);
             if (page == 0)
-                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1), pageDc});
+                marks.push_back({"the rule", TRect(width / 10, ruleY, width * 9 / 10, ruleY + 1),
+                                 painted.PageDc});
             ASSERT_GT(marks.size(), 10u);
             for (const TTextInk& mark : marks) {
                 const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
@@ -308,8 +340,125 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
         p.CloseSpeedButtonClick(nullptr);
     });
     preview_->Execute();
-    ASSERT_TRUE(std::any_of(recorder.Inks().begin(), recorder.Inks().end(),
+    ASSERT_TRUE(std::any_of(painted.Recorder.Inks().begin(), painted.Recorder.Inks().end(),
                             [](const TTextInk& ink) { return ink.Text == "42 Elm Street"; }));
+}
+
+// The runs of adjoining columns of `box` that hold ink (darker than half) on `page`, each by the
+// box of its ink.
+std::vector<TRect> InkRuns(const std::vector<std::string>& page, const TRect& box) {
+    std::vector<TRect> runs;
+    for (int x = box.Left; x < box.Right; ++x) {
+        int top = INT_MAX, bottom = INT_MIN;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            if (Brightness(page, x, y) < 3 * 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        if (top == INT_MAX) continue;
+        if (!runs.empty() && runs.back().Right == x)
+            runs.back() = TRect(runs.back().Left, std::min(runs.back().Top, top), x + 1,
+                                std::max(runs.back().Bottom, bottom));
+        else
+            runs.push_back(TRect(x, top, x + 1, bottom));
+    }
+    return runs;
+}
+
+// The decimal points of a figure drawn in `box`: marks no more than 2 pixels across and down
+// that stand on the text's lower half, apart from the marks on either side.
+std::vector<TRect> DecimalPoints(const std::vector<std::string>& page, const TRect& box) {
+    const std::vector<TRect> runs = InkRuns(page, box);
+    std::vector<TRect> points;
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+        if (runs[i].Width() <= 2 && runs[i].Height() <= 2 &&
+            2 * runs[i].Top >= box.Top + box.Bottom)
+            points.push_back(runs[i]);
+    return points;
+}
+
+bool IsFigure(const std::string& text) {
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && isdigit(static_cast<unsigned char>(text[i - 1])) &&
+            isdigit(static_cast<unsigned char>(text[i + 1])))
+            return true;
+    return false;
+}
+
+// Whether `sheet` shows a decimal point near `at`, where the page's point lands give or take
+// the letters' fitting at the smaller size: a dark mark of at most 2 x 2 pixels with no ink
+// right above or below it and none on at least one side, so that no digit takes it in.
+bool ShowsAPointNear(const std::vector<std::string>& sheet, TPoint at) {
+    auto light = [&](int x, int y) { return Brightness(sheet, x, y) > 3 * 192; };
+    for (int top = at.Y - 2; top <= at.Y + 2; ++top)
+        for (int left = at.X - 3; left <= at.X + 3; ++left)
+            for (int width = 1; width <= 2; ++width)
+                for (int height = 1; height <= 2; ++height) {
+                    bool dark = false, apart = true;
+                    for (int x = left; x < left + width; ++x) {
+                        apart = apart && light(x, top - 1) && light(x, top + height);
+                        for (int y = top; y < top + height; ++y)
+                            dark = dark || Brightness(sheet, x, y) < 3 * 128;
+                    }
+                    bool leftFree = true, rightFree = true;
+                    for (int y = top; y < top + height; ++y) {
+                        leftFree = leftFree && light(left - 1, y);
+                        rightFree = rightFree && light(left + width, y);
+                    }
+                    if (dark && apart && (leftFree || rightFree)) return true;
+                }
+    return false;
+}
+
+// Below 100 % a figure reads as it prints: every decimal point of the first page's and the data
+// table's figures that stands apart on the page shows as a dark mark of its own.
+TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn) {
+    ShowTest(ShownTestSpec{});
+    TRadonMainForm& form = *RadonMainForm;
+    const InkedPreview painted(*preview_);
+    ASSERT_GE(preview_->Pages.size(), 2u);
+    // As the preview command has the zooms painted.
+    preview_->PaintReportAgain = [&form](const TReportTarget& target) {
+        form.ReportTarget = target;
+        form.PaintReport();
+    };
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        for (int zoom : {3, 4}) {
+            SCOPED_TRACE(p.ZoomComboBox->Items()->Strings(zoom).c_str());
+            p.ZoomComboBox->SetItemIndex(zoom);
+            p.FirstPageSpeedButtonClick(nullptr);
+            for (int page = 0; page < 2; ++page) {
+                SCOPED_TRACE(page == 0 ? "first page" : "data table");
+                const std::vector<std::string> full = PixelRows(p.Pages[page].get());
+                const std::vector<std::string> sheet = ShownSheet(p);
+                const TRect shown = p.imgPage->BoundsRect();
+                const int width = static_cast<int>(full[0].size() / 3);
+                const int height = static_cast<int>(full.size());
+                int points = 0;
+                for (const TTextInk& ink : painted.OnPage(page)) {
+                    if (!IsFigure(ink.Text)) continue;
+                    for (const TRect& point : DecimalPoints(full, ink.Box)) {
+                        ++points;
+                        const TPoint at(shown.Left + point.Left * shown.Width() / width,
+                                        shown.Top + point.Top * shown.Height() / height);
+                        EXPECT_TRUE(ShowsAPointNear(sheet, at))
+                            << "the point of \"" << ink.Text << "\" at " << point.Left << ","
+                            << point.Top << " fades or touches its digits";
+                    }
+                }
+                EXPECT_GT(points, 3);
+                p.NextPageSpeedButtonClick(nullptr);
+            }
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    WhileModal([&] {
+        EXPECT_TRUE(preview_->PaintReportAgain) << "the preview command paints its zooms";
+        preview_->CloseSpeedButtonClick(nullptr);
+    });
+    form.PrintPreview1Click(nullptr);
 }
 
 // Paper whose 60 lines are closer than the report's 10-point type (label paper; under 60 pixels
@@ -324,17 +473,13 @@ TEST_F(Preview, PaperTooSmallForTheReportIsRefusedBeforeAnythingIsDrawn) {
     for (const Paper& paper : labels) {
         SCOPED_TRACE(paper.Name);
         InstallPrinter(paper);
-        try {
-            RadonMainForm->PrintPreview1Click(nullptr);
-            ADD_FAILURE() << "previewed";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message().Pos("The paper is too small for the report: its page is "), 1)
-                << e.Message().c_str();
-            EXPECT_NE(e.Message().Pos("need at least 7.50 inches. Choose a larger paper in File > "
-                                      "Print Setup."),
-                      0)
-                << e.Message().c_str();
-        }
+        Boxes().clear();
+        RadonMainForm->PrintPreview1Click(nullptr);
+        const AnsiString text = RefusalShown();
+        EXPECT_EQ(text.Pos("The paper is too small for the report: its page is "), 1) << text.c_str();
+        EXPECT_NE(text.Pos("need at least 7.50 inches. Choose a larger paper in File > Print Setup."),
+                  0)
+            << text.c_str();
         EXPECT_TRUE(preview_->Pages.empty());
         for (const std::string& row : PixelRows(preview_->imgPage->Picture()->Bitmap()))
             ASSERT_EQ(row.find_first_not_of('\xFF'), std::string::npos) << "drawn on the page";
@@ -386,20 +531,16 @@ TEST_F(Preview, PaperLongerThanAPdfPageWritesNoFileAndSaysSo) {
     PaintPreview(10);
     const std::string file = TempFile("report_long_paper.pdf");
     DeleteFileA(file.c_str());
-    preview_->SaveDialog->SetFileName(file.c_str());
+    pdfAnswer_ = file;
     InstallPrinter({"Roll 1000 in", 8.5, 1000});
-    try {
-        RadonMainForm->PrintReportToPdf();
-        ADD_FAILURE() << "written";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "The paper is 8.50 by 1000.00 inches, and a PDF page is at most 200 "
-                               "inches on a side: the report is not written to a PDF file on it. "
-                               "Choose a smaller paper in File > Print Setup.");
-    }
+    RadonMainForm->PrinttoPDF1Click(nullptr);
+    EXPECT_EQ(RefusalShown(), "The paper is 8.50 by 1000.00 inches, and a PDF page is at most 200 "
+                              "inches on a side: the report is not written to a PDF file on it. "
+                              "Choose a smaller paper in File > Print Setup.");
     EXPECT_FALSE(Exists(file));
     EXPECT_FALSE(RadonMainForm->PePDFPrinter->Printing());
     InstallPrinter({"Roll 200 in", 8.5, 200});
-    EXPECT_NO_THROW(RadonMainForm->PrintReportToPdf());
+    RadonMainForm->PrinttoPDF1Click(nullptr);
     EXPECT_EQ(FileStart(file), "%PDF-");
     DeleteFileA(file.c_str());
     InstallPrinter({"Letter", 8.5, 11});
@@ -412,19 +553,15 @@ TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
     TBitmap* page = preview_->imgPage->Picture()->Bitmap();
     const int width = page->Width(), height = page->Height();
     InstallPrinter({"Roll 1000 in", 8.5, 1000});
-    try {
-        RadonMainForm->PrintPreview1Click(nullptr);
-        ADD_FAILURE() << "previewed";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message().Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview "
-                                  "is at most "),
-                  1)
-            << e.Message().c_str();
-        EXPECT_NE(e.Message().Pos(" square inches: the report is not previewed on it. Choose a "
-                                  "smaller paper in File > Print Setup."),
-                  0)
-            << e.Message().c_str();
-    }
+    RadonMainForm->PrintPreview1Click(nullptr);
+    const AnsiString text = RefusalShown();
+    EXPECT_EQ(text.Pos("The paper is 8.50 by 1000.00 inches, and a page of the preview is at most "),
+              1)
+        << text.c_str();
+    EXPECT_NE(text.Pos(" square inches: the report is not previewed on it. Choose a smaller paper "
+                       "in File > Print Setup."),
+              0)
+        << text.c_str();
     EXPECT_EQ(page->Width(), width);
     EXPECT_EQ(page->Height(), height);
     EXPECT_NE(Monitor->CF1, 0) << "the test stays";
@@ -435,6 +572,209 @@ TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
     EXPECT_GT(preview_->Pages[0]->Height(), 190 * ScreenPixelsPerInch());
     preview_->ClearPages();
     InstallPrinter({"Letter", 8.5, 11});
+}
+
+// A 600-dpi printer whose page, without margins, is `width` x `height` points.
+void InstallMarginlessPrinterOfPoints(int width, int height) {
+    Hooks().CreatePrinterStandIn = [=] {
+        TPrinterStandIn standIn;
+        TPrinterDeviceCaps& caps = standIn.Caps;
+        caps.PhysicalOffsetX = caps.PhysicalOffsetY = 0;
+        caps.PhysicalWidth = caps.HorzRes = width * caps.LogPixelsX / 72;
+        caps.PhysicalHeight = caps.VertRes = height * caps.LogPixelsY / 72;
+        standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
+        return standIn;
+    };
+    delete SetPrinter(nullptr);
+}
+
+// 3072 points at 600 pixels per inch are 25600 printer pixels, 4096 on a screen of 96: a page of
+// 3072 x 3072 points fills the preview's 2^24 pixels; one point more across or down is refused.
+TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
+    ASSERT_EQ(ScreenPixelsPerInch(), 96);
+    struct Case {
+        int Width, Height;  // points
+        bool Previewed;
+    };
+    for (const Case& paper : {Case{3072, 3073, false}, Case{3073, 3072, false},
+                              Case{3072, 3072, true}}) {
+        SCOPED_TRACE(std::to_string(paper.Width) + " x " + std::to_string(paper.Height) + " pt");
+        InstallMarginlessPrinterOfPoints(paper.Width, paper.Height);
+        TReportTarget target;
+        if (!paper.Previewed) {
+            EXPECT_THROW(preview_->SetupPreviewTarget(target), Exception)
+                << "a page of " << target.PageWidth << " x " << target.PageHeight;
+            continue;
+        }
+        preview_->SetupPreviewTarget(target);
+        EXPECT_EQ(target.PageWidth, 4096);
+        EXPECT_EQ(target.PageHeight, 4096);
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+    PaintPreview(10);
+}
+
+// A preview closed scrolled to the bottom of a later page at 200 % opens again, on another
+// paper, at the top of its first page.
+TEST_F(Preview, AReopenedPreviewOpensAtTheTopOfItsFirstPage) {
+    PaintPreview(101);
+    ASSERT_GE(preview_->Pages.size(), 3u);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(0);
+        p.ZoomComboBoxChange(p.ZoomComboBox);
+        p.NextPageSpeedButtonClick(nullptr);
+        p.NextPageSpeedButtonClick(nullptr);
+        Scroll(p, WM_VSCROLL, SB_BOTTOM);
+        Scroll(p, WM_HSCROLL, SB_BOTTOM);
+        EXPECT_LT(p.pnlPage->Top(), 0);
+        EXPECT_LT(p.pnlPage->Left(), 0);
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    InstallPrinter({"A4", 8.27, 11.69});
+    PaintPreview(101);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        EXPECT_EQ(p.PageIndex, 0);
+        EXPECT_EQ(p.ScrollBox1->VertScrollBar()->Position(), 0);
+        EXPECT_EQ(p.ScrollBox1->HorzScrollBar()->Position(), 0);
+        EXPECT_EQ(p.pnlPage->Top(), 0);
+        EXPECT_EQ(p.pnlPage->Left(), 0) << "a sheet wider than the window starts at its left";
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The X server's pointer moved and clicked by xdotool, as a user's mouse does; the program keeps
+// handling its messages meanwhile.
+class RealMouse {
+public:
+    ~RealMouse() {
+        if (process_) CloseHandle(process_);
+    }
+    // Runs "xdotool `arguments`" without waiting for it.
+    void Run(const std::string& arguments) {
+        ASSERT_FALSE(Running());
+        std::string command = "xdotool " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessA("Z:\\usr\\bin\\xdotool", &command[0], nullptr, nullptr, FALSE,
+                                   0, nullptr, nullptr, &startup, &info))
+            << "xdotool cannot be started (Debian package xdotool)";
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+    }
+    void ClickAt(TPoint screen) {
+        Run("mousemove " + std::to_string(screen.X) + " " + std::to_string(screen.Y) +
+            " sleep 1.5 click 1");
+    }
+    bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+TPoint ScreenCentre(TControl* control) {
+    return control->ClientToScreen(TPoint(control->Width() / 2, control->Height() / 2));
+}
+
+// The check that PollInEveryLoop runs.
+std::function<bool()>& PendingPoll() {
+    static std::function<bool()> poll;
+    return poll;
+}
+
+void CALLBACK RunPendingPoll(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!PendingPoll() || PendingPoll()()) {
+        KillTimer(nullptr, timer);
+        PendingPoll() = nullptr;
+    }
+}
+
+// Runs `poll` every 50 ms in whichever message loop runs (a modal window's too) until it holds.
+void PollInEveryLoop(std::function<bool()> poll) {
+    PendingPoll() = std::move(poll);
+    SetTimer(nullptr, 0, 50, RunPendingPoll);
+}
+
+// Runs the application's message loop, idle time included, until `done` holds, at most for
+// `seconds`.
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+    const DWORD start = GetTickCount();
+    const UINT_PTR wake = SetTimer(nullptr, 0, 20, nullptr);
+    bool held = true;
+    while (!done()) {
+        if (GetTickCount() - start > static_cast<DWORD>(seconds) * 1000) {
+            held = false;
+            break;
+        }
+        Application->HandleMessage();
+    }
+    KillTimer(nullptr, wake);
+    return held;
+}
+
+// Real mouse clicks: the main window's Print Preview button opens the preview, its Close button
+// closes it over another button of the main window's toolbar, and one click there, at once or
+// after moving to a third button, runs that button's command once.
+TEST_F(Preview, AfterCloseOneClickOnTheToolbarUnderTheMouseIsOneCommand) {
+    ShowTest(ShownTestSpec{});
+    TRadonMainForm& form = *RadonMainForm;
+    form.SetBounds(0, 0, form.Width(), form.Height());
+    form.BringToFront();
+    SetForegroundWindow(form.Handle());
+    Application->ProcessMessages();
+    int underClose = 0, beside = 0;
+    // The two buttons count their clicks while the test runs.
+    struct Counting {
+        TUiToolButton* Button;
+        TNotifyEvent Command;
+        Counting(TUiToolButton* button, int& clicks) : Button(button), Command(button->OnClick) {
+            button->OnClick = [&clicks](TObject*) { ++clicks; };
+        }
+        ~Counting() { Button->OnClick = Command; }
+    } copyChart(form.ToolButtonCopyChart, underClose), help(form.ToolButtonHelp, beside);
+    RealMouse mouse;
+    bool closeClicked = false;
+    // Once the preview shows, the main window moves its Copy Chart button under Close.
+    const std::function<void()> closeOverCopyChart = [&] {
+        const TPoint close = ScreenCentre(preview_->CloseSpeedButton);
+        const TPoint button = ScreenCentre(form.ToolButtonCopyChart);
+        form.SetBounds(form.Left() + close.X - button.X, form.Top() + close.Y - button.Y,
+                       form.Width(), form.Height());
+        closeClicked = true;
+        mouse.ClickAt(close);
+    };
+    // A Close that the mouse missed is clicked in code, so that the test goes on.
+    const DWORD start = GetTickCount();
+    PollInEveryLoop([&] {
+        if (!preview_->Visible() || mouse.Running()) return false;
+        if (!closeClicked) {
+            closeOverCopyChart();
+            return false;
+        }
+        if (GetTickCount() - start < 60000) return false;
+        ADD_FAILURE() << "Close did not close the preview";
+        preview_->CloseSpeedButtonClick(nullptr);
+        return true;
+    });
+    mouse.ClickAt(ScreenCentre(form.ToolButtonPrintPreview));
+    EXPECT_TRUE(PumpUntil([&] { return closeClicked && !preview_->Visible() && !mouse.Running(); },
+                          90))
+        << "the preview opened and closed";
+    PendingPoll() = nullptr;
+    mouse.Run("mousemove_relative 2 1 sleep 1.5 click 1");
+    EXPECT_TRUE(PumpUntil([&] { return underClose > 0 && !mouse.Running(); }, 15))
+        << "the click under the mouse";
+    mouse.ClickAt(ScreenCentre(form.ToolButtonHelp));
+    EXPECT_TRUE(PumpUntil([&] { return beside > 0 && !mouse.Running(); }, 15))
+        << "the click on the next button";
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(underClose, 1);
+    EXPECT_EQ(beside, 1);
 }
 
 // The window as it is made: 938 x 738 pixels, "Print Preview"; the tool bar along the top, 31

@@ -429,6 +429,22 @@ TEST(FontModel, AssignCopiesHeightOrKeepsPointsAcrossResolutions) {
     EXPECT_EQ(printer.Height(), -13);
 }
 
+// The quality, like the resolution, belongs to where a font draws: an assigned font keeps its
+// own, and the system is asked for it.
+TEST(FontModel, AssignKeepsTheQualityThatTheHandleAsksFor) {
+    TFont page;
+    EXPECT_EQ(page.Quality(), fqDefault);
+    page.SetQuality(fqNonAntialiased);
+    TFont other;
+    other.SetName("Courier New");
+    page.Assign(&other);
+    EXPECT_EQ(page.Quality(), fqNonAntialiased);
+    LOGFONTA log{};
+    ASSERT_TRUE(GetObjectA(page.Handle(), sizeof log, &log));
+    EXPECT_EQ(log.lfQuality, NONANTIALIASED_QUALITY);
+    EXPECT_STREQ(log.lfFaceName, "Courier New");
+}
+
 TEST(FontModel, TextScalesWithTheCanvasFontsPixelsPerInch) {
     auto screen = FilledBitmap(10, 10, clWhite);
     auto doubled = FilledBitmap(10, 10, clWhite);

@@ -33,23 +33,42 @@ constexpr int HundredPercent = 2;
 // page is), so that the pages of a whole report still fit in a 32-bit program.
 constexpr double MostPreviewPagePixels = 1 << 24;
 
-// A page larger than the preview holds is refused before anything is allocated.
-void RefusePageLargerThanThePreviewHolds(TPrinter* printer, double screenPerPrinterX,
-                                         double screenPerPrinterY) {
-    const double pixels = std::trunc(screenPerPrinterX * printer->PageWidth()) *
-                          std::trunc(screenPerPrinterY * printer->PageHeight());
-    if (pixels <= MostPreviewPagePixels) return;
+// The page bitmap's size: the printer's printable page at screen resolution.
+TSize PreviewPageSize(TPrinter* printer, float screenPerPrinterX, float screenPerPrinterY) {
+    return TSize(static_cast<int>(screenPerPrinterX * printer->PageWidth()),
+                 static_cast<int>(screenPerPrinterY * printer->PageHeight()));
+}
+
+// A page larger than the preview holds is refused before anything is allocated; the page
+// measured is the one the bitmap would get.
+void RefusePageLargerThanThePreviewHolds(TPrinter* printer, const TSize& page,
+                                         double screenPerPrinterX, double screenPerPrinterY) {
+    if (static_cast<double>(page.cx) * page.cy <= MostPreviewPagePixels) return;
     const double squareInches = MostPreviewPagePixels / (screenPerPrinterX * screenPerPrinterY *
                                                          printer->DeviceCaps(LOGPIXELSX) *
                                                          printer->DeviceCaps(LOGPIXELSY));
-    throw Exception(Format("The paper is %.2f by %.2f inches, and a page of the preview is at "
-                           "most %.0f square inches: the report is not previewed on it. Choose a "
-                           "smaller paper in File > Print Setup.",
-                           static_cast<double>(printer->DeviceCaps(PHYSICALWIDTH)) /
-                               printer->DeviceCaps(LOGPIXELSX),
-                           static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) /
-                               printer->DeviceCaps(LOGPIXELSY),
-                           std::floor(squareInches)));
+    throw EPaperRefused(Format("The paper is %.2f by %.2f inches, and a page of the preview is at "
+                               "most %.0f square inches: the report is not previewed on it. "
+                               "Choose a smaller paper in File > Print Setup.",
+                               static_cast<double>(printer->DeviceCaps(PHYSICALWIDTH)) /
+                                   printer->DeviceCaps(LOGPIXELSX),
+                               static_cast<double>(printer->DeviceCaps(PHYSICALHEIGHT)) /
+                                   printer->DeviceCaps(LOGPIXELSY),
+                               std::floor(squareInches)));
+}
+
+void FillWhite(TCanvas* canvas, const TRect& area) {
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(area);
+}
+
+// Drawing in page coordinates of `logical` size lands on the whole of `page`, whatever its size.
+void MapPageCoordinates(TBitmap& page, const TSize& logical) {
+    HDC dc = page.Canvas()->Handle();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, logical.cx, logical.cy, nullptr);
+    SetViewportExtEx(dc, page.Width(), page.Height(), nullptr);
 }
 
 }  // namespace
@@ -152,7 +171,8 @@ void TfrmPrintPreview::CreatePageArea() {
     pnlPage->SetCaption("");
     pnlPage->SetBevelOuter(bvNone);
     pnlPage->SetColor(clWhite);
-    imgPage = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    pageImage_ = PlaceControl<TPreviewPageImage>(this, pnlPage, "imgPage", 0, 0, 100, 100);
+    imgPage = pageImage_;
     imgPage->SetStretch(true);
 }
 
@@ -178,12 +198,15 @@ TBitmap* TfrmPrintPreview::PageBitmap() { return imgPage->Picture()->Bitmap(); }
 
 void TfrmPrintPreview::ClearPage() {
     TBitmap* page = PageBitmap();
-    page->Canvas()->Brush()->SetColor(clWhite);
-    page->Canvas()->Brush()->SetStyle(bsSolid);
-    page->Canvas()->FillRect(TRect(0, 0, page->Width(), page->Height()));
+    FillWhite(page->Canvas(), TRect(0, 0, page->Width(), page->Height()));
 }
 
-void TfrmPrintPreview::ClearPages() { Pages.clear(); }
+void TfrmPrintPreview::ClearPages() {
+    pageImage_->SetPaintedPage(nullptr);
+    Pages.clear();
+    zoomedPages_.clear();
+    zoomedAt_ = 0;
+}
 
 // The sheet is the printer's paper at screen resolution, each axis by its own resolution; the
 // page inside it is the printable area, placed at the paper's unprintable margins.
@@ -191,19 +214,20 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
     const float fx = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSX);
     const float fy = static_cast<long double>(ScreenPixelsPerInch()) / printer->DeviceCaps(LOGPIXELSY);
-    RefusePageLargerThanThePreviewHolds(printer, fx, fy);
+    const TSize page = PreviewPageSize(printer, fx, fy);
+    RefusePageLargerThanThePreviewHolds(printer, page, fx, fy);
     ScreenPerPrinterX = fx;
     ScreenPerPrinterY = fy;
     BasePanelWidth = static_cast<int>(printer->DeviceCaps(PHYSICALWIDTH) * fx);
     BasePanelHeight = static_cast<int>(printer->DeviceCaps(PHYSICALHEIGHT) * fy);
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), BasePanelWidth, BasePanelHeight);
-    PageBitmap()->SetSize(static_cast<int>(fx * printer->PageWidth()),
-                          static_cast<int>(fy * printer->PageHeight()));
+    PageBitmap()->SetSize(page.cx, page.cy);
     BaseImageLeft = static_cast<int>(fx * printer->DeviceCaps(PHYSICALOFFSETX));
     BaseImageTop = static_cast<int>(fy * printer->DeviceCaps(PHYSICALOFFSETY));
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
     ClearPages();
     ClearPage();
+    PaintReportAgain = nullptr;
     target.NewPage = [this] { AddPage(); };
     target.PageWidth = PageBitmap()->Width();
     target.PageHeight = PageBitmap()->Height();
@@ -227,8 +251,11 @@ void TfrmPrintPreview::AddPage() {
 
 void TfrmPrintPreview::AddLastPage() { AddPage(); }
 
+// The first page opens at its top left corner, wherever the last showing left the scroll bars.
 bool TfrmPrintPreview::Execute() {
     PageIndex = 0;
+    ScrollBox1->VertScrollBar()->SetPosition(0);
+    ScrollBox1->HorzScrollBar()->SetPosition(0);
     ShowCurrentPage();
     CenterPage();
     PrintToPDF = false;
@@ -314,8 +341,39 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
                        static_cast<int>(page->Height() * zoom));
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), static_cast<int>(BasePanelWidth * zoom),
                        static_cast<int>(BasePanelHeight * zoom));
+    if (zoom < 1 && zoomedAt_ != zoom) PaintPagesAt(zoom);
+    const bool painted = zoom < 1 && PageIndex < static_cast<int>(zoomedPages_.size());
+    pageImage_->SetPaintedPage(painted ? zoomedPages_[PageIndex].get() : nullptr);
     CenterPage();
     UpdateZoomButtons();
+}
+
+// A page shrunk from its bitmap loses strokes a pixel wide, decimal points among them, and a
+// figure reads wrong. Below 100 % the report is painted again in the same page coordinates
+// onto bitmaps of the zoom's size, so that every text is drawn at the size shown, as it prints:
+// in solid ink, as the system would grey the small letters' edges away.
+void TfrmPrintPreview::PaintPagesAt(double zoom) {
+    pageImage_->SetPaintedPage(nullptr);
+    zoomedPages_.clear();
+    zoomedAt_ = zoom;
+    if (!PaintReportAgain) return;
+    const TSize logical(PageBitmap()->Width(), PageBitmap()->Height());
+    const TRect whole(0, 0, logical.cx, logical.cy);
+    TBitmap page;
+    page.SetSize(static_cast<int>(logical.cx * zoom), static_cast<int>(logical.cy * zoom));
+    page.Canvas()->Font()->SetQuality(fqNonAntialiased);
+    std::vector<std::unique_ptr<TBitmap>> painted;
+    auto addPage = [&] {
+        painted.push_back(std::make_unique<TBitmap>());
+        painted.back()->Assign(&page);
+        MapPageCoordinates(page, logical);
+        FillWhite(page.Canvas(), whole);
+    };
+    MapPageCoordinates(page, logical);
+    FillWhite(page.Canvas(), whole);
+    PaintReportAgain(TReportTarget{logical.cx, logical.cy, addPage, page.Canvas()});
+    addPage();
+    zoomedPages_ = std::move(painted);
 }
 
 void TfrmPrintPreview::ZoomInSpeedButtonClick(TObject*) {

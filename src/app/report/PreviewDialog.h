@@ -2,6 +2,7 @@
 // them, zooms, and lets the user print them, write a PDF file or close without output.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ class TPanel;
 class TImage;
 class TLabel;
 class TBitmap;
+class TPreviewPageImage;
 
 class TfrmPrintPreview : public TForm {
     CL_COMPONENT_CLASS(TfrmPrintPreview, TForm)
@@ -87,12 +89,21 @@ class TfrmPrintPreview : public TForm {
     bool PrintToPDF = false;
     // Preview pixels per printer pixel across and down the page, as the preview set-up found.
     float ScreenPerPrinterX = 1, ScreenPerPrinterY = 1;
+    // Paints the shown report again on the target given, in the same page coordinates; set by
+    // the command that painted the pages, after the preview set-up, which clears it.
+    std::function<void(const TReportTarget& target)> PaintReportAgain;
 
 private:
     void CreateToolbar();
     void CreatePageArea();
     void ShowPage(int index);
     TBitmap* PageBitmap();
+    void PaintPagesAt(double zoom);
+
+    TPreviewPageImage* pageImage_ = nullptr;
+    // The pages painted again at zoomedAt_, when a zoom below 100 % was shown.
+    std::vector<std::unique_ptr<TBitmap>> zoomedPages_;
+    double zoomedAt_ = 0;
 };
 
 extern TfrmPrintPreview* frmPrintPreview;

@@ -46,11 +46,19 @@ void ShrinkByAveraging(TBitmap& source, TBitmap& shrunk, int width, int height) 
 
 }  // namespace
 
-// Enlarged or at its size the page is drawn as any picture; shrunk, through a bitmap of the
-// shown size averaged from it.
+void TPreviewPageImage::SetPaintedPage(TBitmap* page) {
+    paintedPage_ = page;
+    Invalidate();
+}
+
+// Enlarged or at its size the page is drawn as any picture; shrunk, as painted at the shown
+// size where it was, else through a bitmap of the shown size averaged from it.
 void TPreviewPageImage::Paint() {
     auto* page = dynamic_cast<TBitmap*>(Picture()->Graphic());
     const TRect shown = DestRect();
+    if (paintedPage_ && paintedPage_->Width() == shown.Width() &&
+        paintedPage_->Height() == shown.Height())
+        return TGraphicControl::Canvas()->Draw(shown.Left, shown.Top, paintedPage_);
     if (!page || page->Empty() || shown.Width() <= 0 || shown.Height() <= 0 ||
         (shown.Width() >= page->Width() && shown.Height() >= page->Height()))
         return TImage::Paint();

@@ -10,7 +10,12 @@ class TPreviewPageImage : public TImage {
     CL_COMPONENT_CLASS(TPreviewPageImage, TImage)
 
     explicit TPreviewPageImage(TComponent* owner) : TImage(owner) {}
+    // A page painted at the shown size, drawn as it is in place of the shrunk page; not owned.
+    void SetPaintedPage(TBitmap* page);
 
 protected:
     void Paint() override;
+
+private:
+    TBitmap* paintedPage_ = nullptr;
 };

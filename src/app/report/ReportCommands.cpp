@@ -29,10 +29,20 @@ bool PrinterFree(const char* caption, UINT icon) {
 void RefusePaperLargerThanAPdfPage(double inchesAcross, double inchesDown) {
     const double mostInches = pepdf::MaxWrittenPagePoints / 72;
     if (inchesAcross <= mostInches && inchesDown <= mostInches) return;
-    throw Exception(Format("The paper is %.2f by %.2f inches, and a PDF page is at most %.0f "
-                           "inches on a side: the report is not written to a PDF file on it. "
-                           "Choose a smaller paper in File > Print Setup.",
-                           inchesAcross, inchesDown, mostInches));
+    throw EPaperRefused(Format("The paper is %.2f by %.2f inches, and a PDF page is at most %.0f "
+                               "inches on a side: the report is not written to a PDF file on it. "
+                               "Choose a smaller paper in File > Print Setup.",
+                               inchesAcross, inchesDown, mostInches));
+}
+
+// A paper the report cannot be put on refuses the command with the reason, captioned as the
+// program's other refusals; the application's title and error icon stay for unexpected errors.
+template <class Command> void RefusingUnfitPaper(Command&& command) {
+    try {
+        command();
+    } catch (const EPaperRefused& refusal) {
+        Application->MessageBox(refusal.Message(), "Message", MB_OK | MB_ICONWARNING);
+    }
 }
 
 // The name the user chose, ending in exactly ".pdf".
@@ -48,13 +58,13 @@ void TRadonMainForm::TestResults1Click(TObject*) {
     if (!TestLoaded() || !CheckDefaultPrinter() || !PrintDialog->Execute()) return;
     if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     Printer()->SetTitle("Radon Report");
-    PreviewReport();
+    RefusingUnfitPaper([this] { PreviewReport(); });
 }
 
 void TRadonMainForm::PrintPreview1Click(TObject*) {
     if (!TestLoaded() || !PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     Printer()->SetOrientation(poPortrait);
-    PreviewReport();
+    RefusingUnfitPaper([this] { PreviewReport(); });
 }
 
 // Hidden in the menu; checks as the preview's PDF button path does.
@@ -65,7 +75,7 @@ void TRadonMainForm::PrinttoPDF1Click(TObject*) {
     if (!frmPrintPreview->PrintToPDF) return;
     PictureFailureNotices.StartCommand();
     UsePrintFactor();
-    PrintReportToPdf();
+    RefusingUnfitPaper([this] { PrintReportToPdf(); });
 }
 
 void TRadonMainForm::PrintSetup1Click(TObject*) { PrinterSetupDialog->Execute(); }
@@ -85,6 +95,18 @@ void TRadonMainForm::PreviewReport() {
     ReportScaleDown = frmPreferences->PrintFactor * frmPrintPreview->ScreenPerPrinterY;
     PaintReport();
     frmPrintPreview->AddLastPage();
+    // The preview's zooms paint the same report on targets of its own, at the preview's scale.
+    frmPrintPreview->PaintReportAgain = [this](const TReportTarget& target) {
+        const TReportTarget preview = ReportTarget;
+        ReportTarget = target;
+        try {
+            PaintReport();
+        } catch (...) {
+            ReportTarget = preview;
+            throw;
+        }
+        ReportTarget = preview;
+    };
     if (!frmPrintPreview->Execute()) return;
     UsePrintFactor();
     if (frmPrintPreview->PrintToPDF)

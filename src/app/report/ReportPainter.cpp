@@ -83,10 +83,10 @@ void TReportPainter::RefuseTooSmallPage() const {
     if (inches >= neededInches) return;
     // The page's height is cut down to hundredths, the need (7.5 inches) is whole hundredths:
     // a page of 7.499 inches does not read as high as it needs to be.
-    throw Exception(Format("The paper is too small for the report: its page is %.2f inches high, "
-                           "and the report's %d lines of text need at least %.2f inches. "
-                           "Choose a larger paper in File > Print Setup.",
-                           std::floor(inches * 100) / 100, ReportLinesPerPage, neededInches));
+    throw EPaperRefused(Format("The paper is too small for the report: its page is %.2f inches "
+                               "high, and the report's %d lines of text need at least %.2f "
+                               "inches. Choose a larger paper in File > Print Setup.",
+                               std::floor(inches * 100) / 100, ReportLinesPerPage, neededInches));
 }
 
 // The font and pen of a new canvas: a canvas painted on before (the preview's page) still

@@ -4,7 +4,14 @@
 
 #include <functional>
 
+#include "cl_except.h"
+
 class TCanvas;
+
+// A paper the report cannot be put on (too small for its lines, or larger than a page of the
+// preview or of a PDF file holds): the command is refused with the reason, before anything
+// goes out.
+CL_DECLARE_EXCEPTION(EPaperRefused, Exception);
 
 struct TReportTarget {
     int PageWidth = 0;
