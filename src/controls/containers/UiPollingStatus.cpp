@@ -1,9 +1,11 @@
 #include "UiPollingStatus.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "UiPanel.h"
 #include "UiSysRes.h"
+#include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_number.h"
@@ -266,8 +268,13 @@ void TUiKeyStrings::Assign(TPersistent* source) {
     for (int i = 0; i < 5; ++i) Set(i, strings->Get(i));
 }
 
+const AnsiString& TUiKeyStrings::Get(int index) const {
+    CheckListIndex(index, static_cast<int>(std::size(texts_)));
+    return texts_[index];
+}
+
 void TUiKeyStrings::Set(int index, const AnsiString& value) {
-    if (value == texts_[index]) return;
+    if (value == Get(index)) return;
     texts_[index] = value;
     pane_->KeyStringChanged();
 }
@@ -329,8 +336,13 @@ void TUiResourceStrings::Assign(TPersistent* source) {
     for (int i = 0; i < 2; ++i) Set(i, strings->Get(i));
 }
 
+const AnsiString& TUiResourceStrings::Get(int index) const {
+    CheckListIndex(index, static_cast<int>(std::size(texts_)));
+    return texts_[index];
+}
+
 void TUiResourceStrings::Set(int index, const AnsiString& value) {
-    if (value == texts_[index]) return;
+    if (value == Get(index)) return;
     texts_[index] = value;
     pane_->ResourceStringChanged();
 }
