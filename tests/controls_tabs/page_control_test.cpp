@@ -259,6 +259,22 @@ TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
     }
 }
 
+// The page to show after loading may be a sheet of another page control, owned elsewhere: it is
+// forgotten when it is freed, as a sheet of this control is.
+TEST_F(PageControlTabsTest, AFreedDefaultPageIsForgotten) {
+    TOwnedPtr<TUiPageControl> other(new TUiPageControl(nullptr));
+    other->SetParent(form);
+    auto* foreign = new TUiTabSheet(nullptr);
+    foreign->SetPageControl(other.get());
+    pages->SetActivePageDefault(foreign);
+    foreign->Free();
+    EXPECT_EQ(pages->ActivePageDefault(), nullptr);
+    pages->SetActivePageDefault(sheets[2]);
+    sheets[2]->Free();
+    sheets.erase(sheets.begin() + 2);
+    EXPECT_EQ(pages->ActivePageDefault(), nullptr);
+}
+
 // A sheet's tab settings rebuild the tabs whenever they are set, also to the value they have,
 // and the rebuilt tabs select the active page's tab again.
 TEST_F(PageControlTabsTest, SettingATabSettingRebuildsTheTabs) {

@@ -387,6 +387,16 @@ void TUiPageControl::Loaded() {
     silent_ = false;
 }
 
+void TUiPageControl::SetActivePageDefault(TUiTabSheet* page) {
+    activePageDefault_ = page;
+    if (page) page->FreeNotification(this);
+}
+
+void TUiPageControl::Notification(TComponent* component, TOperation operation) {
+    TUiCustomTabControl::Notification(component, operation);
+    if (operation == opRemove && component == activePageDefault_) activePageDefault_ = nullptr;
+}
+
 void TUiPageControl::AlignControls(TControl* control, TRect& rect) {
     TUiCustomTabControl::AlignControls(control, rect);
     const TRect pageArea = GetDisplayRect();
