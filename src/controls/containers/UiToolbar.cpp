@@ -534,6 +534,8 @@ void TUiToolbar::AppendNewChildren() {
     }
 }
 
+// The class library's align pass names no control that asked for it, so every child not yet
+// listed is taken in: a child placed on the toolbar in code joins the list at the next pass.
 void TUiToolbar::AlignControls(TControl*, TRect&) {
     if (!InState(csLoading) && !awaitingControls_) {
         AppendNewChildren();
