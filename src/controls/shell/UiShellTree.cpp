@@ -735,6 +735,12 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         return;
     case CM_DESIGNHITTEST:
         return DesignHitTest(message);
+    case TVM_DELETEITEM: {
+        // The nodes on their way out, selected one after the other, tell no one.
+        if (!DeletesAllItems(message)) return TUiCustomTreeView::Dispatch(message);
+        TNestingGuard ignore(ignoreChanges_);
+        return TUiCustomTreeView::Dispatch(message);
+    }
     case CN_NOTIFY:
         switch (message.NMHdr()->code) {
         case TVN_BEGINDRAGA:
