@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "UiShellList.h"
@@ -10,7 +11,8 @@
 namespace {
 
 // Keys as the list receives them, with their shift state; the key the list hands back (0 when it
-// took the key).
+// took the key). With `ownMenu` set, its items' context menu is the test's own; the interfaces
+// asked of its items are noted.
 class TKeyedShellList : public TUiShellList {
 public:
     using TUiShellList::TUiShellList;
@@ -18,6 +20,18 @@ public:
         KeyDown(key, shift);
         return key;
     }
+    HRESULT GetUIObjectForItem(TListItem* item, REFIID iid, void** object) override {
+        asked.push_back(iid);
+        if (ownMenu && iid == IID_IContextMenu) return ownMenu->QueryInterface(iid, object);
+        return TUiShellList::GetUIObjectForItem(item, iid, object);
+    }
+    HRESULT GetUIObjectForAllSelected(REFIID iid, void** object) override {
+        asked.push_back(iid);
+        if (ownMenu && iid == IID_IContextMenu) return ownMenu->QueryInterface(iid, object);
+        return TUiShellList::GetUIObjectForAllSelected(iid, object);
+    }
+    TFakeContextMenu* ownMenu = nullptr;
+    std::vector<IID> asked;
 };
 
 class ShellListInteractionTest : public ShellControlsTest {
@@ -357,6 +371,39 @@ TEST_F(ShellListInteractionTest, TheDefaultCommandOutlivesARefillByTheHandler) {
     EXPECT_EQ(1, refills);
     EXPECT_EQ(std::vector<std::vector<BYTE>>{opened}, folder.asked);
     list->OnDblClickOpen = nullptr;
+}
+
+// Chooses the second command of the test's own menus ("copy") in the menu being tracked.
+void CALLBACK ChooseCopy(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + 1);
+}
+
+// A descendant's objects of its items are the ones the list works with: the commands by verb,
+// the context menus of an item and of the selection, and the drop target of an item dragged
+// over.
+TEST_F(ShellListInteractionTest, ADescendantsItemObjectsReachItsCommandsMenusAndDrops) {
+    TFakeContextMenu menu(false);
+    list->ownMenu = &menu;
+    TListItem* a = Item("a.txt");
+    a->SetSelected(true);
+    list->DoCommandForItem(a, "copy");
+    list->DoCommandForAllSelected("copy");
+    SetTimer(nullptr, 0, 300, ChooseCopy);
+    list->ProcessMenu(a, TPoint(20, 20));
+    SetTimer(nullptr, 0, 300, ChooseCopy);
+    list->ProcessMenuForAllSelected(TPoint(20, 20));
+    EXPECT_EQ((std::vector<UINT>{1, 1, 1, 1}), menu.invoked);
+    list->asked.clear();
+    auto* data = new TDataObject_shlv(list);
+    data->AddRef();
+    DWORD effect = DROPEFFECT_COPY;
+    list->OnDropTarget_DragEnter(data, MK_LBUTTON, ScreenPointOf(Item("Sub")), effect);
+    list->OnDropTarget_DragLeave();
+    data->Release();
+    EXPECT_NE(std::find(list->asked.begin(), list->asked.end(), IID_IDropTarget),
+              list->asked.end());
+    list->ownMenu = nullptr;
 }
 
 }  // namespace

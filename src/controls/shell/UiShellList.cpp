@@ -1173,10 +1173,9 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
     menu = nullptr;
 }
 
-void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
-                                 const std::function<void()>& rename, TPoint clientPoint,
-                                 bool busyWhileOpen) {
-    if (items.empty() || !currentFolder_) return;
+void TUiCustomShellList::RunMenu(const std::function<HRESULT(IContextMenu_NRC*&)>& obtain,
+                                 UINT flags, const std::function<void()>& rename,
+                                 TPoint clientPoint, bool busyWhileOpen) {
     if (busyWhileOpen) {
         busy_ = true;
         refreshPending_ = false;
@@ -1195,9 +1194,9 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
     };
     try {
         TUiItemContextMenu menu;
-        const HWND owner = GetTopFormHandle(this);
-        if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
-            TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
+        if (menu.Create(obtain, flags))
+            TrackItemContextMenu(this, GetTopFormHandle(this), menu, clientPoint,
+                                 activeContextMenu_, actions);
     } catch (...) {
         closed();
         throw;
@@ -1210,21 +1209,28 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
 void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
     TUiShellListData* data = GetDataFromItem(ItemFocused());
     const bool canRename = data && !data->GetPathName().IsEmpty() && !ReadOnly();
-    RunMenu(SelectedIdLists(), CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0),
-            [this] {
-                if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
-            },
-            clientPoint, false);
+    RunMenu(
+        [this](IContextMenu_NRC*& menu) {
+            return GetUIObjectForAllSelected(IID_IContextMenu, reinterpret_cast<void**>(&menu));
+        },
+        CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0),
+        [this] {
+            if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
+        },
+        clientPoint, false);
 }
 
 // Unlike the selection's menu, an item's menu holds fills, refreshes and change notifications
 // off while it is open; a refresh asked for meanwhile runs when it closes. Its rename command
 // edits the item it was opened for, which nothing frees while the menu is busy.
 void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
-    TUiShellListData* data = GetDataFromItem(item);
-    if (!data) return;
-    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME),
-            [this, item] { EditItemCaption(item); }, clientPoint, true);
+    if (!ItemHasData(item)) return;
+    RunMenu(
+        [this, item](IContextMenu_NRC*& menu) {
+            return GetUIObjectForItem(item, IID_IContextMenu, reinterpret_cast<void**>(&menu));
+        },
+        CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), [this, item] { EditItemCaption(item); },
+        clientPoint, true);
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {
