@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "UiShellDropState.h"
 #include "UiShellList.h"
 #include "UiShellMenus.h"
 #include "UiShellPidls.h"
@@ -242,6 +243,40 @@ TEST_F(ShellListInteractionTest, AnItemWithoutDataUnderADragIsNotHighlighted) {
     EXPECT_EQ(nullptr, list->DropTarget());
     list->OnDropTarget_DragLeave();
     data->Release();
+}
+
+// A drag held near an edge of the list scrolls it one line towards that edge: less than 26
+// pixels from the left or right, less than 20 from the top or bottom; more than 100 ms after
+// the last look, which each look renews.
+TEST_F(ShellListInteractionTest, ADragNearAnEdgeScrollsOneLineAtMostEveryTenthOfASecond) {
+    list->Columns()->Add()->SetWidth(2000);
+    for (int i = 0; i < 60; ++i) list->Items()->Add()->SetCaption("line");
+    const HWND window = list->Handle();
+    for (int i = 0; i < 5; ++i) {
+        SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+    }
+    const int w = list->ClientWidth(), h = list->ClientHeight();
+    const struct {
+        int x, y;
+        int across, down;  // -1 back, 0 still, 1 on
+    } cases[] = {{25, h / 2, -1, 0},    {26, h / 2, 0, 0},     {w - 25, h / 2, 1, 0},
+                 {w - 26, h / 2, 0, 0}, {w / 2, 19, 0, -1},    {w / 2, 20, 0, 0},
+                 {w / 2, h - 19, 0, 1}, {w / 2, h - 20, 0, 0}, {10, 10, -1, -1}};
+    TUiShellDropState drop;
+    DWORD now = 1000;
+    auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const auto& c : cases) {
+        const int across = GetScrollPos(window, SB_HORZ), down = GetScrollPos(window, SB_VERT);
+        now += 101;
+        EXPECT_EQ(c.across != 0 || c.down != 0, drop.Autoscroll(list, TPoint(c.x, c.y), now));
+        EXPECT_EQ(c.across, sign(GetScrollPos(window, SB_HORZ) - across)) << c.x << "," << c.y;
+        EXPECT_EQ(c.down, sign(GetScrollPos(window, SB_VERT) - down)) << c.x << "," << c.y;
+    }
+    const TPoint corner(w - 5, h - 5);
+    EXPECT_FALSE(drop.Autoscroll(list, corner, now + 100)) << "100 ms after the last look";
+    EXPECT_TRUE(drop.Autoscroll(list, corner, now + 101));
+    EXPECT_FALSE(drop.Autoscroll(list, corner, now + 201)) << "the look before renewed the wait";
 }
 
 // Closes the tracked menu after a fill was asked for meanwhile, noting the fills made by then.
