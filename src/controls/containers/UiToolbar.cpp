@@ -750,11 +750,13 @@ void TUiToolbar::RestoreLayout() {
 }
 
 void TUiToolbar::Customize(bool showTextOptions) {
-    TOwnedPtr<TUiFrmCustomizeToolbar> form(new TUiFrmCustomizeToolbar(Application));
-    form->SetToolbar(this);
-    form->SetToolbarOwner(Owner());
-    // Filled first, so that a form without text options is placed at its own height.
-    form->UpdateControls(customizeCaptions_, showTextOptions);
-    form->Reposition();
-    form->ShowModal();
+    FreeAfter<TUiFrmCustomizeToolbar>(
+        new TUiFrmCustomizeToolbar(Application), [&](TUiFrmCustomizeToolbar* form) {
+            form->SetToolbar(this);
+            form->SetToolbarOwner(Owner());
+            // Filled first, so that a form without text options is placed at its own height.
+            form->UpdateControls(customizeCaptions_, showTextOptions);
+            form->Reposition();
+            form->ShowModal();
+        });
 }
