@@ -23,6 +23,7 @@
 #include "cl_treeview.h"
 #include "freed_memory_watch.h"
 #include "open_form_fixture.h"
+#include "shown_form.h"
 
 namespace {
 
