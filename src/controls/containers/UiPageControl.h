@@ -151,7 +151,9 @@ private:
     friend class TUiTabSheet;
     void InsertPage(TUiTabSheet* page);
     void RemovePage(TUiTabSheet* page);
-    void ChangeActivePage(TUiTabSheet* page);
+    // The focus moves and the sheets' OnShow and OnHide run handlers that may free the
+    // control: false tells that it went.
+    bool ChangeActivePage(TUiTabSheet* page);
     bool CtrlTab(const TMessage& message);
     void FocusHiddenTabPage();
     void DockClient(TMessage& message);

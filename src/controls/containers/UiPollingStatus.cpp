@@ -223,32 +223,30 @@ TUiClockStatus::TUiClockStatus(TComponent* owner) : TUiPollingStatus(owner) {
     SetBounds(Left(), Top(), 150, Height());
 }
 
+// Taking the time runs OnGetDateTime, and the new text resizes the pane (OnResize): either
+// handler may free the pane.
 void TUiClockStatus::SetFormat(const AnsiString& value) {
     if (!StoreChanged(format_, value)) return;
-    SetCurrentDateTimeStr();
-    Invalidate();
+    if (Survives([this] { SetCurrentDateTimeStr(); })) Invalidate();
 }
 
 void TUiClockStatus::Loaded() {
     TUiPollingStatus::Loaded();
-    SetCurrentDateTimeStr();
-    SetCaption(text_);
-    AdjustBounds();
+    if (Survives([this] { SetCurrentDateTimeStr(); }) && Survives([this] { SetCaption(text_); }))
+        AdjustBounds();
 }
 
 void TUiClockStatus::TimerExpired() {
-    SetCurrentDateTimeStr();
-    TUiPollingStatus::TimerExpired();
+    if (Survives([this] { SetCurrentDateTimeStr(); })) TUiPollingStatus::TimerExpired();
 }
 
 void TUiClockStatus::SetCurrentDateTimeStr() {
     TDateTime now = Now();
-    if (OnGetDateTime) OnGetDateTime(this, now);
+    if (OnGetDateTime && !Survives([&] { OnGetDateTime(this, now); })) return;
     const AnsiString text = format_.IsEmpty() ? DateTimeToStr(now) : FormatDateTime(format_, now);
     if (!StoreChanged(text_, text)) return;
-    SetCaption(text_);
-    AdjustBounds();
     Invalidate();
+    if (Survives([this] { SetCaption(text_); })) AdjustBounds();
 }
 
 void TUiClockStatus::Paint() {
