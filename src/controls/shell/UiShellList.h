@@ -165,6 +165,8 @@ protected:
 
 private:
     void HandleOnFolderChanged(TObject* sender);
+    // The linked tree or combo moves to Folder, and the list fills from it.
+    void FollowFolder();
     void TimerElapsed(TObject* sender);
     bool ShouldInclude(LPCITEMIDLIST parentAbsIdList, LPCITEMIDLIST itemRelIdList,
                        ULONG& attributes);
