@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "../controls_buttons/form_fixture.h"
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiComboBox.h"
@@ -23,7 +24,6 @@
 #include "cl_treeview.h"
 #include "freed_memory_watch.h"
 #include "open_form_fixture.h"
-#include "shown_form.h"
 
 namespace {
 
@@ -53,14 +53,9 @@ TEST(ShellOpenFormLook, TheDialogsLookReachesEveryFramedControlAndTheCheckBox) {
 }
 
 // A button as it paints itself.
-class ButtonPicture : public PixelGrid {
+class ButtonPicture : public Snapshot {
 public:
-    explicit ButtonPicture(TWinControl* button) {
-        HDC screen = GetDC(nullptr);
-        Capture(screen, button->Width(), button->Height(),
-                [button](HDC dc) { button->PaintTo(dc, 0, 0); });
-        ReleaseDC(nullptr, screen);
-    }
+    explicit ButtonPicture(TWinControl* button) : Snapshot(button) {}
     // Whether the glyph's first of two cells is drawn somewhere, its transparent colour (the
     // bottom-left pixel) left out.
     bool Shows(TBitmap* glyph) const {
