@@ -136,6 +136,23 @@ struct TObjectFreer {
 };
 template <class T> using TOwnedPtr = std::unique_ptr<T, TObjectFreer>;
 
+// Runs `body` with `object`, then frees the object on every path. Freeing a component runs its
+// handlers and notifications, which may raise: unlike a smart pointer's destructor, this hands
+// that error to the caller. When the body raised, its error goes on and one from freeing is
+// dropped.
+template <class T> void FreeAfter(T* object, const std::function<void(T*)>& body) {
+    try {
+        body(object);
+    } catch (...) {
+        try {
+            TObject::Free(object);
+        } catch (...) {
+        }
+        throw;
+    }
+    TObject::Free(object);
+}
+
 // The class registry: classes looked up by name when created by reference. windows.h makes
 // RegisterClass a macro for RegisterClassA; it is defined the same way here so that the name
 // is spelt alike in every unit (an overload beside the system's).

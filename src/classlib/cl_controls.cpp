@@ -445,8 +445,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     SetBoundsFields(left, top, width, height);
     InvalidateControl(visible_, ControlStyle.count(csOpaque) != 0);
     RememberAnchorBase();
-    RequestAlign();
-    if (resized) Resize();
+    // The parent's realignment runs handlers that may free the parent, and this control with it.
+    if (Survives([this] { RequestAlign(); }) && resized) Resize();
 }
 
 void TControl::SetBoundsFields(int left, int top, int width, int height) {
@@ -629,9 +629,11 @@ void TControl::SetVisible(bool value) {
     if (visible_ == value) return;
     if (!value) InvalidateControl(true, false);
     visible_ = value;
-    Perform(CM_VISIBLECHANGED, value);
+    // The notice may run a handler of the control's (its visibility event) that frees it.
+    if (!Survives([&] { Perform(CM_VISIBLECHANGED, value); })) return;
     VisibleChanged();
-    RequestAlign();
+    // So may the parent's realignment, which frees this control when it frees the parent.
+    if (!Survives([this] { RequestAlign(); })) return;
     if (value) InvalidateControl(true, false);
     if (hostDockSite_) hostDockSite_->NotifyDockClientChange(this, CM_VISIBLECHANGED, value, 0);
 }
@@ -1355,15 +1357,15 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     const bool resized = width != width_ || height != height_;
     SetBoundsFields(left, top, width, height);
-    if (handle_)
-        SetWindowPos(handle_, nullptr, left, top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window's new size, and placing the children, run handlers that may free the control.
+    if (handle_ && !Survives([&] {
+            SetWindowPos(handle_, nullptr, left, top, width, height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }))
+        return;
     RememberAnchorBase();
     RequestAlign();
-    if (resized) {
-        Realign();
-        Resize();
-    }
+    if (resized && Survives([this] { Realign(); })) Resize();
 }
 
 void TWinControl::UpdateBounds() {
@@ -1379,7 +1381,7 @@ void TWinControl::UpdateBounds() {
     if (!resized && r.left == left_ && r.top == top_) return;
     SetBoundsFields(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (resized) {
-        Realign();
+        if (!Survives([this] { Realign(); })) return;
         Resize();
     }
 }
@@ -1421,11 +1423,29 @@ void TWinControl::Realign() {
     AlignControls(nullptr, rect);
 }
 
+namespace {
+
+bool Contains(const std::vector<TControl*>& controls, const TControl* control) {
+    return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+
+}  // namespace
+
+// A child's new bounds run its OnResize, which may free it, another child or this control: the
+// pass goes on with the children still here, and stops when this control went.
 void TWinControl::AlignControls(TControl*, TRect& rect) {
+    const TLifeline::TWatch self = Watch();
     const TRect client = GetClientRect();
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) AlignGroup(align, rect);
-    for (TControl* child : controls_)
-        if (child->align_ == alNone && child->anchorBaseValid_) ApplyAnchors(child, client);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        AlignGroup(align, rect);
+        if (self.Ended()) return;
+    }
+    for (TControl* child : std::vector<TControl*>(controls_)) {
+        if (!Contains(controls_, child) || child->align_ != alNone || !child->anchorBaseValid_)
+            continue;
+        ApplyAnchors(child, client);
+        if (self.Ended()) return;
+    }
     if (dockManager_ && useDockManager_) dockManager_->ResetBounds(false);
 }
 
@@ -1444,26 +1464,33 @@ void TWinControl::AlignGroup(TAlign align, TRect& rect) {
     };
     std::stable_sort(group.begin(), group.end(),
                      [&key](TControl* a, TControl* b) { return key(a) < key(b); });
+    const TLifeline::TWatch self = Watch();
     for (TControl* c : group) {
+        if (self.Ended()) return;
+        if (!Contains(controls_, c)) continue;
+        // A child freed by its OnResize leaves its room to the others.
+        const TLifeline::TWatch child = c->Watch();
+        const auto place = [&](int left, int top, int width, int height) {
+            c->SetBounds(left, top, width, height);
+            return !child.Ended();
+        };
         switch (align) {
         case alTop:
-            c->SetBounds(rect.Left, rect.Top, rect.Width(), c->height_);
-            rect.Top += c->height_;
+            if (place(rect.Left, rect.Top, rect.Width(), c->height_)) rect.Top += c->height_;
             break;
         case alBottom:
-            c->SetBounds(rect.Left, rect.Bottom - c->height_, rect.Width(), c->height_);
-            rect.Bottom -= c->height_;
+            if (place(rect.Left, rect.Bottom - c->height_, rect.Width(), c->height_))
+                rect.Bottom -= c->height_;
             break;
         case alLeft:
-            c->SetBounds(rect.Left, rect.Top, c->width_, rect.Height());
-            rect.Left += c->width_;
+            if (place(rect.Left, rect.Top, c->width_, rect.Height())) rect.Left += c->width_;
             break;
         case alRight:
-            c->SetBounds(rect.Right - c->width_, rect.Top, c->width_, rect.Height());
-            rect.Right -= c->width_;
+            if (place(rect.Right - c->width_, rect.Top, c->width_, rect.Height()))
+                rect.Right -= c->width_;
             break;
         default:
-            c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+            place(rect.Left, rect.Top, rect.Width(), rect.Height());
             break;
         }
     }

@@ -329,7 +329,8 @@ void TListItems::Delete(int index) {
     TListItem* item = Item(index);
     if (owner_->ownerData_) return SetCount(ownerDataCount_ - 1);
     item->deleting_ = true;
-    owner_->Delete(item);
+    // The view's deletion handling runs handlers that may free the view, and its items with it.
+    if (!owner_->Survives([&] { owner_->Delete(item); })) return;
     if (owner_->HandleAllocated()) {
         TManualNotify manual(owner_->manualNotify_);
         SendMessageA(owner_->WindowHandle(), LVM_DELETEITEM, item->Index(), 0);
@@ -340,8 +341,9 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
     if (owner_->ownerData_) return SetCount(0);
-    WithinUpdate(*this, [this] {
-        while (!items_.empty()) Delete(static_cast<int>(items_.size()) - 1);
+    const TLifeline::TWatch view = owner_->Watch();
+    WithinUpdate(*this, [&] {
+        while (!view.Ended() && !items_.empty()) Delete(static_cast<int>(items_.size()) - 1);
     });
 }
 

@@ -538,7 +538,16 @@ void TTreeNodes::Delete(TTreeNode* node) {
     delete node;
 }
 
+bool DeletesAllItems(const TMessage& message) {
+    return message.Msg == TVM_DELETEITEM &&
+           (message.LParam == 0 || reinterpret_cast<HTREEITEM>(message.LParam) == TVI_ROOT);
+}
+
 void TTreeNodes::Clear() {
+    owner_->Perform(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+}
+
+void TTreeNodes::DeleteAll() {
     const TLifeline::TWatch tree = owner_->Watch();
     WithinUpdate(*this, [this, &tree] {
         while (!tree.Ended() && !roots_.empty()) Delete(roots_.back());
@@ -1086,6 +1095,13 @@ void TCustomTreeView::Dispatch(TMessage& message) {
     case WM_TIMER:
         if (message.WParam != kChangeTimer) return TCustomItemView::Dispatch(message);
         return DoChange(pendingChange_ ? pendingChange_ : GetSelected());
+    case TVM_DELETEITEM:
+        // The whole tree goes node by node, so that every node's deletion is handled; a single
+        // item is the window's to delete.
+        if (!DeletesAllItems(message)) return TCustomItemView::Dispatch(message);
+        items_->DeleteAll();
+        message.Result = TRUE;
+        return;
     default:
         TCustomItemView::Dispatch(message);
     }

@@ -163,6 +163,8 @@ class TTreeNodes : public TPersistent {
     TTreeNode* Insert(TTreeNode* sibling, const AnsiString& text);
     TTreeNode* InsertObject(TTreeNode* sibling, const AnsiString& text, void* data);
     void Delete(TTreeNode* node);
+    // The tree's delete of all its items (TVM_DELETEITEM for TVI_ROOT), which a descendant's
+    // handling of that message wraps.
     void Clear();
     void Assign(TPersistent* source) override;
     // In form streams as "Nodes": each node in tree order with its level, text and images.
@@ -185,6 +187,7 @@ private:
     void CreateWindowItem(TTreeNode* node, HTREEITEM insertAfter);
     void CreateWindowItems(const std::vector<TTreeNode*>& nodes);
     void ForgetWindowItems(const std::vector<TTreeNode*>& nodes);
+    void DeleteAll();
     std::vector<TTreeNode*>& ChildList(TTreeNode* parent) { return parent ? parent->children_ : roots_; }
     bool SortList(TTreeNode* parent, const TTVCompare& compare, bool recurse);
     void ReadNodes(TReader* reader);
@@ -194,6 +197,9 @@ private:
     std::vector<TTreeNode*> roots_;
     int updateCount_ = 0;
 };
+
+// Whether the message is TVM_DELETEITEM for the whole tree (TVI_ROOT, or no item).
+bool DeletesAllItems(const TMessage& message);
 
 using TTVChangingEvent = std::function<void(TObject* sender, TTreeNode* node, bool& allow)>;
 using TTVChangedEvent = std::function<void(TObject* sender, TTreeNode* node)>;

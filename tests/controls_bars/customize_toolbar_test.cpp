@@ -15,6 +15,7 @@
 #include "UiUtils.h"
 #include "cl_extctrls.h"
 #include "cl_imagelist.h"
+#include "raised_by.h"
 
 namespace {
 
@@ -573,6 +574,22 @@ TEST_F(ModalCustomizeTest, WithoutTextOptionsTheFormEndsBelowTheList) {
         const TPoint top = form->ClientToScreen(TPoint(0, toolbar->Top()));
         EXPECT_EQ(open->Top(), std::max(top.Y - open->Height() - 5 + 25, 0));
     });
+}
+
+// The form is freed when it closes; an error raised while it is freed reaches the caller.
+TEST_F(ModalCustomizeTest, AnErrorFreeingTheFormReachesTheCaller) {
+    AddStandardControls();
+    TUiFrmCustomizeToolbar* shown = nullptr;
+    EXPECT_EQ(RaisedBy([&] {
+                  Customize(true, [&](TUiFrmCustomizeToolbar* open) {
+                      shown = open;
+                      open->OnDestroy = [](TObject*) { throw Exception("Cannot close"); };
+                  });
+              }),
+              "Cannot close");
+    ASSERT_NE(shown, nullptr);
+    shown->OnDestroy = nullptr;
+    shown->Free();
 }
 
 }  // namespace

@@ -1,34 +1,34 @@
 // The containers leave themselves alone once a handler they run frees them: from a drag of a
 // splitter's or a size panel's bar, a hot-spot click, a splitter's resize and position setters,
 // a radio group's new selection, a tab control's press, key, mnemonic, close button, tab drop
-// and selection repair, a page control's tab-less page and rebuild, and a toolbar sizing itself
-// (from a setter or an align pass).
+// and selection repair, a page control's tab-less page, rebuild, page switch and moved sheets, a
+// toolbar sizing itself (from a setter, an align pass, its stored layout or its customisation
+// form) or shown and hidden, a size panel aligned, and status panes sizing themselves or asking
+// for the time.
 // Neither the control nor what it owned (its panes, item buttons and tab buttons) is touched
 // after.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "UiFrmCustomizeToolbar.h"
 #include "UiPageControl.h"
+#include "UiPollingStatus.h"
 #include "UiRadioGroup.h"
+#include "UiRegIniFile.h"
 #include "UiSizePanel.h"
 #include "UiSpacer.h"
 #include "UiSplitter.h"
+#include "UiStatusBar.h"
+#include "UiStatusPane.h"
 #include "UiTabButtons.h"
 #include "UiTabControl.h"
 #include "UiToolbar.h"
+#include "UiVersionInfo.h"
 #include "form_fixture.h"
-#include "freed_memory_watch.h"
-#include "freed_object_guard.h"
+#include "freeing_paths.h"
 
 namespace {
-
-// One path: `make` builds the control on the form with `free` bound to the handler under test,
-// `fire` runs what calls it.
-struct FreeingPath {
-    std::string name;
-    std::function<TControl*(TForm*, const TNotifyEvent& free)> make;
-    std::function<void(TControl*)> fire;
-};
 
 TPoint Centre(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
@@ -300,6 +300,122 @@ FreeingPath ToolbarAlignPassPath() {
             }};
 }
 
+// The same toolbar with a stored layout that swaps its last two spacers (60 and 100 wide): the
+// swap takes the toolbar from three rows to two.
+TControl* MakeToolbarWithALayout(TForm* form, const TNotifyEvent& free) {
+    auto* bar = new TGuarded<TUiToolbar>(form);
+    bar->SetName("Bar");
+    bar->SetParent(form);
+    bar->SetAlign(alNone);
+    bar->SetBounds(0, 0, 150, 32);
+    const int widths[] = {60, 100, 60};
+    for (int i = 0; i < 3; ++i) {
+        auto* spacer = new TUiSpacer(form);
+        spacer->SetName("Item" + IntToStr(i));
+        spacer->SetBounds(0, 0, widths[i], 25);
+        spacer->SetParent(bar);
+    }
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    auto* store = new TUiRegIniFile(form);
+    store->SetPathType(ptIniFile);
+    store->SetPath(AnsiString(dir) + "freed_toolbar_layout.ini");
+    store->WriteInteger("Bar", "Count", 3);
+    const char* const order[] = {"Item0", "Item2", "Item1"};
+    for (int i = 0; i < 3; ++i) store->WriteString("Bar", "Control" + IntToStr(i), order[i]);
+    store->WriteInteger("Bar", "TextOptions", ttoShowTextLabels);
+    bar->SetRegIniFile(store);
+    bar->OnResize = free;
+    return bar;
+}
+
+// A wrapping toolbar and its customisation form, whose check box hides the first spacer: the
+// toolbar then needs one row less.
+FreeingPath CustomizeFormPath() {
+    auto custom = std::make_shared<TUiFrmCustomizeToolbar*>(nullptr);
+    return {"customisation form, the toolbar's OnResize on a check box",
+            [custom](TForm* form, const TNotifyEvent& free) {
+                TControl* bar = MakeWrappingToolbar(form, free);
+                *custom = new TUiFrmCustomizeToolbar(form);
+                (*custom)->SetToolbar(static_cast<TUiToolbar*>(bar));
+                (*custom)->UpdateControls(static_cast<TUiToolbar*>(bar)->CustomizeCaptions(), true);
+                return bar;
+            },
+            [custom](TControl*) { (*custom)->LstControlsChange(nullptr, 0, cbUnchecked); }};
+}
+
+FreeingPath ToolbarCallPath(const char* name, const std::function<void(TUiToolbar*)>& call) {
+    return {name, MakeWrappingToolbar,
+            [call](TControl* c) { call(static_cast<TUiToolbar*>(c)); }};
+}
+
+// A page control whose handler (a sheet's, given the page control to free) is armed by `arm`.
+using PageArm = std::function<void(TUiPageControl*, const TNotifyEvent& freeControl)>;
+
+FreeingPath PagePath(const char* name, const PageArm& arm,
+                     const std::function<void(TUiPageControl*)>& fire) {
+    return {name,
+            [arm](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* pages = static_cast<TUiPageControl*>(MakeTabs(form, true));
+                arm(pages, [free, pages](TObject*) { free(pages); });
+                return pages;
+            },
+            [fire](TControl* c) { fire(static_cast<TUiPageControl*>(c)); }};
+}
+
+void ShowTheSecondPage(TUiPageControl* pages) { pages->SetActivePage(pages->Pages(1)); }
+
+// A pane on a status bar, auto-sized to its caption.
+template <class Pane> Pane* MakePane(TForm* form) {
+    auto* bar = new TUiStatusBar(form);
+    bar->SetParent(form);
+    auto* pane = new TGuarded<Pane>(form);
+    pane->SetParent(bar);
+    pane->SetAlign(alLeft);
+    pane->SetCaption("A caption of some length");
+    return pane;
+}
+
+FreeingPath PanePath(const char* name, bool autoSize,
+                     const std::function<void(TUiStatusPane*)>& fire) {
+    return {name,
+            [autoSize](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* pane = MakePane<TUiStatusPane>(form);
+                pane->SetAutoSize(autoSize);
+                pane->OnResize = free;
+                return pane;
+            },
+            [fire](TControl* c) { fire(static_cast<TUiStatusPane*>(c)); }};
+}
+
+// Two version panes of one version record: the first one's new size frees the second.
+FreeingPath VersionPanesPath() {
+    auto info = std::make_shared<TUiVersionInfo*>(nullptr);
+    return {"version panes, one's OnResize on the record's new file",
+            [info](TForm* form, const TNotifyEvent& free) -> TControl* {
+                *info = new TUiVersionInfo(form);
+                auto* bar = new TUiStatusBar(form);
+                bar->SetParent(form);
+                TUiVersionInfoStatus* panes[2];
+                for (TUiVersionInfoStatus*& pane : panes) {
+                    pane = new TGuarded<TUiVersionInfoStatus>(form);
+                    pane->SetParent(bar);
+                    pane->SetAlign(alLeft);
+                    pane->SetAutoSize(true);
+                    pane->SetField(vifFileDescription);
+                    pane->SetVersionInfo(*info);
+                }
+                TUiVersionInfoStatus* second = panes[1];
+                panes[0]->OnResize = [free, second](TObject*) { free(second); };
+                return second;
+            },
+            [info](TControl*) {
+                char system[MAX_PATH];
+                GetSystemDirectoryA(system, MAX_PATH);
+                (*info)->SetFilePath(AnsiString(system) + "\\kernel32.dll");
+            }};
+}
+
 std::vector<FreeingPath> Paths() {
     std::vector<FreeingPath> paths = {
         SplitterPath("splitter, OnChanging on a live drag", true, false, OnSplitterChanging,
@@ -352,6 +468,66 @@ std::vector<FreeingPath> Paths() {
                             true, OnChangeOnTheLastSheet, HideTheFirstSheetsTab));
     paths.push_back(ToolbarSizingItselfPath());
     paths.push_back(ToolbarAlignPassPath());
+    paths.push_back(ToolbarCallPath("toolbar, OnResize on SetTextOptions", [](TUiToolbar* bar) {
+        bar->SetTextOptions(ttoShowTextLabels);
+    }));
+    paths.push_back(ToolbarCallPath("toolbar, OnResize on SetAlign",
+                                    [](TUiToolbar* bar) { bar->SetAlign(alTop); }));
+    paths.push_back(ToolbarCallPath("toolbar, OnResize on SetOrientation",
+                                    [](TUiToolbar* bar) { bar->SetOrientation(orVertical); }));
+    paths.push_back({"toolbar, OnVisibleChanged on SetVisible",
+                     [](TForm* form, const TNotifyEvent& free) {
+                         TControl* bar = MakeWrappingToolbar(form, nullptr);
+                         static_cast<TUiToolbar*>(bar)->OnVisibleChanged = free;
+                         return bar;
+                     },
+                     [](TControl* c) { c->SetVisible(false); }});
+    paths.push_back({"toolbar, OnResize on RestoreLayout", MakeToolbarWithALayout,
+                     [](TControl* c) { static_cast<TUiToolbar*>(c)->RestoreLayout(); }});
+    paths.push_back(CustomizeFormPath());
+    paths.push_back(PagePath(
+        "page control, the new sheet's OnShow on SetActivePage",
+        [](TUiPageControl* pages, const TNotifyEvent& free) { pages->Pages(1)->OnShow = free; },
+        ShowTheSecondPage));
+    paths.push_back(PagePath(
+        "page control, the old sheet's OnHide on SetActivePage",
+        [](TUiPageControl* pages, const TNotifyEvent& free) { pages->Pages(0)->OnHide = free; },
+        ShowTheSecondPage));
+    paths.push_back(PagePath(
+        "page control, OnPageChange on moving its active sheet to another one",
+        [](TUiPageControl* pages, const TNotifyEvent& free) { pages->OnPageChange = free; },
+        [](TUiPageControl* pages) {
+            auto* other = new TUiPageControl(pages->Owner());
+            other->SetParent(pages->Parent());
+            pages->Pages(0)->SetPageControl(other);
+        }));
+    paths.push_back(PagePath(
+        "page control, OnChange on moving its active sheet's page index",
+        [](TUiPageControl* pages, const TNotifyEvent& free) { pages->OnChange = free; },
+        [](TUiPageControl* pages) { pages->Pages(0)->SetPageIndex(2); }));
+    paths.push_back({"size panel, OnResize on SetAlign",
+                     [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                         auto* p = new TGuarded<TUiSizePanel>(form);
+                         p->SetParent(form);
+                         p->SetBounds(10, 10, 150, 100);
+                         p->OnResize = free;
+                         return p;
+                     },
+                     [](TControl* c) { static_cast<TUiSizePanel*>(c)->SetAlign(alTop); }});
+    paths.push_back(PanePath("status pane, OnResize on SetAutoSize", false,
+                             [](TUiStatusPane* pane) { pane->SetAutoSize(true); }));
+    paths.push_back(PanePath("status pane, OnResize on a font change", true,
+                             [](TUiStatusPane* pane) { pane->Font()->SetSize(20); }));
+    paths.push_back({"clock pane, OnGetDateTime on SetFormat",
+                     [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                         auto* clock = MakePane<TUiClockStatus>(form);
+                         clock->OnGetDateTime = [free](TObject* sender, TDateTime&) {
+                             free(sender);
+                         };
+                         return clock;
+                     },
+                     [](TControl* c) { static_cast<TUiClockStatus*>(c)->SetFormat("hh:nn"); }});
+    paths.push_back(VersionPanesPath());
     return paths;
 }
 
@@ -364,35 +540,7 @@ protected:
 };
 
 TEST_F(FreedContainerTest, AContainerFreedByAHandlerItRunsIsLeftAlone) {
-    for (const FreeingPath& path : Paths()) {
-        SCOPED_TRACE(path.name);
-        int calls = 0;
-        TControl* control = path.make(form, [&calls](TObject* sender) {
-            // A second call would come from a control already freed.
-            if (calls++ == 0) sender->Free();
-        });
-        Application->ProcessMessages();
-        {
-            TFreedObjectGuard guard;
-            TFreedMemoryWatch watch;
-            try {
-                path.fire(control);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "raised " << e.what();
-            }
-            if (calls == 0) {
-                ADD_FAILURE() << "the handler did not run";
-                control->Free();
-                continue;
-            }
-            EXPECT_EQ(calls, 1);
-            EXPECT_EQ(guard.Freed(), 1);
-            EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
-            EXPECT_TRUE(watch.Untouched()) << "nothing wrote into what it owned";
-        }
-        ReleaseCapture();
-        Application->ProcessMessages();
-    }
+    ExpectFreedControlsLeftAlone(form, Paths());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cl_number.h"
 #include "cl_streams.h"
 #include "pane_fixture.h"
+#include "raised_by.h"
 
 namespace {
 
@@ -231,6 +232,34 @@ TEST_F(PollingTest, KeyPanesFollowTheToggleState) {
     caps->TimerExpired();
     Application->ProcessMessages();
     EXPECT_EQ(caps->Caption(), "Caps");
+}
+
+// Both text sets are read and written by index; an index outside them raises the lists' index
+// error, as a list does.
+TEST_F(PollingTest, TextsOutsideTheirIndexesRaiseTheListsIndexError) {
+    auto* key = AddPane<TUiKeyStatus>();
+    auto* resource = AddPane<TUiResourceStatus>();
+    const struct {
+        const char* texts;
+        std::function<void(int)> get, set;
+        int count;
+    } sets[] = {
+        {"key", [&](int i) { key->KeyStrings()->Get(i); },
+         [&](int i) { key->KeyStrings()->Set(i, "X"); }, 5},
+        {"resource", [&](int i) { resource->ResourceStrings()->Get(i); },
+         [&](int i) { resource->ResourceStrings()->Set(i, "X"); }, 2},
+    };
+    for (const auto& texts : sets) {
+        for (const int index : {-1, texts.count}) {
+            const std::string error = "List index out of bounds (" + std::to_string(index) + ")";
+            EXPECT_EQ(RaisedBy([&] { texts.get(index); }), error) << texts.texts;
+            EXPECT_EQ(RaisedBy([&] { texts.set(index); }), error) << texts.texts;
+        }
+    }
+    EXPECT_FALSE(key->KeyStringsChanged());
+    key->KeyStrings()->Set(4, "OVR");
+    EXPECT_EQ(key->KeyStrings()->Overwrite(), "OVR");
+    EXPECT_EQ(resource->ResourceStrings()->Get(1), "Memory");
 }
 
 TEST_F(PollingTest, InsertPaneSwitchesModeWithEachPress) {

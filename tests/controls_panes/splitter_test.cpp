@@ -9,6 +9,7 @@
 #include "cursor_image.h"
 #include "drag_feedback.h"
 #include "form_fixture.h"
+#include "raised_by.h"
 #include "stream_checks.h"
 
 namespace {
@@ -511,6 +512,12 @@ TEST_F(SplitterTest, PaneSettingsAndEventsReachTheirPanes) {
     EXPECT_EQ(s->UpperLeft()->BorderWidth(), 3);
     EXPECT_FALSE(s->UpperLeft()->ShowDockClientCaptions());
     EXPECT_NE(s->LowerRight()->Color(), clNavy);
+    for (const int index : {-1, 2}) {
+        const std::string error = "List index out of bounds (" + std::to_string(index) + ")";
+        EXPECT_EQ(RaisedBy([&] { s->GetPaneData(index); }), error);
+        EXPECT_EQ(RaisedBy([&] { s->SetPaneData(index, other->GetPaneData(1)); }), error);
+    }
+    EXPECT_NE(s->LowerRight()->Color(), clNavy) << "a wrong index sets no pane";
     EXPECT_EQ(s->GetSelectedPaneControl(), s->UpperLeft());
     s->SetSelectedPane(spLowerRight);
     EXPECT_EQ(s->GetSelectedPaneControl(), s->LowerRight());

@@ -1,4 +1,5 @@
 #include "UiShellDrives.h"
+#include "raised_by.h"
 #include "shell_fixture.h"
 #include "shown_form.h"
 
@@ -128,6 +129,26 @@ TEST(DeviceChangeHandler, AHandlerRemovedDuringTheBroadcastIsNotCalledAndNoOther
         for (const auto& registered : {refresh, first, second}) handler->Remove(registered);
         EXPECT_EQ(0, handler->Count());
     }
+}
+
+TEST(DeviceChangeHandler, DeletingOutsideTheListRaisesTheListsIndexError) {
+    TUiDeviceChangeHandler* handler = UiDeviceChangeHandler();
+    TDriveWatcher watcher;
+    const auto first = DeviceChangeMethod<&TDriveWatcher::First>(&watcher);
+    const auto second = DeviceChangeMethod<&TDriveWatcher::Second>(&watcher);
+    const int before = handler->Count();
+    handler->Add(first);
+    handler->Add(second);
+    for (const int index : {-1, before + 2})
+        EXPECT_EQ(RaisedBy([&] { handler->DeleteItem(index); }),
+                  "List index out of bounds (" + std::to_string(index) + ")");
+    EXPECT_EQ(before + 2, handler->Count());
+    handler->DeleteItem(before);
+    Broadcast(handler, DBT_DEVICEARRIVAL);
+    Application->ProcessMessages();
+    EXPECT_EQ((std::vector<std::string>{"second"}), watcher.calls);
+    handler->Remove(second);
+    EXPECT_EQ(before, handler->Count());
 }
 
 TEST(FlushDriveInfoCache, FlushesUnlessLockedAndLocksNest) {

@@ -13,6 +13,7 @@
 #include "cl_extctrls.h"
 #include "cl_treeview.h"
 #include "shell_dialog_fixture.h"
+#include "raised_by.h"
 #include "shown_form.h"
 
 namespace {
@@ -262,6 +263,20 @@ TEST_F(SelectFolderDialogTest, FormKeepsItsLayoutAndMinimumSize) {
     EXPECT_EQ(okBounds.Right, cancelBounds.Left - 8);
     EXPECT_EQ(dialog->FormWidth(), 600);
     EXPECT_EQ(dialog->FormHeight(), 500);
+}
+
+// The form is freed after its run; an error raised while it is freed reaches the caller.
+TEST_F(SelectFolderDialogTest, AnErrorFreeingTheFormReachesTheCaller) {
+    TUiSelectFolderForm* shown = nullptr;
+    const auto failOnDestroy = [&] {
+        shown = form;
+        form->OnDestroy = [](TObject*) { throw Exception("Cannot close"); };
+        return true;
+    };
+    EXPECT_EQ(RaisedBy([&] { Run({failOnDestroy, Press(mrCancel)}); }), "Cannot close");
+    ASSERT_NE(shown, nullptr);
+    shown->OnDestroy = nullptr;
+    shown->Free();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <functional>
 
+#include "UiShellDropState.h"
 #include "UiShellList.h"
 #include "UiShellMenus.h"
 #include "UiShellPidls.h"
@@ -10,7 +12,8 @@
 namespace {
 
 // Keys as the list receives them, with their shift state; the key the list hands back (0 when it
-// took the key).
+// took the key). With `ownMenu` set, its items' context menu is the test's own; the interfaces
+// asked of its items are noted.
 class TKeyedShellList : public TUiShellList {
 public:
     using TUiShellList::TUiShellList;
@@ -18,6 +21,18 @@ public:
         KeyDown(key, shift);
         return key;
     }
+    HRESULT GetUIObjectForItem(TListItem* item, REFIID iid, void** object) override {
+        asked.push_back(iid);
+        if (ownMenu && iid == IID_IContextMenu) return ownMenu->QueryInterface(iid, object);
+        return TUiShellList::GetUIObjectForItem(item, iid, object);
+    }
+    HRESULT GetUIObjectForAllSelected(REFIID iid, void** object) override {
+        asked.push_back(iid);
+        if (ownMenu && iid == IID_IContextMenu) return ownMenu->QueryInterface(iid, object);
+        return TUiShellList::GetUIObjectForAllSelected(iid, object);
+    }
+    TFakeContextMenu* ownMenu = nullptr;
+    std::vector<IID> asked;
 };
 
 class ShellListInteractionTest : public ShellControlsTest {
@@ -230,6 +245,40 @@ TEST_F(ShellListInteractionTest, AnItemWithoutDataUnderADragIsNotHighlighted) {
     data->Release();
 }
 
+// A drag held near an edge of the list scrolls it one line towards that edge: less than 26
+// pixels from the left or right, less than 20 from the top or bottom; more than 100 ms after
+// the last look, which each look renews.
+TEST_F(ShellListInteractionTest, ADragNearAnEdgeScrollsOneLineAtMostEveryTenthOfASecond) {
+    list->Columns()->Add()->SetWidth(2000);
+    for (int i = 0; i < 60; ++i) list->Items()->Add()->SetCaption("line");
+    const HWND window = list->Handle();
+    for (int i = 0; i < 5; ++i) {
+        SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+    }
+    const int w = list->ClientWidth(), h = list->ClientHeight();
+    const struct {
+        int x, y;
+        int across, down;  // -1 back, 0 still, 1 on
+    } cases[] = {{25, h / 2, -1, 0},    {26, h / 2, 0, 0},     {w - 25, h / 2, 1, 0},
+                 {w - 26, h / 2, 0, 0}, {w / 2, 19, 0, -1},    {w / 2, 20, 0, 0},
+                 {w / 2, h - 19, 0, 1}, {w / 2, h - 20, 0, 0}, {10, 10, -1, -1}};
+    TUiShellDropState drop;
+    DWORD now = 1000;
+    auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const auto& c : cases) {
+        const int across = GetScrollPos(window, SB_HORZ), down = GetScrollPos(window, SB_VERT);
+        now += 101;
+        EXPECT_EQ(c.across != 0 || c.down != 0, drop.Autoscroll(list, TPoint(c.x, c.y), now));
+        EXPECT_EQ(c.across, sign(GetScrollPos(window, SB_HORZ) - across)) << c.x << "," << c.y;
+        EXPECT_EQ(c.down, sign(GetScrollPos(window, SB_VERT) - down)) << c.x << "," << c.y;
+    }
+    const TPoint corner(w - 5, h - 5);
+    EXPECT_FALSE(drop.Autoscroll(list, corner, now + 100)) << "100 ms after the last look";
+    EXPECT_TRUE(drop.Autoscroll(list, corner, now + 101));
+    EXPECT_FALSE(drop.Autoscroll(list, corner, now + 201)) << "the look before renewed the wait";
+}
+
 // Closes the tracked menu after a fill was asked for meanwhile, noting the fills made by then.
 TUiShellList* menuList = nullptr;
 int fills = 0;
@@ -357,6 +406,39 @@ TEST_F(ShellListInteractionTest, TheDefaultCommandOutlivesARefillByTheHandler) {
     EXPECT_EQ(1, refills);
     EXPECT_EQ(std::vector<std::vector<BYTE>>{opened}, folder.asked);
     list->OnDblClickOpen = nullptr;
+}
+
+// Chooses the second command of the test's own menus ("copy") in the menu being tracked.
+void CALLBACK ChooseCopy(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + 1);
+}
+
+// A descendant's objects of its items are the ones the list works with: the commands by verb,
+// the context menus of an item and of the selection, and the drop target of an item dragged
+// over.
+TEST_F(ShellListInteractionTest, ADescendantsItemObjectsReachItsCommandsMenusAndDrops) {
+    TFakeContextMenu menu(false);
+    list->ownMenu = &menu;
+    TListItem* a = Item("a.txt");
+    a->SetSelected(true);
+    list->DoCommandForItem(a, "copy");
+    list->DoCommandForAllSelected("copy");
+    SetTimer(nullptr, 0, 300, ChooseCopy);
+    list->ProcessMenu(a, TPoint(20, 20));
+    SetTimer(nullptr, 0, 300, ChooseCopy);
+    list->ProcessMenuForAllSelected(TPoint(20, 20));
+    EXPECT_EQ((std::vector<UINT>{1, 1, 1, 1}), menu.invoked);
+    list->asked.clear();
+    auto* data = new TDataObject_shlv(list);
+    data->AddRef();
+    DWORD effect = DROPEFFECT_COPY;
+    list->OnDropTarget_DragEnter(data, MK_LBUTTON, ScreenPointOf(Item("Sub")), effect);
+    list->OnDropTarget_DragLeave();
+    data->Release();
+    EXPECT_NE(std::find(list->asked.begin(), list->asked.end(), IID_IDropTarget),
+              list->asked.end());
+    list->ownMenu = nullptr;
 }
 
 }  // namespace

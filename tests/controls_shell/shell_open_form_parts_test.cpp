@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include <iterator>
+#include <vector>
+
+#include "../controls_buttons/form_fixture.h"
 #include "UiBitBtn.h"
 #include "UiCheckBox.h"
 #include "UiComboBox.h"
 #include "UiEdit.h"
 #include "UiShellCombo.h"
+#include "UiShellFolderForm.h"
 #include "UiShellList.h"
 #include "UiShellTree.h"
 #include "UiSplitter.h"
@@ -45,6 +50,73 @@ TEST(ShellOpenFormLook, TheDialogsLookReachesEveryFramedControlAndTheCheckBox) {
     for (TUiToolButton* button : {form->btnShowDesktop, form->btnCreateNewFolder, form->btnList,
                                   form->btnDetails})
         EXPECT_EQ(button->VisualStyle(), vsGradient);
+}
+
+// A button as it paints itself.
+class ButtonPicture : public Snapshot {
+public:
+    explicit ButtonPicture(TWinControl* button) : Snapshot(button) {}
+    // Whether the glyph's first of two cells is drawn somewhere, its transparent colour (the
+    // bottom-left pixel) left out.
+    bool Shows(TBitmap* glyph) const {
+        TCanvas* cell = glyph->Canvas();
+        const int size = glyph->Height();
+        const TColor transparent = cell->Pixels(0, size - 1);
+        for (int top = 0; top + size <= height_; ++top)
+            for (int left = 0; left + size <= width_; ++left) {
+                bool same = true;
+                for (int y = 0; y < size && same; ++y)
+                    for (int x = 0; x < size && same; ++x) {
+                        const TColor pixel = cell->Pixels(x, y);
+                        same = pixel == transparent || pixel == At(left + x, top + y);
+                    }
+                if (same) return true;
+            }
+        return false;
+    }
+};
+
+bool SamePixels(TBitmap* a, TBitmap* b) {
+    if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (a->Canvas()->Pixels(x, y) != b->Canvas()->Pixels(x, y)) return false;
+    return true;
+}
+
+// Asked to, both forms give their buttons the module's glyphs, which the buttons show (the
+// open/save form's buttons grow 20 pixels for them); not asked, the buttons stay as they are.
+TEST(ShellFormLook, ButtonGlyphsComeFromTheModulesResourcesWhenAskedFor) {
+    TOwnedPtr<TUiSelectFolderForm> folder(new TUiSelectFolderForm(nullptr));
+    TOwnedPtr<TUiShellOpenSaveForm> file(new TUiShellOpenSaveForm(nullptr));
+    const struct {
+        TUiBitBtn* button;
+        const char* resource;
+        int widening;
+    } buttons[] = {{folder->btnOk, "UICOMMON_OK", 0},
+                   {folder->btnCancel, "UICOMMON_CANCEL", 0},
+                   {file->btnOpen, "UICOMMON_OK", 20},
+                   {file->btnCancel, "UICOMMON_CANCEL", 20},
+                   {file->btnHelp, "UICOMMON_HELP", 20}};
+    std::vector<int> widths;
+    for (const auto& b : buttons) widths.push_back(b.button->Width());
+    folder->InitShowButtonGlyphs(false);
+    file->InitShowButtonGlyphs(false);
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        EXPECT_TRUE(buttons[i].button->Glyph()->Empty()) << buttons[i].resource;
+        EXPECT_EQ(widths[i], buttons[i].button->Width()) << buttons[i].resource;
+    }
+    folder->InitShowButtonGlyphs(true);
+    file->InitShowButtonGlyphs(true);
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& b = buttons[i];
+        SCOPED_TRACE(b.resource);
+        TBitmap resource;
+        resource.LoadFromResourceName(GetModuleHandleA(nullptr), b.resource);
+        EXPECT_TRUE(SamePixels(&resource, b.button->Glyph()));
+        EXPECT_EQ(widths[i] + b.widening, b.button->Width());
+        EXPECT_TRUE(ButtonPicture(b.button).Shows(&resource));
+    }
 }
 
 // The initial folder moves the list at once, an empty one too: to what the shell makes of an

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiShellList.h"
 #include "UiShellTree.h"
 #include "fake_context_menu.h"
@@ -354,21 +356,41 @@ TEST_F(ShellTreeControlTest, ARefreshLeavesOutAnItemItCannotAdd) {
     rootData->SetThisIShf(nullptr);
 }
 
-// Emptying the tree tells the linked list nothing: its folder stays the one last selected.
+// Emptying the tree, by its items or by the window message for the whole tree, tells no one:
+// the nodes selected on their way out (a selected last folder hands the selection to the one
+// before it) fire no OnChange, and the linked list keeps the folder last selected.
 TEST_F(ShellTreeControlTest, ClearingTheNodesLeavesTheLinkedListsFolder) {
-    TUiShellTree* tree = MakeTree();
-    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
-    tree->SetShellList(list);
-    tree->SetSelectedPathName(Path("Sub\\Inner"));
-    tree->Synchronize(true);
-    ASSERT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
-    int changes = 0;
-    tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
-    tree->Items()->Clear();
-    PumpUntil([] { return false; }, 700);
-    EXPECT_EQ(0, changes);
-    EXPECT_STREQ(Path("Sub\\Inner").c_str(), list->Folder()->GetPathName().c_str());
-    tree->SetShellList(nullptr);
+    ASSERT_TRUE(ForceDirectories(Path("Sub2")));
+    const struct {
+        const char* way;
+        std::function<void(TUiShellTree*)> clear;
+    } ways[] = {
+        {"items", [](TUiShellTree* tree) { tree->Items()->Clear(); }},
+        {"message",
+         [](TUiShellTree* tree) {
+             SendMessageA(tree->Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        TUiShellTree* tree = MakeTree();
+        auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+        tree->SetShellList(list);
+        tree->SetSelectedPathName(Path("Sub2"));
+        tree->Synchronize(true);
+        ASSERT_STREQ(Path("Sub2").c_str(), list->Folder()->GetPathName().c_str());
+        int changes = 0;
+        tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
+        way.clear(tree);
+        EXPECT_EQ(0, tree->Items()->Count());
+        EXPECT_EQ(0, SendMessageA(tree->Handle(), TVM_GETCOUNT, 0, 0));
+        PumpUntil([] { return false; }, 700);
+        EXPECT_EQ(0, changes);
+        EXPECT_STREQ(Path("Sub2").c_str(), list->Folder()->GetPathName().c_str());
+        tree->OnChange = nullptr;
+        tree->Free();
+        list->Free();
+    }
 }
 
 // Arrowing through the folders updates the linked list once, half a second after the last

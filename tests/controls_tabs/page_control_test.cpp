@@ -259,6 +259,66 @@ TEST_F(PageControlTabsTest, IndexesOutsideThePagesLeaveNoTabSelected) {
     }
 }
 
+// Tab pressed in the focused control, with Ctrl and Shift as the keyboard state holds them.
+void PressTab(bool ctrl, bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+    Application->ProcessMessages();
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Ctrl+Tab in a control on a page reaches the page control as the form's dialog key: it shows
+// the next page with a tab, wrapping round; Ctrl+Shift+Tab the one before. Tab alone, or Ctrl+Tab
+// in a control outside the page control, leaves the pages as they are.
+TEST_F(PageControlTabsTest, CtrlTabCyclesThroughThePagesWithTabs) {
+    auto* inside = new TEdit(form);
+    inside->SetParent(sheets[0]);
+    auto* outside = new TEdit(form);
+    outside->SetParent(form);
+    outside->SetBounds(0, 260, 80, 21);
+    sheets[2]->SetTabVisible(false);
+    inside->SetFocus();
+    Application->ProcessMessages();
+    const struct {
+        bool shift;
+        TUiTabSheet* shown;
+    } presses[] = {{false, sheets[1]}, {false, sheets[3]}, {false, sheets[0]},
+                   {true, sheets[3]},  {true, sheets[1]}};
+    for (const auto& press : presses) {
+        PressTab(true, press.shift);
+        EXPECT_EQ(pages->ActivePage(), press.shown) << press.shift;
+        EXPECT_EQ(Shown(), std::vector<TUiTabSheet*>{press.shown});
+    }
+    PressTab(false, false);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]) << "Tab alone";
+    outside->SetFocus();
+    Application->ProcessMessages();
+    PressTab(true, false);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]) << "from outside the page control";
+}
+
+// The page to show after loading may be a sheet of another page control, owned elsewhere: it is
+// forgotten when it is freed, as a sheet of this control is.
+TEST_F(PageControlTabsTest, AFreedDefaultPageIsForgotten) {
+    TOwnedPtr<TUiPageControl> other(new TUiPageControl(nullptr));
+    other->SetParent(form);
+    auto* foreign = new TUiTabSheet(nullptr);
+    foreign->SetPageControl(other.get());
+    pages->SetActivePageDefault(foreign);
+    foreign->Free();
+    EXPECT_EQ(pages->ActivePageDefault(), nullptr);
+    pages->SetActivePageDefault(sheets[2]);
+    sheets[2]->Free();
+    sheets.erase(sheets.begin() + 2);
+    EXPECT_EQ(pages->ActivePageDefault(), nullptr);
+}
+
 // A sheet's tab settings rebuild the tabs whenever they are set, also to the value they have,
 // and the rebuilt tabs select the active page's tab again.
 TEST_F(PageControlTabsTest, SettingATabSettingRebuildsTheTabs) {

@@ -251,7 +251,8 @@ void TUiFrmCustomizeToolbar::LstControlsChange(TObject*, int index, TCheckBoxSta
     TControl* control = toolbar_->ToolbarControls()->Get(index)->Control;
     if (!control) return;
     control->SetVisible(newState == cbChecked);
-    toolbar_->PositionControls();
+    // Shown or hidden, the control realigns the toolbar, whose OnResize may have freed it.
+    if (toolbar_) toolbar_->PositionControls();
 }
 
 void TUiFrmCustomizeToolbar::CbxTextOptionsClick(TObject*) {

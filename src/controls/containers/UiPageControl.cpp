@@ -84,7 +84,8 @@ void TUiTabSheet::SetPageIndex(int index) {
     auto& pages = pageControl_->pages_;
     pages.erase(pages.begin() + old);
     pages.insert(pages.begin() + index, this);
-    Changed();
+    // The rebuild's new selection runs handlers that may free the sheet or its page control.
+    if (!Survives([this] { Changed(); }) || !pageControl_) return;
     pageControl_->TabOrderChange(old, index);
 }
 
@@ -96,7 +97,10 @@ void TUiTabSheet::SetColor(TColor value) {
         return;
     }
     const TColor controlColor = pageControl_->Color();
-    if (!pageControl_->UseColoredTabs() && value != controlColor) pageControl_->SetUseColoredTabs(true);
+    // Coloured tabs rebuild the tabs, whose new selection may free the sheet or the control.
+    if (!pageControl_->UseColoredTabs() && value != controlColor &&
+        (!Survives([this] { pageControl_->SetUseColoredTabs(true); }) || !pageControl_))
+        return;
     if (pageControl_->UseColoredTabs()) {
         TCustomControl::SetColor(value);
         Changed();
@@ -112,7 +116,7 @@ void TUiTabSheet::BeforeDestruction() {
 
 void TUiTabSheet::SetPageControl(TUiPageControl* pageControl) {
     if (pageControl == pageControl_) return;
-    if (pageControl_) pageControl_->RemovePage(this);
+    if (pageControl_ && !Survives([this] { pageControl_->RemovePage(this); })) return;
     SetParent(pageControl);
     if (pageControl) pageControl->InsertPage(this);
 }
@@ -257,7 +261,8 @@ void TUiPageControl::InsertPage(TUiTabSheet* page) {
 }
 
 void TUiPageControl::RemovePage(TUiTabSheet* page) {
-    if (page == activePage_) SetActivePage(nullptr);
+    // Leaving the page runs its OnHide and OnPageChange, which may free the control.
+    if (page == activePage_ && !Survives([this] { SetActivePage(nullptr); })) return;
     if (page == activePageDefault_) activePageDefault_ = nullptr;
     pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end());
     Rebuild();
@@ -313,34 +318,37 @@ void TUiPageControl::SetActivePage(TUiTabSheet* page) {
     if (tab >= 0) {
         // A tab already selected is not asked for again, so nothing would switch to its page:
         // the page is shown here.
-        if (tab == TabIndex()) ChangeActivePage(page);
+        if (tab == TabIndex() && !ChangeActivePage(page)) return;
         SetTabIndex(tab);
         return;
     }
-    ChangeActivePage(page);
-    // OnPageChange may free the control.
-    if (Survives([this] { PageChange(); })) SetTabIndex(-1);
+    // OnPageChange too may free the control.
+    if (ChangeActivePage(page) && Survives([this] { PageChange(); })) SetTabIndex(-1);
 }
 
 // An active page that is not shown yet (one recorded while a form was read) is shown.
-void TUiPageControl::ChangeActivePage(TUiTabSheet* page) {
-    if (page == activePage_ && (!page || page->Visible())) return;
+bool TUiPageControl::ChangeActivePage(TUiTabSheet* page) {
+    if (page == activePage_ && (!page || page->Visible())) return true;
     TCustomForm* form = GetParentForm(this);
     TUiTabSheet* previous = activePage_;
-    if (form && previous && previous != page && previous->ContainsControl(form->ActiveControl()))
-        form->SetActiveControl(previous);
+    if (form && previous && previous != page && previous->ContainsControl(form->ActiveControl()) &&
+        !Survives([&] { form->SetActiveControl(previous); }))
+        return false;
     if (page) {
         page->BringToFront();
-        page->InternalSetVisible(true);
-        if (form && previous && form->ActiveControl() == previous)
-            form->SetActiveControl(page->CanFocus() ? static_cast<TWinControl*>(page) : this);
+        if (!Survives([&] { page->InternalSetVisible(true); })) return false;
+        TWinControl* focus = page->CanFocus() ? static_cast<TWinControl*>(page) : this;
+        if (form && previous && form->ActiveControl() == previous &&
+            !Survives([&] { form->SetActiveControl(focus); }))
+            return false;
     }
     if (previous && previous != page) {
-        previous->InternalSetVisible(false);
+        if (!Survives([&] { previous->InternalSetVisible(false); })) return false;
         if (saveResources_ && !InState(csDesigning)) previous->DestroyHandle();
     }
     activePage_ = page;
-    if (page && form && form->ActiveControl() == page) page->SelectFirst();
+    return !page || !form || form->ActiveControl() != page ||
+           Survives([&] { page->SelectFirst(); });
 }
 
 int TUiPageControl::GetActivePageIndex() const {
@@ -363,28 +371,30 @@ TUiTabSheet* TUiPageControl::PageForTab(int tabIndex) const {
 
 void TUiPageControl::Loaded() {
     TUiCustomTabControl::Loaded();
-    silent_ = true;
-    try {
-        // The rows are known before the first paint, so the sheets are placed below all of them.
-        CalcMetrics();
-        TUiTabSheet* page = activePage_;
-        if (activePageDefault_ && activePageDefault_ != page) {
-            if (page) page->InternalSetVisible(false);
-            page = activePageDefault_;
-        }
-        SetTabIndex(-1);
-        activePage_ = nullptr;
-        // A sheet shown before the form was read (one activated in code) is hidden too: once
-        // loaded, only the page chosen here is shown.
-        for (TUiTabSheet* sheet : pages_)
-            if (sheet != page) sheet->InternalSetVisible(false);
-        Rebuild();
-        SetActivePage(page);
-    } catch (...) {
-        silent_ = false;
-        throw;
-    }
-    silent_ = false;
+    const TLifeline::TFlagGuard silent(Lifeline(), silent_);
+    // The rows are known before the first paint, so the sheets are placed below all of them.
+    CalcMetrics();
+    TUiTabSheet* page = activePage_;
+    if (activePageDefault_ && activePageDefault_ != page) page = activePageDefault_;
+    SetTabIndex(-1);
+    activePage_ = nullptr;
+    // A sheet shown before the form was read (one activated in code) is hidden too: once
+    // loaded, only the page chosen here is shown. Its OnHide, and the OnShow of the page shown,
+    // may free the control.
+    for (TUiTabSheet* sheet : std::vector<TUiTabSheet*>(pages_))
+        if (sheet != page && !Survives([sheet] { sheet->InternalSetVisible(false); })) return;
+    Rebuild();
+    SetActivePage(page);
+}
+
+void TUiPageControl::SetActivePageDefault(TUiTabSheet* page) {
+    activePageDefault_ = page;
+    if (page) page->FreeNotification(this);
+}
+
+void TUiPageControl::Notification(TComponent* component, TOperation operation) {
+    TUiCustomTabControl::Notification(component, operation);
+    if (operation == opRemove && component == activePageDefault_) activePageDefault_ = nullptr;
 }
 
 void TUiPageControl::AlignControls(TControl* control, TRect& rect) {
@@ -614,8 +624,10 @@ void TUiPageControl::Dispatch(TMessage& message) {
     case CM_DOCKNOTIFICATION: DockNotification(message); break;
     case CM_UNDOCKCLIENT: UndockClient(message); break;
     case CM_COLORCHANGED:
+        // A sheet's new colour rebuilds the tabs, whose new selection may free the control.
         if (!UseColoredTabs())
-            for (TUiTabSheet* page : pages_) page->SetColor(Color());
+            for (TUiTabSheet* page : std::vector<TUiTabSheet*>(pages_))
+                if (!Survives([&] { page->SetColor(Color()); })) return;
         break;
     default: break;
     }

@@ -103,7 +103,8 @@ class TUiPageControl : public TUiCustomTabControl {
     void HideAllTabs() override;
     void ShowAllTabs() override;
     TUiTabSheet* ActivePageDefault() const { return activePageDefault_; }
-    void SetActivePageDefault(TUiTabSheet* page) { activePageDefault_ = page; }
+    // The sheet is forgotten when it is freed, whichever page control it belongs to.
+    void SetActivePageDefault(TUiTabSheet* page);
     bool SaveResources() const { return saveResources_; }
     // Pages that are left lose their window until they are shown again.
     virtual void SetSaveResources(bool value);
@@ -132,6 +133,7 @@ class TUiPageControl : public TUiCustomTabControl {
     // Hidden sheets are laid out too, so what they hold has its size before it is first shown.
     void AlignControls(TControl* control, TRect& rect) override;
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     // The sheets are child windows: painting the control must not cover them.
@@ -149,7 +151,9 @@ private:
     friend class TUiTabSheet;
     void InsertPage(TUiTabSheet* page);
     void RemovePage(TUiTabSheet* page);
-    void ChangeActivePage(TUiTabSheet* page);
+    // The focus moves and the sheets' OnShow and OnHide run handlers that may free the
+    // control: false tells that it went.
+    bool ChangeActivePage(TUiTabSheet* page);
     bool CtrlTab(const TMessage& message);
     void FocusHiddenTabPage();
     void DockClient(TMessage& message);

@@ -1,9 +1,11 @@
 #include "UiPollingStatus.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "UiPanel.h"
 #include "UiSysRes.h"
+#include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_number.h"
@@ -221,32 +223,30 @@ TUiClockStatus::TUiClockStatus(TComponent* owner) : TUiPollingStatus(owner) {
     SetBounds(Left(), Top(), 150, Height());
 }
 
+// Taking the time runs OnGetDateTime, and the new text resizes the pane (OnResize): either
+// handler may free the pane.
 void TUiClockStatus::SetFormat(const AnsiString& value) {
     if (!StoreChanged(format_, value)) return;
-    SetCurrentDateTimeStr();
-    Invalidate();
+    if (Survives([this] { SetCurrentDateTimeStr(); })) Invalidate();
 }
 
 void TUiClockStatus::Loaded() {
     TUiPollingStatus::Loaded();
-    SetCurrentDateTimeStr();
-    SetCaption(text_);
-    AdjustBounds();
+    if (Survives([this] { SetCurrentDateTimeStr(); }) && Survives([this] { SetCaption(text_); }))
+        AdjustBounds();
 }
 
 void TUiClockStatus::TimerExpired() {
-    SetCurrentDateTimeStr();
-    TUiPollingStatus::TimerExpired();
+    if (Survives([this] { SetCurrentDateTimeStr(); })) TUiPollingStatus::TimerExpired();
 }
 
 void TUiClockStatus::SetCurrentDateTimeStr() {
     TDateTime now = Now();
-    if (OnGetDateTime) OnGetDateTime(this, now);
+    if (OnGetDateTime && !Survives([&] { OnGetDateTime(this, now); })) return;
     const AnsiString text = format_.IsEmpty() ? DateTimeToStr(now) : FormatDateTime(format_, now);
     if (!StoreChanged(text_, text)) return;
-    SetCaption(text_);
-    AdjustBounds();
     Invalidate();
+    if (Survives([this] { SetCaption(text_); })) AdjustBounds();
 }
 
 void TUiClockStatus::Paint() {
@@ -266,8 +266,13 @@ void TUiKeyStrings::Assign(TPersistent* source) {
     for (int i = 0; i < 5; ++i) Set(i, strings->Get(i));
 }
 
+const AnsiString& TUiKeyStrings::Get(int index) const {
+    CheckListIndex(index, static_cast<int>(std::size(texts_)));
+    return texts_[index];
+}
+
 void TUiKeyStrings::Set(int index, const AnsiString& value) {
-    if (value == texts_[index]) return;
+    if (value == Get(index)) return;
     texts_[index] = value;
     pane_->KeyStringChanged();
 }
@@ -329,8 +334,13 @@ void TUiResourceStrings::Assign(TPersistent* source) {
     for (int i = 0; i < 2; ++i) Set(i, strings->Get(i));
 }
 
+const AnsiString& TUiResourceStrings::Get(int index) const {
+    CheckListIndex(index, static_cast<int>(std::size(texts_)));
+    return texts_[index];
+}
+
 void TUiResourceStrings::Set(int index, const AnsiString& value) {
-    if (value == texts_[index]) return;
+    if (value == Get(index)) return;
     texts_[index] = value;
     pane_->ResourceStringChanged();
 }

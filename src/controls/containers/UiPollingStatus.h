@@ -105,7 +105,8 @@ class TUiKeyStrings : public TPersistent {
     explicit TUiKeyStrings(TUiKeyStatus* pane) : pane_(pane) {}
     void Assign(TPersistent* source) override;
 
-    const AnsiString& Get(int index) const { return texts_[index]; }
+    // An index outside the texts raises the lists' index error.
+    const AnsiString& Get(int index) const;
     void Set(int index, const AnsiString& value);
     const AnsiString& CapsLock() const { return texts_[0]; }
     const AnsiString& NumLock() const { return texts_[1]; }
@@ -168,7 +169,8 @@ class TUiResourceStrings : public TPersistent {
     explicit TUiResourceStrings(TUiResourceStatus* pane) : pane_(pane) {}
     void Assign(TPersistent* source) override;
 
-    const AnsiString& Get(int index) const { return texts_[index]; }
+    // An index outside the texts raises the lists' index error.
+    const AnsiString& Get(int index) const;
     void Set(int index, const AnsiString& value);
     const AnsiString& System() const { return texts_[0]; }
     const AnsiString& Memory() const { return texts_[1]; }

@@ -71,7 +71,8 @@ TSide TUiCustomSizePanel::Edge() {
 bool TUiCustomSizePanel::HotSpotTopBottom() { return Edge() == sdTop || Edge() == sdBottom; }
 
 void TUiCustomSizePanel::SetAlign(TAlign value) {
-    TControl::SetAlign(value);
+    // The parent's realignment may resize the panel, whose OnResize may free it.
+    if (!Survives([&] { TControl::SetAlign(value); })) return;
     Realign();
     Invalidate();
 }

@@ -23,7 +23,9 @@ void TUiSpacer::SetGrooved(bool value) {
 
 void TUiSpacer::SetOrientation(TOrientation orientation) {
     if (!StoreChanged(orientation_, orientation)) return;
-    if (!InState(csLoading)) SetBounds(Left(), Top(), Height(), Width());
+    // Turned, the spacer realigns its toolbar, whose OnResize may free the toolbar and the spacer.
+    if (!InState(csLoading) && !Survives([this] { SetBounds(Left(), Top(), Height(), Width()); }))
+        return;
     Invalidate();
 }
 

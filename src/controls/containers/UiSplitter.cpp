@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "UiDrawing.h"
 #include "UiUtils.h"
 #include "cl_cursorfile.h"
+#include "cl_except.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
 
@@ -403,7 +405,10 @@ void TUiSplitter::WireDockEvents(TUiSplitterPane* pane, TGetSiteInfoEvent TUiSpl
     };
 }
 
-TUiPaneData* TUiSplitter::GetPaneData(int index) const { return paneData_[index == 0 ? 0 : 1]; }
+TUiPaneData* TUiSplitter::GetPaneData(int index) const {
+    CheckListIndex(index, static_cast<int>(std::size(paneData_)));
+    return paneData_[index];
+}
 
 void TUiSplitter::SetPaneData(int index, TUiPaneData* value) { GetPaneData(index)->Assign(value); }
 

@@ -243,6 +243,7 @@ class TUiSplitter : public TUiCustomPanel {
     TUiSplitterPane* UpperLeft() const { return upperLeft_; }
     TUiSplitterPane* LowerRight() const { return lowerRight_; }
     // The published settings of pane 0 (upper-left) or 1 (lower-right); setting copies them.
+    // Another index raises the lists' index error.
     virtual TUiPaneData* GetPaneData(int index) const;
     virtual void SetPaneData(int index, TUiPaneData* value);
 

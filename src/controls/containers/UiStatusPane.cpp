@@ -132,8 +132,9 @@ void TUiCustomStatusPane::SetAlignment(TAlignment value) { Change(alignment_, va
 void TUiCustomStatusPane::SetAutoSize(bool value) {
     if (value == AutoSize()) return;
     TGraphicControl::SetAutoSize(value);
-    AdjustBounds();
+    // Last: the new width runs OnResize, which may free the pane.
     Invalidate();
+    AdjustBounds();
 }
 
 void TUiCustomStatusPane::SetBorderWidth(int value) { Change(borderWidth_, Max(0, value)); }
@@ -345,8 +346,9 @@ void TUiCustomStatusPane::Dispatch(TMessage& message) {
     TGraphicControl::Dispatch(message);
     switch (message.Msg) {
     case CM_FONTCHANGED:
-        FontChanged();
+        // Last: the new width runs OnResize, which may free the pane.
         Invalidate();
+        FontChanged();
         break;
     case CM_TEXTCHANGED:
         Invalidate();

@@ -1,5 +1,8 @@
 #include "UiToolbar.h"
 
+#include <functional>
+
+
 #include "UiColors.h"
 #include "UiFrmCustomizeToolbar.h"
 #include "UiRegIniFile.h"
@@ -270,8 +273,11 @@ TUiToolbarControlList* TUiToolbar::CreateToolbarControlList() {
     return new TUiToolbarControlList(this);
 }
 
-void TUiToolbar::NotifyChildren(UINT message) {
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(message, 0, 0);
+// A button that takes a new size realigns the toolbar.
+bool TUiToolbar::NotifyChildren(UINT message) {
+    for (int i = 0; i < ControlCount(); ++i)
+        if (!Survives([&] { Controls(i)->Perform(message, 0, 0); })) return false;
+    return true;
 }
 
 void TUiToolbar::HoldWhileLoading(TPresetSetting setting) {
@@ -280,7 +286,7 @@ void TUiToolbar::HoldWhileLoading(TPresetSetting setting) {
 
 // A button setting read from a form leaves the text option read with it.
 void TUiToolbar::ChangeButtonSetting(UINT message) {
-    NotifyChildren(message);
+    if (!NotifyChildren(message)) return;
     if (!applyingTextOptions_ && !InState(csLoading)) textOptions_ = ttoCustom;
 }
 
@@ -308,7 +314,8 @@ void TUiToolbar::SetShowButtonCaptions(bool value) {
 // a toolbar that sizes itself.
 void TUiToolbar::SetAlign(TAlign align) {
     if (autoStyle_) AdjustStyle(align);
-    TUiCustomPanel::SetAlign(align);
+    // The parent's realignment may resize the toolbar, whose OnResize may free it.
+    if (!Survives([&] { TUiCustomPanel::SetAlign(align); })) return;
     if (!autoResize_ || InState(csLoading)) return;
     if (align == alLeft || align == alRight)
         SetWidth(32);
@@ -368,7 +375,10 @@ void TUiToolbar::Loaded() {
         throw;
     }
     awaitingControls_ = false;
-    pendingTextOptions_.Settle([this](TUiToolbarTextOptions options) { SettleTextOptions(options); });
+    bool alive = true;
+    pendingTextOptions_.Settle(
+        [&](TUiToolbarTextOptions options) { alive = SettleTextOptions(options); });
+    if (!alive) return;
     heldSettings_ = 0;
     ToolbarControls()->ControlsAreLoaded(Owner());
     for (int i = 0; i < controlList_->Count(); ++i)
@@ -378,7 +388,7 @@ void TUiToolbar::Loaded() {
 }
 
 void TUiToolbar::ChangeScale(int multiplier, int divider) {
-    TUiCustomPanel::ChangeScale(multiplier, divider);
+    if (!Survives([&] { TUiCustomPanel::ChangeScale(multiplier, divider); })) return;
     SetRowHeight(MulDiv(rowHeight_, multiplier, divider));
 }
 
@@ -418,8 +428,10 @@ void TUiToolbar::SetWrapControls(bool value) {
 
 void TUiToolbar::SetOrientation(TOrientation orientation) {
     if (!StoreChanged(orientation_, orientation)) return;
+    // A turned spacer realigns the toolbar, whose OnResize may free it.
     for (int i = 0; i < ControlCount(); ++i)
-        if (auto* spacer = dynamic_cast<TUiSpacer*>(Controls(i))) spacer->SetOrientation(orientation);
+        if (auto* spacer = dynamic_cast<TUiSpacer*>(Controls(i)))
+            if (!Survives([&] { spacer->SetOrientation(orientation); })) return;
     PositionControls();
 }
 
@@ -435,7 +447,7 @@ void TUiToolbar::SetAutoResize(bool value) {
 }
 
 void TUiToolbar::SetParent(TWinControl* parent) {
-    TUiCustomPanel::SetParent(parent);
+    if (!Survives([&] { TUiCustomPanel::SetParent(parent); })) return;
     bool value = autoResize_;
     CheckAutoResize(value);
     if (StoreChanged(autoResize_, value)) PositionControls();
@@ -474,41 +486,42 @@ void TUiToolbar::Dispatch(TMessage& message) {
 void TUiToolbar::SetTextOptions(TUiToolbarTextOptions options) {
     if (InState(csLoading)) return pendingTextOptions_.Keep(options);
     if (options == textOptions_) return;
-    applyingTextOptions_ = true;
-    textOptions_ = options;
-    if (options != ttoCustom) {
-        const TTextOptionPreset preset = PresetOf(options);
-        SetButtonLayout(preset.layout);
-        UpdateButtonSize(preset.width, preset.height, preset.captions);
-        SetRowHeight(orientation_ == orHorizontal ? preset.height : preset.width);
-    }
-    applyingTextOptions_ = false;
-}
-
-void TUiToolbar::SettleTextOptions(TUiToolbarTextOptions options) {
+    const TLifeline::TFlagGuard applying(Lifeline(), applyingTextOptions_);
     textOptions_ = options;
     if (options == ttoCustom) return;
     const TTextOptionPreset preset = PresetOf(options);
-    auto held = [this](TPresetSetting setting) { return (heldSettings_ >> setting) & 1; };
-    applyingTextOptions_ = true;
-    if (!held(psLayout)) SetButtonLayout(preset.layout);
-    if (!held(psCaptions)) SetShowButtonCaptions(preset.captions);
-    if (!held(psWidth)) SetButtonWidth(preset.width);
-    if (!held(psHeight)) SetButtonHeight(preset.height);
-    if (!held(psRowHeight))
-        SetRowHeight(orientation_ == orHorizontal ? preset.height : preset.width);
-    applyingTextOptions_ = false;
+    if (Survives([&] { SetButtonLayout(preset.layout); }))
+        UpdateButtonSize(preset.width, preset.height, preset.captions);
 }
 
+bool TUiToolbar::SettleTextOptions(TUiToolbarTextOptions options) {
+    textOptions_ = options;
+    if (options == ttoCustom) return true;
+    const TTextOptionPreset preset = PresetOf(options);
+    const TLifeline::TFlagGuard applying(Lifeline(), applyingTextOptions_);
+    const auto give = [this](TPresetSetting setting, const std::function<void()>& set) {
+        return (heldSettings_ >> setting) & 1 || Survives(set);
+    };
+    return give(psLayout, [&] { SetButtonLayout(preset.layout); }) &&
+           give(psCaptions, [&] { SetShowButtonCaptions(preset.captions); }) &&
+           give(psWidth, [&] { SetButtonWidth(preset.width); }) &&
+           give(psHeight, [&] { SetButtonHeight(preset.height); }) &&
+           give(psRowHeight, [&] {
+               SetRowHeight(orientation_ == orHorizontal ? preset.height : preset.width);
+           });
+}
+
+// Every step may resize the toolbar, whose OnResize may free it.
 void TUiToolbar::UpdateButtonSize(int width, int height, bool captions) {
-    SetShowButtonCaptions(captions);
-    SetButtonWidth(width);
-    SetButtonHeight(height);
+    if (!Survives([&] { SetShowButtonCaptions(captions); }) ||
+        !Survives([&] { SetButtonWidth(width); }) || !Survives([&] { SetButtonHeight(height); }))
+        return;
     // The older speed buttons do not answer the toolbar's messages: they are set here.
     for (int i = 0; i < ControlCount(); ++i) {
         auto* button = dynamic_cast<TUiToolbarButton*>(Controls(i));
         if (!button) continue;
-        button->SetBounds(button->Left(), button->Top(), width, height);
+        if (!Survives([&] { button->SetBounds(button->Left(), button->Top(), width, height); }))
+            return;
         button->SetShowCaption(captions);
         button->SetLayout(captions && height > 30 ? blGlyphTop : blGlyphLeft);
     }
@@ -534,6 +547,8 @@ void TUiToolbar::AppendNewChildren() {
     }
 }
 
+// The class library's align pass names no control that asked for it, so every child not yet
+// listed is taken in: a child placed on the toolbar in code joins the list at the next pass.
 void TUiToolbar::AlignControls(TControl*, TRect&) {
     if (!InState(csLoading) && !awaitingControls_) {
         AppendNewChildren();
@@ -737,9 +752,12 @@ void TUiToolbar::RestoreLayout() {
             // A name no listed control has fails the move: the controls moved before it keep
             // their new places.
             controlList_->Move(controlList_->IndexOfName(name), i);
-            if (TControl* control = controlList_->Get(i)->Control) control->SetVisible(!hidden);
+            // Showing, hiding and placing the controls may resize the toolbar, whose OnResize
+            // may free it.
+            TControl* control = controlList_->Get(i)->Control;
+            if (control && !Survives([&] { control->SetVisible(!hidden); })) return;
         }
-        PositionControls();
+        if (!Survives([this] { PositionControls(); })) return;
     }
     // A value no text option has (a damaged store) changes nothing.
     const int options = regIniFile_->ReadInteger(section, "TextOptions", -1);
@@ -748,11 +766,13 @@ void TUiToolbar::RestoreLayout() {
 }
 
 void TUiToolbar::Customize(bool showTextOptions) {
-    TOwnedPtr<TUiFrmCustomizeToolbar> form(new TUiFrmCustomizeToolbar(Application));
-    form->SetToolbar(this);
-    form->SetToolbarOwner(Owner());
-    // Filled first, so that a form without text options is placed at its own height.
-    form->UpdateControls(customizeCaptions_, showTextOptions);
-    form->Reposition();
-    form->ShowModal();
+    FreeAfter<TUiFrmCustomizeToolbar>(
+        new TUiFrmCustomizeToolbar(Application), [&](TUiFrmCustomizeToolbar* form) {
+            form->SetToolbar(this);
+            form->SetToolbarOwner(Owner());
+            // Filled first, so that a form without text options is placed at its own height.
+            form->UpdateControls(customizeCaptions_, showTextOptions);
+            form->Reposition();
+            form->ShowModal();
+        });
 }

@@ -207,10 +207,12 @@ private:
     // Notes a setting read from a form, which the text option read with it leaves alone.
     void HoldWhileLoading(TPresetSetting setting);
     // Sets the text option read from a form and gives the settings the form did not hold.
-    void SettleTextOptions(TUiToolbarTextOptions options);
+    // Here and below, false tells that the toolbar went meanwhile: a button setting or a row
+    // height may resize the toolbar, whose OnResize may free it.
+    bool SettleTextOptions(TUiToolbarTextOptions options);
     void ChangeButtonSetting(UINT message);
     // Sends every child one of the button-setting messages.
-    void NotifyChildren(UINT message);
+    bool NotifyChildren(UINT message);
     void Adopt(TControl* control);
     void AppendNewChildren();
     void PlaceHorizontally();

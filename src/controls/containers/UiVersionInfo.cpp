@@ -162,9 +162,13 @@ void TUiVersionInfo::RemoveStatus(TUiVersionInfoStatus* pane) {
     panes_.erase(std::remove(panes_.begin(), panes_.end(), pane), panes_.end());
 }
 
+// A pane's new caption resizes it: its OnResize may free panes, or this component.
 void TUiVersionInfo::UpdateStatusControls() {
-    for (TUiVersionInfoStatus* pane : std::vector<TUiVersionInfoStatus*>(panes_))
-        pane->UpdateCaption();
+    const TLifeline::TWatch watch = Watch();
+    for (TUiVersionInfoStatus* pane : std::vector<TUiVersionInfoStatus*>(panes_)) {
+        if (watch.Ended()) return;
+        if (std::find(panes_.begin(), panes_.end(), pane) != panes_.end()) pane->UpdateCaption();
+    }
 }
 
 void TUiCustomFieldStatus::SetFieldLabel(const AnsiString& value) {

@@ -120,14 +120,15 @@ void TUiCustomShellCombo::TreeChanged(TTreeNode* node) {
         selectedFolder_->SetIdList(data->GetAbsPidl());
 }
 
+// The linked control's handlers may free the combo.
 void TUiCustomShellCombo::SelectedFolderChanged(TObject*) {
     if (folderChangeGuard_ > 0) return;
-    TNestingGuard guard(folderChangeGuard_);
-    if (shellTree_)
-        shellTree_->SetSelectedFolder(selectedFolder_);
-    else if (shellList_)
-        shellList_->SetFolder(selectedFolder_);
-    FillItems();
+    TNestingGuard guard(this, folderChangeGuard_);
+    const bool alive =
+        shellTree_   ? Survives([this] { shellTree_->SetSelectedFolder(selectedFolder_); })
+        : shellList_ ? Survives([this] { shellList_->SetFolder(selectedFolder_); })
+                     : true;
+    if (alive) FillItems();
 }
 
 void TUiCustomShellCombo::Synchronize(bool all) {
@@ -156,11 +157,14 @@ void TUiCustomShellCombo::SelEndOk() {
 
 void TUiCustomShellCombo::FillItems() {
     if (!HandleAllocated()) return;
+    // OnDeleteItem of the rows cleared may free the combo.
+    const TLifeline::TWatch combo = Watch();
     ItemsBeginUpdate();
-    TNestingGuard guard(folderChangeGuard_);
+    TNestingGuard guard(this, folderChangeGuard_);
     try {
         SetItemIndex(-1);
         ClearItems();
+        if (combo.Ended()) return;
         TUiIdListArray chain(selectedFolder_->GetIdList());
         TUiInterfaceGuard<IShellFolder_NRC> desktop;
         const HRESULT got = ShellGetDesktopFolder(desktop.Out());
@@ -169,7 +173,7 @@ void TUiCustomShellCombo::FillItems() {
         FillCombo(desktop.Get(), nullptr, -1, chain);
         SetItemIndex(selectedRow_ >= 0 ? selectedRow_ : 0);
     } catch (...) {
-        ItemsEndUpdate();
+        if (!combo.Ended()) ItemsEndUpdate();
         throw;
     }
     ItemsEndUpdate();
@@ -314,7 +318,7 @@ void TUiCustomShellCombo::Loaded() {
     const bool loading = InState(csLoading);
     TUiCustomImageComboBox::Loaded();
     if (!loading || !options_.count(scoAutofill)) return;
-    TNestingGuard guard(folderChangeGuard_);
+    TNestingGuard guard(this, folderChangeGuard_);
     FillItems();
     if (shellTree_) {
         shellTree_->SetSelectedFolder(selectedFolder_);

@@ -98,20 +98,22 @@ void TUiShellDialog::DoInitialized() {
 
 bool TUiShellDialog::RunForm() {
     THourglass hourglass;
-    TOwnedPtr<TForm> form(CreateForm());
-    struct Forget {
-        TForm*& running;
-        ~Forget() { running = nullptr; }
-    } forget{form_};
-    InitForm(form.get());
-    form_ = form.get();
-    DoInitialized();
-    // The hourglass covers the set-up and the saving, not the form the user works in: the
-    // screen's cursor would otherwise stand over every control of it.
-    Screen->SetCursor(crDefault);
-    const bool confirmed = form->ShowModal() == mrOk;
-    Screen->SetCursor(crHourGlass);
-    if (!InState(csDesigning)) SaveFormSettings(form.get());
+    bool confirmed = false;
+    FreeAfter<TForm>(CreateForm(), [&](TForm* form) {
+        struct Forget {
+            TForm*& running;
+            ~Forget() { running = nullptr; }
+        } forget{form_};
+        InitForm(form);
+        form_ = form;
+        DoInitialized();
+        // The hourglass covers the set-up and the saving, not the form the user works in: the
+        // screen's cursor would otherwise stand over every control of it.
+        Screen->SetCursor(crDefault);
+        confirmed = form->ShowModal() == mrOk;
+        Screen->SetCursor(crHourGlass);
+        if (!InState(csDesigning)) SaveFormSettings(form);
+    });
     return confirmed;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "UiShellUtils.h"
+#include "cl_except.h"
 #include "cl_forms.h"
 #include "cl_sys.h"
 
@@ -126,6 +127,7 @@ void TUiDeviceChangeHandler::Remove(const TUiDeviceChangeEvent& handler) {
 }
 
 void TUiDeviceChangeHandler::DeleteItem(int index) {
+    CheckListIndex(index, Count());
     handlers_.erase(handlers_.begin() + index);
     // A broadcast under way goes on with the handler that followed the removed one.
     for (int& position : broadcastPositions_)

@@ -57,6 +57,7 @@ class TUiDeviceChangeHandler : public TObject {
     void Add(const TUiDeviceChangeEvent& handler);
     // Drops the first matching registration; nothing when none matches.
     void Remove(const TUiDeviceChangeEvent& handler);
+    // An index outside the list raises the lists' index error.
     void DeleteItem(int index);
     int Count() const { return static_cast<int>(handlers_.size()); }
     // Calls every registered handler, in registration order, while active.

@@ -73,15 +73,22 @@ private:
     UINT previous_;
 };
 
-// Counts a nesting level up for as long as the guard lives.
+// Counts a nesting level of the holder's counter up for as long as the guard lives; a holder
+// freed meanwhile (by a handler that ran in the scope) is left alone.
 class TNestingGuard {
 public:
-    explicit TNestingGuard(int& counter) : counter_(counter) { ++counter_; }
-    ~TNestingGuard() { --counter_; }
+    TNestingGuard(const TComponent* holder, int& counter)
+        : holder_(holder->Watch()), counter_(counter) {
+        ++counter_;
+    }
+    ~TNestingGuard() {
+        if (!holder_.Ended()) --counter_;
+    }
     TNestingGuard(const TNestingGuard&) = delete;
     TNestingGuard& operator=(const TNestingGuard&) = delete;
 
 private:
+    TLifeline::TWatch holder_;
     int& counter_;
 };
 

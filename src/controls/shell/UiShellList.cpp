@@ -291,7 +291,8 @@ void TUiCustomShellList::InsertItem(TListItem* item) {
 void TUiCustomShellList::Delete(TListItem* item) {
     TUiShellListData* data = GetDataFromItem(item);
     if (!data) return TUiCustomListView::Delete(item);
-    if (OnDeleteItem) OnDeleteItem(this, item, data);
+    // A handler that frees the list leaves the item and its data to the list's end.
+    if (OnDeleteItem && !Survives([&] { OnDeleteItem(this, item, data); })) return;
     item->SetData(nullptr);
     TUiCustomListView::Delete(item);
     ownData_.erase(data);
@@ -330,11 +331,14 @@ void TUiCustomShellList::FillItems() {
         refreshPending_ = true;
         return;
     }
+    // The handlers of the selection, the deletion and the fill may free the list: each step goes
+    // on only while it lives.
+    const TLifeline::TWatch list = Watch();
     {
         THourglass hourglass;
-        ClearSelection();
-        Items()->Clear();
-        WithinUpdate(*Items(), [this] {
+        if (!Survives([this] { ClearSelection(); }) || !Survives([this] { Items()->Clear(); }))
+            return;
+        WithinUpdate(*Items(), [&] {
             TUiInterfaceGuard<IShellFolder_NRC> folder;
             const HRESULT bound = ShellGetFolderFromIdList(folder_->GetIdList(), folder.Out());
             if (FAILED(bound)) RaiseSysError(bound);
@@ -342,14 +346,14 @@ void TUiCustomShellList::FillItems() {
             try {
                 FillList(folder.Get(), folder_->GetIdList());
             } catch (...) {
-                FilterPostApply();
+                if (!list.Ended()) FilterPostApply();
                 throw;
             }
-            FilterPostApply();
+            if (!list.Ended()) FilterPostApply();
         });
     }
-    SortList();
-    if (Items()->Count() > 0) Items()->Item(0)->SetFocused(true);
+    if (list.Ended() || !Survives([this] { SortList(); })) return;
+    if (Items()->Count() > 0 && !Survives([this] { Items()->Item(0)->SetFocused(true); })) return;
     if (ViewStyle() == vsIcon || ViewStyle() == vsSmallIcon) {
         SendMessageA(WindowHandle(), WM_VSCROLL, SB_TOP, 0);
         SendMessageA(WindowHandle(), WM_HSCROLL, SB_LEFT, 0);
@@ -358,6 +362,10 @@ void TUiCustomShellList::FillItems() {
 }
 
 void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folderIdList) {
+    // OnFillStart, OnAddItem and the items' insertion may free the list: from then on only what
+    // is this fill's own is touched (the lists of the folder shown before, once switched, and
+    // the items not taken).
+    const TLifeline::TWatch list = Watch();
     Items()->BeginUpdate();
     std::optional<TQuietErrorMode> quiet(std::in_place);
     IShellFolder_NRC* oldFolder = currentFolder_;
@@ -365,20 +373,26 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
     bool switched = false;
     std::vector<TUiShellListData*> collected;
     std::vector<TListItem*> added;
+    auto dropOld = [&] {
+        ShellMemFree(oldList);
+        if (oldFolder) oldFolder->Release();
+    };
     // On every path, in this order: the update ends, the error mode comes back, the items not
     // taken go, and the fill is complete.
     auto finish = [&] {
-        Items()->EndUpdate();
+        const bool gone = list.Ended();
+        if (!gone) Items()->EndUpdate();
         quiet.reset();
         for (TUiShellListData* data : collected) {
-            ownData_.erase(data);
+            if (!gone) ownData_.erase(data);
             delete data;
         }
         collected.clear();
-        FillComplete();
+        if (!gone) FillComplete();
     };
     try {
         FillStart();
+        if (list.Ended()) return finish();
         currentFolderList_ = CopyIdList(nullptr, folderIdList);
         folder->AddRef();
         currentFolder_ = folder;
@@ -405,10 +419,13 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
         SetAllocBy(static_cast<int>(collected.size()));
         for (TUiShellListData*& data : collected) {
             ULONG attributes = 0;
-            if (!ShouldInclude(folderIdList, data->RelPidl(), attributes)) continue;
+            const bool include = ShouldInclude(folderIdList, data->RelPidl(), attributes);
+            if (list.Ended()) break;
+            if (!include) continue;
             TUiShellListData* adding = data;
             data = nullptr;
             added.push_back(AddShellItem(adding, attributes));
+            if (list.Ended()) break;
         }
         collected.erase(std::remove(collected.begin(), collected.end(), nullptr),
                         collected.end());
@@ -416,7 +433,9 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
         // The folder shown before stays in force, its list and its folder alike. The items
         // this fill added go first, while their relative lists still resolve in the folder they
         // came from: kept, they would name same-named items of the old folder.
-        if (switched) {
+        if (switched && list.Ended()) {
+            dropOld();
+        } else if (switched) {
             for (auto item = added.rbegin(); item != added.rend(); ++item) {
                 const int index = Items()->IndexOf(*item);
                 if (index >= 0) Items()->Delete(index);
@@ -432,8 +451,7 @@ void TUiCustomShellList::FillList(IShellFolder_NRC* folder, LPCITEMIDLIST folder
         finish();
         throw;
     }
-    ShellMemFree(oldList);
-    if (oldFolder) oldFolder->Release();
+    dropOld();
     finish();
 }
 
@@ -640,8 +658,12 @@ void TUiCustomShellList::RefreshItems() {
     if (Items()->Count() == 0) return FillItems();
     // Items the program added to a list that never filled have no folder to compare with.
     if (!currentFolder_) return;
+    // The refresh's handlers (the fill's, OnAddItem, the items' deletion and insertion) may free
+    // the list: from then on it is left alone.
+    const TLifeline::TWatch list = Watch();
     THourglass hourglass;
     FillStart();
+    if (list.Ended()) return;
     FilterPreApply();
     TUiPidlList shown;
     // Virtual folders compare their items themselves; file-system items compare as bytes.
@@ -652,18 +674,23 @@ void TUiCustomShellList::RefreshItems() {
     TUiPidlList found;
     MatchFolderEnumeration(currentFolder_, GetTopFormHandle(this), EnumFlags(), shown, found);
     auto finish = [&] {
+        if (list.Ended()) return;
         FilterPostApply();
-        FillComplete();
-        SetAllocBy(kDefaultAllocBy);
+        if (Survives([this] { FillComplete(); })) SetAllocBy(kDefaultAllocBy);
     };
     try {
         WithinUpdate(*Items(), [&] {
-            for (int i = shown.GetCount() - 1; i >= 0; --i)
+            for (int i = shown.GetCount() - 1; i >= 0; --i) {
                 Items()->Delete(static_cast<TListItem*>(shown.GetObject(i))->Index());
+                if (list.Ended()) return;
+            }
             SetAllocBy(found.GetCount());
             for (int i = 0; i < found.GetCount(); ++i) {
                 ULONG attributes = 0;
-                if (!ShouldInclude(currentFolderList_, found.GetPIDL(i), attributes)) continue;
+                const bool include =
+                    ShouldInclude(currentFolderList_, found.GetPIDL(i), attributes);
+                if (list.Ended()) return;
+                if (!include) continue;
                 LPITEMIDLIST taken = found.GetPIDL(i);
                 found.SetPIDL(i, nullptr);
                 try {
@@ -672,6 +699,7 @@ void TUiCustomShellList::RefreshItems() {
                     ShowMessage("Exception in AddNewShellItem");
                     throw;
                 }
+                if (list.Ended()) return;
             }
         });
     } catch (...) {
@@ -684,16 +712,18 @@ void TUiCustomShellList::RefreshItems() {
 // ---------------------------------------------------------------------------------------------
 // Folder changes and navigation
 
+// The linked control's and the fill's handlers may free the list.
 void TUiCustomShellList::HandleOnFolderChanged(TObject*) {
-    if (folderChangeGuard_ <= 0) {
-        TNestingGuard guard(folderChangeGuard_);
-        if (shellTree_)
-            shellTree_->SetSelectedFolder(folder_);
-        else if (shellCombo_)
-            shellCombo_->SetSelectedFolder(folder_);
-        FillItems();
-    }
+    if (folderChangeGuard_ <= 0 && !Survives([this] { FollowFolder(); })) return;
     FolderChanged();
+}
+
+void TUiCustomShellList::FollowFolder() {
+    TNestingGuard guard(this, folderChangeGuard_);
+    const bool alive = shellTree_    ? Survives([this] { shellTree_->SetSelectedFolder(folder_); })
+                       : shellCombo_ ? Survives([this] { shellCombo_->SetSelectedFolder(folder_); })
+                                     : true;
+    if (alive) FillItems();
 }
 
 void TUiCustomShellList::NavigateTo(LPCITEMIDLIST absIdList) {
@@ -829,7 +859,7 @@ void TUiCustomShellList::ChangeNotify(TMessage&) {
 void TUiCustomShellList::TimerElapsed(TObject*) {
     refreshTimer_->SetEnabled(false);
     {
-        TNestingGuard guard(folderChangeGuard_);
+        TNestingGuard guard(this, folderChangeGuard_);
         Synchronize(true);
     }
     RefreshItems();
@@ -871,7 +901,7 @@ void TUiCustomShellList::DestroyWnd() {
     inDestroyWnd_ = true;
     try {
         {
-            TNestingGuard guard(folderChangeGuard_);
+            TNestingGuard guard(this, folderChangeGuard_);
             ClearSelection();
         }
         Items()->Clear();
@@ -1173,10 +1203,9 @@ void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMen
     menu = nullptr;
 }
 
-void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
-                                 const std::function<void()>& rename, TPoint clientPoint,
-                                 bool busyWhileOpen) {
-    if (items.empty() || !currentFolder_) return;
+void TUiCustomShellList::RunMenu(const std::function<HRESULT(IContextMenu_NRC*&)>& obtain,
+                                 UINT flags, const std::function<void()>& rename,
+                                 TPoint clientPoint, bool busyWhileOpen) {
     if (busyWhileOpen) {
         busy_ = true;
         refreshPending_ = false;
@@ -1195,9 +1224,9 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
     };
     try {
         TUiItemContextMenu menu;
-        const HWND owner = GetTopFormHandle(this);
-        if (menu.Create(owner, currentFolder_, static_cast<UINT>(items.size()), items.data(), flags))
-            TrackItemContextMenu(this, owner, menu, clientPoint, activeContextMenu_, actions);
+        if (menu.Create(obtain, flags))
+            TrackItemContextMenu(this, GetTopFormHandle(this), menu, clientPoint,
+                                 activeContextMenu_, actions);
     } catch (...) {
         closed();
         throw;
@@ -1210,21 +1239,28 @@ void TUiCustomShellList::RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags,
 void TUiCustomShellList::ProcessMenuForAllSelected(TPoint clientPoint) {
     TUiShellListData* data = GetDataFromItem(ItemFocused());
     const bool canRename = data && !data->GetPathName().IsEmpty() && !ReadOnly();
-    RunMenu(SelectedIdLists(), CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0),
-            [this] {
-                if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
-            },
-            clientPoint, false);
+    RunMenu(
+        [this](IContextMenu_NRC*& menu) {
+            return GetUIObjectForAllSelected(IID_IContextMenu, reinterpret_cast<void**>(&menu));
+        },
+        CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0),
+        [this] {
+            if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
+        },
+        clientPoint, false);
 }
 
 // Unlike the selection's menu, an item's menu holds fills, refreshes and change notifications
 // off while it is open; a refresh asked for meanwhile runs when it closes. Its rename command
 // edits the item it was opened for, which nothing frees while the menu is busy.
 void TUiCustomShellList::ProcessMenu(TListItem* item, TPoint clientPoint) {
-    TUiShellListData* data = GetDataFromItem(item);
-    if (!data) return;
-    RunMenu({data->RelPidl()}, CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME),
-            [this, item] { EditItemCaption(item); }, clientPoint, true);
+    if (!ItemHasData(item)) return;
+    RunMenu(
+        [this, item](IContextMenu_NRC*& menu) {
+            return GetUIObjectForItem(item, IID_IContextMenu, reinterpret_cast<void**>(&menu));
+        },
+        CMF_EXPLORE | (ReadOnly() ? 0 : CMF_CANRENAME), [this, item] { EditItemCaption(item); },
+        clientPoint, true);
 }
 
 void TUiCustomShellList::ProcessSendTo(int index) {

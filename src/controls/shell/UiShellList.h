@@ -91,9 +91,10 @@ class TUiCustomShellList : public TUiCustomListView, public TUiShellListDataOwne
     virtual void DeviceChangeDetected(TObject* sender, TMessage& message);
     virtual void InstallChangeHandler();
 
-    // The shell's objects (context menu, drop target ...) of items, and their commands.
-    HRESULT GetUIObjectForItem(TListItem* item, REFIID iid, void** object);
-    HRESULT GetUIObjectForAllSelected(REFIID iid, void** object);
+    // The shell's objects (context menu, drop target ...) of items, and their commands. A
+    // descendant's objects reach the commands, the context menus and the drops.
+    virtual HRESULT GetUIObjectForItem(TListItem* item, REFIID iid, void** object);
+    virtual HRESULT GetUIObjectForAllSelected(REFIID iid, void** object);
     void DoCommandForItem(TListItem* item, const char* verb);
     void DoCommandForAllSelected(const char* verb);
     // Raises EOleSysError when the folder has no menu.
@@ -164,6 +165,8 @@ protected:
 
 private:
     void HandleOnFolderChanged(TObject* sender);
+    // The linked tree or combo moves to Folder, and the list fills from it.
+    void FollowFolder();
     void TimerElapsed(TObject* sender);
     bool ShouldInclude(LPCITEMIDLIST parentAbsIdList, LPCITEMIDLIST itemRelIdList,
                        ULONG& attributes);
@@ -186,8 +189,9 @@ private:
     void GetIShellBrowser(TMessage& message);
     DWORD EnumFlags() const;
     std::vector<LPCITEMIDLIST> SelectedIdLists();
-    void RunMenu(std::vector<LPCITEMIDLIST> items, UINT flags, const std::function<void()>& rename,
-                 TPoint clientPoint, bool busyWhileOpen);
+    // The context menu `obtain` answers, filled, tracked at the point and run.
+    void RunMenu(const std::function<HRESULT(IContextMenu_NRC*&)>& obtain, UINT flags,
+                 const std::function<void()>& rename, TPoint clientPoint, bool busyWhileOpen);
     void RunKeyCommand(TShortCut code, uint16_t& key);
     bool StillShownAfterSynchronizing(TListItem* item);
     // The drop target at the client point and the item to highlight (null: none).

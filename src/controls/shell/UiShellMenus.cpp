@@ -211,15 +211,23 @@ HRESULT CreateItemContextMenu(HWND owner, IShellFolder_NRC* folder, UINT count,
     contextMenu = nullptr;
     menu = nullptr;
     IContextMenu_NRC* created = nullptr;
-    HRESULT result = folder->GetUIObjectOf(owner, count, items, IID_IContextMenu, nullptr,
-                                           reinterpret_cast<void**>(&created));
+    const HRESULT result = folder->GetUIObjectOf(owner, count, items, IID_IContextMenu, nullptr,
+                                                 reinterpret_cast<void**>(&created));
     if (FAILED(result)) return result;
+    return FillItemContextMenu(created, contextMenu, menu, flags, firstCommand);
+}
+
+HRESULT FillItemContextMenu(IContextMenu_NRC* created, IContextMenu_NRC*& contextMenu,
+                            HMENU& menu, UINT flags, UINT firstCommand) {
+    contextMenu = nullptr;
+    menu = nullptr;
     TMenuGuard popup;
     if (!popup.Get()) {
         created->Release();
         return HRESULT_FROM_WIN32(GetLastError());
     }
-    result = created->QueryContextMenu(popup.Get(), 0, firstCommand, kShellLastCommand, flags);
+    const HRESULT result =
+        created->QueryContextMenu(popup.Get(), 0, firstCommand, kShellLastCommand, flags);
     if (FAILED(result)) {
         created->Release();
         OleCheck(result);
@@ -238,6 +246,15 @@ bool TUiItemContextMenu::Create(HWND owner, IShellFolder_NRC* folder, UINT count
                                 LPCITEMIDLIST* items, UINT flags) {
     const HRESULT built = CreateItemContextMenu(owner, folder, count, items, contextMenu_, popup_,
                                                 flags, kShellFirstCommand);
+    return SUCCEEDED(built) && contextMenu_;
+}
+
+bool TUiItemContextMenu::Create(const std::function<HRESULT(IContextMenu_NRC*&)>& obtain,
+                                UINT flags) {
+    IContextMenu_NRC* obtained = nullptr;
+    if (FAILED(obtain(obtained)) || !obtained) return false;
+    const HRESULT built =
+        FillItemContextMenu(obtained, contextMenu_, popup_, flags, kShellFirstCommand);
     return SUCCEEDED(built) && contextMenu_;
 }
 

@@ -23,6 +23,9 @@ using TUiShPopupHintEvent = std::function<void(TObject* sender, const AnsiString
 HRESULT CreateItemContextMenu(HWND owner, IShellFolder_NRC* folder, UINT count,
                               LPCITEMIDLIST* items, IContextMenu_NRC*& contextMenu, HMENU& menu,
                               UINT flags, UINT firstCommand);
+// The same with a context menu obtained already, whose reference is taken over.
+HRESULT FillItemContextMenu(IContextMenu_NRC* obtained, IContextMenu_NRC*& contextMenu,
+                            HMENU& menu, UINT flags, UINT firstCommand);
 // What FindVerbCommand answers when no top-level command has the verb.
 constexpr UINT kNoVerbCommand = static_cast<UINT>(-1);
 // The offset of the top-level command with the verb (any letter case), or kNoVerbCommand.
@@ -45,6 +48,9 @@ public:
     // As CreateItemContextMenu; whether the menu is there.
     bool Create(HWND owner, IShellFolder_NRC* folder, UINT count, LPCITEMIDLIST* items,
                 UINT flags);
+    // As FillItemContextMenu: from the context menu `obtain` answers (its reference taken
+    // over); a failure to obtain one leaves no menu.
+    bool Create(const std::function<HRESULT(IContextMenu_NRC*&)>& obtain, UINT flags);
     IContextMenu_NRC* Get() const { return contextMenu_; }
     HMENU Popup() const { return popup_; }
 

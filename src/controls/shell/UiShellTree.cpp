@@ -91,7 +91,7 @@ void TUiCustomShellTree::BeforeDestruction() {
     drop_.Revoke(this);
     timer_->SetEnabled(false);
     {
-        TNestingGuard ignore(ignoreChanges_);
+        TNestingGuard ignore(this, ignoreChanges_);
         TUiCustomTreeView::BeforeDestruction();
     }
 }
@@ -218,49 +218,57 @@ void TUiCustomShellTree::DoOnInsertItem(TTreeNode* node) {
 }
 
 void TUiCustomShellTree::DeleteAllNodes() {
-    TNestingGuard ignore(ignoreChanges_);
+    TNestingGuard ignore(this, ignoreChanges_);
     SetSelected(nullptr);
     Items()->Clear();
 }
 
+// The handlers of the deletion, the fill, the selection and the linked controls may free the
+// tree: each step goes on only while it lives.
 void TUiCustomShellTree::FillItems() {
     if (deferRefresh_ || IsEditing()) {
         refreshDeferred_ = true;
         return;
     }
+    const TLifeline::TWatch tree = Watch();
     THourglass hourglass;
     DeleteAllNodes();
+    if (tree.Ended()) return;
     TUiInterfaceGuard<IShellFolder_NRC> folder;
     const HRESULT bound = ShellGetFolderFromIdList(baseFolder_->GetIdList(), folder.Out());
     if (FAILED(bound)) RaiseSysError(bound);
     FillTree(folder.Get(), nullptr);
+    if (tree.Ended()) return;
     try {
         if (selectedFolder_->GetIdList())
             DoSetSelectedIdList(selectedFolder_->GetIdList());
         else if (TTreeNode* first = Items()->GetFirstNode())
             SetSelected(first);
     } catch (...) {
-        Synchronize(false);
+        if (!tree.Ended()) Synchronize(false);
         throw;
     }
-    Synchronize(false);
+    if (tree.Ended() || !Survives([this] { Synchronize(false); })) return;
     if (HasOption(stoDynamicRefresh) && !InState(csDesigning))
         InstallChangeHandlersForAllLocalDrives();
 }
 
 void TUiCustomShellTree::FillTree(IShellFolder_NRC* folder, TTreeNode* node) {
+    const TLifeline::TWatch tree = Watch();
     FillStart();
+    if (tree.Ended()) return;
     try {
         FillLevel(folder, node);
     } catch (...) {
-        FillComplete();
+        if (!tree.Ended()) FillComplete();
         throw;
     }
-    FillComplete();
+    if (!tree.Ended()) FillComplete();
 }
 
 // The error mode comes back, and the lists and the enumerator go, before the fill is complete.
 void TUiCustomShellTree::FillLevel(IShellFolder_NRC* folder, TTreeNode* node) {
+    const TLifeline::TWatch tree = Watch();
     TQuietErrorMode quiet;
     TUiPidlGuard parentList;
     TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
@@ -277,6 +285,7 @@ void TUiCustomShellTree::FillLevel(IShellFolder_NRC* folder, TTreeNode* node) {
         node->SetSelectedIndex(
             ShellGetIconIndex(parentList.Get(), SHGFI_SMALLICON | SHGFI_OPENICON));
         DoOnInsertItem(node);
+        if (tree.Ended()) return;
     } else {
         parentList.Out() = CopyIdList(nullptr, GetDataFromNode(node)->GetAbsPidl());
     }
@@ -291,6 +300,7 @@ void TUiCustomShellTree::FillLevel(IShellFolder_NRC* folder, TTreeNode* node) {
     while ((next = enumerator->Next(1, &item, &fetched)) == S_OK) {
         TUiPidlGuard itemGuard(item);
         OleCheck(AddNewShellNode(folder, parentList.Get(), node, item));
+        if (tree.Ended()) return;
     }
     if (node->Count() == 0) node->SetHasChildren(false);
     if (next != S_FALSE) {
@@ -316,8 +326,12 @@ HRESULT TUiCustomShellTree::AddNewShellNode(IShellFolder_NRC* parentFolder,
     if (FAILED(asked)) return asked;
     const bool considered = HasOption(stoVirtualFolders) ||
                             (attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
-    if (!considered || !CanAdd(parentFolder, parentAbsIdList, itemRelIdList, attributes))
-        return S_OK;
+    // OnAddItem may free the tree; the caller then sees it gone.
+    bool add = false;
+    const auto ask = [&] {
+        add = CanAdd(parentFolder, parentAbsIdList, itemRelIdList, attributes);
+    };
+    if (!considered || !Survives(ask) || !add) return S_OK;
     AnsiString text;
     GetItemDisplayName(parentFolder, itemRelIdList, SHGDN_INFOLDER, text);
     TUiShellTreeData* data = NewNodeData();
@@ -411,20 +425,19 @@ void TUiCustomShellTree::Change(TTreeNode* node) {
         if (data) selectedFolder_->SetIdList(data->GetAbsPidl());
         return;
     }
-    TUiCustomTreeView::Change(node);
-    if (!data) return;
+    // OnChange, and the linked controls' handlers, may free the tree.
+    if (!Survives([&] { TUiCustomTreeView::Change(node); }) || !data) return;
     if (quickSelect_ || !shellList_) {
-        TellLinkedControls(node);
-        quickSelect_ = false;
+        if (Survives([&] { TellLinkedControls(node); })) quickSelect_ = false;
     } else {
         StartTimer(twUpdateList, 500);
     }
 }
 
 void TUiCustomShellTree::TellLinkedControls(TTreeNode* node) {
-    TNestingGuard ignore(ignoreChanges_);
+    TNestingGuard ignore(this, ignoreChanges_);
     selectedFolder_->SetIdList(GetDataFromNode(node)->GetAbsPidl());
-    if (shellList_) shellList_->TreeChanged(node);
+    if (shellList_ && !Survives([&] { shellList_->TreeChanged(node); })) return;
     if (shellCombo_) shellCombo_->TreeChanged(node);
 }
 
@@ -447,9 +460,10 @@ void TUiCustomShellTree::TimerElapsed(TObject*) {
     }
 }
 
+// The linked controls' refreshes run handlers that may free the tree.
 void TUiCustomShellTree::Synchronize(bool all) {
-    if (all && shellList_) shellList_->Synchronize(false);
-    if (all && shellCombo_) shellCombo_->Synchronize(false);
+    if (all && shellList_ && !Survives([this] { shellList_->Synchronize(false); })) return;
+    if (all && shellCombo_ && !Survives([this] { shellCombo_->Synchronize(false); })) return;
     if (timer_->Enabled()) TimerElapsed(timer_);
 }
 
@@ -466,9 +480,12 @@ TTreeNode* TUiCustomShellTree::FindNodeWithIdList(TTreeNode* parentNode, LPCITEM
     return nullptr;
 }
 
+// Expanding, adding and selecting run handlers (OnExpanding, the fill's, OnAddItem, OnChange and
+// the linked controls') that may free the tree: the walk stops when it went.
 void TUiCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST absIdList) {
     if (ignoreChanges_ > 0) return;
     quickSelect_ = true;
+    const TLifeline::TWatch tree = Watch();
     TUiIdListArray base(baseFolder_->GetIdList());
     TUiIdListArray target(absIdList);
     WithinUpdate(*Items(), [&] {
@@ -477,9 +494,11 @@ void TUiCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST absIdList) {
         if (IsDesktopIdList(absIdList)) return SetSelected(node);
         if (target.GetCount() <= base.GetCount()) {
             SetSelected(node);
-            return node->Expand(false);
+            if (!tree.Ended()) node->Expand(false);
+            return;
         }
         node->Expand(false);
+        if (tree.Ended()) return;
         const bool expandLast =
             shellList_ && shellList_->HasOption(sloHideFoldersWhenLinkedToTree);
         for (int i = base.GetCount(); i < target.GetCount(); ++i) {
@@ -491,19 +510,23 @@ void TUiCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST absIdList) {
                 // An item the add-item event refuses adds no node; the node inserted last
                 // before it (a sibling from the parent's filling) must not stand in for it.
                 lastNode_ = nullptr;
-                if (folder &&
-                    SUCCEEDED(AddNewShellNode(folder, data->GetAbsPidl(), node, element.Get())))
-                    child = lastNode_;
+                const bool added =
+                    folder &&
+                    SUCCEEDED(AddNewShellNode(folder, data->GetAbsPidl(), node, element.Get()));
+                if (tree.Ended()) return;
+                if (added) child = lastNode_;
                 if (!child) {
                     MessageBeep(static_cast<UINT>(-1));
                     break;
                 }
             }
             if (i < target.GetCount() - 1 || expandLast) child->Expand(false);
+            if (tree.Ended()) return;
             node = child;
         }
         SetSelected(node);
     });
+    if (tree.Ended()) return;
     if (TTreeNode* selected = Selected()) selected->MakeVisible();
 }
 
@@ -524,14 +547,19 @@ void TUiCustomShellTree::RefreshNodes() {
         return;
     }
     if (Items()->Count() == 0) return FillItems();
+    // The refresh's handlers (the fill's, the nodes' deletion and insertion, the selection's)
+    // may free the tree: from then on it is left alone.
+    const TLifeline::TWatch tree = Watch();
     std::optional<THourglass> hourglass(std::in_place);
     FillStart();
+    if (tree.Ended()) return;
     TTreeNode* remembered = nullptr;
     auto finish = [&] {
+        if (tree.Ended()) return;
         --ignoreChanges_;
         if (remembered) {
             quickSelect_ = true;
-            SetSelected(remembered);
+            if (!Survives([&] { SetSelected(remembered); })) return;
         }
         hourglass.reset();
         FillComplete();
@@ -550,11 +578,12 @@ void TUiCustomShellTree::RefreshNodes() {
     finish();
 }
 
-void TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
-    if (node->HasChildren() && node->Count() == 0) return;
+bool TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
+    if (node->HasChildren() && node->Count() == 0) return true;
     TUiShellTreeData* data = GetDataFromNode(node);
     IShellFolder_NRC* folder = data ? data->GetThisIShf() : nullptr;
-    if (!folder) return;
+    if (!folder) return true;
+    const TLifeline::TWatch tree = Watch();
     TUiPidlList shown;
     shown.SetShellFolder(folder);
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
@@ -566,14 +595,18 @@ void TUiCustomShellTree::RefreshNode(TTreeNode* node, TTreeNode*& remembered) {
         auto* gone = static_cast<TTreeNode*>(shown.GetObject(i));
         if (remembered && (remembered == gone || remembered->HasAsParent(gone))) remembered = node;
         Items()->Delete(gone);
+        if (tree.Ended()) return false;
     }
     // An item that cannot be added (gone again, or refused) is left out; the others still are.
     const int kept = node->Count();
-    for (int i = 0; i < found.GetCount(); ++i)
+    for (int i = 0; i < found.GetCount(); ++i) {
         AddNewShellNode(folder, data->GetAbsPidl(), node, found.GetPIDL(i));
+        if (tree.Ended()) return false;
+    }
     if (node->Count() > kept) SortNode(node);
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
-        RefreshNode(child, remembered);
+        if (!RefreshNode(child, remembered)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,7 +726,8 @@ void TUiCustomShellTree::SetParent(TWinControl* parent) {
 
 void TUiCustomShellTree::Delete(TTreeNode* node) {
     if (TUiShellTreeData* data = GetDataFromNode(node)) {
-        if (OnDeleteItem) OnDeleteItem(this, node, data);
+        // A handler that frees the tree leaves the node and its data to the tree's end.
+        if (OnDeleteItem && !Survives([&] { OnDeleteItem(this, node, data); })) return;
         node->SetData(nullptr);
         ownData_.erase(data);
         delete data;
@@ -735,6 +769,12 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         return;
     case CM_DESIGNHITTEST:
         return DesignHitTest(message);
+    case TVM_DELETEITEM: {
+        // The nodes on their way out, selected one after the other, tell no one.
+        if (!DeletesAllItems(message)) return TUiCustomTreeView::Dispatch(message);
+        TNestingGuard ignore(this, ignoreChanges_);
+        return TUiCustomTreeView::Dispatch(message);
+    }
     case CN_NOTIFY:
         switch (message.NMHdr()->code) {
         case TVN_BEGINDRAGA:
@@ -782,7 +822,7 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
         return DefaultHandler(message);
     case WM_NCDESTROY: {
         {
-            TNestingGuard ignore(ignoreChanges_);
+            TNestingGuard ignore(this, ignoreChanges_);
             drop_.Revoke(this);
             StopChangeWorker();
         }
@@ -947,7 +987,7 @@ void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
     if (inside) {
         TTreeNode* node = GetNodeAt(hoverPoint_.X, hoverPoint_.Y);
         if (node && node->HasChildren() && node->Count() == 0) {
-            TNestingGuard quiet(ignoreErrors_);
+            TNestingGuard quiet(this, ignoreErrors_);
             try {
                 node->Expand(false);
             } catch (...) {
@@ -1073,7 +1113,7 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
     ignoreNextChangeNotification_ = true;
     TUiPidlGuard newList;
     {
-        TNestingGuard ignore(ignoreChanges_);
+        TNestingGuard ignore(this, ignoreChanges_);
         IShellFolder_NRC* parent = data->GetParentIShf();
         const std::wstring wide = ShellWideText(text, MAX_PATH);
         const HRESULT renamed =

@@ -163,7 +163,8 @@ private:
     void TellLinkedControls(TTreeNode* node);
     void FillLevel(IShellFolder_NRC* folder, TTreeNode* node);
     DWORD EnumFlags() const;
-    void RefreshNode(TTreeNode* node, TTreeNode*& remembered);
+    // False when a handler the refresh ran freed the tree.
+    bool RefreshNode(TTreeNode* node, TTreeNode*& remembered);
     void DeleteAllNodes();
     void ChangeNotify(TMessage& message);
     void DesignHitTest(TMessage& message);

@@ -1,0 +1,138 @@
+// The shell tree and list leave themselves alone once a handler that a property setter ran freed
+// them: a new base folder or selected folder of the tree, a new folder or options of the list.
+#include "UiShellList.h"
+#include "UiShellTree.h"
+#include "freeing_paths.h"
+#include "shell_controls_fixture.h"
+
+namespace {
+
+class FreedShellControlTest : public ShellControlsTest {
+protected:
+    // A filled tree or list of the test's folder, the handler armed by `arm`.
+    template <class Control>
+    FreeingPath Path(const std::string& name,
+                     const std::function<void(Control*, const TNotifyEvent&)>& arm,
+                     const std::function<void(Control*)>& fire) {
+        return {name,
+                [this, arm](TForm* shown, const TNotifyEvent& free) -> TControl* {
+                    auto* control = new TGuarded<Control>(shown);
+                    control->SetParent(shown);
+                    control->SetBounds(10, 10, 300, 300);
+                    Show(control);
+                    arm(control, free);
+                    return control;
+                },
+                [fire](TControl* c) { fire(static_cast<Control*>(c)); }};
+    }
+    void Show(TUiShellTree* tree) {
+        TUiShellTreeOptions options = DefaultShellTreeOptions;
+        options.erase(stoDynamicRefresh);
+        tree->SetOptions(options);
+        PidlHolder base(Parse(ShellTreeTest::Path()));
+        tree->BaseFolder()->SetIdList(base);
+    }
+    void Show(TUiShellList* list) {
+        list->SetViewStyle(vsReport);
+        PidlHolder folder(Parse(ShellTreeTest::Path()));
+        list->Folder()->SetIdList(folder);
+    }
+    // The tree's base, or the list's folder, moved to the test's subfolder.
+    std::function<void(TUiShellTree*)> NewBase() {
+        return [this](TUiShellTree* tree) {
+            PidlHolder sub(Parse(ShellTreeTest::Path("Sub")));
+            tree->BaseFolder()->SetIdList(sub);
+        };
+    }
+    std::function<void(TUiShellList*)> NewFolder() {
+        return [this](TUiShellList* list) {
+            PidlHolder sub(Parse(ShellTreeTest::Path("Sub")));
+            list->Folder()->SetIdList(sub);
+        };
+    }
+};
+
+using TreeArm = std::function<void(TUiShellTree*, const TNotifyEvent&)>;
+using ListArm = std::function<void(TUiShellList*, const TNotifyEvent&)>;
+
+const struct {
+    const char* name;
+    TreeArm arm;
+} TreeHandlers[] = {
+    // Once only: freeing the tree deletes its nodes too.
+    {"OnDeleteItem",
+     [](TUiShellTree* t, const TNotifyEvent& free) {
+         t->OnDeleteItem = [t, free](TObject* sender, TTreeNode*, TUiShellTreeData*) {
+             const TNotifyEvent once = free;  // the handler goes with its event
+             t->OnDeleteItem = nullptr;
+             once(sender);
+         };
+     }},
+    {"OnFillStart", [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillStart = free; }},
+    {"OnAddItem",
+     [](TUiShellTree* t, const TNotifyEvent& free) {
+         t->OnAddItem = [free](TObject* sender, IShellFolder_NRC*, LPCITEMIDLIST, LPCITEMIDLIST,
+                               ULONG, bool&) { free(sender); };
+     }},
+    {"OnInsertItem",
+     [](TUiShellTree* t, const TNotifyEvent& free) {
+         t->OnInsertItem = [free](TObject* sender, TTreeNode*) { free(sender); };
+     }},
+    {"OnFillComplete", [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; }},
+};
+
+const struct {
+    const char* name;
+    ListArm arm;
+} ListHandlers[] = {
+    {"OnDeleteItem",
+     [](TUiShellList* l, const TNotifyEvent& free) {
+         l->OnDeleteItem = [l, free](TObject* sender, TListItem*, TUiShellListData*) {
+             const TNotifyEvent once = free;  // the handler goes with its event
+             l->OnDeleteItem = nullptr;
+             once(sender);
+         };
+     }},
+    {"OnFillStart", [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillStart = free; }},
+    {"OnAddItem",
+     [](TUiShellList* l, const TNotifyEvent& free) {
+         l->OnAddItem = [free](TObject* sender, IShellFolder_NRC*, LPCITEMIDLIST, LPCITEMIDLIST,
+                               ULONG, bool&) { free(sender); };
+     }},
+    {"OnFillComplete", [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; }},
+    {"OnFolderChanged",
+     [](TUiShellList* l, const TNotifyEvent& free) { l->OnFolderChanged = free; }},
+};
+
+TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
+    std::vector<FreeingPath> paths;
+    for (const auto& handler : TreeHandlers)
+        paths.push_back(Path<TUiShellTree>(std::string("tree, ") + handler.name +
+                                               " on a new base folder",
+                                           handler.arm, NewBase()));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnChange on a new selected folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnChange = [free](TObject* sender, TTreeNode*) { free(sender); };
+        },
+        [this](TUiShellTree* t) { t->SetSelectedPathName(ShellTreeTest::Path("Sub")); }));
+    for (const auto& handler : ListHandlers)
+        paths.push_back(Path<TUiShellList>(std::string("list, ") + handler.name +
+                                               " on a new folder",
+                                           handler.arm, NewFolder()));
+    // A file made since the fill is added by the refresh that new options run.
+    paths.push_back(Path<TUiShellList>(
+        "list, OnAddItem on new options",
+        [this](TUiShellList* l, const TNotifyEvent& free) {
+            WriteTextFile(ShellTreeTest::Path("c.txt"), "gamma");
+            ListHandlers[2].arm(l, free);
+        },
+        [](TUiShellList* l) {
+            TUiShellListOptions options = l->Options();
+            options.erase(sloShowHidden);
+            l->SetOptions(options);
+        }));
+    ExpectFreedControlsLeftAlone(form, paths);
+}
+
+}  // namespace
