@@ -196,6 +196,16 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
         OwnerFrame->TransparentFlag = OtherControlBlock(true) != nullptr;
     if (OwnerFrame->ControlExtension == this)
         OwnerFrame->ControlExtension = OtherControlBlock(false);
+    DropFrameRendering();
+}
+
+// The frame's bitmap and mask are made from its transparency: they go with every change of it.
+void TGIFGraphicControlExtension::DropFrameRendering()
+{
+    if (!OwnerFrame)
+        return;
+    OwnerFrame->FreeBitmap();
+    OwnerFrame->FreeMask();
 }
 
 TGIFGraphicControlExtension* TGIFGraphicControlExtension::OtherControlBlock(bool transparent) const
@@ -233,6 +243,7 @@ void TGIFGraphicControlExtension::SetTransparent(bool transparent)
     ControlBlock[1] = static_cast<uint8_t>((ControlBlock[1] & ~1) | (transparent ? 1 : 0));
     if (OwnerFrame)
         OwnerFrame->TransparentFlag = transparent;
+    DropFrameRendering();
 }
 
 void TGIFGraphicControlExtension::SetUserInput(bool userInput)
@@ -259,6 +270,7 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int index)
         index = 0;
     }
     ControlBlock[4] = static_cast<uint8_t>(index);
+    DropFrameRendering();
 }
 
 TColor TGIFGraphicControlExtension::TransparentColor()
@@ -269,6 +281,7 @@ TColor TGIFGraphicControlExtension::TransparentColor()
 void TGIFGraphicControlExtension::SetTransparentColor(TColor color)
 {
     ControlBlock[4] = static_cast<uint8_t>(OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    DropFrameRendering();
 }
 
 TGIFTextExtension::TGIFTextExtension(TGIFSubImage* frame)

@@ -80,6 +80,7 @@ private:
     // The first control block of the frame's list other than this one (a transparent one when
     // asked), or null.
     TGIFGraphicControlExtension* OtherControlBlock(bool transparent) const;
+    void DropFrameRendering();
 };
 
 class TGIFTextExtension : public TGIFExtension {

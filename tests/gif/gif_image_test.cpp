@@ -1937,6 +1937,48 @@ TEST(GIFImage, ATransparentFrameStaysSoWhileOneOfItsControlBlocksIs)
     }
 }
 
+// A frame drawn once, then given another transparency through its control block, is drawn with
+// the new one: its bitmap and mask of the first drawing do not outlive the change.
+TEST(GIFExtensions, AFrameDrawnOnceShowsItsChangedTransparency)
+{
+    const Bytes red{255, 0, 0, 255}, blue{0, 0, 255, 255}, paper{255, 0, 255, 0};
+    using Change = std::function<void(TGIFSubImage*)>;
+    auto control = [](TGIFSubImage* frame) { return frame->GraphicControlExtension(); };
+    const struct {
+        const char* name;
+        int transparentIndex;  // of the frame drawn first; -1 opaque
+        Change change;
+        Bytes shown;
+    } cases[] = {
+        {"made transparent", -1,
+         [&](TGIFSubImage* f) {
+             control(f)->SetTransparentColorIndex(0);
+             control(f)->SetTransparent(true);
+         },
+         Concat({paper, blue})},
+        {"made opaque", 0, [&](TGIFSubImage* f) { control(f)->SetTransparent(false); }, Concat({red, blue})},
+        {"another index", 0, [&](TGIFSubImage* f) { control(f)->SetTransparentColorIndex(1); },
+         Concat({red, paper})},
+        {"another colour", 0, [&](TGIFSubImage* f) { control(f)->SetTransparentColor(0xFF0000); },
+         Concat({red, paper})},
+        {"its control block freed", 0, [&](TGIFSubImage* f) { f->Extensions()->Delete(0); },
+         Concat({red, blue})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+            image->GetColorMap()->Add(colour);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {0, 1}, 0, c.transparentIndex);
+        TOwnedPtr<TBitmap> first = MagentaBitmap(2, 1);
+        first->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image.get());
+        c.change(frame);
+        TOwnedPtr<TBitmap> again = MagentaBitmap(2, 1);
+        again->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image.get());
+        EXPECT_EQ(Capture(again.get()), c.shown);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
