@@ -234,6 +234,9 @@ void TGIFGraphicControlExtension::LoadFromStream(TStream* stream)
         Warning(gsWarning, sPrematureEnd);
         return;
     }
+    CheckControlBlockSize(ControlBlock[0], [this](TGIFSeverity severity, const AnsiString& message) {
+        Warning(severity, message);
+    });
     if (Transparent() && OwnerFrame)
         OwnerFrame->TransparentFlag = true;
 }

@@ -1024,6 +1024,8 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
          TGIFImage::StaticClass(), 30, 20, true},
         {"gif whose image data ends before its frame is full", form.UiBtnImage3, form.Image3,
          "cut_data.gif", TGIFImage::StaticClass(), 30, 20, true},
+        {"gif with 200 bytes of its image data overwritten", form.UiBtnImage3, form.Image3,
+         "overwritten_data.gif", TGIFImage::StaticClass(), 30, 20, true},
         {"gif with a damaged header", form.UiBtnImage1, form.Image1, "damaged_header.gif",
          TBitmap::StaticClass(), 48, 32, true},
         {"unknown extension", form.UiBtnImage5, form.Image5, "../commands_test.cpp",
