@@ -159,6 +159,13 @@ const TGIFExtensionClass* TGIFExtension::FindExtension(TGIFByteStream& stream)
     return found;
 }
 
+// A colour added to the frame's table changes the image, whose handlers may free it with the
+// frame and this extension.
+bool TGIFExtension::AddToFrameColors(TColor color, int& index)
+{
+    return Survives([&] { index = OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)); });
+}
+
 void TGIFExtension::ReadExtensionHeader(TGIFByteStream& stream)
 {
     uint8_t header[2];
@@ -269,7 +276,8 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int index)
 {
     TGIFColorMap* map = OwnerFrame ? OwnerFrame->ActiveColorMap() : nullptr;
     if (map && map->Count() > 0 && index >= map->Count()) {
-        Warning(gsWarning, "Invalid color index");
+        if (!Survives([&] { Warning(gsWarning, "Invalid color index"); }))
+            return;
         index = 0;
     }
     ControlBlock[4] = static_cast<uint8_t>(index);
@@ -283,7 +291,10 @@ TColor TGIFGraphicControlExtension::TransparentColor()
 
 void TGIFGraphicControlExtension::SetTransparentColor(TColor color)
 {
-    ControlBlock[4] = static_cast<uint8_t>(OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (!AddToFrameColors(color, index))
+        return;
+    ControlBlock[4] = static_cast<uint8_t>(index);
     DropFrameRendering();
 }
 
@@ -357,7 +368,9 @@ TColor TGIFTextExtension::ForegroundColor()
 
 void TGIFTextExtension::SetForegroundColor(TColor color)
 {
-    SetColorIndex(1, OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (AddToFrameColors(color, index))
+        SetColorIndex(1, index);
 }
 
 TColor TGIFTextExtension::BackgroundColor()
@@ -367,7 +380,9 @@ TColor TGIFTextExtension::BackgroundColor()
 
 void TGIFTextExtension::SetBackgroundColor(TColor color)
 {
-    SetColorIndex(2, OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (AddToFrameColors(color, index))
+        SetColorIndex(2, index);
 }
 
 TGIFCommentExtension::TGIFCommentExtension(TGIFSubImage* frame)

@@ -302,6 +302,7 @@ TEST(GIFEncoder, WritesSubBlocksOfAtMost255Bytes)
             TGIFSubBlockPacker writer(out);
             for (int i = 0; i < count; ++i)
                 writer.PutByte(7);
+            writer.FlushSubBlocks();
         }
         Bytes sizes;
         for (size_t at = 0; at < out.Bytes().size(); at += out.Bytes()[at] + 1)

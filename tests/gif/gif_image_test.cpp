@@ -16,6 +16,7 @@
 #include "cl_extctrls.h"
 #include "cl_forms.h"
 #include "cl_streams.h"
+#include "freed_object_guard.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
@@ -2086,6 +2087,82 @@ TEST(GIFExtensions, AFrameDrawnOnceShowsItsChangedTransparency)
         TOwnedPtr<TBitmap> again = MagentaBitmap(2, 1);
         again->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image.get());
         EXPECT_EQ(Capture(again.get()), c.shown);
+    }
+}
+
+// A handler that frees the image from a warning, a change or a progress report of a setter
+// leaves the setter's object alone afterwards: a transparent index beyond the colour table, a
+// text colour added to the frame's table, a frame grown beyond the screen, a frame rendered.
+TEST(GIFImage, AnObjectFreedWithItsImageByASettersHandlerIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGIFImage*, const std::function<void()>&)> handle;  // binds `free`
+        std::function<std::function<void()>(TGIFImage*)> prepare;  // answers the setter's call
+    };
+    const auto onWarning = [](TGIFImage* image, const std::function<void()>& free) {
+        image->OnWarning = [free](TObject*, TGIFSeverity, const AnsiString&) { free(); };
+    };
+    const Case cases[] = {
+        {"a transparent index beyond the table", onWarning,
+         [](TGIFImage* image) -> std::function<void()> {
+             TGIFSubImage* frame = AddRowFrame(image, 0, {0, 1}, 0);
+             auto* control = new TGuarded<TGIFGraphicControlExtension>(frame);
+             frame->Extensions()->Add(control);
+             return [control] { control->SetTransparentColorIndex(5); };
+         }},
+        {"a text colour added to the frame's table",
+         [](TGIFImage* image, const std::function<void()>& free) {
+             image->OnChange = [free](TObject*) { free(); };
+         },
+         [](TGIFImage* image) -> std::function<void()> {
+             TGIFSubImage* frame = AddRowFrame(image, 0, {0, 1}, 0);
+             frame->ColorMap()->Add(TGIFColor{0, 0, 0});
+             frame->ColorMap()->Add(TGIFColor{9, 9, 9});
+             frame->GetBitmap();
+             auto* text = new TGuarded<TGIFTextExtension>(frame);
+             frame->Extensions()->Add(text);
+             return [text] { text->SetForegroundColor(clRed); };
+         }},
+        {"a frame grown beyond the screen", onWarning,
+         [](TGIFImage* image) -> std::function<void()> {
+             auto* frame = new TGuarded<TGIFSubImage>(image);
+             image->Add(frame);
+             frame->SetBounds(3, 2);
+             frame->SetBounds(4, 1);
+             return [frame] { frame->SetBounds(3, 10); };
+         }},
+        {"a frame rendered",
+         [](TGIFImage* image, const std::function<void()>& free) {
+             image->OnProgress = [free](TObject*, TProgressStage, uint8_t, bool, const TRect&,
+                                        const AnsiString&) { free(); };
+         },
+         [](TGIFImage* image) -> std::function<void()> {
+             auto* frame = new TGuarded<TGIFSubImage>(image);
+             image->Add(frame);
+             frame->SetBounds(3, 2);
+             frame->SetBounds(4, 1);
+             return [frame] { frame->SetHasBitmap(true); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFreedObjectGuard guard;
+        auto* image = new TGIFImage;
+        for (const TGIFColor& colour : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}})
+            image->GetColorMap()->Add(colour);
+        const std::function<void()> setter = c.prepare(image);
+        bool freed = false;
+        c.handle(image, [image, &freed] {
+            if (!freed) {
+                freed = true;
+                TObject::Free(image);
+            }
+        });
+        setter();
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
     }
 }
 
