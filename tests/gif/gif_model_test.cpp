@@ -153,17 +153,24 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     EXPECT_EQ(map->Count(), 256);
 }
 
+// A red and blue image of one frame, drawn once: it holds a composite bitmap and a palette.
+TGIFSubImage* DrawnRedAndBlue(TWarnedImage& image)
+{
+    image.Map()->Add(kRed);
+    image.Map()->Add(kBlue);
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
+    EXPECT_NE(image.Image->GetBitmap(), nullptr);
+    EXPECT_NE(image.Image->Palette(), nullptr);
+    return frame;
+}
+
 // An edit discards the image's palette only once it is done: a handler of the image's change
 // sees the table as it now is.
 TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
 {
     const auto countsSeen = [](const std::function<void(TGIFColorMap*)>& edit) {
         TWarnedImage image;
-        image.Map()->Add(kRed);
-        image.Map()->Add(kBlue);
-        AddFrame(image.Image.get(), {0, 1});
-        EXPECT_NE(image.Image->GetBitmap(), nullptr);
-        EXPECT_NE(image.Image->Palette(), nullptr);
+        DrawnRedAndBlue(image);
         std::vector<int> counts;
         image.Image->OnChange = [&](TObject*) { counts.push_back(image.Map()->Count()); };
         edit(image.Map());
@@ -179,11 +186,7 @@ TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
 TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
 {
     TWarnedImage image;
-    image.Map()->Add(kRed);
-    image.Map()->Add(kBlue);
-    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
-    ASSERT_NE(image.Image->GetBitmap(), nullptr);
-    ASSERT_NE(image.Image->Palette(), nullptr);
+    TGIFSubImage* frame = DrawnRedAndBlue(image);
     int changes = 0;
     image.Image->OnChange = [&](TObject*) { ++changes; };
     TObject::Free(new TGIFHeader(image.Image.get()));
@@ -198,11 +201,7 @@ TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
     EXPECT_FALSE(frame->HasBitmap());
 
     TWarnedImage refusing;
-    refusing.Map()->Add(kRed);
-    refusing.Map()->Add(kBlue);
-    AddFrame(refusing.Image.get(), {0, 1});
-    ASSERT_NE(refusing.Image->GetBitmap(), nullptr);
-    ASSERT_NE(refusing.Image->Palette(), nullptr);
+    DrawnRedAndBlue(refusing);
     refusing.Image->OnChange = [](TObject*) { throw Exception("refused"); };
     EXPECT_THROW(TObject::Free(new TGIFHeader(refusing.Image.get())), Exception);
     refusing.Image->OnChange = nullptr;
