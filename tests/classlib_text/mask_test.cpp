@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cl_except.h"
 #include "cl_locale.h"
 
 namespace {
