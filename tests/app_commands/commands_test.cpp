@@ -1128,6 +1128,8 @@ TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
         {"images together too large", AnsiString(folder) + "many_frames.gif", gif(4096, 4096, together),
          "Image is too large"},
         {"image data ending early", Fixture("cut_data.gif"), "", "Decoder bit buffer under-run"},
+        {"200 bytes of image data overwritten", Fixture("overwritten_data.gif"), "",
+         "Decoder code beyond the table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
