@@ -141,7 +141,7 @@ class TCustomActionList : public TComponent {
     void BeforeDestruction() override;
 
     int ActionCount() const { return static_cast<int>(actions_.size()); }
-    TContainedAction* Actions(int index) const { return actions_.at(index); }
+    TContainedAction* Actions(int index) const { return ListItem(actions_, index); }
     TCustomImageList* Images() const { return images_; }
     void SetImages(TCustomImageList* images);
     void Notification(TComponent* component, TOperation operation) override;

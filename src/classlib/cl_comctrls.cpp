@@ -369,7 +369,7 @@ THeaderSection* THeaderSections::Add(const AnsiString& text, int width) {
 }
 
 void THeaderSections::Delete(int index) {
-    THeaderSection* section = items_.at(index);
+    THeaderSection* section = Items(index);
     items_.erase(items_.begin() + index);
     delete section;
     if (header_->HandleAllocated())

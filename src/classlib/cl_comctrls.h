@@ -206,7 +206,7 @@ public:
     THeaderSections& operator=(const THeaderSections&) = delete;
 
     int Count() const { return static_cast<int>(items_.size()); }
-    THeaderSection* Items(int index) const { return items_.at(index); }
+    THeaderSection* Items(int index) const { return ListItem(items_, index); }
     THeaderSection* Add(const AnsiString& text = AnsiString(), int width = 50);
     void Delete(int index);
     void Clear();

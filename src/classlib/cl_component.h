@@ -443,9 +443,7 @@ class TComponent : public TPersistent {
     // Runs `code` (an event handler, or inherited handling that may run one); false when it
     // freed the component, which is then not to be touched.
     template <class Code> bool Survives(Code&& code) const {
-        const TLifeline::TWatch watch = Watch();
-        code();
-        return !watch.Ended();
+        return lifeline_.Survives(std::forward<Code>(code));
     }
 
     const TComponentState& ComponentState() const { return state_; }

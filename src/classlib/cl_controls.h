@@ -602,7 +602,7 @@ class TWinControl : public TControl {
 
     // Children.
     int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int index) const { return controls_[index]; }
+    TControl* Controls(int index) const { return ListItem(controls_, index); }
     bool ContainsControl(TControl* control) const;
     // The topmost visible child under `point` (client coordinates), graphic ones included.
     TControl* ControlAtPos(TPoint point, bool allowDisabled, bool allowWinControls = false);
@@ -666,7 +666,7 @@ class TWinControl : public TControl {
     void SetUseDockManager(bool value);
     IDockManager* DockManager() const { return dockManager_; }
     int DockClientCount() const { return static_cast<int>(dockClients_.size()); }
-    TControl* DockClients(int index) const { return dockClients_.at(index); }
+    TControl* DockClients(int index) const { return ListItem(dockClients_, index); }
     // Where a control may dock (screen coordinates) and whether it can; OnGetSiteInfo.
     virtual void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos,
                              bool& canDock);

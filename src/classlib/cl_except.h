@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <vector>
 
 #include "cl_string.h"
 
@@ -96,8 +97,29 @@ private:
 // The lists' index error: "List index out of bounds (%d)" with the index, raised as EListError.
 AnsiString ListIndexErrorText(int index);
 [[noreturn]] void ListIndexError(int index);
+// Runs `work`, then `finish` whatever way `work` ends, as a finally block does: an error of
+// `work` goes on to the caller, and wins over one of `finish` when both raise. For endings that
+// may raise (a refresh, a handler), which a destructor must not run.
+template <class Work, class Finish> void TryFinally(Work&& work, Finish&& finish) {
+    try {
+        work();
+    } catch (...) {
+        try {
+            finish();
+        } catch (...) {
+        }
+        throw;
+    }
+    finish();
+}
 // Raises the lists' index error unless 0 <= index < count.
 void CheckListIndex(int index, int count);
+// The entry at `index` of a list kept in a vector; an index outside it raises the lists' index
+// error (EListError), as the class library's own lists do.
+template <class T> const T& ListItem(const std::vector<T>& items, int index) {
+    CheckListIndex(index, static_cast<int>(items.size()));
+    return items[index];
+}
 
 // The class library's own texts, in one table. The first group is fixed; the rest are ours.
 extern const char* const SInvalidInteger;         // '%s' is not a valid integer value

@@ -455,7 +455,7 @@ class TScreen : public TComponent {
     TCustomForm* ActiveForm() const { return activeForm_; }
     TWinControl* ActiveControl() const;
     int FormCount() const { return static_cast<int>(forms_.size()); }
-    TCustomForm* Forms(int index) const { return forms_[index]; }
+    TCustomForm* Forms(int index) const { return ListItem(forms_, index); }
     void BeforeDestruction() override;
 
 private:

@@ -1817,6 +1817,17 @@ void TMetafile::SetHandle(HENHMETAFILE handle) {
     Changed(this);
 }
 
+void TMetafile::TakeRecording(HENHMETAFILE handle) {
+    const bool framed = mmWidth_ > 0 && mmHeight_ > 0;
+    Clear();
+    handle_ = handle;
+    ENHMETAHEADER header{};
+    if (!framed && handle && GetEnhMetaFileHeader(handle, sizeof header, &header)) {
+        mmWidth_ = header.rclFrame.right - header.rclFrame.left;
+        mmHeight_ = header.rclFrame.bottom - header.rclFrame.top;
+    }
+}
+
 HENHMETAFILE TMetafile::ReleaseHandle() {
     HENHMETAFILE handle = handle_;
     handle_ = nullptr;
@@ -1909,12 +1920,7 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, HDC referenceDC) : metafil
 
 TMetafileCanvas::~TMetafileCanvas() {
     SetHandle(nullptr);
-    const int mmWidth = metafile_->MMWidth(), mmHeight = metafile_->MMHeight();
-    metafile_->SetHandle(CloseEnhMetaFile(recordingDC_));
-    if (mmWidth > 0 && mmHeight > 0) {
-        metafile_->SetMMWidth(mmWidth);
-        metafile_->SetMMHeight(mmHeight);
-    }
+    metafile_->TakeRecording(CloseEnhMetaFile(recordingDC_));
 }
 
 // ---- picture ----

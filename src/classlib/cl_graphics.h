@@ -604,6 +604,11 @@ protected:
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
+    friend class TMetafileCanvas;
+    // Takes a recording without telling of the change (see TMetafileCanvas); its frame gives
+    // MMWidth and MMHeight unless both were set.
+    void TakeRecording(HENHMETAFILE handle);
+
     HENHMETAFILE handle_ = nullptr;
     int mmWidth_ = 0;
     int mmHeight_ = 0;
@@ -612,7 +617,9 @@ private:
 
 // Records drawing into a metafile: the frame is the metafile's MMWidth x MMHeight (when set),
 // the reference DC is `referenceDC` (0: the screen), and the font's resolution is the
-// reference DC's. Freeing the canvas completes the metafile and hands it over.
+// reference DC's. Freeing the canvas completes the metafile and hands it over. The metafile
+// tells no change then: a handler of it could raise in a destructor, where nothing may; whoever
+// shows the metafile draws it anew.
 class TMetafileCanvas : public TCanvas {
     CL_CLASS(TMetafileCanvas, TCanvas)
 

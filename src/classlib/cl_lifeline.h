@@ -22,6 +22,14 @@ public:
         std::weak_ptr<const char> token_;
     };
 
+    // Runs `code` (an event handler, or code that may run one); false when it freed the
+    // holder, which is then not to be touched.
+    template <class Code> bool Survives(Code&& code) const {
+        const TWatch watch(*this);
+        code();
+        return !watch.Ended();
+    }
+
     // Sets one of the holder's fields for a scope and gives it its old value back after, unless
     // the holder went.
     template <class T> class TValueGuard {

@@ -372,25 +372,34 @@ void TStrings::SetCommaText(const AnsiString& text) {
     EndUpdate();
 }
 
+// Both places are checked before anything changes: a new place outside the list would lose the
+// entry on its way, and an index error inside the update would leave the list updating for good.
 void TStrings::Move(int currentIndex, int newIndex) {
     if (currentIndex == newIndex) return;
-    BeginUpdate();
     const AnsiString s = Get(currentIndex);
     TObject* object = GetObject(currentIndex);
-    Delete(currentIndex);
-    InsertObject(newIndex, s, object);
-    EndUpdate();
+    if (newIndex < 0 || newIndex >= GetCount()) IndexError(newIndex);
+    InUpdate([&] {
+        Delete(currentIndex);
+        InsertObject(newIndex, s, object);
+    });
 }
 
 void TStrings::Exchange(int index1, int index2) {
-    BeginUpdate();
-    const AnsiString s1 = Get(index1);
+    const AnsiString s1 = Get(index1), s2 = Get(index2);
     TObject* object1 = GetObject(index1);
-    Put(index1, Get(index2));
-    PutObject(index1, GetObject(index2));
-    Put(index2, s1);
-    PutObject(index2, object1);
-    EndUpdate();
+    TObject* object2 = GetObject(index2);
+    InUpdate([&] {
+        Put(index1, s2);
+        PutObject(index1, object2);
+        Put(index2, s1);
+        PutObject(index2, object1);
+    });
+}
+
+void TStrings::InUpdate(const std::function<void()>& work) {
+    BeginUpdate();
+    TryFinally(work, [this] { EndUpdate(); });
 }
 
 bool TStrings::Equals(TStrings* strings) const {
@@ -600,6 +609,7 @@ TCollectionItem* TCollection::Add() {
 }
 
 TCollectionItem* TCollection::Insert(int index) {
+    CheckListIndex(index, Count() + 1);
     TCollectionItem* item = Add();
     item->SetIndex(index);
     return item;
@@ -664,7 +674,6 @@ void TCollection::RemoveItem(TCollectionItem* item) {
 
 void TCollection::MoveItem(TCollectionItem* item, int newIndex) {
     items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-    newIndex = std::max(0, std::min(newIndex, Count()));
     items_.insert(items_.begin() + newIndex, item);
     Changed();
 }
@@ -697,7 +706,9 @@ int TCollectionItem::Index() const {
 }
 
 void TCollectionItem::SetIndex(int index) {
-    if (collection_ && index != Index()) collection_->MoveItem(this, index);
+    if (!collection_ || index == Index()) return;
+    CheckListIndex(index, collection_->Count());
+    collection_->MoveItem(this, index);
 }
 
 void TCollectionItem::Changed(bool allItems) {

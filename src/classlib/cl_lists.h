@@ -17,13 +17,6 @@
 
 class TStream;
 
-// The entry at `index` of a list kept in a vector; an index outside it raises the lists' index
-// error (EListError), as the class library's own lists do.
-template <class T> const T& ListItem(const std::vector<T>& items, int index) {
-    CheckListIndex(index, static_cast<int>(items.size()));
-    return items[index];
-}
-
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 using TListSortCompare = std::function<int(void* item1, void* item2)>;
@@ -158,6 +151,7 @@ protected:
     // Case-insensitive by default.
     virtual int CompareStrings(const AnsiString& s1, const AnsiString& s2) const;
     [[noreturn]] static void IndexError(int index);
+    void InUpdate(const std::function<void()>& work);
 
 private:
     int updateCount_ = 0;

@@ -494,7 +494,6 @@ void TListColumn::SetMaxWidth(int value) {
     SetWidth(Width());
 }
 
-TListColumns::~TListColumns() { Clear(); }
 
 TPersistent* TListColumns::GetOwner() { return owner_; }
 

@@ -203,7 +203,6 @@ class TListColumns : public TCollection {
 
     explicit TListColumns(TCustomListView* owner)
         : TCollection(TListColumn::StaticClass()), owner_(owner) {}
-    ~TListColumns() override;
     TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
     TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
     TCustomListView* Owner() const { return owner_; }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cl_except.h"
 #include "cl_string.h"
 
 // A mask has up to three fields separated by ';': the mask characters, the save-literals flag
@@ -37,8 +38,8 @@ public:
 
     bool IsEmpty() const { return places_.empty(); }
     int Count() const { return static_cast<int>(places_.size()); }
-    const TMaskPlace& Place(int index) const { return places_[index]; }
-    bool IsLiteral(int index) const { return places_[index].Kind == mkLiteral; }
+    const TMaskPlace& Place(int index) const { return ListItem(places_, index); }
+    bool IsLiteral(int index) const { return Place(index).Kind == mkLiteral; }
     bool SaveLiterals() const { return saveLiterals_; }
     char Blank() const { return blank_; }
     bool FillFromEnd() const { return fillFromEnd_; }

@@ -1424,7 +1424,9 @@ bool TCustomListBox::Selected(int index) {
     return result != 0;
 }
 
+// -1 stands for every item (or none); any other index lies in the list, as Selected's does.
 void TCustomListBox::SetSelected(int index, bool selected) {
+    if (index != -1) CheckListIndex(index, Count());
     if (multiSelect_)
         SendMessageA(Handle(), LB_SETSEL, selected, index);
     else

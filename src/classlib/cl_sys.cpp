@@ -219,7 +219,7 @@ void RaiseLastOSError(unsigned long errorCode) {
 
 int ResourceModuleCount() { return static_cast<int>(ResourceModules().size()); }
 
-void* ResourceModule(int index) { return ResourceModules().at(index); }
+void* ResourceModule(int index) { return ListItem(ResourceModules(), index); }
 
 void AddResourceModule(void* module) {
     ResourceModules().push_back(static_cast<HMODULE>(module));

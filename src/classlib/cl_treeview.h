@@ -148,7 +148,7 @@ class TTreeNodes : public TPersistent {
     TTreeNode* operator[](int index) const { return Item(index); }
     TTreeNode* GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front(); }
     int RootCount() const { return static_cast<int>(roots_.size()); }
-    TTreeNode* RootItem(int index) const { return roots_.at(index); }
+    TTreeNode* RootItem(int index) const { return ListItem(roots_, index); }
     TTreeNode* GetNode(HTREEITEM item) const;
 
     // Siblings are added after (Add) or before (AddFirst: first among) the sibling's

@@ -140,6 +140,13 @@ int TGIFColorMap::AddUnique(const TGIFColor& color)
     return index >= 0 ? index : Add(color);
 }
 
+void TGIFColorMap::BeforeDestruction()
+{
+    Clear();
+    Changed();
+    TPersistent::BeforeDestruction();
+}
+
 void TGIFColorMap::CheckIndex(int index) const
 {
     if (index < 0 || index >= EntryCount)
@@ -343,13 +350,6 @@ void InitHistogram(TUsageCount* histogram)
 
 }  // namespace
 
-// The owner's palette goes with the table; the base class's destructor cannot reach Changed.
-TGIFGlobalColorMap::~TGIFGlobalColorMap()
-{
-    Clear();
-    Changed();
-}
-
 void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
     if (OwnerHeader && OwnerHeader->Image())
@@ -387,12 +387,6 @@ void TGIFGlobalColorMap::Changed()
         OwnerHeader->Image()->SetPalette(nullptr);
 }
 
-TGIFLocalColorMap::~TGIFLocalColorMap()
-{
-    Clear();
-    Changed();
-}
-
 void TGIFLocalColorMap::Warning(TGIFSeverity severity, const AnsiString& message)
 {
     if (Frame && Frame->Image())
@@ -426,6 +420,14 @@ TGIFHeader::TGIFHeader(TGIFImage* image) : TGIFItem(image), GlobalMap(new TGIFGl
     Clear();
 }
 
+void TGIFHeader::BeforeDestruction()
+{
+    FreeAndNil(GlobalMap);
+    TGIFItem::BeforeDestruction();
+}
+
+// Deleted as its image goes, the header takes its table along without a word: the image drops
+// its palette itself.
 TGIFHeader::~TGIFHeader()
 {
     delete GlobalMap;
@@ -472,15 +474,19 @@ TColor TGIFHeader::GetBackgroundColor()
     return GlobalMap->GetColor(GetBackgroundColorIndex());
 }
 
+// A colour added to the table changes the image, whose handlers may free it with the header.
 void TGIFHeader::SetBackgroundColor(TColor color)
 {
-    SetBackgroundColorIndex(GlobalMap->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (Survives([&] { index = GlobalMap->AddUnique(Color2RGB(color)); }))
+        SetBackgroundColorIndex(index);
 }
 
 void TGIFHeader::SetBackgroundColorIndex(int index)
 {
     if (GlobalMap->Count() > 0 && index >= GlobalMap->Count()) {
-        Warning(gsWarning, sInvalidColorIndex);
+        if (!Survives([&] { Warning(gsWarning, sInvalidColorIndex); }))
+            return;
         index = 0;
     }
     LogicalScreen.Bytes[5] = static_cast<uint8_t>(index);

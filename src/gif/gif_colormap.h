@@ -28,9 +28,18 @@ class TGIFItem : public TPersistent {
     virtual void SaveToFile(const AnsiString& fileName);
     virtual void LoadFromFile(const AnsiString& fileName);
     TGIFImage* Image() const { return OwnerImage; }
+    // Runs code that may run a handler (a warning, a change of the image); false when the
+    // handler freed the item (with its image, say), which is then not to be touched.
+    template <class Code> bool Survives(Code&& code) const
+    {
+        return lifeline_.Survives(std::forward<Code>(code));
+    }
 
 protected:
     TGIFImage* OwnerImage;
+
+private:
+    TLifeline lifeline_;
 };
 
 // A list that owns its items: Delete, Clear and the destructor free them; Remove does not.
@@ -68,6 +77,9 @@ class TGIFColorMap : public TPersistent {
     CL_CLASS(TGIFColorMap, TPersistent)
 
     ~TGIFColorMap() override = default;
+    // Freed with Free, a table clears and discards its owner's palette as a change, which may run
+    // the image's handlers: before the destructor, which tells nothing.
+    void BeforeDestruction() override;
     void Assign(TPersistent* source) override;
     virtual void Warning(TGIFSeverity severity, const AnsiString& message) = 0;
     virtual void BuildHistogram(TUsageCount* histogram) = 0;
@@ -96,7 +108,11 @@ class TGIFColorMap : public TPersistent {
 
     int Count() const { return EntryCount; }
     int Capacity() const { return EntryCapacity; }
-    const TGIFColor& Entry(int index) const { return Entries[index]; }
+    const TGIFColor& Entry(int index) const
+    {
+        CheckIndex(index);
+        return Entries[index];
+    }
     // The entries padded with black to 256, so that any pixel value can be looked up.
     std::vector<TGIFColor> FullTable() const;
     // The entries in use, as the pure parts hold a table.
@@ -117,7 +133,6 @@ class TGIFGlobalColorMap : public TGIFColorMap {
     CL_CLASS(TGIFGlobalColorMap, TGIFColorMap)
 
     explicit TGIFGlobalColorMap(TGIFHeader* header) : OwnerHeader(header) {}
-    ~TGIFGlobalColorMap() override;
     void Warning(TGIFSeverity severity, const AnsiString& message) override;
     void BuildHistogram(TUsageCount* histogram) override;
     void MapImages(const int* map) override;
@@ -132,7 +147,6 @@ class TGIFLocalColorMap : public TGIFColorMap {
     CL_CLASS(TGIFLocalColorMap, TGIFColorMap)
 
     explicit TGIFLocalColorMap(TGIFSubImage* frame) : Frame(frame) {}
-    ~TGIFLocalColorMap() override;
     void Warning(TGIFSeverity severity, const AnsiString& message) override;
     void BuildHistogram(TUsageCount* histogram) override;
     void MapImages(const int* map) override;
@@ -149,6 +163,8 @@ class TGIFHeader : public TGIFItem {
 
     explicit TGIFHeader(TGIFImage* image);
     ~TGIFHeader() override;
+    // Frees the colour table with Free, so that its change is told outside the destructor.
+    void BeforeDestruction() override;
     void Assign(TPersistent* source) override;
     TGIFVersion GetVersion() override;
     void SaveToStream(TStream* stream) override;

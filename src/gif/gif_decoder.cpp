@@ -7,6 +7,9 @@
 const char* const sCircularTable = "Circular decoder table entry";
 const char* const sBadCodeSize = "Invalid LZW code size";
 const char* const sBitUnderrun = "Decoder bit buffer under-run";
+const char* const sEarlyEndCode = "Image data ended before the last pixel";
+const char* const sCodeBeyondTable = "Decoder code beyond the table";
+const char* const sNoFirstPixel = "Decoder code after a clear code is no pixel value";
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int kTableSize = 4096;
 constexpr int kStackSize = 8192;
 constexpr int kEnded = -2;
 constexpr int kNoData = -1;
+// The kinds of damage the decoder tells.
+constexpr unsigned kNoFirstPixel = 1;
+constexpr unsigned kCodeBeyondTable = 2;
 
 class TLZWDecoder {
 public:
@@ -43,12 +49,15 @@ public:
 
     // True when the data stopped because the stream had no more bytes.
     bool StreamEnded() const { return streamEnded_; }
+    // True when the data stopped at its end code.
+    bool EndCodeMet() const { return dataSkipped_; }
 
     // Takes one more value, so that an end code right after the last pixel skips the rest, and
     // leaves the stream after the block terminator even when more codes follow: left inside
     // the data, the file's next block would be read from the image's codes.
     void Finish()
     {
+        finishing_ = true;
         if (stackTop_ > 0)
             --stackTop_;
         else
@@ -147,6 +156,15 @@ private:
             ended_ = true;
     }
 
+    // Damaged data is decoded on as the format's rules allow; each kind of damage is told once.
+    void TellDamage(unsigned kind, const char* text)
+    {
+        if (told_ & kind)
+            return;
+        told_ |= kind;
+        warning_(gsWarning, text);
+    }
+
     // Decodes the next code onto the stack; answers a negative value when the data ends.
     int DecodeNext()
     {
@@ -166,6 +184,9 @@ private:
                 EndUnlessTerminated();
                 return code;
             }
+            // The data may end with a clear code and its end code after the last pixel.
+            if (code >= clearCode_ && !(code == endCode_ && finishing_))
+                TellDamage(kNoFirstPixel, sNoFirstPixel);
             firstValue_ = code;
             previousCode_ = code;
             Push(code);
@@ -179,6 +200,8 @@ private:
             return kEnded;
         }
         const int inCode = code;
+        if (code > nextCode_)
+            TellDamage(kCodeBeyondTable, sCodeBeyondTable);
         if (code >= nextCode_) {
             Push(firstValue_);
             code = previousCode_;
@@ -217,6 +240,7 @@ private:
     int firstValue_ = 0;
     int previousCode_ = 0;
     bool firstCall_ = true;
+    bool finishing_ = false;
     bool ended_ = false;
     bool dataSkipped_ = false;
     bool terminatorSeen_ = false;
@@ -225,6 +249,7 @@ private:
     int bitPos_ = 0;
     int bitLimit_ = 0;
     int stackTop_ = 0;
+    unsigned told_ = 0;
     uint8_t block_[2 + 255 + 3] = {};
     int prefix_[kTableSize];
     int suffix_[kTableSize];
@@ -273,6 +298,10 @@ bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
         }
         throw;
     }
+    // An end code before the last pixel leaves the rest of the frame at its fill value: a
+    // picture with a part missing, told as data that ends at its terminator is.
+    if (!complete && decoder.EndCodeMet())
+        warning(gsWarning, sEarlyEndCode);
     decoder.Finish();
     return complete || !decoder.StreamEnded();
 }

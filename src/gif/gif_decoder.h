@@ -15,8 +15,9 @@ struct TGIFPixelTarget {
 };
 
 // Decodes the image data at the stream's position into target. Pixels the data does not reach
-// keep their value. Damaged tables and code sizes above 11 raise GIFException; truncated data
-// warns through warning and returns normally. Answers false when the stream ended before every
+// keep their value. Damaged tables and code sizes above 11 raise GIFException; truncated data,
+// data that ends before the last pixel and codes the table cannot hold warn through warning and
+// return normally. Answers false when the stream ended before every
 // pixel was decoded (the file is cut inside the data), true otherwise, also when the data itself
 // ended early with its end code or its terminator.
 bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
@@ -45,3 +46,6 @@ void ForEachStoredRow(int height, bool interlaced, RowVisitor row)
 extern const char* const sCircularTable;
 extern const char* const sBadCodeSize;
 extern const char* const sBitUnderrun;
+extern const char* const sEarlyEndCode;
+extern const char* const sCodeBeyondTable;
+extern const char* const sNoFirstPixel;

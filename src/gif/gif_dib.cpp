@@ -60,11 +60,6 @@ TDIBWriter::TDIBWriter(TBitmap* bitmap, TPixelFormat format, int width, int heig
 
 TDIBWriter::~TDIBWriter()
 {
-    // A destructor must not throw: a caller that needs to know calls StoreIntoBitmap itself.
-    try {
-        StoreIntoBitmap();
-    } catch (...) {
-    }
     ReleaseBits();
 }
 

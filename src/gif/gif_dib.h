@@ -60,15 +60,16 @@ class TDIBReader : public TDIB {
     void* RowPointer(int row) override { return BoundBitmap->ScanLine(row); }
 };
 
-// Builds an 8- or 24-bit bottom-up DIB in memory on the first RowPointer call; freeing the
-// writer loads it into the bitmap.
+// Builds an 8- or 24-bit bottom-up DIB in memory on the first RowPointer call; StoreIntoBitmap
+// loads it into the bitmap. Freeing the writer only frees the DIB: the load changes the bitmap,
+// whose handlers may raise, so it is the writer's owner's explicit last step.
 class TDIBWriter : public TDIB {
     CL_CLASS(TDIBWriter, TDIB)
 
     TDIBWriter(TBitmap* bitmap, TPixelFormat format, int width, int height, HPALETTE palette);
     ~TDIBWriter() override;
     void* RowPointer(int row) override;
-    // Loads the pixels into the bitmap now (the destructor does it otherwise).
+    // Loads the pixels into the bitmap; nothing when no row was asked for.
     void StoreIntoBitmap();
 
 private:

@@ -1,7 +1,6 @@
 #include "gif_encoder.h"
 
 #include <cstring>
-#include <exception>
 
 #include "gif_decoder.h"
 #include "gif_error.h"
@@ -28,12 +27,6 @@ void FlushSubBlock(TGIFByteStream& destination, uint8_t (&block)[256], int& fill
     block[0] = static_cast<uint8_t>(fill - 1);
     destination.WriteBuffer(block, fill);
     fill = 1;
-}
-
-TGIFSubBlockPacker::~TGIFSubBlockPacker() noexcept(false)
-{
-    if (!std::uncaught_exceptions())
-        FlushSubBlocks();
 }
 
 void TGIFSubBlockPacker::FlushSubBlocks()

@@ -27,11 +27,11 @@ protected:
     ~TGIFSubBlockSink() = default;
 };
 
-// The sub-block writer over any byte stream (the class library's is TGIFWriter).
+// The sub-block writer over any byte stream (the class library's is TGIFWriter). Its owner ends
+// it with FlushSubBlocks: a write can fail, and freeing the writer writes nothing.
 class TGIFSubBlockPacker : public TGIFSubBlockSink {
 public:
     explicit TGIFSubBlockPacker(TGIFByteStream& destination) : destination_(destination) {}
-    ~TGIFSubBlockPacker() noexcept(false);
     TGIFSubBlockPacker(const TGIFSubBlockPacker&) = delete;
     TGIFSubBlockPacker& operator=(const TGIFSubBlockPacker&) = delete;
 

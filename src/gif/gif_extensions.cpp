@@ -159,6 +159,13 @@ const TGIFExtensionClass* TGIFExtension::FindExtension(TGIFByteStream& stream)
     return found;
 }
 
+// A colour added to the frame's table changes the image, whose handlers may free it with the
+// frame and this extension.
+bool TGIFExtension::AddToFrameColors(TColor color, int& index)
+{
+    return Survives([&] { index = OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)); });
+}
+
 void TGIFExtension::ReadExtensionHeader(TGIFByteStream& stream)
 {
     uint8_t header[2];
@@ -196,6 +203,16 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
         OwnerFrame->TransparentFlag = OtherControlBlock(true) != nullptr;
     if (OwnerFrame->ControlExtension == this)
         OwnerFrame->ControlExtension = OtherControlBlock(false);
+    DropFrameRendering();
+}
+
+// The frame's bitmap and mask are made from its transparency: they go with every change of it.
+void TGIFGraphicControlExtension::DropFrameRendering()
+{
+    if (!OwnerFrame)
+        return;
+    OwnerFrame->FreeBitmap();
+    OwnerFrame->FreeMask();
 }
 
 TGIFGraphicControlExtension* TGIFGraphicControlExtension::OtherControlBlock(bool transparent) const
@@ -224,6 +241,9 @@ void TGIFGraphicControlExtension::LoadFromStream(TStream* stream)
         Warning(gsWarning, sPrematureEnd);
         return;
     }
+    CheckControlBlockSize(ControlBlock[0], [this](TGIFSeverity severity, const AnsiString& message) {
+        Warning(severity, message);
+    });
     if (Transparent() && OwnerFrame)
         OwnerFrame->TransparentFlag = true;
 }
@@ -233,6 +253,7 @@ void TGIFGraphicControlExtension::SetTransparent(bool transparent)
     ControlBlock[1] = static_cast<uint8_t>((ControlBlock[1] & ~1) | (transparent ? 1 : 0));
     if (OwnerFrame)
         OwnerFrame->TransparentFlag = transparent;
+    DropFrameRendering();
 }
 
 void TGIFGraphicControlExtension::SetUserInput(bool userInput)
@@ -255,10 +276,12 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int index)
 {
     TGIFColorMap* map = OwnerFrame ? OwnerFrame->ActiveColorMap() : nullptr;
     if (map && map->Count() > 0 && index >= map->Count()) {
-        Warning(gsWarning, "Invalid color index");
+        if (!Survives([&] { Warning(gsWarning, "Invalid color index"); }))
+            return;
         index = 0;
     }
     ControlBlock[4] = static_cast<uint8_t>(index);
+    DropFrameRendering();
 }
 
 TColor TGIFGraphicControlExtension::TransparentColor()
@@ -268,7 +291,11 @@ TColor TGIFGraphicControlExtension::TransparentColor()
 
 void TGIFGraphicControlExtension::SetTransparentColor(TColor color)
 {
-    ControlBlock[4] = static_cast<uint8_t>(OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (!AddToFrameColors(color, index))
+        return;
+    ControlBlock[4] = static_cast<uint8_t>(index);
+    DropFrameRendering();
 }
 
 TGIFTextExtension::TGIFTextExtension(TGIFSubImage* frame)
@@ -341,7 +368,9 @@ TColor TGIFTextExtension::ForegroundColor()
 
 void TGIFTextExtension::SetForegroundColor(TColor color)
 {
-    SetColorIndex(1, OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (AddToFrameColors(color, index))
+        SetColorIndex(1, index);
 }
 
 TColor TGIFTextExtension::BackgroundColor()
@@ -351,7 +380,9 @@ TColor TGIFTextExtension::BackgroundColor()
 
 void TGIFTextExtension::SetBackgroundColor(TColor color)
 {
-    SetColorIndex(2, OwnerFrame->ActiveColorMap()->AddUnique(Color2RGB(color)));
+    int index = 0;
+    if (AddToFrameColors(color, index))
+        SetColorIndex(2, index);
 }
 
 TGIFCommentExtension::TGIFCommentExtension(TGIFSubImage* frame)

@@ -44,6 +44,9 @@ class TGIFExtension : public TGIFItem {
     static const TGIFExtensionClass* FindExtension(TGIFByteStream& stream);
 
 protected:
+    // The index of the colour in the frame's active table, added when absent; false when a
+    // handler of the change freed this extension.
+    bool AddToFrameColors(TColor color, int& index);
     void ReadExtensionHeader(TGIFByteStream& stream);
     void WriteExtensionHeader(TGIFByteStream& stream);
 
@@ -80,6 +83,7 @@ private:
     // The first control block of the frame's list other than this one (a transparent one when
     // asked), or null.
     TGIFGraphicControlExtension* OtherControlBlock(bool transparent) const;
+    void DropFrameRendering();
 };
 
 class TGIFTextExtension : public TGIFExtension {

@@ -13,6 +13,10 @@ const char* const sTooManyFrames = "Image has too many frames";
 const char* const sUnknownBlock = "Unknown GIF block type";
 const char* const sUnknownExtension = "Unknown extension type";
 const char* const sBadExtensionIntroducer = "Invalid extension introducer";
+const char* const sBadControlBlockSize = "Invalid graphic control block size";
+const char* const sExceedsScreen = "Image exceeds Logical Screen size";
+const char* const sScreenTooNarrow = "Image width too small for contained frames";
+const char* const sScreenTooLow = "Image height too small for contained frames";
 
 int64_t GIFMaximumFramePixels = int64_t(1) << 24;
 int64_t GIFMaximumImagePixels = int64_t(1) << 26;
@@ -40,6 +44,14 @@ void ReadGIFSignature(TGIFByteStream& stream)
     ReadExactly(stream, signature, 6);
     if (!StartsWithGIF(signature))
         RaiseGIFError(sInvalidSignature);
+}
+
+// The six bytes are taken as they stand, also those of a block of another size: a reader of
+// the blocks that follow meets the damage again where the block's true end lies elsewhere.
+void CheckControlBlockSize(uint8_t blockSize, const TGIFWarningSink& warning)
+{
+    if (blockSize != 4)
+        warning(gsWarning, sBadControlBlockSize);
 }
 
 void ReadColorTable(TGIFByteStream& stream, int count, std::vector<TGIFColor>& table)
@@ -96,6 +108,7 @@ void ReadGraphicControl(TGIFByteStream& stream, TGIFDecodedFrame& frame,
         warning(gsWarning, sPrematureEnd);
         return;
     }
+    CheckControlBlockSize(block[0], warning);
     frame.Transparent = (block[1] & 1) != 0;
     frame.Disposal = (block[1] >> 2) & 7;
     frame.Delay = block[2] | (block[3] << 8);
@@ -175,7 +188,7 @@ bool ReadFrame(TGIFByteStream& stream, TGIFDecodedFile& file, TGIFDecodedFrame& 
     if (frame.Width == 0 || frame.Height == 0) {
         frame.Width = file.Screen.Width();
         frame.Height = file.Screen.Height();
-        warning(gsWarning, "Image exceeds Logical Screen size");
+        warning(gsWarning, sExceedsScreen);
     }
     if (frame.Descriptor.HasLocalTable())
         ReadColorTable(stream, frame.Descriptor.LocalTableSize(), frame.LocalTable);

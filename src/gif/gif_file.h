@@ -33,6 +33,10 @@ struct TGIFDescriptorBytes {
 // a zero byte or a byte that the extension list refused leave the frame without an image.
 inline bool StartsImage(uint8_t byte) { return byte == 0x2C; }
 
+// A graphic control block is read as its six bytes stand; a block size other than the format's
+// 4 is told, as the file is damaged there whatever those bytes give.
+void CheckControlBlockSize(uint8_t blockSize, const TGIFWarningSink& warning);
+
 // Reads the six-byte signature, retrying once four bytes further on; answers the version text.
 void ReadGIFSignature(TGIFByteStream& stream);
 // Reads count colours of a colour table exactly.
@@ -111,3 +115,8 @@ extern const char* const sTooManyFrames;
 extern const char* const sUnknownBlock;
 extern const char* const sUnknownExtension;
 extern const char* const sBadExtensionIntroducer;
+extern const char* const sBadControlBlockSize;
+// The warnings of a frame that lies beyond the logical screen.
+extern const char* const sExceedsScreen;
+extern const char* const sScreenTooNarrow;
+extern const char* const sScreenTooLow;

@@ -72,6 +72,20 @@ void SetWord(uint8_t* at, int value)
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// Raised past the frame's own code when a handler of its warning or progress freed the frame
+// (with its image, say): nothing of the frame may be touched on the way out. The frame's
+// setters, GetBitmap and Assign end quietly on it.
+struct TFrameFreed {
+};
+
+template <typename Code> void EndIfFreed(Code code)
+{
+    try {
+        code();
+    } catch (const TFrameFreed&) {
+    }
+}
+
 }  // namespace
 
 TGIFSubImage::TGIFSubImage(TGIFImage* image)
@@ -88,7 +102,7 @@ TGIFSubImage::~TGIFSubImage()
     Clear();
     TObject::Free(ExtensionList);
     ExtensionList = nullptr;
-    TObject::Free(LocalMap);
+    delete LocalMap;  // its change would tell this frame, going, of its own palette
     LocalMap = nullptr;
     if (PaletteHandle)
         DeleteObject(PaletteHandle);
@@ -119,12 +133,13 @@ void TGIFSubImage::SetBounds(int index, int value)
     if (index < 1 || index > 4)
         return;
     bounds[index - 1] = value;
-    DoSetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+    EndIfFreed([&] { DoSetBounds(bounds[0], bounds[1], bounds[2], bounds[3]); });
 }
 
 void TGIFSubImage::SetBoundsRect(const TRect& rect)
 {
-    DoSetBounds(rect.Left, rect.Top, rect.Right - rect.Left + 1, rect.Bottom - rect.Top + 1);
+    const int width = rect.Right - rect.Left + 1, height = rect.Bottom - rect.Top + 1;
+    EndIfFreed([&] { DoSetBounds(rect.Left, rect.Top, width, height); });
 }
 
 void TGIFSubImage::DoSetBounds(int left, int top, int width, int height)
@@ -145,20 +160,33 @@ void TGIFSubImage::DoSetBounds(int left, int top, int width, int height)
     bool warned = false;
     if (header->Width() < left + width) {
         if (header->Width() > 0) {
-            Warning(gsWarning, "Image width too small for contained frames");
+            Tell(sScreenTooNarrow);
             warned = true;
         }
         header->SetWidth(left + width);
     }
     if (header->Height() < top + height) {
         if (header->Height() > 0) {
-            Warning(gsWarning, "Image height too small for contained frames");
+            Tell(sScreenTooLow);
             warned = true;
         }
         header->SetHeight(top + height);
     }
     if (warned)
-        Warning(gsWarning, "Image exceeds Logical Screen size");
+        Tell(sExceedsScreen);
+}
+
+void TGIFSubImage::Tell(const char* warning)
+{
+    if (!Survives([&] { Warning(gsWarning, warning); }))
+        throw TFrameFreed();
+}
+
+void TGIFSubImage::Report(TProgressStage stage, int percent, bool redraw, const char* text)
+{
+    TGIFImage* image = OwnerImage;
+    if (image && !Survives([&] { image->ReportProgress(this, stage, percent, redraw, text); }))
+        throw TFrameFreed();
 }
 
 bool TGIFSubImage::Empty() const
@@ -243,7 +271,7 @@ void TGIFSubImage::LoadFromStream(TStream* stream)
             SetWord(Descriptor.Bytes + 5, OwnerImage->Width());
             SetWord(Descriptor.Bytes + 7, OwnerImage->Height());
         }
-        Warning(gsWarning, "Image exceeds Logical Screen size");
+        Warning(gsWarning, sExceedsScreen);
     }
     if (Descriptor.HasLocalTable())
         LocalMap->LoadFromStream(stream, Descriptor.LocalTableSize());
@@ -315,25 +343,34 @@ TBitmap* TGIFSubImage::GetBitmap()
 {
     if (BitmapCache || Empty())
         return BitmapCache;
+    TBitmap* rendered = nullptr;
+    EndIfFreed([&] { rendered = Render(); });
+    return rendered;
+}
+
+TBitmap* TGIFSubImage::Render()
+{
     TGIFImage* image = OwnerImage;
-    if (image)
-        image->ReportProgress(this, psStarting, 0, false, sRendering);
+    Report(psStarting, 0, false, sRendering);
     bool succeeded = false;
     try {
         BitmapCache = image && image->GetDoDither() ? RenderDithered() : RenderPlain();
         succeeded = true;
     } catch (const EAbort&) {
+    } catch (const TFrameFreed&) {
+        throw;
     } catch (...) {
         if (image)
             image->ReportProgress(this, psEnding, 0, image->IsPaletteModified(), sRendering);
         throw;
     }
-    if (image) {
-        image->ReportProgress(this, psEnding, succeeded ? 100 : 0, image->IsPaletteModified(), sRendering);
-        if (image->IsPaletteModified())
-            image->ImageChanged(this);
-    }
-    return BitmapCache;
+    if (!image)
+        return BitmapCache;
+    Report(psEnding, succeeded ? 100 : 0, image->IsPaletteModified(), sRendering);
+    TBitmap* rendered = BitmapCache;
+    if (image->IsPaletteModified() && !Survives([&] { image->ImageChanged(this); }))
+        return nullptr;
+    return rendered;
 }
 
 void TGIFSubImage::BuildMask(const std::vector<uint8_t>& bits)
@@ -364,8 +401,8 @@ void TGIFSubImage::FinishRenderMask(const TRenderMask& mask)
 
 void TGIFSubImage::ReportRenderRow(int y)
 {
-    if (y % 32 == 0 && OwnerImage)
-        OwnerImage->ReportProgress(this, psRunning, y * 100 / Height(), false, sRendering);
+    if (y % 32 == 0)
+        Report(psRunning, y * 100 / Height(), false, sRendering);
 }
 
 TBitmap* TGIFSubImage::RenderPlain()
@@ -654,6 +691,11 @@ void TGIFSubImage::AssignTo(TPersistent* dest)
 
 void TGIFSubImage::Assign(TPersistent* source)
 {
+    EndIfFreed([&] { AssignFrom(source); });
+}
+
+void TGIFSubImage::AssignFrom(TPersistent* source)
+{
     if (source == this)
         return;
     if (!source) {
@@ -710,7 +752,7 @@ void TGIFSubImage::Assign(TPersistent* source)
         }
         AssignBitmap(bitmap.get());
     } else if (auto* picture = dynamic_cast<TPicture*>(source)) {
-        Assign(picture->Graphic());
+        AssignFrom(picture->Graphic());
     } else {
         TGIFItem::Assign(source);
     }
@@ -767,19 +809,19 @@ void TGIFSubImage::AssignBitmap(TBitmap* bitmap)
                                  : ReduceColors(bitmap, rmNetscape, dmNearest, 8, nullptr);
     }
     NewImage();
-    if (OwnerImage)
-        OwnerImage->ReportProgress(this, psStarting, 0, false, sConverting);
+    Report(psStarting, 0, false, sConverting);
     try {
         ReadBitmapPixels(BitmapCache);
         if (bitmap->Transparent())
             AddMask(bitmap->MaskHandle());
+    } catch (const TFrameFreed&) {
+        throw;
     } catch (...) {
         if (OwnerImage)
             OwnerImage->ReportProgress(this, psEnding, 0, false, sConverting);
         throw;
     }
-    if (OwnerImage)
-        OwnerImage->ReportProgress(this, psEnding, 100, false, sConverting);
+    Report(psEnding, 100, false, sConverting);
 }
 
 void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
@@ -795,8 +837,8 @@ void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
     int cacheIndex[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int cacheNext = 0;
     for (int y = 0; y < height; ++y) {
-        if (y % 32 == 0 && OwnerImage)
-            OwnerImage->ReportProgress(this, psRunning, y * 100 / height, false, sConverting);
+        if (y % 32 == 0)
+            Report(psRunning, y * 100 / height, false, sConverting);
         const auto* row = static_cast<const uint8_t*>(reader.RowPointer(y));
         uint8_t* target = PixelData.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {

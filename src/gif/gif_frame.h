@@ -82,6 +82,12 @@ class TGIFSubImage : public TGIFItem {
 private:
     friend class TGIFLocalColorMap;
     void DoSetBounds(int left, int top, int width, int height);
+    // A warning, and a report of progress through the image; both raise TFrameFreed when a
+    // handler freed the frame.
+    void Tell(const char* warning);
+    void Report(TProgressStage stage, int percent, bool redraw, const char* text);
+    TBitmap* Render();
+    void AssignFrom(TPersistent* source);
     // The transparency mask a rendering builds on its way: a bit a pixel, rows padded to words.
     struct TRenderMask {
         TRenderMask(bool wanted, int width, int height)

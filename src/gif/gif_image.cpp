@@ -167,7 +167,7 @@ TGIFImage::~TGIFImage()
         DeleteObject(PaletteHandle);
     TObject::Free(PainterList);
     TObject::Free(FrameList);
-    TObject::Free(FileHeader);
+    delete FileHeader;  // its table's change would tell the image going of its own palette
 }
 
 void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const AnsiString& message)
@@ -299,7 +299,7 @@ void TGIFImage::SetWidth(int width)
 {
     for (int i = 0; i < FrameCount(); ++i)
         if (Frame(i)->Left() + Frame(i)->Width() > width)
-            RaiseGIFError("Image width too small for contained frames");
+            RaiseGIFError(sScreenTooNarrow);
     if (width == Width())
         return;
     FileHeader->SetWidth(width);
@@ -311,7 +311,7 @@ void TGIFImage::SetHeight(int height)
 {
     for (int i = 0; i < FrameCount(); ++i)
         if (Frame(i)->Top() + Frame(i)->Height() > height)
-            RaiseGIFError("Image height too small for contained frames");
+            RaiseGIFError(sScreenTooLow);
     if (height == Height())
         return;
     FileHeader->SetHeight(height);

@@ -27,16 +27,6 @@ int64_t TGIFStream::Seek(int64_t, TSeekOrigin)
     RaiseInvalidOperation();
 }
 
-// The codec flushes its writer before freeing it and so learns of a failed write; a failure
-// here, with nobody left to tell, is dropped rather than ending the program.
-TGIFWriter::~TGIFWriter()
-{
-    try {
-        FlushSubBlocks();
-    } catch (...) {
-    }
-}
-
 int TGIFWriter::Write(const void* buffer, int count)
 {
     if (count <= 0)

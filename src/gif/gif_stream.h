@@ -1,7 +1,9 @@
 // The codec's write-only streams of data sub-blocks. A plain TGIFStream transfers nothing:
 // reading, writing and seeking raise "Invalid stream operation". TGIFWriter is the one that
 // writes: it packs what is written to it into sub-blocks of its destination, and it is what the
-// encoders write their codes through when a frame is saved.
+// encoders write their codes through when a frame is saved. Its owner ends it with
+// FlushSubBlocks, which writes what waits: a write can fail, and freeing the writer writes
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +29,6 @@ class TGIFWriter : public TGIFStream, public TGIFSubBlockSink {
     CL_CLASS(TGIFWriter, TGIFStream)
 
     using TGIFStream::TGIFStream;
-    // Flushes the data that waits as a last, shorter sub-block.
-    ~TGIFWriter() override;
     // Packs count bytes into sub-blocks of at most 255 bytes; answers count.
     int Write(const void* buffer, int count) override;
     void PutByte(uint8_t value) override { Write(&value, 1); }

@@ -1,5 +1,7 @@
 #include "RadonTexts.h"
 
+#include <iterator>
+
 #include "cl_except.h"
 
 namespace {
@@ -78,7 +80,10 @@ AnsiString PaddedText(const AnsiString& text, int width) {
     return padded;
 }
 
-const char* NoticeText(int bit) { return NoticeTexts[bit]; }
+const char* NoticeText(int bit) {
+    CheckListIndex(bit, static_cast<int>(std::size(NoticeTexts)));
+    return NoticeTexts[bit];
+}
 
 bool DayOfYearToDate(int year, int dayOfYear, int& month, int& day) {
     const bool leap = year % 4 == 0;

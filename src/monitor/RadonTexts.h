@@ -19,7 +19,7 @@ AnsiString UnitsIndexText(uint32_t index);
 AnsiString FlagsText(uint8_t flags);
 // The text cut or padded on the right with spaces to exactly `width` characters.
 AnsiString PaddedText(const AnsiString& text, int width);
-// The notice text of bit 0..31.
+// The notice text of bit 0..31; another bit raises the lists' index error.
 const char* NoticeText(int bit);
 
 // Month and day of `dayOfYear` (1 = 1 January); false, leaving both unchanged, for a day

@@ -159,10 +159,10 @@ void TOpenGLPanel::ChangeStyle(int index, DWORD bits, bool on) {
     SetWindowLongA(WindowHandle(), index, static_cast<LONG>(on ? style | bits : style & ~bits));
 }
 
-// The system computes the frame again at the next size change.
+// The system computes the frame again at the next size change. The first change runs
+// OnResize, whose handler may free the panel.
 void TOpenGLPanel::RecomputeFrame() {
-    SetWidth(Width() + 1);
-    SetWidth(Width() - 1);
+    if (Survives([&] { SetWidth(Width() + 1); })) SetWidth(Width() - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,11 +281,12 @@ void TOpenGLPanel::DoOnInit() {
     if (!wglMakeCurrent(deviceContext_, renderContext_)) makeCurrentError_ = GetLastError();
     if (font3DEnabled_) Create3DFont();
     if (font2DEnabled_) Create2DFont();
-    OnInit(this);
+    const bool survived = Survives([&] { OnInit(this); });
     wglMakeCurrent(nullptr, nullptr);
-    SetToolWindow(toolWindow_);
-    SetAllowResize(allowResize_);
-    SetBorder(border_);
+    // Each style runs OnResize, whose handler may free the panel.
+    if (survived && Survives([&] { SetToolWindow(toolWindow_); }) &&
+        Survives([&] { SetAllowResize(allowResize_); }))
+        SetBorder(border_);
 }
 
 void TOpenGLPanel::HandleDestroy() {

@@ -483,11 +483,8 @@ void TPeCustomPDFExport::ReadInputPageAsText(pepdf::InputPageRec* page) {
     importedWidth_ = 0;
     importedHeight_ = 0;
     TObject* object = nullptr;
-    struct ObjectFreer {
-        TObject*& object;
-        ~ObjectFreer() { TObject::Free(object); }
-    } freer{object};
-    OnReadInputPDF(this, page->PageIndex + 1, text, object);
+    TryFinally([&] { OnReadInputPDF(this, page->PageIndex + 1, text, object); },
+               [&] { TObject::Free(object); });
 }
 
 // The page drawn by the engine into a new metafile (at the screen's resolution) or monochrome
@@ -537,10 +534,6 @@ void TPeCustomPDFExport::ReadInputPageAsGraphic(pepdf::InputPageRec* page) {
         return;
     }
     TObject* object = nullptr;
-    struct ObjectFreer {
-        TObject*& object;
-        ~ObjectFreer() { TObject::Free(object); }
-    } freer{object};
     try {
         object = DrawInputPage(page, dpi);
     } catch (const std::exception& failure) {
@@ -550,7 +543,8 @@ void TPeCustomPDFExport::ReadInputPageAsGraphic(pepdf::InputPageRec* page) {
     if (!object) return;
     importedWidth_ = static_cast<int>(Round(page->Width * 20.0));
     importedHeight_ = static_cast<int>(Round(page->Height * 20.0));
-    OnReadInputPDF(this, page->PageIndex, AnsiString(), object);
+    TryFinally([&] { OnReadInputPDF(this, page->PageIndex, AnsiString(), object); },
+               [&] { TObject::Free(object); });
 }
 
 // ---- the page import ----
@@ -576,11 +570,7 @@ void TPePDFPagesImport::Clear() {
 }
 
 void TPePDFPagesImport::EndExport() {
-    struct ExporterFreer {
-        TPeCustomPDFExport*& exporter;
-        ~ExporterFreer() { FreeAndNil(exporter); }
-    } freer{exporter_};
-    exporter_->EndDoc();
+    TryFinally([this] { exporter_->EndDoc(); }, [this] { FreeAndNil(exporter_); });
 }
 
 bool TPePDFPagesImport::Execute() {
@@ -594,13 +584,7 @@ bool TPePDFPagesImport::Execute() {
     exporter_->PDFReadMode = modes[Mode];
     counter_ = 1;
     // A reading that fails keeps the pages it read before, as a finished one does.
-    try {
-        exporter_->BeginDoc();
-    } catch (...) {
-        EndExport();
-        throw;
-    }
-    EndExport();
+    TryFinally([this] { exporter_->BeginDoc(); }, [this] { EndExport(); });
     return !pages_.empty();
 }
 

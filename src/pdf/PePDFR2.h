@@ -41,7 +41,7 @@ class TPePDFPagesImport : public TComponent {
     bool Execute();
     void Clear();
     int GetPageCount() const { return static_cast<int>(pages_.size()); }
-    TPePDFImportedPage* GetPage(int index) const { return pages_.at(index); }
+    TPePDFImportedPage* GetPage(int index) const { return ListItem(pages_, index); }
     void SetDLLName(const AnsiString& name);
     void ExtractPDFPage(TObject* sender, int pageNumber, const AnsiString& text, TObject*& obj);
 

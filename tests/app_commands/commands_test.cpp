@@ -1030,6 +1030,8 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
          TGIFImage::StaticClass(), 30, 20, true},
         {"gif whose image data ends before its frame is full", form.UiBtnImage3, form.Image3,
          "cut_data.gif", TGIFImage::StaticClass(), 30, 20, true},
+        {"gif with 200 bytes of its image data overwritten", form.UiBtnImage3, form.Image3,
+         "overwritten_data.gif", TGIFImage::StaticClass(), 30, 20, true},
         {"gif with a damaged header", form.UiBtnImage1, form.Image1, "damaged_header.gif",
          TBitmap::StaticClass(), 48, 32, true},
         {"unknown extension", form.UiBtnImage5, form.Image5, "../commands_test.cpp",
@@ -1132,6 +1134,8 @@ TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
         {"images together too large", AnsiString(folder) + "many_frames.gif", gif(4096, 4096, together),
          "Image is too large"},
         {"image data ending early", Fixture("cut_data.gif"), "", "Decoder bit buffer under-run"},
+        {"200 bytes of image data overwritten", Fixture("overwritten_data.gif"), "",
+         "Decoder code beyond the table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -276,6 +276,10 @@ TEST_F(ExtControlsTest, HotKeyAndHeaderKeepTheirValuesInTheirWindows) {
     header->Sections()->Delete(0);
     EXPECT_EQ(Header_GetItemCount(header->WindowHandle()), 1);
     EXPECT_EQ(header->Sections()->Items(0)->Text(), "Size");
+    // A section outside the list is the lists' index error, and nothing is deleted.
+    EXPECT_THROW(header->Sections()->Items(1), EListError);
+    EXPECT_THROW(header->Sections()->Delete(-1), EListError);
+    EXPECT_EQ(Header_GetItemCount(header->WindowHandle()), 1);
     EXPECT_TRUE(header->InheritsFrom(THeaderControl::StaticClass()));
 }
 

@@ -265,6 +265,29 @@ TEST_F(StdControlsTest, ListBoxAutoCompleteSelectsByTheTypedBeginning) {
     EXPECT_EQ(clicks, 3);
 }
 
+// Selecting an item outside the list box raises the lists' index error, as asking whether it is
+// selected does, whether the box selects one item or several; -1 stands for none (or all).
+TEST_F(StdControlsTest, SelectingOutsideTheListBoxRaisesTheListIndexError) {
+    for (const char* item : {"Apple", "Banana"}) listBox->Items()->Add(item);
+    ShowAndSettle();
+    for (bool multiSelect : {false, true}) {
+        SCOPED_TRACE(multiSelect);
+        listBox->SetMultiSelect(multiSelect);
+        for (int index : {2, -2}) {
+            try {
+                listBox->SetSelected(index, true);
+                ADD_FAILURE() << index << " selected";
+            } catch (const EListError& e) {
+                EXPECT_EQ(e.Message().str(), "List index out of bounds (" + std::to_string(index) + ")");
+            }
+        }
+        listBox->SetSelected(1, true);
+        EXPECT_TRUE(listBox->Selected(1));
+        listBox->SetSelected(-1, false);
+        EXPECT_FALSE(listBox->Selected(1));
+    }
+}
+
 // The memo's lines behave the same before and after its window exists.
 TEST_F(StdControlsTest, MemoLinesReadAndWriteTheTextWithCrLf) {
     for (bool shown : {false, true}) {

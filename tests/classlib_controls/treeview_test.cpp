@@ -121,6 +121,8 @@ TEST_F(TreeViewTest, NodesFilledBeforeAndAfterTheWindowShowAndSurviveItsRecreati
     EXPECT_EQ(pear->GetPrev(), apple);
     EXPECT_EQ(pear->GetNext(), veg);
     EXPECT_THROW(tree->Items()->Item(5), ETreeViewError);
+    EXPECT_EQ(tree->Items()->RootItem(1), veg);
+    EXPECT_THROW(tree->Items()->RootItem(2), EListError);
     fruit->Expand(false);
     tree->SetSelected(pear);
     Show();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -338,17 +339,25 @@ public:
     std::vector<bool> updateStates;
 
     AnsiString Get(int index) const override {
-        if (index < 0 || index >= GetCount()) IndexError(index);
+        Check(index, GetCount());
         return items[index];
     }
     int GetCount() const override { return static_cast<int>(items.size()); }
-    TObject* GetObject(int index) const override { return objects[index]; }
-    void PutObject(int index, TObject* object) override { objects[index] = object; }
+    TObject* GetObject(int index) const override {
+        Check(index, GetCount());
+        return objects[index];
+    }
+    void PutObject(int index, TObject* object) override {
+        Check(index, GetCount());
+        objects[index] = object;
+    }
     void Insert(int index, const AnsiString& s) override {
+        Check(index, GetCount() + 1);
         items.insert(items.begin() + index, s.str());
         objects.insert(objects.begin() + index, nullptr);
     }
     void Delete(int index) override {
+        Check(index, GetCount());
         items.erase(items.begin() + index);
         objects.erase(objects.begin() + index);
     }
@@ -359,6 +368,11 @@ public:
 
 protected:
     void SetUpdateState(bool updating) override { updateStates.push_back(updating); }
+
+private:
+    static void Check(int index, int count) {
+        if (index < 0 || index >= count) IndexError(index);
+    }
 };
 
 TEST(Strings, BaseClassBuildsEveryOperationOnTheAbstractOnes) {
@@ -389,6 +403,34 @@ TEST(Strings, BaseClassBuildsEveryOperationOnTheAbstractOnes) {
     EXPECT_EQ(copy.CommaText(), "c,b,d,A");
     strings.Assign(&copy);
     EXPECT_TRUE(strings.Equals(&copy));
+}
+
+// A move or an exchange with a place outside the list raises the lists' index error and leaves
+// the list as it was, its entries all there and its update ended.
+TEST(Strings, MovesAndExchangesOutsideTheListChangeNothing) {
+    const struct {
+        const char* what;
+        std::function<void(TStrings&)> action;
+        int index;
+    } cases[] = {
+        {"move from outside", [](TStrings& s) { s.Move(3, 0); }, 3},
+        {"move to outside", [](TStrings& s) { s.Move(0, 3); }, 3},
+        {"move to before the list", [](TStrings& s) { s.Move(1, -1); }, -1},
+        {"exchange with outside", [](TStrings& s) { s.Exchange(0, 5); }, 5},
+        {"exchange from outside", [](TStrings& s) { s.Exchange(-2, 1); }, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVectorStrings strings;
+        strings.SetText("a\r\nb\r\nc\r\n");
+        strings.updateStates.clear();
+        EXPECT_EQ(MessageOf<EListError>([&] { c.action(strings); }),
+                  "List index out of bounds (" + std::to_string(c.index) + ")");
+        EXPECT_EQ(strings.items, (std::vector<std::string>{"a", "b", "c"}));
+        strings.Add("d");
+        EXPECT_EQ(strings.updateStates.size() % 2, 0u);
+        EXPECT_TRUE(strings.updateStates.empty() || !strings.updateStates.back());
+    }
 }
 
 // ---- collections ----
@@ -445,6 +487,22 @@ TEST(Collection, CreatesItemsOfItsClassWithIdsAndIndices) {
     EXPECT_EQ(lines.Count(), 2);
     lines.Delete(0);
     EXPECT_EQ(lines.Items(0), c);
+}
+
+// An item placed outside its collection, or inserted there, raises the lists' index error and
+// changes nothing: no item is added, and every item keeps its place.
+TEST(Collection, PlacesOutsideTheItemsRaiseTheListIndexError) {
+    TLines lines(nullptr);
+    TCollectionItem* first = lines.Add();
+    TCollectionItem* second = lines.Add();
+    EXPECT_EQ(MessageOf<EListError>([&] { first->SetIndex(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(MessageOf<EListError>([&] { second->SetIndex(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(MessageOf<EListError>([&] { lines.Insert(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(MessageOf<EListError>([&] { lines.Insert(-1); }), "List index out of bounds (-1)");
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Items(0), first);
+    EXPECT_EQ(lines.Items(1), second);
+    EXPECT_EQ(lines.Insert(2)->Index(), 2);
 }
 
 TEST(Collection, ReportsChangesOutsideUpdateBlocks) {

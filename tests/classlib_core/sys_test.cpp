@@ -52,6 +52,7 @@ TEST(FileNames, ExecutablePathIsFull) {
     EXPECT_TRUE(FileExists(exe));
     EXPECT_NE(HInstance, nullptr);
     EXPECT_EQ(ResourceModule(0), HInstance);
+    EXPECT_THROW(ResourceModule(ResourceModuleCount()), EListError);
 }
 
 TEST(Folders, ForceDirectoriesCreatesEveryLevel) {

@@ -533,6 +533,29 @@ TEST(Metafile, FrameComesFromTheMillimetreSize) {
     EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, 2540, 2);
 }
 
+// The recording reaches its metafile when the canvas goes, and the metafile tells no change
+// then: a change handler that raises would otherwise raise from the canvas's destructor, which
+// ends the program.
+TEST(Metafile, TheRecordingReachesTheMetafileWithoutAChangeNotice) {
+    TMetafile metafile;
+    int changes = 0;
+    metafile.OnChange = [&changes](TObject*) {
+        ++changes;
+        throw Exception("refused");
+    };
+    {
+        TMetafileCanvas recorder(&metafile, nullptr);
+        recorder.Brush()->SetColor(clRed);
+        recorder.FillRect(Rect(0, 0, 10, 10));
+    }
+    EXPECT_EQ(changes, 0);
+    ASSERT_FALSE(metafile.Empty());
+    auto target = FilledBitmap(10, 10, clWhite);
+    target->Canvas()->StretchDraw(Rect(0, 0, 10, 10), &metafile);
+    EXPECT_EQ(target->Canvas()->Pixels(5, 5), clRed);
+    EXPECT_GT(metafile.MMWidth(), 0);
+}
+
 TEST(Metafile, GarbageIsNotAMetafile) {
     TStringStream stream(AnsiString("this is certainly not a metafile at all"));
     TMetafile metafile;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cl_except.h"
 #include "cl_locale.h"
 
 namespace {
@@ -123,6 +124,9 @@ TEST_F(MaskTest, SeparatorsFollowTheLocaleAndPlacesTakeTheirCharacters) {
     EXPECT_EQ(literals.NextDataPlace(1), 2);
     EXPECT_EQ(literals.PreviousDataPlace(2), 0);
     EXPECT_EQ(literals.NextDataPlace(3), 3);
+    // A place outside the mask is the lists' index error.
+    EXPECT_THROW(literals.Place(3), EListError);
+    EXPECT_THROW(literals.IsLiteral(-1), EListError);
     // Places past the end (a caret after a longer text) look back from the end.
     EXPECT_EQ(literals.PreviousDataPlace(9), 2);
     EXPECT_EQ(literals.NextDataPlace(9), 3);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cl_actions.h"
 #include "cl_hooks.h"
 #include "test_controls.h"
 
@@ -297,6 +299,33 @@ TEST_F(FormTest, OnExceptionReplacesTheBox) {
     EXPECT_TRUE(PumpUntil([&] { return !seen.IsEmpty(); }));
     Application->OnException = nullptr;
     EXPECT_TRUE(boxes.empty());
+}
+
+// The class library's indexed lists of windows raise the lists' index error for an index
+// outside them: a form's controls and dock clients, the screen's forms, an action list's actions.
+TEST_F(FormTest, IndexesOutsideTheListsOfWindowsRaiseTheListIndexError) {
+    auto* actions = new TActionList(owner);
+    (new TAction(owner))->SetActionList(actions);
+    const struct {
+        const char* what;
+        std::function<void()> access;
+        int index;
+    } cases[] = {
+        {"a control", [&] { form->Controls(form->ControlCount()); }, form->ControlCount()},
+        {"a control before the first", [&] { form->Controls(-1); }, -1},
+        {"a dock client", [&] { form->DockClients(0); }, 0},
+        {"a form", [&] { Screen->Forms(Screen->FormCount()); }, Screen->FormCount()},
+        {"an action", [&] { actions->Actions(1); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.access();
+            ADD_FAILURE() << "answered";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message().str(), "List index out of bounds (" + std::to_string(c.index) + ")");
+        }
+    }
 }
 
 TEST_F(FormTest, FreeingTheOwnerDestroysTheFormAndItsWindows) {

@@ -161,31 +161,6 @@ std::vector<uint8_t> Decode(const Bytes& data, int width, int height, bool inter
     return pixels;
 }
 
-// Packs codes of the given widths least significant bit first into one sub-block.
-Bytes Codes(int minCodeSize, std::initializer_list<std::pair<int, int>> codes, bool terminate = true)
-{
-    Bytes packed;
-    uint32_t bucket = 0;
-    int bits = 0;
-    for (auto [code, width] : codes) {
-        bucket |= static_cast<uint32_t>(code) << bits;
-        bits += width;
-        while (bits >= 8) {
-            packed.push_back(static_cast<uint8_t>(bucket));
-            bucket >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0)
-        packed.push_back(static_cast<uint8_t>(bucket));
-    Bytes data{static_cast<uint8_t>(minCodeSize), static_cast<uint8_t>(packed.size())};
-    for (uint8_t byte : packed)
-        data.push_back(byte);
-    if (terminate)
-        data.push_back(0);
-    return data;
-}
-
 TEST(GIFDecoder, HandlesClearCodesAndTheStringPlusFirstValueCase)
 {
     // No leading clear code; two clears in a row; code 6 = next code (previous + its first).
@@ -217,6 +192,38 @@ TEST(GIFDecoder, StopsEarlyOnEndCodeOrTerminatorAndKeepsTheFill)
     EXPECT_EQ(warnings, (std::vector<std::string>{"Premature end of data"}));
 }
 
+// Damaged data is decoded on as the format's rules allow, and each kind of damage is told once:
+// an end code before the last pixel, a code beyond the next free entry, and a code after a clear
+// code that is no pixel value (the next free entry, which would be defined by itself).
+TEST(GIFDecoder, TellsDamagedDataOnceAndDecodesOn)
+{
+    const struct {
+        const char* name;
+        Bytes data;
+        int width;
+        std::vector<uint8_t> pixels;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"an end code before the last pixel", Codes(2, {{4, 3}, {2, 3}, {5, 3}}), 3, {2, 0xEE, 0xEE},
+         {"Image data ended before the last pixel"}},
+        // 14 and 15 lie beyond the next free entries 10 and 11; each is taken as the string
+        // before it and its first value (15 follows 14, which names nothing: its value is 0).
+        {"codes beyond the table", Codes(3, {{8, 4}, {1, 4}, {14, 4}, {15, 4}, {9, 4}}), 6, {1, 1, 1, 0, 0, 1},
+         {"Decoder code beyond the table"}},
+        {"a self-referring code after a clear code", Codes(2, {{4, 3}, {6, 3}, {1, 3}, {4, 3}, {6, 3}, {5, 3}}),
+         3, {6, 1, 6}, {"Decoder code after a clear code is no pixel value"}},
+        {"a code that is the next free entry", Codes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}), 3, {1, 1, 1}, {}},
+        {"a clear code and the end code after the last pixel", Codes(2, {{4, 3}, {1, 3}, {2, 3}, {4, 3}, {5, 3}}),
+         2, {1, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> warnings;
+        EXPECT_EQ(Decode(c.data, c.width, 1, false, &warnings), c.pixels);
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
 TEST(GIFDecoder, RefusesCodeSizesAboveElevenAndCircularTables)
 {
     EXPECT_THROW(Decode(ImageData({12, 1, 0, 0}), 4, 4), GIFException);
@@ -232,13 +239,13 @@ TEST(GIFDecoder, ASelfReferringEntryRaisesWithItsFirstValueWaitingSoTheExtraRead
     // Clears fill the sub-block's first bits; then 6, 6 (defining entry 6 as its own prefix)
     // and 6 again, which raises with one value already on the stack. The read after the
     // exception takes that value: it asks for no further sub-block, so the next one, cut
-    // short, is never read and reports nothing.
+    // short, is never read and reports nothing. Only the code after the clears is told.
     Bytes data = Codes(2, {{4, 3}, {4, 3}, {4, 3}, {4, 3}, {6, 3}, {6, 3}, {6, 3}}, false);
     data.push_back(10);
     data.push_back(0xAA);
     std::vector<std::string> warnings;
     EXPECT_THROW(Decode(data, 8, 1, false, &warnings), GIFException);
-    EXPECT_EQ(warnings, (std::vector<std::string>{}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Decoder code after a clear code is no pixel value"}));
 }
 
 TEST(GIFDecoder, LeavesTheStreamAfterTheTerminatorAndFillsInterlacedRowsInPassOrder)
@@ -295,6 +302,7 @@ TEST(GIFEncoder, WritesSubBlocksOfAtMost255Bytes)
             TGIFSubBlockPacker writer(out);
             for (int i = 0; i < count; ++i)
                 writer.PutByte(7);
+            writer.FlushSubBlocks();
         }
         Bytes sizes;
         for (size_t at = 0; at < out.Bytes().size(); at += out.Bytes()[at] + 1)
@@ -509,8 +517,9 @@ TEST(GIFFile, TheRecordsOfAPictureAreCapped)
 }
 
 // 38 bytes: three graphic control blocks of block size 3, the last cut short, and no image. The
-// first block's six bytes run into the second, whose label is then refused as an extension
-// introducer; the bytes from there start no image, so the frame keeps its control block only.
+// first block's size is told; its six bytes run into the second, whose label is then refused as
+// an extension introducer; the bytes from there start no image, so the frame keeps its control
+// block only.
 TEST(GIFFile, BytesAfterARefusedExtensionIntroducerStartNoImage)
 {
     std::vector<std::string> warnings;
@@ -518,7 +527,8 @@ TEST(GIFFile, BytesAfterARefusedExtensionIntroducerStartNoImage)
     ASSERT_EQ(file.Frames.size(), 1u);
     EXPECT_TRUE(file.Frames[0].Pixels.empty());
     EXPECT_TRUE(file.Frames[0].Transparent);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid graphic control block size", "Invalid extension introducer",
+                                                  "Unknown GIF block type"}));
 }
 
 }  // namespace

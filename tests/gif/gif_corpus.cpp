@@ -80,3 +80,27 @@ std::string GIFErrorOf(const std::function<void()>& action)
     }
     return "nothing raised";
 }
+
+Bytes Codes(int minCodeSize, std::initializer_list<std::pair<int, int>> codes, bool terminate)
+{
+    Bytes packed;
+    uint32_t bucket = 0;
+    int bits = 0;
+    for (auto [code, width] : codes) {
+        bucket |= static_cast<uint32_t>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            packed.push_back(static_cast<uint8_t>(bucket));
+            bucket >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        packed.push_back(static_cast<uint8_t>(bucket));
+    Bytes data{static_cast<uint8_t>(minCodeSize), static_cast<uint8_t>(packed.size())};
+    for (uint8_t byte : packed)
+        data.push_back(byte);
+    if (terminate)
+        data.push_back(0);
+    return data;
+}

@@ -16,6 +16,7 @@
 #include "cl_extctrls.h"
 #include "cl_forms.h"
 #include "cl_streams.h"
+#include "freed_object_guard.h"
 #include "gif_corpus.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
@@ -1444,10 +1445,10 @@ TOwnedPtr<TPicture> LoadPicture(const Bytes& bytes)
 }
 
 // 38 bytes: a 4 x 3 screen, a two-colour table and three graphic control blocks of block size
-// 3, the last cut short; no image descriptor. The first block's fixed six bytes run into the
-// next block, whose remaining bytes start no image: they are warned of and no image is made
-// of them (taken as an image descriptor they made a frame of 8448 x 1017 pixels). A file that
-// brings no image is refused; the frame read so far stays in the image.
+// 3, the last cut short; no image descriptor. The first block's size is told; its fixed six
+// bytes run into the next block, whose remaining bytes start no image: they are warned of and
+// no image is made of them (taken as an image descriptor they made a frame of 8448 x 1017
+// pixels). A file that brings no image is refused; the frame read so far stays in the image.
 TEST(GIFImage, ControlBlocksWithoutAnImageAreRefused)
 {
     Loaded loaded;
@@ -1457,8 +1458,9 @@ TEST(GIFImage, ControlBlocksWithoutAnImageAreRefused)
     } catch (const GIFException& e) {
         EXPECT_STREQ(e.Message().c_str(), "No image in GIF file");
     }
-    EXPECT_EQ(loaded.Warnings, (std::vector<std::string>{"Invalid extension introducer", "Unknown GIF block type",
-                                                         "Invalid Image trailer"}));
+    EXPECT_EQ(loaded.Warnings,
+              (std::vector<std::string>{"Invalid graphic control block size", "Invalid extension introducer",
+                                        "Unknown GIF block type", "Invalid Image trailer"}));
     EXPECT_EQ(loaded.Image->Width(), 4);
     EXPECT_EQ(loaded.Image->Height(), 3);
     ASSERT_EQ(loaded.Image->FrameCount(), 1);
@@ -1557,6 +1559,115 @@ TEST(GIFImage, AFileCutInsideItsImageDataIsRefused)
 // A frame of 14613 x 1121 pixels (just under the frames' limit) placed wholly right of its
 // 4 x 3 screen cannot show on the report's page and is not rendered; moved one column into the
 // screen (and made smaller), it is rendered and its one blue pixel shows.
+// A GIF89a of a 3 x 1 screen with four colours: the extensions, then a 3 x 1 image of the given
+// data (a side of 0 in the descriptor when asked), then the trailer.
+Bytes ThreePixelGIF(const Bytes& extensions, const Bytes& imageData, bool zeroWidth = false)
+{
+    const Bytes screen{'G', 'I', 'F', '8', '9', 'a', 3, 0, 1, 0, 0x81, 0, 0,
+                       0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const Bytes descriptor{0x2C, 0, 0, 0, 0, static_cast<uint8_t>(zeroWidth ? 0 : 3), 0, 1, 0, 0};
+    return Concat({screen, extensions, descriptor, imageData, {0x3B}});
+}
+
+// The picture's refusal as the report reads it from a file, or "" when it is read.
+std::string ReportRefusal(const Bytes& bytes)
+{
+    const std::string file = TempFilePath("report_picture.gif");
+    WriteFileBytes(file, bytes);
+    TPicture picture;
+    std::string refusal;
+    try {
+        LoadReportPicture(&picture, file.c_str());
+    } catch (const EInvalidGraphic& e) {
+        const std::string named = "The picture \"" + file + "\" cannot be read:\n";
+        refusal = e.Message().str();
+        EXPECT_EQ(refusal.rfind(named, 0), 0u) << refusal;
+        refusal.erase(0, named.size());
+    }
+    DeleteFileA(file.c_str());
+    return refusal;
+}
+
+// A control block of another size than the format's 4 is read as its six bytes stand and told,
+// whether its size byte alone is wrong or the block is as long as its size says.
+TEST(GIFExtensions, AControlBlockOfAnotherSizeIsTold)
+{
+    const Bytes pixels = Codes(2, {{4, 3}, {0, 3}, {1, 3}, {2, 3}, {5, 3}});
+    const Bytes sizeByteWrong{0x21, 0xF9, 0xFF, 0x01, 0x0A, 0x00, 0x02, 0x00};
+    Bytes longBlock{0x21, 0xF9, 0xFF, 0x01, 0x0A, 0x00, 0x02};
+    longBlock.resize(longBlock.size() + 251, 0);
+    longBlock.push_back(0);
+    for (const Bytes& block : {sizeByteWrong, longBlock}) {
+        SCOPED_TRACE(block.size());
+        Loaded loaded;
+        LoadBytes(loaded, ThreePixelGIF(block, pixels));
+        ASSERT_FALSE(loaded.Warnings.empty());
+        EXPECT_EQ(loaded.Warnings[0], "Invalid graphic control block size");
+        ASSERT_NE(loaded.Image->Frame(0)->GraphicControlExtension(), nullptr);
+        EXPECT_EQ(loaded.Image->Frame(0)->GraphicControlExtension()->TransparentColorIndex(), 2);
+    }
+}
+
+// The report refuses a GIF whose image data is damaged (not cut) at the choice, with the codec's
+// reason: data overwritten, data that ends at its own end code before the last pixel, a code far
+// ahead of the table, a self-referring code, a control block of 255 bytes.
+TEST(ReportPictures, DamagedGIFsAreRefusedWithTheirReason)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* reason;
+    } cases[] = {
+        {"an end code before the last pixel", ThreePixelGIF({}, Codes(2, {{4, 3}, {2, 3}, {5, 3}})),
+         "Image data ended before the last pixel"},
+        {"a code far ahead of the table", ThreePixelGIF({}, Codes(2, {{4, 3}, {1, 3}, {7, 3}, {5, 3}})),
+         "Decoder code beyond the table"},
+        {"a self-referring code", ThreePixelGIF({}, Codes(2, {{4, 3}, {6, 3}, {1, 3}, {2, 3}, {5, 3}})),
+         "Decoder code after a clear code is no pixel value"},
+        {"a 255-byte control block",
+         ThreePixelGIF(Concat({{0x21, 0xF9, 0xFF}, Bytes(255, 0), {0}}), Codes(2, {{4, 3}, {0, 3}, {1, 3}, {2, 3}, {5, 3}})),
+         "Invalid graphic control block size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReportRefusal(c.file), c.reason);
+    }
+    // A 300 x 80 picture with 200 bytes of its image data overwritten, at several places.
+    std::mt19937 random(87);
+    Bytes pixels(300 * 80);
+    for (uint8_t& pixel : pixels)
+        pixel = static_cast<uint8_t>(random() % 4);
+    TGIFMemoryBytes data;
+    TLZWEncoder().EncodeFrame(data, 2, 300, 80, false, pixels.data(), 4);
+    const Bytes screen{'G', 'I', 'F', '8', '9', 'a', 44, 1, 80, 0, 0x81, 0, 0, 0, 0, 0, 0, 0, 128,
+                       255, 255, 255, 200, 200, 200};
+    const Bytes whole = Concat({screen, {0x2C, 0, 0, 0, 0, 44, 1, 80, 0, 0}, data.Bytes(), {0x3B}});
+    ASSERT_EQ(ReportRefusal(whole), "");
+    for (int trial = 0; trial < 8; ++trial) {
+        SCOPED_TRACE(trial);
+        Bytes damaged = whole;
+        const size_t at = screen.size() + 10 + 2 + (data.Bytes().size() - 250) * trial / 8;
+        for (size_t i = at; i < at + 200; ++i)
+            damaged[i] = static_cast<uint8_t>(random());
+        EXPECT_NE(ReportRefusal(damaged), "");
+    }
+}
+
+// Whole GIFs of every kind are read for the report: the corpus, and a picture whose frame the
+// codec warns of as taking the logical screen's size.
+TEST(ReportPictures, WholeGIFsOfEveryKindAreRead)
+{
+    for (const std::string& name : CorpusNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReportRefusal(ReadFileBytes(CorpusPath(name + ".gif"))), "");
+    }
+    Loaded zeroWidth;
+    const Bytes sideOfZero = ThreePixelGIF({}, Codes(2, {{4, 3}, {0, 3}, {1, 3}, {2, 3}, {5, 3}}), true);
+    LoadBytes(zeroWidth, sideOfZero);
+    EXPECT_EQ(zeroWidth.Warnings, std::vector<std::string>{"Image exceeds Logical Screen size"});
+    EXPECT_EQ(ReportRefusal(sideOfZero), "");
+}
+
 TEST(GIFImage, AFrameWhollyOutsideTheScreenIsNotRendered)
 {
     struct Case {
@@ -1934,6 +2045,124 @@ TEST(GIFImage, ATransparentFrameStaysSoWhileOneOfItsControlBlocksIs)
         ASSERT_EQ(reloaded.Image->FrameCount(), 1);
         EXPECT_EQ(reloaded.Image->Frame(0)->Transparent(), c.transparent);
         EXPECT_EQ(FirstMaskByte(reloaded.Image->Frame(0)), c.maskByte);
+    }
+}
+
+// A frame drawn once, then given another transparency through its control block, is drawn with
+// the new one: its bitmap and mask of the first drawing do not outlive the change.
+TEST(GIFExtensions, AFrameDrawnOnceShowsItsChangedTransparency)
+{
+    const Bytes red{255, 0, 0, 255}, blue{0, 0, 255, 255}, paper{255, 0, 255, 0};
+    using Change = std::function<void(TGIFSubImage*)>;
+    auto control = [](TGIFSubImage* frame) { return frame->GraphicControlExtension(); };
+    const struct {
+        const char* name;
+        int transparentIndex;  // of the frame drawn first; -1 opaque
+        Change change;
+        Bytes shown;
+    } cases[] = {
+        {"made transparent", -1,
+         [&](TGIFSubImage* f) {
+             control(f)->SetTransparentColorIndex(0);
+             control(f)->SetTransparent(true);
+         },
+         Concat({paper, blue})},
+        {"made opaque", 0, [&](TGIFSubImage* f) { control(f)->SetTransparent(false); }, Concat({red, blue})},
+        {"another index", 0, [&](TGIFSubImage* f) { control(f)->SetTransparentColorIndex(1); },
+         Concat({red, paper})},
+        {"another colour", 0, [&](TGIFSubImage* f) { control(f)->SetTransparentColor(0xFF0000); },
+         Concat({red, paper})},
+        {"its control block freed", 0, [&](TGIFSubImage* f) { f->Extensions()->Delete(0); },
+         Concat({red, blue})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}})
+            image->GetColorMap()->Add(colour);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {0, 1}, 0, c.transparentIndex);
+        TOwnedPtr<TBitmap> first = MagentaBitmap(2, 1);
+        first->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image.get());
+        c.change(frame);
+        TOwnedPtr<TBitmap> again = MagentaBitmap(2, 1);
+        again->Canvas()->StretchDraw(Rect(0, 0, 2, 1), image.get());
+        EXPECT_EQ(Capture(again.get()), c.shown);
+    }
+}
+
+// A handler that frees the image from a warning, a change or a progress report of a setter
+// leaves the setter's object alone afterwards: a transparent index beyond the colour table, a
+// text colour added to the frame's table, a frame grown beyond the screen, a frame rendered.
+TEST(GIFImage, AnObjectFreedWithItsImageByASettersHandlerIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGIFImage*, const std::function<void()>&)> handle;  // binds `free`
+        std::function<std::function<void()>(TGIFImage*)> prepare;  // answers the setter's call
+    };
+    const auto onWarning = [](TGIFImage* image, const std::function<void()>& free) {
+        image->OnWarning = [free](TObject*, TGIFSeverity, const AnsiString&) { free(); };
+    };
+    const Case cases[] = {
+        {"a transparent index beyond the table", onWarning,
+         [](TGIFImage* image) -> std::function<void()> {
+             TGIFSubImage* frame = AddRowFrame(image, 0, {0, 1}, 0);
+             auto* control = new TGuarded<TGIFGraphicControlExtension>(frame);
+             frame->Extensions()->Add(control);
+             return [control] { control->SetTransparentColorIndex(5); };
+         }},
+        {"a text colour added to the frame's table",
+         [](TGIFImage* image, const std::function<void()>& free) {
+             image->OnChange = [free](TObject*) { free(); };
+         },
+         [](TGIFImage* image) -> std::function<void()> {
+             TGIFSubImage* frame = AddRowFrame(image, 0, {0, 1}, 0);
+             frame->ColorMap()->Add(TGIFColor{0, 0, 0});
+             frame->ColorMap()->Add(TGIFColor{9, 9, 9});
+             frame->GetBitmap();
+             auto* text = new TGuarded<TGIFTextExtension>(frame);
+             frame->Extensions()->Add(text);
+             return [text] { text->SetForegroundColor(clRed); };
+         }},
+        {"a frame grown beyond the screen", onWarning,
+         [](TGIFImage* image) -> std::function<void()> {
+             auto* frame = new TGuarded<TGIFSubImage>(image);
+             image->Add(frame);
+             frame->SetBounds(3, 2);
+             frame->SetBounds(4, 1);
+             return [frame] { frame->SetBounds(3, 10); };
+         }},
+        {"a frame rendered",
+         [](TGIFImage* image, const std::function<void()>& free) {
+             image->OnProgress = [free](TObject*, TProgressStage, uint8_t, bool, const TRect&,
+                                        const AnsiString&) { free(); };
+         },
+         [](TGIFImage* image) -> std::function<void()> {
+             auto* frame = new TGuarded<TGIFSubImage>(image);
+             image->Add(frame);
+             frame->SetBounds(3, 2);
+             frame->SetBounds(4, 1);
+             return [frame] { frame->SetHasBitmap(true); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFreedObjectGuard guard;
+        auto* image = new TGIFImage;
+        for (const TGIFColor& colour : {TGIFColor{0, 0, 0}, TGIFColor{255, 0, 0}})
+            image->GetColorMap()->Add(colour);
+        const std::function<void()> setter = c.prepare(image);
+        bool freed = false;
+        c.handle(image, [image, &freed] {
+            if (!freed) {
+                freed = true;
+                TObject::Free(image);
+            }
+        });
+        setter();
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
     }
 }
 

@@ -133,6 +133,7 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     EXPECT_EQ(GIFErrorOf([&] { map->Delete(3); }), "Invalid color index");
     EXPECT_EQ(GIFErrorOf([&] { map->Delete(-1); }), "Invalid color index");
     EXPECT_EQ(GIFErrorOf([&] { map->SetColor(3, clRed); }), "Invalid color index");
+    EXPECT_EQ(GIFErrorOf([&] { map->Entry(3); }), "Invalid color index");
 
     map->SortedByUse = true;
     map->SetColor(1, static_cast<TColor>(0x030201));
@@ -152,17 +153,24 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     EXPECT_EQ(map->Count(), 256);
 }
 
+// A red and blue image of one frame, drawn once: it holds a composite bitmap and a palette.
+TGIFSubImage* DrawnRedAndBlue(TWarnedImage& image)
+{
+    image.Map()->Add(kRed);
+    image.Map()->Add(kBlue);
+    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
+    EXPECT_NE(image.Image->GetBitmap(), nullptr);
+    EXPECT_NE(image.Image->Palette(), nullptr);
+    return frame;
+}
+
 // An edit discards the image's palette only once it is done: a handler of the image's change
 // sees the table as it now is.
 TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
 {
     const auto countsSeen = [](const std::function<void(TGIFColorMap*)>& edit) {
         TWarnedImage image;
-        image.Map()->Add(kRed);
-        image.Map()->Add(kBlue);
-        AddFrame(image.Image.get(), {0, 1});
-        EXPECT_NE(image.Image->GetBitmap(), nullptr);
-        EXPECT_NE(image.Image->Palette(), nullptr);
+        DrawnRedAndBlue(image);
         std::vector<int> counts;
         image.Image->OnChange = [&](TObject*) { counts.push_back(image.Map()->Count()); };
         edit(image.Map());
@@ -172,18 +180,16 @@ TEST(GIFColorMap, TheChangeOfAnEditIsReportedAfterTheTableChanged)
     EXPECT_EQ(countsSeen([](TGIFColorMap* map) { map->Delete(0); }), std::vector<int>{1});
 }
 
-// A table that goes discards its owner's palette: a header's the image's, a frame's the frame's.
+// A table freed with Free discards its owner's palette: a header's the image's, a frame's the
+// frame's. The change is told outside the destructor, so an error of its handler reaches the
+// caller of Free (from a destructor it would end the program).
 TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
 {
     TWarnedImage image;
-    image.Map()->Add(kRed);
-    image.Map()->Add(kBlue);
-    TGIFSubImage* frame = AddFrame(image.Image.get(), {0, 1});
-    ASSERT_NE(image.Image->GetBitmap(), nullptr);
-    ASSERT_NE(image.Image->Palette(), nullptr);
+    TGIFSubImage* frame = DrawnRedAndBlue(image);
     int changes = 0;
     image.Image->OnChange = [&](TObject*) { ++changes; };
-    delete new TGIFHeader(image.Image.get());
+    TObject::Free(new TGIFHeader(image.Image.get()));
     EXPECT_EQ(changes, 1);
 
     frame->ColorMap()->Add(kGreen);
@@ -191,8 +197,14 @@ TEST(GIFColorMap, FreeingATableDiscardsItsOwnersPalette)
     frame->FreeBitmap();
     ASSERT_NE(frame->GetPalette(), nullptr);
     ASSERT_NE(frame->GetBitmap(), nullptr);
-    delete new TGIFLocalColorMap(frame);
+    TObject::Free(new TGIFLocalColorMap(frame));
     EXPECT_FALSE(frame->HasBitmap());
+
+    TWarnedImage refusing;
+    DrawnRedAndBlue(refusing);
+    refusing.Image->OnChange = [](TObject*) { throw Exception("refused"); };
+    EXPECT_THROW(TObject::Free(new TGIFHeader(refusing.Image.get())), Exception);
+    refusing.Image->OnChange = nullptr;
 }
 
 // Importing a table that is the map's own storage, and assigning a map to itself, keep its colours.

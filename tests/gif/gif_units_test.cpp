@@ -108,14 +108,27 @@ void FillRow(TDIBWriter& writer, int row, int width, uint8_t index)
     std::memset(writer.RowPointer(row), index, static_cast<size_t>(width));
 }
 
-TEST(GIFDIBWriter, LeavesTheBitmapAloneUntilARowIsAsked)
+// The bitmap takes the writer's pixels when the writer stores them, and only then: freed
+// without storing (as on an error path), or stored before any row was asked, the writer leaves
+// the bitmap as it was. Storing changes the bitmap, and an error of its handler reaches the
+// writer's owner.
+TEST(GIFDIBWriter, LeavesTheBitmapAloneUntilItsRowsAreStored)
 {
     TOwnedPtr<TBitmap> bitmap = ColourBitmap(3, 2);
     const TColor before = bitmap->Canvas()->Pixels(2, 1);
-    delete new TDIBWriter(bitmap.get(), pf8bit, 5, 5, nullptr);
+    {
+        TDIBWriter unstored(bitmap.get(), pf8bit, 5, 5, nullptr);
+        FillRow(unstored, 0, 5, 0);
+    }
+    TDIBWriter(bitmap.get(), pf8bit, 5, 5, nullptr).StoreIntoBitmap();
     EXPECT_EQ(bitmap->Width(), 3);
     EXPECT_EQ(bitmap->Height(), 2);
     EXPECT_EQ(bitmap->Canvas()->Pixels(2, 1), before);
+    bitmap->OnChange = [](TObject*) { throw Exception("refused"); };
+    TDIBWriter writer(bitmap.get(), pf8bit, 5, 5, nullptr);
+    FillRow(writer, 0, 5, 0);
+    EXPECT_EQ(MessageOf<Exception>([&] { writer.StoreIntoBitmap(); }), "refused");
+    bitmap->OnChange = nullptr;
 }
 
 TEST(GIFDIBWriter, RowZeroIsTheTopRowAndTheColourTableIsThePalettesThenBlack)
@@ -132,6 +145,7 @@ TEST(GIFDIBWriter, RowZeroIsTheTopRowAndTheColourTableIsThePalettesThenBlack)
                   "Scan line index out of range");
         EXPECT_EQ(MessageOf<EInvalidGraphicOperation>([&] { writer.RowPointer(-1); }),
                   "Scan line index out of range");
+        writer.StoreIntoBitmap();
     }
     DeleteObject(palette);
     ASSERT_EQ(bitmap->Width(), 3);
@@ -148,6 +162,7 @@ TEST(GIFDIBWriter, WithoutAPaletteEveryEntryIsBlack)
         TDIBWriter writer(bitmap.get(), pf8bit, 2, 2, nullptr);
         FillRow(writer, 0, 2, 0);
         FillRow(writer, 1, 2, 255);
+        writer.StoreIntoBitmap();
     }
     for (int y = 0; y < 2; ++y)
         EXPECT_EQ(bitmap->Canvas()->Pixels(1, y), static_cast<TColor>(0)) << y;
@@ -438,8 +453,9 @@ TEST(GIFStream, RefusesReadingWritingAndSeeking)
 }
 
 // The codec's sub-block writer is a stream of the class library: what is written to it goes
-// out in sub-blocks of at most 255 bytes, the last, shorter one when it is freed (none after a
-// multiple of 255), and never a terminator; reading and seeking stay refused.
+// out in sub-blocks of at most 255 bytes, the last, shorter one when it is flushed (none after a
+// multiple of 255), and never a terminator; reading and seeking stay refused. Freed without a
+// flush, it writes nothing more: a write can fail, and a destructor could tell nobody.
 TEST(GIFStream, TheWriterPacksWhatIsWrittenIntoSubBlocks)
 {
     static_assert(std::is_base_of_v<TGIFStream, TGIFWriter>);
@@ -456,6 +472,7 @@ TEST(GIFStream, TheWriterPacksWhatIsWrittenIntoSubBlocks)
         uint8_t byte = 0;
         EXPECT_THROW(stream->Read(&byte, 1), Exception);
         EXPECT_THROW(stream->Seek(0, soBeginning), Exception);
+        writer->FlushSubBlocks();
         writer.reset();
         const auto* bytes = static_cast<const uint8_t*>(destination.Memory());
         Bytes sizes;
@@ -464,6 +481,11 @@ TEST(GIFStream, TheWriterPacksWhatIsWrittenIntoSubBlocks)
         EXPECT_EQ(sizes, expected);
         EXPECT_EQ(destination.Size(), count + static_cast<int64_t>(sizes.size()));
     }
+    TMemoryStream destination;
+    TOwnedPtr<TGIFWriter> unflushed(new TGIFWriter(&destination));
+    unflushed->PutByte(7);
+    unflushed.reset();
+    EXPECT_EQ(destination.Size(), 0);
 }
 
 TOwnedPtr<TGIFImage> TwoFrameImage()

@@ -94,6 +94,7 @@ TEST(NoticeTexts, EveryBitHasItsText) {
         EXPECT_EQ(radon->Errors[bit], AnsiString(expected[bit])) << "bit " << bit;
     }
     TObject::Free(radon);
+    for (int bit : {-1, 32}) EXPECT_THROW(NoticeText(bit), EListError) << "bit " << bit;
 }
 
 TEST(DayOfYear, CommonAndLeapYears) {

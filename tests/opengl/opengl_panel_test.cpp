@@ -14,6 +14,7 @@
 
 #include "OpenGLPanel.h"
 #include "cl_sys.h"
+#include "freed_object_guard.h"
 #include "shown_form.h"
 #include "stream_checks.h"
 
@@ -472,6 +473,31 @@ TEST_F(OpenGLPanelTest, WindowStylesApplyAtInitOrWhenSetOnAWindow) {
     const int clientWidth = panel->ClientWidth();
     panel->SetBorder(true);
     EXPECT_LT(panel->ClientWidth(), clientWidth);  // the frame was computed again
+}
+
+// Setting a window style makes the system compute the frame again through two size changes;
+// a panel freed by the first one's OnResize is left alone afterwards.
+TEST_F(OpenGLPanelTest, APanelFreedByItsResizeWhileAStyleIsSetIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::function<void(TOpenGLPanel*)> set;
+    } setters[] = {
+        {"Border", [](TOpenGLPanel* p) { p->SetBorder(true); }},
+        {"ToolWindow", [](TOpenGLPanel* p) { p->SetToolWindow(true); }},
+        {"AllowResize", [](TOpenGLPanel* p) { p->SetAllowResize(true); }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        TFreedObjectGuard guard;
+        auto* panel = new TGuarded<TOpenGLPanel>(form);
+        panel->SetBounds(10, 10, 300, 200);
+        panel->SetParent(form);
+        panel->Handle();
+        panel->OnResize = [](TObject* sender) { sender->Free(); };
+        setter.set(panel);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
 }
 
 TEST_F(OpenGLPanelTest, MovingTheCaptionedPanelEndsAtOnceUnlessAllowed) {

@@ -158,6 +158,21 @@ TEST_F(PdfImportTest, ReadsTheTextOfAGhostscriptDocumentLineByLine) {
     EXPECT_EQ(import->GetPage(0)->Width(), 0);
 }
 
+// A page outside the pages read raises the lists' index error, before any page is read and after.
+TEST_F(PdfImportTest, APageOutsideThePagesReadRaisesTheListIndexError) {
+    const auto expectIndexError = [this](int index) {
+        try {
+            import->GetPage(index);
+            ADD_FAILURE() << "page " << index << " answered";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message().str(), "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    };
+    expectIndexError(0);
+    Read(Inputs + "\\ghostscript.pdf", pepdfReadASCII);
+    for (int index : {-1, 2}) expectIndexError(index);
+}
+
 TEST_F(PdfImportTest, GhostscriptPagesAsMetafilesLookAsGhostscriptDrawsThem) {
     Read(Inputs + "\\ghostscript.pdf", pepdfReadMetafile);
     ASSERT_EQ(import->GetPageCount(), 2);
@@ -240,6 +255,36 @@ TEST_F(PdfImportTest, InputPageRecordsCarryIndexSizeAndTextCapacityAndStopTheRea
     pdf->BeginDoc();
     pdf->EndDoc();
     EXPECT_EQ(records.size(), 1u);
+}
+
+// An object the page handler hands back is freed after the handler; an error of its freeing
+// reaches the caller as the handler's own would, in every reading mode.
+TEST_F(PdfImportTest, AnObjectThePageHandlerHandsBackIsFreedAfterIt) {
+    struct TRefusing : TObject {
+        explicit TRefusing(int& tries) : tries(tries) {}
+        void BeforeDestruction() override {
+            ++tries;
+            throw Exception("refused");
+        }
+        int& tries;
+    };
+    for (TPePDFReadMode mode : {pepdfRetrieveASCII, pepdfRetrieveEMF, pepdfRetrieveBMP}) {
+        SCOPED_TRACE(mode);
+        TOwnedPtr<TPeCustomPDFExport> pdf(new TPeCustomPDFExport(nullptr));
+        pdf->PDFReadMode = mode;
+        pdf->InputFile = (Inputs + "\\ghostscript.pdf").c_str();
+        int tries = 0;
+        pdf->OnReadInputPDF = [&tries](TObject*, int, const AnsiString&, TObject*& object) {
+            TObject::Free(object);
+            object = new TRefusing(tries);
+        };
+        EXPECT_THAT(RaisedBy([&] {
+                        pdf->BeginDoc();
+                        pdf->EndDoc();
+                    }),
+                    HasSubstr("refused"));
+        EXPECT_EQ(tries, 1);
+    }
 }
 
 // The component's error keeps the engine's reason, which also goes to the error event.

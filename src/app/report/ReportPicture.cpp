@@ -9,7 +9,6 @@
 #include "cl_number.h"
 #include "cl_streams.h"
 #include "cl_sys.h"
-#include "gif_decoder.h"
 #include "gif_error.h"
 #include "gif_file.h"
 #include "gif_io.h"
@@ -91,9 +90,12 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
 
 namespace {
 
-// The codec's warnings of image data that ends before its frame is full.
-bool EndsBeforeTheFrame(const AnsiString& warning) {
-    return warning == sBitUnderrun || warning == sPrematureEnd;
+// The codec's warnings of a picture that is whole: a frame that lies beyond the logical screen
+// is drawn as it stands. Every other warning tells of damage (image data that ends before its
+// last pixel, codes the decoder's table cannot hold, blocks out of their places), which would
+// print as missing or wrong pixels.
+bool LeavesThePictureWhole(const AnsiString& warning) {
+    return warning == sExceedsScreen || warning == sScreenTooNarrow || warning == sScreenTooLow;
 }
 
 AnsiString CannotReadText(const AnsiString& fileName, const AnsiString& reason) {
@@ -217,7 +219,7 @@ AnsiString GIFRefusal(const AnsiString& fileName, const AnsiString& codecText) {
 }  // namespace
 
 void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
-    AnsiString endedEarly;
+    AnsiString damage;
     bool gifFile = false;
     try {
         const AnsiString extension = ExtractFileExt(fileName);
@@ -228,12 +230,12 @@ void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
             return;
         }
         TGIFImage gif;
-        gif.OnWarning = [&endedEarly](TObject*, TGIFSeverity, const AnsiString& warning) {
-            if (endedEarly.IsEmpty() && EndsBeforeTheFrame(warning)) endedEarly = warning;
+        gif.OnWarning = [&damage](TObject*, TGIFSeverity, const AnsiString& warning) {
+            if (damage.IsEmpty() && !LeavesThePictureWhole(warning)) damage = warning;
         };
         gif.LoadFromFile(fileName);
         gif.OnWarning = nullptr;
-        if (endedEarly.IsEmpty()) {
+        if (damage.IsEmpty()) {
             picture->SetGraphic(&gif);
             return;
         }
@@ -241,7 +243,7 @@ void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
         const AnsiString reason = gifFile ? GIFRefusal(fileName, error.what()) : error.what();
         throw EInvalidGraphic(CannotReadText(fileName, reason));
     }
-    throw EInvalidGraphic(CannotReadText(fileName, endedEarly));
+    throw EInvalidGraphic(CannotReadText(fileName, damage));
 }
 
 AnsiString FilePictureName(const AnsiString& fileName) {

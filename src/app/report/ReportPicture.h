@@ -34,10 +34,12 @@ inline constexpr double MaxPlacedPictureSide = 1e9;
 TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, const TRect& page);
 
 // Reads the picture file `fileName` into `picture`, as the report's pictures are read. A file
-// that cannot be read, or a GIF whose image data ends before a frame is full (the codec reads it
-// with a warning and leaves the missing pixels black), is refused with EInvalidGraphic
-// "The picture "<file>" cannot be read:\n<reason>", the picture left as it was. A GIF refused
-// for its size is told by the size its header gives, which may be a damaged header's.
+// that cannot be read, or a GIF the codec reads with a warning of damage (image data that ends
+// before a frame is full or holds codes beyond its table, a block of a wrong size; the codec
+// reads on and leaves missing or wrong pixels), is refused with EInvalidGraphic
+// "The picture "<file>" cannot be read:\n<reason>", the reason the codec's first warning, the
+// picture left as it was. A GIF refused for its size is told by the size its header gives,
+// which may be a damaged header's.
 void LoadReportPicture(TPicture* picture, const AnsiString& fileName);
 
 // The report's names of its pictures to the user: a picture of the settings by its file, one of
