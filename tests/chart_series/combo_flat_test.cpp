@@ -1,5 +1,5 @@
-// The chart editors' flat combo box, drawn flat on screen while it has neither the mouse nor
-// the focus.
+// The chart editors' controls on screen: the flat combo box, drawn flat while it has neither the
+// mouse nor the focus, and the colour button's box of its colour.
 #include <gtest/gtest.h>
 
 #include "PlotEditors.h"
@@ -35,6 +35,39 @@ TEST(ComboFlat, TheDropDownButtonIsOutlinedAtTheCaptionButtonsWidth) {
     ReleaseDC(combo->Handle(), dc);
     EXPECT_EQ(edge, COLORREF(ColorToRGB(clWindow)));
     EXPECT_EQ(before, COLORREF(clYellow));
+}
+
+// The colour button paints a box of its colour at its right, from (width - 19, height - 3q) to
+// (width - 6, height - q) with q a quarter of its height; disabled, without the outline.
+TEST(ColourButton, TheSymbolIsABoxOfTheColourAtTheRight) {
+    Application->Initialize();
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(30, 30, 300, 120);
+    auto* button = new TButtonColor(owner.get());
+    button->SetParent(form);
+    button->SetBounds(10, 10, 100, 40);
+    button->LinkProperty(form, "");
+    button->GetColorProc = [] { return clLime; };
+    SetCursorPos(1000, 900);
+    form->Show();
+    Application->ProcessMessages();
+    auto pixel = [button](int x, int y) {
+        UpdateWindow(button->Handle());
+        HDC dc = GetDC(button->Handle());
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(button->Handle(), dc);
+        return colour;
+    };
+    EXPECT_EQ(pixel(87, 20), COLORREF(clLime));
+    EXPECT_EQ(pixel(81, 10), COLORREF(clBlack)) << "the outline";
+    EXPECT_EQ(pixel(93, 29), COLORREF(clBlack));
+    EXPECT_NE(pixel(80, 20), COLORREF(clLime));
+    EXPECT_NE(pixel(87, 9), COLORREF(clLime));
+    EXPECT_NE(pixel(87, 30), COLORREF(clLime));
+    button->SetEnabled(false);
+    EXPECT_EQ(pixel(81, 10), COLORREF(clLime)) << "no outline";
+    EXPECT_EQ(pixel(87, 20), COLORREF(clLime));
 }
 
 }  // namespace
