@@ -7,20 +7,32 @@
 
 namespace {
 
+// A form for the controls, shown with the mouse far away from it.
+struct ScreenForm {
+    ScreenForm() {
+        Application->Initialize();
+        form->SetBounds(30, 30, 300, 120);
+    }
+    template <class T> T* Place(int left, int top, int width, int height) {
+        auto* control = new T(owner.get());
+        control->SetParent(form);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
+    void Show() {
+        SetCursorPos(1000, 900);
+        form->Show();
+    }
+    TOwnedPtr<TComponent> owner{new TComponent(nullptr)};
+    TForm* form = new TForm(owner.get());
+};
+
 TEST(ComboFlat, TheDropDownButtonIsOutlinedAtTheCaptionButtonsWidth) {
-    Application->Initialize();
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(30, 30, 300, 120);
-    auto* edit = new TEdit(owner.get());
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 100, 21);
-    auto* combo = new TComboFlat(owner.get());
-    combo->SetParent(form);
-    combo->SetBounds(10, 50, 150, 21);
+    ScreenForm screen;
+    auto* edit = screen.Place<TEdit>(10, 10, 100, 21);
+    auto* combo = screen.Place<TComboFlat>(10, 50, 150, 21);
     combo->SetColor(clYellow);
-    SetCursorPos(1000, 900);
-    form->Show();
+    screen.Show();
     edit->SetFocus();
     Application->ProcessMessages();
     combo->Invalidate();
@@ -40,17 +52,11 @@ TEST(ComboFlat, TheDropDownButtonIsOutlinedAtTheCaptionButtonsWidth) {
 // The colour button paints a box of its colour at its right, from (width - 19, height - 3q) to
 // (width - 6, height - q) with q a quarter of its height; disabled, without the outline.
 TEST(ColourButton, TheSymbolIsABoxOfTheColourAtTheRight) {
-    Application->Initialize();
-    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
-    auto* form = new TForm(owner.get());
-    form->SetBounds(30, 30, 300, 120);
-    auto* button = new TButtonColor(owner.get());
-    button->SetParent(form);
-    button->SetBounds(10, 10, 100, 40);
-    button->LinkProperty(form, "");
+    ScreenForm screen;
+    auto* button = screen.Place<TButtonColor>(10, 10, 100, 40);
+    button->LinkProperty(screen.form, "");
     button->GetColorProc = [] { return clLime; };
-    SetCursorPos(1000, 900);
-    form->Show();
+    screen.Show();
     Application->ProcessMessages();
     auto pixel = [button](int x, int y) {
         UpdateWindow(button->Handle());
