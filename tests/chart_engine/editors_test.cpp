@@ -1,7 +1,8 @@
-// The editing aids: the colour dialog with custom colours kept between calls, and the colour
-// button over a published colour property.
+// The editing aids: the colour dialog with custom colours kept between calls, the colour button
+// over a published colour property, and the controls freed by what their own events run.
 #include <gtest/gtest.h>
 
+#include "../controls_shell/freed_memory_watch.h"
 #include "PlotEditors.h"
 #include "cl_hooks.h"
 
@@ -91,6 +92,42 @@ TEST_F(EditorsTest, ColourButtonForgetsAFreedComponent) {
     component->Free();
     EXPECT_EQ(button->Instance(), nullptr);
     EXPECT_EQ(button->GetPlotColor(), clNone);
+}
+
+// What runs while the colour dialog is up may free the button, and the dialog with it: nothing
+// of either is touched afterwards, and no colour is written nor click reported.
+TEST_F(EditorsTest, AColourButtonFreedWhileItsDialogIsUpIsLeftAlone) {
+    TOwnedPtr<ColourHolder> holder(new ColourHolder(nullptr));
+    auto* button = new TButtonColor(nullptr);
+    button->LinkProperty(holder.get(), "Colour");
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    const void* block = dynamic_cast<void*>(button);
+    TFreedMemoryWatch watch;
+    Hooks().ExecuteDialog = [button](TCommonDialog& dialog) {
+        dynamic_cast<TColorDialog&>(dialog).SetColor(clBlue);
+        button->Free();
+        return true;
+    };
+    button->Click();
+    EXPECT_TRUE(watch.Freed(block));
+    EXPECT_TRUE(watch.Untouched());
+    EXPECT_EQ(holder->colour, clRed);
+    EXPECT_EQ(clicks, 0);
+}
+
+// Entering and leaving run the flat box's OnEnter and OnExit, which may free it.
+TEST(FlatComboBox, FreedByItsOwnEnterOrExitIsLeftAlone) {
+    for (const UINT message : {CM_ENTER, CM_EXIT}) {
+        auto* combo = new TComboFlat(nullptr);
+        const TNotifyEvent freeing = [combo](TObject*) { combo->Free(); };
+        (message == CM_ENTER ? combo->OnEnter : combo->OnExit) = freeing;
+        const void* block = dynamic_cast<void*>(combo);
+        TFreedMemoryWatch watch;
+        combo->Perform(message, 0, 0);
+        EXPECT_TRUE(watch.Freed(block)) << message;
+        EXPECT_TRUE(watch.Untouched()) << message;
+    }
 }
 
 }  // namespace

@@ -333,6 +333,36 @@ TEST_F(HtmlTest, ImagesAreDrawnAndMoveThePen) {
     EXPECT_TRUE(canvas->rectangles.empty());
 }
 
+// The source loses its spaces, then one pair of quotes, after the attribute lost its own pair.
+TEST_F(HtmlTest, AnImageSourceIsTrimmedThenUnquoted) {
+    ServePicture();
+    const auto& pieces = Draw("<IMG src=\" \"pic.bmp\" \">x");
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].x, 13);
+    EXPECT_TRUE(canvas->rectangles.empty());
+}
+
+// Each hook installed is asked before their answers are judged: the download runs also for an
+// extension without a graphic, and the extension is asked also when no download hook is there.
+TEST_F(HtmlTest, EveryInstalledImageHookIsAskedBeforeTheMarkIsDrawn) {
+    int extensions = 0, downloads = 0;
+    GraphicFileExtension = [&](const AnsiString&) -> TGraphic* {
+        ++extensions;
+        return nullptr;
+    };
+    GraphicDownload = [&](const AnsiString&, TMemoryStream*) {
+        ++downloads;
+        return 0;
+    };
+    Draw("<IMG src=a.xyz>");
+    EXPECT_EQ(extensions, 1);
+    EXPECT_EQ(downloads, 1);
+    GraphicDownload = nullptr;
+    Draw("<IMG src=a.xyz>");
+    EXPECT_EQ(extensions, 2);
+    EXPECT_EQ(canvas->rectangles.size(), 2u) << "a broken-image mark each time";
+}
+
 // Image sizes are held to 10000 pixels either way before they are drawn or added to the pen.
 TEST_F(HtmlTest, ImageSizesStayInASaneRange) {
     ServePicture();

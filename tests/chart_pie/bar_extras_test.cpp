@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "BarSeries.h"
+#include "PlotBlend.h"
 #include "PlotCanvas3D.h"
 #include "PlotProcs.h"
 #include "chart_test_support.h"
@@ -62,6 +63,38 @@ TEST_F(BarExtrasTest, TransparentBarsLetTheBackgroundShowThrough) {
         EXPECT_LE(std::abs(GetRValue(pixel) - mixed(255, GetRValue(back))), 2);
         EXPECT_LE(std::abs(GetGValue(pixel) - mixed(0, GetGValue(back))), 2);
         EXPECT_LE(std::abs(GetBValue(pixel) - mixed(0, GetBValue(back))), 2);
+    }
+}
+
+// A translucent bar mixes over its rectangle in 2-D, and over both depth faces in 3-D. The blend
+// is taken while the chart draws, on the canvas of that drawing.
+TEST_F(BarExtrasTest, TheBlendOfABarCoversItsRectangleOrBothDepthFaces) {
+    TBarSeries* bars = Bars({5, 8});
+    bars->SetTransparency(50);
+    for (bool view3D : {false, true}) {
+        SCOPED_TRACE(view3D);
+        drawn.chart->SetView3D(view3D);
+        TRect expected, blended;
+        bars->AfterDrawValues = [&](TObject*) {
+            TPlotCanvas3D* canvas = drawn.chart->InternalCanvas;
+            bars->CalcBarBounds(1);
+            const TRect r = OrientRectangle(bars->BarBounds());
+            expected = r;
+            if (view3D) {
+                const TRect front = OrientRectangle(canvas->CalcRect3D(r, bars->StartZ));
+                const TRect back = OrientRectangle(canvas->CalcRect3D(r, bars->EndZ));
+                ASSERT_NE(front, back);
+                expected = TRect(Min(front.Left, back.Left), Min(front.Top, back.Top),
+                                 Max(front.Right, back.Right), Max(front.Bottom, back.Bottom));
+            }
+            TPlotBlend* blend = bars->CreateBlend();
+            ASSERT_NE(blend, nullptr);
+            blended = blend->Rectangle();
+            canvas->EndBlending(blend);
+        };
+        drawn.Render();
+        EXPECT_GT(expected.Width(), 0);
+        EXPECT_EQ(blended, expected);
     }
 }
 

@@ -552,6 +552,22 @@ TEST_F(PieTest, RadiiFollowTheCircledAndCustomSettings) {
     EXPECT_EQ(second->CustomXRadius(), 40);
 }
 
+// Circled set as it is, with no custom radius to reset, changes nothing and repaints nothing;
+// a custom radius reset by it repaints.
+TEST_F(PieTest, CircledRepaintsOnlyWhatItChanges) {
+    TPieSeries* pie = Pie({1, 2});
+    int before = drawn.chart->invalidations;
+    pie->SetCircled(false);
+    EXPECT_EQ(drawn.chart->invalidations, before);
+    pie->SetCircled(true);
+    EXPECT_GT(drawn.chart->invalidations, before);
+    pie->SetCustomXRadius(40);
+    before = drawn.chart->invalidations;
+    pie->SetCircled(true);
+    EXPECT_EQ(pie->CustomXRadius(), 0);
+    EXPECT_GT(drawn.chart->invalidations, before);
+}
+
 // Setting one custom radius copies that radius to the chart's other pies; their other radius
 // stays their own. Setting the value a pie already has copies it too.
 TEST_F(PieTest, ACustomRadiusIsCopiedAloneToTheOtherPies) {

@@ -2,6 +2,7 @@
 // lines of a mark, the DrawEvery check, the callout's arrow length and copying.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "PlotMarks.h"
@@ -93,6 +94,20 @@ TEST_F(MarksTest, PinnedPositionWinsUntilReset) {
     EXPECT_EQ(marks->Positions().Get(9), nullptr);
 }
 
+// Deleting records from an index on removes at most what lies there, whatever the quantity.
+TEST_F(MarksTest, DeletingPositionsStopsAtTheEndOfTheList) {
+    TSeriesMarksPositions& positions = marks->Positions();
+    for (int i = 0; i < 4; ++i) positions.Put(i, Box(i * 30, 10, 20, 10));
+    positions.Delete(2, INT_MAX);
+    EXPECT_EQ(positions.Count(), 2);
+    positions.Delete(0, 1);
+    ASSERT_EQ(positions.Count(), 1);
+    EXPECT_EQ(positions.Get(0)->BoxOrigin.X, 30);
+    positions.Delete(1, 5);
+    positions.Delete(-1, 2);
+    EXPECT_EQ(positions.Count(), 1);
+}
+
 TEST_F(MarksTest, AntiOverlapMovesVerticallyByTheOverlaps) {
     // The default frame and shadow add 2 pixels to the right and the bottom of each box.
     marks->Positions().Put(0, Box(0, 10, 20, 10));
@@ -141,6 +156,33 @@ TEST_F(MarksTest, TextLinesStackOrTurnWithTheAngle) {
                            std::to_string(angle) + ",A)"}));
     }
     EXPECT_EQ(SplitMarkLines(AnsiString("x\r\ry")).size(), 3u);
+}
+
+// One mark: the box in the item's colour within its frame, the symbol in the point's colour at
+// the box's left, and the text centred on the rest of the box, below the frame's width.
+TEST_F(MarksTest, AMarkDrawsItsBoxItsSymbolAndTheTextBesideIt) {
+    series->AddXY(0, 1);
+    series->SetSeriesColor(clRed);
+    marks->SetColor(clYellow);
+    marks->SetShadowSize(0);
+    marks->GetSymbol()->SetVisible(true);
+    canvas->AssignFont(marks->Font());
+    const int h = canvas->FontHeight();
+    TSeriesMarkPosition p = Box(40, 50, 90, h + 6);
+    marks->InternalDraw(0, clRed, "W", p);
+
+    EXPECT_EQ(PixelOf(bitmap.get(), 40, 50), clBlack) << "the frame";
+    EXPECT_EQ(PixelOf(bitmap.get(), 127, 52), clYellow) << "the box";
+    const TRect symbol(44, 53, 40 + h - 1, 50 + h - 2);
+    EXPECT_EQ(PixelOf(bitmap.get(), symbol.Left, symbol.Top), clBlack) << "the symbol's frame";
+    EXPECT_TRUE(AllPixels(bitmap.get(),
+                          Rect(symbol.Left + 1, symbol.Top + 1, symbol.Right - 1, symbol.Bottom - 1),
+                          clRed))
+        << "the symbol";
+    EXPECT_EQ(PixelOf(bitmap.get(), symbol.Right + 1, symbol.Top + 1), clYellow);
+    const int textLeft = 40 + 2 + symbol.Width() + 4;
+    EXPECT_EQ(CallsStartingWith(log, "TextOut"),
+              (CallLog{"TextOut(" + std::to_string((textLeft + 130) / 2) + ",51,W)"}));
 }
 
 TEST_F(MarksTest, TextWidthIsTheWidestLine) {

@@ -288,6 +288,28 @@ const FreedCase kCases[] = {
              EXPECT_STREQ(t.app.chart->Hint().c_str(), "") << "no tip of a series gone";
          };
      }},
+    {"MarksTipSeriesGoneInItsMarkText",
+     [](FreedByHandler& t) {
+         t.AddTool<TMarksTipTool>();
+         t.app.series->OnGetMarkText = t.Freeing(t.app.series);
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+         t.check = [&t] {
+             EXPECT_STREQ(t.app.chart->Hint().c_str(), "") << "no tip of a series gone";
+             EXPECT_TRUE(t.app.chart->RepaintEnabled);
+         };
+     }},
+    {"ChartFreedByTheSeriesMarkTextOfATip",
+     [](FreedByHandler& t) {
+         t.AddTool<TMarksTipTool>();
+         t.app.series->OnGetMarkText = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+     }},
+    {"ChartFreedByMarksTipText",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TMarksTipTool>();
+         tool->OnGetText = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Move(t.PointOf(2), false); };
+     }},
     {"SeriesEnter",
      [](FreedByHandler& t) {
          t.app.series->OnMouseEnter = t.Freeing(t.app.series);

@@ -100,6 +100,32 @@ TEST(MarksTip, AHiddenSeriesGivesNoTip) {
     EXPECT_STREQ(app.chart->Hint().c_str(), "Shown");
 }
 
+// The tool's style is lent to the marks only while the tip's text is built, with the chart's
+// repainting off: both come back, also when building the text fails.
+TEST(MarksTip, AFailingMarkTextGivesTheStyleAndTheRepaintingBack) {
+    AppChart app;
+    TLineSeries* series = app.lines[0];
+    auto* tips = new TMarksTipTool(app.owner);
+    tips->SetParentChart(app.chart);
+    tips->SetStyle(smsValue);
+    series->Marks()->SetStyle(smsXY);
+    TSeriesMarksStyle styleSeen = smsLabel;
+    bool repaintSeen = true;
+    series->OnGetMarkText = [&](TChartSeries* sender, int, AnsiString&) {
+        styleSeen = sender->Marks()->Style();
+        repaintSeen = app.chart->RepaintEnabled;
+        throw Exception("no text");
+    };
+    EXPECT_THROW(tips->ChartMouseEvent(cmeMove, mbLeft, {}, PointPixel(series, 12).X,
+                                       PointPixel(series, 12).Y),
+                 Exception);
+    EXPECT_EQ(styleSeen, smsValue);
+    EXPECT_FALSE(repaintSeen);
+    EXPECT_EQ(series->Marks()->Style(), smsXY);
+    EXPECT_TRUE(app.chart->RepaintEnabled);
+    EXPECT_TRUE(app.chart->Hint().IsEmpty());
+}
+
 TEST(MarksTip, DelayIsTheApplicationsHintPause) {
     AppChart app;
     auto* tips = new TMarksTipTool(app.owner);

@@ -37,7 +37,15 @@ TColor EditColor(TComponent* owner, TColor color) {
     TOwnedPtr<TColorDialog> dialog(new TColorDialog(owner));
     if (PlotCustomEditColors) dialog->CustomColors()->Assign(PlotCustomEditColors);
     dialog->SetColor(color);
-    if (!dialog->Execute()) return color;
+    // What runs while the dialog is up may free its owner, and the dialog with it: then the
+    // dialog counts as cancelled.
+    const TLifeline::TWatch dialogAlive = dialog->Watch();
+    const bool chosen = dialog->Execute();
+    if (dialogAlive.Ended()) {
+        (void)dialog.release();
+        return color;
+    }
+    if (!chosen) return color;
     if (!PlotCustomEditColors) PlotCustomEditColors = new TStringList;
     PlotCustomEditColors->Assign(dialog->CustomColors());
     return dialog->Color();
@@ -112,8 +120,12 @@ void TButtonColor::SetPlotColor(TColor color) {
 
 void TButtonColor::Click() {
     if (Instance()) {
+        const TLifeline::TWatch self = Watch();
         TColor color = GetPlotColor();
-        if (EditColorDialog(this, color)) {
+        const bool changed = EditColorDialog(this, color);
+        // Freed while its dialog was up: nothing of it is left to write or click.
+        if (self.Ended()) return;
+        if (changed) {
             SetPlotColor(color);
             Repaint();
         }
@@ -163,17 +175,17 @@ void TComboFlat::Dispatch(TMessage& message) {
             PaintFlat();
             return;
         case CM_MOUSEENTER:
-            TComboBox::Dispatch(message);
-            mouseInside_ = true;
-            Repaint();
-            return;
         case CM_MOUSELEAVE:
         case CM_ENTER:
-        case CM_EXIT:
+        case CM_EXIT: {
+            // The events these run (mouse enter and leave, OnEnter, OnExit) may free the box.
+            const TLifeline::TWatch self = Watch();
             TComboBox::Dispatch(message);
-            mouseInside_ = false;
+            if (self.Ended()) return;
+            mouseInside_ = message.Msg == CM_MOUSEENTER;
             Repaint();
             return;
+        }
         default:
             TComboBox::Dispatch(message);
     }

@@ -362,7 +362,7 @@ private:
             if (attribute.name == "WIDTH") width = SaneImageSize(attribute.value);
             if (attribute.name == "HEIGHT") height = SaneImageSize(attribute.value);
             if (attribute.name == "SRC") {
-                source = Trim(Unquoted(attribute.value));
+                source = Unquoted(Trim(attribute.value));
                 hasSource = true;
             }
         }
@@ -370,15 +370,16 @@ private:
         if (!DrawImage(source, width, height)) BrokenImage(width ? width : 40, height ? height : 40);
     }
 
-    // False when the image cannot be had or read.
+    // False when the image cannot be had or read. Each installed hook is asked before their
+    // answers are judged.
     bool DrawImage(const AnsiString& source, int width, int height) {
-        if (!GraphicFileExtension || !GraphicDownload) return false;
         std::unique_ptr<TGraphic, void (*)(TGraphic*)> graphic(
-            GraphicFileExtension(UpperCase(ExtractFileExt(source))),
+            GraphicFileExtension ? GraphicFileExtension(UpperCase(ExtractFileExt(source)))
+                                 : nullptr,
             [](TGraphic* g) { TObject::Free(g); });
-        if (!graphic) return false;
         TMemoryStream stream;
-        if (GraphicDownload(source, &stream) != 0 || stream.Size() == 0) return false;
+        const bool downloaded = GraphicDownload && GraphicDownload(source, &stream) == 0;
+        if (!graphic || !downloaded || stream.Size() == 0) return false;
         try {
             stream.SetPosition(0);
             graphic->LoadFromStream(&stream);

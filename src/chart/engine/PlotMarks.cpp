@@ -87,8 +87,9 @@ void TSeriesMarksPositions::Clear() {
 void TSeriesMarksPositions::Delete(int index) { Delete(index, 1); }
 
 void TSeriesMarksPositions::Delete(int start, int quantity) {
-    const int end = Min(start + quantity, Count());
-    if (start < 0 || start >= end) return;
+    if (start < 0 || start >= Count() || quantity < 1) return;
+    // Measured from the end, so that a quantity up to the largest int cannot overflow.
+    const int end = quantity > Count() - start ? Count() : start + quantity;
     for (int i = start; i < end; ++i) delete items_[i];
     items_.erase(items_.begin() + start, items_.begin() + end);
 }

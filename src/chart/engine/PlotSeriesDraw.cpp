@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlotAxisPanel.h"
+#include "PlotHandlers.h"
 #include "PlotMarks.h"
 #include "PlotProcs.h"
 #include "Plotconst.h"
@@ -157,7 +158,8 @@ AnsiString TChartSeries::GetMarkText(int index) {
             text = xText() + separator + valueText;
             break;
     }
-    if (OnGetMarkText) OnGetMarkText(this, index, text);
+    // The handler may free the series: it runs from a copy, and nothing of the series follows.
+    RunHandler(this, OnGetMarkText, this, index, text);
     return text;
 }
 

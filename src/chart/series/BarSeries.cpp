@@ -421,7 +421,7 @@ void TCustomBarSeries::DrawValue(int index) {
     if (barColor_ == clNone) return;
     CalcBarBounds(index);
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    TPlotBlend* blend = transparency_ > 0 ? canvas->BeginBlending(BlendBounds(), transparency_) : nullptr;
+    TPlotBlend* blend = transparency_ > 0 ? CreateBlend() : nullptr;
     // The blend ends also when the bar's drawing fails: what was drawn is mixed, not left opaque.
     canvas->DrawBlended(blend, [&] {
         if (YIsMandatory)
@@ -431,13 +431,16 @@ void TCustomBarSeries::DrawValue(int index) {
     });
 }
 
-TRect TCustomBarSeries::BlendBounds() {
-    if (!ParentChart()->View3D()) return OrientRectangle(barBounds_);
+TPlotBlend* TCustomBarSeries::CreateBlend() {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    const TRect front = OrientRectangle(canvas->CalcRect3D(barBounds_, StartZ));
-    const TRect back = OrientRectangle(canvas->CalcRect3D(barBounds_, EndZ));
-    return TRect(Min(front.Left, back.Left), Min(front.Top, back.Top),
-                 Max(front.Right, back.Right), Max(front.Bottom, back.Bottom));
+    TRect area = OrientRectangle(barBounds_);
+    if (ParentChart()->View3D()) {
+        const TRect front = OrientRectangle(canvas->CalcRect3D(barBounds_, StartZ));
+        const TRect back = OrientRectangle(canvas->CalcRect3D(barBounds_, EndZ));
+        area = TRect(Min(front.Left, back.Left), Min(front.Top, back.Top),
+                     Max(front.Right, back.Right), Max(front.Bottom, back.Bottom));
+    }
+    return canvas->BeginBlending(area, transparency_);
 }
 
 void TCustomBarSeries::SetPenBrushBar(TColor color) {

@@ -7,6 +7,8 @@
 #include "PlotGradient.h"
 #include "PlotSeries.h"
 
+class TPlotBlend;
+
 enum TBarStyle {
     bsRectangle, bsPyramid, bsInvPyramid, bsCilinder, bsEllipse, bsArrow, bsRectGradient,
     bsCone, bsBevel, bsSlantCube, bsDiamond, bsInvArrow, bsInvCone
@@ -116,6 +118,9 @@ class TCustomBarSeries : public TChartSeries {
     void DrawLegendShape(int valueIndex, const TRect& rect) override;
     void PrepareLegendCanvas(int valueIndex, TColor& backColor, TBrushStyle& brushStyle) override;
     void SetPenBrushBar(TColor color);
+    // Begins the blend of a translucent bar with what lies under it: over the bar rectangle in
+    // 2-D, over both depth faces in 3-D. The caller ends it.
+    TPlotBlend* CreateBlend();
     void BarRectangle(int left, int top, int right, int bottom);
     void BarGradient(int index, const TRect& rect);
     void DrawBevel();
@@ -144,8 +149,6 @@ protected:
     int OriginPos(int index, int fallback);
     // The largest (or smallest) of `start` and the ends of the stacked bars.
     double StackedEnd(double start, bool largest);
-    // The area a translucent bar mixes with what lies under it: both depth faces in 3-D.
-    TRect BlendBounds();
     bool InternalClickedBar(int index, const TPoint& p);
     int IndexInChart() const;
     int PreviousCount() const { return previousCount_; }

@@ -2,6 +2,7 @@
 #include "MarksTipTool.h"
 
 #include "PlotAxisPanel.h"
+#include "PlotHandlers.h"
 #include "PlotMarks.h"
 #include "Plotproco.h"
 #include "cl_forms.h"
@@ -61,30 +62,35 @@ bool TMarksTipTool::OtherTipToolOnChart() const {
     return false;
 }
 
-AnsiString TMarksTipTool::TipText(TChartSeries* series, int index) {
+bool TMarksTipTool::TipText(TChartSeries* series, int index, AnsiString& text) {
     TCustomAxisPanel* chart = series->ParentChart();
     TSeriesMarks* marks = series->Marks();
+    const TLifeline::TWatch seriesAlive = series->Watch(), chartAlive = chart->Watch();
+    const bool repaint = chart->RepaintEnabled;
+    const TSeriesMarksStyle style = marks->Style();
     // The marks take the tool's style only for the text; neither change repaints the chart.
-    struct Restore {
-        TCustomAxisPanel* chart;
-        bool repaint;
-        TSeriesMarks* marks;
-        TSeriesMarksStyle style;
-        ~Restore() {
-            marks->SetStyle(style);
-            if (chart) chart->RepaintEnabled = repaint;
-        }
-    } restore{chart, chart && chart->RepaintEnabled, marks, marks->Style()};
-    if (chart) chart->RepaintEnabled = false;
-    marks->SetStyle(style_);
-    return series->GetMarkText(index);
+    // Both come back on every path, unless the mark text's handler freed their owner.
+    chart->RepaintEnabled = false;
+    RunFinally(
+        [&] {
+            marks->SetStyle(style_);
+            text = series->GetMarkText(index);
+        },
+        [&] {
+            if (!seriesAlive.Ended()) marks->SetStyle(style);
+            if (!chartAlive.Ended()) chart->RepaintEnabled = repaint;
+        });
+    return !seriesAlive.Ended() && !chartAlive.Ended();
 }
 
 void TMarksTipTool::ShowTip(TChartSeries* series, int index, int x, int y) {
     TCustomAxisPanel* chart = Chart();
-    AnsiString text = TipText(series, index);
+    AnsiString text;
+    // A series gone while its mark text was built has no tip.
+    if (!TipText(series, index, text)) return;
+    const TLifeline::TWatch self = Watch(), chartAlive = chart->Watch();
     RunHandler(this, OnGetText, this, text);
-    if (text == chart->Hint()) return;
+    if (self.Ended() || chartAlive.Ended() || text == chart->Hint()) return;
     chart->SetShowHint(true);
     chart->SetHint(text);
     Application->ActivateHint(chart->ClientToScreen(TPoint(x, y)));

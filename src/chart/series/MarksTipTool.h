@@ -39,7 +39,9 @@ private:
     TChartSeries* PointAt(int x, int y, int& index);
     bool OtherTipToolOnChart() const;
     void ClearHint();
-    AnsiString TipText(TChartSeries* series, int index);
+    // The point's mark text in the tool's style; false when building it freed the series or
+    // the chart.
+    bool TipText(TChartSeries* series, int index, AnsiString& text);
     void ShowTip(TChartSeries* series, int index, int x, int y);
 
     TMarkToolMouseAction mouseAction_ = mtmMove;

@@ -101,11 +101,14 @@ void TCircledSeries::SetParentProperties(
 
 void TCircledSeries::SetCircled(bool value) {
     const bool reading = InState(csReading);
+    bool changed = false;
     SetParentProperties([&](TCircledSeries* series) {
-        series->circled_ = value;
-        if (!reading) series->customXRadius_ = series->customYRadius_ = 0;
+        changed = StoreChanged(series->circled_, value) || changed;
+        if (reading) return;
+        changed = StoreChanged(series->customXRadius_, 0) || changed;
+        changed = StoreChanged(series->customYRadius_, 0) || changed;
     });
-    Repaint();
+    if (changed) Repaint();
 }
 
 void TCircledSeries::SetCustomRadius(int TCircledSeries::*radius, int value) {

@@ -34,7 +34,8 @@ class TSeriesAnimationTool : public TPlotCustomToolSeries {
     double StartValue() const { return startValue_; }
     void SetStartValue(double value) { startValue_ = value; }
     int Steps() const { return steps_; }
-    // At least 1.
+    // At least 1: each step's share of the way is the step divided by the steps, which has no
+    // value for no steps.
     void SetSteps(int value) { steps_ = Max(1, value); }
 
     TSeriesAnimationStep OnStep;
