@@ -87,6 +87,23 @@ TEST(Annotation, PercentPositionsRoundHalvesToEven) {
     EXPECT_EQ(y, 4);
 }
 
+// A custom position far beyond the chart, in percent of a chart size, is as far as it says:
+// the product of the two passes what an integer holds.
+TEST(Annotation, AFarPercentPositionIsNotWrappedAround) {
+    BitmapChart drawn(250, 150);
+    auto* tool = new TAnnotationTool(drawn.owner);
+    drawn.chart->Tools->Add(tool);
+    tool->SetLeft(10000000);
+    tool->SetTop(20000000);
+    tool->SetPositionUnits(muPercent);
+    int lines = 0, x = 0, y = 0;
+    TRect r;
+    drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
+    drawn.Render();
+    EXPECT_EQ(x, 25000000);
+    EXPECT_EQ(y, 30000000);
+}
+
 TEST_F(ToolsTest, SettingAWidthEndsAutomaticSizing) {
     TAnnotationTool* tool = AddTool<TAnnotationTool>();
     EXPECT_TRUE(tool->AutoSize());
@@ -211,6 +228,45 @@ TEST_F(ToolsTest, RectangleBitmapHoldsTheWholeBox) {
                          GetPixel(drawn.bitmap->Canvas()->Handle(), r.Left + x, r.Top + y);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(GetPixel(box->Canvas()->Handle(), 49, 0) & 0xFFFFFF, COLORREF(clYellow));
+}
+
+// A rectangle that a descendant may refuse to switch on again.
+class RefusingRectangle : public TRectangleTool {
+    CL_COMPONENT_CLASS(RefusingRectangle, TRectangleTool)
+
+    explicit RefusingRectangle(TComponent* owner) : TRectangleTool(owner) {}
+    void SetActive(bool value) override {
+        if (value && refuse) throw EInvalidOperation("switched on again");
+        TRectangleTool::SetActive(value);
+    }
+    bool refuse = false;
+};
+
+// Taking the chart's picture switches the tool off for the drawing and on again afterwards,
+// also when the drawing fails; an error of either reaches the caller (the drawing's first).
+TEST_F(ToolsTest, RectangleBitmapSwitchesTheToolOnAgainAndHandsErrorsOn) {
+    auto* tool = AddTool<RefusingRectangle>();
+    drawn.chart->OnAfterDraw = [](TObject*) { throw EInvalidOperation("drawing failed"); };
+    try {
+        std::unique_ptr<TBitmap> box(tool->Bitmap(true));
+        ADD_FAILURE() << "the drawing's error was lost";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.Message().c_str(), "drawing failed");
+    }
+    EXPECT_TRUE(tool->Active());
+    drawn.chart->OnAfterDraw = nullptr;
+    tool->refuse = true;
+    EXPECT_THROW(std::unique_ptr<TBitmap>(tool->Bitmap(true)), EInvalidOperation);
+    EXPECT_FALSE(tool->Active());
+    tool->refuse = false;
+    drawn.chart->OnAfterDraw = [](TObject*) { throw EInvalidOperation("drawing failed"); };
+    tool->refuse = true;
+    try {
+        std::unique_ptr<TBitmap> box(tool->Bitmap(true));
+        ADD_FAILURE() << "no error reached the caller";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.Message().c_str(), "drawing failed") << "the first error wins";
+    }
 }
 
 TEST_F(ToolsTest, PageNumberNamesThePageAndShowsABadFormatAsItStands) {

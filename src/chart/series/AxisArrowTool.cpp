@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Chart.h"
+#include "PlotHandlers.h"
 #include "PlotPublished.h"
 #include "Plotproco.h"
 
@@ -65,15 +66,20 @@ TChartAxis* TAxisArrowTool::PairedAxis() {
     return nullptr;
 }
 
-void TAxisArrowTool::ScrollBy(double step) {
+bool TAxisArrowTool::ScrollBy(double step) {
     TCustomAxisPanel* chart = ParentChart();
     TChartAxis* axis = Axis();
     double minimum = axis->Minimum() + step, maximum = axis->Maximum() + step;
+    // OnAllowScroll and OnScroll may free this tool, its axis or the chart: nothing gone is
+    // touched afterwards.
+    const TLifeline::TWatch tool = Watch(), chartWatch = chart->Watch();
     auto* fullChart = dynamic_cast<TCustomChart*>(chart);
-    if (fullChart && !fullChart->AllowScroll(axis, minimum, maximum)) return;
+    if (fullChart && !fullChart->AllowScroll(axis, minimum, maximum))
+        return !tool.Ended() && !chartWatch.Ended();
+    if (tool.Ended() || chartWatch.Ended()) return false;
     axis->Scroll(step, false);
     if (TChartAxis* other = PairedAxis()) other->Scroll(step, false);
-    if (chart->OnScroll) chart->OnScroll(chart);
+    return RunHandler(chart, chart->OnScroll, chart) && !tool.Ended();
 }
 
 void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShiftState, int x,
@@ -90,7 +96,7 @@ void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
     if (arrow == -1) return;
     double step = (axis->Maximum() - axis->Minimum()) * scrollPercent_ / 100;
     if (scrollInverted_) step = -step;
-    ScrollBy(arrow == 0 ? step : -step);
+    if (!ScrollBy(arrow == 0 ? step : -step)) return;
     chart->MouseHandled = true;
     RunHandler(this, OnClick, this, arrow == 0);
 }
