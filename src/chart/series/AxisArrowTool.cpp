@@ -1,12 +1,24 @@
 // Axis arrow tool.
 #include "AxisArrowTool.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "Chart.h"
 #include "PlotHandlers.h"
 #include "PlotPublished.h"
 #include "Plotproco.h"
+
+namespace {
+
+// `pixel` moved by `by`, kept in the integer range: an arrow as long as a stored length may say
+// would otherwise wrap around to the other side of the axis.
+int PixelMovedBy(int pixel, long long by) {
+    return static_cast<int>(std::clamp<long long>(pixel + by, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 AnsiString TAxisArrowTool::Description() const { return Plotproco::PlotMsg_AxisArrowTool; }
 
@@ -17,12 +29,15 @@ void TAxisArrowTool::SetPosition(TAxisArrowToolPosition value) {
 
 int TAxisArrowTool::ClickedArrow(int x, int y) {
     TChartAxis* axis = Axis();
+    // A tool without an axis has no arrows to hit.
+    if (!axis) return -1;
     const int across = axis->Horizontal() ? y : x;
     const int along = axis->Horizontal() ? x : y;
     if (std::abs(across - axis->AxisLinePos) >= 3) return -1;
-    const int start = axis->StartPixel, end = axis->EndPixel;
-    if (HasStart() && start < along && along < start + length_) return 0;
-    if (HasEnd() && end - length_ < along && along < end) return 1;
+    // The ends of the arrows in a wider type: a length near the integer range stays as long.
+    const long long start = axis->StartPixel, end = axis->EndPixel, length = length_;
+    if (HasStart() && start < along && along < start + length) return 0;
+    if (HasEnd() && end - length < along && along < end) return 1;
     return -1;
 }
 
@@ -42,8 +57,9 @@ void TAxisArrowTool::ChartEvent(TChartToolEvent event) {
     canvas->AssignBrush(Brush(), Brush()->Color());
     canvas->AssignVisiblePen(Pen());
     const int z = chart->View3D() && axis->OtherSide() ? chart->DepthWidth : 0;
-    if (HasStart()) DrawArrow(axis->StartPixel + length_, axis->StartPixel, z);
-    if (HasEnd()) DrawArrow(axis->EndPixel - length_, axis->EndPixel, z);
+    if (HasStart()) DrawArrow(PixelMovedBy(axis->StartPixel, length_), axis->StartPixel, z);
+    if (HasEnd()) DrawArrow(PixelMovedBy(axis->EndPixel, -static_cast<long long>(length_)),
+                            axis->EndPixel, z);
 }
 
 // The other axis of the top/bottom or left/right pair, when a series of this axis uses both.
