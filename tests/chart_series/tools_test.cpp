@@ -70,38 +70,27 @@ TEST_F(ToolsTest, EmptyTextStillGivesAOneLineBoxAndPercentPositionsHaveNoMargins
     EXPECT_EQ(y, 30);
 }
 
-// A percent position is taken to the nearest pixel with halves going to the even neighbour:
-// 1 % of 250 is 2.5, 3 % of 150 is 4.5.
-TEST(Annotation, PercentPositionsRoundHalvesToEven) {
-    BitmapChart drawn(250, 150);
-    auto* tool = new TAnnotationTool(drawn.owner);
-    drawn.chart->Tools->Add(tool);
-    tool->SetLeft(1);
-    tool->SetTop(3);
-    tool->SetPositionUnits(muPercent);
-    int lines = 0, x = 0, y = 0;
-    TRect r;
-    drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
-    drawn.Render();
-    EXPECT_EQ(x, 2);
-    EXPECT_EQ(y, 4);
-}
-
-// A custom position far beyond the chart, in percent of a chart size, is as far as it says:
-// the product of the two passes what an integer holds.
-TEST(Annotation, AFarPercentPositionIsNotWrappedAround) {
-    BitmapChart drawn(250, 150);
-    auto* tool = new TAnnotationTool(drawn.owner);
-    drawn.chart->Tools->Add(tool);
-    tool->SetLeft(10000000);
-    tool->SetTop(20000000);
-    tool->SetPositionUnits(muPercent);
-    int lines = 0, x = 0, y = 0;
-    TRect r;
-    drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
-    drawn.Render();
-    EXPECT_EQ(x, 25000000);
-    EXPECT_EQ(y, 30000000);
+// A percent position is taken to the nearest pixel with halves going to the even neighbour
+// (1 % of 250 is 2.5, 3 % of 150 is 4.5), and one far beyond the chart is as far as it says
+// although the product of the percentage and the chart size passes what an integer holds.
+TEST(Annotation, PercentPositionsRoundHalvesToEvenAndDoNotWrapAround) {
+    const struct {
+        int left, top, x, y;
+    } cases[] = {{1, 3, 2, 4}, {10000000, 20000000, 25000000, 30000000}};
+    for (const auto& c : cases) {
+        BitmapChart drawn(250, 150);
+        auto* tool = new TAnnotationTool(drawn.owner);
+        drawn.chart->Tools->Add(tool);
+        tool->SetLeft(c.left);
+        tool->SetTop(c.top);
+        tool->SetPositionUnits(muPercent);
+        int lines = 0, x = 0, y = 0;
+        TRect r;
+        drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
+        drawn.Render();
+        EXPECT_EQ(x, c.x) << c.left;
+        EXPECT_EQ(y, c.y) << c.top;
+    }
 }
 
 TEST_F(ToolsTest, SettingAWidthEndsAutomaticSizing) {
