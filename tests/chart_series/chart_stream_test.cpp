@@ -130,6 +130,30 @@ TEST_F(ChartStreamTest, PaletteIndexAndLegacyBackColourAreReadBack) {
     }
 }
 
+// A "BackColor" name that names no colour is refused, naming it, as the colour conversion
+// refuses it; the back wall keeps its colour.
+TEST_F(ChartStreamTest, ALegacyBackColourThatNamesNoColourIsRefused) {
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("BackColor");
+        writer.WriteIdent("clRadonGreen");
+        writer.WriteListEnd();
+    }
+    stream.SetPosition(0);
+    TChart* chart = NewChart("Chart1", owner);
+    const TColor before = chart->BackWall()->Color();
+    TReader reader(&stream);
+    try {
+        reader.ReadProperty(chart);
+        ADD_FAILURE() << "read without a word";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().Pos("clRadonGreen"), 0) << e.Message().c_str();
+    }
+    EXPECT_EQ(chart->BackWall()->Color(), before);
+    TObject::Free(chart);
+}
+
 TEST_F(ChartStreamTest, SeriesComeBackWithTheirSettingsAndPoints) {
     TChart* chart = NewChart("Chart1", owner);
     auto* line = AddSeries<TLineSeries>(chart, "Line1", {3, 1, 4});

@@ -80,6 +80,29 @@ TEST_F(LegendTest, HorizontalLegendFillsColumnsAndStopsAtTheRowLimit) {
     EXPECT_EQ(legend->LastIndex, 5) << "six items listed";
 }
 
+// Percentages of a size are as large as they say: a position far along the free space, or a
+// wide symbol, times the size passes what an integer holds.
+TEST_F(LegendTest, LargePercentagesAreNotWrappedAround) {
+    AddSeries("one");
+    AddSeries("two");
+    legend->SetTopPos(10000000);
+    TRect placed;
+    int centre = 0;
+    drawn.chart->OnGetLegendRect = [&](TCustomChart* chart, TRect& r) {
+        placed = r;
+        centre = chart->ChartRectCenterX;
+    };
+    drawn.Render();
+    const TRect bounds = drawn.chart->DrawBounds;
+    EXPECT_EQ(legend->ShapeBounds.Top, bounds.Top + 100000 * bounds.Height());
+    legend->SetAlignment(laTop);
+    drawn.Render();
+    const int half = (placed.Right - placed.Left) / 2;
+    EXPECT_EQ(placed.Left, 100000 * (bounds.Width() - 2 * half) + centre - half);
+    legend->Symbol()->SetWidth(50000000);
+    EXPECT_EQ(legend->Symbol()->CalcWidth(100), 50000000);
+}
+
 TEST_F(LegendTest, CheckBoxRowsAreAtLeastSeventeenPixels) {
     AddSeries("one");
     legend->Font()->SetHeight(10);

@@ -70,21 +70,27 @@ TEST_F(ToolsTest, EmptyTextStillGivesAOneLineBoxAndPercentPositionsHaveNoMargins
     EXPECT_EQ(y, 30);
 }
 
-// A percent position is taken to the nearest pixel with halves going to the even neighbour:
-// 1 % of 250 is 2.5, 3 % of 150 is 4.5.
-TEST(Annotation, PercentPositionsRoundHalvesToEven) {
-    BitmapChart drawn(250, 150);
-    auto* tool = new TAnnotationTool(drawn.owner);
-    drawn.chart->Tools->Add(tool);
-    tool->SetLeft(1);
-    tool->SetTop(3);
-    tool->SetPositionUnits(muPercent);
-    int lines = 0, x = 0, y = 0;
-    TRect r;
-    drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
-    drawn.Render();
-    EXPECT_EQ(x, 2);
-    EXPECT_EQ(y, 4);
+// A percent position is taken to the nearest pixel with halves going to the even neighbour
+// (1 % of 250 is 2.5, 3 % of 150 is 4.5), and one far beyond the chart is as far as it says
+// although the product of the percentage and the chart size passes what an integer holds.
+TEST(Annotation, PercentPositionsRoundHalvesToEvenAndDoNotWrapAround) {
+    const struct {
+        int left, top, x, y;
+    } cases[] = {{1, 3, 2, 4}, {10000000, 20000000, 25000000, 30000000}};
+    for (const auto& c : cases) {
+        BitmapChart drawn(250, 150);
+        auto* tool = new TAnnotationTool(drawn.owner);
+        drawn.chart->Tools->Add(tool);
+        tool->SetLeft(c.left);
+        tool->SetTop(c.top);
+        tool->SetPositionUnits(muPercent);
+        int lines = 0, x = 0, y = 0;
+        TRect r;
+        drawn.chart->OnAfterDraw = [&](TObject*) { tool->GetBounds(lines, x, y, r); };
+        drawn.Render();
+        EXPECT_EQ(x, c.x) << c.left;
+        EXPECT_EQ(y, c.y) << c.top;
+    }
 }
 
 TEST_F(ToolsTest, SettingAWidthEndsAutomaticSizing) {
@@ -211,6 +217,45 @@ TEST_F(ToolsTest, RectangleBitmapHoldsTheWholeBox) {
                          GetPixel(drawn.bitmap->Canvas()->Handle(), r.Left + x, r.Top + y);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(GetPixel(box->Canvas()->Handle(), 49, 0) & 0xFFFFFF, COLORREF(clYellow));
+}
+
+// A rectangle that a descendant may refuse to switch on again.
+class RefusingRectangle : public TRectangleTool {
+    CL_COMPONENT_CLASS(RefusingRectangle, TRectangleTool)
+
+    explicit RefusingRectangle(TComponent* owner) : TRectangleTool(owner) {}
+    void SetActive(bool value) override {
+        if (value && refuse) throw EInvalidOperation("switched on again");
+        TRectangleTool::SetActive(value);
+    }
+    bool refuse = false;
+};
+
+// Taking the chart's picture switches the tool off for the drawing and on again afterwards,
+// also when the drawing fails; an error of either reaches the caller (the drawing's first).
+TEST_F(ToolsTest, RectangleBitmapSwitchesTheToolOnAgainAndHandsErrorsOn) {
+    auto* tool = AddTool<RefusingRectangle>();
+    drawn.chart->OnAfterDraw = [](TObject*) { throw EInvalidOperation("drawing failed"); };
+    try {
+        std::unique_ptr<TBitmap> box(tool->Bitmap(true));
+        ADD_FAILURE() << "the drawing's error was lost";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.Message().c_str(), "drawing failed");
+    }
+    EXPECT_TRUE(tool->Active());
+    drawn.chart->OnAfterDraw = nullptr;
+    tool->refuse = true;
+    EXPECT_THROW(std::unique_ptr<TBitmap>(tool->Bitmap(true)), EInvalidOperation);
+    EXPECT_FALSE(tool->Active());
+    tool->refuse = false;
+    drawn.chart->OnAfterDraw = [](TObject*) { throw EInvalidOperation("drawing failed"); };
+    tool->refuse = true;
+    try {
+        std::unique_ptr<TBitmap> box(tool->Bitmap(true));
+        ADD_FAILURE() << "no error reached the caller";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.Message().c_str(), "drawing failed") << "the first error wins";
+    }
 }
 
 TEST_F(ToolsTest, PageNumberNamesThePageAndShowsABadFormatAsItStands) {

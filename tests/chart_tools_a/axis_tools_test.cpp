@@ -2,6 +2,7 @@
 // axis scroll tool (an axis dragged with the mouse), through the chart window's messages.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,24 @@ TEST_F(AxisArrowToolTest, ArrowsAreHitWithinTheirLengthAndTwoPixelsOfTheAxisLine
                   c.expected)
             << c.along << "," << c.across;
     tool->SetPosition(aaEnd);
+    EXPECT_EQ(tool->ClickedArrow(AtStart().X, AtStart().Y), -1);
+}
+
+// An arrow as long as the integer range reaches: its start and its length are not summed into a
+// wrapped pixel, so the start arrow still covers the axis from its start on; a tool without an
+// axis has no arrows to hit.
+TEST_F(AxisArrowToolTest, AnArrowAsLongAsTheIntegerRangeStaysOnItsSide) {
+    tool->SetLength(INT_MAX);
+    EXPECT_EQ(tool->ClickedArrow(AtEnd().X, AtEnd().Y), 0);
+    tool->SetPosition(aaStart);
+    tool->Brush()->SetColor(clRed);
+    tool->Brush()->SetStyle(bsSolid);
+    std::unique_ptr<TBitmap> bitmap = FilledBitmap(640, 420, clWhite);
+    app.chart->Draw(bitmap->Canvas(), Rect(0, 0, 640, 420));
+    const int line = Bottom()->AxisLinePos;
+    EXPECT_EQ(PixelOf(bitmap.get(), Bottom()->StartPixel + 5, line), clRed) << "the head";
+    EXPECT_EQ(PixelOf(bitmap.get(), Bottom()->CenterPixel, line), clRed) << "the shaft";
+    tool->SetAxis(nullptr);
     EXPECT_EQ(tool->ClickedArrow(AtStart().X, AtStart().Y), -1);
 }
 

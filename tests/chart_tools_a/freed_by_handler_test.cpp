@@ -76,6 +76,42 @@ public:
         app.Down(at);
         app.Up(at);
     }
+    // The first point (row by row) where the shown legend lists the item.
+    TPoint LegendItem(int index) {
+        TChartLegend* legend = app.chart->Legend();
+        const TRect r = legend->ShapeBounds;
+        for (int y = r.Top; y <= r.Bottom; ++y)
+            for (int x = r.Left; x <= r.Right; ++x)
+                if (legend->Clicked(x, y) == index) return TPoint(x, y);
+        return TPoint(-1, -1);
+    }
+    // A point on the bottom axis, below the middle of the plot.
+    TPoint BottomAxisPoint() {
+        const TPoint middle = Middle();
+        for (int y = app.chart->ChartRect.Bottom; y < app.chart->Height(); ++y) {
+            TChartClickedPart part;
+            app.chart->CalcClickedPart(TPoint(middle.X, y), part);
+            if (part.Part == cpAxis && part.Axis == app.chart->BottomAxis)
+                return TPoint(middle.X, y);
+        }
+        return TPoint(-1, -1);
+    }
+    // A legend of check boxes (radio boxes when asked) beside the chart.
+    void ShowCheckBoxLegend(TCheckBoxesStyle style) {
+        TChartLegend* legend = app.chart->Legend();
+        legend->SetVisible(true);
+        legend->SetCheckBoxes(true);
+        legend->SetCheckBoxesStyle(style);
+        app.Paint();
+    }
+    // An axis arrow tool on the bottom axis, and the point of its start arrow.
+    TPoint AddStartArrow(TAxisArrowTool*& tool) {
+        tool = new TAxisArrowTool(app.owner);
+        tool->SetAxis(app.chart->BottomAxis);
+        app.Paint();
+        TChartAxis* axis = app.chart->BottomAxis;
+        return TPoint(axis->StartPixel + 8, axis->AxisLinePos);
+    }
     // A custom vertical axis that the series is drawn against.
     TChartAxis* CustomAxis() {
         auto* axis = new TChartAxis(app.chart);
@@ -89,6 +125,12 @@ public:
         listener.matches = std::move(matches);
         listener.handle = Freeing(object);
         app.chart->Listeners().Add(&listener);
+    }
+    static std::function<bool(TPlotEvent*)> MouseNotice(TPlotMouseEventKind kind) {
+        return [kind](TPlotEvent* event) {
+            auto* notice = dynamic_cast<TPlotMouseEvent*>(event);
+            return notice && notice->Event == kind;
+        };
     }
     static std::function<bool(TPlotEvent*)> SeriesNotice(TChartSeriesEvent kind) {
         return [kind](TPlotEvent* event) {
@@ -502,6 +544,133 @@ const FreedCase kCases[] = {
          follower->OnAfterAdd = t.Freeing(follower);
          t.act = [&t] { t.app.series->YValues->SetValue(0, 25); };
          t.check = [next] { EXPECT_EQ(next->YValues->GetValue(0), 25) << "the next one followed"; };
+     }},
+    {"ChartFreedByAListenerOfItsPress",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.chart, FreedByHandler::MouseNotice(meDown));
+         t.act = [&t] { t.Click(t.Middle()); };
+     }},
+    {"ChartFreedByAListenerOfAMove",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.chart, FreedByHandler::MouseNotice(meMove));
+         t.act = [&t] { t.app.Move(t.Middle(), false); };
+     }},
+    {"ChartFreedByAListenerOfItsRelease",
+     [](FreedByHandler& t) {
+         t.FreeOnNotice(t.app.chart, FreedByHandler::MouseNotice(meUp));
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X + 60, t.Middle().Y + 40)); };
+     }},
+    {"ChartFreedByALegendClick",
+     [](FreedByHandler& t) {
+         t.app.chart->Legend()->SetVisible(true);
+         t.app.Paint();
+         t.app.chart->OnClickLegend = t.Freeing(t.app.chart);
+         const TPoint item = t.LegendItem(0);
+         ASSERT_GE(item.X, 0) << "a legend item to click";
+         t.act = [&t, item] { t.Click(item); };
+     }},
+    {"ChartFreedByALegendCheckBox",
+     [](FreedByHandler& t) {
+         t.ShowCheckBoxLegend(cbsCheck);
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seChangeActive));
+         const TPoint item = t.LegendItem(0);
+         ASSERT_GE(item.X, 0) << "a legend item to click";
+         t.act = [&t, item] { t.Click(item); };
+     }},
+    {"ChartFreedByALegendRadioBox",
+     [](FreedByHandler& t) {
+         t.Follower();
+         t.ShowCheckBoxLegend(cbsRadio);
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seChangeActive));
+         const TPoint item = t.LegendItem(1);
+         ASSERT_GE(item.X, 0) << "a legend item to click";
+         t.act = [&t, item] { t.Click(item); };
+     }},
+    // The first series goes while the radio boxes switch the series: the others still take
+    // the state of their own box.
+    {"SeriesFreedWhileALegendRadioBoxIsClicked",
+     [](FreedByHandler& t) {
+         TLineSeries* second = t.Follower();
+         TLineSeries* third = t.Follower();
+         t.ShowCheckBoxLegend(cbsRadio);
+         second->SetActive(true);
+         t.app.Paint();
+         const TPoint item = t.LegendItem(2);
+         ASSERT_GE(item.X, 0) << "a legend item to click";
+         t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seChangeActive));
+         t.act = [&t, item] { t.Click(item); };
+         t.check = [second, third] {
+             EXPECT_FALSE(second->Active());
+             EXPECT_TRUE(third->Active());
+         };
+     }},
+    {"ChartFreedByASeriesClick",
+     [](FreedByHandler& t) {
+         t.app.chart->OnClickSeries = t.Freeing(t.app.chart);
+         t.act = [&t] { t.Click(t.PointOf(2)); };
+     }},
+    {"ChartFreedByTheSeriesOwnClick",
+     [](FreedByHandler& t) {
+         t.app.series->OnClick = t.Freeing(t.app.chart);
+         t.act = [&t] { t.Click(t.PointOf(2)); };
+     }},
+    {"ChartFreedByAnAxisClick",
+     [](FreedByHandler& t) {
+         t.app.chart->OnClickAxis = t.Freeing(t.app.chart);
+         const TPoint at = t.BottomAxisPoint();
+         ASSERT_GE(at.X, 0) << "a point on the axis";
+         t.act = [&t, at] { t.Click(at); };
+     }},
+    {"ChartFreedByATitleClick",
+     [](FreedByHandler& t) {
+         TChartTitle* title = t.app.chart->Title();
+         title->SetVisible(true);
+         title->SetCaption("Radon");
+         t.app.Paint();
+         t.app.chart->OnClickTitle = t.Freeing(t.app.chart);
+         const TRect r = title->ShapeBounds;
+         t.act = [&t, r] { t.Click(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)); };
+     }},
+    {"ChartFreedByABackgroundClick",
+     [](FreedByHandler& t) {
+         t.app.chart->OnClickBackground = t.Freeing(t.app.chart);
+         t.act = [&t] { t.Click(t.Middle()); };
+     }},
+    {"ChartFreedByAZoom",
+     [](FreedByHandler& t) {
+         t.app.chart->OnZoom = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X + 60, t.Middle().Y + 40)); };
+     }},
+    {"ChartFreedByAnUndoneZoom",
+     [](FreedByHandler& t) {
+         t.app.chart->OnUndoZoom = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X - 60, t.Middle().Y - 40)); };
+     }},
+    {"ChartFreedByAZoomInPercent",
+     [](FreedByHandler& t) {
+         t.app.chart->OnZoom = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.chart->ZoomPercent(120); };
+     }},
+    {"ChartFreedByAnArrowsScroll",
+     [](FreedByHandler& t) {
+         TAxisArrowTool* tool = nullptr;
+         const TPoint arrow = t.AddStartArrow(tool);
+         t.app.chart->OnScroll = t.Freeing(t.app.chart);
+         t.act = [&t, arrow] { t.Click(arrow); };
+     }},
+    {"ArrowToolFreedByTheScroll",
+     [](FreedByHandler& t) {
+         TAxisArrowTool* tool = nullptr;
+         const TPoint arrow = t.AddStartArrow(tool);
+         t.app.chart->OnScroll = t.Freeing(tool);
+         t.act = [&t, arrow] { t.Click(arrow); };
+     }},
+    {"ArrowToolFreedWhenAskedToScroll",
+     [](FreedByHandler& t) {
+         TAxisArrowTool* tool = nullptr;
+         const TPoint arrow = t.AddStartArrow(tool);
+         t.app.chart->OnAllowScroll = t.Freeing(tool);
+         t.act = [&t, arrow] { t.Click(arrow); };
      }},
     {"CustomAxisScrolledByArrow",
      [](FreedByHandler& t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "cl_filer.h"
@@ -167,7 +168,8 @@ HPALETTE TCustomPlotPanelExtended::GetPalette() {
 }
 
 void TCustomPlotPanelExtended::UndoZoom() {
-    if (OnUndoZoom) OnUndoZoom(this);
+    // The handler may free the panel: then nothing of it is touched any more.
+    if (!RunHandler(this, OnUndoZoom, this)) return;
     Invalidate();
     IsZoomed = false;
 }

@@ -1,11 +1,24 @@
 // Axis arrow tool.
 #include "AxisArrowTool.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "Chart.h"
+#include "PlotHandlers.h"
 #include "PlotPublished.h"
 #include "Plotproco.h"
+
+namespace {
+
+// `pixel` moved by `by`, kept in the integer range: an arrow as long as a stored length may say
+// would otherwise wrap around to the other side of the axis.
+int PixelMovedBy(int pixel, long long by) {
+    return static_cast<int>(std::clamp<long long>(pixel + by, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 AnsiString TAxisArrowTool::Description() const { return Plotproco::PlotMsg_AxisArrowTool; }
 
@@ -16,12 +29,15 @@ void TAxisArrowTool::SetPosition(TAxisArrowToolPosition value) {
 
 int TAxisArrowTool::ClickedArrow(int x, int y) {
     TChartAxis* axis = Axis();
+    // A tool without an axis has no arrows to hit.
+    if (!axis) return -1;
     const int across = axis->Horizontal() ? y : x;
     const int along = axis->Horizontal() ? x : y;
     if (std::abs(across - axis->AxisLinePos) >= 3) return -1;
-    const int start = axis->StartPixel, end = axis->EndPixel;
-    if (HasStart() && start < along && along < start + length_) return 0;
-    if (HasEnd() && end - length_ < along && along < end) return 1;
+    // The ends of the arrows in a wider type: a length near the integer range stays as long.
+    const long long start = axis->StartPixel, end = axis->EndPixel, length = length_;
+    if (HasStart() && start < along && along < start + length) return 0;
+    if (HasEnd() && end - length < along && along < end) return 1;
     return -1;
 }
 
@@ -41,8 +57,9 @@ void TAxisArrowTool::ChartEvent(TChartToolEvent event) {
     canvas->AssignBrush(Brush(), Brush()->Color());
     canvas->AssignVisiblePen(Pen());
     const int z = chart->View3D() && axis->OtherSide() ? chart->DepthWidth : 0;
-    if (HasStart()) DrawArrow(axis->StartPixel + length_, axis->StartPixel, z);
-    if (HasEnd()) DrawArrow(axis->EndPixel - length_, axis->EndPixel, z);
+    if (HasStart()) DrawArrow(PixelMovedBy(axis->StartPixel, length_), axis->StartPixel, z);
+    if (HasEnd()) DrawArrow(PixelMovedBy(axis->EndPixel, -static_cast<long long>(length_)),
+                            axis->EndPixel, z);
 }
 
 // The other axis of the top/bottom or left/right pair, when a series of this axis uses both.
@@ -65,15 +82,20 @@ TChartAxis* TAxisArrowTool::PairedAxis() {
     return nullptr;
 }
 
-void TAxisArrowTool::ScrollBy(double step) {
+bool TAxisArrowTool::ScrollBy(double step) {
     TCustomAxisPanel* chart = ParentChart();
     TChartAxis* axis = Axis();
     double minimum = axis->Minimum() + step, maximum = axis->Maximum() + step;
+    // OnAllowScroll and OnScroll may free this tool, its axis or the chart: nothing gone is
+    // touched afterwards.
+    const TLifeline::TWatch tool = Watch(), chartWatch = chart->Watch();
     auto* fullChart = dynamic_cast<TCustomChart*>(chart);
-    if (fullChart && !fullChart->AllowScroll(axis, minimum, maximum)) return;
+    if (fullChart && !fullChart->AllowScroll(axis, minimum, maximum))
+        return !tool.Ended() && !chartWatch.Ended();
+    if (tool.Ended() || chartWatch.Ended()) return false;
     axis->Scroll(step, false);
     if (TChartAxis* other = PairedAxis()) other->Scroll(step, false);
-    if (chart->OnScroll) chart->OnScroll(chart);
+    return RunHandler(chart, chart->OnScroll, chart) && !tool.Ended();
 }
 
 void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShiftState, int x,
@@ -90,7 +112,7 @@ void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton, TShif
     if (arrow == -1) return;
     double step = (axis->Maximum() - axis->Minimum()) * scrollPercent_ / 100;
     if (scrollInverted_) step = -step;
-    ScrollBy(arrow == 0 ? step : -step);
+    if (!ScrollBy(arrow == 0 ? step : -step)) return;
     chart->MouseHandled = true;
     RunHandler(this, OnClick, this, arrow == 0);
 }

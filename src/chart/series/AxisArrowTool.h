@@ -41,7 +41,8 @@ private:
     bool HasStart() const { return position_ != aaEnd; }
     bool HasEnd() const { return position_ != aaStart; }
     void DrawArrow(int from, int to, int z);
-    void ScrollBy(double step);
+    // False when a handler on the way freed the tool or the chart.
+    bool ScrollBy(double step);
     TChartAxis* PairedAxis();
 
     int length_ = 16;

@@ -82,12 +82,13 @@ void TCustomChart::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         "BackColor",
         [this](TReader* reader) {
-            if (reader->NextValue() == vaIdent) {
-                TColor color = clWhite;
-                if (IdentToColor(reader->ReadIdent(), color)) SetBackColor(color);
-            } else {
+            // Of the class library's colour conversions this takes the one that refuses a
+            // name of no colour, so that such a file is reported instead of read as if the
+            // value were absent.
+            if (reader->NextValue() == vaIdent)
+                SetBackColor(StringToColor(reader->ReadIdent()));
+            else
                 SetBackColor(static_cast<TColor>(reader->ReadInteger()));
-            }
         },
         nullptr, false);
     auto* ancestor = dynamic_cast<TCustomChart*>(filer->Ancestor());
@@ -356,6 +357,7 @@ void TCustomChart::DrawBottomWall() {
 }
 
 bool TCustomChart::IsFreeSeriesColor(TColor color, bool checkBackground, TChartSeries* series) {
+    // Each series' colour as it draws: an automatic colour's stored value is only "default".
     for (int i = 0; i < SeriesCount(); ++i)
         if (GetSeries(i) != series && GetSeries(i)->GetSeriesColor() == color) return false;
     return !(checkBackground && (color == Color() || color == BackWall()->Color()));
@@ -449,7 +451,7 @@ void TCustomChart::DoZoom(double topMin, double topMax, double bottomMin, double
     }
     for (const Target& t : targets) t.axis->SetMinMax(t.min, t.max);
     IsZoomed = true;
-    if (OnZoom) OnZoom(this);
+    RunHandler(this, OnZoom, this);
 }
 
 void TCustomChart::ZoomPercent(double percent) {
@@ -462,9 +464,12 @@ void TCustomChart::ZoomPercent(double percent) {
         range[i][0] = min + delta;
         range[i][1] = max - delta;
     }
-    DoZoom(range[2][0], range[2][1], range[3][0], range[3][1], range[0][0], range[0][1],
-           range[1][0], range[1][1]);
-    Invalidate();
+    // OnZoom may free the chart: then there is nothing left to repaint.
+    if (Survives([&] {
+            DoZoom(range[2][0], range[2][1], range[3][0], range[3][1], range[0][0], range[0][1],
+                   range[1][0], range[1][1]);
+        }))
+        Invalidate();
 }
 
 void TCustomChart::UndoZoom() {
@@ -476,6 +481,7 @@ void TCustomChart::UndoZoom() {
 }
 
 void TCustomChart::ScrollVerticalAxes(bool positive) {
+    // The vertical axes are those that run up the chart: the depth axes run into it.
     for (int i = 0; i < Axes->Count(); ++i) {
         TChartAxis* axis = Axes->Get(i);
         if (axis->Horizontal() || axis->IsDepthAxis) continue;
@@ -511,39 +517,47 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent event, TMouseButton butt
 
 void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     EnsureScreenLayout();
-    TCustomAxisPanel::MouseDown(button, shift, x, y);
+    // The panel's handling runs the control's and the listeners' handlers, which may free the
+    // chart: then the press ends there. The same holds for moves and releases.
+    if (!Survives([&] { TCustomAxisPanel::MouseDown(button, shift, x, y); })) return;
     if (MouseHandled || Zoom()->Active || Panning->Active) return;
     MouseHandled = false;
     if (!Survives([&] { BroadcastMouseEvent(cmeDown, button, shift, x, y); })) return;
-    if (!MouseHandled) DispatchClick(button, shift, x, y);
+    if (!MouseHandled && !DispatchClick(button, shift, x, y)) return;
     MouseHandled = false;
 }
 
-bool TCustomChart::RunClickHandler(const std::function<void()>& handler) {
+template <class Handler, class... Args>
+bool TCustomChart::RunClickHandler(bool& handled, const Handler& handler, Args&&... args) {
     MouseHandled = true;
-    handler();
-    return MouseHandled;
+    if (!RunHandler(this, handler, std::forward<Args>(args)...)) return false;
+    handled = MouseHandled;
+    return true;
 }
 
-void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, int y) {
+bool TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, int y) {
     const TChartClickedPart part = CalcNeedClickedPart(TPoint{x, y}, true);
     bool handled = false;
     bool backgroundRun = false;
+    // Each handler, and the listeners of a series that a legend box switches, may free the
+    // chart: then the click ends there, and nothing of the chart is touched any more.
     auto background = [&]() {
         backgroundRun = true;
-        if (OnClickBackground)
-            handled = RunClickHandler([&] { OnClickBackground(this, button, shift, x, y); });
+        return !OnClickBackground ||
+               RunClickHandler(handled, OnClickBackground, this, button, shift, x, y);
     };
     switch (part.Part) {
         case cpLegend:
-            handled = legend_->DoMouseDown(x, y, part.PointIndex);
-            if (OnClickLegend)
-                handled = RunClickHandler([&] { OnClickLegend(this, button, shift, x, y); });
+            if (!Survives([&] { handled = legend_->DoMouseDown(x, y, part.PointIndex); }))
+                return false;
+            if (OnClickLegend &&
+                !RunClickHandler(handled, OnClickLegend, this, button, shift, x, y))
+                return false;
             break;
         case cpAxis:
-            if (OnClickAxis)
-                handled =
-                    RunClickHandler([&] { OnClickAxis(this, part.Axis, button, shift, x, y); });
+            if (OnClickAxis &&
+                !RunClickHandler(handled, OnClickAxis, this, part.Axis, button, shift, x, y))
+                return false;
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         case cpSeries: {
@@ -558,16 +572,18 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
             MouseHandled = false;
             const TSeriesClick& click =
                 shift.count(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
+            const TLifeline::TWatch chart = Watch();
             if (!RunHandler(part.Series, click, part.Series, part.PointIndex, button, shift, x,
                             y)) {
+                if (chart.Ended()) return false;
                 handled = true;
                 break;
             }
+            if (chart.Ended()) return false;
             handled = MouseHandled;
-            if (OnClickSeries)
-                handled = RunClickHandler([&] {
-                    OnClickSeries(this, part.Series, part.PointIndex, button, shift, x, y);
-                });
+            if (OnClickSeries && !RunClickHandler(handled, OnClickSeries, this, part.Series,
+                                                  part.PointIndex, button, shift, x, y))
+                return false;
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         }
@@ -579,13 +595,14 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
                                  : part.Part == cpSubTitle ? subTitle_
                                  : part.Part == cpFoot     ? foot_
                                                            : subFoot_;
-            if (OnClickTitle)
-                handled = RunClickHandler([&] { OnClickTitle(this, title, button, shift, x, y); });
+            if (OnClickTitle &&
+                !RunClickHandler(handled, OnClickTitle, this, title, button, shift, x, y))
+                return false;
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         }
         case cpChartRect:
-            background();
+            if (!background()) return false;
             if (!handled) StartZoomOrScroll(button, shift, x, y);
             break;
         default:
@@ -594,7 +611,8 @@ void TCustomChart::DispatchClick(TMouseButton button, TShiftState shift, int x, 
     // The background hears of a click once: one click is one event. A chart-rectangle click
     // left unhandled has had its background step above, and a second report (after the drag
     // started) would count the click twice.
-    if (!handled && !backgroundRun) background();
+    if (!handled && !backgroundRun) return background();
+    return true;
 }
 
 void TCustomChart::StartZoomOrScroll(TMouseButton button, TShiftState shift, int x, int y) {
@@ -619,7 +637,7 @@ void TCustomChart::StartZoomOrScroll(TMouseButton button, TShiftState shift, int
 }
 
 void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
-    TCustomAxisPanel::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomAxisPanel::MouseMove(shift, x, y); })) return;
     if (!InState(csDesigning) &&
         !Survives([&] { BroadcastMouseEvent(cmeMove, mbLeft, shift, x, y); }))
         return;
@@ -692,7 +710,7 @@ void TCustomChart::DragScroll(int x, int y) {
 
 void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     MouseHandled = false;
-    TCustomAxisPanel::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomAxisPanel::MouseUp(button, shift, x, y); })) return;
     TPlotZoom* zoom = Zoom();
     if (zoom->Active && button == zoom->MouseButton) {
         zoom->Active = false;
@@ -704,14 +722,16 @@ void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
                           std::abs(zoom->X1 - zoom->X0) > zoom->MinimumPixels;
         const bool tall = zoom->Direction == tzdHorizontal ||
                           std::abs(zoom->Y1 - zoom->Y0) > zoom->MinimumPixels;
-        if (wide && tall) {
-            const bool forward =
-                zoom->Direction == tzdVertical ? zoom->Y1 > zoom->Y0 : zoom->X1 > zoom->X0;
-            if (zoom->UpLeftZooms || forward)
-                CalcZoomPoints();
-            else
-                UndoZoom();
-        }
+        const bool forward =
+            zoom->Direction == tzdVertical ? zoom->Y1 > zoom->Y0 : zoom->X1 > zoom->X0;
+        // OnZoom and OnUndoZoom may free the chart: the release ends there.
+        if (wide && tall && !Survives([&] {
+                if (zoom->UpLeftZooms || forward)
+                    CalcZoomPoints();
+                else
+                    UndoZoom();
+            }))
+            return;
         Invalidate();
     }
     Panning->Active = false;

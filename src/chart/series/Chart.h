@@ -192,8 +192,12 @@ private:
     bool DrawLeftWallFirst() { return DrawWallFirst(ChartRect.Left); }
     bool DrawRightWallAfter() { return !DrawWallFirst(ChartRect.Right); }
     void RedrawAxisWithoutBackGrid(TChartAxis* axis);
-    void DispatchClick(TMouseButton button, TShiftState shift, int x, int y);
-    bool RunClickHandler(const std::function<void()>& handler);
+    // False when a handler freed the chart.
+    bool DispatchClick(TMouseButton button, TShiftState shift, int x, int y);
+    // Runs a click event of the chart with MouseHandled set first, then `handled` takes
+    // MouseHandled back; false (and `handled` untouched) when the handler freed the chart.
+    template <class Handler, class... Args>
+    bool RunClickHandler(bool& handled, const Handler& handler, Args&&... args);
     void StartZoomOrScroll(TMouseButton button, TShiftState shift, int x, int y);
     void DragZoom(int x, int y);
     void DragScroll(int x, int y);

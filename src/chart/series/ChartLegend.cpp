@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "Chart.h"
 #include "PlotProcs.h"
@@ -82,7 +83,7 @@ int TLegendSymbol::CalcWidth(int value) {
     if (!visible_) return 0;
     if (squared_) return legend_->CalcItemHeight() - 5;
     if (widthUnits_ == lcsPixels) return width_;
-    return PlotRound(value * width_ * 0.01);
+    return PercentOfPixels(width_, value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,19 +239,31 @@ void TCustomChartLegend::SetCheckBoxes(bool value) { SetBool(checkBoxes_, value)
 void TCustomChartLegend::SetCheckBoxesStyle(TCheckBoxesStyle value) {
     if (!StoreChanged(checkBoxesStyle_, value)) return;
     if (value == cbsRadio) {
-        // The series' listeners may free the chart, and this legend with it.
-        const TLifeline::TWatch chart = Parent()->Watch();
         bool first = true;
-        for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) {
-            if (!series->Active()) continue;
-            if (!first) {
-                series->SetActive(false);
-                if (chart.Ended()) return;
-            }
-            first = false;
-        }
+        const bool chartRemains = ForEachShownSeries([&first](int, TChartSeries* series) {
+            if (series->Active() && !std::exchange(first, false)) series->SetActive(false);
+        });
+        if (!chartRemains) return;
     }
     Repaint();
+}
+
+bool TCustomChartLegend::ForEachShownSeries(
+    const std::function<void(int, TChartSeries*)>& visit) {
+    // The series' listeners may free series, or the chart with this legend: the series are
+    // taken before the first visit, each keeps its legend position, and a series gone is
+    // passed over.
+    std::vector<std::pair<TChartSeries*, TLifeline::TWatch>> shown;
+    for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i)
+        shown.emplace_back(series, series->Watch());
+    const TLifeline::TWatch chart = Parent()->Watch();
+    for (size_t position = 0; position < shown.size(); ++position) {
+        const auto& [series, watch] = shown[position];
+        if (watch.Ended()) continue;
+        visit(static_cast<int>(position), series);
+        if (chart.Ended()) return false;
+    }
+    return true;
 }
 
 void TCustomChartLegend::SetFirstValue(int value) {
@@ -410,7 +423,7 @@ void TCustomChartLegend::DrawLegend() {
     int textWidth = 0;
     if (Vertical()) {
         if (!CustomPosition())
-            r.Top = chart->DrawBounds.Top + PlotRound(topPos_ * chart->DrawBounds.Height() * 0.01);
+            r.Top = chart->DrawBounds.Top + PercentOfPixels(topPos_, chart->DrawBounds.Height());
         ColumnCount = 1;
         RowCount = chart->ChartRect.Bottom > FirstItemTop() && itemHeight_ > 0
                        ? Min((chart->ChartRectHeight - 2 * frame - FirstItemTop() +
@@ -510,7 +523,7 @@ void TCustomChartLegend::PlaceHorizontal(int textWidth) {
     if (HasCheckBoxes()) total += ColumnCount * 13 + 8;
     const int half = Min(chart->ChartRectWidth, total) / 2;
     if (!CustomPosition())
-        r.Left = PlotRound(topPos_ * (chart->DrawBounds.Width() - 2 * half) * 0.01) +
+        r.Left = PercentOfPixels(topPos_, chart->DrawBounds.Width() - 2 * half) +
                  chart->ChartRectCenterX - half;
     r.Right = r.Left + 2 * half;
     checkBoxX_ = r.Left + 4;
@@ -672,7 +685,8 @@ bool TCustomChartLegend::DoMouseDown(int, int, int index) {
         if (TChartSeries* clicked = SeriesAt(index, false)) clicked->SetActive(!clicked->Active());
         return true;
     }
-    for (int i = 0; TChartSeries* series = SeriesAt(i, false); ++i) series->SetActive(i == index);
+    ForEachShownSeries(
+        [index](int position, TChartSeries* series) { series->SetActive(position == index); });
     return true;
 }
 

@@ -202,6 +202,10 @@ private:
     // The series at a legend position among those shown (active ones only unless
     // `onlyActive` is false).
     TChartSeries* SeriesAt(int position, bool onlyActive);
+    // Visits each series shown in the legend with its legend position, as they were before
+    // the first visit (a visit may switch a series, whose listeners may free series); false
+    // when the chart was freed on the way.
+    bool ForEachShownSeries(const std::function<void(int, TChartSeries*)>& visit);
     int LegendItems();
     void BuildItemTexts();
     int FrameWidth();

@@ -37,6 +37,8 @@ void TPlotCustomShapePosition::SetTop(int value) {
     if (StoreChanged(ShapeBounds.Top, value)) Repaint();
 }
 
+int PercentOfPixels(int percent, int size) { return PlotRound(double(percent) * size * 0.01); }
+
 // ---------------------------------------------------------------------------------------------
 // Title lines
 

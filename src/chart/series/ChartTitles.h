@@ -31,6 +31,10 @@ private:
 // Publishes "CustomPosition", "Left" and "Top" (the edges stored only at a custom position).
 void PublishShapePosition(const TMetaClass* shapeClass);
 
+// `percent` % of `size` to the nearest pixel (halves to the even one), the product taken in
+// floating point: the product of the two integers may pass their range.
+int PercentOfPixels(int percent, int size);
+
 // The lines of a text block: a chart title's or the legend's title.
 // The first line, or empty.
 AnsiString FirstTitleLine(TStrings* lines);

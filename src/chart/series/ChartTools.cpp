@@ -21,6 +21,7 @@
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "PlotBlend.h"
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "Plotproco.h"
@@ -132,8 +133,8 @@ void TAnnotationTool::GetBounds(int& lines, int& x, int& y, TRect& rect) {
         x = shape_->GetLeft() + 4;
         y = shape_->GetTop() + 2;
     } else if (custom) {
-        x = PlotRound(shape_->GetLeft() * width * 0.01);
-        y = PlotRound(shape_->GetTop() * height * 0.01);
+        x = PercentOfPixels(shape_->GetLeft(), width);
+        y = PercentOfPixels(shape_->GetTop(), height);
     } else {
         const bool right = position_ == ppRightTop || position_ == ppRightBottom;
         const bool bottom = position_ == ppLeftBottom || position_ == ppRightBottom;
@@ -331,14 +332,18 @@ TBitmap* TRectangleTool::Bitmap(bool chartOnly) {
     if (!chart) return result.release();
     const TRect target(0, 0, r.Width(), r.Height());
     if (chartOnly) {
-        struct KeepActive {
-            TRectangleTool* tool;
-            bool active;
-            ~KeepActive() { tool->SetActive(active); }
-        } keep{this, Active()};
+        // The tool is active again also when the drawing fails; switching it repaints, so it
+        // is done here rather than from a destructor, and an error on the way reaches the
+        // caller (the drawing's when both fail).
+        const bool active = Active();
         SetActive(false);
-        TOwnedPtr<TBitmap> whole(chart->PlotCreateBitmap(chart->Color(), chart->GetRectangle()));
-        result->Canvas()->CopyRect(target, whole->Canvas(), r);
+        RunFinally(
+            [&] {
+                TOwnedPtr<TBitmap> whole(
+                    chart->PlotCreateBitmap(chart->Color(), chart->GetRectangle()));
+                result->Canvas()->CopyRect(target, whole->Canvas(), r);
+            },
+            [&] { SetActive(active); });
         return result.release();
     }
     TBitmap* buffer = chart->InternalCanvas->Buffer();
