@@ -675,11 +675,14 @@ void TfrmPreferences::SetupSendRMBtnClick(TObject*) {
     THourglass hourglass;
     try {
         SendCompanyPinAndUnits();
-        if (SetMonitorTimeCB->GetChecked()) SendClock();
     } catch (const QMCRadonDataError& e) {
         hourglass.Restore();
         ShowMonitorError(e);
+        return;
     }
+    // A failure of the clock is not caught here: it leaves the handler, the cursor back, for the
+    // application's exception handling.
+    if (SetMonitorTimeCB->GetChecked()) SendClock();
 }
 
 // The PIN is checked before anything else, so a bad one leaves the record and monitor as they were.

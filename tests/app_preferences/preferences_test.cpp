@@ -356,6 +356,32 @@ TEST_F(Preferences, ABadPinSendsNothingAndLeavesTheRecordAlone) {
     EXPECT_EQ(sim->Monitor().pin, "3142");
 }
 
+// The clock goes after the company texts, PIN and units were sent: its failure is left to the
+// application's exception handling (which shows it in the "Monitor Error" box), with the cursor
+// back and "Set Monitor Time" still checked.
+TEST_F(Preferences, AFailedClockSendReachesTheCallerWithTheCursorBack) {
+    Serve(SimMonitor{});
+    MonitorSettings(false, [&] {
+        form->btnRetrieve->Click();
+        form->SetMonitorTimeCB->SetChecked(true);
+        Boxes().clear();
+        sim->ClearRequests();
+        sim->AddFault({testsupport::FaultKind::NoEcho, 71, 1});
+        bool raised = false;
+        try {
+            form->SetupSendRMBtnClick(nullptr);
+        } catch (const QMCRadonDataError&) {
+            raised = true;
+        }
+        EXPECT_TRUE(raised);
+        EXPECT_TRUE(Boxes().empty()) << "the window does not catch the clock's failure";
+        EXPECT_EQ(RequestsOf(72), 1);
+        EXPECT_TRUE(form->SetMonitorTimeCB->GetChecked());
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        form->btnCancel->Click();
+    });
+}
+
 TEST_F(Preferences, ATestInTheMonitorLocksItsSettings) {
     SimMonitor config;
     FillTest(config, 6);
