@@ -128,6 +128,11 @@ TEST_F(Preview, PagesThroughTheReportByButtonsAndTypedNumbers) {
         p.PrevPageSpeedButtonClick(nullptr);
         Enter("");
         EXPECT_EQ(p.PageIndex, count - 2);
+        p.FirstPageSpeedButtonClick(nullptr);
+        EXPECT_NO_THROW(Enter("99999999999")) << "typed digits beyond the integers";
+        EXPECT_EQ(p.PageIndex, count - 1);
+        Enter("00000000000000000002");
+        EXPECT_EQ(p.PageIndex, 1);
         char letter = 'x', digit = '7';
         p.CurrPageEditKeyPress(p.CurrPageEdit, letter);
         p.CurrPageEditKeyPress(p.CurrPageEdit, digit);

@@ -1,7 +1,9 @@
 #include "PreviewDialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "FormParts.h"
 #include "PreviewPageImage.h"
@@ -69,6 +71,20 @@ void MapPageCoordinates(TBitmap& page, const TSize& logical) {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, logical.cx, logical.cy, nullptr);
     SetViewportExtEx(dc, page.Width(), page.Height(), nullptr);
+}
+
+// The page number in the edit. Typed digits are a number however many there are, and one
+// beyond the integers lies above the page count as any large number does: it shows the last
+// page, where reading it as an integer would call it no number. Text pasted into the edit is
+// read as numbers are, and one that is no number raises the conversion error.
+int TypedPageNumber(const AnsiString& text) {
+    const std::string typed = text.c_str();
+    const bool digitsOnly = std::all_of(typed.begin(), typed.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    const size_t firstFigure = typed.find_first_not_of('0');
+    if (digitsOnly && firstFigure != std::string::npos && typed.size() - firstFigure > 9)
+        return INT_MAX;
+    return StrToInt(text);
 }
 
 }  // namespace
@@ -325,7 +341,7 @@ void TfrmPrintPreview::CurrPageEditKeyPress(TObject*, char& key) {
     }
     key = 0;
     const AnsiString text = CurrPageEdit->GetText();
-    int number = text.IsEmpty() ? PageIndex + 1 : StrToInt(text);
+    int number = text.IsEmpty() ? PageIndex + 1 : TypedPageNumber(text);
     const int count = static_cast<int>(Pages.size());
     if (number < 1) number = 1;
     if (number > count) number = count;
