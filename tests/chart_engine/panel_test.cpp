@@ -451,6 +451,24 @@ TEST_F(PanelTest, ReplacingTheCanvasKeepsItsSettings) {
     EXPECT_EQ(panel->InternalCanvas, canvas);
 }
 
+// Handed its own canvas, the panel keeps it: replacing it by itself would free the canvas the
+// panel goes on drawing with.
+TEST_F(PanelTest, ItsOwnCanvasHandedBackIsKept) {
+    struct WatchedCanvas : TPlotCanvas3D {
+        explicit WatchedCanvas(bool* freed) : freed(freed) {}
+        ~WatchedCanvas() override { *freed = true; }
+        bool* freed;
+    };
+    bool freed = false;
+    auto* canvas = new WatchedCanvas(&freed);
+    panel->SetInternalCanvas(canvas);
+    panel->SetInternalCanvas(canvas);
+    ASSERT_FALSE(freed);
+    EXPECT_EQ(panel->InternalCanvas, canvas);
+    panel->SetColor(clRed);
+    EXPECT_EQ(PixelOf(Render().get(), 50, 40), clRed);
+}
+
 TEST(ChartPanelWindow, PaintsThroughItsBufferAndRepaintsFromIt) {
     TOwnedPtr<TComponent> owner(new TComponent(nullptr));
     TForm* form = new TForm(owner.get());

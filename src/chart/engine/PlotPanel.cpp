@@ -290,7 +290,9 @@ void TCustomPlotPanel::SetControlRounded() {
 void TCustomPlotPanel::SetInternalCanvas(TPlotCanvas3D* canvas) {
     if (!canvas) return;
     canvas->SetCanvas(ControlCanvas);
-    if (InternalCanvas) {
+    // The canvas already installed is kept: replacing it by itself would free the canvas the
+    // panel goes on drawing with.
+    if (InternalCanvas && InternalCanvas != canvas) {
         const bool repaint = RepaintEnabled;
         RepaintEnabled = false;
         canvas->Assign(InternalCanvas);
