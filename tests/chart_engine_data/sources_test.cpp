@@ -599,8 +599,13 @@ class ReplacingSeries : public TestLineSeries {
         ++functionsSet;
         TestLineSeries::SetFunction(function);
     }
+    void AssignValues(TChartSeries* source) override {
+        ++valuesAssigned;
+        TestLineSeries::AssignValues(source);
+    }
     std::vector<std::string> asked;
     int functionsSet = 0;
+    int valuesAssigned = 0;
 };
 
 class ReplacingFunction : public TPlotFunction {
@@ -636,8 +641,16 @@ TEST_F(SourcesTest, DescendantsReplaceTheirClassOperations) {
     EXPECT_EQ(plainFunction->GetEditorClass(), "TReplacingEditor");
     plainFunction->PrepareForGallery(panel.get());
     EXPECT_EQ(function->prepared, 1);
-    TOwnedPtr<TPlotSeriesSource> source(new ReplacingSource(nullptr));
-    EXPECT_TRUE(source->HasSeries(target));
+    TOwnedPtr<TPlotSeriesSource> seriesSource(new ReplacingSource(nullptr));
+    EXPECT_TRUE(seriesSource->HasSeries(target));
+    // Copying a series with manual points rebuilds them through the copy's own AssignValues.
+    source->AddXY(0, 5);
+    source->ManualPoints = true;
+    auto* copy = new ReplacingSeries(panel.get());
+    panel->AddSeries(copy);
+    static_cast<TChartSeries*>(copy)->Assign(source);
+    EXPECT_EQ(copy->valuesAssigned, 1);
+    EXPECT_EQ(Values(copy->YValues), (std::vector<double>{5}));
 }
 
 }  // namespace
