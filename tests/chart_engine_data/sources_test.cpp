@@ -465,6 +465,10 @@ TEST_F(SourcesTest, FunctionsAreReplacedFreedAndForgotten) {
     std::vector<TComponent*> children;
     source->GetChildren([&](TComponent* child) { children.push_back(child); }, nullptr);
     EXPECT_EQ(children, std::vector<TComponent*>{third});
+    // Given no series, the function leaves its series and names none.
+    third->SetParentSeries(nullptr);
+    EXPECT_EQ(source->SeriesFunction, nullptr);
+    EXPECT_EQ(third->ParentSeries(), nullptr);
 }
 
 TEST_F(SourcesTest, FunctionPeriodSettingsAreStreamed) {
