@@ -100,7 +100,8 @@ void TCustomAxisPanel::GetChildren(const TGetChildProc& proc, TComponent* root) 
 }
 
 void TCustomAxisPanel::Dispatch(TMessage& message) {
-    TCustomPlotPanelExtended::Dispatch(message);
+    // OnMouseLeave may free the chart: its tools are told only while it exists.
+    if (!Survives([&] { TCustomPlotPanelExtended::Dispatch(message); })) return;
     if (message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "PlotHandlers.h"
 #include "PlotProcs.h"
 #include "PlotPublished.h"
 #include "cl_filer.h"
@@ -167,7 +168,7 @@ HPALETTE TCustomPlotPanelExtended::GetPalette() {
 }
 
 void TCustomPlotPanelExtended::UndoZoom() {
-    if (OnUndoZoom) OnUndoZoom(this);
+    if (!RunHandler(this, OnUndoZoom, this)) return;
     Invalidate();
     IsZoomed = false;
 }

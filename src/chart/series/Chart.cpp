@@ -449,7 +449,7 @@ void TCustomChart::DoZoom(double topMin, double topMax, double bottomMin, double
     }
     for (const Target& t : targets) t.axis->SetMinMax(t.min, t.max);
     IsZoomed = true;
-    if (OnZoom) OnZoom(this);
+    RunHandler(this, OnZoom, this);
 }
 
 void TCustomChart::ZoomPercent(double percent) {
@@ -511,7 +511,7 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent event, TMouseButton butt
 
 void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     EnsureScreenLayout();
-    TCustomAxisPanel::MouseDown(button, shift, x, y);
+    if (!Survives([&] { TCustomAxisPanel::MouseDown(button, shift, x, y); })) return;
     if (MouseHandled || Zoom()->Active || Panning->Active) return;
     MouseHandled = false;
     if (!Survives([&] { BroadcastMouseEvent(cmeDown, button, shift, x, y); })) return;
@@ -619,7 +619,7 @@ void TCustomChart::StartZoomOrScroll(TMouseButton button, TShiftState shift, int
 }
 
 void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
-    TCustomAxisPanel::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomAxisPanel::MouseMove(shift, x, y); })) return;
     if (!InState(csDesigning) &&
         !Survives([&] { BroadcastMouseEvent(cmeMove, mbLeft, shift, x, y); }))
         return;
@@ -692,7 +692,7 @@ void TCustomChart::DragScroll(int x, int y) {
 
 void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     MouseHandled = false;
-    TCustomAxisPanel::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomAxisPanel::MouseUp(button, shift, x, y); })) return;
     TPlotZoom* zoom = Zoom();
     if (zoom->Active && button == zoom->MouseButton) {
         zoom->Active = false;
@@ -707,10 +707,14 @@ void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         if (wide && tall) {
             const bool forward =
                 zoom->Direction == tzdVertical ? zoom->Y1 > zoom->Y0 : zoom->X1 > zoom->X0;
-            if (zoom->UpLeftZooms || forward)
-                CalcZoomPoints();
-            else
-                UndoZoom();
+            // OnZoom and OnUndoZoom may free the chart.
+            const bool kept = Survives([&] {
+                if (zoom->UpLeftZooms || forward)
+                    CalcZoomPoints();
+                else
+                    UndoZoom();
+            });
+            if (!kept) return;
         }
         Invalidate();
     }
