@@ -145,7 +145,8 @@ void TCustomPanel::Dispatch(TMessage& message) {
         if (OnMouseEnter) OnMouseEnter(this);
         return;
     case CM_MOUSELEAVE:
-        if (OnMouseLeave) OnMouseLeave(this);
+        // From a copy: the handler may free the panel, and itself with it.
+        if (const TNotifyEvent handler = OnMouseLeave) handler(this);
         return;
     default:
         TCustomControl::Dispatch(message);

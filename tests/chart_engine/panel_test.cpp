@@ -258,6 +258,31 @@ TEST_F(PanelTest, ShadowMarginAndBorderPen) {
     EXPECT_EQ(PixelOf(bitmap.get(), 98, 1), clRed);  // the strip's top shows the panel colour
 }
 
+// The frame inside a border pen three pixels wide: the pen's outline from the panel's edge, then
+// the lowered outer bevel (shadow at the top left, highlight at the bottom right) and the raised
+// inner one, a pixel each, and the panel's colour inside them.
+TEST_F(PanelTest, BevelsLieInsideAWideBorderPen) {
+    panel->SetColor(clRed);
+    panel->SetBounds(0, 0, 100, 80);
+    panel->SetBevelOuter(bvLowered);
+    panel->SetBevelInner(bvRaised);
+    panel->Border()->Show();
+    panel->Border()->SetColor(clBlue);
+    panel->Border()->SetWidth(3);
+    auto bitmap = Render();
+    const TColor shadow = ColorToRGB(clBtnShadow), light = ColorToRGB(clBtnHighlight);
+    const TColor fromLeft[] = {clBlue, clBlue, shadow, light, clRed};
+    const TColor fromRight[] = {clBlue, light, shadow, clRed};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(PixelOf(bitmap.get(), i, 40), fromLeft[i]) << "x " << i;
+        EXPECT_EQ(PixelOf(bitmap.get(), 50, i), fromLeft[i]) << "y " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PixelOf(bitmap.get(), 99 - i, 40), fromRight[i]) << "x " << 99 - i;
+        EXPECT_EQ(PixelOf(bitmap.get(), 50, 79 - i), fromRight[i]) << "y " << 79 - i;
+    }
+}
+
 struct Listener : IPlotEventListener {
     std::function<void(TPlotEvent*)> handle;
     int calls = 0;
@@ -449,6 +474,24 @@ TEST_F(PanelTest, ReplacingTheCanvasKeepsItsSettings) {
     EXPECT_TRUE(panel->GetMonochrome());
     panel->SetInternalCanvas(nullptr);
     EXPECT_EQ(panel->InternalCanvas, canvas);
+}
+
+// Handed its own canvas, the panel keeps it: replacing it by itself would free the canvas the
+// panel goes on drawing with.
+TEST_F(PanelTest, ItsOwnCanvasHandedBackIsKept) {
+    struct WatchedCanvas : TPlotCanvas3D {
+        explicit WatchedCanvas(bool* freed) : freed(freed) {}
+        ~WatchedCanvas() override { *freed = true; }
+        bool* freed;
+    };
+    bool freed = false;
+    auto* canvas = new WatchedCanvas(&freed);
+    panel->SetInternalCanvas(canvas);
+    panel->SetInternalCanvas(canvas);
+    ASSERT_FALSE(freed);
+    EXPECT_EQ(panel->InternalCanvas, canvas);
+    panel->SetColor(clRed);
+    EXPECT_EQ(PixelOf(Render().get(), 50, 40), clRed);
 }
 
 TEST(ChartPanelWindow, PaintsThroughItsBufferAndRepaintsFromIt) {

@@ -465,6 +465,10 @@ TEST_F(SourcesTest, FunctionsAreReplacedFreedAndForgotten) {
     std::vector<TComponent*> children;
     source->GetChildren([&](TComponent* child) { children.push_back(child); }, nullptr);
     EXPECT_EQ(children, std::vector<TComponent*>{third});
+    // Given no series, the function leaves its series and names none.
+    third->SetParentSeries(nullptr);
+    EXPECT_EQ(source->SeriesFunction, nullptr);
+    EXPECT_EQ(third->ParentSeries(), nullptr);
 }
 
 TEST_F(SourcesTest, FunctionPeriodSettingsAreStreamed) {
@@ -599,8 +603,13 @@ class ReplacingSeries : public TestLineSeries {
         ++functionsSet;
         TestLineSeries::SetFunction(function);
     }
+    void AssignValues(TChartSeries* source) override {
+        ++valuesAssigned;
+        TestLineSeries::AssignValues(source);
+    }
     std::vector<std::string> asked;
     int functionsSet = 0;
+    int valuesAssigned = 0;
 };
 
 class ReplacingFunction : public TPlotFunction {
@@ -636,8 +645,16 @@ TEST_F(SourcesTest, DescendantsReplaceTheirClassOperations) {
     EXPECT_EQ(plainFunction->GetEditorClass(), "TReplacingEditor");
     plainFunction->PrepareForGallery(panel.get());
     EXPECT_EQ(function->prepared, 1);
-    TOwnedPtr<TPlotSeriesSource> source(new ReplacingSource(nullptr));
-    EXPECT_TRUE(source->HasSeries(target));
+    TOwnedPtr<TPlotSeriesSource> seriesSource(new ReplacingSource(nullptr));
+    EXPECT_TRUE(seriesSource->HasSeries(target));
+    // Copying a series with manual points rebuilds them through the copy's own AssignValues.
+    source->AddXY(0, 5);
+    source->ManualPoints = true;
+    auto* copy = new ReplacingSeries(panel.get());
+    panel->AddSeries(copy);
+    static_cast<TChartSeries*>(copy)->Assign(source);
+    EXPECT_EQ(copy->valuesAssigned, 1);
+    EXPECT_EQ(Values(copy->YValues), (std::vector<double>{5}));
 }
 
 }  // namespace

@@ -315,6 +315,20 @@ TEST_F(PipelineTest, ExchangingSeriesSwapsListComponentsAndGroup) {
     EXPECT_LT(FirstCall(log, "DrawValue(B"), FirstCall(log, "DrawValue(A"));
 }
 
+// The pair is swapped in the group that holds them both, also when an earlier group holds
+// only one of them.
+TEST_F(PipelineTest, ExchangingSeriesSwapsThemInTheGroupThatHoldsBoth) {
+    TSeriesGroup* onlyB = panel->SeriesList->AddGroup("B");
+    onlyB->Add(b);
+    TSeriesGroup* pair = panel->SeriesList->AddGroup("Pair");
+    pair->Add(a);
+    pair->Add(b);
+    panel->ExchangeSeries(a, b);
+    EXPECT_EQ(pair->Series()->Get(0), b);
+    EXPECT_EQ(pair->Series()->Get(1), a);
+    EXPECT_EQ(onlyB->Series()->Get(0), b);
+}
+
 TEST_F(PipelineTest, LegendQueriesCountShownSeries) {
     a->SetTitle("Radon");
     b->SetShowInLegend(false);

@@ -690,6 +690,37 @@ const FreedCase kCases[] = {
          ASSERT_GE(arrow.X, 0) << "an arrow to click";
          t.act = [&t, arrow] { t.Click(arrow); };
      }},
+    {"ChartFreedByItsMouseDown",
+     [](FreedByHandler& t) {
+         t.app.chart->OnMouseDown = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Down(t.Middle()); };
+     }},
+    {"ChartFreedByItsMouseMove",
+     [](FreedByHandler& t) {
+         t.app.chart->OnMouseMove = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Move(t.Middle(), false); };
+     }},
+    {"ChartFreedByItsMouseUp",
+     [](FreedByHandler& t) {
+         t.app.chart->OnMouseUp = t.Freeing(t.app.chart);
+         t.act = [&t] { t.Click(t.Middle()); };
+     }},
+    {"ChartFreedByItsMouseLeave",
+     [](FreedByHandler& t) {
+         t.app.chart->OnMouseLeave = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.chart->Perform(CM_MOUSELEAVE, 0, 0); };
+     }},
+    {"ChartFreedByUndoZoom",
+     [](FreedByHandler& t) {
+         t.app.chart->OnUndoZoom = t.Freeing(t.app.chart);
+         // Dragged towards the upper left: the drag undoes the zoom.
+         t.act = [&t] { t.app.Drag(TPoint(t.Middle().X + 60, t.Middle().Y + 40), t.Middle()); };
+     }},
+    {"ChartFreedByZoom",
+     [](FreedByHandler& t) {
+         t.app.chart->OnZoom = t.Freeing(t.app.chart);
+         t.act = [&t] { t.app.Drag(t.Middle(), TPoint(t.Middle().X + 60, t.Middle().Y + 40)); };
+     }},
 };
 
 TEST_P(FreedByHandler, NothingOfItIsTouchedAfterwards) {

@@ -100,7 +100,8 @@ void TCustomAxisPanel::GetChildren(const TGetChildProc& proc, TComponent* root) 
 }
 
 void TCustomAxisPanel::Dispatch(TMessage& message) {
-    TCustomPlotPanelExtended::Dispatch(message);
+    // OnMouseLeave may free the chart: its tools are told only while it exists.
+    if (!Survives([&] { TCustomPlotPanelExtended::Dispatch(message); })) return;
     if (message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
 }
 
@@ -521,11 +522,13 @@ void TCustomAxisPanel::ExchangeSeries(int index1, int index2) {
         earlier->SetComponentIndex(laterIndex);
         later->SetComponentIndex(earlierIndex);
     }
-    const int group = SeriesList->Groups()->Contains(first);
-    if (group >= 0) {
-        TCustomSeriesList* members = SeriesList->Groups()->Get(group)->Series();
+    TSeriesGroups* groups = SeriesList->Groups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        TCustomSeriesList* members = groups->Get(g)->Series();
         const int a = members->IndexOf(first), b = members->IndexOf(second);
-        if (b >= 0) members->Exchange(a, b);
+        if (a < 0 || b < 0) continue;
+        members->Exchange(a, b);
+        break;
     }
     BroadcastSeriesEvent(nullptr, seSwap);
     Invalidate();

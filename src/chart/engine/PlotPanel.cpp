@@ -290,7 +290,9 @@ void TCustomPlotPanel::SetControlRounded() {
 void TCustomPlotPanel::SetInternalCanvas(TPlotCanvas3D* canvas) {
     if (!canvas) return;
     canvas->SetCanvas(ControlCanvas);
-    if (InternalCanvas) {
+    // The canvas already installed is kept: replacing it by itself would free the canvas the
+    // panel goes on drawing with.
+    if (InternalCanvas && InternalCanvas != canvas) {
         const bool repaint = RepaintEnabled;
         RepaintEnabled = false;
         canvas->Assign(InternalCanvas);
@@ -347,18 +349,19 @@ void TCustomPlotPanel::BroadcastMouseEvent(TPlotMouseEventKind kind, TMouseButto
 
 void TCustomPlotPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     MouseHandled = false;
-    TCustomPanelNoCaption::MouseDown(button, shift, x, y);
+    // OnMouseDown may free the panel: nothing is left to tell then.
+    if (!Survives([&] { TCustomPanelNoCaption::MouseDown(button, shift, x, y); })) return;
     BroadcastMouseEvent(meDown, button, shift, x, y);
 }
 
 void TCustomPlotPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomPanelNoCaption::MouseUp(button, shift, x, y);
+    if (!Survives([&] { TCustomPanelNoCaption::MouseUp(button, shift, x, y); })) return;
     BroadcastMouseEvent(meUp, button, shift, x, y);
 }
 
 void TCustomPlotPanel::MouseMove(TShiftState shift, int x, int y) {
     MouseHandled = false;
-    TCustomPanelNoCaption::MouseMove(shift, x, y);
+    if (!Survives([&] { TCustomPanelNoCaption::MouseMove(shift, x, y); })) return;
     if (!InState(csDesigning)) BroadcastMouseEvent(meMove, mbLeft, shift, x, y);
 }
 

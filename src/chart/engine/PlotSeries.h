@@ -366,7 +366,7 @@ class TChartSeries : public TCustomChartSeries {
 
     // ---- Following a source series ----
     virtual void AddValues(TChartSeries* source);
-    void AssignValues(TChartSeries* source) { AddValues(source); }
+    virtual void AssignValues(TChartSeries* source) { AddValues(source); }
     virtual void AddedValue(TChartSeries* source, int valueIndex);
     virtual int AddChartValue(TChartSeries* source, int valueIndex);
     // A negative index (a range left the source) rebuilds the series from the source.

@@ -294,6 +294,7 @@ void TPlotFunction::SetParentSeries(TChartSeries* series) {
     if (series == parentSeries_) return;
     if (parentSeries_ && parentSeries_->SeriesFunction == this)
         parentSeries_->SeriesFunction = nullptr;
+    // Given no series, the function is left without one: there is no series to attach it to.
     parentSeries_ = nullptr;
     if (series) series->SetFunction(this);
 }
