@@ -11,6 +11,7 @@
 #include "chart_test_support.h"
 #include "cl_forms.h"
 #include "cl_locale.h"
+#include "cl_settings.h"
 
 namespace {
 
@@ -314,6 +315,17 @@ TEST(ChartOptions, PerUserOptionsFallBackToTheirDefaults) {
     EXPECT_EQ(PlotReadIntegerOption("TestOption", 0), 42);
     PlotSaveBoolOption("TestFlag", true);
     EXPECT_TRUE(PlotReadBoolOption("TestFlag", false));
+}
+
+// An option stored as another type is an error of the registry, not a missing option.
+TEST(ChartOptions, AnOptionOfAnotherTypeRaisesTheRegistryError) {
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("Software\\QMC\\Radon Monitor\\Chart Options", true));
+        registry.WriteString("TextOption", "not a number");
+    }
+    EXPECT_THROW(PlotReadIntegerOption("TextOption", 5), ERegistryException);
+    EXPECT_THROW(PlotReadBoolOption("TextOption", true), ERegistryException);
 }
 
 }  // namespace

@@ -234,7 +234,10 @@ TEST_F(AxisDrawTest, CustomDrawUsesTheGivenRangeAndRestoresTheAxis) {
     };
     bottom->AdjustMaxMin();
     bottom->InternalCalcPositions();
+    // The scale widened by a series' pixel margins comes back with its margins.
+    bottom->AdjustMaxMinRect(Rect(20, 0, 20, 0));
     const double scaleMaximum = bottom->ScaleMaximum;
+    ASSERT_GT(scaleMaximum, bottom->Maximum());
     bottom->CustomDrawMinMax(380, 395, 370, false, 0, 10, 5);
     EXPECT_EQ(texts, (std::vector<std::string>{"10", "5", "0"}));
     EXPECT_EQ(bottom->AxisLinePos, 370);

@@ -314,6 +314,32 @@ TEST_F(AxisLabelsTest, MaxLabelsWidthHoldsTheWidestLabelBetweenTheEnds) {
     EXPECT_EQ(left->MaxLabelsWidth(), widest + canvas->TextWidth(" "));
 }
 
+// The depth axis names the depth positions, which only the active series take: a switched-off
+// series gives no title and moves none of the others.
+TEST_F(AxisLabelsTest, DepthAxisTextsAreTheTitlesOfTheActiveSeries) {
+    series->SetTitle("Off");
+    series->SetActive(false);
+    for (const char* title : {"Radon", "Humidity"}) {
+        auto* other = new TestLineSeries(panel.get());
+        other->SetTitle(title);
+        panel->AddSeries(other);
+        other->AddXY(0, 1);
+    }
+    std::vector<std::pair<int, std::string>> texts;
+    // Index -1 is a value's text, which the axis measures too.
+    panel->OnGetAxisLabel = [&texts](TChartAxis*, TChartSeries*, int index, AnsiString& text) {
+        if (index >= 0) texts.emplace_back(index, text.str());
+    };
+    TChartAxis* depth = panel->DepthAxis;
+    depth->SetLabelStyle(talText);
+    depth->SetMinMax(0, 1);
+    depth->AdjustMaxMin();
+    depth->InternalCalcPositions();
+    depth->Draw(true);
+    panel->OnGetAxisLabel = nullptr;
+    EXPECT_EQ(texts, (std::vector<std::pair<int, std::string>>{{0, "Radon"}, {1, "Humidity"}}));
+}
+
 TEST_F(AxisLabelsTest, LabelStyleFollowsTheSeries) {
     EXPECT_EQ(bottom->CalcLabelStyle(), talValue);
     series->SetXLabel(0, "first");

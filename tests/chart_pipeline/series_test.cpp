@@ -311,6 +311,8 @@ TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
         {"null point", [&] { series->SetNull(5); }, 5},
         {"label", [&] { series->SetXLabel(-1, "a"); }, -1},
         {"label inserted", [&] { series->LabelList.InsertLabel(-2, "a"); }, -2},
+        {"label deleted", [&] { series->LabelList.DeleteLabel(-1); }, -1},
+        {"values compared", [&] { series->YValues->CompareValueIndex(0, 2); }, 2},
         {"pinned mark", [&] { marks->Positions().Put(-1, TSeriesMarkPosition()); }, -1},
         {"mark position", [&] { marks->Positions().Ensure(-2); }, -2},
         {"mark item", [&] { marks->GetItem(-1); }, -1},

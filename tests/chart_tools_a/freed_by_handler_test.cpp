@@ -65,6 +65,19 @@ public:
             ++freed;
         };
     }
+    // The same for a handler that may run again while `object` goes (a series cleared on its
+    // way out): only the first run frees. It answers `answer` to handlers that return one.
+    template <class... Answer> auto FreeingOnce(TObject* object, Answer... answer) {
+        target = object;
+        auto done = std::make_shared<bool>(false);
+        return [this, object, done, answer...](auto&&...) {
+            if (!std::exchange(*done, true)) {
+                TObject::Free(object);
+                ++freed;
+            }
+            return (answer, ...);
+        };
+    }
     TPoint PointOf(int index) const {
         return TPoint(app.series->CalcXPos(index), app.series->CalcYPos(index));
     }
@@ -671,6 +684,36 @@ const FreedCase kCases[] = {
          const TPoint arrow = t.AddStartArrow(tool);
          t.app.chart->OnAllowScroll = t.Freeing(tool);
          t.act = [&t, arrow] { t.Click(arrow); };
+     }},
+    {"SeriesFreedByItsBeforeAdd",
+     [](FreedByHandler& t) {
+         t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
+         t.act = [&t] { EXPECT_EQ(t.app.series->AddXY(5, 5), -1); };
+     }},
+    {"SeriesFreedByItsBeforeAddWhileAddingAnArray",
+     [](FreedByHandler& t) {
+         t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
+         t.act = [&t] {
+             const double values[] = {1, 2, 3};
+             EXPECT_EQ(t.app.series->AddArray(values, 2), 0);
+         };
+     }},
+    {"SourceFreedByAFollowerRebuiltAfterARangeDelete",
+     [](FreedByHandler& t) {
+         t.Follower()->OnClearValues = t.FreeingOnce(t.app.series);
+         t.act = [&t] { t.app.series->Delete(0, 2, true); };
+     }},
+    {"ChartFreedWhileItsSeriesAreCleared",
+     [](FreedByHandler& t) {
+         t.Follower();
+         t.app.series->OnClearValues = t.FreeingOnce(t.app.chart);
+         t.act = [&t] { t.app.chart->SeriesList->ClearValues(); };
+     }},
+    {"ChartFreedWhileItsSeriesTakeSampleValues",
+     [](FreedByHandler& t) {
+         t.Follower();
+         t.app.series->OnClearValues = t.FreeingOnce(t.app.chart);
+         t.act = [&t] { t.app.chart->SeriesList->FillSampleValues(4); };
      }},
     {"CustomAxisScrolledByArrow",
      [](FreedByHandler& t) {

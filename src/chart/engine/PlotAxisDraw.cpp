@@ -123,6 +123,8 @@ void TChartAxis::CalcRect(TRect& rect, bool shrink) {
 
 void TChartAxis::Draw(bool placeAxisLine) {
     IsDateTimeScale = IsDateTime();
+    // The caller's flag places the line (not the date-time one): a custom drawing at a given
+    // line position passes false.
     if (placeAxisLine)
         AxisLinePos =
             ApplyPosition(GetRectangleEdge(parentChart_->ChartRect), parentChart_->ChartRect);
@@ -254,7 +256,7 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
     }
     int z = DepthOffset;
     AnsiString text = label;
-    int lines = CountLines(text);
+    const int lines = CountLines(text);
     const int fontHeight = canvas->FontHeight();
     const int h = angle == 180 || angle == 270 ? -fontHeight : fontHeight;
     const int total = h * lines;
@@ -294,15 +296,14 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
     }
     canvas->SetTextAlign(align);
     if (OnDrawLabel) {
-        const AnsiString before = text;
         bool drawLabel = true;
         OnDrawLabel(this, x, y, z, text, drawLabel);
         if (!drawLabel) {
             canvas->SetTextAlign(kTextAlignLeft);
             return;
         }
-        if (text != before) lines = CountLines(text);
     }
+    // The lines are counted again from the text the event may have changed.
     DrawLabelLines(x, y, z, angle, align, text);
     canvas->SetTextAlign(kTextAlignLeft);
 }
@@ -528,6 +529,9 @@ void TChartAxis::DrawMinorMarks(bool ticks) {
         return;
     }
     if (n == 0) return;
+    // Tick values come back from their pixels a few bits off: a value within a billionth of one
+    // already processed counts as processed (the last value times the base is most often the
+    // value of the tick before it).
     std::vector<double> done;
     auto minorsOf = [&](double v) {
         for (double seen : done)
@@ -606,6 +610,8 @@ void TChartAxis::DrawDepthTextLabels() {
     for (int a = static_cast<int>(std::trunc(ScaleMinimum)); a <= last; ++a) {
         const int pixel = CalcYPosValue(ScaleMaximum - a - 0.5);
         if (!tickOnLabelsOnly_) TickPixels.push_back(pixel);
+        // Read among the active series: only those take depth positions, so the inactive ones
+        // would shift every title to the position of the series after it.
         AnsiString text = parentChart_->SeriesTitleLegend(a, true);
         if (parentChart_->OnGetAxisLabel) parentChart_->OnGetAxisLabel(this, nullptr, a, text);
         if (Labels()) PlaceLabel(pixel, text, nullptr);
@@ -684,6 +690,9 @@ void TChartAxis::CustomDrawMinMax(int labelsPos, int titlePos, int axisPos, bool
 void TChartAxis::CustomDrawMinMaxStartEnd(int labelsPos, int titlePos, int axisPos,
                                           bool gridVisible, double minimum, double maximum,
                                           double increment, int startPixel, int endPixel) {
+    // Restoring recomputes the scale's derived values from the scale it had before, the margins
+    // the series widened it by included: remade from the restored minimum and maximum, it would
+    // lose those margins for the hit tests and drawing that follow.
     struct KeepRange {
         TChartAxis* axis;
         double minimum, maximum, increment, scaleMinimum, scaleMaximum;

@@ -43,3 +43,10 @@ template <class List> auto WatchedItems(const List& list) {
         items.emplace_back(list.Get(i), TLifeline::TWatch(list.Get(i)->Lifeline()));
     return items;
 }
+
+// Runs `action` on each item the list held, in order, leaving out those that the handlers run on
+// the way freed.
+template <class List, class Action> void ForEachRemaining(const List& list, Action&& action) {
+    for (const auto& [item, watch] : WatchedItems(list))
+        if (!watch.Ended()) action(item);
+}

@@ -332,23 +332,19 @@ void TPlotExportData::SaveToFile(const AnsiString& fileName) {
     WriteFileWhole(fileName, text.c_str(), static_cast<size_t>(text.Length()));
 }
 
+// A missing key or value reads as the default; a value of another type raises the registry's
+// error.
 bool PlotReadBoolOption(const AnsiString& name, bool defaultValue) {
     TRegistry registry(KEY_READ);
-    try {
-        if (registry.OpenKeyReadOnly(kOptionsKey) && registry.ValueExists(name))
-            return registry.ReadBool(name);
-    } catch (const ERegistryException&) {
-    }
+    if (registry.OpenKeyReadOnly(kOptionsKey) && registry.ValueExists(name))
+        return registry.ReadBool(name);
     return defaultValue;
 }
 
 int PlotReadIntegerOption(const AnsiString& name, int defaultValue) {
     TRegistry registry(KEY_READ);
-    try {
-        if (registry.OpenKeyReadOnly(kOptionsKey) && registry.ValueExists(name))
-            return registry.ReadInteger(name);
-    } catch (const ERegistryException&) {
-    }
+    if (registry.OpenKeyReadOnly(kOptionsKey) && registry.ValueExists(name))
+        return registry.ReadInteger(name);
     return defaultValue;
 }
 

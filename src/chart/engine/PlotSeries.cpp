@@ -24,6 +24,8 @@ TCustomChartElement::~TCustomChartElement() {
     TObject::Free(brush_);
 }
 
+// The element leaves its chart before its pen and brush go (the destructor frees them): the
+// chart's listeners hear of the removal and may still read them.
 void TCustomChartElement::BeforeDestruction() {
     SetParentChart(nullptr);
     TComponent::BeforeDestruction();
@@ -136,7 +138,8 @@ bool TCustomChartSeries::SameClass(TCustomChartSeries* other) const {
 // Series lists and groups
 
 void TCustomSeriesList::ClearValues() {
-    for (int i = 0; i < Count(); ++i) Get(i)->Clear();
+    // A series' clear handler may free series, or the chart with this list.
+    ForEachRemaining(*this, [](TChartSeries* series) { series->Clear(); });
 }
 
 TSeriesGroup::TSeriesGroup(TCollection* collection)
@@ -154,10 +157,9 @@ TSeriesGroupActive TSeriesGroup::GetActive() const {
 
 void TSeriesGroup::SetActive(TSeriesGroupActive value) {
     if (value == gaSome || value == GetActive()) return;
-    // The series' listeners may free series, or the chart with this group: the series are
-    // taken from a copy of the list, each while it is still there.
-    for (const auto& [series, watch] : WatchedItems(*series_))
-        if (!watch.Ended()) series->SetActive(value == gaYes);
+    // The series' listeners may free series, or the chart with this group.
+    ForEachRemaining(*series_,
+                     [value](TChartSeries* series) { series->SetActive(value == gaYes); });
 }
 
 void TSeriesGroup::SetSeries(TCustomSeriesList* list) { series_->Assign(*list); }
@@ -212,8 +214,7 @@ bool TChartSeriesList::GetAllActive() const {
 
 void TChartSeriesList::SetAllActive(bool value) {
     // As a group's: the listeners may free series, or the chart with this list.
-    for (const auto& [series, watch] : WatchedItems(*this))
-        if (!watch.Ended()) series->SetActive(value);
+    ForEachRemaining(*this, [value](TChartSeries* series) { series->SetActive(value); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,6 +231,7 @@ void TLabelsList::PadTo(int count) {
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
     if (index < 0) ListIndexError(index);
     if (text.IsEmpty()) {
+        // Past the end of the list nothing happens, not even a repaint: there is no entry.
         if (index >= Count()) return;
         labels_[index] = AnsiString();
     } else {
@@ -247,7 +249,9 @@ void TLabelsList::InsertLabel(int index, const AnsiString& text) {
 }
 
 void TLabelsList::DeleteLabel(int index) {
-    if (index >= 0 && index < Count()) labels_.erase(labels_.begin() + index);
+    if (index < 0) ListIndexError(index);
+    // Past its end the list holds no entry to delete.
+    if (index < Count()) labels_.erase(labels_.begin() + index);
 }
 
 int TLabelsList::IndexOfLabel(const AnsiString& text, bool caseSensitive) const {
@@ -357,7 +361,7 @@ void TChartSeries::Removed() {
 int TChartSeries::AddXY(double x, double y, const AnsiString& label, TColor color) {
     XValues->PendingValue = x;
     YValues->PendingValue = y;
-    if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
+    if (!AcceptsNewPoint()) return -1;
     const int index = XValues->AddChartValue();
     YValues->InsertChartValue(index, y);
     for (int i = 2; i < ValueLists->Count(); ++i) {
@@ -374,6 +378,15 @@ int TChartSeries::AddXY(double x, double y, const AnsiString& label, TColor colo
     if (!label.IsEmpty() || LabelList.Count() > 0) LabelList.InsertLabel(index, label);
     if (UpdateCount == 0) NotifyNewValue(this, index);
     return index;
+}
+
+// A handler that frees the series refuses the point: nothing of the series is touched after it.
+bool TChartSeries::AcceptsNewPoint() {
+    // Run from a copy: freeing the series frees its handler too.
+    const TSeriesOnBeforeAdd handler = OnBeforeAdd;
+    if (!handler) return true;
+    bool accepted = false;
+    return Survives([&] { accepted = handler(this); }) && accepted;
 }
 
 int TChartSeries::Add(double value, const AnsiString& label, TColor color) {
@@ -400,7 +413,9 @@ int TChartSeries::AddNullXY(double x, double y, const AnsiString& label) {
 int TChartSeries::AddArray(const double* values, int lastIndex) {
     int added = 0;
     WithinUpdate([&] {
-        for (int i = 0; i <= lastIndex; ++i)
+        // A handler that frees the series ends the adding.
+        const TLifeline::TWatch watch = Watch();
+        for (int i = 0; i <= lastIndex && !watch.Ended(); ++i)
             if (Add(values[i]) != -1) ++added;
     });
     return added;
@@ -418,7 +433,8 @@ void TChartSeries::Delete(int index) {
     LabelList.DeleteLabel(index);
     marks_->Positions().Delete(index);
     marks_->Items().Delete(index);
-    NotifyValue(veDelete, index);
+    // A follower may free this series on the way.
+    if (!Survives([&] { NotifyValue(veDelete, index); })) return;
     if (Active()) Repaint();
 }
 
@@ -442,8 +458,9 @@ void TChartSeries::Delete(int start, int quantity, bool removeGap) {
     for (int i = 0; i < quantity; ++i) LabelList.DeleteLabel(start);
     marks_->Positions().Delete(start, quantity);
     for (int i = 0; i < quantity; ++i) marks_->Items().Delete(start);
-    // No single point: dependants that follow deletions rebuild from the series.
-    NotifyValue(veDelete, -1);
+    // No single point: dependants that follow deletions rebuild from the series (and may free
+    // it on the way).
+    if (!Survives([this] { NotifyValue(veDelete, -1); })) return;
     if (Active()) Repaint();
     if (removeGap) NotMandatoryList->FillSequence();
 }
@@ -529,8 +546,10 @@ void TChartSeries::CheckDataSource() {
 // Following a source series
 
 void TChartSeries::AddValues(TChartSeries* source) {
+    // The handlers on the way (the clear's, each point's) may free this series or the source.
+    const TLifeline::TWatch from = source->Watch();
     WithinUpdate([&] {
-        Clear();
+        if (!Survives([this] { Clear(); }) || from.Ended()) return;
         if (SeriesFunction) {
             XValues->SetDateTime(source->XValues->DateTime());
             YValues->SetDateTime(source->YValues->DateTime());
@@ -538,8 +557,7 @@ void TChartSeries::AddValues(TChartSeries* source) {
             return;
         }
         if (!IsValidSourceOf(source)) return;
-        // Each point's handlers may free this series or the source.
-        const TLifeline::TWatch self = Watch(), from = source->Watch();
+        const TLifeline::TWatch self = Watch();
         for (int i = 0; !self.Ended() && !from.Ended() && i < source->Count(); ++i)
             AddedValue(source, i);
     });

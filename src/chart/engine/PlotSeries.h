@@ -620,6 +620,8 @@ protected:
     bool AnnounceNewValue(TChartSeries* sender, int valueIndex);
 
 private:
+    // OnBeforeAdd's answer; false also when the handler freed the series.
+    bool AcceptsNewPoint();
     void GrowColors();
     void DeleteColors(int start, int quantity);
     // The item's font on the chart canvas, zoomed with a 3-D view that zooms texts.

@@ -19,7 +19,8 @@ int clPlotGallery1 = 0;
 int clPlotGallery2 = 3;
 
 void TCustomSeriesList::FillSampleValues(int number) {
-    for (int i = 0; i < Count(); ++i) Get(i)->FillSampleValues(number);
+    // The handlers of a series' new points may free series, or the chart with this list.
+    ForEachRemaining(*this, [number](TChartSeries* series) { series->FillSampleValues(number); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -55,13 +56,15 @@ void TChartSeries::CheckOrder() {
 void TChartSeries::FillSampleValues(int number) {
     if (number < 0) throw ChartException(PlotMsg_FillSample);
     if (number == 0) number = SampleCount > 0 ? SampleCount : NumSampleValues();
+    // The clear handler, and the followers at the end of the update, may free the series.
+    const TLifeline::TWatch watch = Watch();
     WithinUpdate([&] {
-        Clear();
+        if (!Survives([this] { Clear(); })) return;
         RandSeed = static_cast<uint32_t>(Random(7774444));
         AddSampleValues(number, false);
         CheckOrder();
     });
-    ManualPoints = false;
+    if (!watch.Ended()) ManualPoints = false;
 }
 
 int TChartSeries::RandomValue(int limit) { return Random(limit); }

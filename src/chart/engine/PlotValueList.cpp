@@ -241,7 +241,7 @@ void TChartValueList::Scroll() {
 }
 
 int TChartValueList::CompareValueIndex(int index1, int index2) const {
-    const double a = valueArray_[index1], b = valueArray_[index2];
+    const double a = GetValue(index1), b = GetValue(index2);
     const int result = a < b ? -1 : (a > b ? 1 : 0);
     return order_ == loDescending ? -result : result;
 }
