@@ -352,7 +352,7 @@ void TUiCustomColors::Notification(TComponent* component, TOperation operation) 
 }
 
 void TUiCustomColors::Load(const AnsiString& section) {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileColorsLoad);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_COLORS_LOAD));
     // Both kinds of store replace the lines held: a registry section is read by appending, and
     // appended after the sixteen lines it would leave every name twice (the later copy never
     // normalised, written back by Save) and grow the list with every Load.
@@ -362,7 +362,7 @@ void TUiCustomColors::Load(const AnsiString& section) {
 }
 
 void TUiCustomColors::Save(const AnsiString& section) {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileColorsSave);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_COLORS_SAVE));
     for (int i = 0; i < colors_->Count(); ++i)
         regIniFile_->WriteString(section, colors_->Names(i), colors_->ValueFromIndex(i));
 }
