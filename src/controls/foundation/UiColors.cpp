@@ -310,11 +310,11 @@ TColor GetXPThemeColor(TUiXPThemeColor which) {
         {TThemeServices::GetElementDetails(tebSpecialGroupHead), 3802},
         {TThemeServices::GetElementDetails(tbGroupBoxNormal), 3803}};
     const Source& source = sources[which];
-    auto getColor = UxTheme::Entry<UxTheme::GetThemeColorProc>(UxTheme::eGetThemeColor);
     COLORREF color = 0;
-    if (!getColor || FAILED(getColor(services->GetTheme(source.details.Element),
-                                     source.details.Part, source.details.State, source.property,
-                                     &color)))
+    if (!UxTheme::GetThemeColor ||
+        FAILED(UxTheme::GetThemeColor(services->GetTheme(source.details.Element),
+                                      source.details.Part, source.details.State, source.property,
+                                      &color)))
         return clBtnFace;
     return static_cast<TColor>(color);
 }
