@@ -224,6 +224,40 @@ TEST_F(MenuPaintingTest, SeparatorsAndDisabledCaptions) {
     EXPECT_FALSE(Holds(TRect(30, 0, 120, 22), clBlue));
 }
 
+// The hooked events go through the controller's handlers, which take the sender as the item
+// they draw or measure; another sender is refused.
+TEST_F(MenuPaintingTest, HandlersDrawAndMeasureTheSendingItem) {
+    controller->AdvancedDrawItemHandler(open, bitmap.Canvas(), TRect(0, 0, 120, 22),
+                                        {odSelected});
+    EXPECT_EQ(At(0, 0), clRed);
+    EXPECT_EQ(At(2, 2), clYellow);
+    int width = 50, height = 0;
+    controller->MeasureItemHandler(line, nullptr, width, height);
+    EXPECT_EQ(height, 3);
+    controller->MeasureItemHandler(open, nullptr, width, height);
+    EXPECT_EQ(height, 22);
+    EXPECT_EQ(width, 81);
+    EXPECT_THROW(controller->AdvancedDrawItemHandler(form, bitmap.Canvas(), TRect(0, 0, 120, 22),
+                                                     {}),
+                 EInvalidCast);
+    EXPECT_THROW(controller->MeasureItemHandler(form, nullptr, width, height), EInvalidCast);
+    EXPECT_THROW(open->OnAdvancedDrawItem(form, bitmap.Canvas(), TRect(0, 0, 120, 22), {}),
+                 EInvalidCast);
+    EXPECT_THROW(open->OnMeasureItem(form, nullptr, width, height), EInvalidCast);
+}
+
+// Drawing a caption leaves the canvas's font style and brush style as they came.
+TEST_F(MenuPaintingTest, CaptionsRestoreFontAndBrushStyle) {
+    open->SetDefault(true);
+    for (const TBrushStyle style : {bsSolid, bsCross, bsClear}) {
+        bitmap.Canvas()->Brush()->SetStyle(style);
+        bitmap.Canvas()->Font()->SetStyle({fsItalic});
+        controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
+        EXPECT_EQ(bitmap.Canvas()->Brush()->Style(), style);
+        EXPECT_EQ(bitmap.Canvas()->Font()->Style(), TFontStyles{fsItalic});
+    }
+}
+
 // Freeing the controller gives the items back their empty events.
 TEST_F(MenuControllerTest, FreeingTheControllerUnhooksItsItems) {
     ASSERT_TRUE(open->OnAdvancedDrawItem);
