@@ -388,6 +388,46 @@ TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
     form->Free();
 }
 
+// A descendant, which builds its dialog from the settings the base holds for it.
+class TDialogProbe : public TUiDialogComponent {
+public:
+    explicit TDialogProbe(TComponent* owner) : TUiDialogComponent(owner) {}
+    using TUiDialogComponent::borderStyle_;
+    using TUiDialogComponent::captionCancel_;
+    using TUiDialogComponent::captionHelp_;
+    using TUiDialogComponent::captionOK_;
+    using TUiDialogComponent::frameColor_;
+    using TUiDialogComponent::frameStyle_;
+    using TUiDialogComponent::frameVisible_;
+    using TUiDialogComponent::framingPreference_;
+    using TUiDialogComponent::height_;
+    using TUiDialogComponent::helpContext_;
+    using TUiDialogComponent::width_;
+};
+
+TEST(DialogComponent, HoldsTheSettingsOfItsDescendantsDialog) {
+    TOwnedPtr<TDialogProbe> dialog(new TDialogProbe(nullptr));
+    EXPECT_EQ(dialog->width_, 350);
+    EXPECT_EQ(dialog->height_, 300);
+    EXPECT_EQ(dialog->borderStyle_, bsSizeable);
+    EXPECT_EQ(dialog->helpContext_, 0);
+    EXPECT_EQ(dialog->frameColor_, clBtnShadow);
+    EXPECT_EQ(dialog->frameStyle_, fsFlat);
+    EXPECT_FALSE(dialog->frameVisible_);
+    EXPECT_EQ(dialog->framingPreference_, fpXPThemes);
+    EXPECT_EQ(dialog->captionOK_, "OK");
+    EXPECT_EQ(dialog->captionCancel_, "Cancel");
+    EXPECT_EQ(dialog->captionHelp_, "&Help");
+    EXPECT_TRUE(dialog->Font()->Style().empty());
+    TFont bold;
+    bold.SetName("Arial");
+    bold.SetStyle({fsBold});
+    dialog->SetFont(&bold);
+    EXPECT_EQ(dialog->Font()->Name(), "Arial");
+    EXPECT_EQ(dialog->Font()->Style(), TFontStyles{fsBold});
+    EXPECT_NE(dialog->Font(), &bold) << "copied into the dialog's own font";
+}
+
 }  // namespace
 
 namespace {
