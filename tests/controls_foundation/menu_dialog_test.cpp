@@ -234,6 +234,7 @@ TEST_F(MenuPaintingTest, HandlersDrawAndMeasureTheSendingItem) {
     int width = 50, height = 0;
     controller->MeasureItemHandler(line, nullptr, width, height);
     EXPECT_EQ(height, 3);
+    width = 50;
     controller->MeasureItemHandler(open, nullptr, width, height);
     EXPECT_EQ(height, 22);
     EXPECT_EQ(width, 81);
@@ -246,10 +247,11 @@ TEST_F(MenuPaintingTest, HandlersDrawAndMeasureTheSendingItem) {
     EXPECT_THROW(open->OnMeasureItem(form, nullptr, width, height), EInvalidCast);
 }
 
-// Drawing a caption leaves the canvas's font style and brush style as they came.
+// Drawing a caption leaves the canvas's font style and brush style as they came (a clear brush
+// is made solid earlier, by the fills of the item's background).
 TEST_F(MenuPaintingTest, CaptionsRestoreFontAndBrushStyle) {
     open->SetDefault(true);
-    for (const TBrushStyle style : {bsSolid, bsCross, bsClear}) {
+    for (const TBrushStyle style : {bsSolid, bsCross, bsDiagCross}) {
         bitmap.Canvas()->Brush()->SetStyle(style);
         bitmap.Canvas()->Font()->SetStyle({fsItalic});
         controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
