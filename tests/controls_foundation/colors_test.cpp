@@ -276,6 +276,25 @@ TEST_F(CustomColorsTest, LoadAndSaveNeedAStore) {
     }
 }
 
+// The texts of the missing store are the program's string-table entries 65412 to 65418.
+TEST(CommonTexts, TheMissingStoreTextsAreStringTableEntries) {
+    const char* const texts[] = {
+        "No TUiRegIniFile component specified",
+        "Cannot load Custom Framing settings--No TUiRegIniFile component specified",
+        "Cannot save Custom Framing settings--No TUiRegIniFile component specified",
+        "Cannot load Custom Colors--No TUiRegIniFile component specified",
+        "Cannot save Custom Colors--No TUiRegIniFile component specified",
+        "Cannot restore Form State--No TUiRegIniFile component specified",
+        "Cannot save Form State--No TUiRegIniFile component specified"};
+    UINT id = 65412;
+    for (const char* text : texts) {
+        char buffer[256] = {};
+        ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer), 0) << id;
+        EXPECT_STREQ(buffer, text) << id;
+        ++id;
+    }
+}
+
 TEST_F(CustomColorsTest, RegistryLoadReplacesTheDefaults) {
     TUiRegIniFile* store = new TUiRegIniFile(nullptr);
     store->SetPathType(ptRegistry);

@@ -224,6 +224,42 @@ TEST_F(MenuPaintingTest, SeparatorsAndDisabledCaptions) {
     EXPECT_FALSE(Holds(TRect(30, 0, 120, 22), clBlue));
 }
 
+// The hooked events go through the controller's handlers, which take the sender as the item
+// they draw or measure; another sender is refused.
+TEST_F(MenuPaintingTest, HandlersDrawAndMeasureTheSendingItem) {
+    controller->AdvancedDrawItemHandler(open, bitmap.Canvas(), TRect(0, 0, 120, 22),
+                                        {odSelected});
+    EXPECT_EQ(At(0, 0), clRed);
+    EXPECT_EQ(At(2, 2), clYellow);
+    int width = 50, height = 0;
+    controller->MeasureItemHandler(line, nullptr, width, height);
+    EXPECT_EQ(height, 3);
+    width = 50;
+    controller->MeasureItemHandler(open, nullptr, width, height);
+    EXPECT_EQ(height, 22);
+    EXPECT_EQ(width, 81);
+    EXPECT_THROW(controller->AdvancedDrawItemHandler(form, bitmap.Canvas(), TRect(0, 0, 120, 22),
+                                                     {}),
+                 EInvalidCast);
+    EXPECT_THROW(controller->MeasureItemHandler(form, nullptr, width, height), EInvalidCast);
+    EXPECT_THROW(open->OnAdvancedDrawItem(form, bitmap.Canvas(), TRect(0, 0, 120, 22), {}),
+                 EInvalidCast);
+    EXPECT_THROW(open->OnMeasureItem(form, nullptr, width, height), EInvalidCast);
+}
+
+// Drawing a caption leaves the canvas's font style and brush style as they came (a clear brush
+// is made solid earlier, by the fills of the item's background).
+TEST_F(MenuPaintingTest, CaptionsRestoreFontAndBrushStyle) {
+    open->SetDefault(true);
+    for (const TBrushStyle style : {bsSolid, bsCross, bsDiagCross}) {
+        bitmap.Canvas()->Brush()->SetStyle(style);
+        bitmap.Canvas()->Font()->SetStyle({fsItalic});
+        controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
+        EXPECT_EQ(bitmap.Canvas()->Brush()->Style(), style);
+        EXPECT_EQ(bitmap.Canvas()->Font()->Style(), TFontStyles{fsItalic});
+    }
+}
+
 // Freeing the controller gives the items back their empty events.
 TEST_F(MenuControllerTest, FreeingTheControllerUnhooksItsItems) {
     ASSERT_TRUE(open->OnAdvancedDrawItem);
@@ -352,6 +388,46 @@ TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
     EXPECT_EQ(shown->Position(), poOwnerFormCenter);
     shown->Free();
     form->Free();
+}
+
+// A descendant, which builds its dialog from the settings the base holds for it.
+class TDialogProbe : public TUiDialogComponent {
+public:
+    explicit TDialogProbe(TComponent* owner) : TUiDialogComponent(owner) {}
+    using TUiDialogComponent::borderStyle_;
+    using TUiDialogComponent::captionCancel_;
+    using TUiDialogComponent::captionHelp_;
+    using TUiDialogComponent::captionOK_;
+    using TUiDialogComponent::frameColor_;
+    using TUiDialogComponent::frameStyle_;
+    using TUiDialogComponent::frameVisible_;
+    using TUiDialogComponent::framingPreference_;
+    using TUiDialogComponent::height_;
+    using TUiDialogComponent::helpContext_;
+    using TUiDialogComponent::width_;
+};
+
+TEST(DialogComponent, HoldsTheSettingsOfItsDescendantsDialog) {
+    TOwnedPtr<TDialogProbe> dialog(new TDialogProbe(nullptr));
+    EXPECT_EQ(dialog->width_, 350);
+    EXPECT_EQ(dialog->height_, 300);
+    EXPECT_EQ(dialog->borderStyle_, bsSizeable);
+    EXPECT_EQ(dialog->helpContext_, 0);
+    EXPECT_EQ(dialog->frameColor_, clBtnShadow);
+    EXPECT_EQ(dialog->frameStyle_, fsFlat);
+    EXPECT_FALSE(dialog->frameVisible_);
+    EXPECT_EQ(dialog->framingPreference_, fpXPThemes);
+    EXPECT_EQ(dialog->captionOK_, "OK");
+    EXPECT_EQ(dialog->captionCancel_, "Cancel");
+    EXPECT_EQ(dialog->captionHelp_, "&Help");
+    EXPECT_TRUE(dialog->Font()->Style().empty());
+    TFont bold;
+    bold.SetName("Arial");
+    bold.SetStyle({fsBold});
+    dialog->SetFont(&bold);
+    EXPECT_EQ(dialog->Font()->Name(), "Arial");
+    EXPECT_EQ(dialog->Font()->Style(), TFontStyles{fsBold});
+    EXPECT_NE(dialog->Font(), &bold) << "copied into the dialog's own font";
 }
 
 }  // namespace

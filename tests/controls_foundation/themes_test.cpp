@@ -5,6 +5,7 @@
 #include <uxtheme.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "UiThemeSrv.h"
@@ -16,15 +17,64 @@ namespace {
 TEST(ThemeLibrary, BindsAndUnbindsByCount) {
     FreeThemeServices();
     ASSERT_TRUE(InitThemeLibrary());
-    EXPECT_NE(UxTheme::EntryPoints[UxTheme::eOpenThemeData], nullptr);
-    EXPECT_NE(UxTheme::EntryPoints[UxTheme::eDrawThemeParentBackground], nullptr);
+    EXPECT_NE(UxTheme::OpenThemeData, nullptr);
+    EXPECT_NE(UxTheme::DrawThemeParentBackground, nullptr);
     ASSERT_TRUE(InitThemeLibrary());
     FreeThemeLibrary();
-    EXPECT_NE(UxTheme::EntryPoints[UxTheme::eOpenThemeData], nullptr);
+    EXPECT_NE(UxTheme::OpenThemeData, nullptr);
     FreeThemeLibrary();
-    EXPECT_EQ(UxTheme::EntryPoints[UxTheme::eOpenThemeData], nullptr);
+    EXPECT_EQ(UxTheme::OpenThemeData, nullptr);
     FreeThemeLibrary();  // an extra release does not go below zero
     EXPECT_FALSE(UseThemes());
+}
+
+// The entry points, each a variable named as the library's function, in the order they are bound.
+struct EntryPointCase {
+    const char* name;
+    void* (*bound)();
+};
+#define ENTRY_POINT(name) \
+    { #name, [] { return reinterpret_cast<void*>(UxTheme::name); } }
+const EntryPointCase EntryPointsInOrder[] = {
+    ENTRY_POINT(OpenThemeData), ENTRY_POINT(CloseThemeData), ENTRY_POINT(DrawThemeBackground),
+    ENTRY_POINT(DrawThemeText), ENTRY_POINT(GetThemeBackgroundContentRect),
+    ENTRY_POINT(GetThemeBackgroundExtent), ENTRY_POINT(GetThemePartSize),
+    ENTRY_POINT(GetThemeTextExtent), ENTRY_POINT(GetThemeTextMetrics),
+    ENTRY_POINT(GetThemeBackgroundRegion), ENTRY_POINT(HitTestThemeBackground),
+    ENTRY_POINT(DrawThemeEdge), ENTRY_POINT(DrawThemeIcon), ENTRY_POINT(IsThemePartDefined),
+    ENTRY_POINT(IsThemeBackgroundPartiallyTransparent), ENTRY_POINT(GetThemeColor),
+    ENTRY_POINT(GetThemeMetric), ENTRY_POINT(GetThemeString), ENTRY_POINT(GetThemeBool),
+    ENTRY_POINT(GetThemeInt), ENTRY_POINT(GetThemeEnumValue), ENTRY_POINT(GetThemePosition),
+    ENTRY_POINT(GetThemeFont), ENTRY_POINT(GetThemeRect), ENTRY_POINT(GetThemeMargins),
+    ENTRY_POINT(GetThemeIntList), ENTRY_POINT(GetThemePropertyOrigin),
+    ENTRY_POINT(SetWindowTheme), ENTRY_POINT(GetThemeFilename), ENTRY_POINT(GetThemeSysColor),
+    ENTRY_POINT(GetThemeSysColorBrush), ENTRY_POINT(GetThemeSysBool),
+    ENTRY_POINT(GetThemeSysSize), ENTRY_POINT(GetThemeSysFont), ENTRY_POINT(GetThemeSysString),
+    ENTRY_POINT(GetThemeSysInt), ENTRY_POINT(IsThemeActive), ENTRY_POINT(IsAppThemed),
+    ENTRY_POINT(GetWindowTheme), ENTRY_POINT(EnableThemeDialogTexture),
+    ENTRY_POINT(IsThemeDialogTextureEnabled), ENTRY_POINT(GetThemeAppProperties),
+    ENTRY_POINT(SetThemeAppProperties), ENTRY_POINT(GetCurrentThemeName),
+    ENTRY_POINT(GetThemeDocumentationProperty), ENTRY_POINT(DrawThemeParentBackground),
+    ENTRY_POINT(EnableTheming)};
+#undef ENTRY_POINT
+
+// Loaded, each variable holds the library's function of its name (null where the library has
+// none); unloaded, every one is null again.
+TEST(ThemeLibrary, EachEntryPointIsAVariableNamedAsItsFunction) {
+    ASSERT_EQ(std::size(EntryPointsInOrder), size_t(UxTheme::EntryPointCount));
+    FreeThemeServices();
+    ASSERT_TRUE(InitThemeLibrary());
+    HMODULE library = GetModuleHandleA("uxtheme.dll");
+    ASSERT_NE(library, nullptr);
+    int i = 0;
+    for (const EntryPointCase& entry : EntryPointsInOrder) {
+        EXPECT_STREQ(UxTheme::EntryPointNames[i++], entry.name);
+        EXPECT_EQ(entry.bound(), reinterpret_cast<void*>(GetProcAddress(library, entry.name)))
+            << entry.name;
+    }
+    FreeThemeLibrary();
+    for (const EntryPointCase& entry : EntryPointsInOrder)
+        EXPECT_EQ(entry.bound(), nullptr) << entry.name;
 }
 
 // The lock is the section that was initialised: its debug record points back at it, where a
@@ -218,7 +268,7 @@ constexpr char ChildVariable[] = "UI_THEMES_EXIT_CHILD";
 WNDPROC applicationProc = nullptr;
 
 void CheckReleasedAtExit() {
-    const bool libraryFreed = UxTheme::EntryPoints[UxTheme::eOpenThemeData] == nullptr;
+    const bool libraryFreed = UxTheme::OpenThemeData == nullptr;
     const bool procRestored = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(
                                   Application->Handle(), GWLP_WNDPROC)) == applicationProc;
     if (!libraryFreed || !procRestored) _exit(libraryFreed ? 4 : 3);

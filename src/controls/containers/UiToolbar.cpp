@@ -726,7 +726,7 @@ void TUiToolbar::Paint() {
 }
 
 void TUiToolbar::SaveLayout() {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFile);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE));
     const AnsiString section = Name();
     regIniFile_->WriteInteger(section, "TextOptions", textOptions_);
     regIniFile_->WriteInteger(section, "Count", ToolbarControls()->Count());
@@ -740,7 +740,7 @@ void TUiToolbar::SaveLayout() {
 }
 
 void TUiToolbar::RestoreLayout() {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFile);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE));
     const AnsiString section = Name();
     const int count = regIniFile_->ReadInteger(section, "Count", 0);
     if (count > 0 && count == ToolbarControls()->Count()) {

@@ -18,10 +18,10 @@ constexpr unsigned RepeatDelay = 100;
 constexpr int ThemeBorderColorProperty = 3801;
 
 TColor ThemedBorderColor(const TThemedElementDetails& details) {
-    auto getColor = UxTheme::Entry<UxTheme::GetThemeColorProc>(UxTheme::eGetThemeColor);
     COLORREF color = 0;
-    if (!getColor || FAILED(getColor(ThemeServices()->GetTheme(details.Element), details.Part,
-                                     details.State, ThemeBorderColorProperty, &color)))
+    if (!UxTheme::GetThemeColor ||
+        FAILED(UxTheme::GetThemeColor(ThemeServices()->GetTheme(details.Element), details.Part,
+                                      details.State, ThemeBorderColorProperty, &color)))
         return clBtnShadow;
     return static_cast<TColor>(color);
 }

@@ -310,11 +310,11 @@ TColor GetXPThemeColor(TUiXPThemeColor which) {
         {TThemeServices::GetElementDetails(tebSpecialGroupHead), 3802},
         {TThemeServices::GetElementDetails(tbGroupBoxNormal), 3803}};
     const Source& source = sources[which];
-    auto getColor = UxTheme::Entry<UxTheme::GetThemeColorProc>(UxTheme::eGetThemeColor);
     COLORREF color = 0;
-    if (!getColor || FAILED(getColor(services->GetTheme(source.details.Element),
-                                     source.details.Part, source.details.State, source.property,
-                                     &color)))
+    if (!UxTheme::GetThemeColor ||
+        FAILED(UxTheme::GetThemeColor(services->GetTheme(source.details.Element),
+                                      source.details.Part, source.details.State, source.property,
+                                      &color)))
         return clBtnFace;
     return static_cast<TColor>(color);
 }
@@ -352,7 +352,7 @@ void TUiCustomColors::Notification(TComponent* component, TOperation operation) 
 }
 
 void TUiCustomColors::Load(const AnsiString& section) {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileColorsLoad);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_COLORS_LOAD));
     // Both kinds of store replace the lines held: a registry section is read by appending, and
     // appended after the sixteen lines it would leave every name twice (the later copy never
     // normalised, written back by Save) and grow the list with every Load.
@@ -362,7 +362,7 @@ void TUiCustomColors::Load(const AnsiString& section) {
 }
 
 void TUiCustomColors::Save(const AnsiString& section) {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileColorsSave);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_COLORS_SAVE));
     for (int i = 0; i < colors_->Count(); ++i)
         regIniFile_->WriteString(section, colors_->Names(i), colors_->ValueFromIndex(i));
 }

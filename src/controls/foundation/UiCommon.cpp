@@ -7,19 +7,11 @@
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 
-const char* const SNoRegIniFile = "No TUiRegIniFile component specified";
-const char* const SNoRegIniFileFrameLoad =
-    "Cannot load Custom Framing settings--No TUiRegIniFile component specified";
-const char* const SNoRegIniFileFrameSave =
-    "Cannot save Custom Framing settings--No TUiRegIniFile component specified";
-const char* const SNoRegIniFileColorsLoad =
-    "Cannot load Custom Colors--No TUiRegIniFile component specified";
-const char* const SNoRegIniFileColorsSave =
-    "Cannot save Custom Colors--No TUiRegIniFile component specified";
-const char* const SNoRegIniFileFormRestore =
-    "Cannot restore Form State--No TUiRegIniFile component specified";
-const char* const SNoRegIniFileFormSave =
-    "Cannot save Form State--No TUiRegIniFile component specified";
+AnsiString StringTableText(UINT id) {
+    char buffer[256];
+    const int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+    return AnsiString(buffer, length);
+}
 
 int IncrementalSearchResetDelay = 1500;
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "UiCommonTexts.h"
 #include "cl_except.h"
 #include "UiOrientation.h"
 #include "cl_stdctrls.h"
@@ -135,13 +136,8 @@ using TStateChangeEvent =
 CL_DECLARE_EXCEPTION(ENoRegIniFile, Exception);
 CL_DECLARE_EXCEPTION(EInvalidFieldType, Exception);
 
-extern const char* const SNoRegIniFile;
-extern const char* const SNoRegIniFileFrameLoad;
-extern const char* const SNoRegIniFileFrameSave;
-extern const char* const SNoRegIniFileColorsLoad;
-extern const char* const SNoRegIniFileColorsSave;
-extern const char* const SNoRegIniFileFormRestore;
-extern const char* const SNoRegIniFileFormSave;
+// An entry of the program's string table; the unit's own texts are those of UiCommonTexts.h.
+AnsiString StringTableText(UINT id);
 
 // Identifiers of the shared enumerations in the component streams, in the order of their values
 // (functions, so that property tables built during start-up find them filled).

@@ -289,7 +289,7 @@ TFramingPreference StoredFraming(int value) {
 void TUiFrameController::Load(const AnsiString& section) {
     BeginUpdate();
     try {
-        if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileFrameLoad);
+        if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_FRAME_LOAD));
         TUiRegIniFile* s = regIniFile_;
         color_ = s->ReadInteger(section, "Color", clWindow);
         flatButtonColor_ = s->ReadInteger(section, "FlatButtonColor", clBtnFace);
@@ -321,7 +321,7 @@ void TUiFrameController::Load(const AnsiString& section) {
 }
 
 void TUiFrameController::Save(const AnsiString& section) {
-    if (!regIniFile_) throw ENoRegIniFile(SNoRegIniFileFrameSave);
+    if (!regIniFile_) throw ENoRegIniFile(StringTableText(IDS_NO_REG_INI_FILE_FRAME_SAVE));
     TUiRegIniFile* s = regIniFile_;
     s->WriteInteger(section, "Color", color_);
     s->WriteInteger(section, "FlatButtonColor", flatButtonColor_);

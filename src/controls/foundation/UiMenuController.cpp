@@ -56,10 +56,10 @@ void TUiMenuController::SetupMenuItem(TMenuItem* item) {
     if (item->OnAdvancedDrawItem || IsHooked(item)) return;
     item->OnAdvancedDrawItem = [this](TObject* sender, TCanvas* canvas, TRect rect,
                                       TOwnerDrawState state) {
-        PaintMenuItem(static_cast<TMenuItem*>(sender), canvas, rect, state);
+        AdvancedDrawItemHandler(sender, canvas, rect, state);
     };
     item->OnMeasureItem = [this](TObject* sender, TCanvas* canvas, int& width, int& height) {
-        MeasureMenuItem(static_cast<TMenuItem*>(sender), canvas, width, height);
+        MeasureItemHandler(sender, canvas, width, height);
     };
     item->FreeNotification(this);
     items_.push_back(item);
@@ -79,6 +79,16 @@ void TUiMenuController::CleanupMenuItem(TMenuItem* item) {
 
 void TUiMenuController::CleanupMenuItems() {
     while (!items_.empty()) CleanupMenuItem(items_.back());
+}
+
+void TUiMenuController::AdvancedDrawItemHandler(TObject* sender, TCanvas* canvas, TRect rect,
+                                                TOwnerDrawState state) {
+    PaintMenuItem(CheckedCast<TMenuItem>(sender), canvas, rect, state);
+}
+
+void TUiMenuController::MeasureItemHandler(TObject* sender, TCanvas* canvas, int& width,
+                                           int& height) {
+    MeasureMenuItem(CheckedCast<TMenuItem>(sender), canvas, width, height);
 }
 
 void TUiMenuController::Notification(TComponent* component, TOperation operation) {
@@ -234,6 +244,7 @@ void TUiMenuController::PaintMenuItem(TMenuItem* item, TCanvas* canvas, TRect re
         return;
     }
     const TFontStyles savedStyle = canvas->Font()->Style();
+    const TBrushStyle savedBrushStyle = canvas->Brush()->Style();
     canvas->Brush()->SetStyle(bsClear);
     UINT flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
     if (bar) flags |= DT_CENTER;
@@ -256,7 +267,7 @@ void TUiMenuController::PaintMenuItem(TMenuItem* item, TCanvas* canvas, TRect re
                   DT_VCENTER | DT_SINGLELINE | DT_RIGHT);
     }
     canvas->Font()->SetStyle(savedStyle);
-    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetStyle(savedBrushStyle);
 }
 
 bool TUiMenuController::HideMenuPrefix() {

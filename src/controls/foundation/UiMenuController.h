@@ -40,6 +40,11 @@ class TUiMenuController : public TComponent {
     void CleanupMenuItems();
     bool IsHooked(TMenuItem* item) const;
 
+    // The handlers a hooked item's OnAdvancedDrawItem and OnMeasureItem call: the sender is the
+    // item (another object raises EInvalidCast).
+    void AdvancedDrawItemHandler(TObject* sender, TCanvas* canvas, TRect rect,
+                                 TOwnerDrawState state);
+    void MeasureItemHandler(TObject* sender, TCanvas* canvas, int& width, int& height);
     void MeasureMenuItem(TMenuItem* item, TCanvas* canvas, int& width, int& height);
     void PaintMenuItem(TMenuItem* item, TCanvas* canvas, TRect rect, const TOwnerDrawState& state);
     // Keyboard cues are off in the user's preferences.

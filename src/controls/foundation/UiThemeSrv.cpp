@@ -101,17 +101,15 @@ void TThemeServices::UpdateThemes() {
     useThemes_ = UseThemes() && CommonControlsVersion() >= 0x60000;
     controlsEnabled_ = false;
     if (useThemes_) {
-        auto properties = UxTheme::Entry<UxTheme::GetThemeAppPropertiesProc>(
-            UxTheme::eGetThemeAppProperties);
-        controlsEnabled_ = properties && (properties() & STAP_ALLOW_CONTROLS_BIT) != 0;
+        controlsEnabled_ = UxTheme::GetThemeAppProperties &&
+                           (UxTheme::GetThemeAppProperties() & STAP_ALLOW_CONTROLS_BIT) != 0;
     }
 }
 
 void TThemeServices::UnloadThemeData() {
     if (window_ && !IsWindow(window_)) return;
-    auto close = UxTheme::Entry<UxTheme::CloseThemeDataProc>(UxTheme::eCloseThemeData);
     for (UxTheme::HTHEME& theme : themes_) {
-        if (theme && close) close(theme);
+        if (theme && UxTheme::CloseThemeData) UxTheme::CloseThemeData(theme);
         theme = nullptr;
     }
 }
@@ -121,9 +119,8 @@ void TThemeServices::DoOnThemeChange() {
 }
 
 UxTheme::HTHEME TThemeServices::GetTheme(TThemedElement element) {
-    auto open = UxTheme::Entry<UxTheme::OpenThemeDataProc>(UxTheme::eOpenThemeData);
-    if (useThemes_ && !themes_[element] && open)
-        themes_[element] = open(window_, ClassNames[element]);
+    if (useThemes_ && !themes_[element] && UxTheme::OpenThemeData)
+        themes_[element] = UxTheme::OpenThemeData(window_, ClassNames[element]);
     return themes_[element];
 }
 
@@ -203,82 +200,77 @@ TThemedElementDetails TThemeServices::GetElementDetails(TThemedWindow value) {
 
 void TThemeServices::DrawElement(HDC dc, const TThemedElementDetails& details, const TRect& rect,
                                  const TRect* clip) {
-    auto draw = UxTheme::Entry<UxTheme::DrawThemeBackgroundProc>(UxTheme::eDrawThemeBackground);
     UxTheme::HTHEME theme = GetTheme(details.Element);
-    if (!draw || !theme) return;
+    if (!UxTheme::DrawThemeBackground || !theme) return;
     const RECT r = ToRECT(rect);
     RECT c = clip ? ToRECT(*clip) : RECT{};
-    draw(theme, dc, details.Part, details.State, &r, clip ? &c : nullptr);
+    UxTheme::DrawThemeBackground(theme, dc, details.Part, details.State, &r, clip ? &c : nullptr);
 }
 
 void TThemeServices::DrawText(HDC dc, const TThemedElementDetails& details,
                               const AnsiString& text, const TRect& rect, DWORD flags,
                               DWORD flags2) {
-    auto draw = UxTheme::Entry<UxTheme::DrawThemeTextProc>(UxTheme::eDrawThemeText);
     UxTheme::HTHEME theme = GetTheme(details.Element);
-    if (!draw || !theme) return;
+    if (!UxTheme::DrawThemeText || !theme) return;
     const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), nullptr, 0);
     std::vector<wchar_t> wide(length + 1);
     MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), wide.data(), length);
     const RECT r = ToRECT(rect);
-    draw(theme, dc, details.Part, details.State, wide.data(), length, flags, flags2, &r);
+    UxTheme::DrawThemeText(theme, dc, details.Part, details.State, wide.data(), length, flags,
+                           flags2, &r);
 }
 
 TRect TThemeServices::ContentRect(HDC dc, const TThemedElementDetails& details,
                                   const TRect& bounding) {
-    auto content = UxTheme::Entry<UxTheme::GetThemeBackgroundContentRectProc>(
-        UxTheme::eGetThemeBackgroundContentRect);
     UxTheme::HTHEME theme = GetTheme(details.Element);
     const RECT r = ToRECT(bounding);
     RECT result = r;
-    if (content && theme) content(theme, dc, details.Part, details.State, &r, &result);
+    if (UxTheme::GetThemeBackgroundContentRect && theme)
+        UxTheme::GetThemeBackgroundContentRect(theme, dc, details.Part, details.State, &r,
+                                               &result);
     return ToTRect(result);
 }
 
 void TThemeServices::DrawEdge(HDC dc, const TThemedElementDetails& details, const TRect& rect,
                               UINT edge, UINT flags, TRect* contentRect) {
-    auto draw = UxTheme::Entry<UxTheme::DrawThemeEdgeProc>(UxTheme::eDrawThemeEdge);
     UxTheme::HTHEME theme = GetTheme(details.Element);
-    if (!draw || !theme) return;
+    if (!UxTheme::DrawThemeEdge || !theme) return;
     const RECT r = ToRECT(rect);
     RECT content = r;
-    draw(theme, dc, details.Part, details.State, &r, edge, flags, contentRect ? &content : nullptr);
+    UxTheme::DrawThemeEdge(theme, dc, details.Part, details.State, &r, edge, flags,
+                           contentRect ? &content : nullptr);
     if (contentRect) *contentRect = ToTRect(content);
 }
 
 void TThemeServices::DrawIcon(HDC dc, const TThemedElementDetails& details, const TRect& rect,
                               HANDLE imageList, int index) {
-    auto draw = UxTheme::Entry<UxTheme::DrawThemeIconProc>(UxTheme::eDrawThemeIcon);
     UxTheme::HTHEME theme = GetTheme(details.Element);
-    if (!draw || !theme) return;
+    if (!UxTheme::DrawThemeIcon || !theme) return;
     const RECT r = ToRECT(rect);
-    draw(theme, dc, details.Part, details.State, &r, imageList, index);
+    UxTheme::DrawThemeIcon(theme, dc, details.Part, details.State, &r,
+                           static_cast<HIMAGELIST>(imageList), index);
 }
 
 bool TThemeServices::HasTransparentParts(const TThemedElementDetails& details) {
-    auto transparent = UxTheme::Entry<UxTheme::IsThemeBackgroundPartiallyTransparentProc>(
-        UxTheme::eIsThemeBackgroundPartiallyTransparent);
     UxTheme::HTHEME theme = GetTheme(details.Element);
-    return transparent && theme && transparent(theme, details.Part, details.State) != 0;
+    return UxTheme::IsThemeBackgroundPartiallyTransparent && theme &&
+           UxTheme::IsThemeBackgroundPartiallyTransparent(theme, details.Part, details.State) != 0;
 }
 
 bool TThemeServices::DrawParentBackground(HWND window, HDC dc,
                                           const TThemedElementDetails* details,
                                           bool onlyIfTransparent, const TRect* bounds) {
     if (onlyIfTransparent && details && !HasTransparentParts(*details)) return false;
-    auto draw = UxTheme::Entry<UxTheme::DrawThemeParentBackgroundProc>(
-        UxTheme::eDrawThemeParentBackground);
-    if (!draw) return false;
+    if (!UxTheme::DrawThemeParentBackground) return false;
     RECT r = bounds ? ToRECT(*bounds) : RECT{};
-    return SUCCEEDED(draw(window, dc, bounds ? &r : nullptr));
+    return SUCCEEDED(UxTheme::DrawThemeParentBackground(window, dc, bounds ? &r : nullptr));
 }
 
 TColor TThemeServices::ColorToRGB(TColor color, const TThemedElementDetails* details) {
     if (static_cast<int32_t>(color) >= 0 || !details) return color;
-    auto sysColor = UxTheme::Entry<UxTheme::GetThemeSysColorProc>(UxTheme::eGetThemeSysColor);
     // Without the library there is no theme colour to ask: the system colour stands in.
-    if (!sysColor) return ::ColorToRGB(color);
-    return sysColor(GetTheme(details->Element), color & 0x7FFFFFFF);
+    if (!UxTheme::GetThemeSysColor) return ::ColorToRGB(color);
+    return UxTheme::GetThemeSysColor(GetTheme(details->Element), color & 0x7FFFFFFF);
 }
 
 void TThemeServices::PaintBorder(TWinControl* control, bool eraseCorner) {

@@ -2,22 +2,29 @@
 
 namespace UxTheme {
 
-const char* const EntryPointNames[EntryPointCount] = {
-    "OpenThemeData", "CloseThemeData", "DrawThemeBackground", "DrawThemeText",
-    "GetThemeBackgroundContentRect", "GetThemeBackgroundExtent", "GetThemePartSize",
-    "GetThemeTextExtent", "GetThemeTextMetrics", "GetThemeBackgroundRegion",
-    "HitTestThemeBackground", "DrawThemeEdge", "DrawThemeIcon", "IsThemePartDefined",
-    "IsThemeBackgroundPartiallyTransparent", "GetThemeColor", "GetThemeMetric", "GetThemeString",
-    "GetThemeBool", "GetThemeInt", "GetThemeEnumValue", "GetThemePosition", "GetThemeFont",
-    "GetThemeRect", "GetThemeMargins", "GetThemeIntList", "GetThemePropertyOrigin",
-    "SetWindowTheme", "GetThemeFilename", "GetThemeSysColor", "GetThemeSysColorBrush",
-    "GetThemeSysBool", "GetThemeSysSize", "GetThemeSysFont", "GetThemeSysString",
-    "GetThemeSysInt", "IsThemeActive", "IsAppThemed", "GetWindowTheme",
-    "EnableThemeDialogTexture", "IsThemeDialogTextureEnabled", "GetThemeAppProperties",
-    "SetThemeAppProperties", "GetCurrentThemeName", "GetThemeDocumentationProperty",
-    "DrawThemeParentBackground", "EnableTheming"};
+#define UI_UXTHEME_DEFINE_ENTRY_POINT(name, result, parameters) \
+    result(WINAPI* name) parameters = nullptr;
+UI_UXTHEME_ENTRY_POINTS(UI_UXTHEME_DEFINE_ENTRY_POINT)
+#undef UI_UXTHEME_DEFINE_ENTRY_POINT
 
-FARPROC EntryPoints[EntryPointCount] = {};
+#define UI_UXTHEME_ENTRY_POINT_NAME(name, result, parameters) #name,
+const char* const EntryPointNames[EntryPointCount] = {
+    UI_UXTHEME_ENTRY_POINTS(UI_UXTHEME_ENTRY_POINT_NAME)};
+#undef UI_UXTHEME_ENTRY_POINT_NAME
+
+namespace {
+
+// Binds every entry point of `library` by its name, in order; no library clears them all.
+void BindEntryPoints(HMODULE library) {
+#define UI_UXTHEME_BIND_ENTRY_POINT(name, result, parameters)                            \
+    name = library ? reinterpret_cast<decltype(name)>(                                   \
+                         reinterpret_cast<void*>(GetProcAddress(library, #name)))        \
+                   : nullptr;
+    UI_UXTHEME_ENTRY_POINTS(UI_UXTHEME_BIND_ENTRY_POINT)
+#undef UI_UXTHEME_BIND_ENTRY_POINT
+}
+
+}  // namespace
 
 }  // namespace UxTheme
 
@@ -59,9 +66,7 @@ bool InitThemeLibrary() {
     ++referenceCount;
     if (!themeLibrary) {
         themeLibrary = LoadLibraryA("uxtheme.dll");
-        if (themeLibrary)
-            for (int i = 0; i < UxTheme::EntryPointCount; ++i)
-                UxTheme::EntryPoints[i] = GetProcAddress(themeLibrary, UxTheme::EntryPointNames[i]);
+        if (themeLibrary) UxTheme::BindEntryPoints(themeLibrary);
     }
     return themeLibrary != nullptr;
 }
@@ -72,13 +77,10 @@ void FreeThemeLibrary() {
     if (!themeLibrary || referenceCount > 0) return;
     FreeLibrary(themeLibrary);
     themeLibrary = nullptr;
-    for (FARPROC& entry : UxTheme::EntryPoints) entry = nullptr;
+    UxTheme::BindEntryPoints(nullptr);
 }
 
 bool UseThemes() {
-    using namespace UxTheme;
-    if (!themeLibrary) return false;
-    auto isAppThemed = Entry<BoolProc>(eIsAppThemed);
-    auto isThemeActive = Entry<BoolProc>(eIsThemeActive);
-    return isAppThemed && isThemeActive && isAppThemed() && isThemeActive();
+    return themeLibrary && UxTheme::IsAppThemed && UxTheme::IsThemeActive &&
+           UxTheme::IsAppThemed() && UxTheme::IsThemeActive();
 }

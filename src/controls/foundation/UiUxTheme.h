@@ -3,48 +3,78 @@
 #pragma once
 
 #include <windows.h>
+#include <uxtheme.h>
+
+// The library's 47 entry points in binding order, each with its result and parameters.
+#define UI_UXTHEME_ENTRY_POINTS(X)                                                              \
+    X(OpenThemeData, HTHEME, (HWND, LPCWSTR))                                                   \
+    X(CloseThemeData, HRESULT, (HTHEME))                                                        \
+    X(DrawThemeBackground, HRESULT, (HTHEME, HDC, int, int, const RECT*, const RECT*))          \
+    X(DrawThemeText, HRESULT,                                                                   \
+      (HTHEME, HDC, int, int, LPCWSTR, int, DWORD, DWORD, const RECT*))                         \
+    X(GetThemeBackgroundContentRect, HRESULT, (HTHEME, HDC, int, int, const RECT*, RECT*))      \
+    X(GetThemeBackgroundExtent, HRESULT, (HTHEME, HDC, int, int, const RECT*, RECT*))           \
+    X(GetThemePartSize, HRESULT, (HTHEME, HDC, int, int, RECT*, THEMESIZE, SIZE*))              \
+    X(GetThemeTextExtent, HRESULT,                                                              \
+      (HTHEME, HDC, int, int, LPCWSTR, int, DWORD, const RECT*, RECT*))                         \
+    X(GetThemeTextMetrics, HRESULT, (HTHEME, HDC, int, int, TEXTMETRICW*))                      \
+    X(GetThemeBackgroundRegion, HRESULT, (HTHEME, HDC, int, int, const RECT*, HRGN*))           \
+    X(HitTestThemeBackground, HRESULT,                                                          \
+      (HTHEME, HDC, int, int, DWORD, const RECT*, HRGN, POINT, WORD*))                          \
+    X(DrawThemeEdge, HRESULT, (HTHEME, HDC, int, int, const RECT*, UINT, UINT, RECT*))          \
+    X(DrawThemeIcon, HRESULT, (HTHEME, HDC, int, int, const RECT*, HIMAGELIST, int))            \
+    X(IsThemePartDefined, BOOL, (HTHEME, int, int))                                             \
+    X(IsThemeBackgroundPartiallyTransparent, BOOL, (HTHEME, int, int))                          \
+    X(GetThemeColor, HRESULT, (HTHEME, int, int, int, COLORREF*))                               \
+    X(GetThemeMetric, HRESULT, (HTHEME, HDC, int, int, int, int*))                              \
+    X(GetThemeString, HRESULT, (HTHEME, int, int, int, LPWSTR, int))                            \
+    X(GetThemeBool, HRESULT, (HTHEME, int, int, int, BOOL*))                                    \
+    X(GetThemeInt, HRESULT, (HTHEME, int, int, int, int*))                                      \
+    X(GetThemeEnumValue, HRESULT, (HTHEME, int, int, int, int*))                                \
+    X(GetThemePosition, HRESULT, (HTHEME, int, int, int, POINT*))                               \
+    X(GetThemeFont, HRESULT, (HTHEME, HDC, int, int, int, LOGFONTW*))                           \
+    X(GetThemeRect, HRESULT, (HTHEME, int, int, int, RECT*))                                    \
+    X(GetThemeMargins, HRESULT, (HTHEME, HDC, int, int, int, RECT*, MARGINS*))                  \
+    X(GetThemeIntList, HRESULT, (HTHEME, int, int, int, INTLIST*))                              \
+    X(GetThemePropertyOrigin, HRESULT, (HTHEME, int, int, int, UxTheme::PROPERTYORIGIN*))       \
+    X(SetWindowTheme, HRESULT, (HWND, LPCWSTR, LPCWSTR))                                        \
+    X(GetThemeFilename, HRESULT, (HTHEME, int, int, int, LPWSTR, int))                          \
+    X(GetThemeSysColor, COLORREF, (HTHEME, int))                                                \
+    X(GetThemeSysColorBrush, HBRUSH, (HTHEME, int))                                             \
+    X(GetThemeSysBool, BOOL, (HTHEME, int))                                                     \
+    X(GetThemeSysSize, int, (HTHEME, int))                                                      \
+    X(GetThemeSysFont, HRESULT, (HTHEME, int, LOGFONTW*))                                       \
+    X(GetThemeSysString, HRESULT, (HTHEME, int, LPWSTR, int))                                   \
+    X(GetThemeSysInt, HRESULT, (HTHEME, int, int*))                                             \
+    X(IsThemeActive, BOOL, ())                                                                  \
+    X(IsAppThemed, BOOL, ())                                                                    \
+    X(GetWindowTheme, HTHEME, (HWND))                                                           \
+    X(EnableThemeDialogTexture, HRESULT, (HWND, DWORD))                                         \
+    X(IsThemeDialogTextureEnabled, BOOL, (HWND))                                                \
+    X(GetThemeAppProperties, DWORD, ())                                                         \
+    X(SetThemeAppProperties, void, (DWORD))                                                     \
+    X(GetCurrentThemeName, HRESULT, (LPWSTR, int, LPWSTR, int, LPWSTR, int))                    \
+    X(GetThemeDocumentationProperty, HRESULT, (LPCWSTR, LPCWSTR, LPWSTR, int))                  \
+    X(DrawThemeParentBackground, HRESULT, (HWND, HDC, RECT*))                                   \
+    X(EnableTheming, HRESULT, (BOOL))
 
 namespace UxTheme {
 
-using HTHEME = HANDLE;
+using HTHEME = ::HTHEME;
 
 // Where a theme property's value comes from, as GetThemePropertyOrigin reports it.
 enum PROPERTYORIGIN { PO_STATE, PO_PART, PO_CLASS, PO_GLOBAL, PO_NOTFOUND };
 
-// The 47 entry points in binding order; a slot stays null while the library is not loaded or
-// when the library lacks that function.
+// One variable per entry point, named as the library's function: null while the library is not
+// loaded, and where the library lacks that function.
+#define UI_UXTHEME_DECLARE_ENTRY_POINT(name, result, parameters) \
+    extern result(WINAPI* name) parameters;
+UI_UXTHEME_ENTRY_POINTS(UI_UXTHEME_DECLARE_ENTRY_POINT)
+#undef UI_UXTHEME_DECLARE_ENTRY_POINT
+
+// The names the entry points are bound by, in binding order.
 constexpr int EntryPointCount = 47;
 extern const char* const EntryPointNames[EntryPointCount];
-extern FARPROC EntryPoints[EntryPointCount];
-
-// The entry points the controls use, typed.
-using OpenThemeDataProc = HTHEME(WINAPI*)(HWND, LPCWSTR);
-using CloseThemeDataProc = HRESULT(WINAPI*)(HTHEME);
-using DrawThemeBackgroundProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-using DrawThemeTextProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
-                                           const RECT*);
-using GetThemeBackgroundContentRectProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*,
-                                                           RECT*);
-using DrawThemeEdgeProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, UINT, UINT, RECT*);
-using DrawThemeIconProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, HANDLE, int);
-using IsThemeBackgroundPartiallyTransparentProc = BOOL(WINAPI*)(HTHEME, int, int);
-using GetThemeColorProc = HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*);
-using GetThemeSysColorProc = COLORREF(WINAPI*)(HTHEME, int);
-using BoolProc = BOOL(WINAPI*)();
-using GetThemeAppPropertiesProc = DWORD(WINAPI*)();
-using DrawThemeParentBackgroundProc = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
-
-// The typed entry point named `index` in the binding order.
-template <class Proc> Proc Entry(int index) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void*>(EntryPoints[index]));
-}
-enum EntryIndex {
-    eOpenThemeData = 0, eCloseThemeData = 1, eDrawThemeBackground = 2, eDrawThemeText = 3,
-    eGetThemeBackgroundContentRect = 4, eDrawThemeEdge = 11, eDrawThemeIcon = 12,
-    eIsThemeBackgroundPartiallyTransparent = 14, eGetThemeColor = 15, eGetThemeSysColor = 29,
-    eIsThemeActive = 36, eIsAppThemed = 37, eGetThemeAppProperties = 41,
-    eDrawThemeParentBackground = 45
-};
 
 }  // namespace UxTheme
 

@@ -291,13 +291,6 @@ AnsiString ShortcutTarget(const AnsiString& name, HWND owner) {
     return link.PathName;
 }
 
-// An entry of the program's string table.
-AnsiString StringTableText(UINT id) {
-    char buffer[256];
-    const int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-    return AnsiString(buffer, length);
-}
-
 void Translate(TMenuItem* item, UINT captionId, UINT hintId) {
     item->SetCaption(StringTableText(captionId));
     item->SetHint(StringTableText(hintId));
