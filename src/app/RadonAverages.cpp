@@ -11,14 +11,21 @@ namespace {
 constexpr int EpaSkippedReadings = 4;
 const char* const NotAvailable = "n/a";
 
-// The mean concentration of readings `first` to the last; not known without any.
+// The mean concentration of readings `first` to the last: the sums of each chamber's counts
+// times the chamber's factor, divided by the number of readings. Summing the counts first keeps
+// an exact average exact, where a sum of rounded concentrations may land on the other side of
+// the shown decimal. Not known without readings.
 void StoreMean(const TDeviceRecord& record, const TConcentration& concentration, int first,
                double& average, bool& has) {
     const int readings = ReadingCount(record);
-    double sum = 0;
-    for (int i = first; i <= readings; ++i) sum += concentration.Of(record.Measurements[i]);
-    has = first <= readings && std::isfinite(sum);
-    average = has ? sum / (readings - first + 1) : 0;
+    double sum0 = 0, sum1 = 0;
+    for (int i = first; i <= readings; ++i) {
+        sum0 += record.Measurements[i].Alpha0Counts;
+        sum1 += record.Measurements[i].Alpha1Counts;
+    }
+    const double mean = concentration.OfCounts(sum0, sum1) / (readings - first + 1);
+    has = first <= readings && std::isfinite(mean);
+    average = has ? mean : 0;
 }
 
 }  // namespace
@@ -53,8 +60,12 @@ TConcentration::TConcentration(const TDeviceRecord& record, double hours)
 }
 
 double TConcentration::Of(const TMeasurement& reading) const {
-    const double c0 = reading.Alpha0Counts * k0_;
-    return model6916_ ? (c0 + reading.Alpha1Counts * k1_) * 0.5 : c0;
+    return OfCounts(reading.Alpha0Counts, reading.Alpha1Counts);
+}
+
+double TConcentration::OfCounts(double counts0, double counts1) const {
+    const double c0 = counts0 * k0_;
+    return model6916_ ? (c0 + counts1 * k1_) * 0.5 : c0;
 }
 
 TRadonAverages ComputeRadonAverages(const TDeviceRecord& record, double intervalHours) {

@@ -33,6 +33,8 @@ public:
     // False when the factors the test uses or the interval give no concentration.
     bool Known() const { return known_; }
     double Of(const TMeasurement& reading) const;
+    // The same for counts of each chamber summed over readings.
+    double OfCounts(double counts0, double counts1) const;
 
 private:
     bool model6916_;

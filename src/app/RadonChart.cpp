@@ -18,6 +18,16 @@ namespace {
 constexpr double MotionMarkValue = 15.0;
 constexpr double PressureKilopascalPerInch = 3.385;
 
+// A reading as the chart plots it, in pCi/l: each chamber's counts per hour times the inverse of
+// its calibration factor, for a 6916 the mean of both chambers.
+double PlottedPicocuries(const TDeviceRecord& record, const TMeasurement& reading, double hours,
+                         bool model6916) {
+    const double c0 = reading.Alpha0Counts / hours * (1.0 / record.CF1);
+    if (!model6916) return c0;
+    const double c1 = reading.Alpha1Counts / hours * (1.0 / record.CF2);
+    return (c0 + c1) * 0.5;
+}
+
 TLineSeries* AddLineSeries(TRadonMainForm& form, const char* name, const char* title,
                            TVertAxis axis, TColor color, TPenStyle style, int width) {
     auto* series = new TLineSeries(&form);
@@ -142,9 +152,9 @@ void TRadonMainForm::FeedChart(bool retrievalView) {
         // Without a usable calibration factor or interval there is no concentration to plot:
         // an infinite one would take the left axis to infinity.
         if (concentration.Known()) {
-            const double c = concentration.Of(m);
+            const double c = PlottedPicocuries(record, m, IntervalHours, model6916);
             peak = std::max(peak, c);
-            RadonSeries->AddXY(x, c);
+            RadonSeries->AddXY(x, picocuries ? c : c * BecquerelPerPicocurie);
         }
         if (model6916) {
             TemperatureSeries->AddXY(x, picocuries ? m.Temperature * 1.8 + 32 : m.Temperature);
@@ -168,6 +178,7 @@ void TRadonMainForm::FeedChart(bool retrievalView) {
     SetOneLineTitle(*RadonChart, AnsiString(model6916 ? "Continuous Radon Monitor Model 6916 S/N: "
                                                       : "Continuous Radon Monitor Model 6915 S/N: ") +
                                      record.SerialNumber);
+    if (!picocuries) peak *= BecquerelPerPicocurie;
     // From 0, as designed: a minimum left from automatic scaling of the earlier test could lie
     // above the new maximum.
     RadonChart->LeftAxis->SetMinMax(0, LeftAxisMaximum(peak, frmPreferences->ActionLevel));

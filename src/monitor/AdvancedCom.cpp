@@ -420,6 +420,10 @@ int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpC
     PortDialog = new TSelectPortDlg(owner, true);
     FillPortDialog(preselect, helpContext);
     const int result = PortDialog->ShowModal();
+    // The dialog's message loop serves the adapter messages: an adapter accepted meanwhile has
+    // opened its port, which would refuse the chosen one. It is closed first; ComInit below
+    // reopens whichever port is set.
+    ComClose();
     if (result == mrOk) ApplySelectedPort();
     ComInit();
     return result;

@@ -112,12 +112,6 @@ class TAdvancedCom : public TComponent {
     bool Rts() const { return rts_; }
     void* PortHandle() const { return portHandle_; }
 
-    TComThread* ComThread = nullptr;
-    TSelectPortDlg* PortDialog = nullptr;
-    TNotifyEvent OnFindPort;
-    TPacketReceivedEvent OnPacketReceived;
-    TStatusChangedEvent OnStatusChanged;
-
 protected:
     ~TAdvancedCom() override;
     // The port closes while the whole object still stands: closing waits for the reader and
@@ -143,8 +137,16 @@ private:
     void FillPortDialog(uint32_t preselect, int helpContext);
     void ApplySelectedPort();
 
+    // The fields lie in the component's documented order, public and private alike.
     bool initialized_ = false;
     AnsiString errorText_;
+
+public:
+    TComThread* ComThread = nullptr;
+    TSelectPortDlg* PortDialog = nullptr;
+    TNotifyEvent OnFindPort;
+
+private:
     void* portHandle_;
     std::unique_ptr<TOverlappedRecord> readOverlapped_;
     std::unique_ptr<TOverlappedRecord> writeOverlapped_;
@@ -158,10 +160,20 @@ private:
     uint32_t bufSize_ = 254;
     uint32_t port_ = 1;
     uint32_t timeout_ = 100;
+
+public:
+    TPacketReceivedEvent OnPacketReceived;
+
+private:
     TDtrControl dtrControl_ = dtrEnable;
     TRtsControl rtsControl_ = rtsEnable;
     bool dtr_ = false;
     bool rts_ = false;
+
+public:
+    TStatusChangedEvent OnStatusChanged;
+
+private:
     HWND__* noticeWindow_ = nullptr;
     std::unique_ptr<TNoticeQueue> notices_;
 };

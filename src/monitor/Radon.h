@@ -61,9 +61,6 @@ class TRadon : public TAdvancedCom, public TDeviceRecord {
     void Julian2Gregorian(int year, int dayOfYear, int& month, int& day) const;
     void SetErrors();
 
-    uint8_t PacketBuffer[5][300] = {};
-    bool AwaitingStatus = false;
-    uint16_t ResendCount = 0;
     // The reply being decoded: a copy of the reader's last packet.
     uint8_t LastPacket[MaxPacketSize] = {};
     size_t LastPacketLength = 0;

@@ -23,8 +23,14 @@ struct TMeasurement {
     double Time = 0;
 };
 
+// The fields lie in the monitor object's documented order, which puts its request exchange's
+// own state (outgoing packets, status wait, resends) between the PIN and the status; a record
+// that belongs to no monitor object leaves those three unused.
 struct TDeviceRecord {
     AnsiString Pin;
+    uint8_t PacketBuffer[5][300] = {};
+    bool AwaitingStatus = false;
+    uint16_t ResendCount = 0;
     uint8_t Status[6] = {};
     uint8_t Command149Value = 0;
     uint8_t Command69Values[7] = {};

@@ -213,6 +213,33 @@ TEST_F(PortsTest, SaveSwitchesToTheChosenPortAndStoresIt) {
     EXPECT_TRUE(ReachesPeer(7));
 }
 
+// The dialog's modal loop serves the adapter messages: an adapter plugged in and accepted while
+// the dialog is open opens its port; Save then closes it and switches to the port chosen.
+TEST_F(PortsTest, SaveAfterAnAdapterWasAcceptedDuringTheDialogSwitchesToTheChosenPort) {
+    AnsiString error;
+    try {
+        WithPortDialog([] { RadonMainForm->SerialPort1Click(nullptr); },
+                       [](TSelectPortDlg& dialog) {
+                           Answer() = IDYES;
+                           PostMessageA(RadonMainForm->WindowHandle(), 0x9F40, 7, 0);
+                           ASSERT_TRUE(PumpUntil([] { return Monitor->Open(); }, 30000));
+                           PumpUntil([] { return StoredPort() == 7; }, 30000);
+                           SelectEntry(dialog, "COM8");
+                           Press(dialog.Save);
+                       });
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Com7 is connected would you like to connect to this port?");
+    EXPECT_EQ(Monitor->PortDialog, nullptr);
+    EXPECT_EQ(Monitor->Port(), 8u);
+    EXPECT_TRUE(Monitor->Open());
+    EXPECT_EQ(StoredPort(), 8);
+    EXPECT_TRUE(ReachesPeer(7));
+}
+
 // The adapter of the chosen port is pulled out while the dialog is open.
 TEST_F(PortsTest, AChosenPortThatNoLongerOpensLeavesNoPortAndStoresNothing) {
     AnsiString error;

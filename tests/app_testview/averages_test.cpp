@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RadonAverages.h"
+#include "cl_number.h"
 
 namespace {
 
@@ -90,6 +93,52 @@ TEST(RadonAveragesTest, EpaAverageLeavesOutTheFirstFourReadingsAndRecordZero) {
     const TRadonAverages a = ComputeRadonAverages(*record, 1.0);
     EXPECT_DOUBLE_EQ(a.Epa, 4.0);
     EXPECT_DOUBLE_EQ(a.Overall, ((4 * 40.0 + 5 * 4.0) + 9 * 4.0) * 0.5 / 9);
+}
+
+// The averages are the counts' sums times the factors k / CF / h, divided by the number of
+// readings: a mean of the readings' own concentrations rounds each reading and can land on the
+// other side of the shown decimal (231.25 would read 231.2).
+TEST(RadonAveragesTest, AreTheCountSumsTimesTheFactors) {
+    struct Case {
+        const char* model;
+        float cf;
+        double hours, k;
+        std::vector<uint16_t> alpha0, alpha1;
+    } cases[] = {
+        {"6915", 3.0f, 1, 37, {34, 19, 12, 25, 7, 40, 10, 3}, {}},
+        {"6916", 2.5f, 2, 1, {11, 16, 27, 31, 40, 28}, {15, 11, 26, 33, 2, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const int readings = static_cast<int>(c.alpha0.size());
+        auto record = MakeRecord(c.model, static_cast<uint16_t>(readings + 1), c.cf, c.cf,
+                                 c.k == 1 ? Picocurie : Becquerel);
+        double s0 = 0, s1 = 0, first0 = 0, first1 = 0;
+        for (int i = 0; i < readings; ++i) {
+            record->Measurements[i + 1].Alpha0Counts = c.alpha0[i];
+            s0 += c.alpha0[i];
+            first0 += i < 4 ? c.alpha0[i] : 0;
+            if (c.alpha1.empty()) continue;
+            record->Measurements[i + 1].Alpha1Counts = c.alpha1[i];
+            s1 += c.alpha1[i];
+            first1 += i < 4 ? c.alpha1[i] : 0;
+        }
+        const double f0 = c.k / c.cf / c.hours, f1 = c.k / c.cf / c.hours;
+        const bool both = std::string(c.model) == "6916";
+        const double overall = both ? (s0 * f0 + s1 * f1) * 0.5 / readings : s0 * f0 / readings;
+        const double epa = both ? ((s0 - first0) * f0 + (s1 - first1) * f1) * 0.5 / (readings - 4)
+                                : (s0 - first0) * f0 / (readings - 4);
+        const TRadonAverages a = ComputeRadonAverages(*record, c.hours);
+        EXPECT_EQ(a.Overall, overall);
+        EXPECT_EQ(a.Epa, epa);
+    }
+    auto record = MakeRecord("6915", 9, 3.0f, 0, Becquerel);
+    const uint16_t counts[] = {34, 19, 12, 25, 7, 40, 10, 3};
+    for (int i = 0; i < 8; ++i) record->Measurements[i + 1].Alpha0Counts = counts[i];
+    const TRadonAverages a = ComputeRadonAverages(*record, 1.0);
+    EXPECT_EQ(a.Overall, 231.25);
+    EXPECT_EQ(AverageText(a.Overall, a.HasOverall),
+              FloatToStrF(231.3, ffFixed, 4, 1)) << "the exact average's half rounds up";
 }
 
 TEST(RadonAveragesTest, ARecordCountBeyondTheArrayReadsOnlyTheArray) {

@@ -218,6 +218,40 @@ TEST_F(TestChart, ConcentrationsAndTitlesFollowTheUnitTable) {
     }
 }
 
+// Each reading is plotted as its counts per hour times the inverse of its factor (for a 6916
+// the mean of both detectors), then times 37 in Bq/m3; the peak in pCi/l times 37 sets the left
+// axis. One unrounded conversion factor per unit would put some points an ulp away.
+TEST_F(TestChart, EachReadingIsItsCountsPerHourTimesTheInverseFactor) {
+    struct Case {
+        const char* model;
+        uint32_t units;
+        float cf;
+        double hours;
+        int counts0, counts1;
+    } cases[] = {
+        {"6915", 0, 3.0f, 1, 1, 0},
+        {"6915", 0, 2.5f, 2, 19, 0},
+        {"6916", 0, 2.5f, 2, 1, 9},
+        {"6916", 1, 3.0f, 1, 7, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " units " + std::to_string(c.units) + " counts " +
+                     std::to_string(c.counts0));
+        Load(c.model, 4, c.cf, c.units, c.hours, c.counts0, c.counts1);
+        Feed();
+        const double c0 = c.counts0 / c.hours * (1.0 / c.cf);
+        const double c1 = c.counts1 / c.hours * (1.0 / c.cf);
+        const double picocuries = std::string(c.model) == "6916" ? (c0 + c1) * 0.5 : c0;
+        const double shown = c.units ? picocuries : picocuries * 37;
+        ASSERT_EQ(form->RadonSeries->Count(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(form->RadonSeries->GetyValue(i), shown);
+        const double peak = c.units ? picocuries : picocuries * 37;
+        EXPECT_EQ(chart->LeftAxis->Maximum(),
+                  peak * 1.05 > frmPreferences->ActionLevel ? peak * 1.05
+                                                            : frmPreferences->ActionLevel + 1);
+    }
+}
+
 TEST_F(TestChart, SensorSeriesOfA6916InBothUnits) {
     struct Case {
         uint32_t units;

@@ -331,3 +331,43 @@ TEST_F(SerialComponent, ASpeedOfZeroIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// True when the addresses rise in the order given.
+bool InRisingOrder(std::initializer_list<const void*> fields) {
+    const char* previous = nullptr;
+    for (const void* field : fields) {
+        const char* at = static_cast<const char*>(field);
+        if (previous && at <= previous) return false;
+        previous = at;
+    }
+    return true;
+}
+
+// The serial component's and the monitor object's fields lie in the order they are documented
+// in (the component's private ones are reached through the one accessor that returns a field).
+TEST(FieldOrder, TheComponentAndTheMonitorObjectDeclareTheirFieldsInTheirOrder) {
+    TRadon* radon = new TRadon(nullptr);
+    const TAdvancedCom& com = *radon;
+    EXPECT_TRUE(InRisingOrder({&com.ErrorText(), &com.ComThread, &com.PortDialog,
+                               &com.OnFindPort, &com.OnPacketReceived, &com.OnStatusChanged}));
+    const TRadon& r = *radon;
+    EXPECT_TRUE(InRisingOrder(
+        {&r.Pin, &r.PacketBuffer, &r.AwaitingStatus, &r.ResendCount, &r.Status,
+         &r.Command149Value, &r.Command69Values, &r.NumMeasurements, &r.StartYear,
+         &r.StartDayOfYear, &r.StartHour, &r.StartSeconds, &r.StartTime, &r.SystemTime,
+         &r.HeaderWord1, &r.HeaderWord2, &r.Command112Value, &r.ErrorCodes, &r.Errors,
+         &r.ModelNumber, &r.SerialNumber, &r.CalibrationDate, &r.CF1, &r.CF2, &r.HumiditySlope,
+         &r.HumidityF0, &r.Command39Value, &r.FirmwareVersion, &r.CompanyName, &r.Address1,
+         &r.Address2, &r.City, &r.State, &r.Zip, &r.PhoneNumber, &r.LicenseNumber,
+         &r.UnitsIndex, &r.DelayIndex, &r.IntervalIndex, &r.DurationIndex, &r.Command117Value,
+         &r.BatteryVoltage, &r.Measurements, &r.Command96Value, &r.Command97Value,
+         &r.Command98Value, &r.DefaultTestDate}));
+    const TMeasurement& m = r.Measurements[0];
+    EXPECT_TRUE(InRisingOrder({&m.RecordNumber, &m.Alpha0Counts, &m.Alpha1Counts,
+                               &m.Temperature, &m.Pressure, &m.Humidity, &m.Flags, &m.Time}));
+    TObject::Free(radon);
+}
+
+}  // namespace
