@@ -6,22 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cl_except.h"
 #include "cl_lifeline.h"
-
-// Runs `body`, then `ending`, also when `body` raises. When both raise, the caller gets the
-// body's error: it is what went wrong first, and the ending's may only follow from it.
-template <class Body, class Ending> void RunFinally(Body&& body, Ending&& ending) {
-    try {
-        body();
-    } catch (...) {
-        try {
-            ending();
-        } catch (...) {
-        }
-        throw;
-    }
-    ending();
-}
 
 // Runs an event handler that `holder` keeps, when one is assigned. The handler may free its
 // holder (a click that removes the series, a tool freed by its own event), and the handler with

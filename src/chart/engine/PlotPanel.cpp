@@ -655,7 +655,7 @@ void TCustomPlotPanel::Print() { PrintRect(ChartPrintRect()); }
 void TCustomPlotPanel::PrintOrientation(TPrinterOrientation orientation) {
     TPrinter* printer = ::Printer();
     const TPrinterOrientation saved = printer->Orientation();
-    RunFinally(
+    TryFinally(
         [&] {
             printer->SetOrientation(orientation);
             Print();

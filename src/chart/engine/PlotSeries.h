@@ -355,7 +355,7 @@ class TChartSeries : public TCustomChartSeries {
     template <class Body> void WithinUpdate(Body&& body) {
         const TLifeline::TWatch watch = Watch();
         BeginUpdate();
-        RunFinally(std::forward<Body>(body), [this, &watch] {
+        TryFinally(std::forward<Body>(body), [this, &watch] {
             if (!watch.Ended()) EndUpdate();
         });
     }

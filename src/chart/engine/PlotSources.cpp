@@ -509,7 +509,7 @@ AnsiString SeriesTitleOrName(TChartSeries* series) {
 
 void FillSeriesItems(TStrings* items, TCustomSeriesList* list, bool useTitles) {
     items->BeginUpdate();
-    RunFinally(
+    TryFinally(
         [&] {
             for (int i = 0; i < list->Count(); ++i) {
                 TChartSeries* series = list->Get(i);

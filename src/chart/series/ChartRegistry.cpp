@@ -255,7 +255,7 @@ void PaintOnChartCanvas(TChartSeries* series, TCanvas* canvas, const TRect& rect
         return;
     }
     chartCanvas->SetCanvas(canvas);
-    RunFinally([&] { series->DrawLegend(-1, rect); },
+    TryFinally([&] { series->DrawLegend(-1, rect); },
                [&] { chartCanvas->SetCanvas(panel->ControlCanvas); });
 }
 
@@ -273,7 +273,7 @@ void PaintSeriesLegend(TChartSeries* series, TCanvas* canvas, const TRect& rect,
         series->SetParentChart(chart);
     }
     // The series leaves a lent chart also when the drawing fails.
-    RunFinally([&] { PaintOnChartCanvas(series, canvas, rect); },
+    TryFinally([&] { PaintOnChartCanvas(series, canvas, rect); },
                [&] {
                    if (borrowed) series->SetParentChart(nullptr);
                });

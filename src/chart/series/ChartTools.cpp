@@ -337,7 +337,7 @@ TBitmap* TRectangleTool::Bitmap(bool chartOnly) {
         // caller (the drawing's when both fail).
         const bool active = Active();
         SetActive(false);
-        RunFinally(
+        TryFinally(
             [&] {
                 TOwnedPtr<TBitmap> whole(
                     chart->PlotCreateBitmap(chart->Color(), chart->GetRectangle()));

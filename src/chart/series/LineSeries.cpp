@@ -230,7 +230,7 @@ void TCustomSeries::DrawAllValuesOnce() {
     linePenColor_ = clNone;
     pendingLine_.clear();
     areaSpan_ = NoAreaSpan;
-    RunFinally([this] { TChartSeries::DrawAllValues(); }, [this] { FlushLine(); });
+    TryFinally([this] { TChartSeries::DrawAllValues(); }, [this] { FlushLine(); });
 }
 
 void TCustomSeries::FlushLine() {
@@ -247,7 +247,7 @@ void TCustomSeries::FlushLine() {
 void TCustomSeries::DrawShadowPass() {
     const AxesAndColor saved(this);
     const bool pointerVisible = pointer_->Visible();
-    RunFinally(
+    TryFinally(
         [&] {
             ChangeInternalColor(shadow_->Color());
             pointer_->SetVisible(false);
@@ -269,7 +269,7 @@ void TCustomSeries::DrawOutlinePass() {
     TOwnedPtr<TChartPen> savedPen(new TChartPen);
     savedPen->Assign(LinePen());
     const TColor color = GetSeriesColor();
-    RunFinally(
+    TryFinally(
         [&] {
             const int width = 2 * savedPen->Width() + outLine_->Width() + 1;
             LinePen()->Assign(outLine_);

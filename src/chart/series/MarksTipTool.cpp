@@ -71,7 +71,7 @@ bool TMarksTipTool::TipText(TChartSeries* series, int index, AnsiString& text) {
     // The marks take the tool's style only for the text; neither change repaints the chart.
     // Both come back on every path, unless the mark text's handler freed their owner.
     chart->RepaintEnabled = false;
-    RunFinally(
+    TryFinally(
         [&] {
             marks->SetStyle(style_);
             text = series->GetMarkText(index);

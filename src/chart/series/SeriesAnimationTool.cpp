@@ -147,7 +147,7 @@ AnsiString TSeriesAnimationTool::Description() const { return Plotproco::PlotMsg
 void TSeriesAnimationTool::Execute() {
     if (!Series() || executing_) return;
     Run run(this, Series());
-    RunFinally([&] { run.Animate(); }, [&] { run.End(); });
+    TryFinally([&] { run.Animate(); }, [&] { run.End(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -165,7 +165,7 @@ bool TUiPopupPanel::Popup(TControl* control) {
     const TLifeline::TWatch panelWatch = Watch();
     const TLifeline::TWatch formWatch = form ? form->Watch() : Watch();
     bool chosen = false;
-    RunThenEnd(
+    TryFinally(
         [&] {
             if (!Survives([this] { DoPopup(); })) return;
             if (HandleAllocated()) DestroyHandle();

@@ -231,22 +231,6 @@ TPropertyInfo IndexedColorProperty(const char* name, int index, TColor def) {
     return info;
 }
 
-// Runs `body`, then `ending` on every way out, as a finally block does, where a destructor could
-// not let an error of `ending` (a handler, a repaint) reach the caller: an error of `body` goes
-// on to the caller and wins over one of `ending`.
-template <class Body, class Ending> void RunThenEnd(Body&& body, Ending&& ending) {
-    try {
-        body();
-    } catch (...) {
-        try {
-            ending();
-        } catch (...) {
-        }
-        throw;
-    }
-    ending();
-}
-
 // Text-drawing flags by TAlignment (left, right, centre), text-alignment modes, word wrap.
 constexpr UINT DrawTextAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 constexpr UINT SetTextAlignments[] = {TA_LEFT, TA_RIGHT, TA_CENTER};

@@ -178,7 +178,7 @@ void TUiLabel::WriteState(TWriter* writer) {
     if (!flyByShown_) return TLabel::WriteState(writer);
     const TColor shown = Font()->Color();
     Font()->SetColor(*savedFlyByColor_);
-    RunThenEnd([&] { TLabel::WriteState(writer); }, [&] { Font()->SetColor(shown); });
+    TryFinally([&] { TLabel::WriteState(writer); }, [&] { Font()->SetColor(shown); });
 }
 
 void TUiLabel::Dispatch(TMessage& message) {
