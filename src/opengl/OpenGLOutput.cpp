@@ -1,6 +1,7 @@
 #include "OpenGLOutput.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -25,7 +26,14 @@ TSize FitToArea(int pictureWidth, int pictureHeight, int areaWidth, int areaHeig
     return {static_cast<int>(pictureWidth * shrink), static_cast<int>(pictureHeight * shrink)};
 }
 
-int RoundUpToEight(int value) { return value % 8 == 0 ? value : (value / 8 + 1) * 8; }
+// Raised to the next multiple of 8, in 64 bits; a size past the largest such multiple an int
+// holds stays at that one. No system makes a target that big: its set-up fails as for any
+// section that cannot be made, where a wrapped or cut size could be negative or small.
+int RoundUpToEight(long long value) {
+    constexpr long long largest = INT_MAX / 8 * 8;
+    const long long raised = value % 8 == 0 ? value : (value / 8 + 1) * 8;
+    return static_cast<int>(std::min(raised, largest));
+}
 
 }  // namespace
 
@@ -53,9 +61,8 @@ TRect PrintPlacement(int pictureWidth, int pictureHeight, const TPrintArea& area
 TSize OffscreenTargetSize(int width, int resolution, int panelWidth, int panelHeight) {
     const int divisor = resolution == 2 ? 4 : resolution == 1 ? 2 : 1;
     const int targetWidth = width / divisor;
-    const int targetHeight =
-        panelWidth > 0 ? static_cast<int>(static_cast<double>(panelHeight) / panelWidth *
-                                          targetWidth)
-                       : 0;
+    const double proportional =
+        panelWidth > 0 ? static_cast<double>(panelHeight) / panelWidth * targetWidth : 0;
+    const long long targetHeight = static_cast<long long>(std::min<double>(proportional, INT_MAX));
     return {RoundUpToEight(targetWidth), RoundUpToEight(targetHeight)};
 }

@@ -52,6 +52,12 @@ private:
     HFONT font_;
 };
 
+// A length in points as pixels at `dpi`, rounded from the product in double precision: in the
+// points' own single precision it can land on a tie that the exact product is past.
+int PixelsAt(int dpi, float points) {
+    return static_cast<int>(Round(dpi * static_cast<double>(points) / 72.0));
+}
+
 }  // namespace
 
 // ---- page canvas ----
@@ -496,16 +502,15 @@ TGraphic* TPeCustomPDFExport::DrawInputPage(pepdf::InputPageRec* page, int dpi) 
     if (PDFReadMode == pepdfRetrieveEMF) {
         auto* metafile = new TMetafile;
         graphic.reset(metafile);
-        metafile->SetWidth(static_cast<int>(Round(dpi * page->Width / 72.0)));
-        metafile->SetHeight(static_cast<int>(Round(dpi * page->Height / 72.0)));
+        metafile->SetWidth(PixelsAt(dpi, page->Width));
+        metafile->SetHeight(PixelsAt(dpi, page->Height));
         canvas.reset(new TMetafileCanvas(metafile, nullptr));
         dc = canvas->Handle();
     } else {
         auto* bitmap = new TBitmap;
         graphic.reset(bitmap);
         bitmap->SetPixelFormat(pf1bit);
-        bitmap->SetSize(static_cast<int>(Round(dpi * page->Width / 72.0)),
-                        static_cast<int>(Round(dpi * page->Height / 72.0)));
+        bitmap->SetSize(PixelsAt(dpi, page->Width), PixelsAt(dpi, page->Height));
         dc = bitmap->Canvas()->Handle();
     }
     int32_t drawn;

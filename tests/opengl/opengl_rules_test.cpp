@@ -7,6 +7,7 @@
 
 #include <psapi.h>
 
+#include <climits>
 #include <vector>
 
 #include "OpenGLFonts.h"
@@ -123,6 +124,9 @@ TEST(OffscreenTarget, SizeFollowsResolutionAndPanelInMultiplesOfEight) {
         {1000, 2, 300, 200, 256, 168},  // 250 -> 256, 166 -> 168
         {1000, 0, 300, 200, 1000, 672},  // 666 -> 672
         {800, 5, 400, 400, 800, 800},
+        // Sizes past what an int holds stop at its largest multiple of 8, never wrap.
+        {INT_MAX, 0, 300, 200, 2147483640, 1431655768},
+        {1000, 0, 1, 100000000, 1000, 2147483640},
     };
     for (const Case& c : cases) {
         const TSize size = OffscreenTargetSize(c.width, c.resolution, c.panelWidth, c.panelHeight);

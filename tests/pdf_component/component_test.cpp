@@ -968,6 +968,23 @@ TEST_F(PdfComponentTest, InputPagesAreNumberedFromOneAsTextAndFromZeroAsPictures
     }
 }
 
+// The page's picture is as wide as its width in points takes at the resolution, rounded from the
+// exact product: 18.18 points at 200 dots per inch are 50.5000008 dots, so 51, where the product
+// kept in single precision would be 3636 and give a tie, rounded to 50.
+TEST_F(PdfComponentTest, InputPagePicturesAreSizedFromTheExactProduct) {
+    recorder.Script(rkInputPages, 1);
+    recorder.Script(rkInputPageWidth, 18180);
+    int width = 0;
+    pdf->OnReadInputPDF = [&](TObject*, int, const AnsiString&, TObject*& object) {
+        if (auto* bitmap = dynamic_cast<TBitmap*>(object)) width = bitmap->Width();
+    };
+    pdf->PDFReadMode = pepdfRetrieveBMP;
+    pdf->ImportBitmapResolution = 200;
+    pdf->BeginDoc();
+    pdf->EndDoc();
+    EXPECT_EQ(width, 51);
+}
+
 class PdfImportTest : public PdfComponentTest {};
 
 TEST_F(PdfImportTest, KeepsTheAskedPagesAndStopsTheEngineAfterThem) {

@@ -52,7 +52,7 @@ void DeliverInputPages() {
         pepdf::InputPageRec page{};
         page.TextCapacity = 64;
         page.PageIndex = i;
-        page.Width = 612;
+        page.Width = script[rkInputPageWidth] ? script[rkInputPageWidth] / 1000.0f : 612;
         page.Height = 792;
         callback(sender, pepdf::cbInputPage, 0, &page);
         if (page.Stop) {

@@ -15,6 +15,7 @@ enum RecorderKey {
     rkMessageOnDraw,   // 1: the metafile action sends message 42 "engine note"
     rkUpsetFPU,        // 1: Initialize and every action change the floating-point control words
     rkMessageOnAction, // an action code: that action sends message 42 "engine note" first
+    rkInputPageWidth,  // width of the delivered pages in thousandths of a point (0: 612 points)
     rkCount
 };
 
