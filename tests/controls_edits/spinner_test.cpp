@@ -163,6 +163,26 @@ TEST_F(SpinnerTest, ButtonImagesOutsideZeroAndOneRaiseTheIndexError) {
     images->Free();
 }
 
+// Images wider or taller than the buttons make room for themselves, 2 pixels on each side, when
+// the list is given and again when it changes; what is already large enough stays.
+TEST_F(SpinnerTest, ImagesLargerThanTheButtonsWidenThemAndRaiseTheHeight) {
+    auto* images = new TCustomImageList(form, 16, 16);
+    spinner->SetImages(images);
+    EXPECT_EQ(spinner->ButtonWidth(), 18);
+    EXPECT_EQ(spinner->Height(), 24);
+    images->Handle();
+    images->SetSize(32, 30);
+    EXPECT_EQ(spinner->ButtonWidth(), 36);
+    EXPECT_EQ(spinner->Height(), 34);
+    auto* wide = new TCustomImageList(form, 40, 8);
+    spinner->SetImages(wide);
+    EXPECT_EQ(spinner->ButtonWidth(), 44);
+    EXPECT_EQ(spinner->Height(), 34);
+    std::exchange(spinner, nullptr)->Free();
+    wide->Free();
+    images->Free();
+}
+
 TEST_F(SpinnerTest, ShowsTheValueInHexWithItsPrefix) {
     spinner->SetMax(1000);
     spinner->SetValue(255);
