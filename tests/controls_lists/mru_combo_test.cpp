@@ -124,6 +124,17 @@ TEST_F(MRUComboTest, EnterAndEscapeFireTheirEventsAndLeavingEmptySavesNothing) {
     EXPECT_EQ(1, enters);
 }
 
+// Closing the dropped list on a row moves that row to the top, selected, and saves.
+TEST_F(MRUComboTest, ClosingTheListOnARowMovesItToTheTop) {
+    TUiRegIniFile* store = IniStore("mru_combo_closeup_test.ini");
+    auto* combo = MakeCombo(store, {"one", "two", "three"});
+    ChooseInList(combo, 2);
+    EXPECT_EQ((std::vector<AnsiString>{"three", "one", "two"}), ItemTexts(combo));
+    EXPECT_EQ(0, combo->ItemIndex());
+    EXPECT_EQ(3, store->ReadInteger("History", "Recent_Count", -1));
+    EXPECT_STREQ("three", store->ReadString("History", "Recent_Item0", "").c_str());
+}
+
 TEST_F(MRUComboTest, RemoveItemDropsTheShownTextFromTheHistory) {
     TUiRegIniFile* store = IniStore("mru_combo_remove_test.ini");
     auto* combo = MakeCombo(store, {"one", "two"});
