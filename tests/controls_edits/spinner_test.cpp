@@ -183,6 +183,28 @@ TEST_F(SpinnerTest, ImagesLargerThanTheButtonsWidenThemAndRaiseTheHeight) {
     images->Free();
 }
 
+// The value is centred in the box inside the frame line: a text one pixel lower than the
+// spinner starts below the top line, where it also starts in a spinner one pixel higher.
+TEST_F(SpinnerTest, TheValueIsCentredInsideTheFrame) {
+    spinner->SetShowFocusRect(false);
+    spinner->SetColor(clAqua);
+    spinner->SetValue(8);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(spinner->Font());
+    const int textHeight = measure.Canvas()->TextHeight("8");
+    auto firstInkRow = [&](int height) {
+        spinner->SetHeight(height);
+        WindowShot shot(spinner);
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 19; x < 81; ++x)
+                if (shot.At(x, y) != clAqua) return y;
+        return -1;
+    };
+    const int oneHigher = firstInkRow(textHeight + 2);
+    ASSERT_GE(oneHigher, 1);
+    EXPECT_EQ(firstInkRow(textHeight + 1), oneHigher);
+}
+
 TEST_F(SpinnerTest, ShowsTheValueInHexWithItsPrefix) {
     spinner->SetMax(1000);
     spinner->SetValue(255);

@@ -238,7 +238,7 @@ void TUiSpinner::DrawValue() {
     const TRect r(buttonWidth_, 1, Width() - buttonWidth_, Height() - 1);
     canvas->Brush()->SetStyle(bsClear);
     SetTextAlign(canvas->Handle(), TA_CENTER);
-    canvas->TextRect(r, Width() / 2, (Height() - canvas->TextHeight(text)) / 2, text);
+    canvas->TextRect(r, Width() / 2, r.Top + (r.Height() - canvas->TextHeight(text)) / 2, text);
     SetTextAlign(canvas->Handle(), TA_LEFT);
     canvas->Brush()->SetStyle(bsSolid);
 }
