@@ -421,4 +421,37 @@ TEST_F(LabelTest, UrlLabelColoursAndBlankTargets) {
     EXPECT_FALSE(link->Visited()) << "a failed open leaves the link unvisited";
 }
 
+// Counts its repaint requests.
+class TCountingLabel : public TUiLabel {
+public:
+    using TUiLabel::TUiLabel;
+    void Invalidate() override {
+        ++invalidations;
+        TUiLabel::Invalidate();
+    }
+    int invalidations = 0;
+
+protected:
+    ~TCountingLabel() override = default;
+};
+
+// Once loaded, a label repaints at design time, and only then.
+TEST_F(LabelTest, LoadedAtDesignTimeRepaints) {
+    auto* label = new TCountingLabel(form);
+    label->SetParent(form);
+    Application->ProcessMessages();
+    const auto repaintsOnLoading = [&](bool designing) {
+        if (designing)
+            label->IncludeState(csDesigning);
+        else
+            label->ExcludeState(csDesigning);
+        label->IncludeState(csLoading);
+        label->invalidations = 0;
+        label->Loaded();
+        return label->invalidations;
+    };
+    EXPECT_EQ(repaintsOnLoading(true), repaintsOnLoading(false) + 1);
+    label->ExcludeState(csDesigning);
+}
+
 }  // namespace

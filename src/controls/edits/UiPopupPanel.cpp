@@ -76,7 +76,9 @@ TRect AnchorRect(TControl* control) {
 
 // The popup panel publishes the panel's border settings with the defaults its constructor gives
 // them, the drop alignment and auto-size, and of the class library's control properties those
-// of its look; it is always hidden and placed by its popup.
+// of its look; it is always hidden and placed by its popup. The border's stored defaults are the
+// constructor's (fsPopup, 2), not the plain panel's (fsRaised, 0): a panel set to the plain
+// panel's value would otherwise not be written and would load with the constructor's instead.
 const bool popupPanelPropertiesRegistered = [] {
     using C = TUiCustomPanel;
     const TMetaClass* meta = TUiPopupPanel::StaticClass();

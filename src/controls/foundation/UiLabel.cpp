@@ -152,6 +152,7 @@ void TUiLabel::Loaded() {
     if (rotation_ == roNone && angle_ != 0) rotation_ = roFlat;
     if (rotation_ != roNone && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
     normalTextColor_ = currentTextColor_ = Font()->Color();
+    if (InState(csDesigning)) Invalidate();
 }
 
 void TUiLabel::Blink(TBlinkState state) {
