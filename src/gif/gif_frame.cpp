@@ -987,7 +987,7 @@ void TGIFSubImage::Merge(TGIFSubImage* previous)
                                                        (x - previous->Left())];
             if ((chosen && pixel == destination) || before == previousTransparent)
                 continue;
-            const bool same = map == previousMap ? pixel == before : table[pixel] == previousTable[before];
+            const bool same = (map == previousMap && pixel == before) || table[pixel] == previousTable[before];
             if (!same)
                 continue;
             if (!chosen) {
