@@ -357,6 +357,7 @@ TBitmap* TGIFSubImage::Render()
         BitmapCache = image && image->GetDoDither() ? RenderDithered() : RenderPlain();
         succeeded = true;
     } catch (const EAbort&) {
+        // A cancelled rendering ends as a failed one does, at 0, though the abort goes no further.
     } catch (const TFrameFreed&) {
         throw;
     } catch (...) {

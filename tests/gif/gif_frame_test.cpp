@@ -140,6 +140,30 @@ TEST(GIFFrame, ImportsTrueColourBitmapsUpToAFullTable)
     }
 }
 
+// A progress handler that cancels the rendering leaves the frame without a bitmap and raises
+// nothing; the rendering still reports its end, at 0.
+TEST(GIFFrame, ARenderingCancelledByItsProgressHandlerGivesNoBitmap)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 4);
+    frame->SetBounds(4, 4);
+    std::vector<std::pair<TProgressStage, int>> reports;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                            const AnsiString& text) {
+        if (text != "Rendering...")
+            return;
+        reports.emplace_back(stage, percent);
+        if (stage == psRunning)
+            throw EAbort("cancelled");
+    };
+    EXPECT_EQ(frame->GetBitmap(), nullptr);
+    EXPECT_FALSE(frame->HasBitmap());
+    EXPECT_EQ(reports, (std::vector<std::pair<TProgressStage, int>>{{psStarting, 0}, {psRunning, 0}, {psEnding, 0}}));
+}
+
 // A frame made of the source, whose left half is red and right half transparent, shows the
 // red on the left and its transparent colour on the right: black, added to the table as its last
 // entry and named by a new control block.
