@@ -357,6 +357,7 @@ TBitmap* TGIFSubImage::Render()
         BitmapCache = image && image->GetDoDither() ? RenderDithered() : RenderPlain();
         succeeded = true;
     } catch (const EAbort&) {
+        // A cancelled rendering ends as a failed one does, at 0, though the abort goes no further.
     } catch (const TFrameFreed&) {
         throw;
     } catch (...) {
@@ -987,7 +988,7 @@ void TGIFSubImage::Merge(TGIFSubImage* previous)
                                                        (x - previous->Left())];
             if ((chosen && pixel == destination) || before == previousTransparent)
                 continue;
-            const bool same = map == previousMap ? pixel == before : table[pixel] == previousTable[before];
+            const bool same = (map == previousMap && pixel == before) || table[pixel] == previousTable[before];
             if (!same)
                 continue;
             if (!chosen) {

@@ -101,6 +101,69 @@ TEST(GIFFrame, ImportsBitmapsOfPaletteDepthsPixelByPixel)
     }
 }
 
+// A true-colour bitmap taken without colour reduction keeps every pixel's colour while its
+// colours fit one table, runs of a colour and colours that come back alike; one colour more than
+// a table holds is refused.
+TEST(GIFFrame, ImportsTrueColourBitmapsUpToAFullTable)
+{
+    for (const int colours : {256, 257}) {
+        SCOPED_TRACE(colours);
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(colours, 2);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = static_cast<uint8_t*>(bitmap.ScanLine(y));
+            for (int x = 0; x < colours; ++x) {
+                const int c = y == 0 ? x : x / 3;  // the second row in runs of three
+                row[3 * x] = static_cast<uint8_t>(c);          // blue
+                row[3 * x + 1] = static_cast<uint8_t>(c >> 8);  // green
+                row[3 * x + 2] = static_cast<uint8_t>(255 - c);  // red
+            }
+        }
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        image->ColorReduction = rmNone;
+        if (colours > 256) {
+            EXPECT_EQ(GIFErrorOf([&] { image->Add(&bitmap); }), "Color table overflow");
+            continue;
+        }
+        image->Add(&bitmap);
+        TGIFSubImage* frame = image->Frame(0);
+        ASSERT_EQ(frame->ColorMap()->Count(), 256);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < colours; ++x) {
+                const int c = y == 0 ? x : x / 3;
+                ASSERT_EQ(frame->ColorMap()->Entry(frame->GetPixel(x, y)),
+                          (TGIFColor{static_cast<uint8_t>(255 - c), static_cast<uint8_t>(c >> 8),
+                                     static_cast<uint8_t>(c)}))
+                    << x << "," << y;
+            }
+    }
+}
+
+// A progress handler that cancels the rendering leaves the frame without a bitmap and raises
+// nothing; the rendering still reports its end, at 0.
+TEST(GIFFrame, ARenderingCancelledByItsProgressHandlerGivesNoBitmap)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 4);
+    frame->SetBounds(4, 4);
+    std::vector<std::pair<TProgressStage, int>> reports;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                            const AnsiString& text) {
+        if (text != "Rendering...")
+            return;
+        reports.emplace_back(stage, percent);
+        if (stage == psRunning)
+            throw EAbort("cancelled");
+    };
+    EXPECT_EQ(frame->GetBitmap(), nullptr);
+    EXPECT_FALSE(frame->HasBitmap());
+    EXPECT_EQ(reports, (std::vector<std::pair<TProgressStage, int>>{{psStarting, 0}, {psRunning, 0}, {psEnding, 0}}));
+}
+
 // A frame made of the source, whose left half is red and right half transparent, shows the
 // red on the left and its transparent colour on the right: black, added to the table as its last
 // entry and named by a new control block.

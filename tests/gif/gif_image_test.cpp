@@ -7,6 +7,7 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -2257,6 +2258,86 @@ TEST(GIFImage, MergingHidesWhatRepeatsThePictureBeforeAndKeepsTheAnimation)
     EXPECT_EQ(t, 3) << "black is added for transparency, the black shown stays";
     EXPECT_FALSE(image->Frame(1)->Transparent());
     EXPECT_EQ(shownFrames(), before);
+}
+
+// A pixel repeats the frame before when it shows the same colour, also through another entry of
+// the same table; nothing is merged after a frame whose disposal takes its picture away.
+TEST(GIFImage, MergingComparesColoursAndRespectsTheDisposalBefore)
+{
+    const struct {
+        const char* name;
+        TDisposalMethod previousDisposal;
+        Bytes previousPixels, merged;  // merged: the pixels after, 9 for the transparent index
+    } cases[] = {
+        {"the same entry", dmNone, {1, 2, 2}, {9, 0, 9}},
+        {"an equal entry of the same table", dmNone, {0, 2, 2}, {9, 0, 9}},
+        {"after restoring the background", dmBackground, {1, 2, 2}, {1, 0, 2}},
+        {"after restoring the previous picture", dmPrevious, {1, 2, 2}, {1, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        for (const TGIFColor& colour : {TGIFColor{255, 0, 0}, TGIFColor{255, 0, 0}, TGIFColor{0, 255, 0}})
+            image->GetColorMap()->Add(colour);
+        TGIFSubImage* previous = AddRowFrame(image.get(), 0, c.previousPixels, 0);
+        previous->GraphicControlExtension()->SetDisposal(c.previousDisposal);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {1, 0, 2}, 0);
+        frame->Merge(previous);
+        Bytes shown(frame->Data(), frame->Data() + 3);
+        if (frame->Transparent())
+            std::replace(shown.begin(), shown.end(), frame->TransparentIndex(), uint8_t{9});
+        EXPECT_EQ(shown, c.merged);
+    }
+}
+
+// The plain text block goes out and back as held, its fields reached by index, indexes outside
+// reading 0 and ignored when written; an application block's two names are padded or cut.
+TEST(GIFExtensions, TextBlockFieldsAndApplicationNames)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    TGIFSubImage* frame = AddRowFrame(image.get(), 0, {0}, 0);
+    auto* text = new TGIFTextExtension(frame);
+    frame->Extensions()->Add(text);
+    for (int i = 1; i <= 4; ++i)
+        text->SetBounds(i, 0x100 * i + i);
+    text->SetBounds(5, 77);
+    text->SetCharacter(1, 8);
+    text->SetCharacter(2, 16);
+    text->SetCharacter(3, 99);
+    text->SetBackgroundColor(clLime);
+    text->SetForegroundColor(clRed);
+    text->TextLines->Add("hi");
+    EXPECT_EQ(text->GetBounds(0), 0);
+    EXPECT_EQ(text->GetBounds(5), 0);
+    EXPECT_EQ(text->GetCharacter(3), 0);
+    EXPECT_EQ(text->GetColorIndex(0), 0);
+    EXPECT_EQ(text->GetColorIndex(1), 0) << "red was in the table already";
+    EXPECT_EQ(text->GetColorIndex(2), 1) << "green is added";
+    EXPECT_EQ(text->BackgroundColor(), clLime);
+    TMemoryStream written;
+    text->SaveToStream(&written);
+    const auto* bytes = static_cast<const uint8_t*>(written.Memory());
+    EXPECT_EQ(Bytes(bytes, bytes + written.Size()),
+              (Bytes{0x21, 0x01, 12, 1, 1, 2, 2, 3, 3, 4, 4, 8, 16, 0, 1, 2, 'h', 'i', 0}));
+    auto* copy = new TGIFTextExtension(frame);
+    frame->Extensions()->Add(copy);
+    written.SetPosition(0);
+    copy->LoadFromStream(&written);
+    EXPECT_EQ(copy->GetBounds(4), 0x404);
+    EXPECT_EQ(copy->GetCharacter(2), 16);
+    ASSERT_EQ(copy->TextLines->Count(), 1);
+    EXPECT_EQ(copy->TextLines->Strings(0), "hi");
+
+    auto* loop = new TGIFAppExtNSLoop(frame);
+    frame->Extensions()->Add(loop);
+    EXPECT_EQ(loop->Identifier(), "NETSCAPE");
+    loop->SetIdentifier("ABC");
+    EXPECT_EQ(loop->Identifier(), "ABC     ");
+    EXPECT_EQ(loop->Authentication(), "2.0");
+    loop->SetAuthentication("12345");
+    EXPECT_EQ(loop->Authentication(), "123");
+    EXPECT_EQ(loop->Identifier(), "ABC     ");
 }
 
 TEST(GIFImage, CropsTransparentBorders)
