@@ -5,6 +5,7 @@
 #include "UiShellList.h"
 #include "UiShellMenus.h"
 #include "UiShellPidls.h"
+#include "UiShellUtils.h"
 #include "fake_context_menu.h"
 #include "freed_memory_watch.h"
 #include "shell_controls_fixture.h"
@@ -239,6 +240,27 @@ TEST_F(ShellListInteractionTest, AnItemWithoutDataUnderADragIsNotHighlighted) {
     ASSERT_EQ(sub, list->DropTarget());
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, list->OnDropTarget_DragOver(kCopyKeys, ScreenPointOf(plain), effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    EXPECT_EQ(nullptr, list->DropTarget());
+    list->OnDropTarget_DragLeave();
+    data->Release();
+}
+
+// The desktop has no parent to ask for its drop target: a drag from elsewhere over the empty
+// space of a list showing the desktop goes to the desktop's directory.
+TEST_F(ShellListInteractionTest, ADragOverTheDesktopsEmptySpaceGoesToItsDirectory) {
+    Item("a.txt")->SetSelected(true);
+    auto* data = new TDataObject_shlv(list);
+    data->AddRef();
+    list->Folder()->SetIdList(nullptr);
+    Application->ProcessMessages();
+    ASSERT_TRUE(IsDesktopIdList(list->CurrentFolderIdList()));
+    const TPoint client(250, list->ClientHeight() - 5);
+    ASSERT_EQ(nullptr, list->GetItemAt(client.X, client.Y));
+    const TPoint space = list->ClientToScreen(client);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, list->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL,
+                                                 POINTL{space.X, space.Y}, effect));
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
     EXPECT_EQ(nullptr, list->DropTarget());
     list->OnDropTarget_DragLeave();

@@ -131,6 +131,7 @@ bool UiClsidFromFileType(const AnsiString& fileType, CLSID& clsid) {
         return ParseClsid(value.SubString(7, 255), clsid);
     if (registry.KeyExists("CLSID")) return ClsidFromSubkey(registry, clsid);
     registry.CloseKey();
+    // An empty value names no program identifier: opening it would open the classes root.
     if (value.IsEmpty() || !registry.KeyExists(value) || !registry.OpenKeyReadOnly(value))
         return false;
     return registry.KeyExists("CLSID") && ClsidFromSubkey(registry, clsid);

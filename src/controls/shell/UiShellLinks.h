@@ -13,6 +13,8 @@ enum TLinkDataOption {
 using TLinkDataOptions = std::set<TLinkDataOption>;
 
 // What a shortcut holds. Options name the optional fields to write; a read sets them all.
+// Callers know the fields by name and in this order; holding the class library's strings and
+// sets, the record's size is the build's own and no caller relies on a byte layout.
 struct TLinkData {
     AnsiString PathName;
     TLinkDataOptions Options;

@@ -866,6 +866,7 @@ void TUiCustomShellList::TimerElapsed(TObject*) {
 }
 
 void TUiCustomShellList::DeviceChangeDetected(TObject*, TMessage& message) {
+    // The drives folder counts whether it was designated as the special folder or by its list.
     RefreshAfterDriveChange(message, [this] {
         if (folder_->GetCSIDL() == csidlDrives ||
             ShellCSIDLEqualsIdList(folder_->GetIdList(), csidlDrives))
@@ -1105,11 +1106,9 @@ void TUiCustomShellList::OleBeginDrag(TMouseButton button) {
 
 IDropTarget_NRC* TUiCustomShellList::FolderDropTarget() {
     IDropTarget_NRC* target = nullptr;
+    // The desktop's own target is its directory's, which the split of its empty list yields.
     const HRESULT found =
-        IsDesktopIdList(currentFolderList_)
-            ? GetDesktopDropTarget(target)
-            : GetItemDropTarget(currentFolderList_, IID_IDropTarget,
-                                reinterpret_cast<void**>(&target));
+        GetItemDropTarget(currentFolderList_, IID_IDropTarget, reinterpret_cast<void**>(&target));
     return SUCCEEDED(found) ? target : nullptr;
 }
 
