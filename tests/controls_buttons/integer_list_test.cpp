@@ -104,6 +104,8 @@ TEST(IntegerList, InsertRefusesSortedListsAndBadIndexes) {
     list.Exchange(0, 1);
     list.Move(0, 3);
     EXPECT_EQ(Values(list), (std::vector<int>{2, 8, 9, 3}));
+    EXPECT_EQ(MessageOf<EListError>([&] { list.SetItem(4, 1); }), "List index out of bounds (4)");
+    EXPECT_EQ(MessageOf<EListError>([&] { list.GetItem(-1); }), "List index out of bounds (-1)");
 }
 
 // Blocks in use on the run-time library's heap.

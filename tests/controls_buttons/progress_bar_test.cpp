@@ -38,6 +38,16 @@ TEST_F(ProgressBarTest, PercentFollowsThePartsDone) {
     EXPECT_EQ(bar->Percent(), 150) << "the percent is not limited";
 }
 
+// A step too large to add stops at the total: it does not wrap round to fewer parts done.
+TEST_F(ProgressBarTest, AStepPastTheLargestCountCompletesTheBar) {
+    auto* bar = Add<TUiProgressBar>(10, 10, 200, 24);
+    bar->SetTotalParts(10);
+    bar->SetPartsComplete(5);
+    bar->IncParts(UINT32_MAX);
+    EXPECT_EQ(bar->PartsComplete(), 10u);
+    EXPECT_EQ(bar->Percent(), 100);
+}
+
 TEST_F(ProgressBarTest, ShapeAndStyleSettings) {
     auto* bar = Add<TUiProgressBar>(10, 10, 200, 24);
     EXPECT_EQ(bar->Orientation(), orHorizontal);

@@ -118,6 +118,26 @@ TEST_F(ToolButtonTest, ReleaseOutsideGivesNoClickAndDisabledButtonsNone) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Pressed and released outside with no move between, a button that is not down, in a group or
+// not, goes back up and gives no click.
+TEST_F(ToolButtonTest, ReleaseOutsideWithNoMoveLeavesTheButtonUp) {
+    for (int group : {0, 10}) {
+        SCOPED_TRACE(group);
+        auto* button = Add<TUiToolButton>(10, 10, 25, 25);
+        button->SetGroupIndex(group);
+        int clicks = 0;
+        button->OnClick = [&](TObject*) { ++clicks; };
+        const HWND window = form->WindowHandle();
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(200, 15));
+        Settle();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(button->Down());
+        EXPECT_EQ(button->State(), bsUp);
+        button->Free();
+    }
+}
+
 TEST_F(ToolButtonTest, MouseEnterAndLeaveLightTheButton) {
     auto* button = Add<TUiToolButton>(10, 10, 25, 25);
     button->SetVisualStyle(vsClassic);

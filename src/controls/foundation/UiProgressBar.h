@@ -109,7 +109,11 @@ class TUiProgressBar : public TUiCustomProgressBar {
 
     explicit TUiProgressBar(TComponent* owner) : TUiCustomProgressBar(owner) {}
 
-    void IncParts(unsigned n) { SetPartsComplete(PartsComplete() + n); }
+    // The sum is taken in 64 bits: wrapped round, more parts done would show less progress.
+    void IncParts(unsigned n) {
+        SetPartsComplete(static_cast<unsigned>(
+            std::min<uint64_t>(uint64_t(PartsComplete()) + n, UINT32_MAX)));
+    }
     void IncPartsByOne() { IncParts(1); }
 
 protected:

@@ -542,6 +542,8 @@ void TUiToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
                 SetDown(!down_);
                 click = down_ != wasDown;
             }
+            // A button that is not down goes back up even when released outside with no move
+            // since its press: it would otherwise keep the pressed look while up.
             state_ = down_ ? bsExclusive : bsUp;
             Repaint();
         }
