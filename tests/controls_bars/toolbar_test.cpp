@@ -341,6 +341,20 @@ TEST_F(ToolbarTest, ScalingScalesTheRowHeight) {
     EXPECT_EQ(toolbar->RowHeight(), 38);
 }
 
+// OnVisibleChanged comes once the window was shown or hidden: its handler finds the toolbar's
+// window as its Visible says.
+TEST_F(ToolbarTest, TheVisibilityEventFindsTheWindowShownOrHidden) {
+    AddToolbar(300, {60});
+    std::vector<std::pair<bool, bool>> seen;
+    toolbar->OnVisibleChanged = [&](TObject*) {
+        seen.emplace_back(toolbar->Visible(), IsWindowVisible(toolbar->WindowHandle()) != FALSE);
+    };
+    toolbar->SetVisible(false);
+    toolbar->SetVisible(true);
+    const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, true}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ToolbarTest, RemovingAListedControlClosesTheGap) {
     AddToolbar(300, {60, 8, 60});
     toolbar->PositionControls();
