@@ -312,9 +312,14 @@ TEST_F(ToolbarTest, AChangedImageListRepaintsAtOnce) {
     glyph.SetHeight(16);
     images->Add(&glyph, nullptr);
     EXPECT_EQ(paints, 1);
+    toolbar->SetImages(images);
+    Application->ProcessMessages();
+    EXPECT_EQ(paints, 2) << "the same list given again";
     toolbar->SetImages(nullptr);
+    Application->ProcessMessages();
+    paints = 0;
     images->Add(&glyph, nullptr);
-    EXPECT_EQ(paints, 1) << "no longer linked";
+    EXPECT_EQ(paints, 0) << "no longer linked";
 }
 
 TEST_F(ToolbarTest, BackgroundIsTiledOverTheClientArea) {

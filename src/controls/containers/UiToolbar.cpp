@@ -453,8 +453,10 @@ void TUiToolbar::SetParent(TWinControl* parent) {
     if (StoreChanged(autoResize_, value)) PositionControls();
 }
 
+// Repaints also when given the list it has.
 void TUiToolbar::SetImages(TCustomImageList* images) {
-    if (RelinkImageList(this, images_, images, imageChangeLink_)) Invalidate();
+    RelinkImageList(this, images_, images, imageChangeLink_);
+    Invalidate();
 }
 
 void TUiToolbar::SetRegIniFile(TUiRegIniFile* store) {
