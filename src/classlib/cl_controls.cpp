@@ -631,7 +631,8 @@ void TControl::SetVisible(bool value) {
     visible_ = value;
     // The notice may run a handler of the control's (its visibility event) that frees it.
     if (!Survives([&] { Perform(CM_VISIBLECHANGED, value); })) return;
-    VisibleChanged();
+    // A descendant's reaction may run its handlers too.
+    if (!Survives([this] { VisibleChanged(); })) return;
     // So may the parent's realignment, which frees this control when it frees the parent.
     if (!Survives([this] { RequestAlign(); })) return;
     if (value) InvalidateControl(true, false);

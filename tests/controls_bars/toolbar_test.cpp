@@ -312,9 +312,14 @@ TEST_F(ToolbarTest, AChangedImageListRepaintsAtOnce) {
     glyph.SetHeight(16);
     images->Add(&glyph, nullptr);
     EXPECT_EQ(paints, 1);
+    toolbar->SetImages(images);
+    Application->ProcessMessages();
+    EXPECT_EQ(paints, 2) << "the same list given again";
     toolbar->SetImages(nullptr);
+    Application->ProcessMessages();
+    paints = 0;
     images->Add(&glyph, nullptr);
-    EXPECT_EQ(paints, 1) << "no longer linked";
+    EXPECT_EQ(paints, 0) << "no longer linked";
 }
 
 TEST_F(ToolbarTest, BackgroundIsTiledOverTheClientArea) {
@@ -339,6 +344,20 @@ TEST_F(ToolbarTest, ScalingScalesTheRowHeight) {
     AddToolbar(300, {60});
     toolbar->ChangeScale(3, 2);
     EXPECT_EQ(toolbar->RowHeight(), 38);
+}
+
+// OnVisibleChanged comes once the window was shown or hidden: its handler finds the toolbar's
+// window as its Visible says.
+TEST_F(ToolbarTest, TheVisibilityEventFindsTheWindowShownOrHidden) {
+    AddToolbar(300, {60});
+    std::vector<std::pair<bool, bool>> seen;
+    toolbar->OnVisibleChanged = [&](TObject*) {
+        seen.emplace_back(toolbar->Visible(), IsWindowVisible(toolbar->WindowHandle()) != FALSE);
+    };
+    toolbar->SetVisible(false);
+    toolbar->SetVisible(true);
+    const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, true}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ToolbarTest, RemovingAListedControlClosesTheGap) {

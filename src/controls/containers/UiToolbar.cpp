@@ -453,8 +453,10 @@ void TUiToolbar::SetParent(TWinControl* parent) {
     if (StoreChanged(autoResize_, value)) PositionControls();
 }
 
+// Repaints also when given the list it has.
 void TUiToolbar::SetImages(TCustomImageList* images) {
-    if (RelinkImageList(this, images_, images, imageChangeLink_)) Invalidate();
+    RelinkImageList(this, images_, images, imageChangeLink_);
+    Invalidate();
 }
 
 void TUiToolbar::SetRegIniFile(TUiRegIniFile* store) {
@@ -474,9 +476,15 @@ void TUiToolbar::Notification(TComponent* component, TOperation operation) {
         PositionControls();
 }
 
+// The class library shows or hides the window once the visibility notice has gone round: the
+// event waits for that, so that its handler finds the toolbar showing as its Visible says.
+void TUiToolbar::VisibleChanged() {
+    TUiCustomPanel::VisibleChanged();
+    if (OnVisibleChanged) OnVisibleChanged(this);
+}
+
 void TUiToolbar::Dispatch(TMessage& message) {
     TUiCustomPanel::Dispatch(message);
-    if (message.Msg == CM_VISIBLECHANGED && OnVisibleChanged) OnVisibleChanged(this);
     // A new reading order places the controls from the other end.
     if (message.Msg == CM_BIDIMODECHANGED) PositionControls();
 }

@@ -198,6 +198,8 @@ protected:
     // The groove (or none) on the side the alignment faces, set without realigning.
     virtual void AdjustStyle(TAlign align);
     void Paint() override;
+    // Fires OnVisibleChanged.
+    void VisibleChanged() override;
     void DrawCaption(TRect) override {}
     TPoint InvalidateMarginSize() override;
 
