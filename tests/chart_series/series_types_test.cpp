@@ -97,6 +97,29 @@ TEST_F(SeriesTypesTest, HorizontalAreaFillsFromTheLeftEdgeToItsPoints) {
     EXPECT_EQ(polygons[0], expected);
 }
 
+// A click inside an area strip, well away from its line, finds the strip's first point in
+// either direction: the strip reaches from the points to their origins across the values.
+TEST_F(SeriesTypesTest, AClickInsideTheStripFindsItsFirstPointInEitherDirection) {
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        drawn.chart->RemoveAllSeries();
+        TAreaSeries* area = horizontal ? new THorizAreaSeries(drawn.owner)
+                                       : new TAreaSeries(drawn.owner);
+        area->AddXY(horizontal ? 8 : 0, horizontal ? 0 : 8);
+        area->AddXY(horizontal ? 8 : 1, horizontal ? 1 : 8);
+        drawn.chart->AddSeries(area);
+        (horizontal ? drawn.chart->BottomAxis : drawn.chart->LeftAxis)->SetMinMax(0, 10);
+        Render();
+        const int origin = area->GetOriginPos(0);
+        const int acrossMid = horizontal ? (area->CalcYPos(0) + area->CalcYPos(1)) / 2
+                                         : (area->CalcXPos(0) + area->CalcXPos(1)) / 2;
+        const int nearOrigin = horizontal ? origin + 3 : origin - 3;
+        EXPECT_EQ(horizontal ? area->Clicked(nearOrigin, acrossMid)
+                             : area->Clicked(acrossMid, nearOrigin),
+                  0);
+    }
+}
+
 // A stair step of a vertical area is a rectangle from the previous point to one pixel past the
 // point, between the level and the origin; a horizontal one from the origin to one pixel past
 // the level, and from one pixel past the previous point to the point. The level and origin are

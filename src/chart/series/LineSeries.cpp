@@ -752,7 +752,13 @@ int TCustomSeries::Clicked(int x, int y) {
         if (clickableLine_ && i != first) {
             if (SegmentHit(i, previous, point, p)) return i - 1;
             if (drawArea_) {
-                const TPoint quad[4] = {previous, point, {point.X, origin}, {previous.X, previousOrigin}};
+                // The origins lie across the values: below a vertical series' points, beside
+                // a horizontal one's.
+                auto originOf = [this](const TPoint& q, int at) {
+                    return YIsMandatory ? TPoint{q.X, at} : TPoint{at, q.Y};
+                };
+                const TPoint quad[4] = {previous, point, originOf(point, origin),
+                                        originOf(previous, previousOrigin)};
                 if (PointInPolygon(p, quad, 3)) return i - 1;
             }
         }
