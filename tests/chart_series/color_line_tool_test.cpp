@@ -91,6 +91,19 @@ TEST_F(ColorLineToolTest, ADragShowsTheLineAtTheMouseAndErasesItWhereItWas) {
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(column, to));
 }
 
+// A line not yet given an axis has no pixel: it keeps its stored value, limits nothing and is
+// never under the mouse.
+TEST(ColorLineToolWithoutAxis, KeepsItsValueAndIsNeverClicked) {
+    TOwnedPtr<TColorLineTool> tool(new TColorLineTool(nullptr));
+    tool->SetValue(7);
+    for (TColorLineStyle style : {clCustom, clMaximum, clCenter, clMinimum}) {
+        tool->SetStyle(style);
+        EXPECT_EQ(tool->CalcValue(), 7) << style;
+    }
+    EXPECT_EQ(tool->LimitValue(123), 123);
+    EXPECT_FALSE(tool->Clicked(10, 10));
+}
+
 TEST(ColorLineToolGallery, IsRegistered) {
     EXPECT_GE(PlotToolTypes->IndexOf(TColorLineTool::StaticClass()), 0);
 }

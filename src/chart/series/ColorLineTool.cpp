@@ -34,8 +34,11 @@ void TColorLineTool::RepaintChart() {
     if (TCustomAxisPanel* chart = Chart()) chart->Invalidate();
 }
 
+// A line not yet given an axis has no axis range to follow nor a pixel: it stands at its stored
+// value, which nothing limits, and no point lies on it.
 double TColorLineTool::CalcValue() const {
     TChartAxis* axis = Axis();
+    if (!axis) return value_;
     switch (style_) {
         case clMaximum:
             return axis->Maximum();
@@ -50,12 +53,14 @@ double TColorLineTool::CalcValue() const {
 
 double TColorLineTool::LimitValue(double value) const {
     TChartAxis* axis = Axis();
+    if (!axis) return value;
     const double a = axis->CalcPosPoint(axis->StartPixel), b = axis->CalcPosPoint(axis->EndPixel);
     return Max(Min(a, b), Min(Max(a, b), value));
 }
 
 bool TColorLineTool::Clicked(int x, int y) {
     TChartAxis* axis = Axis();
+    if (!axis || !Chart()) return false;
     const TRect& r = Chart()->ChartRect;
     const int p = axis->CalcPosValue(CalcValue());
     if (axis->Horizontal()) return std::abs(x - p) <= 2 && y >= r.Top && y <= r.Bottom;
