@@ -172,6 +172,24 @@ TEST_F(TitlesTest, WritingTheLegendLeftFixesItsPosition) {
     EXPECT_GT(drawn.chart->RectBeforeWalls.Right, shrunk.Right) << "no room taken any more";
 }
 
+// Writing the edge the legend already has still fixes its position, which changes the layout:
+// the chart repaints.
+TEST_F(TitlesTest, WritingTheLegendsOwnLeftFixesItAndRepaints) {
+    TChartLegend* legend = drawn.chart->Legend();
+    legend->SetVisible(true);
+    drawn.Render();
+    for (const bool left : {true, false}) {
+        legend->SetCustomPosition(false);
+        drawn.chart->invalidations = 0;
+        if (left)
+            legend->SetLeft(legend->GetLeft());
+        else
+            legend->SetTop(legend->GetTop());
+        EXPECT_TRUE(legend->CustomPosition()) << left;
+        EXPECT_GT(drawn.chart->invalidations, 0) << left;
+    }
+}
+
 // A line 40 wide in a box from 100 to 300, with a "W" 10 wide.
 TEST(TitleLines, LineStartsHalfAWInFromItsSideOrCentred) {
     const TRect box{100, 0, 300, 50};

@@ -28,12 +28,12 @@ void TPlotCustomShapePosition::SetCustomPosition(bool value) {
 }
 
 void TPlotCustomShapePosition::SetLeft(int value) {
-    customPosition_ = true;
+    SetCustomPosition(true);
     if (StoreChanged(ShapeBounds.Left, value)) Repaint();
 }
 
 void TPlotCustomShapePosition::SetTop(int value) {
-    customPosition_ = true;
+    SetCustomPosition(true);
     if (StoreChanged(ShapeBounds.Top, value)) Repaint();
 }
 
