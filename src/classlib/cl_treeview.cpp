@@ -338,8 +338,10 @@ void TTreeNode::EndEdit(bool cancel) {
     TCustomTreeView* tree = TreeView();
     if (!tree->HandleAllocated()) return;
     tree->cancellingEdit_ = cancel;
+    // The end's handlers may free the tree.
+    const TLifeline::TWatch alive = tree->Watch();
     SendMessageA(tree->WindowHandle(), TVM_ENDEDITLABELNOW, cancel, 0);
-    tree->cancellingEdit_ = false;
+    if (!alive.Ended()) tree->cancellingEdit_ = false;
 }
 
 bool TTreeNode::AlphaSort(bool recurse) {
@@ -908,7 +910,8 @@ void TCustomTreeView::Edit(const TVITEMA& item) {
     TTreeNode* node = NodeOfItem(item);
     if (!node || !item.pszText) return;
     AnsiString text = item.pszText;
-    if (OnEdited) OnEdited(this, node, text);
+    // OnEdited may free the tree, and the node with it.
+    if (OnEdited && !Survives([&] { OnEdited(this, node, text); })) return;
     node->SetText(text);
 }
 
@@ -1001,7 +1004,11 @@ void TCustomTreeView::HandleNotify(TMessage& message) {
     case TVN_BEGINLABELEDITA: {
         auto* info = reinterpret_cast<NMTVDISPINFOA*>(message.LParam);
         TTreeNode* node = NodeOfItem(info->item);
-        labelEditing_ = node && CanEdit(node);
+        // OnEditing may free the tree.
+        bool allowed = false;
+        message.Result = TRUE;
+        if (!Survives([&] { allowed = node && CanEdit(node); })) return;
+        labelEditing_ = allowed;
         message.Result = !labelEditing_;
         return;
     }

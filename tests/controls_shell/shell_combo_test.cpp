@@ -6,6 +6,7 @@
 #include "UiShellTree.h"
 #include "fake_context_menu.h"
 #include "freed_memory_watch.h"
+#include "freeing_paths.h"
 #include "shell_controls_fixture.h"
 
 namespace {
@@ -85,6 +86,10 @@ TEST_F(ShellComboTest, TreeListAndComboStayOnOneFolder) {
     combo->GoUp(1);
     EXPECT_STREQ(Path("Sub").c_str(), tree->GetSelectedPathName().c_str());
     EXPECT_STREQ(Path("Sub").c_str(), list->Folder()->GetPathName().c_str());
+    // No levels: the nearest earlier row at the same depth or above, here the parent's.
+    tree->SetSelectedPathName(Path("Sub\\Inner"));
+    combo->GoUp(0);
+    EXPECT_STREQ(Path("Sub").c_str(), tree->GetSelectedPathName().c_str());
     // A choice in the drop-down.
     combo->Choose(RowOf(Path()));
     EXPECT_STREQ(Path().c_str(), tree->GetSelectedPathName().c_str());
@@ -194,6 +199,21 @@ TEST_F(ShellComboTest, TheDropDownCountReachesTheScreensBottom) {
     form->SetTop(screen - combo->Top() - combo->Height());
     combo->DropDownNow();
     EXPECT_EQ(1, combo->DropDownCount());
+}
+
+// A handler of the choice freeing the combo: the combo reads nothing of itself after it.
+TEST_F(ShellComboTest, AComboFreedByTheHandlerOfAChoiceIsLeftAlone) {
+    const FreeingPath choice{
+        "OnSelEndOk",
+        [](TForm* shown, const TNotifyEvent& free) -> TControl* {
+            auto* guarded = new TGuarded<TChoosingShellCombo>(shown);
+            guarded->SetParent(shown);
+            guarded->SetBounds(10, 10, 300, 22);
+            guarded->OnSelEndOk = free;
+            return guarded;
+        },
+        [](TControl* c) { static_cast<TChoosingShellCombo*>(c)->Choose(0); }};
+    ExpectFreedControlsLeftAlone(form, {choice});
 }
 
 // A row whose data is another object than the combo's own is refused when it goes, instead of

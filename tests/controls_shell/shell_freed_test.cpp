@@ -116,6 +116,28 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             t->OnChange = [free](TObject* sender, TTreeNode*) { free(sender); };
         },
         [this](TUiShellTree* t) { t->SetSelectedPathName(ShellTreeTest::Path("Sub")); }));
+    // A folder's label edited: the handlers of its start and of its end.
+    const auto firstChild = [](TUiShellTree* t) {
+        for (int i = 0; i < t->Items()->Count(); ++i)
+            if (t->Items()->Item(i)->Parent()) return t->Items()->Item(i);
+        return static_cast<TTreeNode*>(nullptr);
+    };
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnEditing on a label edit",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnEditing = [free](TObject* sender, TTreeNode*, bool&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) { firstChild(t)->EditText(); }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnEdited on a label edit",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnEdited = [free](TObject* sender, TTreeNode*, AnsiString&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) {
+            TTreeNode* node = firstChild(t);
+            node->EditText();
+            node->EndEdit(false);
+        }));
     for (const auto& handler : ListHandlers)
         paths.push_back(Path<TUiShellList>(std::string("list, ") + handler.name +
                                                " on a new folder",

@@ -139,15 +139,16 @@ void TUiCustomShellCombo::Synchronize(bool all) {
 
 void TUiCustomShellCombo::GoUp(int levels) {
     const int row = ItemIndex();
-    if (row < 0) return;
+    if (row <= 0) return;
     const int target = GetImageComboBoxItem(row)->IndentLevel() - levels;
-    int up = row;
+    int up = row - 1;
     while (up > 0 && GetImageComboBoxItem(up)->IndentLevel() > target) --up;
-    if (up != row) selectedFolder_->SetIdList(GetShellComboData(up)->AbsPidl());
+    selectedFolder_->SetIdList(GetShellComboData(up)->AbsPidl());
 }
 
+// OnSelEndOk may free the combo.
 void TUiCustomShellCombo::SelEndOk() {
-    TUiCustomImageComboBox::SelEndOk();
+    if (!Survives([this] { TUiCustomImageComboBox::SelEndOk(); })) return;
     const int row = ItemIndex();
     if (row >= 0) selectedFolder_->SetIdList(GetShellComboData(row)->AbsPidl());
 }

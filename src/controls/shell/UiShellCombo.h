@@ -37,12 +37,12 @@ class TUiCustomShellCombo : public TUiCustomImageComboBox {
 
     // Rebuilds the rows for the selected folder.
     void FillItems();
-    virtual void FillCombo(IShellFolder_NRC* folder, LPCITEMIDLIST parentAbsIdList, int level,
-                           TUiIdListArray& chain);
     virtual bool CanAdd(IShellFolder_NRC* folder, LPCITEMIDLIST parentAbsIdList,
                         LPCITEMIDLIST itemRelIdList, ULONG attributes, int level);
-    virtual void TreeChanged(TTreeNode* node);
     virtual void SelectedFolderChanged(TObject* sender);
+    virtual void TreeChanged(TTreeNode* node);
+    virtual void FillCombo(IShellFolder_NRC* folder, LPCITEMIDLIST parentAbsIdList, int level,
+                           TUiIdListArray& chain);
     void GoUp(int levels);
     void Synchronize(bool all);
 

@@ -291,6 +291,9 @@ void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
     }
 }
 
+// A verb that no top-level command carries answers kNoVerbCommand rather than offset 0: the
+// command there is another one (often "open" or "delete"), and running it for a missing
+// "copy" would do what nobody asked.
 UINT FindVerbCommand(IContextMenu_NRC* contextMenu, const AnsiString& verb) {
     TMenuGuard popup;
     OleCheck(contextMenu->QueryContextMenu(popup.Get(), 0, kShellFirstCommand,

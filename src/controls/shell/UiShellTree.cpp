@@ -790,7 +790,7 @@ void TUiCustomShellTree::Dispatch(TMessage& message) {
             // The editor still exists while its end is reported, so a refresh run from here
             // would only be held back again and lost; it runs once the editor is gone, also
             // after a cancelled edit.
-            TUiCustomTreeView::Dispatch(message);
+            if (!Survives([&] { TUiCustomTreeView::Dispatch(message); })) return;
             if (refreshDeferred_) PostMessageA(WindowHandle(), AM_DEFERREDREFRESH, 0, 0);
             return;
         default:
@@ -1092,8 +1092,11 @@ void TUiCustomShellTree::RunKeyCommand(TShortCut code, uint16_t& key) {
 bool TUiCustomShellTree::CanEdit(TTreeNode* node) {
     TUiShellTreeData* data = GetDataFromNode(node);
     if (!data) return TUiCustomTreeView::CanEdit(node);
-    const bool allowed = data->GetEditable() && TUiCustomTreeView::CanEdit(node) &&
-                         !InState(csDesigning);
+    // OnEditing may free the tree.
+    bool inherited = false;
+    if (data->GetEditable() && !Survives([&] { inherited = TUiCustomTreeView::CanEdit(node); }))
+        return false;
+    const bool allowed = inherited && !InState(csDesigning);
     if (allowed) {
         AnsiString name;
         if (IShellFolder_NRC* parent = data->GetParentIShf())
@@ -1108,7 +1111,8 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
     TUiShellTreeData* data = GetDataFromNode(node);
     if (!data) return TUiCustomTreeView::Edit(item);
     AnsiString text = Trim(AnsiString(item.pszText));
-    if (OnEdited) OnEdited(this, node, text);
+    // OnEdited may free the tree.
+    if (OnEdited && !Survives([&] { OnEdited(this, node, text); })) return;
     THourglass hourglass;
     ignoreNextChangeNotification_ = true;
     TUiPidlGuard newList;
