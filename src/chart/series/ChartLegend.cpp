@@ -599,6 +599,8 @@ void TCustomChartLegend::DrawItem(int index, int position, int textWidth) {
         } else if (series) {
             const int valueIndex = ResolvedStyle == lsValues ? series->LegendToValueIndex(index) : -1;
             series->DrawLegend(valueIndex, symbol);
+            // OnDraw follows a series' own symbol: its Series argument names what was drawn,
+            // so the white box of a value legend without a series calls no handler.
             if (symbol_->OnDraw) symbol_->OnDraw(symbol_, series, valueIndex, symbol);
         }
     }
