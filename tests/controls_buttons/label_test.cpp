@@ -316,21 +316,20 @@ TEST_F(LabelTest, TurnedAndCurvedTextIsDrawnAndAFlatArcDrawsNothing) {
     EXPECT_EQ(Snapshot(form).Count(area, clBlue), 0);
 }
 
+int CALLBACK NoteCreatedFont(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
+        reinterpret_cast<std::vector<LOGFONTW>*>(found)->push_back(
+            reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+    return 1;
+}
+
 // The fonts a paint of the form selects, as an enhanced metafile records them.
 std::vector<LOGFONTW> FontsSelectedByPaint(TForm* form) {
     HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     form->PaintTo(metafile, 0, 0);
     HENHMETAFILE recorded = CloseEnhMetaFile(metafile);
     std::vector<LOGFONTW> fonts;
-    EnumEnhMetaFile(
-        nullptr, recorded,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) {
-            if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
-                reinterpret_cast<std::vector<LOGFONTW>*>(found)->push_back(
-                    reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
-            return 1;
-        },
-        &fonts, nullptr);
+    EnumEnhMetaFile(nullptr, recorded, NoteCreatedFont, &fonts, nullptr);
     DeleteEnhMetaFile(recorded);
     return fonts;
 }
