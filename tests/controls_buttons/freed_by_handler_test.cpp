@@ -280,6 +280,8 @@ TEST_F(FreedByHandlerTest, AControlFreedByItsMouseEnterOrLeaveIsLeftAlone) {
         {"TUiControlButton", WithEnterLeave<TUiControlButton>},
         {"TUiEdit", WithEnterLeave<TUiEdit>},
         {"TUiListBox", WithEnterLeave<TUiListBox>},
+        {"TUiLabel", WithEnterLeave<TUiLabel>},
+        {"TUiColorPicker", WithEnterLeave<TUiColorPicker>},
     };
     for (const auto& kind : kinds) {
         for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {

@@ -316,6 +316,47 @@ TEST_F(LabelTest, TurnedAndCurvedTextIsDrawnAndAFlatArcDrawsNothing) {
     EXPECT_EQ(Snapshot(form).Count(area, clBlue), 0);
 }
 
+int CALLBACK NoteCreatedFont(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
+        reinterpret_cast<std::vector<LOGFONTW>*>(found)->push_back(
+            reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+    return 1;
+}
+
+// The fonts a paint of the form selects, as an enhanced metafile records them.
+std::vector<LOGFONTW> FontsSelectedByPaint(TForm* form) {
+    HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    form->PaintTo(metafile, 0, 0);
+    HENHMETAFILE recorded = CloseEnhMetaFile(metafile);
+    std::vector<LOGFONTW> fonts;
+    EnumEnhMetaFile(nullptr, recorded, NoteCreatedFont, &fonts, nullptr);
+    DeleteEnhMetaFile(recorded);
+    return fonts;
+}
+
+// Turned text is written with a font turned by its escapement alone, its characters kept upright
+// to the line: the font's orientation stays that of the label's font.
+TEST_F(LabelTest, TurnedTextTurnsTheFontsEscapementOnly) {
+    TUiLabel* label = AddLabel("Radon");
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 120, 120);
+    label->SetAngle(45);
+    std::vector<LOGFONTW> turned;
+    for (const LOGFONTW& font : FontsSelectedByPaint(form))
+        if (font.lfEscapement == 450) turned.push_back(font);
+    ASSERT_FALSE(turned.empty());
+    for (const LOGFONTW& font : turned) EXPECT_EQ(font.lfOrientation, 0);
+
+    label->SetRotation(roCurve);
+    label->SetAngle(30);
+    turned.clear();
+    for (const LOGFONTW& font : FontsSelectedByPaint(form))
+        if (font.lfEscapement != 0) turned.push_back(font);
+    ASSERT_GE(turned.size(), 5u) << "one turned font for each character";
+    EXPECT_EQ(turned.front().lfEscapement, 300);
+    for (const LOGFONTW& font : turned) EXPECT_EQ(font.lfOrientation, 0);
+}
+
 TEST_F(LabelTest, BlinkingLabelsChangeColourOnTheSameTick) {
     TUiLabel* first = AddLabel("One");
     TUiLabel* second = AddLabel("Two");

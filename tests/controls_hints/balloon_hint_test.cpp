@@ -85,6 +85,16 @@ TEST_F(BalloonHintTest, ComponentInstallsTheBalloonWindowWhileItLives) {
     DeleteObject(region);
 }
 
+// Only the four corners have a picture: any other corner, hcNone among them, is the lists' index
+// error.
+TEST(BalloonBitmaps, APictureIsAskedOnlyForTheFourCorners) {
+    TUiBalloonBitmaps bitmaps;
+    EXPECT_EQ(bitmaps.Picture(hcLowerLeft), bitmaps.LowerLeft());
+    EXPECT_EQ(bitmaps.Picture(hcUpperRight), bitmaps.UpperRight());
+    EXPECT_THROW(bitmaps.Picture(hcNone), EListError);
+    EXPECT_THROW(bitmaps.Picture(static_cast<TUiHintCorner>(-1)), EListError);
+}
+
 // A window that is not the application's connects to no component and keeps its own look.
 TEST_F(BalloonHintTest, AWindowOfItsOwnKeepsItsDefaults) {
     TOwnedPtr<TUiCustomHintWindow> window(new TUiCustomHintWindow(nullptr));

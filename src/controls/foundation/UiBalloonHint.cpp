@@ -79,6 +79,11 @@ TUiBalloonBitmaps::~TUiBalloonBitmaps() {
     for (TBitmap* picture : pictures_) delete picture;
 }
 
+TBitmap* TUiBalloonBitmaps::Picture(TUiHintCorner corner) const {
+    CheckListIndex(corner, 4);
+    return pictures_[corner];
+}
+
 bool TUiBalloonBitmaps::AnyPicture() const {
     return std::any_of(std::begin(pictures_), std::end(pictures_),
                        [](TBitmap* picture) { return !picture->Empty(); });

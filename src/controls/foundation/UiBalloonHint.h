@@ -34,7 +34,8 @@ class TUiBalloonBitmaps : public TPersistent {
     virtual void SetUpperLeft(TBitmap* value) { SetPicture(hcUpperLeft, value); }
     TBitmap* UpperRight() const { return pictures_[hcUpperRight]; }
     virtual void SetUpperRight(TBitmap* value) { SetPicture(hcUpperRight, value); }
-    TBitmap* Picture(TUiHintCorner corner) const { return pictures_[corner]; }
+    // The picture of one of the four corners; any other corner raises the lists' index error.
+    TBitmap* Picture(TUiHintCorner corner) const;
     bool AnyPicture() const;
     TColor TransparentColor() const { return transparentColor_; }
     void SetTransparentColor(TColor value) { transparentColor_ = value; }

@@ -351,7 +351,8 @@ void TUiColorPicker::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiColorPicker::Dispatch(TMessage& message) {
-    TUiBorder::Dispatch(message);
+    // The mouse's entry and exit run OnMouseEnter and OnMouseLeave, which may free the picker.
+    if (!Survives([&] { TUiBorder::Dispatch(message); })) return;
     switch (message.Msg) {
     case CM_MOUSEENTER:
         if (showColorHints_) {

@@ -407,7 +407,7 @@ void TUiLabel::PaintFlatText(const TRect& rect, UINT) {
     const int e = textStyle_ == tsShadow ? shadowDepth_ / 2 : 0;
     UINT textAlign;
     const TPoint p = FlatReferencePoint(rect, e, textAlign);
-    canvas->Font()->SetOrientation(angle_ * 10);
+    canvas->Font()->SetHandle(RotateFont(Font(), angle_));
     const HDC dc = canvas->Handle();
     const UINT oldAlign = SetTextAlign(dc, textAlign);
     const AnsiString text = GetLabelText();
@@ -445,10 +445,13 @@ void TUiLabel::PaintCurvedText() {
     const std::vector<Pass> passes = Passes(shadowDepth_, 0, true);
     const AnsiString text = GetLabelText();
     double a = angle_ * Pi / 180;
+    LOGFONTA description = {};
+    GetObjectA(Font()->Handle(), sizeof description, &description);
     for (int i = 1; i <= text.Length(); ++i) {
         const int x = c.X - RoundEven(std::sin(a) * (rx - lineHeight));
         const int y = c.Y - RoundEven(std::cos(a) * (ry - lineHeight));
-        canvas->Font()->SetOrientation(RoundEven(a * 1800 / Pi));
+        description.lfEscapement = RoundEven(a * 1800 / Pi);
+        canvas->Font()->SetHandle(CreateFontIndirectA(&description));
         const AnsiString character = text.SubString(i, 1);
         for (const Pass& pass : passes) {
             canvas->Font()->SetColor(pass.Color);
