@@ -832,8 +832,10 @@ void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
         format = pf24bit;
     TDIBReader reader(bitmap, format);
     const int width = Width(), height = Height();
-    if (format != pf24bit)
+    if (format == pf8bit && bitmap->HandleType() == bmDIB)
         LocalMap->ImportDIBColors(bitmap->Canvas()->Handle());
+    else if (format != pf24bit)
+        LocalMap->ImportPalette(bitmap->Palette());
     TGIFColor cache[8] = {};
     int cacheIndex[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int cacheNext = 0;

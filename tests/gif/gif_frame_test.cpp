@@ -14,6 +14,7 @@
 #include "cl_lists.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
 
@@ -98,6 +99,26 @@ TEST(GIFFrame, ImportsBitmapsOfPaletteDepthsPixelByPixel)
         EXPECT_EQ(Pixels(frame), c.pixels);
         EXPECT_EQ(frame->ColorMap()->Colors(), DIBColours(&bitmap));
         EXPECT_FALSE(frame->Transparent());
+    }
+}
+
+// Bitmaps of 1 and 4 bits a pixel bring the colours of their palette, whole and in its order.
+TEST(GIFFrame, ImportsTheColoursOfALowDepthBitmapsPalette)
+{
+    for (const TPixelFormat format : {pf1bit, pf4bit}) {
+        SCOPED_TRACE(format);
+        const int count = format == pf1bit ? 2 : 16;
+        std::vector<TGIFColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(TGIFColor{static_cast<uint8_t>(255 - i * 9), static_cast<uint8_t>(i * 13),
+                                        static_cast<uint8_t>(40 + i)});
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(format);
+        bitmap.SetSize(4, 1);
+        bitmap.SetPalette(CreateColorPalette(colours, 0));
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        image->Add(&bitmap);
+        EXPECT_EQ(image->Frame(0)->ColorMap()->Colors(), colours);
     }
 }
 
