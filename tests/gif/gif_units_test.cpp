@@ -31,6 +31,65 @@ std::vector<TGIFColor> Entries(HPALETTE palette)
     return colours;
 }
 
+// The unit settings start at their published values; those of an image seed every new image,
+// also after a program changed them.
+TEST(GIFUnitSettings, StartAtTheirPublishedValuesAndSeedEveryNewImage)
+{
+    EXPECT_EQ(GIFImageDefaultDrawOptions, 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0200 | 0x0400);
+    EXPECT_EQ(GIFImageDefaultColorReduction, rmNetscape);
+    EXPECT_EQ(GIFImageDefaultColorReductionBits, 8);
+    EXPECT_EQ(GIFImageDefaultDitherMode, dmNearest);
+    EXPECT_EQ(GIFImageDefaultCompression, gcLZW);
+    EXPECT_EQ(GIFImageDefaultThreadPriority, tpNormal);
+    EXPECT_EQ(GIFImageDefaultAnimationSpeed, 100);
+    EXPECT_EQ(GIFDelayExp, 12);
+    EXPECT_EQ(GIFDefaultDelay, 10);
+    EXPECT_EQ(GIFMinimumDelay, 3);
+    EXPECT_EQ(GIFMaximumDelay, 1000);
+    EXPECT_FALSE(GIFImageRenderOnLoad);
+    EXPECT_FALSE(GIFImageOptimizeOnStream);
+    HDC screen = GetDC(nullptr);
+    const bool paletteScreen = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8;
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(PaletteDevice, paletteScreen);
+    EXPECT_EQ(DoAutoDither, paletteScreen);
+    EXPECT_EQ(CF_GIF, RegisterClipboardFormatA("GIF Image"));
+
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    EXPECT_EQ(image->DrawOptions(), GIFImageDefaultDrawOptions);
+    EXPECT_EQ(image->ColorReduction, rmNetscape);
+    EXPECT_EQ(image->ReductionBits(), 8);
+    EXPECT_EQ(image->DitherMode, dmNearest);
+    EXPECT_EQ(image->Compression, gcLZW);
+    EXPECT_EQ(image->ThreadPriority, tpNormal);
+    EXPECT_EQ(image->AnimationSpeed(), 100);
+    EXPECT_EQ(image->DrawBackgroundColor, clNone);
+
+    const TGIFDrawOptions options = GIFImageDefaultDrawOptions;
+    GIFImageDefaultDrawOptions = GIFOption(goTile);
+    GIFImageDefaultColorReduction = rmQuantize;
+    GIFImageDefaultColorReductionBits = 5;
+    GIFImageDefaultDitherMode = dmFloydSteinberg;
+    GIFImageDefaultCompression = gcRLE;
+    GIFImageDefaultThreadPriority = tpLowest;
+    GIFImageDefaultAnimationSpeed = 250;
+    TOwnedPtr<TGIFImage> changed(new TGIFImage);
+    GIFImageDefaultDrawOptions = options;
+    GIFImageDefaultColorReduction = rmNetscape;
+    GIFImageDefaultColorReductionBits = 8;
+    GIFImageDefaultDitherMode = dmNearest;
+    GIFImageDefaultCompression = gcLZW;
+    GIFImageDefaultThreadPriority = tpNormal;
+    GIFImageDefaultAnimationSpeed = 100;
+    EXPECT_EQ(changed->DrawOptions(), GIFOption(goTile));
+    EXPECT_EQ(changed->ColorReduction, rmQuantize);
+    EXPECT_EQ(changed->ReductionBits(), 5);
+    EXPECT_EQ(changed->DitherMode, dmFloydSteinberg);
+    EXPECT_EQ(changed->Compression, gcRLE);
+    EXPECT_EQ(changed->ThreadPriority, tpLowest);
+    EXPECT_EQ(changed->AnimationSpeed(), 250);
+}
+
 TEST(GIFUnitSettings, RegisterTakesLoopingOutOfTheDefaultDrawOptions)
 {
     const TGIFDrawOptions saved = GIFImageDefaultDrawOptions;
