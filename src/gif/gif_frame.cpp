@@ -549,6 +549,8 @@ void TGIFSubImage::SetPalette(HPALETTE palette)
     }
 }
 
+// A logical screen of no size (a frame of no image, or a file that states none) would leave
+// nothing to scale by: the frame then counts as its own screen.
 TRect TGIFSubImage::ScaleRect(const TRect& rect) const
 {
     const int screenWidth = OwnerImage && OwnerImage->Width() > 0 ? OwnerImage->Width() : std::max(1, Width());

@@ -161,6 +161,25 @@ TEST(GIFFrame, ImportsTrueColourBitmapsUpToAFullTable)
     }
 }
 
+// A frame's place inside a rectangle showing the whole logical screen is its bounds scaled to
+// the nearest pixel; a frame of no image counts as its own screen.
+TEST(GIFFrame, ScalesItsPlaceIntoARectangleToTheNearestPixel)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->SetWidth(3);
+    image->SetHeight(3);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBoundsRect(Rect(1, 2, 1, 2));
+    ASSERT_EQ(frame->BoundsRect(), Rect(1, 2, 2, 3));
+    EXPECT_EQ(frame->ScaleRect(Rect(0, 0, 10, 10)), Rect(3, 7, 7, 10));
+    EXPECT_EQ(frame->ScaleRect(Rect(20, 5, 30, 15)), Rect(23, 12, 27, 15));
+
+    TOwnedPtr<TGIFSubImage> alone(new TGIFSubImage(nullptr));
+    alone->SetBoundsRect(Rect(0, 0, 3, 1));
+    EXPECT_EQ(alone->ScaleRect(Rect(5, 5, 13, 9)), Rect(5, 5, 13, 9));
+}
+
 // A progress handler that cancels the rendering leaves the frame without a bitmap and raises
 // nothing; the rendering still reports its end, at 0.
 TEST(GIFFrame, ARenderingCancelledByItsProgressHandlerGivesNoBitmap)
