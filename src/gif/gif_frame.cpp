@@ -156,6 +156,8 @@ void TGIFSubImage::DoSetBounds(int left, int top, int width, int height)
     }
     if (!OwnerImage)
         return;
+    // Read as the logical screen's size, stored in the header itself: the image's SetWidth and
+    // SetHeight would tell a change of the image beside the one the Add of the frame tells.
     TGIFHeader* header = OwnerImage->Header();
     bool warned = false;
     if (header->Width() < left + width) {
