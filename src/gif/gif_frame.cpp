@@ -568,6 +568,7 @@ void TGIFSubImage::Draw(TCanvas* canvas, const TRect& rect, bool transparent, bo
     StretchDraw(canvas, tile ? rect : ScaleRect(rect), transparent, tile);
 }
 
+// As in ScaleRect, a screen of no size counts as the frame's own: a step of 0 would never end.
 void TGIFSubImage::ForEachTile(const TRect& rect, const std::function<void(const TRect&)>& draw)
 {
     const int stepX = OwnerImage && OwnerImage->Width() > 0 ? OwnerImage->Width() : std::max(1, Width());
