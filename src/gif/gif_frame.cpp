@@ -751,7 +751,7 @@ void TGIFSubImage::AssignFrom(TPersistent* source)
         TOwnedPtr<TBitmap> bitmap(new TBitmap);
         try {
             bitmap->Assign(graphic);
-        } catch (const EConvertError&) {
+        } catch (const Exception&) {
             bitmap->SetPixelFormat(pf24bit);
             bitmap->SetSize(graphic->Width(), graphic->Height());
             bitmap->Canvas()->StretchDraw(Rect(0, 0, graphic->Width(), graphic->Height()), graphic);

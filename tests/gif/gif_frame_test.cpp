@@ -161,6 +161,42 @@ TEST(GIFFrame, ImportsTrueColourBitmapsUpToAFullTable)
     }
 }
 
+// A picture of another kind whose first drawing fails: 2 x 1 pixels of red once it draws.
+class TDrawsOnTheSecondTry : public TGraphic {
+public:
+    bool Empty() const override { return false; }
+    int Width() const override { return 2; }
+    int Height() const override { return 1; }
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    void LoadFromStream(TStream*) override {}
+    void SaveToStream(TStream*) override {}
+
+protected:
+    void Draw(TCanvas* canvas, const TRect& rect) override
+    {
+        if (tries_++ == 0)
+            throw EInvalidGraphic("not ready");
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect(rect);
+    }
+
+private:
+    int tries_ = 0;
+};
+
+// A picture that a bitmap cannot take in is drawn onto a true-colour bitmap instead.
+TEST(GIFFrame, ImportsAPictureThatABitmapCannotTakeByDrawingIt)
+{
+    TDrawsOnTheSecondTry picture;
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->ColorReduction = rmNone;
+    image->Add(&picture);
+    ASSERT_EQ(image->FrameCount(), 1);
+    EXPECT_EQ(image->Frame(0)->ColorMap()->Colors(), std::vector<TGIFColor>{TGIFColor({255, 0, 0})});
+    EXPECT_EQ(Pixels(image->Frame(0)), (std::vector<uint8_t>{0, 0}));
+}
+
 // A frame's place inside a rectangle showing the whole logical screen is its bounds scaled to
 // the nearest pixel; a frame of no image counts as its own screen.
 TEST(GIFFrame, ScalesItsPlaceIntoARectangleToTheNearestPixel)
