@@ -31,17 +31,53 @@ std::vector<TGIFColor> Entries(HPALETTE palette)
     return colours;
 }
 
+// What a new image takes from the unit settings.
+struct TImageSeeds {
+    TGIFDrawOptions Options;
+    TColorReduction Reduction;
+    int Bits;
+    TDitherMode Dither;
+    TGIFCompression Compression;
+    TThreadPriority Priority;
+    int Speed;
+    bool operator==(const TImageSeeds& o) const
+    {
+        return Options == o.Options && Reduction == o.Reduction && Bits == o.Bits && Dither == o.Dither &&
+               Compression == o.Compression && Priority == o.Priority && Speed == o.Speed;
+    }
+};
+
+TImageSeeds UnitSeeds()
+{
+    return {GIFImageDefaultDrawOptions, GIFImageDefaultColorReduction, GIFImageDefaultColorReductionBits,
+            GIFImageDefaultDitherMode, GIFImageDefaultCompression, GIFImageDefaultThreadPriority,
+            GIFImageDefaultAnimationSpeed};
+}
+
+void SetUnitSeeds(const TImageSeeds& seeds)
+{
+    GIFImageDefaultDrawOptions = seeds.Options;
+    GIFImageDefaultColorReduction = seeds.Reduction;
+    GIFImageDefaultColorReductionBits = seeds.Bits;
+    GIFImageDefaultDitherMode = seeds.Dither;
+    GIFImageDefaultCompression = seeds.Compression;
+    GIFImageDefaultThreadPriority = seeds.Priority;
+    GIFImageDefaultAnimationSpeed = seeds.Speed;
+}
+
+TImageSeeds SeedsOf(TGIFImage* image)
+{
+    return {image->DrawOptions(), image->ColorReduction, image->ReductionBits(), image->DitherMode,
+            image->Compression, image->ThreadPriority, image->AnimationSpeed()};
+}
+
 // The unit settings start at their published values; those of an image seed every new image,
 // also after a program changed them.
 TEST(GIFUnitSettings, StartAtTheirPublishedValuesAndSeedEveryNewImage)
 {
-    EXPECT_EQ(GIFImageDefaultDrawOptions, 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0200 | 0x0400);
-    EXPECT_EQ(GIFImageDefaultColorReduction, rmNetscape);
-    EXPECT_EQ(GIFImageDefaultColorReductionBits, 8);
-    EXPECT_EQ(GIFImageDefaultDitherMode, dmNearest);
-    EXPECT_EQ(GIFImageDefaultCompression, gcLZW);
-    EXPECT_EQ(GIFImageDefaultThreadPriority, tpNormal);
-    EXPECT_EQ(GIFImageDefaultAnimationSpeed, 100);
+    const TImageSeeds published{0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0200 | 0x0400,
+                                rmNetscape, 8, dmNearest, gcLZW, tpNormal, 100};
+    EXPECT_TRUE(UnitSeeds() == published);
     EXPECT_EQ(GIFDelayExp, 12);
     EXPECT_EQ(GIFDefaultDelay, 10);
     EXPECT_EQ(GIFMinimumDelay, 3);
@@ -56,38 +92,15 @@ TEST(GIFUnitSettings, StartAtTheirPublishedValuesAndSeedEveryNewImage)
     EXPECT_EQ(CF_GIF, RegisterClipboardFormatA("GIF Image"));
 
     TOwnedPtr<TGIFImage> image(new TGIFImage);
-    EXPECT_EQ(image->DrawOptions(), GIFImageDefaultDrawOptions);
-    EXPECT_EQ(image->ColorReduction, rmNetscape);
-    EXPECT_EQ(image->ReductionBits(), 8);
-    EXPECT_EQ(image->DitherMode, dmNearest);
-    EXPECT_EQ(image->Compression, gcLZW);
-    EXPECT_EQ(image->ThreadPriority, tpNormal);
-    EXPECT_EQ(image->AnimationSpeed(), 100);
+    EXPECT_TRUE(SeedsOf(image.get()) == published);
     EXPECT_EQ(image->DrawBackgroundColor, clNone);
 
-    const TGIFDrawOptions options = GIFImageDefaultDrawOptions;
-    GIFImageDefaultDrawOptions = GIFOption(goTile);
-    GIFImageDefaultColorReduction = rmQuantize;
-    GIFImageDefaultColorReductionBits = 5;
-    GIFImageDefaultDitherMode = dmFloydSteinberg;
-    GIFImageDefaultCompression = gcRLE;
-    GIFImageDefaultThreadPriority = tpLowest;
-    GIFImageDefaultAnimationSpeed = 250;
-    TOwnedPtr<TGIFImage> changed(new TGIFImage);
-    GIFImageDefaultDrawOptions = options;
-    GIFImageDefaultColorReduction = rmNetscape;
-    GIFImageDefaultColorReductionBits = 8;
-    GIFImageDefaultDitherMode = dmNearest;
-    GIFImageDefaultCompression = gcLZW;
-    GIFImageDefaultThreadPriority = tpNormal;
-    GIFImageDefaultAnimationSpeed = 100;
-    EXPECT_EQ(changed->DrawOptions(), GIFOption(goTile));
-    EXPECT_EQ(changed->ColorReduction, rmQuantize);
-    EXPECT_EQ(changed->ReductionBits(), 5);
-    EXPECT_EQ(changed->DitherMode, dmFloydSteinberg);
-    EXPECT_EQ(changed->Compression, gcRLE);
-    EXPECT_EQ(changed->ThreadPriority, tpLowest);
-    EXPECT_EQ(changed->AnimationSpeed(), 250);
+    const TImageSeeds changed{GIFOption(goTile), rmQuantize, 5, dmFloydSteinberg, gcRLE, tpLowest, 250};
+    const TImageSeeds saved = UnitSeeds();
+    SetUnitSeeds(changed);
+    TOwnedPtr<TGIFImage> seeded(new TGIFImage);
+    SetUnitSeeds(saved);
+    EXPECT_TRUE(SeedsOf(seeded.get()) == changed);
 }
 
 TEST(GIFUnitSettings, RegisterTakesLoopingOutOfTheDefaultDrawOptions)
