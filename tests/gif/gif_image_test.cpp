@@ -1920,6 +1920,34 @@ TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
     }
 }
 
+// Optimizing tells the image's change once it has given the painters' lock back: the owner's
+// handler may free the image, and its painter list with it.
+TEST(GIFImage, OptimizingTellsItsChangeOutsideThePaintersLock)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    AddRowFrame(image.get(), 0, {0, 0}, 0);
+    std::vector<std::thread> takers;
+    std::vector<bool> lockedAtChange;
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    image->OnChange = [&](TObject*) {
+        // Another thread takes the lock at once only when this one holds it no more.
+        ResetEvent(taken);
+        takers.emplace_back([&image, taken] {
+            image->Painters()->LockList();
+            SetEvent(taken);
+            image->Painters()->UnlockList();
+        });
+        lockedAtChange.push_back(WaitForSingleObject(taken, 5000) != WAIT_OBJECT_0);
+    };
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    for (std::thread& taker : takers)
+        taker.join();
+    CloseHandle(taken);
+    ASSERT_FALSE(lockedAtChange.empty());
+    EXPECT_FALSE(lockedAtChange.back());
+}
+
 // Merging a frame of the global table may take another frame's transparent index, but not one
 // that the frame itself shows: its pixels of that colour would turn transparent.
 TEST(GIFImage, MergingTakesNoTransparentIndexTheFrameShows)
