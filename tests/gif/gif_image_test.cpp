@@ -979,6 +979,29 @@ TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
     EXPECT_EQ(GetPixel(window.DC, 1, 0), RGB(0, 255, 0));
 }
 
+// A picture drawn with an animation played in the caller's thread, whose handler frees the
+// picture (as a message the painter lets through may): drawing touches the picture no more.
+TEST(GIFImage, ASynchronousDrawWhosePictureIsFreedMeanwhileTouchesItNoMore)
+{
+    TFreedObjectGuard guard;
+    auto* image = new TGuarded<TGIFImage>;
+    image->Assign(TwoFramesFirstTransparent().get());
+    image->SetAnimationSpeed(1000);
+    image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+    bool freed = false;
+    image->OnFramePainted = [&](TObject*) {
+        if (!freed) {
+            freed = true;
+            TObject::Free(image);
+        }
+    };
+    TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
 // (an asynchronous one waited for the main thread, which waited for it) and without being freed
 // under its own feet (a synchronous one).
