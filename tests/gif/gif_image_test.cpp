@@ -979,6 +979,23 @@ TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
     EXPECT_EQ(GetPixel(window.DC, 1, 0), RGB(0, 255, 0));
 }
 
+// A painter in a thread of its own that is stopped before it was started ends at once: its
+// thread is let go, sees that it was stopped and ends without drawing or calling a handler.
+TEST(GIFPainter, StoppedBeforeItsStartItsThreadEnds)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    int calls = 0;
+    image->OnPaintBegin = image->OnFramePaint = image->OnPaintEnd = [&](TObject*) { ++calls; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+    auto* painter = new TGIFPainter(image.get(), target->Canvas(), Rect(0, 0, 2, 1),
+                                    GIFOption(goAsync) | GIFOption(goAnimate));
+    painter->Stop();
+    PumpUntil([painter] { return painter->Finished(); }, 5000);
+    ASSERT_TRUE(painter->Finished());  // the image frees the painter that ended
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Capture(target.get()), Capture(MagentaBitmap(2, 1).get()));
+}
+
 // A picture drawn with an animation played in the caller's thread, whose handler frees the
 // picture (as a message the painter lets through may): drawing touches the picture no more.
 TEST(GIFImage, ASynchronousDrawWhosePictureIsFreedMeanwhileTouchesItNoMore)
