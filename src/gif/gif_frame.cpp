@@ -156,6 +156,8 @@ void TGIFSubImage::DoSetBounds(int left, int top, int width, int height)
     }
     if (!OwnerImage)
         return;
+    // Read as the logical screen's size, stored in the header itself: the image's SetWidth and
+    // SetHeight would tell a change of the image beside the one the Add of the frame tells.
     TGIFHeader* header = OwnerImage->Header();
     bool warned = false;
     if (header->Width() < left + width) {
@@ -549,6 +551,8 @@ void TGIFSubImage::SetPalette(HPALETTE palette)
     }
 }
 
+// A logical screen of no size (a frame of no image, or a file that states none) would leave
+// nothing to scale by: the frame then counts as its own screen.
 TRect TGIFSubImage::ScaleRect(const TRect& rect) const
 {
     const int screenWidth = OwnerImage && OwnerImage->Width() > 0 ? OwnerImage->Width() : std::max(1, Width());
@@ -564,6 +568,7 @@ void TGIFSubImage::Draw(TCanvas* canvas, const TRect& rect, bool transparent, bo
     StretchDraw(canvas, tile ? rect : ScaleRect(rect), transparent, tile);
 }
 
+// As in ScaleRect, a screen of no size counts as the frame's own: a step of 0 would never end.
 void TGIFSubImage::ForEachTile(const TRect& rect, const std::function<void(const TRect&)>& draw)
 {
     const int stepX = OwnerImage && OwnerImage->Width() > 0 ? OwnerImage->Width() : std::max(1, Width());
@@ -746,7 +751,7 @@ void TGIFSubImage::AssignFrom(TPersistent* source)
         TOwnedPtr<TBitmap> bitmap(new TBitmap);
         try {
             bitmap->Assign(graphic);
-        } catch (const EConvertError&) {
+        } catch (const Exception&) {
             bitmap->SetPixelFormat(pf24bit);
             bitmap->SetSize(graphic->Width(), graphic->Height());
             bitmap->Canvas()->StretchDraw(Rect(0, 0, graphic->Width(), graphic->Height()), graphic);
@@ -832,8 +837,10 @@ void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
         format = pf24bit;
     TDIBReader reader(bitmap, format);
     const int width = Width(), height = Height();
-    if (format != pf24bit)
+    if (format == pf8bit && bitmap->HandleType() == bmDIB)
         LocalMap->ImportDIBColors(bitmap->Canvas()->Handle());
+    else if (format != pf24bit)
+        LocalMap->ImportPalette(bitmap->Palette());
     TGIFColor cache[8] = {};
     int cacheIndex[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int cacheNext = 0;

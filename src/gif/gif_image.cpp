@@ -382,7 +382,7 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
 {
     if (InDraw || Empty())
         return;
-    TFlagGuard guard(InDraw);
+    TLifeline::TFlagGuard guard(Lifeline, InDraw);
     FreeEndedPainters();
     // A canvas that is not a window's (a bitmap, a printer, a metafile) cannot show an
     // animation: it gets frame 0 as a still picture, and neither a painter nor the composite
@@ -417,7 +417,10 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
         target = bitmap->Canvas();
         targetRect = Rect(0, 0, bitmap->Width(), bitmap->Height());
     }
+    const TLifeline::TWatch watch(Lifeline);
     TGIFPainter* painter = InternalPaint(&AnimationPainter, target, targetRect, Options);
+    if (watch.Ended())
+        return;
     if (painter) {
         BitmapPlayed = !HasOption(Options, goDirectDraw);
         if (BitmapPlayed)
@@ -467,8 +470,9 @@ TGIFPainter* TGIFImage::InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, 
         painter->SetPriority(ThreadPriority);
         return painter;
     }
+    const TLifeline::TWatch watch(Lifeline);
     painter->RunHere();
-    if (ownerSlot)
+    if (ownerSlot && !watch.Ended())
         *ownerSlot = nullptr;
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "cl_graphics.h"
+#include "cl_lifeline.h"
 #include "cl_threads.h"
 #include "gif_colormap.h"
 #include "gif_frame.h"
@@ -193,6 +194,9 @@ private:
     bool BitmapPlayed = false;  // a painter started by Draw has drawn into BitmapCache
     TGIFPainter* AnimationPainter = nullptr;
     TGIFReadBudget ReadBudget;
+    // A painter in the caller's thread lets messages and handlers through, which may free the
+    // image while Draw still runs.
+    TLifeline Lifeline;
 };
 
 // Picture-class registration for "GIF" ("GIF Image") and the "GIF Image" clipboard format;

@@ -231,7 +231,13 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
     PainterList->LockList();
     struct Unlock {
         TThreadList* list;
-        ~Unlock() { list->UnlockList(); }
+        void Release()
+        {
+            if (list)
+                list->UnlockList();
+            list = nullptr;
+        }
+        ~Unlock() { Release(); }
     } unlock{PainterList};
     // Six stages of one step a frame, counted on the frames there were at the start: a stage
     // reports each frame it goes through, and its end makes up the steps it did not take (all
@@ -344,7 +350,10 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         throw;
     }
     ReportProgress(this, psEnding, 100, false, "Optimizing...");
-    Changed(this);  // the frames changed: the owner shows them anew
+    // The frames changed: the owner shows them anew. Told after the lock is given back, as the
+    // owner's handler may free the image with its painter list.
+    unlock.Release();
+    Changed(this);
 }
 
 void TGIFImage::Pack()

@@ -114,6 +114,8 @@ void TGIFPainter::Stop()
     if (WakeEvent)
         SetEvent(WakeEvent);
     SetPriority(tpNormal);
+    if (Suspended())
+        TThread::Resume();
 }
 
 void TGIFPainter::Restart()

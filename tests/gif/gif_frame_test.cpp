@@ -14,6 +14,7 @@
 #include "cl_lists.h"
 #include "cl_streams.h"
 #include "gif_corpus.h"
+#include "gif_dib.h"
 #include "gif_encoder.h"
 #include "gif_error.h"
 
@@ -101,6 +102,26 @@ TEST(GIFFrame, ImportsBitmapsOfPaletteDepthsPixelByPixel)
     }
 }
 
+// Bitmaps of 1 and 4 bits a pixel bring the colours of their palette, whole and in its order.
+TEST(GIFFrame, ImportsTheColoursOfALowDepthBitmapsPalette)
+{
+    for (const TPixelFormat format : {pf1bit, pf4bit}) {
+        SCOPED_TRACE(format);
+        const int count = format == pf1bit ? 2 : 16;
+        std::vector<TGIFColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(TGIFColor{static_cast<uint8_t>(255 - i * 9), static_cast<uint8_t>(i * 13),
+                                        static_cast<uint8_t>(40 + i)});
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(format);
+        bitmap.SetSize(4, 1);
+        bitmap.SetPalette(CreateColorPalette(colours, 0));
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        image->Add(&bitmap);
+        EXPECT_EQ(image->Frame(0)->ColorMap()->Colors(), colours);
+    }
+}
+
 // A true-colour bitmap taken without colour reduction keeps every pixel's colour while its
 // colours fit one table, runs of a colour and colours that come back alike; one colour more than
 // a table holds is refused.
@@ -138,6 +159,61 @@ TEST(GIFFrame, ImportsTrueColourBitmapsUpToAFullTable)
                     << x << "," << y;
             }
     }
+}
+
+// A picture of another kind whose first drawing fails: 2 x 1 pixels of red once it draws.
+class TDrawsOnTheSecondTry : public TGraphic {
+public:
+    bool Empty() const override { return false; }
+    int Width() const override { return 2; }
+    int Height() const override { return 1; }
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    void LoadFromStream(TStream*) override {}
+    void SaveToStream(TStream*) override {}
+
+protected:
+    void Draw(TCanvas* canvas, const TRect& rect) override
+    {
+        if (tries_++ == 0)
+            throw EInvalidGraphic("not ready");
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect(rect);
+    }
+
+private:
+    int tries_ = 0;
+};
+
+// A picture that a bitmap cannot take in is drawn onto a true-colour bitmap instead.
+TEST(GIFFrame, ImportsAPictureThatABitmapCannotTakeByDrawingIt)
+{
+    TDrawsOnTheSecondTry picture;
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->ColorReduction = rmNone;
+    image->Add(&picture);
+    ASSERT_EQ(image->FrameCount(), 1);
+    EXPECT_EQ(image->Frame(0)->ColorMap()->Colors(), std::vector<TGIFColor>{TGIFColor({255, 0, 0})});
+    EXPECT_EQ(Pixels(image->Frame(0)), (std::vector<uint8_t>{0, 0}));
+}
+
+// A frame's place inside a rectangle showing the whole logical screen is its bounds scaled to
+// the nearest pixel; a frame of no image counts as its own screen.
+TEST(GIFFrame, ScalesItsPlaceIntoARectangleToTheNearestPixel)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->SetWidth(3);
+    image->SetHeight(3);
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBoundsRect(Rect(1, 2, 1, 2));
+    ASSERT_EQ(frame->BoundsRect(), Rect(1, 2, 2, 3));
+    EXPECT_EQ(frame->ScaleRect(Rect(0, 0, 10, 10)), Rect(3, 7, 7, 10));
+    EXPECT_EQ(frame->ScaleRect(Rect(20, 5, 30, 15)), Rect(23, 12, 27, 15));
+
+    TOwnedPtr<TGIFSubImage> alone(new TGIFSubImage(nullptr));
+    alone->SetBoundsRect(Rect(0, 0, 3, 1));
+    EXPECT_EQ(alone->ScaleRect(Rect(5, 5, 13, 9)), Rect(5, 5, 13, 9));
 }
 
 // A progress handler that cancels the rendering leaves the frame without a bitmap and raises

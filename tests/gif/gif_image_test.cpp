@@ -979,6 +979,46 @@ TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
     EXPECT_EQ(GetPixel(window.DC, 1, 0), RGB(0, 255, 0));
 }
 
+// A painter in a thread of its own that is stopped before it was started ends at once: its
+// thread is let go, sees that it was stopped and ends without drawing or calling a handler.
+TEST(GIFPainter, StoppedBeforeItsStartItsThreadEnds)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    int calls = 0;
+    image->OnPaintBegin = image->OnFramePaint = image->OnPaintEnd = [&](TObject*) { ++calls; };
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+    auto* painter = new TGIFPainter(image.get(), target->Canvas(), Rect(0, 0, 2, 1),
+                                    GIFOption(goAsync) | GIFOption(goAnimate));
+    painter->Stop();
+    PumpUntil([painter] { return painter->Finished(); }, 5000);
+    ASSERT_TRUE(painter->Finished());  // the image frees the painter that ended
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Capture(target.get()), Capture(MagentaBitmap(2, 1).get()));
+}
+
+// A picture drawn with an animation played in the caller's thread, whose handler frees the
+// picture (as a message the painter lets through may): drawing touches the picture no more.
+TEST(GIFImage, ASynchronousDrawWhosePictureIsFreedMeanwhileTouchesItNoMore)
+{
+    TFreedObjectGuard guard;
+    auto* image = new TGuarded<TGIFImage>;
+    image->Assign(TwoFramesFirstTransparent().get());
+    image->SetAnimationSpeed(1000);
+    image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+    bool freed = false;
+    image->OnFramePainted = [&](TObject*) {
+        if (!freed) {
+            freed = true;
+            TObject::Free(image);
+        }
+    };
+    TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+    window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
 // A handler may stop or clear the image it plays: the painter ends without waiting for itself
 // (an asynchronous one waited for the main thread, which waited for it) and without being freed
 // under its own feet (a synchronous one).
@@ -1918,6 +1958,34 @@ TEST(GIFImage, CleanupKeepsADisposalThatTheNextFrameRestores)
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), 100);
     }
+}
+
+// Optimizing tells the image's change once it has given the painters' lock back: the owner's
+// handler may free the image, and its painter list with it.
+TEST(GIFImage, OptimizingTellsItsChangeOutsideThePaintersLock)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    AddRowFrame(image.get(), 0, {0, 0}, 0);
+    std::vector<std::thread> takers;
+    std::vector<bool> lockedAtChange;
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    image->OnChange = [&](TObject*) {
+        // Another thread takes the lock at once only when this one holds it no more.
+        ResetEvent(taken);
+        takers.emplace_back([&image, taken] {
+            image->Painters()->LockList();
+            SetEvent(taken);
+            image->Painters()->UnlockList();
+        });
+        lockedAtChange.push_back(WaitForSingleObject(taken, 5000) != WAIT_OBJECT_0);
+    };
+    image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+    for (std::thread& taker : takers)
+        taker.join();
+    CloseHandle(taken);
+    ASSERT_FALSE(lockedAtChange.empty());
+    EXPECT_FALSE(lockedAtChange.back());
 }
 
 // Merging a frame of the global table may take another frame's transparent index, but not one

@@ -31,6 +31,78 @@ std::vector<TGIFColor> Entries(HPALETTE palette)
     return colours;
 }
 
+// What a new image takes from the unit settings.
+struct TImageSeeds {
+    TGIFDrawOptions Options;
+    TColorReduction Reduction;
+    int Bits;
+    TDitherMode Dither;
+    TGIFCompression Compression;
+    TThreadPriority Priority;
+    int Speed;
+    bool operator==(const TImageSeeds& o) const
+    {
+        return Options == o.Options && Reduction == o.Reduction && Bits == o.Bits && Dither == o.Dither &&
+               Compression == o.Compression && Priority == o.Priority && Speed == o.Speed;
+    }
+};
+
+TImageSeeds UnitSeeds()
+{
+    return {GIFImageDefaultDrawOptions, GIFImageDefaultColorReduction, GIFImageDefaultColorReductionBits,
+            GIFImageDefaultDitherMode, GIFImageDefaultCompression, GIFImageDefaultThreadPriority,
+            GIFImageDefaultAnimationSpeed};
+}
+
+void SetUnitSeeds(const TImageSeeds& seeds)
+{
+    GIFImageDefaultDrawOptions = seeds.Options;
+    GIFImageDefaultColorReduction = seeds.Reduction;
+    GIFImageDefaultColorReductionBits = seeds.Bits;
+    GIFImageDefaultDitherMode = seeds.Dither;
+    GIFImageDefaultCompression = seeds.Compression;
+    GIFImageDefaultThreadPriority = seeds.Priority;
+    GIFImageDefaultAnimationSpeed = seeds.Speed;
+}
+
+TImageSeeds SeedsOf(TGIFImage* image)
+{
+    return {image->DrawOptions(), image->ColorReduction, image->ReductionBits(), image->DitherMode,
+            image->Compression, image->ThreadPriority, image->AnimationSpeed()};
+}
+
+// The unit settings start at their published values; those of an image seed every new image,
+// also after a program changed them.
+TEST(GIFUnitSettings, StartAtTheirPublishedValuesAndSeedEveryNewImage)
+{
+    const TImageSeeds published{0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0200 | 0x0400,
+                                rmNetscape, 8, dmNearest, gcLZW, tpNormal, 100};
+    EXPECT_TRUE(UnitSeeds() == published);
+    EXPECT_EQ(GIFDelayExp, 12);
+    EXPECT_EQ(GIFDefaultDelay, 10);
+    EXPECT_EQ(GIFMinimumDelay, 3);
+    EXPECT_EQ(GIFMaximumDelay, 1000);
+    EXPECT_FALSE(GIFImageRenderOnLoad);
+    EXPECT_FALSE(GIFImageOptimizeOnStream);
+    HDC screen = GetDC(nullptr);
+    const bool paletteScreen = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8;
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(PaletteDevice, paletteScreen);
+    EXPECT_EQ(DoAutoDither, paletteScreen);
+    EXPECT_EQ(CF_GIF, RegisterClipboardFormatA("GIF Image"));
+
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    EXPECT_TRUE(SeedsOf(image.get()) == published);
+    EXPECT_EQ(image->DrawBackgroundColor, clNone);
+
+    const TImageSeeds changed{GIFOption(goTile), rmQuantize, 5, dmFloydSteinberg, gcRLE, tpLowest, 250};
+    const TImageSeeds saved = UnitSeeds();
+    SetUnitSeeds(changed);
+    TOwnedPtr<TGIFImage> seeded(new TGIFImage);
+    SetUnitSeeds(saved);
+    EXPECT_TRUE(SeedsOf(seeded.get()) == changed);
+}
+
 TEST(GIFUnitSettings, RegisterTakesLoopingOutOfTheDefaultDrawOptions)
 {
     const TGIFDrawOptions saved = GIFImageDefaultDrawOptions;
