@@ -223,6 +223,32 @@ TEST_F(AxisDrawTest, SeriesTextLabelsKeepTheirSeparation) {
               "TextOut3D(" + std::to_string(110 + gap) + ",");
 }
 
+// A label handler that frees the series it is asked about: the label comes from the next series
+// that has one, and the freed series is asked nothing more.
+TEST_F(AxisDrawTest, SeriesLabelsGoOnFromTheNextSeriesWhenTheHandlerFreesOne) {
+    series->Clear();
+    auto* other = new TestLineSeries(panel.get());
+    panel->AddSeries(other);
+    for (int x : {20, 50, 80}) {
+        series->AddXY(x, 1, "a" + IntToStr(x));
+        other->AddXY(x, 1, "b" + IntToStr(x));
+    }
+    TChartSeries* doomed = series;
+    series = nullptr;
+    std::vector<std::string> asked;
+    panel->OnGetAxisLabel = [&](TChartAxis*, TChartSeries* sender, int index, AnsiString& text) {
+        if (!sender) return;  // the value texts the increment is measured with
+        asked.push_back(text.str());
+        if (sender == doomed && index == 0) doomed->Free();
+    };
+    Draw(bottom);
+    EXPECT_EQ(asked, (std::vector<std::string>{"a20", "b20", "b50", "b80"}));
+    const CallLog texts = CallsStartingWith(log, "TextOut3D");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[0].find(",b20)"), std::string::npos);
+    EXPECT_EQ(bottom->LabelSeries.size(), 0u);
+}
+
 TEST_F(AxisDrawTest, CustomDrawUsesTheGivenRangeAndRestoresTheAxis) {
     bottom->SetAutomatic(true);
     bottom->SetDesiredIncrement(0);

@@ -564,17 +564,23 @@ void TChartAxis::DrawSeriesLabels(TAxisLabelStyle style) {
             first = series->FirstValueIndex;
         last = Max(last, series->LastValueIndex);
     }
+    // The label handler may free a series, or draw the axis again and so refill the list: the
+    // series are asked from a copy of it, each only while it exists.
+    std::vector<std::pair<TChartSeries*, TLifeline::TWatch>> asked;
+    for (TChartSeries* series : LabelSeries) asked.emplace_back(series, series->Watch());
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     bool anyDrawn = false;
     int previousPixel = 0, previousHalf = 0;
     for (int index = first; first != -1 && index <= last; ++index) {
         AnsiString text;
         double value = 0;
-        for (TChartSeries* series : LabelSeries) {
+        for (const auto& [series, watch] : asked) {
+            if (watch.Ended()) continue;
             if (index < series->FirstValueIndex || index > series->LastValueIndex) continue;
             text = style == talMark ? series->GetMarkText(index) : series->GetXLabel(index);
-            if (parentChart_->OnGetAxisLabel)
+            if (!watch.Ended() && parentChart_->OnGetAxisLabel)
                 parentChart_->OnGetAxisLabel(this, series, index, text);
+            if (watch.Ended()) text = AnsiString();
             if (text.IsEmpty()) continue;
             value =
                 horizontal_ ? series->XValues->GetValue(index) : series->YValues->GetValue(index);
