@@ -249,6 +249,67 @@ TEST_F(AxisDrawTest, SeriesLabelsGoOnFromTheNextSeriesWhenTheHandlerFreesOne) {
     EXPECT_EQ(bottom->LabelSeries.size(), 0u);
 }
 
+// A handler that frees the axis it is drawing (a custom one) ends the drawing there: nothing of
+// the axis is touched after it, whichever handler it is and however the axis is drawn.
+TEST_F(AxisDrawTest, DrawingEndsWhenAHandlerFreesTheAxis) {
+    int calls = 0;
+    auto freeOnce = [&calls](TChartAxis* axis) {
+        ++calls;
+        axis->Free();
+    };
+    const struct {
+        const char* name;
+        std::function<void(TChartAxis*)> arm;
+        bool custom;
+    } cases[] = {
+        {"label", [&](TChartAxis* a) {
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, false},
+        {"title", [&](TChartAxis* a) {
+             a->Title()->SetCaption("Radon");
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, false},
+        {"custom drawing", [&](TChartAxis* a) {
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, true},
+        {"grids", [&](TChartAxis* a) { a->GridsHook = freeOnce; }, false},
+        {"label text", [&](TChartAxis* a) {
+             panel->OnGetAxisLabel = [&, a](TChartAxis* s, TChartSeries*, int, AnsiString&) {
+                 if (s == a) freeOnce(s);
+             };
+         }, false},
+        {"next label", [&](TChartAxis*) {
+             panel->OnGetNextAxisLabel = [&](TChartAxis* s, int, double&, bool&) { freeOnce(s); };
+         }, false},
+    };
+    for (const auto& c : cases) {
+        calls = 0;
+        auto* axis = new TChartAxis(panel.get());
+        axis->SetLabelStyle(talValue);
+        axis->SetMinMax(0, 100);
+        axis->SetDesiredIncrement(50);
+        axis->AdjustMaxMin();
+        axis->InternalCalcPositions();
+        TRect r = panel->ChartRect;
+        axis->CalcRect(r, false);
+        c.arm(axis);
+        if (c.custom)
+            axis->CustomDrawMinMax(380, 395, 370, false, 0, 10, 5);
+        else
+            axis->Draw(true);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(panel->Axes->Count(), 6) << c.name;
+        panel->OnGetAxisLabel = nullptr;
+        panel->OnGetNextAxisLabel = nullptr;
+    }
+}
+
 TEST_F(AxisDrawTest, CustomDrawUsesTheGivenRangeAndRestoresTheAxis) {
     bottom->SetAutomatic(true);
     bottom->SetDesiredIncrement(0);
