@@ -212,6 +212,25 @@ TEST_F(DataStreamTest, ATruncatedBlockKeepsItsWholeRecordsAndRaisesAClearError) 
 }
 
 // A negative count reads no point, and the unused upper bits of the flags are ignored.
+// A handler that frees the series while its block is read ends the reading there.
+TEST_F(DataStreamTest, ReadingStopsWhenAnAddHandlerFreesTheSeries) {
+    series->AddXY(0, 5);
+    series->AddXY(1, 7);
+    series->AddXY(2, 9);
+    const Bytes block = Written(series);
+    TChartSeries* doomed = NewSeries();
+    static int asked;
+    asked = 0;
+    doomed->OnBeforeAdd = [](TChartSeries* sender) {
+        ++asked;
+        sender->Free();
+        return true;
+    };
+    Read(doomed, block);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(panel->SeriesCount(), 1);
+}
+
 TEST_F(DataStreamTest, NegativeCountsAndUpperFlagBitsReadWithoutError) {
     const struct {
         const char* what;

@@ -223,6 +223,93 @@ TEST_F(AxisDrawTest, SeriesTextLabelsKeepTheirSeparation) {
               "TextOut3D(" + std::to_string(110 + gap) + ",");
 }
 
+// A label handler that frees the series it is asked about: the label comes from the next series
+// that has one, and the freed series is asked nothing more.
+TEST_F(AxisDrawTest, SeriesLabelsGoOnFromTheNextSeriesWhenTheHandlerFreesOne) {
+    series->Clear();
+    auto* other = new TestLineSeries(panel.get());
+    panel->AddSeries(other);
+    for (int x : {20, 50, 80}) {
+        series->AddXY(x, 1, "a" + IntToStr(x));
+        other->AddXY(x, 1, "b" + IntToStr(x));
+    }
+    TChartSeries* doomed = series;
+    series = nullptr;
+    std::vector<std::string> asked;
+    panel->OnGetAxisLabel = [&](TChartAxis*, TChartSeries* sender, int index, AnsiString& text) {
+        if (!sender) return;  // the value texts the increment is measured with
+        asked.push_back(text.str());
+        if (sender == doomed && index == 0) doomed->Free();
+    };
+    Draw(bottom);
+    EXPECT_EQ(asked, (std::vector<std::string>{"a20", "b20", "b50", "b80"}));
+    const CallLog texts = CallsStartingWith(log, "TextOut3D");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[0].find(",b20)"), std::string::npos);
+    EXPECT_EQ(bottom->LabelSeries.size(), 0u);
+}
+
+// A handler that frees the axis it is drawing (a custom one) ends the drawing there: nothing of
+// the axis is touched after it, whichever handler it is and however the axis is drawn.
+TEST_F(AxisDrawTest, DrawingEndsWhenAHandlerFreesTheAxis) {
+    int calls = 0;
+    auto freeOnce = [&calls](TChartAxis* axis) {
+        ++calls;
+        axis->Free();
+    };
+    const struct {
+        const char* name;
+        std::function<void(TChartAxis*)> arm;
+        bool custom;
+    } cases[] = {
+        {"label", [&](TChartAxis* a) {
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, false},
+        {"title", [&](TChartAxis* a) {
+             a->Title()->SetCaption("Radon");
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, false},
+        {"custom drawing", [&](TChartAxis* a) {
+             a->OnDrawLabel = [&](TChartAxis* s, int&, int&, int&, AnsiString&, bool&) {
+                 freeOnce(s);
+             };
+         }, true},
+        {"grids", [&](TChartAxis* a) { a->GridsHook = freeOnce; }, false},
+        {"label text", [&](TChartAxis* a) {
+             panel->OnGetAxisLabel = [&, a](TChartAxis* s, TChartSeries*, int, AnsiString&) {
+                 if (s == a) freeOnce(s);
+             };
+         }, false},
+        {"next label", [&](TChartAxis*) {
+             panel->OnGetNextAxisLabel = [&](TChartAxis* s, int, double&, bool&) { freeOnce(s); };
+         }, false},
+    };
+    for (const auto& c : cases) {
+        calls = 0;
+        auto* axis = new TChartAxis(panel.get());
+        axis->SetLabelStyle(talValue);
+        axis->SetMinMax(0, 100);
+        axis->SetDesiredIncrement(50);
+        axis->AdjustMaxMin();
+        axis->InternalCalcPositions();
+        TRect r = panel->ChartRect;
+        axis->CalcRect(r, false);
+        c.arm(axis);
+        if (c.custom)
+            axis->CustomDrawMinMax(380, 395, 370, false, 0, 10, 5);
+        else
+            axis->Draw(true);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(panel->Axes->Count(), 6) << c.name;
+        panel->OnGetAxisLabel = nullptr;
+        panel->OnGetNextAxisLabel = nullptr;
+    }
+}
+
 TEST_F(AxisDrawTest, CustomDrawUsesTheGivenRangeAndRestoresTheAxis) {
     bottom->SetAutomatic(true);
     bottom->SetDesiredIncrement(0);

@@ -80,6 +80,39 @@ TEST_F(SeriesDrawTest, PointsAreDrawnBackwardsOnAnInvertedAxis) {
     EXPECT_TRUE(CallsStartingWith(log, "DrawValue").empty());
 }
 
+// An empty visible range (-1 to -1) draws no point and no mark.
+TEST_F(SeriesDrawTest, AnEmptyVisibleRangeDrawsNothing) {
+    for (int i = 0; i < 3; ++i) series->AddXY(i, i);
+    Place();
+    series->Marks()->SetVisible(true);
+    series->FirstValueIndex = -1;
+    series->LastValueIndex = -1;
+    series->DrawAllValues();
+    series->DrawMarks();
+    EXPECT_TRUE(CallsStartingWith(log, "DrawValue").empty());
+    EXPECT_TRUE(series->marks.empty());
+}
+
+// A mark text handler that frees its series ends the marks: no later point is asked for.
+TEST_F(SeriesDrawTest, MarksStopWhenTheTextHandlerFreesTheSeries) {
+    for (int i = 0; i < 4; ++i) series->AddXY(i, i);
+    Place();
+    series->Marks()->SetVisible(true);
+    series->FirstValueIndex = 0;
+    series->LastValueIndex = 3;
+    static int asked;
+    asked = 0;
+    series->OnGetMarkText = [](TChartSeries* sender, int, AnsiString&) {
+        ++asked;
+        sender->Free();
+    };
+    TChartSeries* freed = series;
+    series = nullptr;
+    freed->DrawMarks();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(panel->SeriesCount(), 0);
+}
+
 TEST_F(SeriesDrawTest, MarksGoToEveryNthIndexWithTextAndNoNull) {
     for (int i = 0; i < 7; ++i) series->AddXY(i, i * 10);
     series->SetNull(4);

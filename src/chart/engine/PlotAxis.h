@@ -187,11 +187,13 @@ class TChartAxis : public TCollectionItem {
     int InternalCalcSize(TPlotFont* font, int angle, int fixedSize, const AnsiString& text);
     int GetRectangleEdge(const TRect& rect);
     int ApplyPosition(int position, const TRect& rect);
-    void Draw(bool placeAxisLine);
-    void DrawTitle(int x, int y);
-    void DrawAxisLabel(int x, int y, int angle, const AnsiString& text,
+    // Each drawing step answers false when a handler it ran freed the axis: nothing of the axis
+    // is touched after that.
+    bool Draw(bool placeAxisLine);
+    bool DrawTitle(int x, int y);
+    bool DrawAxisLabel(int x, int y, int angle, const AnsiString& text,
                        TPlotCustomShape* shape = nullptr);
-    void DrawGrids(int tickCount);
+    bool DrawGrids(int tickCount);
     void DrawGridLine(int pixel);
     int DepthAxisAlign();
     int DepthAxisPos();
@@ -354,26 +356,27 @@ private:
 
     // Labels (PlotAxisLabels.cpp).
     bool HasCustomLabels() const;
-    void DrawAxisLabels();
-    void EmitLabel(double value);
-    void LinearLabels(double increment, TDateTimeStep step);
-    void LogarithmicLabels();
-    void EventLabels(double increment, TDateTimeStep step);
+    bool DrawAxisLabels();
+    bool EmitLabel(double value);
+    bool LinearLabels(double increment, TDateTimeStep step);
+    bool LogarithmicLabels();
+    bool EventLabels(double increment, TDateTimeStep step);
+    bool AskLabelText(TChartSeries* series, int index, AnsiString& text);
     bool AnySeriesWithinLabels(int maxLabels);
 
     // Drawing (PlotAxisDraw.cpp).
     int OutwardSign() const;
-    void PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape);
+    bool PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape);
     int MeasureLabelsWidth();
     void DrawLabelLines(int x, int y, int z, int angle, int align, AnsiString text);
     void DrawExponentLabel(int x, int y, int z, int align, const AnsiString& text);
-    void DrawTicksAndGrids();
+    bool DrawTicksAndGrids();
     void DrawAxisLine(int wall);
     void DrawTick(int pixel, int offset, int length, int wall);
     void DrawMinorMarks(bool ticks);
-    void DrawSeriesLabels(TAxisLabelStyle style);
-    void DrawDepthTextLabels();
-    void DrawCustomItems();
+    bool DrawSeriesLabels(TAxisLabelStyle style);
+    bool DrawDepthTextLabels();
+    bool DrawCustomItems();
 
     TCustomAxisPanel* parentChart_ = nullptr;
     TPosValue calcXPosValue_ = &TChartAxis::XPosValueCheck;

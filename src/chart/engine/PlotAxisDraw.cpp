@@ -121,7 +121,7 @@ void TChartAxis::CalcRect(TRect& rect, bool shrink) {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void TChartAxis::Draw(bool placeAxisLine) {
+bool TChartAxis::Draw(bool placeAxisLine) {
     IsDateTimeScale = IsDateTime();
     // The caller's flag places the line (not the date-time one): a custom drawing at a given
     // line position passes false.
@@ -130,26 +130,21 @@ void TChartAxis::Draw(bool placeAxisLine) {
             ApplyPosition(GetRectangleEdge(parentChart_->ChartRect), parentChart_->ChartRect);
     alternateToggle_ = horizontal_;
     if (title_->Visible() && !title_->Caption().IsEmpty()) {
-        if (IsDepthAxis)
-            DrawTitle(TitlePos, DepthAxisPos());
-        else if (horizontal_)
-            DrawTitle(CenterPixel, TitlePos);
-        else
-            DrawTitle(TitlePos, CenterPixel);
+        const bool alive = IsDepthAxis  ? DrawTitle(TitlePos, DepthAxisPos())
+                           : horizontal_ ? DrawTitle(CenterPixel, TitlePos)
+                                         : DrawTitle(TitlePos, CenterPixel);
+        if (!alive) return false;
     }
     TickPixels.clear();
     // Alternate labels of a vertical axis, and labels aligned to a side, each ask for the
     // widest label: it is measured once for the drawing.
-    const TValueScope<bool> keepWidth(keepLabelsWidth_, true);
+    const TLifeline::TFlagGuard keepWidth(lifeline_, keepLabelsWidth_);
     keptLabelsWidth_ = -1;
-    if (HasCustomLabels())
-        DrawCustomItems();
-    else
-        DrawAxisLabels();
-    DrawTicksAndGrids();
+    const bool alive = HasCustomLabels() ? DrawCustomItems() : DrawAxisLabels();
+    return alive && DrawTicksAndGrids();
 }
 
-void TChartAxis::DrawTitle(int x, int y) {
+bool TChartAxis::DrawTitle(int x, int y) {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->AssignFont(title_->Font());
     canvas->SetBackMode(cbmTransparent);
@@ -157,18 +152,13 @@ void TChartAxis::DrawTitle(int x, int y) {
         canvas->SetTextAlign(DepthAxisAlign());
         canvas->TextOut3D(x, y, parentChart_->DepthWidth / 2, title_->Caption());
         canvas->SetTextAlign(kTextAlignLeft);
-        return;
+        return true;
     }
-    struct KeepExponent {
-        bool& flag;
-        bool saved;
-        ~KeepExponent() { flag = saved; }
-    } keep{labelsExponent_, labelsExponent_};
-    labelsExponent_ = false;
-    DrawAxisLabel(x, y, title_->Angle(), title_->Caption());
+    const TLifeline::TFlagGuard plainTitle(lifeline_, labelsExponent_, false);
+    return DrawAxisLabel(x, y, title_->Angle(), title_->Caption());
 }
 
-void TChartAxis::PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape) {
+bool TChartAxis::PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape) {
     if (tickOnLabelsOnly_) TickPixels.push_back(pixel);
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->AssignFont(shape ? shape->Font() : LabelsFont());
@@ -183,7 +173,7 @@ void TChartAxis::PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape*
         const int x = otherSide_ ? LabelsPos : LabelsPos - canvas->TextWidth("W") / 2 - 2;
         canvas->TextOut3D(x, DepthAxisPos(), pixel, text);
         canvas->SetTextAlign(kTextAlignLeft);
-        return;
+        return true;
     }
     int cross = LabelsPos;
     if (labelsAlternate_) {
@@ -191,13 +181,11 @@ void TChartAxis::PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape*
             cross += OutwardSign() * (horizontal_ ? canvas->FontHeight() : MaxLabelsWidth());
         alternateToggle_ = !alternateToggle_;
     }
-    if (horizontal_)
-        DrawAxisLabel(pixel, cross, labelsAngle_, text, shape);
-    else
-        DrawAxisLabel(cross, pixel, labelsAngle_, text, shape);
+    return horizontal_ ? DrawAxisLabel(pixel, cross, labelsAngle_, text, shape)
+                       : DrawAxisLabel(cross, pixel, labelsAngle_, text, shape);
 }
 
-void TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
+bool TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
                                TPlotCustomShape* shape) {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     const int halfHeight = canvas->FontHeight() / 2;
@@ -296,16 +284,19 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
     }
     canvas->SetTextAlign(align);
     if (OnDrawLabel) {
+        // Run from a copy: freeing the axis frees its handler too.
+        const TAxisDrawLabelEvent handler = OnDrawLabel;
         bool drawLabel = true;
-        OnDrawLabel(this, x, y, z, text, drawLabel);
+        if (!lifeline_.Survives([&] { handler(this, x, y, z, text, drawLabel); })) return false;
         if (!drawLabel) {
             canvas->SetTextAlign(kTextAlignLeft);
-            return;
+            return true;
         }
     }
     // The lines are counted again from the text the event may have changed.
     DrawLabelLines(x, y, z, angle, align, text);
     canvas->SetTextAlign(kTextAlignLeft);
+    return true;
 }
 
 void TChartAxis::DrawLabelLines(int x, int y, int z, int angle, int align, AnsiString text) {
@@ -367,7 +358,7 @@ int TChartAxis::DepthAxisPos() {
 // ---------------------------------------------------------------------------------------------
 // Ticks and grids
 
-void TChartAxis::DrawTicksAndGrids() {
+bool TChartAxis::DrawTicksAndGrids() {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetBackMode(cbmTransparent);
@@ -382,7 +373,7 @@ void TChartAxis::DrawTicksAndGrids() {
         DirectLines direct(canvas, flat);
         for (int pixel : TickPixels) DrawTick(pixel, 1, tickLength_, wall);
     }
-    DrawGrids(static_cast<int>(TickPixels.size()));
+    if (!DrawGrids(static_cast<int>(TickPixels.size()))) return false;
     if (ticksInner_->Visible()) {
         canvas->AssignVisiblePen(ticksInner_);
         DirectLines direct(canvas, flat);
@@ -399,6 +390,7 @@ void TChartAxis::DrawTicksAndGrids() {
         DrawMinorMarks(false);
     }
     canvas->SetBackMode(cbmOpaque);
+    return true;
 }
 
 void TChartAxis::DrawAxisLine(int wall) {
@@ -449,9 +441,12 @@ void TChartAxis::DrawTick(int pixel, int offset, int length, int wall) {
         canvas->DoHorizLine(x0, x1, pixel);
 }
 
-void TChartAxis::DrawGrids(int tickCount) {
-    if (GridsHook) GridsHook(this);
-    if (!grid_->Visible()) return;
+bool TChartAxis::DrawGrids(int tickCount) {
+    if (GridsHook) {
+        const TAxisDrawGrids hook = GridsHook;
+        if (!lifeline_.Survives([&] { hook(this); })) return false;
+    }
+    if (!grid_->Visible()) return true;
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->SetBackMode(cbmTransparent);
     canvas->AssignVisiblePenColor(grid_, grid_->Color() == clDefault ? clGray : grid_->Color());
@@ -463,6 +458,7 @@ void TChartAxis::DrawGrids(int tickCount) {
     } else {
         for (int i = 0; i < n; ++i) DrawGridLine(TickPixels[i]);
     }
+    return true;
 }
 
 void TChartAxis::DrawGridLine(int pixel) {
@@ -552,7 +548,7 @@ void TChartAxis::DrawMinorMarks(bool ticks) {
 // ---------------------------------------------------------------------------------------------
 // Labels that do not come from values
 
-void TChartAxis::DrawSeriesLabels(TAxisLabelStyle style) {
+bool TChartAxis::DrawSeriesLabels(TAxisLabelStyle style) {
     LabelSeries.clear();
     int first = -1, last = -1;
     for (int i = 0; i < parentChart_->SeriesCount(); ++i) {
@@ -564,17 +560,24 @@ void TChartAxis::DrawSeriesLabels(TAxisLabelStyle style) {
             first = series->FirstValueIndex;
         last = Max(last, series->LastValueIndex);
     }
+    // The label handler may free a series, or draw the axis again and so refill the list: the
+    // series are asked from a copy of it, each only while it exists.
+    std::vector<std::pair<TChartSeries*, TLifeline::TWatch>> asked;
+    for (TChartSeries* series : LabelSeries) asked.emplace_back(series, series->Watch());
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     bool anyDrawn = false;
     int previousPixel = 0, previousHalf = 0;
     for (int index = first; first != -1 && index <= last; ++index) {
         AnsiString text;
         double value = 0;
-        for (TChartSeries* series : LabelSeries) {
+        for (const auto& [series, watch] : asked) {
+            if (watch.Ended()) continue;
             if (index < series->FirstValueIndex || index > series->LastValueIndex) continue;
+            const TLifeline::TWatch self(lifeline_);
             text = style == talMark ? series->GetMarkText(index) : series->GetXLabel(index);
-            if (parentChart_->OnGetAxisLabel)
-                parentChart_->OnGetAxisLabel(this, series, index, text);
+            if (self.Ended() || (!watch.Ended() && !AskLabelText(series, index, text)))
+                return false;
+            if (watch.Ended()) text = AnsiString();
             if (text.IsEmpty()) continue;
             value =
                 horizontal_ ? series->XValues->GetValue(index) : series->YValues->GetValue(index);
@@ -596,16 +599,17 @@ void TChartAxis::DrawSeriesLabels(TAxisLabelStyle style) {
                                                     : pixel - half >= previousPixel + previousHalf;
             if (!fits) continue;
         }
-        PlaceLabel(pixel, text, nullptr);
+        if (!PlaceLabel(pixel, text, nullptr)) return false;
         previousPixel = pixel;
         previousHalf = half;
         anyDrawn = true;
     }
     LabelSeries.clear();
+    return true;
 }
 
-void TChartAxis::DrawDepthTextLabels() {
-    if (parentChart_->CountActiveSeries() == 0) return;
+bool TChartAxis::DrawDepthTextLabels() {
+    if (parentChart_->CountActiveSeries() == 0) return true;
     const int last = static_cast<int>(std::trunc(ScaleMaximum));
     for (int a = static_cast<int>(std::trunc(ScaleMinimum)); a <= last; ++a) {
         const int pixel = CalcYPosValue(ScaleMaximum - a - 0.5);
@@ -613,21 +617,25 @@ void TChartAxis::DrawDepthTextLabels() {
         // Read among the active series: only those take depth positions, so the inactive ones
         // would shift every title to the position of the series after it.
         AnsiString text = parentChart_->SeriesTitleLegend(a, true);
-        if (parentChart_->OnGetAxisLabel) parentChart_->OnGetAxisLabel(this, nullptr, a, text);
-        if (Labels()) PlaceLabel(pixel, text, nullptr);
+        if (!AskLabelText(nullptr, a, text)) return false;
+        if (Labels() && !PlaceLabel(pixel, text, nullptr)) return false;
     }
+    return true;
 }
 
-void TChartAxis::DrawCustomItems() {
+bool TChartAxis::DrawCustomItems() {
     for (int i = 0; i < LabelItems->Count(); ++i) {
         TAxisItem* item = LabelItems->Get(i);
         const double value = item->Value();
         if (value < minimum_ || value > maximum_) continue;
         const int pixel = CalcPosValue(value);
         if (!tickOnLabelsOnly_) TickPixels.push_back(pixel);
-        if (item->Visible())
-            PlaceLabel(pixel, item->Text().IsEmpty() ? LabelValue(value) : item->Text(), item);
+        if (!item->Visible()) continue;
+        const TLifeline::TWatch self(lifeline_);
+        const AnsiString text = item->Text().IsEmpty() ? LabelValue(value) : item->Text();
+        if (self.Ended() || !PlaceLabel(pixel, text, item)) return false;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -667,15 +675,18 @@ void TChartAxis::CustomDrawStartEnd(int labelsPos, int titlePos, int axisPos, bo
     StartPixel = startPixel;
     EndPixel = endPixel;
     RecalcSizeCenter();
+    // Nothing comes back to an axis that a handler freed while it drew.
     struct KeepGrid {
+        TLifeline::TWatch axis;
         TAxisGridPen* grid;
         bool visible;
         TNotifyEvent onChange;
         ~KeepGrid() {
+            if (axis.Ended()) return;
             grid->SetVisible(visible);
             grid->OnChange = onChange;
         }
-    } keep{grid_, grid_->Visible(), grid_->OnChange};
+    } keep{TLifeline::TWatch(lifeline_), grid_, grid_->Visible(), grid_->OnChange};
     grid_->OnChange = nullptr;
     grid_->SetVisible(gridVisible);
     Draw(false);
@@ -694,10 +705,12 @@ void TChartAxis::CustomDrawMinMaxStartEnd(int labelsPos, int titlePos, int axisP
     // the series widened it by included: remade from the restored minimum and maximum, it would
     // lose those margins for the hit tests and drawing that follow.
     struct KeepRange {
+        TLifeline::TWatch watch;
         TChartAxis* axis;
         double minimum, maximum, increment, scaleMinimum, scaleMaximum;
         bool automatic, automaticMinimum, automaticMaximum;
         ~KeepRange() {
+            if (watch.Ended()) return;
             axis->minimum_ = minimum;
             axis->maximum_ = maximum;
             axis->increment_ = increment;
@@ -708,7 +721,7 @@ void TChartAxis::CustomDrawMinMaxStartEnd(int labelsPos, int titlePos, int axisP
             axis->ScaleMaximum = scaleMaximum;
             axis->InternalCalcRange();
         }
-    } keep{this,         minimum_,   maximum_,          increment_,       ScaleMinimum,
+    } keep{TLifeline::TWatch(lifeline_), this, minimum_, maximum_, increment_, ScaleMinimum,
            ScaleMaximum, automatic_, automaticMinimum_, automaticMaximum_};
     automatic_ = automaticMinimum_ = automaticMaximum_ = false;
     minimum_ = ScaleMinimum = minimum;

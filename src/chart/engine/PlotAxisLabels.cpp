@@ -30,9 +30,18 @@ double OneTwoFiveStep(double value) {
 // ---------------------------------------------------------------------------------------------
 // Increments
 
+// The label text handler may free the axis while the end labels are measured: nothing of it is
+// touched after that (the answer is then 0).
 double TChartAxis::CalcIncrement() {
-    const int size = horizontal_ ? Max(LabelWidth(ScaleMaximum), LabelWidth(ScaleMinimum))
-                                 : Max(LabelHeight(ScaleMaximum), LabelHeight(ScaleMinimum));
+    const TLifeline::TWatch self(lifeline_);
+    auto sizeOf = [this](double value) {
+        return horizontal_ ? LabelWidth(value) : LabelHeight(value);
+    };
+    const int atMaximum = sizeOf(ScaleMaximum);
+    if (self.Ended()) return 0;
+    const int atMinimum = sizeOf(ScaleMinimum);
+    if (self.Ended()) return 0;
+    const int size = Max(atMaximum, atMinimum);
     double increment = CalcXYIncrement(size);
     if (labelsAlternate_) increment = logarithmic_ ? increment / logarithmicBase_ : increment * 0.5;
     return increment;
@@ -177,14 +186,25 @@ AnsiString TChartAxis::LabelValue(double value) {
     } else {
         text = FormatFloat(axisValuesFormat_, value);
     }
-    if (parentChart_->OnGetAxisLabel) parentChart_->OnGetAxisLabel(this, nullptr, -1, text);
-    if (labelsMultiLine_) text = ReplaceChar(text, ' ', PlotLineSeparator);
+    // Read before the handler, which may free the axis.
+    const bool multiLine = labelsMultiLine_;
+    AskLabelText(nullptr, -1, text);
+    if (multiLine) text = ReplaceChar(text, ' ', PlotLineSeparator);
     return text;
 }
 
+bool TChartAxis::AskLabelText(TChartSeries* series, int index, AnsiString& text) {
+    // Run from a copy: the handler may free the chart, and itself with it.
+    const TAxisOnGetLabel handler = parentChart_->OnGetAxisLabel;
+    return !handler || lifeline_.Survives([&] { handler(this, series, index, text); });
+}
+
 int TChartAxis::InternalLabelSize(double value, bool isWidth) {
+    const TLifeline::TWatch self(lifeline_);
+    const AnsiString text = LabelValue(value);
+    if (self.Ended()) return 0;
     int lines = 0;
-    const int width = parentChart_->MultiLineTextWidth(LabelValue(value), lines);
+    const int width = parentChart_->MultiLineTextWidth(text, lines);
     const bool upright = labelsAngle_ == 90 || labelsAngle_ == 270;
     const bool flat = labelsAngle_ == 0 || labelsAngle_ == 180;
     if (isWidth ? upright : flat) return parentChart_->InternalCanvas->FontHeight() * lines;
@@ -247,18 +267,23 @@ int TChartAxis::MeasureLabelsWidth() {
 
 bool TChartAxis::HasCustomLabels() const { return LabelItems->Count() > 0; }
 
-void TChartAxis::EmitLabel(double value) {
+bool TChartAxis::EmitLabel(double value) {
     const int pixel = CalcPosValue(value);
-    if (!labelsOnAxis_ && !(pixel > StartPixel && pixel < EndPixel)) return;
+    if (!labelsOnAxis_ && !(pixel > StartPixel && pixel < EndPixel)) return true;
     if (!tickOnLabelsOnly_) TickPixels.push_back(pixel);
-    if (Labels()) PlaceLabel(pixel, LabelValue(value), nullptr);
+    if (!Labels()) return true;
+    const TLifeline::TWatch self(lifeline_);
+    const AnsiString text = LabelValue(value);
+    return !self.Ended() && PlaceLabel(pixel, text, nullptr);
 }
 
-void TChartAxis::DrawAxisLabels() {
+bool TChartAxis::DrawAxisLabels() {
     const TAxisLabelStyle style = CalcLabelStyle();
-    if (style == talNone) return;
+    if (style == talNone) return true;
     parentChart_->InternalCanvas->AssignFont(LabelsFont());
+    const TLifeline::TWatch self(lifeline_);
     const double increment = CalcIncrement();
+    if (self.Ended()) return false;
     TDateTimeStep step = dtNone;
     if (IsDateTimeScale && exactDateTime_ && increment_ != 0) {
         step = FindDateTimeStep(increment_);
@@ -267,23 +292,18 @@ void TChartAxis::DrawAxisLabels() {
                 step = static_cast<TDateTimeStep>(step + 1);
     }
     const bool calendarStep = step >= dtHalfMonth && step <= dtOneYear;
-    if (!(increment > 0 || calendarStep) || ScaleMaximum < ScaleMinimum) return;
+    if (!(increment > 0 || calendarStep) || ScaleMaximum < ScaleMinimum) return true;
     if (style == talValue) {
-        if (parentChart_->OnGetNextAxisLabel)
-            EventLabels(increment, step);
-        else if (!logarithmic_ || increment_ != 0)
-            LinearLabels(increment, step);
-        else
-            LogarithmicLabels();
-    } else if (IsDepthAxis && style == talText) {
-        DrawDepthTextLabels();
-    } else {
-        DrawSeriesLabels(style);
+        if (parentChart_->OnGetNextAxisLabel) return EventLabels(increment, step);
+        if (!logarithmic_ || increment_ != 0) return LinearLabels(increment, step);
+        return LogarithmicLabels();
     }
+    if (IsDepthAxis && style == talText) return DrawDepthTextLabels();
+    return DrawSeriesLabels(style);
 }
 
-void TChartAxis::LinearLabels(double increment, TDateTimeStep step) {
-    if (std::fabs(ScaleRange / increment) >= 10000) return;
+bool TChartAxis::LinearLabels(double increment, TDateTimeStep step) {
+    if (std::fabs(ScaleRange / increment) >= 10000) return true;
     double value;
     if (IsDateTimeScale && exactDateTime_ && step >= dtOneDay && step <= dtOneYear)
         value = PlotRoundDate(ScaleMaximum, step);
@@ -299,23 +319,22 @@ void TChartAxis::LinearLabels(double increment, TDateTimeStep step) {
     // A date-time axis labels nothing past the last day a date can hold.
     const double last = IsDateTimeScale ? Min(ScaleMaximum, LastLabelDate) : ScaleMaximum;
     for (int i = 0; value > last && i < kMaxLabelSteps; ++i)
-        if (!stepDown()) return;
+        if (!stepDown()) return true;
     if (RangeIsZero || std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 ||
-        FloatToStr(value) == FloatToStr(value - increment)) {
-        EmitLabel(value);
-        return;
-    }
+        FloatToStr(value) == FloatToStr(value - increment))
+        return EmitLabel(value);
     const double limit = ScaleMinimum >= 0
                              ? (ScaleMinimum - MinAxisIncrement) / (1 + MinAxisIncrement)
                              : ScaleMinimum;
     for (int i = 0; value >= limit && i < kMaxLabelSteps; ++i) {
-        EmitLabel(value);
-        if (!stepDown()) return;
+        if (!EmitLabel(value)) return false;
+        if (!stepDown()) return true;
     }
+    return true;
 }
 
-void TChartAxis::LogarithmicLabels() {
-    if (ScaleMinimum == ScaleMaximum) return;
+bool TChartAxis::LogarithmicLabels() {
+    if (ScaleMinimum == ScaleMaximum) return true;
     double first;
     if (ScaleMinimum > 0) {
         first = RoundLogPower(ScaleMinimum);
@@ -334,33 +353,34 @@ void TChartAxis::LogarithmicLabels() {
         for (double v = first; v <= ScaleMaximum && std::isfinite(v) && i < kMaxLabelSteps;
              v *= logarithmicBase_, ++i)
             if (v >= ScaleMinimum) {
-                EmitLabel(v);
+                if (!EmitLabel(v)) return false;
                 emitted = true;
             }
         if (!emitted) {
             const double step = first / logarithmicBase_;
             i = 0;
             for (double v = first; v <= ScaleMaximum && i < kMaxLabelSteps; v += step, ++i)
-                if (v >= ScaleMinimum) EmitLabel(v);
+                if (v >= ScaleMinimum && !EmitLabel(v)) return false;
         }
     }
     if (minorGrid && first > ScaleMaximum) TickPixels.push_back(CalcPosValue(first));
+    return true;
 }
 
-void TChartAxis::EventLabels(double increment, TDateTimeStep step) {
+bool TChartAxis::EventLabels(double increment, TDateTimeStep step) {
+    // Run from a copy: the handler may free the chart, and itself with it.
+    const TAxisOnGetNextLabel handler = parentChart_->OnGetNextAxisLabel;
     double value = ScaleMinimum;
     bool stop = true;
     for (int index = 0; index <= kMaxEventLabels; ++index) {
-        parentChart_->OnGetNextAxisLabel(this, index, value, stop);
+        if (!lifeline_.Survives([&] { handler(this, index, value, stop); })) return false;
         if (stop) {
-            if (index > 0) return;
-            if (!logarithmic_ || increment_ != 0)
-                LinearLabels(increment, step);
-            else
-                LogarithmicLabels();
-            return;
+            if (index > 0) return true;
+            if (!logarithmic_ || increment_ != 0) return LinearLabels(increment, step);
+            return LogarithmicLabels();
         }
-        if (value < ScaleMinimum - 1e-7 || value > ScaleMaximum + 1e-7) return;
-        EmitLabel(value);
+        if (value < ScaleMinimum - 1e-7 || value > ScaleMaximum + 1e-7) return true;
+        if (!EmitLabel(value)) return false;
     }
+    return true;
 }

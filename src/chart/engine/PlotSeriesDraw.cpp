@@ -15,7 +15,9 @@ using namespace Plotconst;
 // ---------------------------------------------------------------------------------------------
 // Points
 
+// The empty visible range is -1 to -1: no point is drawn for it.
 void TChartSeries::DrawAllValues() {
+    if (FirstValueIndex < 0) return;
     if (DrawValuesForward()) {
         for (int i = FirstValueIndex; i <= LastValueIndex; ++i) DrawValue(i);
     } else {
@@ -52,13 +54,17 @@ void TChartSeries::SelectMarkFont(TPlotCustomShape* item) {
         canvas->Font()->SetSize(Max(1, PlotRound(canvas->Font()->Size() * view->Zoom() * 0.01)));
 }
 
+// The mark text handler may free the series: the marks end there, touching nothing of it.
 void TChartSeries::DrawMarks() {
+    if (FirstValueIndex < 0) return;
     TCustomAxisPanel* chart = ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     TSeriesMarkPosition position;
+    const TLifeline::TWatch self = Watch();
     for (int i = FirstValueIndex; i <= LastValueIndex; ++i) {
         if (i % marks_->DrawEvery() != 0 || IsNull(i)) continue;
         const AnsiString text = GetMarkText(i);
+        if (self.Ended()) return;
         if (text.IsEmpty()) continue;
         TPlotCustomShape* item = marks_->MarkItem(i);
         if (!item->Visible()) continue;

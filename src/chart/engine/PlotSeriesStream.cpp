@@ -228,6 +228,8 @@ void TChartSeries::ReadData(TStream* stream) {
     const int furtherLists = ValueLists->Count() - 2;
     const int64_t afterLabel =
         8 * static_cast<int64_t>(furtherLists) + (flags & tfMarkPosition ? kMarkPositionSize : 0);
+    // An add handler may free the series: the reading ends there, touching nothing of it.
+    const TLifeline::TWatch self = Watch();
     WithinUpdate([&] {
         // A negative count reads no point. A block that ends inside a record keeps the points
         // before that record and refuses the rest: each record is measured whole before it is
@@ -251,9 +253,11 @@ void TChartSeries::ReadData(TStream* stream) {
             for (int j = 2; j < ValueLists->Count(); ++j)
                 ValueLists->Get(j)->PendingValue = Get<double>(stream);
             AddXY(a, b, label, color);
+            if (self.Ended()) return;
             if (flags & tfMarkPosition) Marks()->Positions().Append(ReadMarkPosition(stream));
         }
     });
+    if (self.Ended()) return;
     ManualPoints = true;
 }
 

@@ -99,6 +99,8 @@ void TPlotCustomToolAxis::DefineProperties(TFiler* filer) {
     TPlotCustomTool::DefineProperties(filer);
     filer->DefineProperty(
         "AxisID",
+        // An index that names no axis of the chart is refused as bad data, not read from past
+        // the axis list.
         [this](TReader* reader) {
             const int index = reader->ReadInteger();
             TCustomAxisPanel* chart = ParentChart();
