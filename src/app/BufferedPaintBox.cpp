@@ -51,7 +51,8 @@ void TBufferedPaintBox::Paint() {
     }
     if (buffer_->Width() != client.Right || buffer_->Height() != client.Bottom) {
         buffer_->SetSize(client.Right, client.Bottom);
-        DoNeedRender();
+        // The owner's handler may free the box.
+        if (!Survives([this] { DoNeedRender(); })) return;
     }
     Canvas()->Draw(0, 0, buffer_.get());
 }

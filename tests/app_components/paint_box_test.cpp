@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BufferedPaintBox.h"
+#include "freed_object_guard.h"
 #include "test_pump.h"
 
 namespace {
@@ -130,6 +131,22 @@ TEST_F(PaintBoxTest, WhileDesignedOnlyADashedOutlineIsDrawn) {
         EXPECT_GT(dashes, 40) << y;
         EXPECT_LT(dashes, 110) << y;
     }
+}
+
+// The owner may free the box from its rendering handler: the paint then leaves the box alone.
+TEST_F(PaintBoxTest, ARenderingHandlerThatFreesTheBoxEndsItsPaint) {
+    auto* guarded = new TGuarded<TBufferedPaintBox>(form);
+    guarded->SetParent(form);
+    guarded->SetBounds(150, 10, 100, 60);
+    int renders = 0;
+    guarded->OnNeedRender = [&renders](TObject* sender) {
+        if (renders++ == 0) sender->Free();
+    };
+    TFreedObjectGuard guard;
+    ShowAndPaint();
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed box";
 }
 
 }  // namespace
