@@ -72,7 +72,10 @@ void TUiPopupEdit::Dispatch(TMessage& message) {
             listBox_->HideEditor(true);
         return;
     case CM_CANCELMODE:
-        if (message.Control() != this && listBox_) listBox_->HideEditor(true);
+        // The closing's handlers may free the list box, and this editor with it.
+        if (message.Control() != this && listBox_ &&
+            !Survives([this] { listBox_->HideEditor(true); }))
+            return;
         return TCustomEdit::Dispatch(message);
     default:
         TCustomEdit::Dispatch(message);
