@@ -194,6 +194,21 @@ TEST_F(EditListTest, AListFreedWhileItsEditorClosesIsLeftAlone) {
     }
 }
 
+// A handler that shapes the editor may free the list: the editor is then not shown.
+TEST_F(EditListTest, AListFreedWhileItsEditorIsShapedIsLeftAlone) {
+    freeing = MakeEditList({"one", "two"});
+    freeing->SetItemIndex(0);
+    TUiPopupEdit* editor = freeing->Editor();
+    freeing->OnSizeEditRect = [this](TObject*, int, TRect&) {
+        std::exchange(freeing, nullptr)->Free();
+    };
+    TFreedMemoryWatch watch;
+    Key(freeing, VK_F2);
+    EXPECT_EQ(freeing, nullptr);
+    EXPECT_TRUE(watch.Freed(editor));
+    EXPECT_TRUE(watch.Untouched()) << "something wrote into the freed list or editor";
+}
+
 TEST_F(EditListTest, DeleteKeyRemovesSelectedItemsWhenAllowed) {
     auto* list = MakeEditList({"one", "two", "three"});
     list->SetItemIndex(1);

@@ -112,7 +112,7 @@ void TUiEditListBox::ShowEditor() {
     TRect rect = ItemRect(currentIndex_);
     rect.Top -= 2;
     rect.Bottom += 2;
-    SizeEditRect(currentIndex_, rect);
+    if (!Survives([&] { SizeEditRect(currentIndex_, rect); })) return;
     SetWindowPos(editor_->Handle(), HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(),
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     ::SetFocus(editor_->Handle());
