@@ -529,7 +529,7 @@ void TUiCheckList::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
     std::vector<int> stops(MaxTabStops);
     int count = 0;
     GetTabArray(count, stops.data());
-    for (int i = 0; i < count; ++i) stops[i] = MulDiv(stops[i], CharUnit(), 4);
+    for (int i = 0; i < count; ++i) stops[i] = ScaleTabStop(stops[i], CharUnit(), 4);
     HDC dc = canvas->Handle();
     SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
     SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));
