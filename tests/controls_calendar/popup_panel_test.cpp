@@ -1,7 +1,8 @@
 // The popup panel: the ways a drop-down ends (choice, Escape, a click outside, deactivation, a
 // second popup, the panel freed while it is up), where it opens next to its control, and what it
-// gives back afterwards.
+// gives back afterwards, and its look without visual styles.
 #include "UiPopupPanel.h"
+#include "UiThemeSrv.h"
 #include "../controls_edits/edit_fixture.h"
 #include "cl_extctrls.h"
 #include "freed_memory_watch.h"
@@ -264,6 +265,24 @@ TEST_F(PopupPanelTest, OpensBelowTheControlOrAboveItAndStaysOnTheWorkArea) {
         else
             EXPECT_EQ(popupRect.left, anchorRect.left) << c.name;
     }
+}
+
+// Without visual styles the drop-down looks like the panel: the one-pixel popup frame, light at
+// the top left and dark at the bottom right, around the panel's colour.
+TEST_F(PopupPanelTest, TheDropDownIsPaintedAsThePanelWithoutVisualStyles) {
+    if (ThemeServices()->GetThemesEnabled()) GTEST_SKIP() << "the themed look";
+    TColor corner = clNone, farCorner = clNone, inside = clNone;
+    PopupWith([&] {
+        const WindowShot shot(PopupWindow());
+        const int width = PopupWindow()->Width(), height = PopupWindow()->Height();
+        corner = shot.At(0, 0);
+        farCorner = shot.At(width - 1, height - 1);
+        inside = shot.At(width - 4, height - 4);  // inside the frame, beside the children
+        panel->Close(nullptr);
+    });
+    EXPECT_EQ(corner, ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(farCorner, ColorToRGB(clBtnShadow));
+    EXPECT_EQ(inside, ColorToRGB(panel->Color()));
 }
 
 TEST_F(PopupPanelTest, SizesItselfToItsChildrenInsideItsFrame) {

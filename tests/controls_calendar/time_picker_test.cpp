@@ -337,6 +337,31 @@ TEST_F(TimePickerTest, AHandlerThatFreesThePickerLeavesItAlone) {
     }
 }
 
+// The mouse entering or leaving runs OnMouseEnter or OnMouseLeave before the how-to-use hint is
+// shown or released; a handler that frees the picker leaves nothing of it to touch.
+TEST_F(TimePickerTest, AMouseEnterOrLeaveHandlerThatFreesThePickerLeavesItAlone) {
+    for (const UINT message : {CM_MOUSEENTER, CM_MOUSELEAVE}) {
+        SCOPED_TRACE(message == CM_MOUSEENTER ? "enter" : "leave");
+        auto* made = new TGuarded<TUiTimePicker>(form);
+        picker = made;
+        picker->SetParent(form);
+        picker->SetBounds(200, 10, picker->Width(), picker->Height());
+        Pump();
+        // Bound to the picker: it is done with the test before the picker goes.
+        const auto freePicker = [this](TObject*) { std::exchange(picker, nullptr)->Free(); };
+        if (message == CM_MOUSEENTER)
+            picker->OnMouseEnter = freePicker;
+        else
+            picker->OnMouseLeave = freePicker;
+        TFreedObjectGuard guard;
+        made->Perform(message, 0, reinterpret_cast<LPARAM>(made));
+        Pump();
+        EXPECT_EQ(picker, nullptr) << "the handler did not run";
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed picker";
+    }
+}
+
 // The picker takes its natural size from the font and the Set caption, and lays out AM, PM and
 // the clock face in it.
 TEST_F(TimePickerTest, SizeAndLayoutFollowTheFont) {

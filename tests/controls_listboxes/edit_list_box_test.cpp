@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UiEditListBox.h"
+#include "freed_memory_watch.h"
 #include "list_fixture.h"
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -25,6 +29,7 @@ protected:
         Pump();
     }
     std::vector<int> changed;
+    TUiEditListBox* freeing = nullptr;
 };
 
 TEST_F(EditListTest, SecondClickOnTheSelectedItemOpensTheEditorAfterAPause) {
@@ -154,6 +159,54 @@ TEST_F(EditListTest, EventsShapeAndVetoTheEditor) {
     list->SetAllowEdit(false);
     Key(list, VK_F2);
     EXPECT_FALSE(list->PopupVisible());
+}
+
+// Every way of closing the editor runs handlers that may free the list, and the editor with
+// it: nothing of them is touched afterwards.
+TEST_F(EditListTest, AListFreedWhileItsEditorClosesIsLeftAlone) {
+    auto* other = Add<TUiListBox>(200, 10, 100, 100);
+    const struct {
+        const char* name;
+        std::function<void(TUiPopupEdit*)> close;
+    } ways[] = {
+        {"Enter", [](TUiPopupEdit* editor) { PostKey(editor->Handle(), VK_RETURN); }},
+        {"Escape", [](TUiPopupEdit* editor) { PostKey(editor->Handle(), VK_ESCAPE); }},
+        {"leaving it", [other](TUiPopupEdit*) { other->SetFocus(); }},
+        {"cancel mode from another control",
+         [other](TUiPopupEdit* editor) {
+             editor->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(other));
+         }},
+    };
+    for (const auto& way : ways) {
+        freeing = MakeEditList({"one", "two"});
+        freeing->SetItemIndex(0);
+        Key(freeing, VK_F2);
+        ASSERT_TRUE(freeing->PopupVisible()) << way.name;
+        TUiPopupEdit* editor = freeing->Editor();
+        // Bound to the list's handler, which goes with the list: it touches only the fixture.
+        freeing->OnItemChanged = [this](TObject*, int) { std::exchange(freeing, nullptr)->Free(); };
+        TFreedMemoryWatch watch;
+        way.close(editor);
+        Pump();
+        EXPECT_EQ(freeing, nullptr) << way.name;
+        EXPECT_TRUE(watch.Freed(editor)) << way.name;
+        EXPECT_TRUE(watch.Untouched()) << way.name << ": something wrote into the freed objects";
+    }
+}
+
+// A handler that shapes the editor may free the list: the editor is then not shown.
+TEST_F(EditListTest, AListFreedWhileItsEditorIsShapedIsLeftAlone) {
+    freeing = MakeEditList({"one", "two"});
+    freeing->SetItemIndex(0);
+    TUiPopupEdit* editor = freeing->Editor();
+    freeing->OnSizeEditRect = [this](TObject*, int, TRect&) {
+        std::exchange(freeing, nullptr)->Free();
+    };
+    TFreedMemoryWatch watch;
+    Key(freeing, VK_F2);
+    EXPECT_EQ(freeing, nullptr);
+    EXPECT_TRUE(watch.Freed(editor));
+    EXPECT_TRUE(watch.Untouched()) << "something wrote into the freed list or editor";
 }
 
 TEST_F(EditListTest, DeleteKeyRemovesSelectedItemsWhenAllowed) {

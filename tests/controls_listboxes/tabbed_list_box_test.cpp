@@ -269,6 +269,17 @@ TEST_F(TabbedListTest, TheWindowReceivesEveryChangeOfTheStops) {
     EXPECT_EQ(-2147483647, list->TabStops()->GetItem(list->TabStops()->Add(-2147483647)));
 }
 
+// Four times a far stop lies beyond the integers: the window gets the largest (or the smallest)
+// integer, on the stop's own side, not a product wrapped round to the other.
+TEST_F(TabbedListTest, AFarStopReachesTheWindowOnItsOwnSide) {
+    auto* list = MakeList<TStopsSeenList>({"a\tb"});
+    list->TabStops()->Add(1000000000);
+    list->TabStops()->Add(-1000000000);
+    list->TabStops()->Add(-2147483647);
+    list->TabStops()->Add(9);
+    EXPECT_EQ(std::vector<int>({2147483647, -2147483647 - 1, -2147483647 - 1, 36}), list->sent);
+}
+
 TEST_F(TabbedListTest, HorizontalExtentExpandsTabs) {
     auto* list = MakeTabbed({"a\tb"});
     list->TabStops()->Add(40);

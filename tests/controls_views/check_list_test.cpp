@@ -92,6 +92,23 @@ TEST_F(CheckListTest, AssignedLinesKeepTheirStatesAndOtherTextStaysText) {
     EXPECT_TRUE(other->GetItemChecked(0));
 }
 
+// A move or an exchange to a place outside the list raises the list's index error and leaves
+// the items, their states and the window's drawing as they were.
+TEST_F(CheckListTest, AMoveOrExchangeOutsideTheListChangesNothing) {
+    AddList();
+    list->AddEx("a", true, true);
+    list->AddEx("b", false, true);
+    list->AddEx("c", false, false);
+    EXPECT_THROW(list->Items()->Move(0, 3), EStringListError);
+    EXPECT_THROW(list->Items()->Exchange(1, 3), EStringListError);
+    EXPECT_THROW(list->Items()->Exchange(-1, 0), EStringListError);
+    EXPECT_EQ(list->Items()->UpdateCount(), 0) << "the list would never be drawn again";
+    ASSERT_EQ(list->Items()->Count(), 3);
+    EXPECT_EQ(list->Items()->Text(), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(list->GetItemChecked(0));
+    EXPECT_FALSE(list->GetItemEnabled(2));
+}
+
 TEST_F(CheckListTest, SpaceCyclesThroughGrayedWhenAllowed) {
     AddList();
     list->Items()->Add("one");

@@ -1,5 +1,6 @@
-// The views leave themselves alone once a handler of their own events freed them: the command of
-// the menu shown for a node or an item (by the right button or the menu key), the handler that
+// The views leave themselves alone once a handler of their own events freed them: the events of a
+// tree node expanded or collapsed under AutoSelect, the command of the menu shown for a node or
+// an item (by the right button or the menu key), the handler that
 // chooses that menu, the events of a check box toggled by a click or Space, and the state events
 // of a check tree whose node is deleted, whose items or lines are cleared or whose states are set
 // or pushed up by the program.
@@ -154,6 +155,24 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
              auto* tree = t->MakeTree<TUiTreeView>();
              t->menu->command->OnClick = [t](TObject*) { t->FreeView()(); };
              return KeyOn(tree, VK_APPS);
+         }},
+        {"tree view: OnExpanded of a node that AutoSelect then selects",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeTree<TUiTreeView>();
+             tree->SetAutoSelect(true);
+             t->nodeA->Collapse(false);
+             Pump();
+             tree->OnExpanded = [t](TObject*, TTreeNode*) { t->FreeView()(); };
+             return KeyOn(tree, VK_RIGHT);
+         }},
+        {"tree view: OnChange of the node AutoSelect selects as it collapses",
+         [](FreedByOwnEventTest* t) {
+             auto* tree = t->MakeTree<TUiTreeView>();
+             tree->SetAutoSelect(true);
+             tree->SetSelected(t->nodeA->GetNextSibling());
+             Pump();
+             tree->OnChange = [t](TObject*, TTreeNode*) { t->FreeView()(); };
+             return std::function<void()>([node = t->nodeA] { node->Collapse(false); });
          }},
         {"list view: an item's menu command",
          [](FreedByOwnEventTest* t) {

@@ -188,17 +188,21 @@ void TUiCheckListStrings::Clear() {
     packets_.clear();
 }
 
+// Both places are checked before anything changes, and the update ends on every path: a new
+// place outside the list would lose the item on its way, and an error inside the update would
+// keep the list from being drawn again.
 void TUiCheckListStrings::Move(int currentIndex, int newIndex) {
     if (currentIndex == newIndex) return;
     const TPacket packet = Packet(currentIndex);
+    CheckIndex(newIndex);
     const AnsiString text = Get(currentIndex);
     TObject* object = GetObject(currentIndex);
-    BeginUpdate();
-    Delete(currentIndex);
-    const int at = InsertItem(newIndex, text);
-    items_->PutObject(at, object);
-    packets_[at] = packet;
-    EndUpdate();
+    InUpdate([&] {
+        Delete(currentIndex);
+        const int at = InsertItem(newIndex, text);
+        items_->PutObject(at, object);
+        packets_[at] = packet;
+    });
 }
 
 void TUiCheckListStrings::Reorder(const std::vector<int>& from) {
@@ -209,10 +213,12 @@ void TUiCheckListStrings::Reorder(const std::vector<int>& from) {
 }
 
 void TUiCheckListStrings::Exchange(int index1, int index2) {
-    BeginUpdate();
-    TStrings::Exchange(index1, index2);
-    std::swap(Packet(index1), Packet(index2));
-    EndUpdate();
+    CheckIndex(index1);
+    CheckIndex(index2);
+    InUpdate([&] {
+        TStrings::Exchange(index1, index2);
+        std::swap(packets_[index1], packets_[index2]);
+    });
 }
 
 void TUiCheckListStrings::AddStrings(TStrings* strings) {
@@ -523,7 +529,7 @@ void TUiCheckList::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
     std::vector<int> stops(MaxTabStops);
     int count = 0;
     GetTabArray(count, stops.data());
-    for (int i = 0; i < count; ++i) stops[i] = MulDiv(stops[i], CharUnit(), 4);
+    for (int i = 0; i < count; ++i) stops[i] = ScaleTabStop(stops[i], CharUnit(), 4);
     HDC dc = canvas->Handle();
     SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
     SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));

@@ -72,7 +72,10 @@ void TUiPopupEdit::Dispatch(TMessage& message) {
             listBox_->HideEditor(true);
         return;
     case CM_CANCELMODE:
-        if (message.Control() != this && listBox_) listBox_->HideEditor(true);
+        // The closing's handlers may free the list box, and this editor with it.
+        if (message.Control() != this && listBox_ &&
+            !Survives([this] { listBox_->HideEditor(true); }))
+            return;
         return TCustomEdit::Dispatch(message);
     default:
         TCustomEdit::Dispatch(message);
@@ -109,7 +112,7 @@ void TUiEditListBox::ShowEditor() {
     TRect rect = ItemRect(currentIndex_);
     rect.Top -= 2;
     rect.Bottom += 2;
-    SizeEditRect(currentIndex_, rect);
+    if (!Survives([&] { SizeEditRect(currentIndex_, rect); })) return;
     SetWindowPos(editor_->Handle(), HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(),
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     ::SetFocus(editor_->Handle());

@@ -1,5 +1,8 @@
 #include "UiTabbedListBox.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "UiColors.h"
 #include "UiGrafx.h"
 #include "UiUtils.h"
@@ -46,6 +49,14 @@ const bool tabbedPropertiesRegistered = [] {
 }();
 
 }  // namespace
+
+int ScaleTabStop(int stop, int numerator, int denominator) {
+    const long long product = static_cast<long long>(stop) * numerator;
+    const long long half = denominator / 2;
+    const long long scaled = (product >= 0 ? product + half : product - half) / denominator;
+    return static_cast<int>(std::clamp<long long>(scaled, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 // ---------------------------------------------------------------------------------------------
 // TUiTabStopList
@@ -118,7 +129,7 @@ void TUiCustomTabbedListBox::AdjustIfAutomatic() {
 
 void TUiCustomTabbedListBox::GetTabArray(int& count, int* array) {
     count = Min(tabStops_->GetCount(), MaxTabStops);
-    for (int i = 0; i < count; ++i) array[i] = tabStops_->GetItem(i) * 4;
+    for (int i = 0; i < count; ++i) array[i] = ScaleTabStop(tabStops_->GetItem(i), 4);
 }
 
 void TUiCustomTabbedListBox::UpdateTabStops() {
@@ -134,7 +145,8 @@ void TUiCustomTabbedListBox::UpdateTabStops() {
 std::vector<int> TUiCustomTabbedListBox::TabPositions() {
     std::vector<int> positions;
     const int count = Min(tabStops_->GetCount(), MaxTabStops);
-    for (int i = 0; i < count; ++i) positions.push_back(tabStops_->GetItem(i) * charUnit_);
+    for (int i = 0; i < count; ++i)
+        positions.push_back(ScaleTabStop(tabStops_->GetItem(i), charUnit_));
     return positions;
 }
 

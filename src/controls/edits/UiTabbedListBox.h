@@ -8,6 +8,11 @@
 
 class TUiCustomTabbedListBox;
 
+// A tab stop times `numerator` over `denominator`, rounded half away from zero. A stop may be
+// any integer but the smallest: a result beyond the integers stays at their end on the stop's
+// own side, rather than wrapping round to a stop on the other side.
+int ScaleTabStop(int stop, int numerator, int denominator = 1);
+
 class EHeaderError : public Exception {
 public:
     using Exception::Exception;

@@ -510,8 +510,9 @@ void TUiTimePicker::Dispatch(TMessage& message) {
         message.Result = 1;
         return;
     }
+    // OnMouseEnter and OnMouseLeave may free the picker.
     case CM_MOUSEENTER:
-        TUiPopupContent::Dispatch(message);
+        if (!Survives([&] { TUiPopupContent::Dispatch(message); })) return;
         if (showHowToUseHint_ && HandleAllocated()) {
             POINT p;
             GetCursorPos(&p);
@@ -520,7 +521,7 @@ void TUiTimePicker::Dispatch(TMessage& message) {
         }
         return;
     case CM_MOUSELEAVE:
-        TUiPopupContent::Dispatch(message);
+        if (!Survives([&] { TUiPopupContent::Dispatch(message); })) return;
         return ReleaseHintWindow();
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS;

@@ -113,13 +113,14 @@ TTreeNode* TUiCustomTreeView::GetSelected() {
 // ---------------------------------------------------------------------------------------------
 // Expanding, wheel, keys
 
+// OnExpanded, and OnChange of the node selected, may free the tree view.
 void TUiCustomTreeView::Expand(TTreeNode* node) {
-    TCustomTreeView::Expand(node);
+    if (!Survives([&] { TCustomTreeView::Expand(node); })) return;
     if (autoSelect_) SetSelected(node);
 }
 
 void TUiCustomTreeView::Collapse(TTreeNode* node) {
-    if (autoSelect_) SetSelected(node);
+    if (autoSelect_ && !Survives([&] { SetSelected(node); })) return;
     TCustomTreeView::Collapse(node);
 }
 
