@@ -17,11 +17,13 @@
 #include "UiDateTimeEdit.h"
 #include "UiEdit.h"
 #include "UiEditListBox.h"
+#include "UiExpandEdit.h"
 #include "UiGroupBox.h"
 #include "UiLabel.h"
 #include "UiListBox.h"
 #include "UiListView.h"
 #include "UiMemo.h"
+#include "UiNumericEdit.h"
 #include "UiPageControl.h"
 #include "UiPanel.h"
 #include "UiProgressBar.h"
@@ -525,6 +527,53 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          WheelDown},
+        {"numeric edit, left out of range, OnRangeError",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetMax(10);
+             c->SetText("15");
+             c->OnRangeError = [free](TObject* s, Extended, Extended, bool&) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, left with its text formatted, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetAllowBlank(true);  // entering leaves the text as typed
+             c->SetText("1234");
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, entered with its text formatted, OnChange",
+         [&](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->OnChange = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             static_cast<TUiNumericEdit*>(c)->SetText("1234");
+             armed = true;
+             c->Perform(CM_ENTER);
+         }},
+        {"expanding edit, right click that focuses it, OnEnter",
+         [&](TForm* f, const Free& free) {
+             auto* elsewhere = Placed<TUiEdit>(f, 40, 21);
+             elsewhere->SetLeft(200);
+             auto* c = Placed<TUiExpandEdit>(f, 80, 21);
+             c->SetExpandOn(etMouseButton2Click);
+             c->SetExpandedWidth(150);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             TWinControl* parent = c->Parent();
+             for (int i = 0; i < parent->ControlCount(); ++i)
+                 if (auto* other = dynamic_cast<TUiEdit*>(parent->Controls(i)))
+                     if (other != c && other->Left() == 200) other->SetFocus();
+             armed = true;
+             c->Perform(WM_RBUTTONUP, 0, Inside);
+         }},
         {"combo box list, typed letter, OnClick",
          [](TForm* f, const Free& free) {
              auto* c = Combo(f, csDropDownList, {"a", "b"});
