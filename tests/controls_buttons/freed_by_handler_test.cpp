@@ -402,6 +402,15 @@ void ClickAt(TControl* control, int x, int y) {
     if (!watch.Ended()) control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// An edit beside the controls of the table, to take the focus away from them.
+void PlaceElsewhere(TForm* form) { Placed<TUiEdit>(form, 40, 21)->SetLeft(200); }
+void FocusElsewhere(TWinControl* control) {
+    TWinControl* parent = control->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TUiEdit*>(parent->Controls(i)))
+            if (other != control && other->Left() == 200) return other->SetFocus();
+}
+
 // A step of a spin control, a search, a choice or a typed character whose handler frees the
 // control: nothing reads or writes the control after.
 TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
@@ -558,8 +567,7 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
          }},
         {"expanding edit, right click that focuses it, OnEnter",
          [&](TForm* f, const Free& free) {
-             auto* elsewhere = Placed<TUiEdit>(f, 40, 21);
-             elsewhere->SetLeft(200);
+             PlaceElsewhere(f);
              auto* c = Placed<TUiExpandEdit>(f, 80, 21);
              c->SetExpandOn(etMouseButton2Click);
              c->SetExpandedWidth(150);
@@ -567,12 +575,21 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          [&armed](TWinControl* c) {
-             TWinControl* parent = c->Parent();
-             for (int i = 0; i < parent->ControlCount(); ++i)
-                 if (auto* other = dynamic_cast<TUiEdit*>(parent->Controls(i)))
-                     if (other != c && other->Left() == 200) other->SetFocus();
+             FocusElsewhere(c);
              armed = true;
              c->Perform(WM_RBUTTONUP, 0, Inside);
+         }},
+        {"colour edit, focused, OnEnter",
+         [&](TForm* f, const Free& free) {
+             PlaceElsewhere(f);
+             auto* c = Placed<TUiColorEdit>(f, 80, 21);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             FocusElsewhere(c);
+             armed = true;
+             c->SetFocus();
          }},
         {"combo box list, typed letter, OnClick",
          [](TForm* f, const Free& free) {
