@@ -579,6 +579,19 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              armed = true;
              c->Perform(WM_RBUTTONUP, 0, Inside);
          }},
+        {"spin edit, press on a button that focuses it, OnEnter",
+         [&](TForm* f, const Free& free) {
+             PlaceElsewhere(f);
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             FocusElsewhere(c);
+             armed = true;
+             static_cast<TUiSpinEdit*>(c)->GetButton(sbUp)->Perform(WM_LBUTTONDOWN, MK_LBUTTON,
+                                                                    MAKELPARAM(3, 3));
+         }},
         {"colour edit, focused, OnEnter",
          [&](TForm* f, const Free& free) {
              PlaceElsewhere(f);
