@@ -545,6 +545,18 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, left out of range, OnRangeError that also raises",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetMax(10);
+             c->SetText("15");
+             c->OnRangeError = [free](TObject* s, Extended, Extended, bool&) {
+                 free(s);
+                 throw Exception("refused");
+             };
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
         {"numeric edit, left with its text formatted, OnChange",
          [](TForm* f, const Free& free) {
              auto* c = Placed<TUiNumericEdit>(f, 80, 21);

@@ -204,8 +204,9 @@ void TUiNumericEdit::Exit(TMessage& message) {
         try {
             value = CheckValue(EvaluateText(), rangeError);
         } catch (const std::exception&) {
+            if (watch.Ended()) return;
             value = range_.Min;
-            if (!watch.Ended()) SetValue(range_.Min);
+            SetValue(range_.Min);
         }
         if (watch.Ended()) return;
         if (rangeError) {
