@@ -105,6 +105,22 @@ TEST_F(CheckBoxTest, DownArrowClicksARadioButton) {
     EXPECT_FALSE(radio->GetChecked()) << "a click, not a check";
 }
 
+// The accelerator focuses, and so checks, a radio button; one that cannot take the focus leaves
+// the character to the other controls.
+TEST_F(CheckBoxTest, AcceleratorChecksARadioButtonThatCanTakeTheFocus) {
+    auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
+    radio->SetCaption("&Radon");
+    Settle();
+    radio->SetEnabled(false);
+    EXPECT_EQ(radio->Perform(CM_DIALOGCHAR, 'r'), 0);
+    EXPECT_FALSE(radio->GetChecked());
+    radio->SetEnabled(true);
+    EXPECT_EQ(radio->Perform(CM_DIALOGCHAR, 'r'), 1);
+    Settle();
+    EXPECT_TRUE(radio->Focused());
+    EXPECT_TRUE(radio->GetChecked());
+}
+
 // A transparent button shows its parent through the caption area and around the glyph; an
 // opaque one its own colour.
 TEST_F(CheckBoxTest, TransparentButtonShowsItsParentThrough) {
@@ -129,6 +145,38 @@ TEST_F(CheckBoxTest, TransparentButtonShowsItsParentThrough) {
         const TColor expected = ColorToRGB(transparent ? clYellow : clRed);
         EXPECT_EQ(screen(110, 8), expected) << "the caption area";
         EXPECT_EQ(screen(0, 2), expected) << "the glyph's corner";
+    }
+}
+
+// Counts the backgrounds it is asked to paint when erased.
+class TBackgroundCountingCheckBox : public TUiCheckBox {
+public:
+    using TUiCheckBox::TUiCheckBox;
+    int backgrounds = 0;
+
+protected:
+    ~TBackgroundCountingCheckBox() override = default;
+    void PaintBackground(HDC dc) override {
+        ++backgrounds;
+        TUiCheckBox::PaintBackground(dc);
+    }
+};
+
+// Erasing paints the background through PaintBackground, transparent or not, so a descendant
+// can take it over.
+TEST_F(CheckBoxTest, ErasingPaintsTheBackgroundThroughItsOperation) {
+    auto* box = new TBackgroundCountingCheckBox(form);
+    box->SetParent(form);
+    box->SetBounds(10, 10, 120, 17);
+    Application->ProcessMessages();
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        box->SetTransparent(transparent);
+        box->backgrounds = 0;
+        HDC dc = GetDC(box->WindowHandle());
+        box->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(box->WindowHandle(), dc);
+        EXPECT_EQ(box->backgrounds, 1);
     }
 }
 

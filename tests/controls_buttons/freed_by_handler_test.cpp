@@ -17,11 +17,13 @@
 #include "UiDateTimeEdit.h"
 #include "UiEdit.h"
 #include "UiEditListBox.h"
+#include "UiExpandEdit.h"
 #include "UiGroupBox.h"
 #include "UiLabel.h"
 #include "UiListBox.h"
 #include "UiListView.h"
 #include "UiMemo.h"
+#include "UiNumericEdit.h"
 #include "UiPageControl.h"
 #include "UiPanel.h"
 #include "UiProgressBar.h"
@@ -402,6 +404,15 @@ void ClickAt(TControl* control, int x, int y) {
     if (!watch.Ended()) control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// An edit beside the controls of the table, to take the focus away from them.
+void PlaceElsewhere(TForm* form) { Placed<TUiEdit>(form, 40, 21)->SetLeft(200); }
+void FocusElsewhere(TWinControl* control) {
+    TWinControl* parent = control->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TUiEdit*>(parent->Controls(i)))
+            if (other != control && other->Left() == 200) return other->SetFocus();
+}
+
 // A step of a spin control, a search, a choice or a typed character whose handler frees the
 // control: nothing reads or writes the control after.
 TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
@@ -527,6 +538,86 @@ TEST_F(FreedByHandlerTest, AControlFreedByAStepASearchOrAChoiceIsLeftAlone) {
              return c;
          },
          WheelDown},
+        {"numeric edit, left out of range, OnRangeError",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetMax(10);
+             c->SetText("15");
+             c->OnRangeError = [free](TObject* s, Extended, Extended, bool&) { free(s); };
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, left out of range, OnRangeError that also raises",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetMax(10);
+             c->SetText("15");
+             c->OnRangeError = [free](TObject* s, Extended, Extended, bool&) {
+                 free(s);
+                 throw Exception("refused");
+             };
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, left with its text formatted, OnChange",
+         [](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->SetAllowBlank(true);  // entering leaves the text as typed
+             c->SetText("1234");
+             c->OnChange = free;
+             return c;
+         },
+         [](TWinControl* c) { c->Perform(CM_EXIT); }},
+        {"numeric edit, entered with its text formatted, OnChange",
+         [&](TForm* f, const Free& free) {
+             auto* c = Placed<TUiNumericEdit>(f, 80, 21);
+             c->OnChange = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             static_cast<TUiNumericEdit*>(c)->SetText("1234");
+             armed = true;
+             c->Perform(CM_ENTER);
+         }},
+        {"expanding edit, right click that focuses it, OnEnter",
+         [&](TForm* f, const Free& free) {
+             PlaceElsewhere(f);
+             auto* c = Placed<TUiExpandEdit>(f, 80, 21);
+             c->SetExpandOn(etMouseButton2Click);
+             c->SetExpandedWidth(150);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             FocusElsewhere(c);
+             armed = true;
+             c->Perform(WM_RBUTTONUP, 0, Inside);
+         }},
+        {"spin edit, press on a button that focuses it, OnEnter",
+         [&](TForm* f, const Free& free) {
+             PlaceElsewhere(f);
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             FocusElsewhere(c);
+             armed = true;
+             static_cast<TUiSpinEdit*>(c)->GetButton(sbUp)->Perform(WM_LBUTTONDOWN, MK_LBUTTON,
+                                                                    MAKELPARAM(3, 3));
+         }},
+        {"colour edit, focused, OnEnter",
+         [&](TForm* f, const Free& free) {
+             PlaceElsewhere(f);
+             auto* c = Placed<TUiColorEdit>(f, 80, 21);
+             c->OnEnter = whenArmed(free);
+             return c;
+         },
+         [&armed](TWinControl* c) {
+             FocusElsewhere(c);
+             armed = true;
+             c->SetFocus();
+         }},
         {"combo box list, typed letter, OnClick",
          [](TForm* f, const Free& free) {
              auto* c = Combo(f, csDropDownList, {"a", "b"});

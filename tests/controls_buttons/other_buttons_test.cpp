@@ -35,6 +35,10 @@ TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     EXPECT_GE(firstClickAt - pressedAt, 380u) << "the first repeat waits for the initial delay";
     EXPECT_GE(secondClickAt - firstClickAt, 80u) << "later repeats keep their interval";
     Post(WM_MOUSEMOVE, MK_LBUTTON, 200, 15);
+    const int offTheButton = clicks;
+    EXPECT_TRUE(PumpUntil([&] { return clicks > offTheButton; }))
+        << "dragged off, the held button keeps repeating";
+    EXPECT_TRUE(button->Pressed());
     const int beforeRelease = clicks;
     Post(WM_LBUTTONUP, 0, 200, 15);
     Wait(100);

@@ -278,6 +278,44 @@ TEST_F(PushButtonTest, DrawnFaces) {
         << "the disabled cell";
 }
 
+// The outermost column or row of the button's pixels in `color`: the rightmost column, or the
+// bottom row when `bottom`; -1 when none is.
+int Outermost(const Snapshot& shot, const TControl* button, TColor color, bool bottom = false) {
+    const TColor rgb = ColorToRGB(color);
+    int found = -1;
+    for (int y = button->Top(); y < button->Top() + button->Height(); ++y)
+        for (int x = button->Left(); x < button->Left() + button->Width(); ++x)
+            if (shot.At(x, y) == rgb) found = std::max(found, bottom ? y : x);
+    return found;
+}
+
+// A right-aligned caption stands TextShadowDepth pixels left of its edge in every style; a
+// shadow then falls straight below it, the depth to the right of the moved caption.
+TEST_F(PushButtonTest, RightAlignedCaptionKeepsTheShadowDepthFromTheEdge) {
+    auto* button = Add<TUiButton>(10, 10, 75, 25);
+    button->SetThemeAware(false);
+    button->SetCaption("Go");
+    button->Font()->SetColor(clRed);
+    button->SetTextShadowColor(clBlue);
+    auto rightmost = [&](TColor color) { return Outermost(Snapshot(form), button, color); };
+    button->SetAlignment(taRightJustify);
+    const int atDepth2 = rightmost(clRed);
+    ASSERT_GT(atDepth2, 0) << "the caption is drawn";
+    button->SetTextShadowDepth(6);
+    EXPECT_EQ(rightmost(clRed), atDepth2 - 4);
+    button->SetAlignment(taLeftJustify);
+    const int leftAligned = rightmost(clRed);
+    button->SetTextShadowDepth(2);
+    EXPECT_EQ(rightmost(clRed), leftAligned) << "a left-aligned caption keeps its place";
+
+    button->SetAlignment(taRightJustify);
+    button->SetTextStyle(tsShadow);
+    button->SetTextShadowDepth(3);
+    const Snapshot shot(form);
+    EXPECT_EQ(Outermost(shot, button, clBlue), Outermost(shot, button, clRed) + 3);
+    EXPECT_EQ(Outermost(shot, button, clBlue, true), Outermost(shot, button, clRed, true) + 3);
+}
+
 TEST_F(PushButtonTest, HotTrackFaceLightsUnderTheMouse) {
     auto* button = Add<TUiButton>(10, 10, 75, 25);
     button->SetThemeAware(false);

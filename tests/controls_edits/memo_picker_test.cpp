@@ -297,12 +297,17 @@ TEST_F(PickerTest, CalendarColoursReachTheWindowWhenItIsMade) {
               static_cast<LRESULT>(ColorToRGB(clBlue)));
 }
 
-TEST_F(PickerTest, CalendarColourIndexesOutsideTheSixAreIgnored) {
+TEST_F(PickerTest, CalendarColourIndexesOutsideTheSixRaiseTheIndexError) {
     auto* picker = Add<TUiDateTimePicker>(10, 10, 150, 21);
     TUiMonthCalColors* colors = picker->CalColors();
     for (int index : {-1, 6, 1000}) {
-        colors->SetColor(index, clRed);
-        EXPECT_EQ(colors->GetColor(index), clNone) << index;
+        try {
+            colors->SetColor(index, clRed);
+            ADD_FAILURE() << "no error for " << index;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), ListIndexErrorText(index));
+        }
+        EXPECT_THROW(colors->GetColor(index), EListError) << index;
     }
     const TColor defaults[] = {clWindow, clWindowText, clActiveCaption,
                                clCaptionText, clWindow, clGray};

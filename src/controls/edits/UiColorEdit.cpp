@@ -120,7 +120,7 @@ void TUiColorEdit::Dispatch(TMessage& message) {
         message.Result = HTCLIENT;
         return;
     case WM_SETFOCUS:
-        TUiCustomEdit::Dispatch(message);
+        if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;  // OnEnter freed it
         HideCaret(Handle());
         return Invalidate();
     case WM_KILLFOCUS:

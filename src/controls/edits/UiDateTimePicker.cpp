@@ -40,7 +40,7 @@ const bool pickerPropertiesRegistered = [] {
 }  // namespace
 
 void TUiMonthCalColors::SetColor(int index, TColor value) {
-    if (index < 0 || index >= 6) return;
+    CheckListIndex(index, 6);
     colors_[index] = value;
     if (owner_->HandleAllocated()) owner_->UpdateCalColors(index, ColorToRGB(value));
 }

@@ -4,6 +4,7 @@
 
 #include "UiFramedControl.h"
 #include "cl_comctrls.h"
+#include "cl_except.h"
 
 class TUiDateTimePicker;
 
@@ -13,9 +14,12 @@ class TUiMonthCalColors : public TPersistent {
 
     explicit TUiMonthCalColors(TUiDateTimePicker* owner) : owner_(owner) {}
 
-    // By calendar colour index (MCSC_BACKGROUND .. MCSC_TRAILINGTEXT); another index reads
-    // clNone and is not written.
-    TColor GetColor(int index) const { return index >= 0 && index < 6 ? colors_[index] : clNone; }
+    // By calendar colour index (MCSC_BACKGROUND .. MCSC_TRAILINGTEXT); another index raises
+    // the lists' index error.
+    TColor GetColor(int index) const {
+        CheckListIndex(index, 6);
+        return colors_[index];
+    }
     void SetColor(int index, TColor value);
     // Sends all six in index order.
     void SetAllColors();

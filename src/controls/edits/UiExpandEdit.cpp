@@ -43,8 +43,8 @@ bool TUiExpandEdit::ToggleByRightClick() {
         return true;
     }
     Expand();
-    SetFocus();
-    if (AutoSelect()) SelectWhole();
+    // OnEnter may free the edit.
+    if (Survives([this] { SetFocus(); }) && AutoSelect()) SelectWhole();
     return true;
 }
 

@@ -142,16 +142,16 @@ bool TUiNumericEdit::IsValidChar(char key) {
     return !(start == 0 && length == 0 && !text.IsEmpty() && IsSign(text[1]));
 }
 
+// OnRangeError may free the edit: the checked value is then only handed back.
 Extended TUiNumericEdit::CheckValue(Extended value, bool& rangeError) {
     Extended result = value;
     if (range_.Limits()) {
         bool autoCorrect = true;
-        if (value < range_.Min) {
-            RangeError(value, range_.Min, autoCorrect);
-            if (autoCorrect) result = range_.Min;
-        } else if (value > range_.Max) {
-            RangeError(value, range_.Max, autoCorrect);
-            if (autoCorrect) result = range_.Max;
+        const bool below = value < range_.Min;
+        if (below || value > range_.Max) {
+            const Extended bound = below ? range_.Min : range_.Max;
+            if (!Survives([&] { RangeError(value, bound, autoCorrect); })) return value;
+            if (autoCorrect) result = bound;
         }
         if (!autoCorrect) rangeError = true;
     }
@@ -189,27 +189,31 @@ void TUiNumericEdit::KeyPress(char& key) {
     }
 }
 
+// The text written on entering and on leaving, and OnRangeError, may free the edit (OnChange).
 void TUiNumericEdit::Enter(TMessage& message) {
     lastValue_ = EvaluateText();
-    if (!allowBlank_) SetText(FormatText(lastValue_));
+    if (!allowBlank_ && !Survives([this] { SetText(FormatText(lastValue_)); })) return;
     TUiEdit::Dispatch(message);
 }
 
 void TUiNumericEdit::Exit(TMessage& message) {
     if (!(allowBlank_ && GetText().IsEmpty())) {
+        const TLifeline::TWatch watch = Watch();
         bool rangeError = false;
         Extended value;
         try {
             value = CheckValue(EvaluateText(), rangeError);
         } catch (const std::exception&) {
+            if (watch.Ended()) return;
             value = range_.Min;
             SetValue(range_.Min);
         }
+        if (watch.Ended()) return;
         if (rangeError) {
             SetFocus();
             return;
         }
-        SetText(FormatText(value));
+        if (!Survives([&] { SetText(FormatText(value)); })) return;
     }
     TUiEdit::Dispatch(message);
 }

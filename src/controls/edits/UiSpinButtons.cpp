@@ -116,8 +116,10 @@ void TUiSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton button, TShiftSt
     else if (TabStop() && !Focused() && CanFocus())
         focused = this;
     if (!focused) return;
+    // OnEnter may free the control given the focus, and with an edit the buttons with it.
+    const TLifeline::TWatch watch = focused->Watch();
     ::SetFocus(focused->Handle());
-    if (!focused->Focused()) Abort();
+    if (!watch.Ended() && !focused->Focused()) Abort();
 }
 
 void TUiSpinButtons::BtnGlyphChangeHandler(TObject* sender) {

@@ -349,6 +349,7 @@ TRect TUiBitBtn::GetGlyphRect() {
 
 void TUiBitBtn::DrawGlyph(TCanvas* canvas, const TRect& rect) {
     const int w = rect.Width(), h = rect.Height();
+    // A strip narrower than its cell count has cells of no width: there is nothing to draw.
     if (w <= 0 || h <= 0) return;
     int cell = 0;
     if (numGlyphs_ == 4 && State() == bsExclusive) cell = 3;

@@ -102,7 +102,6 @@ private:
     int imageIndex_ = -1;
     int disabledIndex_ = -1;
     bool glyphModified_ = false;
-    bool settingKind_ = false;
 };
 
 class TUiMenuButton : public TUiBitBtn {

@@ -326,8 +326,7 @@ void TUiCustomGlyphButton::Paint() {
 void TUiCustomGlyphButton::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_ERASEBKGND:
-        if (Transparent()) DrawParentImage(this, reinterpret_cast<HDC>(message.WParam));
-        else TUiCustomButton::Dispatch(message);
+        TUiCustomButton::Dispatch(message);
         backgroundStale_ = true;
         message.Result = 1;
         return;
@@ -336,7 +335,7 @@ void TUiCustomGlyphButton::Dispatch(TMessage& message) {
         return TUiCustomButton::Dispatch(message);
     case CM_ENABLEDCHANGED:
     case CM_PARENTCOLORCHANGED:
-    case CM_COLORCHANGED:
+    case CM_COLORCHANGED:  // the background is filled with the colour, the button's own as well
         backgroundStale_ = true;
         TUiCustomButton::Dispatch(message);
         Invalidate();
@@ -344,6 +343,11 @@ void TUiCustomGlyphButton::Dispatch(TMessage& message) {
     default:
         TUiCustomButton::Dispatch(message);
     }
+}
+
+// A transparent button shows the parent's image, which Paint then takes as its background.
+void TUiCustomGlyphButton::PaintBackground(HDC dc) {
+    if (Transparent()) DrawParentImage(this, dc);
 }
 
 void TUiCustomGlyphButton::ActionChange(TObject* sender, bool checkDefaults) {
@@ -420,6 +424,8 @@ void TUiRadioButton::Dispatch(TMessage& message) {
         if (!mouseDriven_ && !ReadOnly()) SetChecked(true);
         return;
     case CM_DIALOGCHAR:
+        // Read as the check box's rule: the accelerator is the button's only while it can take
+        // the focus (a disabled or hidden one would refuse it), else it goes on to the others.
         if (IsAccel(static_cast<uint16_t>(message.WParam), Caption()) && CanFocus()) {
             SetFocus();
             message.Result = 1;

@@ -90,6 +90,7 @@ protected:
     virtual void ExtractGlyph(int index, TBitmap* destination, TBitmap* source, int width,
                               int height);
     void Paint() override;
+    void PaintBackground(HDC dc) override;
     void UpdateDisplay() override { Repaint(); }
     void RepaintDisplay() override { Repaint(); }
     TRect GetHotTrackRect() override { return GlyphRect(); }

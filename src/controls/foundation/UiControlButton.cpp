@@ -249,6 +249,7 @@ void TUiControlButton::DrawDropDownButton(TRect& rect) {
 
 void TUiControlButton::DrawGlyph(const TRect& rect) {
     const int w = rect.Width(), h = rect.Height();
+    // A strip narrower than its cell count has cells of no width: there is nothing to draw.
     if (w <= 0 || h <= 0) return;
     int cell = 0;
     if (numGlyphs_ > 2 && pressed_) cell = 2;
