@@ -119,6 +119,36 @@ TEST_F(TabInteractionTest, TheScrollerScrollsASingleRowThatDoesNotFit) {
     EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(5)));
 }
 
+// A half of the scroller whose way cannot be scrolled shows a grey arrow, the other a black one.
+TEST_F(TabInteractionTest, TheScrollerGreysTheHalfThatCannotScroll) {
+    TUiTabControl* tabs =
+        AddTabs({"Hidden", "Inspection", "Chart", "Pictures", "Checklist", "Notes", "Photos"}, 220);
+    tabs->Repaint();
+    Application->ProcessMessages();
+    TUiTabScroller* scroller = tabs->Scroller();
+    ASSERT_NE(scroller, nullptr);
+    auto blackIn = [&](bool forwardHalf) {
+        Application->ProcessMessages();
+        const int x = tabs->Left() + scroller->Left(), y = tabs->Top() + scroller->Top();
+        const int half = scroller->Width() / 2;
+        const TRect r = forwardHalf ? TRect(x + half + 1, y, x + scroller->Width(), y + scroller->Height())
+                                    : TRect(x, y, x + half, y + scroller->Height());
+        return Snapshot(form).Count(r, clBlack);
+    };
+    EXPECT_EQ(blackIn(false), 0) << "nothing before the first tab";
+    EXPECT_GT(blackIn(true), 0);
+    const TPoint right(scroller->Width() - 3, scroller->Height() / 2);
+    Click(scroller, right);
+    EXPECT_GT(blackIn(false), 0);
+    tabs->Tabs()->GetItem(0)->SetVisible(false);
+    tabs->Repaint();
+    ASSERT_EQ(tabs->ScrollIndex(), 1);
+    EXPECT_EQ(blackIn(false), 0) << "only a hidden tab before the first one shown";
+    while (tabs->CanScrollTabs(true)) Click(scroller, right);
+    EXPECT_EQ(blackIn(true), 0) << "the last tab in view";
+    EXPECT_GT(blackIn(false), 0);
+}
+
 // An index outside the tabs clears the selection and reports nothing.
 TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
     TUiTabControl* tabs = AddTabs({"One", "Two"});
