@@ -86,6 +86,19 @@ TEST_F(TabInteractionTest, ClickingTheActiveTabTakesTheFocusOthersOnlySelect) {
     EXPECT_TRUE(events.empty());
 }
 
+// At design time too a press selects only an enabled tab; a disabled one is only remembered.
+TEST_F(TabInteractionTest, ADesignTimePressSelectsOnlyAnEnabledTab) {
+    TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
+    tabs->Tabs()->GetItem(1)->SetEnabled(false);
+    tabs->IncludeState(csDesigning);
+    Click(tabs, Middle(tabs, 1));
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_EQ(tabs->MouseDownTabIndex(), 1);
+    Click(tabs, Middle(tabs, 2));
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    tabs->ExcludeState(csDesigning);
+}
+
 TEST_F(TabInteractionTest, TheScrollerScrollsASingleRowThatDoesNotFit) {
     TUiTabControl* tabs = AddTabs({"Inspection", "Chart", "Pictures", "Checklist", "Notes", "Photos"}, 220);
     tabs->Repaint();

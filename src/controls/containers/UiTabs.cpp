@@ -1587,7 +1587,7 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
     if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !(Enabled() || InState(csDesigning))) return;
     const int index = TabAtPos(TPoint(x, y));
-    if (index >= 0 && (tabs_->GetItem(index)->Enabled || InState(csDesigning))) {
+    if (index >= 0 && tabs_->GetItem(index)->Enabled) {
         // A press on the active tab of a control that takes the focus only focuses it.
         if (TabStop() && index == tabIndex_ && !InState(csDesigning)) {
             if (!Survives([this] { SetFocus(); }) || !Focused()) return;
