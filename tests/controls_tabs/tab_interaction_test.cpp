@@ -162,6 +162,25 @@ TEST_F(TabInteractionTest, TheScrollerGreysTheHalfThatCannotScroll) {
     EXPECT_GT(blackIn(false), 0);
 }
 
+// Tabs removed while the strip was scrolled toward its end leave a first tab shown beyond the
+// list until the next layout: hit tests meanwhile and that layout stay within the tabs left.
+TEST_F(TabInteractionTest, TabsRemovedFromAScrolledStripLeaveNoIndexBeyondThem) {
+    TUiTabControl* tabs = AddTabs({"Inspection", "Chart", "Pictures", "Checklist", "Notes",
+                                   "Photos", "Summary"},
+                                  160);
+    tabs->Repaint();
+    while (tabs->CanScrollTabs(true)) tabs->ScrollTabs(true);
+    ASSERT_GE(tabs->ScrollIndex(), 4);
+    for (int i = 0; i < 4; ++i) tabs->Tabs()->Delete(3);
+    ASSERT_EQ(tabs->GetTabDataList()->GetCount(), 3);
+    EXPECT_NO_THROW(tabs->TabAtPos(TPoint(20, 10)));
+    EXPECT_NO_THROW(tabs->CheckCalcNeeded());
+    EXPECT_TRUE(tabs->ScrollerNeeded()) << "the tabs left still overflow the strip";
+    EXPECT_GE(tabs->ScrollIndex(), 0);
+    EXPECT_LT(tabs->ScrollIndex(), 3);
+    EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(tabs->ScrollIndex())));
+}
+
 // An index outside the tabs clears the selection and reports nothing.
 TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
     TUiTabControl* tabs = AddTabs({"One", "Two"});
