@@ -1853,8 +1853,14 @@ void TUiCustomTabControl::DragOver(TObject* source, int x, int y, TDragState sta
     }
 }
 
+bool TUiCustomTabControl::DragScrollTimerRunning() const {
+    return dragScrollTimer_ && dragScrollTimer_->Enabled();
+}
+
 void TUiCustomTabControl::ScrollTimerExpired(TObject*) {
     dragScrollTimer_->SetInterval(300);
+    // A drag that ended without a drop on the tabs (dropped elsewhere or cancelled) leaves no
+    // one else to stop the timer: its next tick does.
     if (!Dragging()) {
         dragScrollTimer_->SetEnabled(false);
         return;
