@@ -514,6 +514,22 @@ std::vector<FreeingPath> Paths() {
                          return p;
                      },
                      [](TControl* c) { static_cast<TUiSizePanel*>(c)->SetAlign(alTop); }});
+    auto makeStatusBar = [](TForm* form, const TNotifyEvent& free) -> TControl* {
+        auto* bar = new TGuarded<TUiStatusBar>(form);
+        bar->SetParent(form);
+        bar->SetAlign(alNone);
+        bar->SetBounds(0, 100, 200, 40);
+        bar->SetAutoScalePanes(true);
+        auto* pane = new TUiStatusPane(form);
+        pane->SetParent(bar);
+        pane->SetBounds(0, 0, 50, 20);
+        bar->OnResize = free;
+        return bar;
+    };
+    paths.push_back({"status bar, OnResize on AdjustStyle", makeStatusBar,
+                     [](TControl* c) { static_cast<TUiStatusBar*>(c)->AdjustStyle(); }});
+    paths.push_back({"status bar, OnResize on a width change rescaling its panes", makeStatusBar,
+                     [](TControl* c) { c->SetWidth(300); }});
     paths.push_back(PanePath("status pane, OnResize on SetAutoSize", false,
                              [](TUiStatusPane* pane) { pane->SetAutoSize(true); }));
     paths.push_back(PanePath("status pane, OnResize on a font change", true,

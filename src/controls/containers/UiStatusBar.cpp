@@ -75,7 +75,8 @@ void TUiStatusBar::AdjustStyle() {
     SetBorderInner(fsNone);
     SetBorderOuter(fsNone);
     SetBorderSides(AllSides);
-    SetHeight(19);
+    // The new height runs OnResize, which may free the bar.
+    if (!Survives([this] { SetHeight(19); })) return;
     SetBorderWidth(0);
     autoStyle_ = autoStyle;
 }
@@ -250,7 +251,8 @@ void TUiStatusBar::DrawSimpleStatusBorder(TRect rect) {
 }
 
 void TUiStatusBar::Resize() {
-    TUiCustomPanel::Resize();
+    // OnResize may free the bar.
+    if (!Survives([this] { TUiCustomPanel::Resize(); })) return;
     const int change = firstResize_ ? 0 : Width() - lastWidth_;
     firstResize_ = false;
     // A bar that had no width has no proportions to keep.
