@@ -534,6 +534,17 @@ std::vector<FreeingPath> Paths() {
                              [](TUiStatusPane* pane) { pane->SetAutoSize(true); }));
     paths.push_back(PanePath("status pane, OnResize on a font change", true,
                              [](TUiStatusPane* pane) { pane->Font()->SetSize(20); }));
+    auto makeMarquee = [](TForm* form, const TNotifyEvent& free) -> TControl* {
+        auto* marquee = MakePane<TUiMarqueeStatus>(form);
+        marquee->SetScrolling(false);
+        marquee->SetAutoSize(true);
+        marquee->OnResize = free;
+        return marquee;
+    };
+    paths.push_back({"marquee pane, OnResize on SetBounds", makeMarquee,
+                     [](TControl* c) { c->SetWidth(c->Width() + 30); }});
+    paths.push_back({"marquee pane, OnResize on a caption change", makeMarquee,
+                     [](TControl* c) { c->SetCaption("A longer marquee text"); }});
     paths.push_back({"clock pane, OnGetDateTime on SetFormat",
                      [](TForm* form, const TNotifyEvent& free) -> TControl* {
                          auto* clock = MakePane<TUiClockStatus>(form);
