@@ -545,6 +545,18 @@ std::vector<FreeingPath> Paths() {
                      [](TControl* c) { c->SetWidth(c->Width() + 30); }});
     paths.push_back({"marquee pane, OnResize on a caption change", makeMarquee,
                      [](TControl* c) { c->SetCaption("A longer marquee text"); }});
+    paths.push_back({"glyph pane, OnResize on a new glyph",
+                     [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                         auto* pane = MakePane<TUiGlyphStatus>(form);
+                         pane->SetAutoSize(true);
+                         pane->OnResize = free;
+                         return pane;
+                     },
+                     [](TControl* c) {
+                         TBitmap strip;
+                         strip.SetSize(32, 16);
+                         static_cast<TUiGlyphStatus*>(c)->SetGlyph(&strip);
+                     }});
     paths.push_back({"clock pane, OnGetDateTime on SetFormat",
                      [](TForm* form, const TNotifyEvent& free) -> TControl* {
                          auto* clock = MakePane<TUiClockStatus>(form);
