@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "UiCheckGroup.h"
 #include "UiFrmCustomizeToolbar.h"
 #include "UiPageControl.h"
 #include "UiPollingStatus.h"
@@ -145,6 +146,23 @@ FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
                 auto* g = static_cast<TUiRadioGroup*>(c);
                 if (byClick) return Click(g->GetButtons(1), TPoint(3, 3));
                 g->SetItemIndex(1);
+            }};
+}
+
+FreeingPath CheckGroupPath(const char* name, bool byClick) {
+    return {name,
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = new TGuarded<TUiCheckGroup>(form);
+                g->SetParent(form);
+                g->SetBounds(10, 10, 300, 100);
+                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                g->OnChange = [free](TObject* sender, int, TCheckBoxState) { free(sender); };
+                return g;
+            },
+            [=](TControl* c) {
+                auto* g = static_cast<TUiCheckGroup*>(c);
+                if (byClick) return Click(g->GetChecks(1), TPoint(3, 3));
+                g->SetItemState(1, cbChecked);
             }};
 }
 
@@ -436,6 +454,8 @@ std::vector<FreeingPath> Paths() {
         RadioGroupPath("radio group, OnChanging from SetItemIndex", true, false),
         RadioGroupPath("radio group, OnChanging on an item's click", true, true),
         RadioGroupPath("radio group, OnClick on an item's click", false, true),
+        CheckGroupPath("check group, OnChange on SetItemState", false),
+        CheckGroupPath("check group, OnChange on an item's click", true),
     };
     for (bool pages : {false, true}) {
         const std::string kind = pages ? "page control, " : "tab control, ";
