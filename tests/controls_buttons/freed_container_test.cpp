@@ -253,6 +253,23 @@ void PressTheCloseButton(TUiCustomTabControl* t) {
     Click(button, TPoint(button->Width() / 2, button->Height() / 2));
 }
 
+const TabArm OnChangeAfterClosing = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetShowCloseButton(true);
+    t->OnClose = [](TObject*, bool& allow) { allow = true; };
+    t->OnChange = free;
+};
+
+const TabArm OnChangeFromTheMenu = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetShowMenuButton(true);
+    t->OnChange = free;
+};
+
+void ChooseTheSecondTabFromTheMenu(TUiCustomTabControl* t) {
+    TUiTabMenuButton* button = t->MenuButton();
+    button->BuildMenu();
+    button->Menu()->Items()->Items(1)->Click();
+}
+
 // Three tabs or sheets laid out, the first active: hiding its tab repairs the selection at the
 // next repaint.
 const TabArm OnChangeLaidOut = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
@@ -468,6 +485,10 @@ std::vector<FreeingPath> Paths() {
     }
     paths.push_back(TabPath("tab control, OnClose on the close button", false, OnClose,
                             PressTheCloseButton));
+    paths.push_back(TabPath("tab control, OnChange on the close button", false,
+                            OnChangeAfterClosing, PressTheCloseButton));
+    paths.push_back(TabPath("tab control, OnChange on a tab chosen from the menu button", false,
+                            OnChangeFromTheMenu, ChooseTheSecondTabFromTheMenu));
     const auto resize = [](TUiSplitter* s) { s->SetBounds(10, 10, 400, 150); };
     paths.push_back(SplitterCallPath("splitter, OnResize on a resize", false, OnSplitterResize,
                                      resize));
