@@ -149,6 +149,22 @@ FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
             }};
 }
 
+// A refused change gives the focus back to the selected item, whose OnEnter frees the group.
+FreeingPath RadioGroupRefocusPath() {
+    return {"radio group, the selected item's OnEnter on a refused change",
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = new TGuarded<TUiRadioGroup>(form);
+                g->SetParent(form);
+                g->SetBounds(10, 10, 300, 100);
+                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                g->SetItemIndex(0);
+                g->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
+                g->GetButtons(0)->OnEnter = [free, g](TObject*) { free(g); };
+                return g;
+            },
+            [](TControl* c) { Click(static_cast<TUiRadioGroup*>(c)->GetButtons(1), TPoint(3, 3)); }};
+}
+
 FreeingPath CheckGroupPath(const char* name, bool byClick) {
     return {name,
             [](TForm* form, const TNotifyEvent& free) -> TControl* {
@@ -471,6 +487,7 @@ std::vector<FreeingPath> Paths() {
         RadioGroupPath("radio group, OnChanging from SetItemIndex", true, false),
         RadioGroupPath("radio group, OnChanging on an item's click", true, true),
         RadioGroupPath("radio group, OnClick on an item's click", false, true),
+        RadioGroupRefocusPath(),
         CheckGroupPath("check group, OnChange on SetItemState", false),
         CheckGroupPath("check group, OnChange on an item's click", true),
     };
