@@ -1,6 +1,8 @@
 #include "UiStatusBar.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
@@ -102,8 +104,18 @@ void TUiStatusBar::SetSimpleFrameStyle(TFrameStyle style) {
 
 void TUiStatusBar::SetSimpleStatus(bool value) {
     if (!StoreChanged(simpleStatus_, value)) return;
+    // A child's visibility handler may free children, or the bar: the children are taken
+    // first and each is reached while it is still there.
+    std::vector<std::pair<TControl*, TLifeline::TWatch>> children;
+    for (int i = 0; i < ControlCount(); ++i)
+        children.emplace_back(Controls(i), Controls(i)->Watch());
+    const TLifeline::TWatch watch = Watch();
     DisableAlign();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!value);
+    for (const auto& [child, alive] : children) {
+        if (watch.Ended()) return;
+        if (!alive.Ended()) child->SetVisible(!value);
+    }
+    if (watch.Ended()) return;
     EnableAlign();
     Invalidate();
 }
