@@ -26,6 +26,8 @@
 #include "UiTabControl.h"
 #include "UiToolbar.h"
 #include "UiVersionInfo.h"
+#include "cl_filer.h"
+#include "cl_streams.h"
 #include "form_fixture.h"
 #include "freeing_paths.h"
 
@@ -180,6 +182,33 @@ FreeingPath CheckGroupPath(const char* name, bool byClick) {
                 if (byClick) return Click(g->GetChecks(1), TPoint(3, 3));
                 g->SetItemState(1, cbChecked);
             }};
+}
+
+// Three states read from a form, applied by Loaded: the first one's OnChange frees the group.
+FreeingPath CheckGroupLoadedPath() {
+    return {"check group, OnChange on the states applied after loading",
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = new TGuarded<TUiCheckGroup>(form);
+                g->SetParent(form);
+                g->SetBounds(10, 10, 300, 100);
+                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                TMemoryStream stream;
+                {
+                    TWriter writer(&stream);
+                    writer.WritePropName("CheckStates");
+                    writer.WriteListBegin();
+                    for (int state : {1, 1, 1}) writer.WriteInteger(state);
+                    writer.WriteListEnd();
+                }
+                stream.SetPosition(0);
+                {
+                    TReader reader(&stream);
+                    reader.ReadProperty(g);
+                }
+                g->OnChange = [free](TObject* sender, int, TCheckBoxState) { free(sender); };
+                return g;
+            },
+            [](TControl* c) { static_cast<TUiCheckGroup*>(c)->Loaded(); }};
 }
 
 // ---- tab and page controls --------------------------------------------------------------
@@ -490,6 +519,7 @@ std::vector<FreeingPath> Paths() {
         RadioGroupRefocusPath(),
         CheckGroupPath("check group, OnChange on SetItemState", false),
         CheckGroupPath("check group, OnChange on an item's click", true),
+        CheckGroupLoadedPath(),
     };
     for (bool pages : {false, true}) {
         const std::string kind = pages ? "page control, " : "tab control, ";
