@@ -131,13 +131,19 @@ FreeingPath SizePanelPath(const char* name, bool live, bool hotSpot, bool releas
 
 // ---- radio group ------------------------------------------------------------------------
 
+// A radio or check group of three items on the form.
+template <class Group> Group* MakeItemGroup(TForm* form) {
+    auto* g = new TGuarded<Group>(form);
+    g->SetParent(form);
+    g->SetBounds(10, 10, 300, 100);
+    for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+    return g;
+}
+
 FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
     return {name,
             [=](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* g = new TGuarded<TUiRadioGroup>(form);
-                g->SetParent(form);
-                g->SetBounds(10, 10, 300, 100);
-                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                auto* g = MakeItemGroup<TUiRadioGroup>(form);
                 if (changing)
                     g->OnChanging = [free](TObject* sender, int, bool&) { free(sender); };
                 else
@@ -155,10 +161,7 @@ FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
 FreeingPath RadioGroupRefocusPath() {
     return {"radio group, the selected item's OnEnter on a refused change",
             [](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* g = new TGuarded<TUiRadioGroup>(form);
-                g->SetParent(form);
-                g->SetBounds(10, 10, 300, 100);
-                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                auto* g = MakeItemGroup<TUiRadioGroup>(form);
                 g->SetItemIndex(0);
                 g->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
                 g->GetButtons(0)->OnEnter = [free, g](TObject*) { free(g); };
@@ -170,10 +173,7 @@ FreeingPath RadioGroupRefocusPath() {
 FreeingPath CheckGroupPath(const char* name, bool byClick) {
     return {name,
             [](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* g = new TGuarded<TUiCheckGroup>(form);
-                g->SetParent(form);
-                g->SetBounds(10, 10, 300, 100);
-                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                auto* g = MakeItemGroup<TUiCheckGroup>(form);
                 g->OnChange = [free](TObject* sender, int, TCheckBoxState) { free(sender); };
                 return g;
             },
@@ -188,10 +188,7 @@ FreeingPath CheckGroupPath(const char* name, bool byClick) {
 FreeingPath CheckGroupLoadedPath() {
     return {"check group, OnChange on the states applied after loading",
             [](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* g = new TGuarded<TUiCheckGroup>(form);
-                g->SetParent(form);
-                g->SetBounds(10, 10, 300, 100);
-                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                auto* g = MakeItemGroup<TUiCheckGroup>(form);
                 TMemoryStream stream;
                 {
                     TWriter writer(&stream);
