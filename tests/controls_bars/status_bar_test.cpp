@@ -6,6 +6,7 @@
 #include "UiColors.h"
 #include "UiSpacer.h"
 #include "UiStatusBar.h"
+#include "UiToolbar.h"
 
 namespace {
 
@@ -90,6 +91,22 @@ TEST_F(StatusBarTest, SimpleStatusHidesEveryPaneAndShowsThemAllAgain) {
     for (TControl* pane : panes) EXPECT_FALSE(pane->Visible());
     bar->SetSimpleStatus(false);
     for (TControl* pane : panes) EXPECT_TRUE(pane->Visible());
+}
+
+// A child freed by its own visibility handler while simple mode hides the children leaves
+// none of the others shown.
+TEST_F(StatusBarTest, SimpleStatusHidesEveryChildAlsoAfterOneFreedItself) {
+    AddBar(400, {});
+    auto* toolbar = new TUiToolbar(form);
+    toolbar->SetParent(bar);
+    toolbar->SetBounds(0, 0, 100, 19);
+    toolbar->OnVisibleChanged = [](TObject* sender) { sender->Free(); };
+    auto* pane = new TUiSpacer(form);
+    pane->SetBounds(100, 0, 100, 19);
+    pane->SetParent(bar);
+    bar->SetSimpleStatus(true);
+    ASSERT_EQ(bar->ControlCount(), 1) << "the toolbar freed itself";
+    EXPECT_FALSE(pane->Visible());
 }
 
 TEST_F(StatusBarTest, SimpleStatusDrawsItsFrameAndCaption) {

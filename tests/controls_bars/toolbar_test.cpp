@@ -728,6 +728,31 @@ TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {
     EXPECT_EQ(DropDown(), nullptr);
 }
 
+// A part of the drop-down that raises while it is freed.
+class TRaisingWhenFreed : public TComponent {
+public:
+    using TComponent::TComponent;
+    void BeforeDestruction() override {
+        TComponent::BeforeDestruction();
+        throw Exception("freeing failed");
+    }
+};
+
+// The drop-down is freed explicitly, not by a destructor: an error raised while it is freed
+// reaches the application's error handling instead of ending the program.
+TEST_F(ChevronDropDownTest, AnErrorWhileTheDropDownIsFreedReachesTheApplication) {
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, Exception* e) { errors.push_back(e->Message().c_str()); };
+    PressChevron(5, [&] {
+        new TRaisingWhenFreed(DropDown());
+        PostMessageA(form->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    Application->OnException = nullptr;
+    EXPECT_TRUE(droppedDown);
+    EXPECT_EQ(errors, std::vector<std::string>{"freeing failed"});
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(ChevronDropDownTest, ReleasingOutsideTheChevronOpensNothing) {
     PressChevron(40, [] {});
     EXPECT_FALSE(droppedDown);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "UiCheckGroup.h"
 #include "UiFrmCustomizeToolbar.h"
 #include "UiPageControl.h"
 #include "UiPollingStatus.h"
@@ -25,6 +26,8 @@
 #include "UiTabControl.h"
 #include "UiToolbar.h"
 #include "UiVersionInfo.h"
+#include "cl_filer.h"
+#include "cl_streams.h"
 #include "form_fixture.h"
 #include "freeing_paths.h"
 
@@ -128,13 +131,19 @@ FreeingPath SizePanelPath(const char* name, bool live, bool hotSpot, bool releas
 
 // ---- radio group ------------------------------------------------------------------------
 
+// A radio or check group of three items on the form.
+template <class Group> Group* MakeItemGroup(TForm* form) {
+    auto* g = new TGuarded<Group>(form);
+    g->SetParent(form);
+    g->SetBounds(10, 10, 300, 100);
+    for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+    return g;
+}
+
 FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
     return {name,
             [=](TForm* form, const TNotifyEvent& free) -> TControl* {
-                auto* g = new TGuarded<TUiRadioGroup>(form);
-                g->SetParent(form);
-                g->SetBounds(10, 10, 300, 100);
-                for (const char* item : {"One", "Two", "Three"}) g->Items()->Add(item);
+                auto* g = MakeItemGroup<TUiRadioGroup>(form);
                 if (changing)
                     g->OnChanging = [free](TObject* sender, int, bool&) { free(sender); };
                 else
@@ -146,6 +155,57 @@ FreeingPath RadioGroupPath(const char* name, bool changing, bool byClick) {
                 if (byClick) return Click(g->GetButtons(1), TPoint(3, 3));
                 g->SetItemIndex(1);
             }};
+}
+
+// A refused change gives the focus back to the selected item, whose OnEnter frees the group.
+FreeingPath RadioGroupRefocusPath() {
+    return {"radio group, the selected item's OnEnter on a refused change",
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = MakeItemGroup<TUiRadioGroup>(form);
+                g->SetItemIndex(0);
+                g->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
+                g->GetButtons(0)->OnEnter = [free, g](TObject*) { free(g); };
+                return g;
+            },
+            [](TControl* c) { Click(static_cast<TUiRadioGroup*>(c)->GetButtons(1), TPoint(3, 3)); }};
+}
+
+FreeingPath CheckGroupPath(const char* name, bool byClick) {
+    return {name,
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = MakeItemGroup<TUiCheckGroup>(form);
+                g->OnChange = [free](TObject* sender, int, TCheckBoxState) { free(sender); };
+                return g;
+            },
+            [=](TControl* c) {
+                auto* g = static_cast<TUiCheckGroup*>(c);
+                if (byClick) return Click(g->GetChecks(1), TPoint(3, 3));
+                g->SetItemState(1, cbChecked);
+            }};
+}
+
+// Three states read from a form, applied by Loaded: the first one's OnChange frees the group.
+FreeingPath CheckGroupLoadedPath() {
+    return {"check group, OnChange on the states applied after loading",
+            [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                auto* g = MakeItemGroup<TUiCheckGroup>(form);
+                TMemoryStream stream;
+                {
+                    TWriter writer(&stream);
+                    writer.WritePropName("CheckStates");
+                    writer.WriteListBegin();
+                    for (int state : {1, 1, 1}) writer.WriteInteger(state);
+                    writer.WriteListEnd();
+                }
+                stream.SetPosition(0);
+                {
+                    TReader reader(&stream);
+                    reader.ReadProperty(g);
+                }
+                g->OnChange = [free](TObject* sender, int, TCheckBoxState) { free(sender); };
+                return g;
+            },
+            [](TControl* c) { static_cast<TUiCheckGroup*>(c)->Loaded(); }};
 }
 
 // ---- tab and page controls --------------------------------------------------------------
@@ -233,6 +293,23 @@ const TabArm OnClose = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
 void PressTheCloseButton(TUiCustomTabControl* t) {
     TUiTabCloseButton* button = t->CloseButton();
     Click(button, TPoint(button->Width() / 2, button->Height() / 2));
+}
+
+const TabArm OnChangeAfterClosing = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetShowCloseButton(true);
+    t->OnClose = [](TObject*, bool& allow) { allow = true; };
+    t->OnChange = free;
+};
+
+const TabArm OnChangeFromTheMenu = [](TUiCustomTabControl* t, const TNotifyEvent& free) {
+    t->SetShowMenuButton(true);
+    t->OnChange = free;
+};
+
+void ChooseTheSecondTabFromTheMenu(TUiCustomTabControl* t) {
+    TUiTabMenuButton* button = t->MenuButton();
+    button->BuildMenu();
+    button->Menu()->Items()->Items(1)->Click();
 }
 
 // Three tabs or sheets laid out, the first active: hiding its tab repairs the selection at the
@@ -436,6 +513,10 @@ std::vector<FreeingPath> Paths() {
         RadioGroupPath("radio group, OnChanging from SetItemIndex", true, false),
         RadioGroupPath("radio group, OnChanging on an item's click", true, true),
         RadioGroupPath("radio group, OnClick on an item's click", false, true),
+        RadioGroupRefocusPath(),
+        CheckGroupPath("check group, OnChange on SetItemState", false),
+        CheckGroupPath("check group, OnChange on an item's click", true),
+        CheckGroupLoadedPath(),
     };
     for (bool pages : {false, true}) {
         const std::string kind = pages ? "page control, " : "tab control, ";
@@ -448,6 +529,10 @@ std::vector<FreeingPath> Paths() {
     }
     paths.push_back(TabPath("tab control, OnClose on the close button", false, OnClose,
                             PressTheCloseButton));
+    paths.push_back(TabPath("tab control, OnChange on the close button", false,
+                            OnChangeAfterClosing, PressTheCloseButton));
+    paths.push_back(TabPath("tab control, OnChange on a tab chosen from the menu button", false,
+                            OnChangeFromTheMenu, ChooseTheSecondTabFromTheMenu));
     const auto resize = [](TUiSplitter* s) { s->SetBounds(10, 10, 400, 150); };
     paths.push_back(SplitterCallPath("splitter, OnResize on a resize", false, OnSplitterResize,
                                      resize));
@@ -514,10 +599,49 @@ std::vector<FreeingPath> Paths() {
                          return p;
                      },
                      [](TControl* c) { static_cast<TUiSizePanel*>(c)->SetAlign(alTop); }});
+    auto makeStatusBar = [](TForm* form, const TNotifyEvent& free) -> TControl* {
+        auto* bar = new TGuarded<TUiStatusBar>(form);
+        bar->SetParent(form);
+        bar->SetAlign(alNone);
+        bar->SetBounds(0, 100, 200, 40);
+        bar->SetAutoScalePanes(true);
+        auto* pane = new TUiStatusPane(form);
+        pane->SetParent(bar);
+        pane->SetBounds(0, 0, 50, 20);
+        bar->OnResize = free;
+        return bar;
+    };
+    paths.push_back({"status bar, OnResize on AdjustStyle", makeStatusBar,
+                     [](TControl* c) { static_cast<TUiStatusBar*>(c)->AdjustStyle(); }});
+    paths.push_back({"status bar, OnResize on a width change rescaling its panes", makeStatusBar,
+                     [](TControl* c) { c->SetWidth(300); }});
     paths.push_back(PanePath("status pane, OnResize on SetAutoSize", false,
                              [](TUiStatusPane* pane) { pane->SetAutoSize(true); }));
     paths.push_back(PanePath("status pane, OnResize on a font change", true,
                              [](TUiStatusPane* pane) { pane->Font()->SetSize(20); }));
+    auto makeMarquee = [](TForm* form, const TNotifyEvent& free) -> TControl* {
+        auto* marquee = MakePane<TUiMarqueeStatus>(form);
+        marquee->SetScrolling(false);
+        marquee->SetAutoSize(true);
+        marquee->OnResize = free;
+        return marquee;
+    };
+    paths.push_back({"marquee pane, OnResize on SetBounds", makeMarquee,
+                     [](TControl* c) { c->SetWidth(c->Width() + 30); }});
+    paths.push_back({"marquee pane, OnResize on a caption change", makeMarquee,
+                     [](TControl* c) { c->SetCaption("A longer marquee text"); }});
+    paths.push_back({"glyph pane, OnResize on a new glyph",
+                     [](TForm* form, const TNotifyEvent& free) -> TControl* {
+                         auto* pane = MakePane<TUiGlyphStatus>(form);
+                         pane->SetAutoSize(true);
+                         pane->OnResize = free;
+                         return pane;
+                     },
+                     [](TControl* c) {
+                         TBitmap strip;
+                         strip.SetSize(32, 16);
+                         static_cast<TUiGlyphStatus*>(c)->SetGlyph(&strip);
+                     }});
     paths.push_back({"clock pane, OnGetDateTime on SetFormat",
                      [](TForm* form, const TNotifyEvent& free) -> TControl* {
                          auto* clock = MakePane<TUiClockStatus>(form);

@@ -1,6 +1,7 @@
 // Status pane base and progress pane: auto-size, caption placement, frames and dividers as
 // painted, blinking, the size grip seen through a pane, frame controller, hints, glyphs, and
 // the progress bar counted in parts and drawn in its styles.
+#include <cstdint>
 #include <string>
 
 #include <windowsx.h>
@@ -337,6 +338,16 @@ TEST_F(PaneTest, ProgressCountsPartsRoundingHalvesToEven) {
     pane->SetPercent(30);
     pane->SetPartsComplete(5);
     EXPECT_EQ(pane->Percent(), 30) << "parts not counted";
+}
+
+// A step too large to add stops at the total: wrapped round, more parts done would show less.
+TEST_F(PaneTest, ProgressStepPastTheLargestCountCompletesTheBar) {
+    auto* pane = AddPane<TUiProgressStatus>();
+    pane->SetTotalParts(10);
+    pane->SetPartsComplete(5);
+    pane->IncParts(UINT32_MAX);
+    EXPECT_EQ(pane->PartsComplete(), 10u);
+    EXPECT_EQ(pane->Percent(), 100);
 }
 
 TEST_F(PaneTest, ProgressBarFillsItsShareAndFullBeyondAHundred) {

@@ -80,6 +80,24 @@ TEST_F(TabDraggingTest, DroppingOnTheActiveTabOrOutsideTheTabsMovesNothing) {
     }
 }
 
+// A drag over no tab starts the strip's scrolling timer; a drag that ends elsewhere stops it.
+TEST_F(TabDraggingTest, TheScrollTimerStopsOnceADragEndedElsewhere) {
+    const TPoint start = Middle(1), strip(380, start.Y);
+    Send(WM_LBUTTONDOWN, start);
+    Send(WM_MOUSEMOVE, TPoint(start.X + 2, start.Y));
+    Send(WM_MOUSEMOVE, strip);
+    ASSERT_TRUE(pages->Dragging());
+    EXPECT_TRUE(pages->DragScrollTimerRunning()) << "over no tab";
+    Send(WM_LBUTTONUP, strip, 0);
+    ASSERT_FALSE(pages->Dragging());
+    const DWORD until = GetTickCount() + 1500;
+    while (pages->DragScrollTimerRunning() && GetTickCount() < until) {
+        Application->ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_FALSE(pages->DragScrollTimerRunning());
+}
+
 TEST_F(TabDraggingTest, ADisabledTabIsNotDragged) {
     sheets[2]->SetTabEnabled(false);
     pages->CheckCalcNeeded();

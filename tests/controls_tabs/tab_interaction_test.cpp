@@ -86,6 +86,19 @@ TEST_F(TabInteractionTest, ClickingTheActiveTabTakesTheFocusOthersOnlySelect) {
     EXPECT_TRUE(events.empty());
 }
 
+// At design time too a press selects only an enabled tab; a disabled one is only remembered.
+TEST_F(TabInteractionTest, ADesignTimePressSelectsOnlyAnEnabledTab) {
+    TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
+    tabs->Tabs()->GetItem(1)->SetEnabled(false);
+    tabs->IncludeState(csDesigning);
+    Click(tabs, Middle(tabs, 1));
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_EQ(tabs->MouseDownTabIndex(), 1);
+    Click(tabs, Middle(tabs, 2));
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    tabs->ExcludeState(csDesigning);
+}
+
 TEST_F(TabInteractionTest, TheScrollerScrollsASingleRowThatDoesNotFit) {
     TUiTabControl* tabs = AddTabs({"Inspection", "Chart", "Pictures", "Checklist", "Notes", "Photos"}, 220);
     tabs->Repaint();
@@ -117,6 +130,55 @@ TEST_F(TabInteractionTest, TheScrollerScrollsASingleRowThatDoesNotFit) {
     EXPECT_EQ(tabs->ScrollIndex(), 0) << "selecting a tab scrolled away brings it back";
     tabs->SetTabIndex(5);
     EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(5)));
+}
+
+// A half of the scroller whose way cannot be scrolled shows a grey arrow, the other a black one.
+TEST_F(TabInteractionTest, TheScrollerGreysTheHalfThatCannotScroll) {
+    TUiTabControl* tabs =
+        AddTabs({"Hidden", "Inspection", "Chart", "Pictures", "Checklist", "Notes", "Photos"}, 220);
+    tabs->Repaint();
+    Application->ProcessMessages();
+    TUiTabScroller* scroller = tabs->Scroller();
+    ASSERT_NE(scroller, nullptr);
+    auto blackIn = [&](bool forwardHalf) {
+        Application->ProcessMessages();
+        const int x = tabs->Left() + scroller->Left(), y = tabs->Top() + scroller->Top();
+        const int half = scroller->Width() / 2;
+        const TRect r = forwardHalf ? TRect(x + half + 1, y, x + scroller->Width(), y + scroller->Height())
+                                    : TRect(x, y, x + half, y + scroller->Height());
+        return Snapshot(form).Count(r, clBlack);
+    };
+    EXPECT_EQ(blackIn(false), 0) << "nothing before the first tab";
+    EXPECT_GT(blackIn(true), 0);
+    const TPoint right(scroller->Width() - 3, scroller->Height() / 2);
+    Click(scroller, right);
+    EXPECT_GT(blackIn(false), 0);
+    tabs->Tabs()->GetItem(0)->SetVisible(false);
+    tabs->Repaint();
+    ASSERT_EQ(tabs->ScrollIndex(), 1);
+    EXPECT_EQ(blackIn(false), 0) << "only a hidden tab before the first one shown";
+    while (tabs->CanScrollTabs(true)) Click(scroller, right);
+    EXPECT_EQ(blackIn(true), 0) << "the last tab in view";
+    EXPECT_GT(blackIn(false), 0);
+}
+
+// Tabs removed while the strip was scrolled toward its end leave a first tab shown beyond the
+// list until the next layout: hit tests meanwhile and that layout stay within the tabs left.
+TEST_F(TabInteractionTest, TabsRemovedFromAScrolledStripLeaveNoIndexBeyondThem) {
+    TUiTabControl* tabs = AddTabs({"Inspection", "Chart", "Pictures", "Checklist", "Notes",
+                                   "Photos", "Summary"},
+                                  160);
+    tabs->Repaint();
+    while (tabs->CanScrollTabs(true)) tabs->ScrollTabs(true);
+    ASSERT_GE(tabs->ScrollIndex(), 4);
+    for (int i = 0; i < 4; ++i) tabs->Tabs()->Delete(3);
+    ASSERT_EQ(tabs->GetTabDataList()->GetCount(), 3);
+    EXPECT_NO_THROW(tabs->TabAtPos(TPoint(20, 10)));
+    EXPECT_NO_THROW(tabs->CheckCalcNeeded());
+    EXPECT_TRUE(tabs->ScrollerNeeded()) << "the tabs left still overflow the strip";
+    EXPECT_GE(tabs->ScrollIndex(), 0);
+    EXPECT_LT(tabs->ScrollIndex(), 3);
+    EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(tabs->ScrollIndex())));
 }
 
 // An index outside the tabs clears the selection and reports nothing.

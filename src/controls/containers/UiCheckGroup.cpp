@@ -81,7 +81,9 @@ void TUiCustomCheckGroup::Loaded() {
     TUiCustomItemGroup::Loaded();
     const std::vector<int> states = std::move(storedStates_);
     storedStates_.clear();
-    for (int i = 0; i < Min(ItemCount(), static_cast<int>(states.size())); ++i)
-        if (states[i] >= cbUnchecked && states[i] <= cbGrayed)
-            SetItemState(i, static_cast<TCheckBoxState>(states[i]));
+    for (int i = 0; i < Min(ItemCount(), static_cast<int>(states.size())); ++i) {
+        if (states[i] < cbUnchecked || states[i] > cbGrayed) continue;
+        // OnChange may free the group.
+        if (!Survives([&] { SetItemState(i, static_cast<TCheckBoxState>(states[i])); })) return;
+    }
 }

@@ -55,6 +55,10 @@ void TUiProgressStatus::SetPartsComplete(unsigned value) {
     SetPercent(static_cast<uint16_t>(Round(partsComplete_ * 100.0L / totalParts_)));
 }
 
+void TUiProgressStatus::IncParts(unsigned count) {
+    SetPartsComplete(PartsAfterStep(PartsComplete(), count));
+}
+
 void TUiProgressStatus::SetTotalParts(unsigned value) {
     if (!StoreChanged(totalParts_, value)) return;
     if (InState(csLoading)) return;

@@ -20,7 +20,7 @@ class TUiProgressStatus : public TUiCustomStatusPane {
     virtual void SetPartsComplete(unsigned value);
     unsigned TotalParts() const { return totalParts_; }
     virtual void SetTotalParts(unsigned value);
-    void IncParts(unsigned count) { SetPartsComplete(partsComplete_ + count); }
+    void IncParts(unsigned count);
     void IncPartsByOne() { IncParts(1); }
 
     TBarStyle BarStyle() const { return barStyle_; }

@@ -32,10 +32,8 @@ bool TUiCustomRadioGroup::CanChange(int newIndex) {
 }
 
 void TUiCustomRadioGroup::CheckOnly(int index) {
-    const bool wasInClick = inClick_;
-    inClick_ = true;
+    const TLifeline::TFlagGuard inClick(Lifeline(), inClick_);
     for (int i = 0; i < ItemCount(); ++i) GetButtons(i)->SetChecked(i == index);
-    inClick_ = wasInClick;
 }
 
 // OnChanging is asked before anything is stored: a refusal leaves the index and the check marks
@@ -71,11 +69,10 @@ void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
     CheckOnly(itemIndex_);
     if (itemIndex_ < 0) return;
     TUiGroupButton* selected = GetButtons(itemIndex_);
-    if (selected->CanFocus()) {
-        inClick_ = true;
-        selected->SetFocus();
-        inClick_ = false;
-    }
+    if (!selected->CanFocus()) return;
+    // The item's OnEnter may free the group.
+    const TLifeline::TFlagGuard inClick(Lifeline(), inClick_);
+    selected->SetFocus();
 }
 
 // A handler of the notification may free the group.

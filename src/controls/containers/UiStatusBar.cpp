@@ -1,6 +1,8 @@
 #include "UiStatusBar.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
@@ -75,7 +77,8 @@ void TUiStatusBar::AdjustStyle() {
     SetBorderInner(fsNone);
     SetBorderOuter(fsNone);
     SetBorderSides(AllSides);
-    SetHeight(19);
+    // The new height runs OnResize, which may free the bar.
+    if (!Survives([this] { SetHeight(19); })) return;
     SetBorderWidth(0);
     autoStyle_ = autoStyle;
 }
@@ -101,8 +104,18 @@ void TUiStatusBar::SetSimpleFrameStyle(TFrameStyle style) {
 
 void TUiStatusBar::SetSimpleStatus(bool value) {
     if (!StoreChanged(simpleStatus_, value)) return;
+    // A child's visibility handler may free children, or the bar: the children are taken
+    // first and each is reached while it is still there.
+    std::vector<std::pair<TControl*, TLifeline::TWatch>> children;
+    for (int i = 0; i < ControlCount(); ++i)
+        children.emplace_back(Controls(i), Controls(i)->Watch());
+    const TLifeline::TWatch watch = Watch();
     DisableAlign();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!value);
+    for (const auto& [child, alive] : children) {
+        if (watch.Ended()) return;
+        if (!alive.Ended()) child->SetVisible(!value);
+    }
+    if (watch.Ended()) return;
     EnableAlign();
     Invalidate();
 }
@@ -250,7 +263,8 @@ void TUiStatusBar::DrawSimpleStatusBorder(TRect rect) {
 }
 
 void TUiStatusBar::Resize() {
-    TUiCustomPanel::Resize();
+    // OnResize may free the bar.
+    if (!Survives([this] { TUiCustomPanel::Resize(); })) return;
     const int change = firstResize_ ? 0 : Width() - lastWidth_;
     firstResize_ = false;
     // A bar that had no width has no proportions to keep.

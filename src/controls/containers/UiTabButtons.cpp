@@ -176,6 +176,9 @@ void TUiTabScroller::Paint() {
     PaintHalf(upRight, true);
 }
 
+// A half is disabled when scrolling its way is impossible, taken as the scrolling itself decides
+// it: backward also when every tab before the first one shown is hidden (the first tab index is
+// then not 0, yet nothing lies before it), forward once the last visible tab is in view.
 bool TUiTabScroller::CanScroll(bool upRight) const {
     TUiCustomTabControl* tabs = TabControl();
     return tabs && tabs->CanScrollTabs(tabs->ScrollsForward(upRight));

@@ -829,6 +829,7 @@ void TUiCustomTabControl::JustifyRows() {
 }
 
 int TUiCustomTabControl::GetInitialTabOffset() {
+    // Until the next layout, tabs removed since the last one may leave it beyond the list.
     if (scrollIndex_ < 0 || scrollIndex_ >= tabs_->GetCount()) return 0;
     const int b = margin_ + (RoundCorners() ? 2 : 0);
     const TRect& r = tabs_->GetItem(scrollIndex_)->LayoutRect;
@@ -904,7 +905,9 @@ void TUiCustomTabControl::CheckCalcNeeded() {
         while (scrollIndex_ >= 0 && scrollIndex_ < count && !TabInView(tabs_->GetItem(scrollIndex_)))
             ++scrollIndex_;
         if (scrollIndex_ >= count) {
-            scrollIndex_ = saved - 1;
+            // Tabs removed since the last layout may leave the first one shown beyond the list:
+            // the walk back then starts at the last tab.
+            scrollIndex_ = std::min(saved - 1, count - 1);
             while (scrollIndex_ >= 0 && !TabInView(tabs_->GetItem(scrollIndex_))) --scrollIndex_;
         }
         if (scrollIndex_ < 0) scrollIndex_ = first;
@@ -1575,6 +1578,7 @@ int TUiCustomTabControl::TabAtPos(TPoint point) {
         return region && PtInRegion(region, point.X, point.Y);
     };
     if (tabIndex_ >= 0 && tabIndex_ < count && hit(tabIndex_)) return tabIndex_;
+    // Tabs removed since the last layout may leave the first one shown beyond the list.
     int i = std::min(scrollIndex_, count - 1);
     do {
         if (i != tabIndex_ && hit(i)) return i;
@@ -1587,7 +1591,7 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
     if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (button != mbLeft || !(Enabled() || InState(csDesigning))) return;
     const int index = TabAtPos(TPoint(x, y));
-    if (index >= 0 && (tabs_->GetItem(index)->Enabled || InState(csDesigning))) {
+    if (index >= 0 && tabs_->GetItem(index)->Enabled) {
         // A press on the active tab of a control that takes the focus only focuses it.
         if (TabStop() && index == tabIndex_ && !InState(csDesigning)) {
             if (!Survives([this] { SetFocus(); }) || !Focused()) return;
@@ -1849,8 +1853,14 @@ void TUiCustomTabControl::DragOver(TObject* source, int x, int y, TDragState sta
     }
 }
 
+bool TUiCustomTabControl::DragScrollTimerRunning() const {
+    return dragScrollTimer_ && dragScrollTimer_->Enabled();
+}
+
 void TUiCustomTabControl::ScrollTimerExpired(TObject*) {
     dragScrollTimer_->SetInterval(300);
+    // A drag that ended without a drop on the tabs (dropped elsewhere or cancelled) leaves no
+    // one else to stop the timer: its next tick does.
     if (!Dragging()) {
         dragScrollTimer_->SetEnabled(false);
         return;

@@ -59,6 +59,7 @@ class TUiCustomTabControl : public TCustomControl {
     int MouseDownTabIndex() const { return mouseDownTabIndex_; }
     int DragOverTabIndex() const { return dragOverTabIndex_; }
     bool HotTrackTimerRunning() const { return hotTrackTimer_ != 0; }
+    bool DragScrollTimerRunning() const;
     TUiTabScroller* Scroller() const { return scroller_; }
     TUiTabCloseButton* CloseButton() const { return closeButton_; }
     TUiTabMenuButton* MenuButton() const { return menuButton_; }

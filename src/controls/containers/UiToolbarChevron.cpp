@@ -96,22 +96,27 @@ void TUiToolbarPopupButton::DisplayButtons() {
     TCustomForm* form = GetParentForm(this);
     if (!toolbar_ || !form) return;
     const TLifeline::TWatch watch = Watch();
-    {
-        // Freed before the chosen button runs, whatever that click does to the toolbar.
-        const TDropDownPanel dropDown(this);
-        TUiPopupPanel* panel = dropDown.Get();
-        TUiToolbar* overflow = CreateOverflowToolbar(panel);
-        overflow->SetParent(panel);
-        CopyHiddenButtons(overflow);
-        panel->SetParent(form);
-        panel->Font()->SetName(Font()->Name());
-        panel->Font()->SetColor(Font()->Color());
-        overflow->HandleNeeded();
-        overflow->SetVisible(true);
-        overflow->OnClick = Bind(panel, &TUiPopupPanel::Close);
-        ChosenButton = nullptr;
-        panel->Popup(this);
-    }
+    auto* panel = new TUiPopupPanel(this);
+    // Freed before the chosen button runs, whatever that click does to the toolbar, and freed
+    // explicitly on every path: freeing runs handlers and notifications that may raise, which a
+    // destructor must not. A chevron freed meanwhile took its panel with it.
+    TryFinally(
+        [&] {
+            TUiToolbar* overflow = CreateOverflowToolbar(panel);
+            overflow->SetParent(panel);
+            CopyHiddenButtons(overflow);
+            panel->SetParent(form);
+            panel->Font()->SetName(Font()->Name());
+            panel->Font()->SetColor(Font()->Color());
+            overflow->HandleNeeded();
+            overflow->SetVisible(true);
+            overflow->OnClick = Bind(panel, &TUiPopupPanel::Close);
+            ChosenButton = nullptr;
+            panel->Popup(this);
+        },
+        [&] {
+            if (!watch.Ended()) TObject::Free(panel);
+        });
     if (!watch.Ended() && ChosenButton) ChosenButton->Click();
 }
 

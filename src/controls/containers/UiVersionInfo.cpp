@@ -289,14 +289,16 @@ void TUiMarqueeStatus::SetScrollDelay(uint16_t value) {
 }
 
 void TUiMarqueeStatus::SetBounds(int left, int top, int width, int height) {
-    TUiStatusPane::SetBounds(left, top, width, height);
+    // The new size runs OnResize, which may free the pane.
+    if (!Survives([&] { TUiStatusPane::SetBounds(left, top, width, height); })) return;
     UpdateSteps();
 }
 
 void TUiMarqueeStatus::UpdateSteps() { steps_ = MeasureText(Caption()) + Width(); }
 
 void TUiMarqueeStatus::Dispatch(TMessage& message) {
-    TUiStatusPane::Dispatch(message);
+    // A new caption or font resizes an auto-sized pane, whose OnResize may free it.
+    if (!Survives([&] { TUiStatusPane::Dispatch(message); })) return;
     if (message.Msg == CM_TEXTCHANGED || message.Msg == CM_FONTCHANGED) {
         UpdateSteps();
         Invalidate();

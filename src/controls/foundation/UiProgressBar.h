@@ -14,6 +14,12 @@ class TUiStatusBar;
 
 using TProgressChangeEvent = std::function<void(TObject* sender, int percent)>;
 
+// The parts done after a step of `count`: the sum is taken in 64 bits and stops at the largest
+// count, since wrapped round, more parts done would show less progress.
+inline unsigned PartsAfterStep(unsigned done, unsigned count) {
+    return static_cast<unsigned>(std::min<uint64_t>(uint64_t(done) + count, UINT32_MAX));
+}
+
 // The bar's font: in the bar's own default colour, the highlight colour.
 class TUiProgressBarFont : public TFont {
     CL_CLASS(TUiProgressBarFont, TFont)
@@ -109,11 +115,7 @@ class TUiProgressBar : public TUiCustomProgressBar {
 
     explicit TUiProgressBar(TComponent* owner) : TUiCustomProgressBar(owner) {}
 
-    // The sum is taken in 64 bits: wrapped round, more parts done would show less progress.
-    void IncParts(unsigned n) {
-        SetPartsComplete(static_cast<unsigned>(
-            std::min<uint64_t>(uint64_t(PartsComplete()) + n, UINT32_MAX)));
-    }
+    void IncParts(unsigned n) { SetPartsComplete(PartsAfterStep(PartsComplete(), n)); }
     void IncPartsByOne() { IncParts(1); }
 
 protected:
