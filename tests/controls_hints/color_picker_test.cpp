@@ -1,8 +1,12 @@
 // Colour picker: its size and margin, colours selected by value, clicks landing on the cell
 // drawn under the mouse, the buttons, dragging, the drawn states and the colour dialog.
+#include <vector>
+
 #include "UiColorPicker.h"
 #include "cl_extctrls.h"
+#include "cl_hooks.h"
 #include "form_fixture.h"
+#include "raising_on_remove.h"
 #include "ui_pump.h"
 
 namespace {
@@ -305,6 +309,27 @@ TEST_F(ColorPickerTest, MoreColorsConfirmedInTheDialogBecomesTheCustomColour) {
     EXPECT_EQ(picker->SelectedColor(), 0x00FF00);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(clicks, 1) << "even though the colour is the custom colour already";
+}
+
+// The colour dialog is freed on every way out; an error raised while it goes is reported as
+// the application reports any other.
+TEST_F(ColorPickerTest, AnErrorFreeingTheColourDialogIsReported) {
+    auto* raiser = new TRaisingOnRemove(form, TColorDialog::StaticClass());
+    TCommonDialog* asked = nullptr;
+    Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
+        asked = &dialog;
+        dialog.FreeNotification(raiser);
+        return false;
+    };
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    const TRect client = picker->ClientRect();
+    Click(client.Left + 30, client.Bottom - 10);
+    Application->OnException = nullptr;
+    Hooks().ExecuteDialog = nullptr;
+    EXPECT_EQ(reported, std::vector<AnsiString>{"freeing failed"});
+    ASSERT_NE(asked, nullptr);
+    TObject::Free(asked);  // the freeing that failed, done now
 }
 
 }  // namespace
