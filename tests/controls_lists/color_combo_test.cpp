@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "UiColorComboBox.h"
 #include "cl_hooks.h"
 #include "lists_fixture.h"
+#include "raising_on_remove.h"
 
 namespace {
 
@@ -280,6 +282,26 @@ TEST_F(ColorComboTest, CustomEntryOpensTheDialogUnlessTheListWasCancelled) {
     EXPECT_EQ(static_cast<TColor>(0x00AABB), combo->CustomColor());
     EXPECT_EQ(static_cast<TColor>(0x00AABB), combo->SelectedColor());
     EXPECT_STREQ("ColorA=2B3C4D", combo->CustomColors()->Get(0).c_str());
+}
+
+// The colour dialog is freed on every way out; an error raised while it goes is reported as
+// the application reports any other.
+TEST_F(ColorComboTest, AnErrorFreeingTheColourDialogIsReported) {
+    auto* combo = MakeCombo();
+    auto* raiser = new TRaisingOnRemove(form, TColorDialog::StaticClass());
+    TCommonDialog* asked = nullptr;
+    Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
+        asked = &dialog;
+        dialog.FreeNotification(raiser);
+        return false;
+    };
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    ChooseInList(combo, 42);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<AnsiString>{"freeing failed"});
+    ASSERT_NE(asked, nullptr);
+    TObject::Free(asked);  // the freeing that failed, done now
 }
 
 TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {
