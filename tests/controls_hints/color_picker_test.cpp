@@ -4,7 +4,6 @@
 
 #include "UiColorPicker.h"
 #include "cl_extctrls.h"
-#include "cl_hooks.h"
 #include "form_fixture.h"
 #include "raising_on_remove.h"
 #include "ui_pump.h"
@@ -314,22 +313,10 @@ TEST_F(ColorPickerTest, MoreColorsConfirmedInTheDialogBecomesTheCustomColour) {
 // The colour dialog is freed on every way out; an error raised while it goes is reported as
 // the application reports any other.
 TEST_F(ColorPickerTest, AnErrorFreeingTheColourDialogIsReported) {
-    auto* raiser = new TRaisingOnRemove(form, TColorDialog::StaticClass());
-    TCommonDialog* asked = nullptr;
-    Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
-        asked = &dialog;
-        dialog.FreeNotification(raiser);
-        return false;
-    };
-    std::vector<AnsiString> reported;
-    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
     const TRect client = picker->ClientRect();
-    Click(client.Left + 30, client.Bottom - 10);
-    Application->OnException = nullptr;
-    Hooks().ExecuteDialog = nullptr;
-    EXPECT_EQ(reported, std::vector<AnsiString>{"freeing failed"});
-    ASSERT_NE(asked, nullptr);
-    TObject::Free(asked);  // the freeing that failed, done now
+    EXPECT_EQ(ReportedWhenFreeingTheDialogFails(
+                  form, [&] { Click(client.Left + 30, client.Bottom - 10); }),
+              std::vector<AnsiString>{"freeing failed"});
 }
 
 }  // namespace

@@ -288,20 +288,8 @@ TEST_F(ColorComboTest, CustomEntryOpensTheDialogUnlessTheListWasCancelled) {
 // the application reports any other.
 TEST_F(ColorComboTest, AnErrorFreeingTheColourDialogIsReported) {
     auto* combo = MakeCombo();
-    auto* raiser = new TRaisingOnRemove(form, TColorDialog::StaticClass());
-    TCommonDialog* asked = nullptr;
-    Hooks().ExecuteDialog = [&](TCommonDialog& dialog) {
-        asked = &dialog;
-        dialog.FreeNotification(raiser);
-        return false;
-    };
-    std::vector<AnsiString> reported;
-    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
-    ChooseInList(combo, 42);
-    Application->OnException = nullptr;
-    EXPECT_EQ(reported, std::vector<AnsiString>{"freeing failed"});
-    ASSERT_NE(asked, nullptr);
-    TObject::Free(asked);  // the freeing that failed, done now
+    EXPECT_EQ(ReportedWhenFreeingTheDialogFails(form, [&] { ChooseInList(combo, 42); }),
+              std::vector<AnsiString>{"freeing failed"});
 }
 
 TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {
