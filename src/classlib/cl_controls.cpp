@@ -597,11 +597,21 @@ bool TControl::ManualFloat(const TRect& screenRect) {
         PlaceFloatingHost(hostDockSite_, screenRect);
         return true;
     }
-    TOwnedPtr<TFloatingDockForm> host(new TFloatingDockForm(Owner()));
-    PlaceFloatingHost(host.get(), screenRect);
-    Dock(host.get(), Rect(0, 0, screenRect.Width(), screenRect.Height()));
-    if (hostDockSite_ != host.get()) return false;
-    host.release()->Show();
+    // A host the control did not take goes at once; freeing it runs notifications, which may
+    // raise, so it is freed here and not by a destructor.
+    auto* host = new TFloatingDockForm(Owner());
+    bool docked = false;
+    TryFinally(
+        [&] {
+            PlaceFloatingHost(host, screenRect);
+            Dock(host, Rect(0, 0, screenRect.Width(), screenRect.Height()));
+            docked = hostDockSite_ == host;
+        },
+        [&] {
+            if (!docked) TObject::Free(host);
+        });
+    if (!docked) return false;
+    host->Show();
     return true;
 }
 

@@ -1142,9 +1142,11 @@ void TApplication::SetHint(const AnsiString& value) {
         handled = true;
     }
     if (handled) return;
-    TOwnedPtr<THintAction> action(new THintAction(this));
-    action->SetHint(value);
-    action->Execute();
+    // Freed on every path by FreeAfter: freeing runs notifications, which may raise.
+    FreeAfter<THintAction>(new THintAction(this), [&value](THintAction* action) {
+        action->SetHint(value);
+        action->Execute();
+    });
 }
 
 bool TApplication::ExecuteAction(TBasicAction* action) {

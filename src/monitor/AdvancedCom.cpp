@@ -90,12 +90,6 @@ const bool serialPropertiesRegistered = [] {
     return true;
 }();
 
-// Frees the port dialog and clears the component's pointer to it on every way out.
-struct TPortDialogScope {
-    TSelectPortDlg*& Dialog;
-    ~TPortDialogScope() { FreeAndNil(Dialog); }
-};
-
 }  // namespace
 
 TModemLineCalls& ModemLineCalls() {
@@ -416,16 +410,22 @@ void TAdvancedCom::WaitFor(uint32_t milliseconds) {
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();
-    TPortDialogScope scope{PortDialog};
     PortDialog = new TSelectPortDlg(owner, true);
-    FillPortDialog(preselect, helpContext);
-    const int result = PortDialog->ShowModal();
-    // The dialog's message loop serves the adapter messages: an adapter accepted meanwhile has
-    // opened its port, which would refuse the chosen one. It is closed first; ComInit below
-    // reopens whichever port is set.
-    ComClose();
-    if (result == mrOk) ApplySelectedPort();
-    ComInit();
+    int result = mrNone;
+    // The dialog is freed, and the pointer to it cleared, on every way out; freeing runs
+    // notifications, which may raise, so no destructor does it.
+    TryFinally(
+        [&] {
+            FillPortDialog(preselect, helpContext);
+            result = PortDialog->ShowModal();
+            // The dialog's message loop serves the adapter messages: an adapter accepted
+            // meanwhile has opened its port, which would refuse the chosen one. It is closed
+            // first; ComInit below reopens whichever port is set.
+            ComClose();
+            if (result == mrOk) ApplySelectedPort();
+            ComInit();
+        },
+        [this] { FreeAndNil(PortDialog); });
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "portselect.h"
 #include "ports_fixture.h"
+#include "raising_on_remove.h"
 
 namespace {
 
@@ -198,6 +199,28 @@ TEST_F(PortsTest, ConfiguredPortThatIsAbsentSelectsTheFirstEntry) {
     EXPECT_NE(selected, "COM8");
     EXPECT_EQ(Monitor->Port(), 8u);
     EXPECT_TRUE(Monitor->Open());
+}
+
+// The dialog is freed on every way out; an error raised while it is freed reaches the caller,
+// with the port reopened first.
+TEST_F(PortsTest, AnErrorFreeingTheDialogReachesTheCaller) {
+    auto* raiser = new TRaisingOnRemove(nullptr, TSelectPortDlg::StaticClass());
+    TSelectPortDlg* shown = nullptr;
+    WithPortDialog(
+        [] {
+            EXPECT_THROW(Monitor->GetComPortDlg(RadonMainForm, 5, 1073), Exception);
+        },
+        [&](TSelectPortDlg& dialog) {
+            shown = &dialog;
+            dialog.FreeNotification(raiser);
+            Press(dialog.Cancel);
+        });
+    EXPECT_EQ(Monitor->PortDialog, nullptr);
+    EXPECT_EQ(Monitor->Port(), 5u);
+    EXPECT_TRUE(Monitor->Open());
+    ASSERT_NE(shown, nullptr);
+    TObject::Free(shown);  // the freeing that failed, done now
+    TObject::Free(raiser);
 }
 
 TEST_F(PortsTest, SaveSwitchesToTheChosenPortAndStoresIt) {

@@ -8,6 +8,7 @@
 
 #include "cl_actions.h"
 #include "cl_extctrls.h"
+#include "raising_on_remove.h"
 #include "test_controls.h"
 
 namespace {
@@ -161,6 +162,21 @@ TEST_F(ActionsTest, TheApplicationHintReachesTheControlsThroughTheHintAction) {
     EXPECT_EQ(GetShortHint("a|b|c"), "a");
     EXPECT_EQ(GetLongHint("a|b|c"), "b|c");
     EXPECT_EQ(GetLongHint("plain"), "plain");
+}
+
+// The hint action goes when the hint is shown; an error raised while it is freed reaches the
+// code that set the hint.
+TEST_F(ActionsTest, AnErrorFreeingTheHintActionReachesTheCaller) {
+    auto* raiser = new TRaisingOnRemove(owner, THintAction::StaticClass());
+    TBasicAction* hintAction = nullptr;
+    Application->OnActionExecute = [&](TBasicAction* hint, bool&) {
+        hintAction = hint;
+        hint->FreeNotification(raiser);
+    };
+    EXPECT_THROW(Application->SetHint("Shown"), Exception);
+    Application->OnActionExecute = nullptr;
+    ASSERT_NE(hintAction, nullptr);
+    TObject::Free(hintAction);  // the freeing that failed, done now
 }
 
 TEST_F(ActionsTest, LinksCarryTheActionToTheControlAndItsActionChange) {

@@ -9,6 +9,7 @@
 
 #include "cl_docking.h"
 #include "cl_extctrls.h"
+#include "raising_on_remove.h"
 #include "test_controls.h"
 
 namespace {
@@ -185,6 +186,17 @@ TEST_F(DockingTest, AControlFloatsInAWindowOfItsOwnAndComesBack) {
     ASSERT_TRUE(first->ManualDock(top));
     EXPECT_FALSE(first->Floating());
     ASSERT_TRUE(PumpUntil([&] { return freed; }));
+}
+
+// A floating window the control could not take goes at once; an error raised while it is
+// freed reaches the caller.
+TEST_F(DockingTest, AnErrorFreeingARefusedFloatingWindowReachesTheCaller) {
+    ASSERT_TRUE(first->ManualDock(top));
+    top->OnUnDock = [&](TObject*, TControl*, TWinControl*, bool& allow) { allow = false; };
+    new TRaisingOnRemove(owner, TFloatingDockForm::StaticClass());
+    EXPECT_THROW(first->ManualFloat(Rect(500, 300, 620, 360)), Exception);
+    EXPECT_EQ(first->HostDockSite(), top);
+    top->OnUnDock = nullptr;
 }
 
 TEST_F(DockingTest, TheCloseBoxHidesAndDockedControlsTellTheirSite) {

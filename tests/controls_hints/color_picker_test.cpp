@@ -1,8 +1,11 @@
 // Colour picker: its size and margin, colours selected by value, clicks landing on the cell
 // drawn under the mouse, the buttons, dragging, the drawn states and the colour dialog.
+#include <vector>
+
 #include "UiColorPicker.h"
 #include "cl_extctrls.h"
 #include "form_fixture.h"
+#include "raising_on_remove.h"
 #include "ui_pump.h"
 
 namespace {
@@ -305,6 +308,15 @@ TEST_F(ColorPickerTest, MoreColorsConfirmedInTheDialogBecomesTheCustomColour) {
     EXPECT_EQ(picker->SelectedColor(), 0x00FF00);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(clicks, 1) << "even though the colour is the custom colour already";
+}
+
+// The colour dialog is freed on every way out; an error raised while it goes is reported as
+// the application reports any other.
+TEST_F(ColorPickerTest, AnErrorFreeingTheColourDialogIsReported) {
+    const TRect client = picker->ClientRect();
+    EXPECT_EQ(ReportedWhenFreeingTheDialogFails(
+                  form, [&] { Click(client.Left + 30, client.Bottom - 10); }),
+              std::vector<AnsiString>{"freeing failed"});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "UiColorComboBox.h"
 #include "cl_hooks.h"
 #include "lists_fixture.h"
+#include "raising_on_remove.h"
 
 namespace {
 
@@ -280,6 +282,14 @@ TEST_F(ColorComboTest, CustomEntryOpensTheDialogUnlessTheListWasCancelled) {
     EXPECT_EQ(static_cast<TColor>(0x00AABB), combo->CustomColor());
     EXPECT_EQ(static_cast<TColor>(0x00AABB), combo->SelectedColor());
     EXPECT_STREQ("ColorA=2B3C4D", combo->CustomColors()->Get(0).c_str());
+}
+
+// The colour dialog is freed on every way out; an error raised while it goes is reported as
+// the application reports any other.
+TEST_F(ColorComboTest, AnErrorFreeingTheColourDialogIsReported) {
+    auto* combo = MakeCombo();
+    EXPECT_EQ(ReportedWhenFreeingTheDialogFails(form, [&] { ChooseInList(combo, 42); }),
+              std::vector<AnsiString>{"freeing failed"});
 }
 
 TEST_F(ColorComboTest, CustomColorsGoThroughTheSettingsStore) {

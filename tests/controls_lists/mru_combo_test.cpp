@@ -2,6 +2,7 @@
 
 #include "UiMRUComboBox.h"
 #include "lists_fixture.h"
+#include "raising_on_remove.h"
 
 namespace {
 
@@ -92,6 +93,15 @@ TEST_F(MRUComboTest, WithoutSectionIdentifierOrStoreNothingIsRead) {
     unnamed->SetMruSection("");
     unnamed->RecreateWnd();
     EXPECT_EQ((std::vector<AnsiString>{"x"}), ItemTexts(unnamed));
+}
+
+// Without a store of its own the box makes one at its path for the call and frees it after; an
+// error raised while it goes reaches the caller.
+TEST_F(MRUComboTest, AnErrorFreeingTheStoreMadeForTheCallReachesTheCaller) {
+    auto* combo = MakeCombo(nullptr);
+    combo->SetMruPath("Software\\RadonMonitorTests\\MRU");
+    new TRaisingOnRemove(combo, TUiRegIniFile::StaticClass());
+    EXPECT_THROW(combo->SaveMRUData(), Exception);
 }
 
 TEST_F(MRUComboTest, AcceptingAListedTextMovesItAndKeepsTheTypedCase) {

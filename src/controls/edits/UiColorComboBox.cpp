@@ -455,14 +455,23 @@ void TUiColorComboBox::SetFrameVisible(bool value) {
 }
 
 void TUiColorComboBox::PickCustomColor() {
-    TOwnedPtr<TColorDialog> dialog(new TColorDialog(this));
-    dialog->SetColor(GetSelectedColor());
-    dialog->CustomColors()->Assign(customColors_);
-    dialog->SetOptions(colorDlgOptions_);
-    if (!dialog->Execute()) return;
-    customColors_->Assign(dialog->CustomColors());
-    FixupCustomColors();
-    SetCustomColor(dialog->Color());
+    auto* dialog = new TColorDialog(this);
+    const TLifeline::TWatch watch = Watch();
+    // The dialog goes on every way out, unless it went with the box (a handler freed it);
+    // freeing runs notifications, which may raise, so no destructor does it.
+    TryFinally(
+        [&] {
+            dialog->SetColor(GetSelectedColor());
+            dialog->CustomColors()->Assign(customColors_);
+            dialog->SetOptions(colorDlgOptions_);
+            if (!dialog->Execute()) return;
+            customColors_->Assign(dialog->CustomColors());
+            FixupCustomColors();
+            SetCustomColor(dialog->Color());
+        },
+        [&] {
+            if (!watch.Ended()) TObject::Free(dialog);
+        });
 }
 
 void TUiColorComboBox::CloseUp() {

@@ -123,10 +123,12 @@ bool TUiMRUComboBox::CanUseStore() const {
 
 void TUiMRUComboBox::WithStore(const std::function<void(TUiRegIniFile*)>& work) {
     if (mruRegIniFile_) return work(mruRegIniFile_);
-    TOwnedPtr<TUiRegIniFile> store(new TUiRegIniFile(this));
-    store->SetPathType(ptRegistry);
-    store->SetPath(mruPath_);
-    work(store.get());
+    // Freed by FreeAfter: freeing runs notifications, which may raise.
+    FreeAfter<TUiRegIniFile>(new TUiRegIniFile(this), [&](TUiRegIniFile* store) {
+        store->SetPathType(ptRegistry);
+        store->SetPath(mruPath_);
+        work(store);
+    });
 }
 
 void TUiMRUComboBox::LoadMRUData(bool reorder) {

@@ -305,19 +305,24 @@ void TUiColorPicker::ColorChanged() {
 }
 
 void TUiColorPicker::PickCustomColor() {
-    TOwnedPtr<TColorDialog> dialog(new TColorDialog(this));
-    dialog->SetColor(SelectedColor());
-    if (customColors_) dialog->CustomColors()->Assign(customColors_->Colors());
-    dialog->SetOptions(colorDlgOptions_);
-    bool chosen = false;
-    if (!Survives([&] { chosen = dialog->Execute(); })) {
-        dialog.release();  // freed with the picker while it was open
-        return;
-    }
-    if (!chosen) return;
-    if (customColors_) customColors_->SetColors(dialog->CustomColors());
-    SetCustomColor(dialog->Color());
-    SetSelColorIndex(cpiCustomSwatch);
+    auto* dialog = new TColorDialog(this);
+    const TLifeline::TWatch watch = Watch();
+    // The dialog goes on every way out, unless it went with the picker (a handler freed it);
+    // freeing runs notifications, which may raise, so no destructor does it.
+    TryFinally(
+        [&] {
+            dialog->SetColor(SelectedColor());
+            if (customColors_) dialog->CustomColors()->Assign(customColors_->Colors());
+            dialog->SetOptions(colorDlgOptions_);
+            bool chosen = false;
+            if (!Survives([&] { chosen = dialog->Execute(); }) || !chosen) return;
+            if (customColors_) customColors_->SetColors(dialog->CustomColors());
+            SetCustomColor(dialog->Color());
+            SetSelColorIndex(cpiCustomSwatch);
+        },
+        [&] {
+            if (!watch.Ended()) TObject::Free(dialog);
+        });
 }
 
 void TUiColorPicker::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
