@@ -3,6 +3,7 @@
 #include "UiColorEdit.h"
 #include "UiColorPicker.h"
 #include "../controls_edits/edit_fixture.h"
+#include "raising_on_remove.h"
 
 namespace {
 
@@ -100,6 +101,21 @@ TEST_F(ColorEditTest, ACancelLeavesTheColourAndFiresNoChange) {
              });
     EXPECT_EQ(edit->SelectedColor(), clRed);
     EXPECT_EQ(events, "drop close ");
+}
+
+// The drop-down's panel is freed explicitly, not by a destructor: an error raised while it goes
+// reaches the application's error handling instead of ending the program.
+TEST_F(ColorEditTest, AnErrorWhileTheDropDownIsFreedReachesTheApplication) {
+    std::vector<AnsiString> errors;
+    Application->OnException = [&](TObject*, Exception* e) { errors.push_back(e->Message()); };
+    auto* raiser = new TRaisingOnRemove(edit->Owner(), TUiColorPicker::StaticClass());
+    DropWith([&] { ClickEdit(); },
+             [&](TUiColorPicker* picker) {
+                 picker->FreeNotification(raiser);
+                 PostKey(GetFocus(), VK_ESCAPE);
+             });
+    Application->OnException = nullptr;
+    EXPECT_EQ(errors, std::vector<AnsiString>{"freeing failed"});
 }
 
 TEST_F(ColorEditTest, TypingAndRightClicksDoNothing) {

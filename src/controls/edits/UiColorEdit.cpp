@@ -65,36 +65,36 @@ void TUiColorEdit::DropDown() {
 void TUiColorEdit::DisplayColorPicker() {
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
-    const TDropDownPanel dropDown(this);
-    TUiPopupPanel* panel = dropDown.Get();
-    auto* picker = new TUiColorPicker(panel);
-    picker->SetVisible(false);
-    panel->SetParent(form);
-    panel->Font()->SetName(Font()->Name());
-    picker->SetNoColorCaption(NoColorCaption);
-    picker->SetShowNoColor(ShowNoColor);
-    picker->SetCustomColorCaption(CustomColorCaption);
-    picker->SetDefaultColorCaption(DefaultColorCaption);
-    picker->SetShowCustomColor(ShowCustomColor);
-    picker->SetShowDefaultColor(ShowDefaultColor);
-    picker->SetShowSystemColors(ShowSystemColors);
-    picker->SetShowColorHints(ShowColorHints);
-    picker->SetCustomColor(customColor_);
-    picker->SetDefaultColor(DefaultColor);
-    picker->SetSelectedColor(selectedColor_);
-    picker->SetCustomColors(customColors_);
-    picker->SetColorDlgOptions(colorDlgOptions_);
-    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
-        picker->SetBorderOuter(fsFlat);
-        picker->SetFlatColor(FrameColor());
-    }
-    PlaceInPopupPanel(panel, picker);
-    picker->OnClick = Bind(panel, &TUiPopupPanel::Close);
-    if (!panel->Popup(this)) return;
-    SetSelectedColor(picker->SelectedColor());
-    customColor_ = picker->CustomColor();
-    SetCustomColors(picker->CustomColors());
-    Change();
+    WithDropDownPanel(this, [&](TUiPopupPanel* panel) {
+        auto* picker = new TUiColorPicker(panel);
+        picker->SetVisible(false);
+        panel->SetParent(form);
+        panel->Font()->SetName(Font()->Name());
+        picker->SetNoColorCaption(NoColorCaption);
+        picker->SetShowNoColor(ShowNoColor);
+        picker->SetCustomColorCaption(CustomColorCaption);
+        picker->SetDefaultColorCaption(DefaultColorCaption);
+        picker->SetShowCustomColor(ShowCustomColor);
+        picker->SetShowDefaultColor(ShowDefaultColor);
+        picker->SetShowSystemColors(ShowSystemColors);
+        picker->SetShowColorHints(ShowColorHints);
+        picker->SetCustomColor(customColor_);
+        picker->SetDefaultColor(DefaultColor);
+        picker->SetSelectedColor(selectedColor_);
+        picker->SetCustomColors(customColors_);
+        picker->SetColorDlgOptions(colorDlgOptions_);
+        if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+            picker->SetBorderOuter(fsFlat);
+            picker->SetFlatColor(FrameColor());
+        }
+        PlaceInPopupPanel(panel, picker);
+        picker->OnClick = Bind(panel, &TUiPopupPanel::Close);
+        if (!panel->Popup(this)) return;
+        SetSelectedColor(picker->SelectedColor());
+        customColor_ = picker->CustomColor();
+        SetCustomColors(picker->CustomColors());
+        Change();
+    });
 }
 
 void TUiColorEdit::WndProc(TMessage& message) {

@@ -329,99 +329,99 @@ void TUiDateTimeEdit::DisplayCalendar() {
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
     TAutoSelectOff autoSelect(this);
-    const TDropDownPanel dropDown(this);
-    TUiPopupPanel* panel = dropDown.Get();
-    PreparePopupPanel(panel, form);
-    auto* calendar = new TUiCalendar(panel);
-    calendar->SetVisible(false);
-    calendar->IsPopup = true;
-    calendar->SetColor(Color());
-    calendar->SetButtonColor(PopupButtonColor);
-    calendar->SetButtonFontColor(PopupButtonFontColor);
-    calendar->SetElements(calendarElements_);
-    calendar->SetFirstDayOfWeek(firstDayOfWeek_);
-    calendar->SetCaptionClearBtn(CaptionClearBtn);
-    calendar->SetCaptionTodayBtn(CaptionTodayBtn);
-    calendar->OnGetBoldDays = OnGetBoldDays;
-    calendar->OnGetDayFormat = OnGetDayFormat;
-    calendar->OnGetWeekNumber = OnGetWeekNumber;
-    calendar->OnViewDateChange = OnViewDateChange;
-    PlaceInPopupPanel(panel, calendar);
-    calendar->HandleNeeded();
-    calendar->SetMinDate(minDate_);
-    calendar->SetMaxDate(maxDate_);
-    TDateTime date = GetDate();
-    if (date == 0) {
-        // An empty edit starts on today, or on the nearest limit when today lies outside the
-        // range: setting today there would raise, the drop-down swallow it and the button open
-        // nothing.
-        TDateTime today = static_cast<TDateTime>(Trunc(Now()));
-        if (const int side = DateInRange(today)) today = side > 0 ? maxDate_ : minDate_;
-        SetDate(today);
-        date = GetDate();
-    }
-    if (const int side = DateInRange(date)) date = side > 0 ? maxDate_ : minDate_;
-    calendar->SetDateProperty(date);
-    if (FlatPopup()) {
-        calendar->SetBorderOuter(fsFlat);
-        calendar->SetFlatColor(FrameColor());
-    }
-    calendar->SetCalendarColors(calendarColors_);
-    calendar->OnClick = Bind(panel, &TUiPopupPanel::Close);
-    bool chosen;
-    {
-        TLifeline::TFlagGuard busy(Lifeline(), busy_);
-        chosen = panel->Popup(this);
-    }
-    if (!chosen) return;
-    // OnDateTimeChange may free the edit.
-    TLifeline::TFlagGuard choosing(Lifeline(), dateChosen_);
-    if (calendar->ClearClicked)
-        Clear();
-    else
-        SetDate(calendar->Date());
+    WithDropDownPanel(this, [&](TUiPopupPanel* panel) {
+        PreparePopupPanel(panel, form);
+        auto* calendar = new TUiCalendar(panel);
+        calendar->SetVisible(false);
+        calendar->IsPopup = true;
+        calendar->SetColor(Color());
+        calendar->SetButtonColor(PopupButtonColor);
+        calendar->SetButtonFontColor(PopupButtonFontColor);
+        calendar->SetElements(calendarElements_);
+        calendar->SetFirstDayOfWeek(firstDayOfWeek_);
+        calendar->SetCaptionClearBtn(CaptionClearBtn);
+        calendar->SetCaptionTodayBtn(CaptionTodayBtn);
+        calendar->OnGetBoldDays = OnGetBoldDays;
+        calendar->OnGetDayFormat = OnGetDayFormat;
+        calendar->OnGetWeekNumber = OnGetWeekNumber;
+        calendar->OnViewDateChange = OnViewDateChange;
+        PlaceInPopupPanel(panel, calendar);
+        calendar->HandleNeeded();
+        calendar->SetMinDate(minDate_);
+        calendar->SetMaxDate(maxDate_);
+        TDateTime date = GetDate();
+        if (date == 0) {
+            // An empty edit starts on today, or on the nearest limit when today lies outside the
+            // range: setting today there would raise, the drop-down swallow it and the button open
+            // nothing.
+            TDateTime today = static_cast<TDateTime>(Trunc(Now()));
+            if (const int side = DateInRange(today)) today = side > 0 ? maxDate_ : minDate_;
+            SetDate(today);
+            date = GetDate();
+        }
+        if (const int side = DateInRange(date)) date = side > 0 ? maxDate_ : minDate_;
+        calendar->SetDateProperty(date);
+        if (FlatPopup()) {
+            calendar->SetBorderOuter(fsFlat);
+            calendar->SetFlatColor(FrameColor());
+        }
+        calendar->SetCalendarColors(calendarColors_);
+        calendar->OnClick = Bind(panel, &TUiPopupPanel::Close);
+        bool chosen;
+        {
+            TLifeline::TFlagGuard busy(Lifeline(), busy_);
+            chosen = panel->Popup(this);
+        }
+        if (!chosen) return;
+        // OnDateTimeChange may free the edit.
+        TLifeline::TFlagGuard choosing(Lifeline(), dateChosen_);
+        if (calendar->ClearClicked)
+            Clear();
+        else
+            SetDate(calendar->Date());
+    });
 }
 
 void TUiDateTimeEdit::DisplayTimePicker() {
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
     TAutoSelectOff autoSelect(this);
-    const TDropDownPanel dropDown(this);
-    TUiPopupPanel* panel = dropDown.Get();
-    PreparePopupPanel(panel, form);
-    auto* picker = new TUiTimePicker(panel);
-    picker->SetVisible(false);
-    picker->IsPopup = true;
-    picker->SetColor(Color());
-    picker->SetButtonColor(PopupButtonColor);
-    picker->SetButtonFontColor(PopupButtonFontColor);
-    picker->SetCaptionAM(CaptionAM);
-    picker->SetCaptionPM(CaptionPM);
-    picker->SetCaptionSet(CaptionSet);
-    PlaceInPopupPanel(panel, picker);
-    picker->HandleNeeded();
-    picker->SetTime(GetTime());
-    if (FlatPopup()) {
-        picker->SetBorderOuter(fsFlat);
-        picker->SetFlatColor(FrameColor());
-    }
-    picker->SetClockFaceColors(clockFaceColors_);
-    picker->SetFormat(format_);
-    picker->SetShowSetButton(true);
-    picker->SetShowHowToUseHint(ShowHowToUseHint);
-    picker->SetHowToUseMsg(HowToUseMsg);
-    picker->SetRestrictMinutes(RestrictMinutes);
-    picker->OnSetBtnClick = Bind(panel, &TUiPopupPanel::Close);
-    bool chosen;
-    {
-        // The flag names the calendar's popup; the clock takes the focus from the edit just
-        // the same, and the focus-loss check must not judge the text while it is up.
-        TLifeline::TFlagGuard busy(Lifeline(), busy_);
-        chosen = panel->Popup(this);
-    }
-    if (!chosen) return;
-    TLifeline::TFlagGuard choosing(Lifeline(), timeChosen_);
-    SetTime(picker->Time());
+    WithDropDownPanel(this, [&](TUiPopupPanel* panel) {
+        PreparePopupPanel(panel, form);
+        auto* picker = new TUiTimePicker(panel);
+        picker->SetVisible(false);
+        picker->IsPopup = true;
+        picker->SetColor(Color());
+        picker->SetButtonColor(PopupButtonColor);
+        picker->SetButtonFontColor(PopupButtonFontColor);
+        picker->SetCaptionAM(CaptionAM);
+        picker->SetCaptionPM(CaptionPM);
+        picker->SetCaptionSet(CaptionSet);
+        PlaceInPopupPanel(panel, picker);
+        picker->HandleNeeded();
+        picker->SetTime(GetTime());
+        if (FlatPopup()) {
+            picker->SetBorderOuter(fsFlat);
+            picker->SetFlatColor(FrameColor());
+        }
+        picker->SetClockFaceColors(clockFaceColors_);
+        picker->SetFormat(format_);
+        picker->SetShowSetButton(true);
+        picker->SetShowHowToUseHint(ShowHowToUseHint);
+        picker->SetHowToUseMsg(HowToUseMsg);
+        picker->SetRestrictMinutes(RestrictMinutes);
+        picker->OnSetBtnClick = Bind(panel, &TUiPopupPanel::Close);
+        bool chosen;
+        {
+            // The flag names the calendar's popup; the clock takes the focus from the edit just
+            // the same, and the focus-loss check must not judge the text while it is up.
+            TLifeline::TFlagGuard busy(Lifeline(), busy_);
+            chosen = panel->Popup(this);
+        }
+        if (!chosen) return;
+        TLifeline::TFlagGuard choosing(Lifeline(), timeChosen_);
+        SetTime(picker->Time());
+    });
 }
 
 void TUiDateTimeEdit::CheckFocusLoss() {

@@ -211,6 +211,15 @@ void TUiPopupPanel::DoPopup() {
     if (OnPopup) OnPopup(this);
 }
 
+void WithDropDownPanel(TControl* owner, const std::function<void(TUiPopupPanel*)>& body) {
+    const TLifeline::TWatch watch = owner->Watch();
+    auto* panel = new TUiPopupPanel(owner);
+    TryFinally([&] { body(panel); },
+               [&] {
+                   if (!watch.Ended()) TObject::Free(panel);
+               });
+}
+
 void PlaceInPopupPanel(TUiPopupPanel* panel, TControl* child) {
     TRect inner(0, 0, panel->Width(), panel->Height());
     panel->AdjustClientRect(inner);

@@ -2,6 +2,8 @@
 // control and keep the user there until a choice is made or the drop-down is cancelled.
 #pragma once
 
+#include <functional>
+
 #include "UiPanel.h"
 
 // Posted to the drop-down window to end it.
@@ -59,22 +61,7 @@ private:
 // Puts a child into the panel inside its frame and makes it visible.
 void PlaceInPopupPanel(TUiPopupPanel* panel, TControl* child);
 
-// A popup panel made for one drop-down of the control that owns it, freed when the drop-down
-// ends. What frees that control meanwhile (a handler of the choice) frees the panel with it: the
-// holder then lets it be.
-class TDropDownPanel {
-public:
-    explicit TDropDownPanel(TControl* owner)
-        : watch_(owner->Watch()), panel_(new TUiPopupPanel(owner)) {}
-    ~TDropDownPanel() {
-        if (!watch_.Ended()) TObject::Free(panel_);
-    }
-    TDropDownPanel(const TDropDownPanel&) = delete;
-    TDropDownPanel& operator=(const TDropDownPanel&) = delete;
-    TUiPopupPanel* Get() const { return panel_; }
-    TUiPopupPanel* operator->() const { return panel_; }
-
-private:
-    TLifeline::TWatch watch_;
-    TUiPopupPanel* panel_;
-};
+// Runs `body` with a popup panel made for one drop-down of `owner`, then frees the panel on every
+// path; an error raised while it is freed reaches the caller. What frees the owner meanwhile (a
+// handler of the choice) frees the panel with it, which is then let be.
+void WithDropDownPanel(TControl* owner, const std::function<void(TUiPopupPanel*)>& body);
