@@ -748,6 +748,21 @@ const FreedCase kCases[] = {
          t.app.chart->OnMouseUp = t.Freeing(t.app.chart);
          t.act = [&t] { t.Click(t.Middle()); };
      }},
+    {"ChartFreedByItsDoubleClick",
+     [](FreedByHandler& t) {
+         t.app.chart->OnDblClick = t.Freeing(t.app.chart);
+         const TPoint at = t.Middle();
+         t.act = [&t, at] {
+             EXPECT_NO_THROW(
+                 t.app.chart->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.X, at.Y)));
+         };
+     }},
+    {"ChartFreedByAListenerOfASeriesExchange",
+     [](FreedByHandler& t) {
+         t.AddPie();
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seSwap));
+         t.act = [&t] { t.app.chart->ExchangeSeries(0, 1); };
+     }},
     {"ChartFreedByItsMouseLeave",
      [](FreedByHandler& t) {
          t.app.chart->OnMouseLeave = t.Freeing(t.app.chart);

@@ -367,7 +367,8 @@ void TCustomPlotPanel::MouseMove(TShiftState shift, int x, int y) {
 
 void TCustomPlotPanel::DblClick() {
     MouseHandled = false;
-    TCustomPanelNoCaption::DblClick();
+    // OnDblClick may free the panel: nothing of it is read afterwards.
+    if (!Survives([this] { TCustomPanelNoCaption::DblClick(); })) return;
     if (MouseHandled) Abort();
 }
 
