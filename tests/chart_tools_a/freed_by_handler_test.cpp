@@ -543,6 +543,14 @@ const FreedCase kCases[] = {
          };
          t.act = [source] { source->SetActive(true); };
      }},
+    {"SeriesSourceFreedWhileItLeavesItsSeries",
+     [](FreedByHandler& t) {
+         auto* source = new TLoadingSource(t.app.owner);
+         source->SetSeries(t.app.series);
+         source->SetActive(true);
+         t.app.series->OnClearValues = t.FreeingOnce(source);
+         t.act = [source] { source->SetSeries(nullptr); };
+     }},
     {"SourceFreedByAFollowerOfAValueChange",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();

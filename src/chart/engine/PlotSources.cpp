@@ -441,7 +441,8 @@ void TPlotSeriesSource::BeforeDestruction() {
 
 void TPlotSeriesSource::SetSeries(TChartSeries* series) {
     if (series == series_) return;
-    Close();
+    // Closing clears the series, whose handlers may free this component.
+    if (!Survives([this] { Close(); })) return;
     if (series_) {
         series_->RemoveFreeNotification(this);
         // Given another series, the source leaves the old one's list too: that series would no
