@@ -551,6 +551,16 @@ const FreedCase kCases[] = {
          t.app.series->OnClearValues = t.FreeingOnce(source);
          t.act = [source] { source->SetSeries(nullptr); };
      }},
+    {"SeriesSourceFreedWhileAnotherSeriesTakesItOver",
+     [](FreedByHandler& t) {
+         auto* source = new TLoadingSource(t.app.owner);
+         source->SetSeries(t.app.series);
+         source->SetActive(true);
+         TPieSeries* taker = t.AddPie();
+         t.app.series->OnClearValues = t.FreeingOnce(source);
+         t.act = [taker, source] { taker->SetDataSource(source); };
+         t.check = [taker] { EXPECT_EQ(taker->GetDataSource(), nullptr); };
+     }},
     {"SourceFreedByAFollowerOfAValueChange",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();

@@ -87,7 +87,9 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     TChartSeries* other = source ? source->Series() : nullptr;
     if (other && other != this) {
         const bool wasActive = source->Active();
-        source->Close();
+        // Closing clears the other series, whose handlers may free the source: then it is
+        // no longer listed here and nothing is added.
+        if (!source->Survives([source] { source->Close(); })) return -1;
         // The other series lets it go: it would no longer hear that the source was freed.
         other->RemoveDataSource(source);
         if (source->Owner() == other) {
