@@ -292,6 +292,28 @@ struct Listener : IPlotEventListener {
     }
 };
 
+// Printing into a canvas is metafiling too: the clip then needs both switches.
+TEST_F(PanelTest, ClippingWhilePrintingOrMetafilingFollowsItsSwitches) {
+    const struct {
+        bool printing, metafiling, clipWhenPrinting, clipWhenMetafiling, clips;
+    } cases[] = {
+        {false, false, false, false, true}, {true, false, true, false, true},
+        {true, false, false, true, false},  {false, true, false, true, true},
+        {false, true, true, false, false},  {true, true, true, true, true},
+        {true, true, true, false, false},   {true, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        panel->IsPrinting = c.printing;
+        panel->InternalCanvas->Metafiling = c.metafiling;
+        PlotClipWhenPrinting = c.clipWhenPrinting;
+        PlotClipWhenMetafiling = c.clipWhenMetafiling;
+        EXPECT_EQ(panel->CanClip(), c.clips) << c.printing << c.metafiling << c.clipWhenPrinting
+                                             << c.clipWhenMetafiling;
+    }
+    PlotClipWhenPrinting = PlotClipWhenMetafiling = true;
+    panel->IsPrinting = panel->InternalCanvas->Metafiling = false;
+}
+
 TEST_F(PanelTest, AHandledMouseEventStopsAtTheListenerThatTookIt) {
     Listener first, second;
     first.handle = [this](TPlotEvent* event) {

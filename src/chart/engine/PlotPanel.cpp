@@ -224,6 +224,7 @@ void TCustomPlotPanel::SetBrushCanvas(TColor color, TChartBrush* brush, TColor b
     InternalCanvas->AssignBrushColor(brush, color, backColor);
 }
 
+// Printing into a canvas also metafiles; then both switches must allow the clip.
 bool TCustomPlotPanel::CanClip() {
     if (InternalCanvas->GetSupportsFullRotation()) return false;
     if (IsPrinting && !PlotClipWhenPrinting) return false;
