@@ -568,6 +568,21 @@ const FreedCase kCases[] = {
          t.act = [&t] { t.app.series->YValues->SetValue(0, 25); };
          t.check = [follower] { EXPECT_EQ(follower->GetDataSource(), nullptr); };
      }},
+    {"SourceFreedByAFollowerWhileItSortsByLabels",
+     [](FreedByHandler& t) {
+         t.app.series->Clear();
+         for (const char* label : {"c", "a", "b"}) t.app.series->Add(1, label);
+         t.Follower()->OnAfterAdd = t.FreeingOnce(t.app.series);
+         t.act = [&t] { t.app.series->SortByLabels(loAscending); };
+     }},
+    {"SourceFreedByAFollowerWhileItsPointsAreOrdered",
+     [](FreedByHandler& t) {
+         t.app.series->Clear();
+         for (double y : {3, 1, 2}) t.app.series->Add(y);
+         t.app.series->YValues->SetOrder(loAscending);
+         t.Follower()->OnAfterAdd = t.FreeingOnce(t.app.series);
+         t.act = [&t] { t.app.series->CheckOrder(); };
+     }},
     {"FollowerFreedByItsOwnAfterAdd",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();

@@ -35,9 +35,7 @@ int TChartSeries::CompareLabelIndex(int index1, int index2) {
 void TChartSeries::SortByLabels(TChartListOrder order) {
     if (order == loNone) return;
     LabelSortOrder = order;
-    PlotSort(
-        0, Count() - 1, [this](int a, int b) { return CompareLabelIndex(a, b); },
-        [this](int a, int b) { SwapValueIndex(a, b); });
+    if (!SortPoints(Count(), [this](int a, int b) { return CompareLabelIndex(a, b); })) return;
     LabelSortOrder = loNone;
     NotMandatoryList->FillSequence();
     Repaint();
@@ -45,7 +43,9 @@ void TChartSeries::SortByLabels(TChartListOrder order) {
 
 void TChartSeries::CheckOrder() {
     if (MandatoryList->Order() == loNone) return;
+    const TLifeline::TWatch self = Watch();
     MandatoryList->Sort();
+    if (self.Ended()) return;
     if (NotMandatoryList->ValueSource().IsEmpty()) NotMandatoryList->FillSequence();
     Repaint();
 }
