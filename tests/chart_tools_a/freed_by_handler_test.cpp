@@ -731,6 +731,11 @@ const FreedCase kCases[] = {
              EXPECT_EQ(t.app.series->AddArray(values, 2), 0);
          };
      }},
+    {"SeriesFreedByItsBeforeAddWhileTakingSampleValues",
+     [](FreedByHandler& t) {
+         t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
+         t.act = [&t] { t.app.series->FillSampleValues(4); };
+     }},
     {"SourceFreedByAFollowerRebuiltAfterARangeDelete",
      [](FreedByHandler& t) {
          t.Follower()->OnClearValues = t.FreeingOnce(t.app.series);

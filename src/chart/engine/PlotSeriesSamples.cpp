@@ -62,7 +62,7 @@ void TChartSeries::FillSampleValues(int number) {
         if (!Survives([this] { Clear(); })) return;
         RandSeed = static_cast<uint32_t>(Random(7774444));
         AddSampleValues(number, false);
-        CheckOrder();
+        if (!watch.Ended()) CheckOrder();
     });
     if (!watch.Ended()) ManualPoints = false;
 }
@@ -100,7 +100,9 @@ void TChartSeries::AddSampleValues(int numValues, bool onlyMandatory) {
     const TSeriesRandomBounds bounds = RandomBounds(numValues);
     const int spread = PlotRound(bounds.DifY) / 4;
     double x = bounds.StartX, y = bounds.StartY;
-    for (int i = 0; i < numValues; ++i) {
+    // A handler of a new point may free the series.
+    const TLifeline::TWatch self = Watch();
+    for (int i = 0; i < numValues && !self.Ended(); ++i) {
         y = std::abs(y + RandomValue(spread) - spread / 2);
         if (onlyMandatory)
             Add(y);
