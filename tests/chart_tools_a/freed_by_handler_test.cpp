@@ -163,6 +163,16 @@ public:
         return follower;
     }
 
+    // A follower computing `function` over the series, freed by its first new point, and a
+    // refresh of the series that recomputes it.
+    void FunctionFollowerFreedByItsBeforeAdd(TPlotFunction* function, double period) {
+        TLineSeries* follower = Follower();
+        function->SetPeriod(period);
+        follower->SetFunction(function);
+        follower->OnBeforeAdd = FreeingOnce(follower, true);
+        act = [this] { app.series->RefreshSeries(); };
+    }
+
     ToolChart app;
     struct Listener : IPlotEventListener {
         void HandlePlotEvent(TPlotEvent* event) override {
@@ -735,6 +745,14 @@ const FreedCase kCases[] = {
      [](FreedByHandler& t) {
          t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
          t.act = [&t] { t.app.series->FillSampleValues(4); };
+     }},
+    {"FunctionSeriesFreedByItsBeforeAddOverAllPoints",
+     [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 0); }},
+    {"FunctionSeriesFreedByItsBeforeAddPeriodByPeriod",
+     [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 1); }},
+    {"FunctionSeriesFreedByItsBeforeAddOverAMovingWindow",
+     [](FreedByHandler& t) {
+         t.FunctionFollowerFreedByItsBeforeAdd(new TPlotMovingFunction(t.app.owner), 1);
      }},
     {"SourceFreedByAFollowerRebuiltAfterARangeDelete",
      [](FreedByHandler& t) {
