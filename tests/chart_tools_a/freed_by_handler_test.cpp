@@ -163,6 +163,14 @@ public:
         return follower;
     }
 
+    // A series source that has loaded the series.
+    TLoadingSource* ActiveSource() {
+        auto* source = new TLoadingSource(app.owner);
+        source->SetSeries(app.series);
+        source->SetActive(true);
+        return source;
+    }
+
     // A follower computing `function` over the series, freed by its first new point, and a
     // refresh of the series that recomputes it.
     void FunctionFollowerFreedByItsBeforeAdd(TPlotFunction* function, double period) {
@@ -555,17 +563,13 @@ const FreedCase kCases[] = {
      }},
     {"SeriesSourceFreedWhileItLeavesItsSeries",
      [](FreedByHandler& t) {
-         auto* source = new TLoadingSource(t.app.owner);
-         source->SetSeries(t.app.series);
-         source->SetActive(true);
+         TLoadingSource* source = t.ActiveSource();
          t.app.series->OnClearValues = t.FreeingOnce(source);
          t.act = [source] { source->SetSeries(nullptr); };
      }},
     {"SeriesSourceFreedWhileAnotherSeriesTakesItOver",
      [](FreedByHandler& t) {
-         auto* source = new TLoadingSource(t.app.owner);
-         source->SetSeries(t.app.series);
-         source->SetActive(true);
+         TLoadingSource* source = t.ActiveSource();
          TPieSeries* taker = t.AddPie();
          t.app.series->OnClearValues = t.FreeingOnce(source);
          t.act = [taker, source] { taker->SetDataSource(source); };
