@@ -171,6 +171,22 @@ public:
         return source;
     }
 
+    // The series, holding points with these labels or Y values, sorted while a follower's
+    // handler of the change frees it.
+    void SortedByLabelsWhileAFollowerFreesIt(std::initializer_list<const char*> labels) {
+        app.series->Clear();
+        for (const char* label : labels) app.series->Add(1, label);
+        Follower()->OnAfterAdd = FreeingOnce(app.series);
+        act = [this] { app.series->SortByLabels(loAscending); };
+    }
+    void OrderedWhileAFollowerFreesIt(std::initializer_list<double> ys) {
+        app.series->Clear();
+        for (double y : ys) app.series->Add(y);
+        app.series->YValues->SetOrder(loAscending);
+        Follower()->OnAfterAdd = FreeingOnce(app.series);
+        act = [this] { app.series->CheckOrder(); };
+    }
+
     // A follower computing `function` over the series, freed by its first new point, and a
     // refresh of the series that recomputes it.
     void FunctionFollowerFreedByItsBeforeAdd(TPlotFunction* function, double period) {
@@ -583,20 +599,13 @@ const FreedCase kCases[] = {
          t.check = [follower] { EXPECT_EQ(follower->GetDataSource(), nullptr); };
      }},
     {"SourceFreedByAFollowerWhileItSortsByLabels",
-     [](FreedByHandler& t) {
-         t.app.series->Clear();
-         for (const char* label : {"c", "a", "b"}) t.app.series->Add(1, label);
-         t.Follower()->OnAfterAdd = t.FreeingOnce(t.app.series);
-         t.act = [&t] { t.app.series->SortByLabels(loAscending); };
-     }},
+     [](FreedByHandler& t) { t.SortedByLabelsWhileAFollowerFreesIt({"c", "a", "b"}); }},
+    {"SourceFreedByAFollowerWhileItsSortedPointsAreRenumbered",
+     [](FreedByHandler& t) { t.SortedByLabelsWhileAFollowerFreesIt({"a", "b", "c"}); }},
     {"SourceFreedByAFollowerWhileItsPointsAreOrdered",
-     [](FreedByHandler& t) {
-         t.app.series->Clear();
-         for (double y : {3, 1, 2}) t.app.series->Add(y);
-         t.app.series->YValues->SetOrder(loAscending);
-         t.Follower()->OnAfterAdd = t.FreeingOnce(t.app.series);
-         t.act = [&t] { t.app.series->CheckOrder(); };
-     }},
+     [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({3, 1, 2}); }},
+    {"SourceFreedByAFollowerWhileItsOrderedPointsAreRenumbered",
+     [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({1, 2, 3}); }},
     {"FollowerFreedByItsOwnAfterAdd",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();

@@ -635,14 +635,13 @@ void TChartSeries::SwapValueIndex(int index1, int index2) {
 }
 
 // Once the series is gone the sort runs out without touching it.
-bool TChartSeries::SortPoints(int count, const std::function<int(int, int)>& compare) {
+void TChartSeries::SortPoints(int count, const std::function<int(int, int)>& compare) {
     const TLifeline::TWatch self = Watch();
     PlotSort(
         0, count - 1, [&](int a, int b) { return self.Ended() ? 0 : compare(a, b); },
         [&](int a, int b) {
             if (!self.Ended()) SwapValueIndex(a, b);
         });
-    return !self.Ended();
 }
 
 // ---------------------------------------------------------------------------------------------

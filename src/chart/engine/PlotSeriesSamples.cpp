@@ -35,10 +35,13 @@ int TChartSeries::CompareLabelIndex(int index1, int index2) {
 void TChartSeries::SortByLabels(TChartListOrder order) {
     if (order == loNone) return;
     LabelSortOrder = order;
-    if (!SortPoints(Count(), [this](int a, int b) { return CompareLabelIndex(a, b); })) return;
+    // The followers told of each change may free the series.
+    const TLifeline::TWatch self = Watch();
+    SortPoints(Count(), [this](int a, int b) { return CompareLabelIndex(a, b); });
+    if (self.Ended()) return;
     LabelSortOrder = loNone;
     NotMandatoryList->FillSequence();
-    Repaint();
+    if (!self.Ended()) Repaint();
 }
 
 void TChartSeries::CheckOrder() {
@@ -47,7 +50,7 @@ void TChartSeries::CheckOrder() {
     MandatoryList->Sort();
     if (self.Ended()) return;
     if (NotMandatoryList->ValueSource().IsEmpty()) NotMandatoryList->FillSequence();
-    Repaint();
+    if (!self.Ended()) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
