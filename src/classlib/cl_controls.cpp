@@ -938,8 +938,9 @@ void TControl::Click() {
 
 void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
 
+// Runs from a copy, as the mouse handlers do: the handler may free the control.
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick) handler(this);
 }
 
 // The mouse handlers run from a copy: a handler may free the control, and itself with it.

@@ -57,6 +57,8 @@ TEST_F(PanelTest, ChartRectangleMarginsFramesAndCrossedEdges) {
         {muPixels, 300, 150, 0, Rect(301, 11, 302, 239)},  // crossed: one pixel wide
         {muPixels, 200, 198, 0, Rect(201, 11, 601, 239)},  // equal: the panel's width
         {muPercent, 0, 0, 0, Rect(1, 11, 399, 239)},
+        // 400 x 20,000,000 % is beyond an integer, the margin of 80,000,000 pixels is not.
+        {muPercent, 20000000, 0, 0, Rect(80000001, 11, 80000002, 239)},
     };
     for (const auto& c : cases) {
         panel->SetMarginUnits(c.units);
@@ -291,6 +293,28 @@ struct Listener : IPlotEventListener {
         if (handle) handle(event);
     }
 };
+
+// Printing into a canvas is metafiling too: the clip then needs both switches.
+TEST_F(PanelTest, ClippingWhilePrintingOrMetafilingFollowsItsSwitches) {
+    const struct {
+        bool printing, metafiling, clipWhenPrinting, clipWhenMetafiling, clips;
+    } cases[] = {
+        {false, false, false, false, true}, {true, false, true, false, true},
+        {true, false, false, true, false},  {false, true, false, true, true},
+        {false, true, true, false, false},  {true, true, true, true, true},
+        {true, true, true, false, false},   {true, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        panel->IsPrinting = c.printing;
+        panel->InternalCanvas->Metafiling = c.metafiling;
+        PlotClipWhenPrinting = c.clipWhenPrinting;
+        PlotClipWhenMetafiling = c.clipWhenMetafiling;
+        EXPECT_EQ(panel->CanClip(), c.clips) << c.printing << c.metafiling << c.clipWhenPrinting
+                                             << c.clipWhenMetafiling;
+    }
+    PlotClipWhenPrinting = PlotClipWhenMetafiling = true;
+    panel->IsPrinting = panel->InternalCanvas->Metafiling = false;
+}
 
 TEST_F(PanelTest, AHandledMouseEventStopsAtTheListenerThatTookIt) {
     Listener first, second;

@@ -163,6 +163,40 @@ public:
         return follower;
     }
 
+    // A series source that has loaded the series.
+    TLoadingSource* ActiveSource() {
+        auto* source = new TLoadingSource(app.owner);
+        source->SetSeries(app.series);
+        source->SetActive(true);
+        return source;
+    }
+
+    // The series, holding points with these labels or Y values, sorted while a follower's
+    // handler of the change frees it.
+    void SortedByLabelsWhileAFollowerFreesIt(std::initializer_list<const char*> labels) {
+        app.series->Clear();
+        for (const char* label : labels) app.series->Add(1, label);
+        Follower()->OnAfterAdd = FreeingOnce(app.series);
+        act = [this] { app.series->SortByLabels(loAscending); };
+    }
+    void OrderedWhileAFollowerFreesIt(std::initializer_list<double> ys) {
+        app.series->Clear();
+        for (double y : ys) app.series->Add(y);
+        app.series->YValues->SetOrder(loAscending);
+        Follower()->OnAfterAdd = FreeingOnce(app.series);
+        act = [this] { app.series->CheckOrder(); };
+    }
+
+    // A follower computing `function` over the series, freed by its first new point, and a
+    // refresh of the series that recomputes it.
+    void FunctionFollowerFreedByItsBeforeAdd(TPlotFunction* function, double period) {
+        TLineSeries* follower = Follower();
+        function->SetPeriod(period);
+        follower->SetFunction(function);
+        follower->OnBeforeAdd = FreeingOnce(follower, true);
+        act = [this] { app.series->RefreshSeries(); };
+    }
+
     ToolChart app;
     struct Listener : IPlotEventListener {
         void HandlePlotEvent(TPlotEvent* event) override {
@@ -543,6 +577,20 @@ const FreedCase kCases[] = {
          };
          t.act = [source] { source->SetActive(true); };
      }},
+    {"SeriesSourceFreedWhileItLeavesItsSeries",
+     [](FreedByHandler& t) {
+         TLoadingSource* source = t.ActiveSource();
+         t.app.series->OnClearValues = t.FreeingOnce(source);
+         t.act = [source] { source->SetSeries(nullptr); };
+     }},
+    {"SeriesSourceFreedWhileAnotherSeriesTakesItOver",
+     [](FreedByHandler& t) {
+         TLoadingSource* source = t.ActiveSource();
+         TPieSeries* taker = t.AddPie();
+         t.app.series->OnClearValues = t.FreeingOnce(source);
+         t.act = [taker, source] { taker->SetDataSource(source); };
+         t.check = [taker] { EXPECT_EQ(taker->GetDataSource(), nullptr); };
+     }},
     {"SourceFreedByAFollowerOfAValueChange",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();
@@ -550,6 +598,14 @@ const FreedCase kCases[] = {
          t.act = [&t] { t.app.series->YValues->SetValue(0, 25); };
          t.check = [follower] { EXPECT_EQ(follower->GetDataSource(), nullptr); };
      }},
+    {"SourceFreedByAFollowerWhileItSortsByLabels",
+     [](FreedByHandler& t) { t.SortedByLabelsWhileAFollowerFreesIt({"c", "a", "b"}); }},
+    {"SourceFreedByAFollowerWhileItsSortedPointsAreRenumbered",
+     [](FreedByHandler& t) { t.SortedByLabelsWhileAFollowerFreesIt({"a", "b", "c"}); }},
+    {"SourceFreedByAFollowerWhileItsPointsAreOrdered",
+     [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({3, 1, 2}); }},
+    {"SourceFreedByAFollowerWhileItsOrderedPointsAreRenumbered",
+     [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({1, 2, 3}); }},
     {"FollowerFreedByItsOwnAfterAdd",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();
@@ -698,6 +754,19 @@ const FreedCase kCases[] = {
              EXPECT_EQ(t.app.series->AddArray(values, 2), 0);
          };
      }},
+    {"SeriesFreedByItsBeforeAddWhileTakingSampleValues",
+     [](FreedByHandler& t) {
+         t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
+         t.act = [&t] { t.app.series->FillSampleValues(4); };
+     }},
+    {"FunctionSeriesFreedByItsBeforeAddOverAllPoints",
+     [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 0); }},
+    {"FunctionSeriesFreedByItsBeforeAddPeriodByPeriod",
+     [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 1); }},
+    {"FunctionSeriesFreedByItsBeforeAddOverAMovingWindow",
+     [](FreedByHandler& t) {
+         t.FunctionFollowerFreedByItsBeforeAdd(new TPlotMovingFunction(t.app.owner), 1);
+     }},
     {"SourceFreedByAFollowerRebuiltAfterARangeDelete",
      [](FreedByHandler& t) {
          t.Follower()->OnClearValues = t.FreeingOnce(t.app.series);
@@ -747,6 +816,21 @@ const FreedCase kCases[] = {
      [](FreedByHandler& t) {
          t.app.chart->OnMouseUp = t.Freeing(t.app.chart);
          t.act = [&t] { t.Click(t.Middle()); };
+     }},
+    {"ChartFreedByItsDoubleClick",
+     [](FreedByHandler& t) {
+         t.app.chart->OnDblClick = t.Freeing(t.app.chart);
+         const TPoint at = t.Middle();
+         t.act = [&t, at] {
+             EXPECT_NO_THROW(
+                 t.app.chart->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.X, at.Y)));
+         };
+     }},
+    {"ChartFreedByAListenerOfASeriesExchange",
+     [](FreedByHandler& t) {
+         t.AddPie();
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seSwap));
+         t.act = [&t] { t.app.chart->ExchangeSeries(0, 1); };
      }},
     {"ChartFreedByItsMouseLeave",
      [](FreedByHandler& t) {

@@ -530,8 +530,8 @@ void TCustomAxisPanel::ExchangeSeries(int index1, int index2) {
         members->Exchange(a, b);
         break;
     }
-    BroadcastSeriesEvent(nullptr, seSwap);
-    Invalidate();
+    // A listener may free the chart.
+    if (Survives([this] { BroadcastSeriesEvent(nullptr, seSwap); })) Invalidate();
 }
 
 void TCustomAxisPanel::ExchangeSeries(TChartSeries* series1, TChartSeries* series2) {

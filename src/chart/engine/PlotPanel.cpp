@@ -1,6 +1,7 @@
 #include "PlotPanel.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "PlotHandlers.h"
@@ -146,8 +147,13 @@ void TCustomPlotPanel::Draw(TCanvas* canvas, const TRect& rect) {
     DrawBounds = InternalCanvas->InitWindow(canvas, view3DOptions_, Color(), view3D_, rect);
     const int w = DrawBounds.Width(), h = DrawBounds.Height();
     const int frame = FrameWidth();
+    // A large margin times the size, or added to the edges, would overflow: the margin is
+    // worked out in 64 bits and kept within an eighth of the integer range, far beyond any
+    // drawing, so the edges and the widths taken from them stay whole.
     auto margin = [this](int index, int size) {
-        return marginUnits_ == muPixels ? margins_[index] : margins_[index] * size / 100;
+        const long long m = margins_[index];
+        const long long pixels = marginUnits_ == muPixels ? m : m * size / 100;
+        return static_cast<int>(std::clamp<long long>(pixels, -(INT_MAX / 8), INT_MAX / 8));
     };
     ChartRect = {DrawBounds.Left + frame + margin(0, w), DrawBounds.Top + frame + margin(1, h),
                  DrawBounds.Right - frame - margin(2, w), DrawBounds.Bottom - frame - margin(3, h)};
@@ -224,6 +230,7 @@ void TCustomPlotPanel::SetBrushCanvas(TColor color, TChartBrush* brush, TColor b
     InternalCanvas->AssignBrushColor(brush, color, backColor);
 }
 
+// Printing into a canvas also metafiles; then both switches must allow the clip.
 bool TCustomPlotPanel::CanClip() {
     if (InternalCanvas->GetSupportsFullRotation()) return false;
     if (IsPrinting && !PlotClipWhenPrinting) return false;
@@ -367,7 +374,8 @@ void TCustomPlotPanel::MouseMove(TShiftState shift, int x, int y) {
 
 void TCustomPlotPanel::DblClick() {
     MouseHandled = false;
-    TCustomPanelNoCaption::DblClick();
+    // OnDblClick may free the panel: nothing of it is read afterwards.
+    if (!Survives([this] { TCustomPanelNoCaption::DblClick(); })) return;
     if (MouseHandled) Abort();
 }
 

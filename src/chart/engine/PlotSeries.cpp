@@ -620,13 +620,28 @@ TComponent* TChartSeries::GetDataSource() const {
 }
 
 void TChartSeries::SwapValueIndex(int index1, int index2) {
-    for (int i = 0; i < ValueLists->Count(); ++i) ValueLists->Get(i)->Exchange(index1, index2);
+    // Each list's exchange tells the followers, whose handlers may free this series.
+    const TLifeline::TWatch self = Watch();
+    for (int i = 0; i < ValueLists->Count(); ++i) {
+        ValueLists->Get(i)->Exchange(index1, index2);
+        if (self.Ended()) return;
+    }
     if (pointColors_) {
         const size_t needed = static_cast<size_t>(Max(index1, index2)) + 1;
         if (pointColors_->size() < needed) pointColors_->resize(needed, clDefault);
         std::swap((*pointColors_)[index1], (*pointColors_)[index2]);
     }
     if (LabelList.Count() > 0) LabelList.Exchange(index1, index2);
+}
+
+// Once the series is gone the sort runs out without touching it.
+void TChartSeries::SortPoints(int count, const std::function<int(int, int)>& compare) {
+    const TLifeline::TWatch self = Watch();
+    PlotSort(
+        0, count - 1, [&](int a, int b) { return self.Ended() ? 0 : compare(a, b); },
+        [&](int a, int b) {
+            if (!self.Ended()) SwapValueIndex(a, b);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -378,6 +378,9 @@ class TChartSeries : public TCustomChartSeries {
     TComponent* GetDataSource() const;
     // Exchanges two whole points.
     virtual void SwapValueIndex(int index1, int index2);
+    // Orders points 0..count - 1 by `compare`, exchanging them with SwapValueIndex; stops
+    // touching the series once the handlers of the followers told of an exchange freed it.
+    void SortPoints(int count, const std::function<int(int, int)>& compare);
 
     // ---- Values, colours and labels ----
     int Count() const { return XValues->Count(); }

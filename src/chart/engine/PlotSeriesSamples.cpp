@@ -35,19 +35,22 @@ int TChartSeries::CompareLabelIndex(int index1, int index2) {
 void TChartSeries::SortByLabels(TChartListOrder order) {
     if (order == loNone) return;
     LabelSortOrder = order;
-    PlotSort(
-        0, Count() - 1, [this](int a, int b) { return CompareLabelIndex(a, b); },
-        [this](int a, int b) { SwapValueIndex(a, b); });
+    // The followers told of each change may free the series.
+    const TLifeline::TWatch self = Watch();
+    SortPoints(Count(), [this](int a, int b) { return CompareLabelIndex(a, b); });
+    if (self.Ended()) return;
     LabelSortOrder = loNone;
     NotMandatoryList->FillSequence();
-    Repaint();
+    if (!self.Ended()) Repaint();
 }
 
 void TChartSeries::CheckOrder() {
     if (MandatoryList->Order() == loNone) return;
+    const TLifeline::TWatch self = Watch();
     MandatoryList->Sort();
+    if (self.Ended()) return;
     if (NotMandatoryList->ValueSource().IsEmpty()) NotMandatoryList->FillSequence();
-    Repaint();
+    if (!self.Ended()) Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -62,7 +65,7 @@ void TChartSeries::FillSampleValues(int number) {
         if (!Survives([this] { Clear(); })) return;
         RandSeed = static_cast<uint32_t>(Random(7774444));
         AddSampleValues(number, false);
-        CheckOrder();
+        if (!watch.Ended()) CheckOrder();
     });
     if (!watch.Ended()) ManualPoints = false;
 }
@@ -100,7 +103,9 @@ void TChartSeries::AddSampleValues(int numValues, bool onlyMandatory) {
     const TSeriesRandomBounds bounds = RandomBounds(numValues);
     const int spread = PlotRound(bounds.DifY) / 4;
     double x = bounds.StartX, y = bounds.StartY;
-    for (int i = 0; i < numValues; ++i) {
+    // A handler of a new point may free the series.
+    const TLifeline::TWatch self = Watch();
+    for (int i = 0; i < numValues && !self.Ended(); ++i) {
         y = std::abs(y + RandomValue(spread) - spread / 2);
         if (onlyMandatory)
             Add(y);

@@ -87,7 +87,9 @@ int TChartSeries::InternalAddDataSource(TComponent* component) {
     TChartSeries* other = source ? source->Series() : nullptr;
     if (other && other != this) {
         const bool wasActive = source->Active();
-        source->Close();
+        // Closing clears the other series, whose handlers may free the source: then it is
+        // no longer listed here and nothing is added.
+        if (!source->Survives([source] { source->Close(); })) return -1;
         // The other series lets it go: it would no longer hear that the source was freed.
         other->RemoveDataSource(source);
         if (source->Owner() == other) {
@@ -338,7 +340,9 @@ void TPlotFunction::AddPoints(TChartSeries* source) {
         TChartSeries* candidate = AsSeries(sources->Items(i));
         if (candidate && candidate->Count() > driver->Count()) driver = candidate;
     }
-    for (int i = 0; i < driver->Count(); ++i) {
+    // The handlers of a new point may free the parent series, and this function with it.
+    const TLifeline::TWatch self = Watch();
+    for (int i = 0; i < driver->Count() && !self.Ended(); ++i) {
         double position = driver->NotMandatoryList->GetValue(i);
         double value = CalculateMany(sources, i);
         if (!driver->YIsMandatory) std::swap(position, value);
@@ -356,8 +360,11 @@ void TPlotFunction::DoCalculation(TChartSeries* source, TChartValueList* column)
 void TPlotFunction::CalculateAllPoints(TChartSeries* source, TChartValueList* column) {
     const double value = Calculate(source, -1, -1);
     if (!parentSeries_->SinglePointResult) {
-        AddFunctionXY(source->YIsMandatory, column->GetMinValue(), value);
-        AddFunctionXY(source->YIsMandatory, column->GetMaxValue(), value);
+        const double last = column->GetMaxValue();
+        // The first point's handlers may free the parent series, and this function with it.
+        if (!Survives([&] { AddFunctionXY(source->YIsMandatory, column->GetMinValue(), value); }))
+            return;
+        AddFunctionXY(source->YIsMandatory, last, value);
         return;
     }
     const double middle = column->GetMinValue() + column->Range() / 2;
@@ -383,7 +390,9 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* source, TChartValueList* col
     TChartAxis* axis = parentSeries_->GetHorizAxis();
     double rangeStart = column->GetValue(0);
     int first = 0;
-    while (first <= n - 1) {
+    // The handlers of a new point may free the parent series, and this function with it.
+    const TLifeline::TWatch self = Watch();
+    while (first <= n - 1 && !self.Ended()) {
         int last = first;
         double positionFirst, positionLast;
         bool holdsPoints = true;
@@ -423,7 +432,9 @@ TPlotMovingFunction::TPlotMovingFunction(TComponent* owner) : TPlotFunction(owne
 void TPlotMovingFunction::DoCalculation(TChartSeries* source, TChartValueList* column) {
     const int points = PeriodPoints();
     if (points > source->Count()) return;
-    for (int i = points - 1; i < source->Count(); ++i)
+    // The handlers of a new point may free the parent series, and this function with it.
+    const TLifeline::TWatch self = Watch();
+    for (int i = points - 1; i < source->Count() && !self.Ended(); ++i)
         AddFunctionXY(source->YIsMandatory, column->GetValue(i),
                       Calculate(source, i - points + 1, i));
 }
@@ -441,7 +452,8 @@ void TPlotSeriesSource::BeforeDestruction() {
 
 void TPlotSeriesSource::SetSeries(TChartSeries* series) {
     if (series == series_) return;
-    Close();
+    // Closing clears the series, whose handlers may free this component.
+    if (!Survives([this] { Close(); })) return;
     if (series_) {
         series_->RemoveFreeNotification(this);
         // Given another series, the source leaves the old one's list too: that series would no

@@ -248,9 +248,7 @@ int TChartValueList::CompareValueIndex(int index1, int index2) const {
 
 void TChartValueList::Sort() {
     if (order_ == loNone) return;
-    PlotSort(
-        0, valueCount_ - 1, [this](int a, int b) { return CompareValueIndex(a, b); },
-        [this](int a, int b) { ownerSeries_->SwapValueIndex(a, b); });
+    ownerSeries_->SortPoints(valueCount_, [this](int a, int b) { return CompareValueIndex(a, b); });
 }
 
 AnsiString TChartValueList::ToString(int index) const { return FloatToStr(GetValue(index)); }
