@@ -19,6 +19,7 @@
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "PieSeries.h"
+#include "PlotMarks.h"
 #include "PlotSources.h"
 #include "RotateTool.h"
 #include "SeriesAnimationTool.h"
@@ -801,6 +802,12 @@ const FreedCase kCases[] = {
              if (tool->ClickedArrow(axis->AxisLinePos, y) != -1) arrow = TPoint(axis->AxisLinePos, y);
          ASSERT_GE(arrow.X, 0) << "an arrow to click";
          t.act = [&t, arrow] { t.Click(arrow); };
+     }},
+    {"SeriesFreedByItsMarkTextWhileTheChartPaints",
+     [](FreedByHandler& t) {
+         t.app.series->Marks()->SetVisible(true);
+         t.app.series->OnGetMarkText = t.FreeingOnce(t.app.series);
+         t.act = [&t] { t.app.Paint(); };
      }},
     {"ChartFreedByItsMouseDown",
      [](FreedByHandler& t) {

@@ -286,11 +286,13 @@ public:
         series->DoBeforeDrawValues();
         begun_.push_back({series, series->Watch()});
     }
+    // A series that a handler freed while it drew (its marks' text) has no after step left.
     void End(TChartSeries* series) {
         const auto it = std::find_if(begun_.begin(), begun_.end(),
                                      [series](const Begun& b) { return b.series == series; });
+        const bool gone = it != begun_.end() && it->watch.Ended();
         if (it != begun_.end()) begun_.erase(it);
-        series->DoAfterDrawValues();
+        if (!gone) series->DoAfterDrawValues();
     }
 
 private:
