@@ -1,11 +1,19 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
-// them: a new base folder or selected folder of the tree, a new folder or options of the list.
+// them: a new base folder or selected folder of the tree, a new folder or options of the list;
+// and the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler.
 #include "UiShellList.h"
+#include "UiShellPidls.h"
 #include "UiShellTree.h"
 #include "freeing_paths.h"
 #include "shell_controls_fixture.h"
 
 namespace {
+
+// Chooses the shell's rename command in the menu the tree tracks.
+void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
+}
 
 class FreedShellControlTest : public ShellControlsTest {
 protected:
@@ -137,6 +145,64 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             TTreeNode* node = firstChild(t);
             node->EditText();
             node->EndEdit(false);
+        }));
+    // Keys, the node menu and the shell's menu.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnKeyDown on F5",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnKeyDown = [free](TObject* sender, uint16_t&, TShiftState) { free(sender); };
+        },
+        [](TUiShellTree* t) { SendMessageA(t->WindowHandle(), WM_KEYDOWN, VK_F5, 0); }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnNodeContextMenu on the menu key",
+        [firstChild](TUiShellTree* t, const TNotifyEvent& free) {
+            // Without the shell's menu, which a tree still there would track.
+            TUiShellTreeOptions options = t->Options();
+            options.erase(stoContextMenus);
+            t->SetOptions(options);
+            t->SetSelected(firstChild(t));
+            t->OnNodeContextMenu = [free](TObject* sender, TTreeNode*, TPoint&, TPopupMenu*&) {
+                free(sender);
+            };
+        },
+        [](TUiShellTree* t) { SendMessageA(t->WindowHandle(), WM_KEYDOWN, VK_APPS, 0); }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnEditing on the shell menu's rename command",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnEditing = [free](TObject* sender, TTreeNode*, bool&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            t->ProcessMenu(firstChild(t), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnPopupHint in the shell menu",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnPopupHint = [free](TObject* sender, const AnsiString&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            t->ProcessMenu(firstChild(t), TPoint(20, 20));
+        }));
+    // The refresh after a file dropped on a folder node.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete on a drop",
+        [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; },
+        [this, firstChild](TUiShellTree* t) {
+            PidlHolder folder(Parse(ShellTreeTest::Path()));
+            PidlHolder item(Parse(ShellTreeTest::Path("a.txt")));
+            TUiIdListArray chain(item);
+            auto* data = new TUiShellDataObject(folder.Get(), {chain.GetItem(chain.GetCount() - 1)},
+                                                {ShellTreeTest::Path("a.txt")});
+            data->AddRef();
+            const TRect r = firstChild(t)->DisplayRect(true);
+            const TPoint p = t->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
+            const POINTL point{p.X, p.Y};
+            DWORD effect = DROPEFFECT_COPY;
+            t->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL, point, effect);
+            effect = DROPEFFECT_COPY;
+            t->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
+            data->Release();
         }));
     for (const auto& handler : ListHandlers)
         paths.push_back(Path<TUiShellList>(std::string("list, ") + handler.name +

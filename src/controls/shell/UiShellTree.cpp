@@ -969,7 +969,7 @@ HRESULT TUiCustomShellTree::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keySt
     TPoint client;
     TTreeNode* node = NodeAtScreen(point, client);
     return drop_.Drop(
-        data, keyState, point, effect, [&] { return NodeDropTarget(node); },
+        *this, data, keyState, point, effect, [&] { return NodeDropTarget(node); },
         [this] { RefreshNodes(); }, [this] { HighlightDropNode(nullptr); });
 }
 
@@ -1003,7 +1003,8 @@ void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
 // Context menu and commands
 
 void TUiCustomShellTree::NodeContextMenu(TTreeNode* node, TPoint& pos, TPopupMenu*& menu) {
-    TUiCustomTreeView::NodeContextMenu(node, pos, menu);
+    // OnNodeContextMenu may free the tree.
+    if (!Survives([&] { TUiCustomTreeView::NodeContextMenu(node, pos, menu); })) return;
     if (!HasOption(stoContextMenus) || InState(csDesigning) || !node) return;
     ProcessMenu(node, pos);
     menu = nullptr;
@@ -1018,8 +1019,11 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
         [node] { node->EditText(); },
         [this] { refreshDeferred_ = true; },
         [this, node](int index) { ProcessSendTo(node, index); }};
-    // On every path, a failure too: the deferred refresh runs and leaves no flag behind.
-    auto closed = [this] {
+    // On every path, a failure too: the deferred refresh runs and leaves no flag behind; unless
+    // a handler run from the menu freed the tree.
+    const TLifeline::TWatch watch = Watch();
+    auto closed = [this, &watch] {
+        if (watch.Ended()) return;
         deferRefresh_ = false;
         if (std::exchange(refreshDeferred_, false)) RefreshNodes();
     };
@@ -1061,7 +1065,8 @@ HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) 
 // Keys and renaming
 
 void TUiCustomShellTree::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomTreeView::KeyDown(key, shift);
+    // OnKeyDown, or the node menu the menu key shows, may free the tree.
+    if (!Survives([&] { TUiCustomTreeView::KeyDown(key, shift); })) return;
     if (IsEditing() || InState(csDesigning) || !HasOption(stoDefaultKeyHandling)) return;
     InitDefaultKeys();
     RunKeyCommand(ShortCut(key, shift), key);
