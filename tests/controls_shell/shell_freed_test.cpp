@@ -45,6 +45,21 @@ protected:
         PidlHolder folder(Parse(ShellTreeTest::Path()));
         list->Folder()->SetIdList(folder);
     }
+    // The item-list array and file-drop data of a.txt, as a drag from outside brings them.
+    IDataObject_NRC* FileData() {
+        PidlHolder folder(Parse(ShellTreeTest::Path()));
+        PidlHolder item(Parse(ShellTreeTest::Path("a.txt")));
+        TUiIdListArray chain(item);
+        auto* data = new TUiShellDataObject(folder.Get(), {chain.GetItem(chain.GetCount() - 1)},
+                                            {ShellTreeTest::Path("a.txt")});
+        data->AddRef();
+        return data;
+    }
+    static POINTL ScreenPointOf(TUiShellTree* tree, TTreeNode* node) {
+        const TRect r = node->DisplayRect(true);
+        const TPoint p = tree->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
+        return POINTL{p.X, p.Y};
+    }
     // The tree's base, or the list's folder, moved to the test's subfolder.
     std::function<void(TUiShellTree*)> NewBase() {
         return [this](TUiShellTree* tree) {
@@ -189,19 +204,30 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
         "tree, OnFillComplete on a drop",
         [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; },
         [this, firstChild](TUiShellTree* t) {
-            PidlHolder folder(Parse(ShellTreeTest::Path()));
-            PidlHolder item(Parse(ShellTreeTest::Path("a.txt")));
-            TUiIdListArray chain(item);
-            auto* data = new TUiShellDataObject(folder.Get(), {chain.GetItem(chain.GetCount() - 1)},
-                                                {ShellTreeTest::Path("a.txt")});
-            data->AddRef();
-            const TRect r = firstChild(t)->DisplayRect(true);
-            const TPoint p = t->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
-            const POINTL point{p.X, p.Y};
+            IDataObject_NRC* data = FileData();
+            const POINTL point = ScreenPointOf(t, firstChild(t));
             DWORD effect = DROPEFFECT_COPY;
             t->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL, point, effect);
             effect = DROPEFFECT_COPY;
             t->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
+            data->Release();
+        }));
+    // A closed folder opened by a drag held still over it.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnExpanding on a drag held over a folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnExpanding = [free](TObject* sender, TTreeNode*, bool&) { free(sender); };
+        },
+        [this](TUiShellTree* t) {
+            TTreeNode* sub = t->Items()->GetFirstNode()->GetFirstChild();
+            while (sub && sub->Text() != "Sub") sub = sub->GetNextSibling();
+            ASSERT_TRUE(sub && sub->HasChildren() && sub->Count() == 0);
+            IDataObject_NRC* data = FileData();
+            const POINTL point = ScreenPointOf(t, sub);
+            DWORD effect = DROPEFFECT_COPY;
+            t->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+            Sleep(ShellControlsUnit().MouseHoverTime + 100);
+            t->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
             data->Release();
         }));
     for (const auto& handler : ListHandlers)

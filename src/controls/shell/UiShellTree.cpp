@@ -369,7 +369,9 @@ bool TUiCustomShellTree::CanAdd(IShellFolder_NRC* parentFolder, LPCITEMIDLIST pa
 
 bool TUiCustomShellTree::CanExpand(TTreeNode* node) {
     if (eatExpand_) return false;
-    if (!TUiCustomTreeView::CanExpand(node)) return false;
+    // OnExpanding may free the tree.
+    bool allowed = false;
+    if (!Survives([&] { allowed = TUiCustomTreeView::CanExpand(node); }) || !allowed) return false;
     ExpandNode(node);
     return true;
 }
@@ -952,7 +954,8 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
         effect = DROPEFFECT_NONE;
         HighlightDropNode(dragNode_);
     }
-    DoDropTargetAutoscroll(client);
+    // A folder the hover opens runs the expansion's handlers, which may free the tree.
+    if (!Survives([&] { DoDropTargetAutoscroll(client); })) return result;
     effect |= DROPEFFECT_SCROLL;
     if (DropTarget() != highlighted) Update();
     return result;
@@ -987,12 +990,14 @@ void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
     if (inside) {
         TTreeNode* node = GetNodeAt(hoverPoint_.X, hoverPoint_.Y);
         if (node && node->HasChildren() && node->Count() == 0) {
+            const TLifeline::TWatch watch = Watch();
             TNestingGuard quiet(this, ignoreErrors_);
             try {
                 node->Expand(false);
             } catch (...) {
-                node->SetHasChildren(false);
+                if (!watch.Ended()) node->SetHasChildren(false);
             }
+            if (watch.Ended()) return;
         }
     }
     hoverPoint_ = clientPoint;
