@@ -249,4 +249,37 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
     ExpectFreedControlsLeftAlone(form, paths);
 }
 
+// A tree freed while OLE still holds its drop target, in the middle of a drag over it (by a
+// handler the drag ran): the drag goes on over nothing, and the tree is left alone.
+TEST_F(FreedShellControlTest, TheDropTargetOfAFreedTreeTakesNothing) {
+    auto* tree = new TGuarded<TUiShellTree>(form);
+    tree->SetParent(form);
+    tree->SetBounds(10, 10, 300, 300);
+    Show(tree);
+    Application->ProcessMessages();
+    auto* target = new TUiControlDropTarget<TUiCustomShellTree>(tree);
+    target->AddRef();
+    IDataObject_NRC* data = FileData();
+    const TPoint p = tree->ClientToScreen(TPoint(20, 20));
+    const POINTL point{p.X, p.Y};
+    {
+        TFreedObjectGuard guard;
+        tree->Free();
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->DragOver(MK_LBUTTON, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->Drop(data, 0, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        EXPECT_EQ(S_OK, target->DragLeave());
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed tree";
+    }
+    target->Release();
+    data->Release();
+}
+
 }  // namespace
