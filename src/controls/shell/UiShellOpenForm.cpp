@@ -815,7 +815,8 @@ void TUiShellOpenSaveForm::ShellListChange(TObject*, TListItem*, TItemChange cha
 
 void TUiShellOpenSaveForm::ShellListFolderChanged(TObject*) {
     if (!shown_) return;
-    DoOnFolderChanged();
+    // OnFolderChanged may free the form.
+    if (!Survives([this] { DoOnFolderChanged(); })) return;
     UpdateCurrentPlace();
 }
 
