@@ -15,6 +15,16 @@ void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
     ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
 }
 
+// A tree whose drag asks for a refresh while it runs: the refresh follows the drag.
+class TRefreshedByItsDragTree : public TUiShellTree {
+public:
+    using TUiShellTree::TUiShellTree;
+    IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
+        RefreshNodes();
+        return TUiShellTree::CreateIDropSource(button, data);
+    }
+};
+
 class FreedShellControlTest : public ShellControlsTest {
 protected:
     // A filled tree or list of the test's folder, the handler armed by `arm`.
@@ -211,6 +221,22 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             effect = DROPEFFECT_COPY;
             t->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
             data->Release();
+        }));
+    // The refresh after a folder node dragged out of the tree.
+    paths.push_back(Path<TRefreshedByItsDragTree>(
+        "tree, OnFillComplete after a drag",
+        [](TRefreshedByItsDragTree* t, const TNotifyEvent& free) {
+            TUiShellTreeOptions options = t->Options();
+            options.insert(stoOleDrag);
+            t->SetOptions(options);
+            t->OnFillComplete = free;
+        },
+        [firstChild](TRefreshedByItsDragTree* t) {
+            NMTREEVIEWA begin = {};
+            begin.hdr.hwndFrom = t->WindowHandle();
+            begin.hdr.code = TVN_BEGINDRAGA;
+            begin.itemNew.hItem = firstChild(t)->ItemId();
+            t->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&begin));
         }));
     // A closed folder opened by a drag held still over it.
     paths.push_back(Path<TUiShellTree>(

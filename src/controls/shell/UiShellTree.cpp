@@ -863,15 +863,20 @@ void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button)
     const auto* info = reinterpret_cast<const NMTREEVIEWA*>(message.LParam);
     dragNode_ = Items()->GetNode(info->itemNew.hItem);
     SetDropTarget(dragNode_);
+    // The refresh after the drag runs handlers that may free the tree.
+    const TLifeline::TWatch watch = Watch();
+    auto end = [&] {
+        if (watch.Ended()) return;
+        dragNode_ = nullptr;
+        SetDropTarget(nullptr);
+    };
     try {
         if (NodeHasData(dragNode_) && dragNode_->Parent()) OleBeginDrag(button);
     } catch (...) {
-        dragNode_ = nullptr;
-        SetDropTarget(nullptr);
+        end();
         throw;
     }
-    dragNode_ = nullptr;
-    SetDropTarget(nullptr);
+    end();
 }
 
 IDropSource_NRC* TUiCustomShellTree::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
