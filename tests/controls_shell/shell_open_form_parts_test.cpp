@@ -566,7 +566,7 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_EQ(selected, "A.TXT");
 }
 
-// The form freed by a handler of its own events: a new folder in its list.
+// The form freed by a handler of its own events: a new folder in its list, F5.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
     using Fire = std::function<void(TUiShellOpenSaveForm*)>;
@@ -587,6 +587,18 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         path("OnFolderChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
              [](TUiShellOpenSaveForm* f) { f->ShellList->Folder()->SetCSIDL(csidlDesktop); }),
+        // F5 fills the list again, and its selected item goes.
+        path("OnSelectionChanged",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+                 f->ShellList->Folder()->SetCSIDL(csidlDesktop);
+                 ASSERT_GT(f->ShellList->Items()->Count(), 0);
+                 f->ShellList->Items()->Item(0)->SetSelected(true);
+                 f->OnSelectionChanged = free;
+             },
+             [](TUiShellOpenSaveForm* f) {
+                 uint16_t key = VK_F5;
+                 f->FormKeyDown(f, key, {});
+             }),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);
