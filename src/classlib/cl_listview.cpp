@@ -1020,7 +1020,8 @@ void TCustomListView::HandleItemChange(TMessage& message, bool changed) {
         const UINT image = (info->uNewState & LVIS_STATEIMAGEMASK) >> 12;
         if (image > 0) item->stateIndex_ = static_cast<int>(image) - 1;
     }
-    Change(item, change);
+    // OnChange may free the list.
+    if (!Survives([&] { Change(item, change); })) return;
     if ((info->uChanged & LVIF_STATE) && ((info->uOldState ^ info->uNewState) & LVIS_SELECTED) &&
         OnSelectItem)
         OnSelectItem(this, item, (info->uNewState & LVIS_SELECTED) != 0);

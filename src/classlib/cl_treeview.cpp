@@ -163,7 +163,10 @@ void TTreeNode::SetExpanded(bool value) {
 
 void TTreeNode::Expand(bool recurse) {
     TCustomTreeView* tree = TreeView();
+    // OnExpanding and OnExpanded may free the tree, and this node with it.
+    const TLifeline::TWatch watch = tree->Watch();
     if (!Expanded() && tree->CanExpand(this)) {
+        if (watch.Ended()) return;
         if (HasWindowItem()) {
             TManualNotify manual(tree->manualNotify_);
             SendMessageA(tree->WindowHandle(), TVM_EXPAND, TVE_EXPAND,
@@ -172,6 +175,7 @@ void TTreeNode::Expand(bool recurse) {
         expanded_ = !children_.empty() || (hasChildrenSet_ && hasChildren_);
         tree->Expand(this);
     }
+    if (watch.Ended()) return;
     if (recurse)
         for (TTreeNode* child : std::vector<TTreeNode*>(children_)) child->Expand(true);
 }

@@ -1,11 +1,29 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
-// them: a new base folder or selected folder of the tree, a new folder or options of the list.
+// them: a new base folder or selected folder of the tree, a new folder or options of the list;
+// and the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler.
 #include "UiShellList.h"
+#include "UiShellPidls.h"
 #include "UiShellTree.h"
 #include "freeing_paths.h"
 #include "shell_controls_fixture.h"
 
 namespace {
+
+// Chooses the shell's rename command in the menu the tree tracks.
+void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
+}
+
+// A tree whose drag asks for a refresh while it runs: the refresh follows the drag.
+class TRefreshedByItsDragTree : public TUiShellTree {
+public:
+    using TUiShellTree::TUiShellTree;
+    IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
+        RefreshNodes();
+        return TUiShellTree::CreateIDropSource(button, data);
+    }
+};
 
 class FreedShellControlTest : public ShellControlsTest {
 protected:
@@ -36,6 +54,21 @@ protected:
         list->SetViewStyle(vsReport);
         PidlHolder folder(Parse(ShellTreeTest::Path()));
         list->Folder()->SetIdList(folder);
+    }
+    // The item-list array and file-drop data of a.txt, as a drag from outside brings them.
+    IDataObject_NRC* FileData() {
+        PidlHolder folder(Parse(ShellTreeTest::Path()));
+        PidlHolder item(Parse(ShellTreeTest::Path("a.txt")));
+        TUiIdListArray chain(item);
+        auto* data = new TUiShellDataObject(folder.Get(), {chain.GetItem(chain.GetCount() - 1)},
+                                            {ShellTreeTest::Path("a.txt")});
+        data->AddRef();
+        return data;
+    }
+    static POINTL ScreenPointOf(TUiShellTree* tree, TTreeNode* node) {
+        const TRect r = node->DisplayRect(true);
+        const TPoint p = tree->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
+        return POINTL{p.X, p.Y};
     }
     // The tree's base, or the list's folder, moved to the test's subfolder.
     std::function<void(TUiShellTree*)> NewBase() {
@@ -138,6 +171,91 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             node->EditText();
             node->EndEdit(false);
         }));
+    // Keys, the node menu and the shell's menu.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnKeyDown on F5",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnKeyDown = [free](TObject* sender, uint16_t&, TShiftState) { free(sender); };
+        },
+        [](TUiShellTree* t) { SendMessageA(t->WindowHandle(), WM_KEYDOWN, VK_F5, 0); }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnNodeContextMenu on the menu key",
+        [firstChild](TUiShellTree* t, const TNotifyEvent& free) {
+            // Without the shell's menu, which a tree still there would track.
+            TUiShellTreeOptions options = t->Options();
+            options.erase(stoContextMenus);
+            t->SetOptions(options);
+            t->SetSelected(firstChild(t));
+            t->OnNodeContextMenu = [free](TObject* sender, TTreeNode*, TPoint&, TPopupMenu*&) {
+                free(sender);
+            };
+        },
+        [](TUiShellTree* t) { SendMessageA(t->WindowHandle(), WM_KEYDOWN, VK_APPS, 0); }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnEditing on the shell menu's rename command",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnEditing = [free](TObject* sender, TTreeNode*, bool&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            t->ProcessMenu(firstChild(t), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnPopupHint in the shell menu",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnPopupHint = [free](TObject* sender, const AnsiString&) { free(sender); };
+        },
+        [firstChild](TUiShellTree* t) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            t->ProcessMenu(firstChild(t), TPoint(20, 20));
+        }));
+    // The refresh after a file dropped on a folder node.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete on a drop",
+        [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; },
+        [this, firstChild](TUiShellTree* t) {
+            IDataObject_NRC* data = FileData();
+            const POINTL point = ScreenPointOf(t, firstChild(t));
+            DWORD effect = DROPEFFECT_COPY;
+            t->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL, point, effect);
+            effect = DROPEFFECT_COPY;
+            t->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
+            data->Release();
+        }));
+    // The refresh after a folder node dragged out of the tree.
+    paths.push_back(Path<TRefreshedByItsDragTree>(
+        "tree, OnFillComplete after a drag",
+        [](TRefreshedByItsDragTree* t, const TNotifyEvent& free) {
+            TUiShellTreeOptions options = t->Options();
+            options.insert(stoOleDrag);
+            t->SetOptions(options);
+            t->OnFillComplete = free;
+        },
+        [firstChild](TRefreshedByItsDragTree* t) {
+            NMTREEVIEWA begin = {};
+            begin.hdr.hwndFrom = t->WindowHandle();
+            begin.hdr.code = TVN_BEGINDRAGA;
+            begin.itemNew.hItem = firstChild(t)->ItemId();
+            t->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&begin));
+        }));
+    // A closed folder opened by a drag held still over it.
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnExpanding on a drag held over a folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnExpanding = [free](TObject* sender, TTreeNode*, bool&) { free(sender); };
+        },
+        [this](TUiShellTree* t) {
+            TTreeNode* sub = t->Items()->GetFirstNode()->GetFirstChild();
+            while (sub && sub->Text() != "Sub") sub = sub->GetNextSibling();
+            ASSERT_TRUE(sub && sub->HasChildren() && sub->Count() == 0);
+            IDataObject_NRC* data = FileData();
+            const POINTL point = ScreenPointOf(t, sub);
+            DWORD effect = DROPEFFECT_COPY;
+            t->OnDropTarget_DragEnter(data, MK_LBUTTON, point, effect);
+            Sleep(ShellControlsUnit().MouseHoverTime + 100);
+            t->OnDropTarget_DragOver(MK_LBUTTON, point, effect);
+            data->Release();
+        }));
     for (const auto& handler : ListHandlers)
         paths.push_back(Path<TUiShellList>(std::string("list, ") + handler.name +
                                                " on a new folder",
@@ -155,6 +273,39 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             l->SetOptions(options);
         }));
     ExpectFreedControlsLeftAlone(form, paths);
+}
+
+// A tree freed while OLE still holds its drop target, in the middle of a drag over it (by a
+// handler the drag ran): the drag goes on over nothing, and the tree is left alone.
+TEST_F(FreedShellControlTest, TheDropTargetOfAFreedTreeTakesNothing) {
+    auto* tree = new TGuarded<TUiShellTree>(form);
+    tree->SetParent(form);
+    tree->SetBounds(10, 10, 300, 300);
+    Show(tree);
+    Application->ProcessMessages();
+    auto* target = new TUiControlDropTarget<TUiCustomShellTree>(tree);
+    target->AddRef();
+    IDataObject_NRC* data = FileData();
+    const TPoint p = tree->ClientToScreen(TPoint(20, 20));
+    const POINTL point{p.X, p.Y};
+    {
+        TFreedObjectGuard guard;
+        tree->Free();
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->DragOver(MK_LBUTTON, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target->Drop(data, 0, point, &effect));
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+        EXPECT_EQ(S_OK, target->DragLeave());
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed tree";
+    }
+    target->Release();
+    data->Release();
 }
 
 }  // namespace

@@ -470,11 +470,13 @@ TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
     TBlockDataObject data(nullptr);
     TRecordingDropTarget target;
     TUiShellDropState state;
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    const TComponent& control = *owner;
     state.Enter(&data, MK_RBUTTON | MK_MBUTTON | MK_CONTROL);
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     bool dropped = false, unhighlighted = false;
     const HRESULT result = state.Drop(
-        &data, MK_SHIFT, POINTL{5, 5}, effect,
+        control, &data, MK_SHIFT, POINTL{5, 5}, effect,
         [&] {
             target.AddRef();
             return &target;
@@ -494,7 +496,7 @@ TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
     unhighlighted = dropped = false;
     effect = DROPEFFECT_COPY;
     state.Drop(
-        &data, 0, POINTL{5, 5}, effect, [] { return static_cast<IDropTarget_NRC*>(nullptr); },
+        control, &data, 0, POINTL{5, 5}, effect, [] { return static_cast<IDropTarget_NRC*>(nullptr); },
         [&] { dropped = true; }, [&] { unhighlighted = true; });
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
     EXPECT_FALSE(dropped);
@@ -507,7 +509,7 @@ TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
     unhighlighted = false;
     effect = DROPEFFECT_COPY;
     EXPECT_THROW(state.Drop(
-                     &data, 0, POINTL{5, 5}, effect,
+                     control, &data, 0, POINTL{5, 5}, effect,
                      [&] {
                          taking.AddRef();
                          return &taking;

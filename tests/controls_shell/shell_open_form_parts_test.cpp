@@ -23,6 +23,7 @@
 #include "cl_stdctrls.h"
 #include "cl_treeview.h"
 #include "freed_memory_watch.h"
+#include "freeing_paths.h"
 #include "open_form_fixture.h"
 
 namespace {
@@ -563,6 +564,44 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_TRUE(watch->Untouched());
     delete watch;
     EXPECT_EQ(selected, "A.TXT");
+}
+
+// The form freed by a handler of its own events: a new folder in its list, F5.
+TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
+    using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
+    using Fire = std::function<void(TUiShellOpenSaveForm*)>;
+    const auto path = [](const char* name, Arm arm, Fire fire) {
+        return FreeingPath{name,
+                           [arm](TForm*, const TNotifyEvent& free) -> TControl* {
+                               auto* form = new TGuarded<TUiShellOpenSaveForm>(nullptr);
+                               char temp[MAX_PATH] = {};
+                               GetTempPathA(MAX_PATH, temp);
+                               form->SetInitialDir(temp);
+                               form->Show();
+                               arm(form, free);
+                               return form;
+                           },
+                           [fire](TControl* c) { fire(static_cast<TUiShellOpenSaveForm*>(c)); }};
+    };
+    std::vector<FreeingPath> paths = {
+        path("OnFolderChanged",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
+             [](TUiShellOpenSaveForm* f) { f->ShellList->Folder()->SetCSIDL(csidlDesktop); }),
+        // F5 fills the list again, and its selected item goes.
+        path("OnSelectionChanged",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+                 f->ShellList->Folder()->SetCSIDL(csidlDesktop);
+                 ASSERT_GT(f->ShellList->Items()->Count(), 0);
+                 f->ShellList->Items()->Item(0)->SetSelected(true);
+                 f->OnSelectionChanged = free;
+             },
+             [](TUiShellOpenSaveForm* f) {
+                 uint16_t key = VK_F5;
+                 f->FormKeyDown(f, key, {});
+             }),
+    };
+    TOwnedPtr<TForm> host(new TForm(nullptr));
+    ExpectFreedControlsLeftAlone(host.get(), paths);
 }
 
 }  // namespace

@@ -115,10 +115,11 @@ private:
     HGLOBAL idListArray_ = nullptr;
 };
 
-// A control's drop target: each call goes to the control's handler of the same purpose.
+// A control's drop target: each call goes to the control's handler of the same purpose. OLE may
+// still hold it in a drag after a handler freed the control: the drag then goes on over nothing.
 template <class Owner> class TUiControlDropTarget : public IDropTarget_NRC {
 public:
-    explicit TUiControlDropTarget(Owner* owner) : owner_(owner) {}
+    explicit TUiControlDropTarget(Owner* owner) : owner_(owner), ownerLife_(owner->Watch()) {}
     virtual ~TUiControlDropTarget() = default;
     TUiControlDropTarget(const TUiControlDropTarget&) = delete;
     TUiControlDropTarget& operator=(const TUiControlDropTarget&) = delete;
@@ -160,7 +161,11 @@ public:
 
 private:
     // No exception crosses back into OLE: a failing handler drops nothing.
-    template <class Call> static HRESULT Guarded(DWORD& effect, Call call) {
+    template <class Call> HRESULT Guarded(DWORD& effect, Call call) const {
+        if (ownerLife_.Ended()) {
+            effect = DROPEFFECT_NONE;
+            return S_OK;
+        }
         try {
             return call();
         } catch (...) {
@@ -170,6 +175,7 @@ private:
     }
 
     Owner* owner_;
+    TLifeline::TWatch ownerLife_;
     ULONG references_ = 0;
 };
 

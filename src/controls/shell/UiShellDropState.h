@@ -11,6 +11,8 @@
 class TUiShellDropState {
 public:
     TUiShellDropState() = default;
+    // The data of a drag still over a control that goes is let go with it.
+    ~TUiShellDropState() { Leave(); }
     TUiShellDropState(const TUiShellDropState&) = delete;
     TUiShellDropState& operator=(const TUiShellDropState&) = delete;
 
@@ -40,13 +42,16 @@ public:
 
     // Drops on the target `findTarget` returns (a reference the drop gives up; null: nothing
     // dropped), with the buttons the drag entered with, then calls `dropped`. On every path the
-    // drag ends: `unhighlight`, and the data released.
+    // drag ends: `unhighlight`, and the data released; unless `dropped` (a refresh whose
+    // handler may free the control) freed `control`, which holds this state, and went with it.
     template <class FindTarget, class Dropped, class Unhighlight>
-    HRESULT Drop(IDataObject_NRC* data, DWORD keyState, POINTL point, DWORD& effect,
-                 FindTarget findTarget, Dropped dropped, Unhighlight unhighlight) {
+    HRESULT Drop(const TComponent& control, IDataObject_NRC* data, DWORD keyState, POINTL point,
+                 DWORD& effect, FindTarget findTarget, Dropped dropped, Unhighlight unhighlight) {
+        const TLifeline::TWatch watch = control.Watch();
         TUiInterfaceGuard<IDropTarget_NRC> target;
         HRESULT result = S_OK;
         auto end = [&] {
+            if (watch.Ended()) return;
             unhighlight();
             Leave();
         };

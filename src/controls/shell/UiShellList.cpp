@@ -1188,7 +1188,7 @@ HRESULT TUiCustomShellList::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keySt
         return folder;
     };
     return drop_.Drop(
-        data, keyState, point, effect, findTarget, [this] { RefreshItems(); },
+        *this, data, keyState, point, effect, findTarget, [this] { RefreshItems(); },
         [this] { SetDropTarget(nullptr); });
 }
 

@@ -262,18 +262,22 @@ void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContext
                           TPoint clientPoint, IContextMenu_NRC*& active,
                           const TUiItemMenuActions& actions) {
     active = menu.Get();
+    // A handler run while the menu is up (a hint) or by its command (a label edit's start) may
+    // free the control: nothing of it is touched after, and a command chosen meanwhile, whose
+    // item went with the control, is not carried out.
+    const TLifeline::TWatch watch = control->Watch();
     try {
         const TPoint screen = control->ClientToScreen(clientPoint);
         const UINT command =
             static_cast<UINT>(TrackPopupMenu(menu.Popup(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                              screen.X, screen.Y, 0, control->WindowHandle(),
                                              nullptr));
-        RunItemMenuCommand(owner, menu.Get(), command, actions);
+        if (!watch.Ended()) RunItemMenuCommand(owner, menu.Get(), command, actions);
     } catch (...) {
-        active = nullptr;
+        if (!watch.Ended()) active = nullptr;
         throw;
     }
-    active = nullptr;
+    if (!watch.Ended()) active = nullptr;
 }
 
 void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,

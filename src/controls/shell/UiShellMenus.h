@@ -70,8 +70,8 @@ struct TUiItemMenuActions {
 };
 
 // Tracks the menu at the control's client point, as the control's active context menu
-// (`active`, cleared again on every path), and carries out the command chosen; the shell's
-// commands run with the owner window.
+// (`active`, cleared again on every path the control survives), and carries out the command
+// chosen; the shell's commands run with the owner window.
 void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContextMenu& menu,
                           TPoint clientPoint, IContextMenu_NRC*& active,
                           const TUiItemMenuActions& actions);

@@ -815,7 +815,8 @@ void TUiShellOpenSaveForm::ShellListChange(TObject*, TListItem*, TItemChange cha
 
 void TUiShellOpenSaveForm::ShellListFolderChanged(TObject*) {
     if (!shown_) return;
-    DoOnFolderChanged();
+    // OnFolderChanged may free the form.
+    if (!Survives([this] { DoOnFolderChanged(); })) return;
     UpdateCurrentPlace();
 }
 
@@ -994,11 +995,15 @@ void TUiShellOpenSaveForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shif
             ShellCombo->SetDroppedDown(true);
         }
         break;
-    case VK_F5:
+    case VK_F5: {
+        // The refills' handlers (a selection that goes with its items) may free the form.
+        const TLifeline::TWatch watch = Watch();
         if (!ShellCombo->Focused()) ShellCombo->FillItems();
-        if (!ShellList->Focused()) ShellList->FillItems();
-        if (ShellTree->ShellList() && !ShellTree->Focused()) ShellTree->RefreshNodes();
+        if (!watch.Ended() && !ShellList->Focused()) ShellList->FillItems();
+        if (!watch.Ended() && ShellTree->ShellList() && !ShellTree->Focused())
+            ShellTree->RefreshNodes();
         break;
+    }
     case VK_F12:
         if (options_.count(osoAllowTree)) ShowTree(!btnShowTree->Down());
         break;

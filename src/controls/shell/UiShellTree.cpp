@@ -369,7 +369,9 @@ bool TUiCustomShellTree::CanAdd(IShellFolder_NRC* parentFolder, LPCITEMIDLIST pa
 
 bool TUiCustomShellTree::CanExpand(TTreeNode* node) {
     if (eatExpand_) return false;
-    if (!TUiCustomTreeView::CanExpand(node)) return false;
+    // OnExpanding may free the tree.
+    bool allowed = false;
+    if (!Survives([&] { allowed = TUiCustomTreeView::CanExpand(node); }) || !allowed) return false;
     ExpandNode(node);
     return true;
 }
@@ -861,15 +863,20 @@ void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button)
     const auto* info = reinterpret_cast<const NMTREEVIEWA*>(message.LParam);
     dragNode_ = Items()->GetNode(info->itemNew.hItem);
     SetDropTarget(dragNode_);
+    // The refresh after the drag runs handlers that may free the tree.
+    const TLifeline::TWatch watch = Watch();
+    auto end = [&] {
+        if (watch.Ended()) return;
+        dragNode_ = nullptr;
+        SetDropTarget(nullptr);
+    };
     try {
         if (NodeHasData(dragNode_) && dragNode_->Parent()) OleBeginDrag(button);
     } catch (...) {
-        dragNode_ = nullptr;
-        SetDropTarget(nullptr);
+        end();
         throw;
     }
-    dragNode_ = nullptr;
-    SetDropTarget(nullptr);
+    end();
 }
 
 IDropSource_NRC* TUiCustomShellTree::CreateIDropSource(TMouseButton button, IDataObject_NRC*) {
@@ -952,7 +959,8 @@ HRESULT TUiCustomShellTree::OnDropTarget_DragOver(DWORD keyState, POINTL point, 
         effect = DROPEFFECT_NONE;
         HighlightDropNode(dragNode_);
     }
-    DoDropTargetAutoscroll(client);
+    // A folder the hover opens runs the expansion's handlers, which may free the tree.
+    if (!Survives([&] { DoDropTargetAutoscroll(client); })) return result;
     effect |= DROPEFFECT_SCROLL;
     if (DropTarget() != highlighted) Update();
     return result;
@@ -969,7 +977,7 @@ HRESULT TUiCustomShellTree::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keySt
     TPoint client;
     TTreeNode* node = NodeAtScreen(point, client);
     return drop_.Drop(
-        data, keyState, point, effect, [&] { return NodeDropTarget(node); },
+        *this, data, keyState, point, effect, [&] { return NodeDropTarget(node); },
         [this] { RefreshNodes(); }, [this] { HighlightDropNode(nullptr); });
 }
 
@@ -987,12 +995,14 @@ void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
     if (inside) {
         TTreeNode* node = GetNodeAt(hoverPoint_.X, hoverPoint_.Y);
         if (node && node->HasChildren() && node->Count() == 0) {
+            const TLifeline::TWatch watch = Watch();
             TNestingGuard quiet(this, ignoreErrors_);
             try {
                 node->Expand(false);
             } catch (...) {
-                node->SetHasChildren(false);
+                if (!watch.Ended()) node->SetHasChildren(false);
             }
+            if (watch.Ended()) return;
         }
     }
     hoverPoint_ = clientPoint;
@@ -1003,7 +1013,8 @@ void TUiCustomShellTree::DoDropTargetAutoscroll(TPoint clientPoint) {
 // Context menu and commands
 
 void TUiCustomShellTree::NodeContextMenu(TTreeNode* node, TPoint& pos, TPopupMenu*& menu) {
-    TUiCustomTreeView::NodeContextMenu(node, pos, menu);
+    // OnNodeContextMenu may free the tree.
+    if (!Survives([&] { TUiCustomTreeView::NodeContextMenu(node, pos, menu); })) return;
     if (!HasOption(stoContextMenus) || InState(csDesigning) || !node) return;
     ProcessMenu(node, pos);
     menu = nullptr;
@@ -1018,8 +1029,11 @@ void TUiCustomShellTree::ProcessMenu(TTreeNode* node, TPoint clientPoint) {
         [node] { node->EditText(); },
         [this] { refreshDeferred_ = true; },
         [this, node](int index) { ProcessSendTo(node, index); }};
-    // On every path, a failure too: the deferred refresh runs and leaves no flag behind.
-    auto closed = [this] {
+    // On every path, a failure too: the deferred refresh runs and leaves no flag behind; unless
+    // a handler run from the menu freed the tree.
+    const TLifeline::TWatch watch = Watch();
+    auto closed = [this, &watch] {
+        if (watch.Ended()) return;
         deferRefresh_ = false;
         if (std::exchange(refreshDeferred_, false)) RefreshNodes();
     };
@@ -1061,7 +1075,8 @@ HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) 
 // Keys and renaming
 
 void TUiCustomShellTree::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomTreeView::KeyDown(key, shift);
+    // OnKeyDown, or the node menu the menu key shows, may free the tree.
+    if (!Survives([&] { TUiCustomTreeView::KeyDown(key, shift); })) return;
     if (IsEditing() || InState(csDesigning) || !HasOption(stoDefaultKeyHandling)) return;
     InitDefaultKeys();
     RunKeyCommand(ShortCut(key, shift), key);
