@@ -25,6 +25,18 @@ public:
     }
 };
 
+// A tree that lets a handler run while its own drag begins, as what OLE's drag loop runs may.
+class TFreedInItsDragTree : public TUiShellTree {
+public:
+    using TUiShellTree::TUiShellTree;
+    IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
+        IDropSource_NRC* source = TUiShellTree::CreateIDropSource(button, data);
+        if (OnDragRunning) OnDragRunning(this);
+        return source;
+    }
+    TNotifyEvent OnDragRunning;
+};
+
 class FreedShellControlTest : public ShellControlsTest {
 protected:
     // A filled tree or list of the test's folder, the handler armed by `arm`.
@@ -232,6 +244,22 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             t->OnFillComplete = free;
         },
         [firstChild](TRefreshedByItsDragTree* t) {
+            NMTREEVIEWA begin = {};
+            begin.hdr.hwndFrom = t->WindowHandle();
+            begin.hdr.code = TVN_BEGINDRAGA;
+            begin.itemNew.hItem = firstChild(t)->ItemId();
+            t->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&begin));
+        }));
+    // The tree freed while its own drag runs.
+    paths.push_back(Path<TFreedInItsDragTree>(
+        "tree, freed while its own drag runs",
+        [](TFreedInItsDragTree* t, const TNotifyEvent& free) {
+            TUiShellTreeOptions options = t->Options();
+            options.insert(stoOleDrag);
+            t->SetOptions(options);
+            t->OnDragRunning = free;
+        },
+        [firstChild](TFreedInItsDragTree* t) {
             NMTREEVIEWA begin = {};
             begin.hdr.hwndFrom = t->WindowHandle();
             begin.hdr.code = TVN_BEGINDRAGA;

@@ -206,19 +206,24 @@ IDropSource_NRC* NewDropSource(TMouseButton button);
 // is set meanwhile, and cleared with `due` (a refresh asked for meanwhile) on every path. `data`
 // (a new object) is held, and kept in `running`, while the loop runs; `allowedEffects` and then
 // `createSource` (a source with one reference for the data) are asked in it. Whether the control
-// is to refresh now: the data was dropped, or a refresh came due.
+// is to refresh now: the data was dropped, or a refresh came due. What the loop runs may free the
+// control: its fields are then left alone and it is not to refresh.
 template <class AllowedEffects, class CreateSource>
-bool RunOwnDrag(IDataObject_NRC* data, IDataObject_NRC*& running, bool& holding, bool& due,
-                AllowedEffects allowedEffects, CreateSource createSource) {
+bool RunOwnDrag(const TComponent* control, IDataObject_NRC* data, IDataObject_NRC*& running,
+                bool& holding, bool& due, AllowedEffects allowedEffects,
+                CreateSource createSource) {
+    const TLifeline::TWatch alive = control->Watch();
     holding = true;
     data->AddRef();
     running = data;
     IDropSource_NRC* source = nullptr;
     auto end = [&] {
-        holding = false;
-        due = false;
+        if (!alive.Ended()) {
+            holding = false;
+            due = false;
+            running = nullptr;
+        }
         if (source) source->Release();
-        running = nullptr;
         data->Release();
     };
     bool refresh = false;
@@ -226,7 +231,8 @@ bool RunOwnDrag(IDataObject_NRC* data, IDataObject_NRC*& running, bool& holding,
         const DWORD allowed = allowedEffects();
         source = createSource(data);
         DWORD effect = DROPEFFECT_NONE;
-        refresh = DoDragDrop(data, source, allowed, &effect) == DRAGDROP_S_DROP || due;
+        refresh = DoDragDrop(data, source, allowed, &effect) == DRAGDROP_S_DROP;
+        refresh = !alive.Ended() && (refresh || due);
     } catch (...) {
         end();
         throw;

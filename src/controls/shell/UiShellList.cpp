@@ -1098,7 +1098,7 @@ IDropSource_NRC* TUiCustomShellList::CreateIDropSource(TMouseButton button, IDat
 
 void TUiCustomShellList::OleBeginDrag(TMouseButton button) {
     const bool refresh = RunOwnDrag(
-        new TDataObject_shlv(this), dragData_, busy_, refreshPending_,
+        this, new TDataObject_shlv(this), dragData_, busy_, refreshPending_,
         [this] { return GetDragDropAttributesForAllSelected(); },
         [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshItems();

@@ -907,7 +907,7 @@ DWORD TUiCustomShellTree::GetDragDropAttributesForNode(TTreeNode* node) {
 
 void TUiCustomShellTree::OleBeginDrag(TMouseButton button) {
     const bool refresh = RunOwnDrag(
-        new TDataObject_shtv(this, dragNode_), dragData_, deferRefresh_, refreshDeferred_,
+        this, new TDataObject_shtv(this, dragNode_), dragData_, deferRefresh_, refreshDeferred_,
         [this] { return GetDragDropAttributesForNode(dragNode_); },
         [&](IDataObject_NRC* data) { return CreateIDropSource(button, data); });
     if (refresh) RefreshNodes();
