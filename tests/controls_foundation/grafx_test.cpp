@@ -404,6 +404,56 @@ TEST(Gradient, BoxPlateausFollowTheirDirection) {
     }
 }
 
+// Box bands pixel by pixel. The top-left quadrant ends at hw = (W - 1) div 2, hh = (H - 1) div 2;
+// the plateau corner is (hw - sx, hh - sy) with sx = W div 4 (horizontal and big square box) and
+// sy = H div 4 (vertical and big square box), n = max of its coordinates + 1 steps. After k steps
+// the band corner lies k steps of (hw - sx)/n and (hh - sy)/n (16.16, truncated) nearer (0, 0);
+// the L-shaped strip between corners k and k + 1 takes the colour k + 1 steps from the stop
+// colour toward the start colour, the plateau keeps the stop colour, and the quadrant is mirrored
+// right and down.
+TEST(Gradient, BoxBandsAreNestedStripsRowByRow) {
+    const struct {
+        int width, height;
+    } sizes[] = {{41, 41}, {30, 17}, {12, 26}, {5, 9}};
+    const TGradientDirection directions[] = {gdHorizontalBox, gdVerticalBox, gdSquareBox,
+                                             gdBigSquareBox};
+    for (const auto& size : sizes) {
+        for (const TGradientDirection direction : directions) {
+            const int w = size.width, h = size.height;
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " direction " +
+                         std::to_string(direction));
+            const bool shortX = direction == gdHorizontalBox || direction == gdBigSquareBox;
+            const bool shortY = direction == gdVerticalBox || direction == gdBigSquareBox;
+            const int hw = (w - 1) / 2, hh = (h - 1) / 2;
+            const int px = hw - (shortX ? w / 4 : 0), py = hh - (shortY ? h / 4 : 0);
+            const int n = std::max(px, py) + 1;
+            const int64_t dx = (int64_t(px) << 16) / n, dy = (int64_t(py) << 16) / n;
+            // Stop white, start black: k steps from white toward black.
+            const int64_t grey = (int64_t(0) - (int64_t(255) << 16)) / n;
+            auto cornerX = [&](int k) { return int(((int64_t(px) << 16) - k * dx) >> 16); };
+            auto cornerY = [&](int k) { return int(((int64_t(py) << 16) - k * dy) >> 16); };
+            TOwnedPtr<TBitmap> bitmap(MakeBitmap(w, h, clRed));
+            PaintGradient(bitmap->Canvas(), TRect(0, 0, w, h), direction, clBlack, clWhite);
+            for (int r = 0; r < h; ++r) {
+                std::string drawn, expected;
+                for (int a = 0; a < w; ++a) {
+                    const int qx = a <= hw ? a : w - 1 - a, qy = r <= hh ? r : h - 1 - r;
+                    int k = 0;
+                    while (k < n && !(qx >= cornerX(k) && qy >= cornerY(k))) ++k;
+                    const int64_t level = ((int64_t(255) << 16) + k * grey) >> 16;
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%02X ", static_cast<unsigned>(level));
+                    expected += text;
+                    const TColor pixel = bitmap->Canvas()->Pixels(a, r);
+                    std::snprintf(text, sizeof text, "%06X ", static_cast<unsigned>(pixel));
+                    drawn += pixel == TColor(level * 0x010101) ? std::string(text + 4) : text;
+                }
+                ASSERT_EQ(drawn, expected) << "row " << r;
+            }
+        }
+    }
+}
+
 // Bands of one colour: a band argument above 1 merges at least that many steps.
 TEST(Gradient, WiderBandsMergeSteps) {
     TOwnedPtr<TBitmap> bitmap(MakeBitmap(8, 64, clRed));
