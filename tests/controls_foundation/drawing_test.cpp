@@ -1,6 +1,8 @@
 // Borders, frames, bars and glyphs drawn into a DIB and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "UiColors.h"
@@ -68,6 +70,65 @@ TEST_F(DrawingTest, GrooveHasTwoRingsInTheTableColours) {
     EXPECT_EQ(At(9, 0), Rgb(clBtnHighlight));
     EXPECT_EQ(At(9, 9), Rgb(clBtnHighlight));
     EXPECT_EQ(At(2, 2), Paper);
+}
+
+// The groove's corner pixels by the sides drawn, on (0, 0, 10, 10): u the upper-left colour
+// (clBtnShadow), v the lower-right one (clBtnHighlight).
+TEST_F(DrawingTest, GrooveCornersFollowTheSidesDrawn) {
+    const struct {
+        const char* name;
+        TSides sides;
+        TRect inside;
+        const char* rows[10];
+    } cases[] = {
+        {"left and top", TSides(SideBit(sdLeft) | SideBit(sdTop)), TRect(2, 2, 10, 10),
+         {"uuuuuuuuuu", "uvvvvvvvvv", "uv........", "uv........", "uv........", "uv........",
+          "uv........", "uv........", "uv........", "uv........"}},
+        {"right and bottom", TSides(SideBit(sdRight) | SideBit(sdBottom)), TRect(0, 0, 8, 8),
+         {"........uv", "........uv", "........uv", "........uv", "........uv", "........uv",
+          "........uv", "........uv", "uuuuuuuuuv", "vvvvvvvvvv"}},
+        {"all but left", TSides(SideBit(sdTop) | SideBit(sdRight) | SideBit(sdBottom)),
+         TRect(0, 2, 8, 8),
+         {"uuuuuuuuuv", "vvvvvvvvuv", "........uv", "........uv", "........uv", "........uv",
+          "........uv", "........uv", "uuuuuuuuuv", "vvvvvvvvvv"}},
+        {"all but bottom", TSides(SideBit(sdLeft) | SideBit(sdTop) | SideBit(sdRight)),
+         TRect(2, 2, 8, 10),
+         {"uuuuuuuuuv", "uvvvvvvvuv", "uv......uv", "uv......uv", "uv......uv", "uv......uv",
+          "uv......uv", "uv......uv", "uv......uv", "uv......uv"}},
+    };
+    const TColor u = Rgb(clBtnShadow), v = Rgb(clBtnHighlight);
+    for (const auto& c : cases) {
+        Reset(12, 12);
+        EXPECT_EQ(DrawBorderSides(canvas, TRect(0, 0, 10, 10), fsGroove, c.sides), c.inside)
+            << c.name;
+        for (int y = 0; y < 10; ++y) {
+            std::string drawn;
+            for (int x = 0; x < 10; ++x) {
+                const TColor pixel = At(x, y);
+                drawn += pixel == u ? 'u' : pixel == v ? 'v' : pixel == Paper ? '.' : '?';
+            }
+            EXPECT_EQ(drawn, c.rows[y]) << c.name << ", row " << y;
+        }
+    }
+}
+
+// The colour tables of the styles drawn with plain lines, and the rows kept for the others.
+TEST(FrameColourTables, HoldTheirColoursPerStyle) {
+    const struct {
+        TFrameStyleEx style;
+        TColor upperLeft, lowerRight;
+    } rows[] = {
+        {fsNone, clWindow, clWindow},           {fsFlat, cl3DDkShadow, cl3DDkShadow},
+        {fsGroove, clBtnShadow, clBtnHighlight}, {fsBump, clBtnHighlight, clBtnShadow},
+        {fsLowered, clBtnShadow, clBtnHighlight}, {fsButtonDown, clNone, clNone},
+        {fsRaised, cl3DDkShadow, clBtnFace},     {fsButtonUp, clNone, clNone},
+        {fsStatus, clBtnShadow, clBtnHighlight}, {fsPopup, clBtnHighlight, clBtnShadow},
+        {fsFlatBold, clBtnShadow, clBtnShadow},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ULFrameColor[row.style], row.upperLeft) << row.style;
+        EXPECT_EQ(LRFrameColor[row.style], row.lowerRight) << row.style;
+    }
 }
 
 TEST_F(DrawingTest, ThreeDBordersUseOuterThenInnerRing) {
@@ -462,6 +523,87 @@ TEST_F(DrawingTest, RadioHotInteriorGradientSpansTheWholeGlyph) {
         EXPECT_EQ(At(p.X, p.Y), expected.Canvas()->Pixels(p.X, p.Y)) << p.X << "," << p.Y;
     for (const TPoint& p : {TPoint(6, 6), TPoint(6, 3), TPoint(3, 6), TPoint(8, 8)})
         EXPECT_EQ(At(p.X, p.Y), clYellow) << "kept out: " << p.X << "," << p.Y;
+}
+
+// Compares a drawn 13 x 13 glyph at (0, 0) with a map of letters, one per pixel.
+void ExpectGlyphMap(TCanvas* canvas, const char* const (&rows)[13],
+                    const std::vector<std::pair<char, TColor>>& legend) {
+    for (int y = 0; y < 13; ++y) {
+        std::string drawn, expected = rows[y];
+        for (int x = 0; x < 13; ++x) {
+            const TColor pixel = canvas->Pixels(x, y);
+            char letter = '?';
+            for (const auto& entry : legend)
+                if (ColorToRGB(entry.second) == pixel) {
+                    letter = entry.first;
+                    break;
+                }
+            drawn += letter;
+        }
+        EXPECT_EQ(drawn, expected) << "row " << y;
+    }
+}
+
+// The radio glyph pixel by pixel, checked: corners in the outside colour, the ring of frame, light
+// and edge pixels, the inner shading and the dot. Without full colour the edge pixels take the
+// frame colour and the control's colour, the light pixels the frame colour, the shading the frame
+// colour and silver.
+TEST_F(DrawingTest, RadioGlyphMapWithoutFullColour) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = false;
+    const TColor frame = 0x102030, dot = 0x0000C0, fill = 0xF0E0D0, outside = 0x00C000;
+    const TUiGlyphColors colors = {frame, dot, fill, clYellow, clGray, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsNormal, false, htsFrame, colors,
+                    outside, false, clFuchsia, false, false);
+    FullColorSupported = saved;
+    const char* const rows[13] = {
+        "OOOOFFFFFOOOO", "OOFFFSWSFFFOO", "OFFSWWWWWSFFO", "OFSWWWWWWWSFO", "FFWWWDDDWWWFF",
+        "FSWWDDDDDWWSF", "FWWWDDDDDWWWF", "FSWWDDDDDWWSF", "FFWWWDDDWWWFF", "OFSWWWWWWWSFO",
+        "OFFSWWWWWSFFO", "OOFFFSWSFFFOO", "OOOOFFFFFOOOO"};
+    ExpectGlyphMap(canvas, rows,
+                   {{'O', outside}, {'F', frame}, {'S', clSilver}, {'W', fill}, {'D', dot}});
+}
+
+// Hot with the frame style in full colour: the hot colour frames the glyph, the edge pixels blend
+// it with the control's colour (128 and 40), the light pixels are 10 lighter, the crosses of the
+// ring are light and the inner shading blends it into the fill (150 and 80); the dot's edge blends
+// the dot colour with the fill at (4, 4).
+TEST_F(DrawingTest, RadioGlyphMapHotFrameInFullColour) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    const TColor hot = 0x204080, dot = 0x0000C0, fill = 0xF0E0D0, outside = 0x00C000;
+    const TUiGlyphColors colors = {clBlack, dot, fill, clYellow, clGray, clWhite, hot, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsHot, false, htsFrame, colors, outside,
+                    false, clFuchsia, false, false);
+    FullColorSupported = saved;
+    const char* const rows[13] = {
+        "OOObaLFLabOOO", "OOaFFLLLFFaOO", "OaLpqWWWqpLaO", "bFpWWWWWWWpFb", "aFqWWEDEWWqFa",
+        "LLWWEDDDEWWLL", "FLWWDDDDDWWLF", "LLWWEDDDEWWLL", "aFqWWEDEWWqFa", "bFpWWWWWWWpFb",
+        "OaLpqWWWqpLaO", "OOaFFLLLFFaOO", "OOObaLFLabOOO"};
+    ExpectGlyphMap(canvas, rows,
+                   {{'O', outside},
+                    {'F', hot},
+                    {'L', LighterColor(hot, 10)},
+                    {'a', BlendColors(hot, outside, 128)},
+                    {'b', BlendColors(hot, outside, 40)},
+                    {'p', BlendColors(hot, fill, 150)},
+                    {'q', BlendColors(hot, fill, 80)},
+                    {'W', fill},
+                    {'D', dot},
+                    {'E', BlendColors(dot, fill, 153)}});
+}
+
+// The check mark: three pixels per column from column 3 to 9, inside a one-pixel box.
+TEST_F(DrawingTest, CheckMarkMap) {
+    const TColor frame = 0x102030, check = 0x0000C0, fill = 0xF0E0D0;
+    const TUiGlyphColors colors = {frame, check, fill, clYellow, clGray, clWhite, clBlue, clAqua};
+    DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbChecked, bdsNormal, false, htsFrame, colors,
+                 false, false);
+    const char* const rows[13] = {
+        "FFFFFFFFFFFFF", "FWWWWWWWWWWWF", "FWWWWWWWWWWWF", "FWWWWWWWWCWWF", "FWWWWWWWCCWWF",
+        "FWWCWWWCCCWWF", "FWWCCWCCCWWWF", "FWWCCCCCWWWWF", "FWWWCCCWWWWWF", "FWWWWCWWWWWWF",
+        "FWWWWWWWWWWWF", "FWWWWWWWWWWWF", "FFFFFFFFFFFFF"};
+    ExpectGlyphMap(canvas, rows, {{'F', frame}, {'W', fill}, {'C', check}});
 }
 
 // The glyph goes into a bitmap of the rectangle's size: nothing is drawn outside the rectangle.
