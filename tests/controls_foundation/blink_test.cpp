@@ -133,3 +133,52 @@ TEST(BlinkList, AListGivenUpDuringItsTimersTickGoesWhenTheTickEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared numbers that form resources, stores and other units rely on.
+TEST(CommonDefinitions, MessagesTablesAndOrdinalsHoldTheirValues) {
+    EXPECT_EQ(CM_GETBLINKING, 46056u);
+    EXPECT_EQ(CM_BLINK, 46057u);
+    EXPECT_EQ(CM_TOOLBARSHOWCAPTIONCHANGED, 46058u);
+    EXPECT_EQ(CM_TOOLBARBUTTONLAYOUTCHANGED, 46059u);
+    EXPECT_EQ(CM_TOOLBARBUTTONSIZECHANGED, 46060u);
+    EXPECT_EQ(CM_TOOLBARVISUALSTYLECHANGED, 46061u);
+
+    const UINT drawText[] = {0, 2, 1}, setText[] = {0, 2, 6};
+    for (const TAlignment a : {taLeftJustify, taRightJustify, taCenter}) {
+        EXPECT_EQ(DrawTextAlignments[a], drawText[a]) << a;
+        EXPECT_EQ(SetTextAlignments[a], setText[a]) << a;
+    }
+    EXPECT_EQ(DrawTextWordWrap[false], 0u);
+    EXPECT_EQ(DrawTextWordWrap[true], 0x10u);
+    EXPECT_EQ(IncrementalSearchResetDelay, 1500);
+
+    const IID expected = {0x64B1C9EA, 0xC954, 0x428A, {0x95, 0xC4, 0x4E, 0xA2, 0xEB, 0x0F, 0x1E,
+                                                       0x16}};
+    EXPECT_TRUE(IsEqualIID(IID_IUiCustomFramingNotification, expected));
+
+    EXPECT_EQ(AllSides, 15);
+    EXPECT_EQ(SideBit(sdBottom), 8);
+    EXPECT_EQ(AllFrameControllerNotifications, 65535);
+    EXPECT_EQ(DefaultRegAccess, 512);
+
+    // The last ordinal of each list fixes the count and order the stores keep.
+    EXPECT_EQ(fsFlatRounded, 11);
+    EXPECT_EQ(FrameStyleCount, 11);
+    EXPECT_EQ(gdBigSquareBox, 9);
+    EXPECT_EQ(gdHorizontalBox, 4);
+    EXPECT_EQ(gdVerticalEnd, 5);
+    EXPECT_EQ(fcpFramingPreference, 15);
+    EXPECT_EQ(fcpAll, 16);
+    EXPECT_EQ(keyAllAccess, 9);
+    EXPECT_EQ(hkeyDynData, 6);
+    EXPECT_EQ(WinServer2003, 6);
+    EXPECT_EQ(xptcGroupBoxFont, 6);
+    EXPECT_EQ(scsDown, 4);
+    EXPECT_EQ(int(TUiScrollType::stLeftToRight), 2);
+    EXPECT_EQ(bdsDisabled, 3);
+    EXPECT_EQ(tsShadow, 3);
+}
+
+}  // namespace
