@@ -326,6 +326,49 @@ TEST_F(DrawingTest, ClassicSpinArrowsPointTheirWay) {
     }
 }
 
+// The classic arrows whole: rows of 1, 3, 5 and 7 pixels. The drop-down arrow on 11 x 10 has its
+// tip at (5, 4 + 2); the spin arrows on 11 x 11 sit one lower (up, down) or two left (left,
+// right) of the centre (5, 5).
+TEST_F(DrawingTest, ClassicArrowMaps) {
+    const struct {
+        const char* name;
+        bool dropDown;
+        TDirection direction;
+        int height;
+        const char* rows[11];
+    } cases[] = {
+        {"drop-down", true, dirDown, 10,
+         {"...........", "...........", "...........", "..XXXXXXX..", "...XXXXX...", "....XXX....",
+          ".....X.....", "...........", "...........", "..........."}},
+        {"up", false, dirUp, 11,
+         {"...........", "...........", "...........", ".....X.....", "....XXX....", "...XXXXX...",
+          "..XXXXXXX..", "...........", "...........", "...........", "..........."}},
+        {"down", false, dirDown, 11,
+         {"...........", "...........", "...........", "..XXXXXXX..", "...XXXXX...", "....XXX....",
+          ".....X.....", "...........", "...........", "...........", "..........."}},
+        {"left", false, dirLeft, 11,
+         {"...........", "...........", "......X....", ".....XX....", "....XXX....", "...XXXX....",
+          "....XXX....", ".....XX....", "......X....", "...........", "..........."}},
+        {"right", false, dirRight, 11,
+         {"...........", "...........", "...X.......", "...XX......", "...XXX.....", "...XXXX....",
+          "...XXX.....", "...XX......", "...X.......", "...........", "..........."}},
+    };
+    for (const auto& c : cases) {
+        Reset(12, 12);
+        const TRect rect(0, 0, 11, c.height);
+        if (c.dropDown)
+            DrawDropDownArrow(canvas, rect, uiWindows95, false, true);
+        else
+            DrawSpinArrow(canvas, rect, uiWindows95, c.direction, false, true);
+        for (int y = 0; y < c.height; ++y) {
+            std::string drawn;
+            for (int x = 0; x < 11; ++x)
+                drawn += At(x, y) == clBlack ? 'X' : At(x, y) == Paper ? '.' : '?';
+            EXPECT_EQ(drawn, c.rows[y]) << c.name << ", row " << y;
+        }
+    }
+}
+
 TEST_F(DrawingTest, XpArrowsAndCloseCrossAreFilledPolygons) {
     // 16 x 16: centre (8, 7). The drop-down chevron's tip is 4 lower, at (8, 11).
     DrawDropDownArrow(canvas, TRect(0, 0, 16, 16), uiWindowsXP, false, true);
