@@ -467,6 +467,42 @@ TEST(Gradient, WiderBandsMergeSteps) {
     EXPECT_EQ(c->Pixels(0, 3), 0xF3F3F3);
 }
 
+// The least band: the band argument itself up to 8, 255 div b + 1 above 8, one step at 0 or
+// below. White to black over 64 rows steps about 4 greys a row, so every band is exactly the least
+// band long, counted from the bottom.
+TEST(Gradient, LeastBandFollowsTheBandArgument) {
+    const struct {
+        int8_t band;
+        int runs;
+    } cases[] = {{9, 3}, {127, 22}, {0, 64}, {-1, 64}, {8, 8}};
+    for (const auto& c : cases) {
+        TOwnedPtr<TBitmap> bitmap(MakeBitmap(8, 64, clRed));
+        PaintGradient(bitmap->Canvas(), TRect(0, 0, 8, 64), gdHorizontalEnd, clWhite, clBlack,
+                      c.band);
+        TCanvas* canvas = bitmap->Canvas();
+        int runs = 1;
+        for (int y = 1; y < 64; ++y) runs += canvas->Pixels(0, y) != canvas->Pixels(0, y - 1);
+        EXPECT_EQ(runs, c.runs) << int(c.band);
+    }
+    // 29 steps a band: rows 35..63 take the first step's grey, 6..34 the 30th, 0..5 the 59th.
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(8, 64, clRed));
+    PaintGradient(bitmap->Canvas(), TRect(0, 0, 8, 64), gdHorizontalEnd, clWhite, clBlack, 9);
+    TCanvas* canvas = bitmap->Canvas();
+    for (int y = 0; y < 64; ++y)
+        EXPECT_EQ(canvas->Pixels(0, y), y >= 35 ? 0x030303 : y >= 6 ? 0x777777 : 0xEBEBEB) << y;
+}
+
+// A box gradient narrower or lower than 5 pixels is the start colour alone.
+TEST(Gradient, SmallBoxesAreTheStartColour) {
+    for (const TRect& rect : {TRect(0, 0, 4, 20), TRect(0, 0, 20, 4)}) {
+        TOwnedPtr<TBitmap> bitmap(MakeBitmap(20, 20, clRed));
+        PaintGradient(bitmap->Canvas(), rect, gdSquareBox, clBlue, clWhite);
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                ASSERT_EQ(bitmap->Canvas()->Pixels(x, y), clBlue) << x << "," << y;
+    }
+}
+
 }  // namespace
 
 #include "cl_controls.h"
