@@ -322,6 +322,27 @@ TEST(Trapezoids, BorderIsLitOnOneSideAndShadedOnTheOther) {
     }
 }
 
+// Two rings on the square (0, 0)-(8, 8): ring k runs in the first colour from (p2.x - k - 1,
+// p2.y + k) down the right and along the bottom to (p4.x + k, p4.y - k - 1), then in the second
+// colour up the left and along the top back to its start; each line leaves its end point out.
+TEST(Trapezoids, BorderRingsPixelByPixel) {
+    const TTrap square = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(10, 10, clRed));
+    TCanvas* c = bitmap->Canvas();
+    DrawTrapezoidBorder(c, square, TTrapBevelStyle::bsRaised, 2);
+    const char* const rows[8] = {"SSSSSSSF", "SSSSSSFF", "SS....FF", "SS....FF",
+                                 "SS....FF", "SS....FF", "SSFFFFFF", "SFFFFFFF"};
+    const TColor first = ColorToRGB(clBtnShadow), second = ColorToRGB(clBtnHighlight);
+    for (int y = 0; y < 8; ++y) {
+        std::string drawn;
+        for (int x = 0; x < 8; ++x) {
+            const TColor pixel = c->Pixels(x, y);
+            drawn += pixel == first ? 'F' : pixel == second ? 'S' : pixel == clRed ? '.' : '?';
+        }
+        EXPECT_EQ(drawn, rows[y]) << "row " << y;
+    }
+}
+
 // Tiles are whole bitmaps from the rectangle's corner, the last ones cut; a stretched bitmap
 // fills the rectangle; transparent tiles and stretches leave the transparent colour's pixels.
 TEST(Bitmaps, TilesAndStretchesFillTheirRectangle) {
