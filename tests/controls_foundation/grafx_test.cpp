@@ -133,6 +133,19 @@ TEST(Gradient, DiagonalBandsFollowTheCutLinesRowByRow) {
     }
 }
 
+// 4 x 3 worked by hand: n = 6, n div 2 = 3, steps of 4/3 (87381 in 16.16) and 1. The cut lines
+// run (0, 2)-(1, 3), (0, 1)-(2, 3), (0, 0)-(3, 3), then (1, 0)-(4, 2), (2, 0)-(4, 1); colours are
+// i * 42.5 truncated. No pixel centre lies before the first cut, so black is not drawn.
+TEST(Gradient, DiagonalBandsOfASmallRectangle) {
+    TOwnedPtr<TBitmap> bitmap(MakeBitmap(4, 3, clRed));
+    PaintGradient(bitmap->Canvas(), TRect(0, 0, 4, 3), gdDiagonalUp, clBlack, clWhite);
+    const int greys[3][4] = {{127, 127, 170, 212}, {85, 127, 127, 170}, {42, 85, 127, 127}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(bitmap->Canvas()->Pixels(x, y), TColor(greys[y][x] * 0x010101))
+                << x << "," << y;
+}
+
 // A rectangle given right to left or bottom to top is painted where it lies, not beside it.
 TEST(Gradient, AReversedRectIsPaintedWhereItLies) {
     TOwnedPtr<TBitmap> bitmap(MakeBitmap(30, 30, clRed));
