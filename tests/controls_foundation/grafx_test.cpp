@@ -230,6 +230,7 @@ TEST(Bitmaps, TransparentColourLeavesTheTargetVisible) {
         EXPECT_EQ(target->Canvas()->Pixels(3, 3), clBlue) << transparent;
         EXPECT_EQ(target->Canvas()->Pixels(2, 2), clYellow) << transparent;
         EXPECT_EQ(target->Canvas()->Pixels(5, 5), clYellow) << transparent;
+        EXPECT_EQ(target->Canvas()->CopyMode(), DWORD(0xEE0086)) << "left at source-paint";
     }
 }
 
