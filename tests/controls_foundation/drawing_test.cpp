@@ -229,6 +229,25 @@ TEST_F(DrawingTest, LedBarSegmentsAndClamping) {
     }
 }
 
+// 65 pixels, 20 segments: 10 segments of 6, margin 2. The end margins are filled in the back
+// colour; each segment is a rectangle outlined in the back colour and filled in the bar colour.
+TEST_F(DrawingTest, LedBarRowPixelByPixel) {
+    Reset(66, 10);
+    DrawLEDBar(canvas, TRect(0, 0, 65, 10), orHorizontal, clLime, clBlack, 20, 100, false, false);
+    std::string expected = "BB";
+    for (int i = 0; i < 10; ++i) expected += "BLLLLB";
+    expected += "BBB.";
+    for (int y = 0; y < 10; ++y) {
+        std::string drawn;
+        for (int x = 0; x < 66; ++x) {
+            const TColor pixel = At(x, y);
+            drawn += pixel == clBlack ? 'B' : pixel == clLime ? 'L' : pixel == Paper ? '.' : '?';
+        }
+        const bool edge = y == 0 || y == 9;
+        EXPECT_EQ(drawn, edge ? std::string(65, 'B') + "." : expected) << "row " << y;
+    }
+}
+
 TEST_F(DrawingTest, PercentBarFillsItsShare) {
     Reset(100, 10);
     DrawPercentBar(canvas, TRect(0, 0, 100, 10), orHorizontal, clBlue, clWhite, 25, false, false);
