@@ -31,6 +31,26 @@ protected:
     TCanvas* canvas = nullptr;
 };
 
+// Compares the pixels from (0, 0) with a map of letters, one row of text per pixel row; the
+// legend names each letter's colour.
+void ExpectMap(TCanvas* canvas, const std::vector<std::string>& rows,
+               const std::vector<std::pair<char, TColor>>& legend, const std::string& what = "") {
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        std::string drawn;
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            const TColor pixel = canvas->Pixels(x, y);
+            char letter = '?';
+            for (const auto& entry : legend)
+                if (ColorToRGB(entry.second) == pixel) {
+                    letter = entry.first;
+                    break;
+                }
+            drawn += letter;
+        }
+        EXPECT_EQ(drawn, rows[y]) << what << " row " << y;
+    }
+}
+
 TEST_F(DrawingTest, SidesDrawOnlyWhatTheyAreGiven) {
     EXPECT_EQ(DrawSides(canvas, TRect(0, 0, 10, 10), clRed, clBlue, 0), TRect(0, 0, 10, 10));
     EXPECT_EQ(At(0, 0), Paper);
@@ -79,7 +99,7 @@ TEST_F(DrawingTest, GrooveCornersFollowTheSidesDrawn) {
         const char* name;
         TSides sides;
         TRect inside;
-        const char* rows[10];
+        std::vector<std::string> rows;
     } cases[] = {
         {"left and top", TSides(SideBit(sdLeft) | SideBit(sdTop)), TRect(2, 2, 10, 10),
          {"uuuuuuuuuu", "uvvvvvvvvv", "uv........", "uv........", "uv........", "uv........",
@@ -101,14 +121,7 @@ TEST_F(DrawingTest, GrooveCornersFollowTheSidesDrawn) {
         Reset(12, 12);
         EXPECT_EQ(DrawBorderSides(canvas, TRect(0, 0, 10, 10), fsGroove, c.sides), c.inside)
             << c.name;
-        for (int y = 0; y < 10; ++y) {
-            std::string drawn;
-            for (int x = 0; x < 10; ++x) {
-                const TColor pixel = At(x, y);
-                drawn += pixel == u ? 'u' : pixel == v ? 'v' : pixel == Paper ? '.' : '?';
-            }
-            EXPECT_EQ(drawn, c.rows[y]) << c.name << ", row " << y;
-        }
+        ExpectMap(canvas, c.rows, {{'u', u}, {'v', v}, {'.', Paper}}, c.name);
     }
 }
 
@@ -158,6 +171,33 @@ TEST_F(DrawingTest, RoundedAndFocusBordersCutTheirCorners) {
     EXPECT_EQ(At(0, 2), Paper);
     EXPECT_EQ(At(1, 0), 0);
     EXPECT_EQ(At(9, 9), 0);
+}
+
+// On (0, 0, 8, 8): the rounded line leaves two pixels at each end of a drawn side next to another
+// drawn side and puts a corner pixel inside; the focus border sets every second pixel black.
+TEST_F(DrawingTest, RoundedAndFocusBorderMaps) {
+    const std::vector<std::pair<char, TColor>> legend = {{'X', clRed}, {'.', Paper}};
+    Reset(10, 10);
+    EXPECT_EQ(DrawRoundedFlatBorder(canvas, TRect(0, 0, 8, 8), clRed, AllSides),
+              TRect(2, 2, 6, 6));
+    ExpectMap(canvas,
+              {"..XXXX..", ".X....X.", "X......X", "X......X", "X......X", "X......X",
+               ".X....X.", "..XXXX.."},
+              legend, "rounded, all sides");
+    Reset(10, 10);
+    EXPECT_EQ(DrawRoundedFlatBorder(canvas, TRect(0, 0, 8, 8), clRed,
+                                    TSides(SideBit(sdLeft) | SideBit(sdTop))),
+              TRect(2, 2, 8, 8));
+    ExpectMap(canvas,
+              {"..XXXXXX", ".X......", "X.......", "X.......", "X.......", "X.......",
+               "X.......", "X......."},
+              legend, "rounded, left and top");
+    Reset(10, 10);
+    EXPECT_EQ(DrawFocusBorder(canvas, TRect(0, 0, 8, 8)), TRect(1, 1, 7, 7));
+    ExpectMap(canvas,
+              {".X.X.X.X", "X......X", "........", "X......X", "........", "X......X",
+               "........", "XX.X.X.X"},
+              {{'X', clBlack}, {'.', Paper}}, "focus");
 }
 
 TEST_F(DrawingTest, FrameOfAColouredControlIsShadedFromItsColour) {
@@ -237,15 +277,9 @@ TEST_F(DrawingTest, LedBarRowPixelByPixel) {
     std::string expected = "BB";
     for (int i = 0; i < 10; ++i) expected += "BLLLLB";
     expected += "BBB.";
-    for (int y = 0; y < 10; ++y) {
-        std::string drawn;
-        for (int x = 0; x < 66; ++x) {
-            const TColor pixel = At(x, y);
-            drawn += pixel == clBlack ? 'B' : pixel == clLime ? 'L' : pixel == Paper ? '.' : '?';
-        }
-        const bool edge = y == 0 || y == 9;
-        EXPECT_EQ(drawn, edge ? std::string(65, 'B') + "." : expected) << "row " << y;
-    }
+    std::vector<std::string> rows(10, expected);
+    rows.front() = rows.back() = std::string(65, 'B') + ".";
+    ExpectMap(canvas, rows, {{'B', clBlack}, {'L', clLime}, {'.', Paper}});
 }
 
 TEST_F(DrawingTest, PercentBarFillsItsShare) {
@@ -354,7 +388,7 @@ TEST_F(DrawingTest, ClassicArrowMaps) {
         bool dropDown;
         TDirection direction;
         int height;
-        const char* rows[11];
+        std::vector<std::string> rows;
     } cases[] = {
         {"drop-down", true, dirDown, 10,
          {"...........", "...........", "...........", "..XXXXXXX..", "...XXXXX...", "....XXX....",
@@ -379,12 +413,7 @@ TEST_F(DrawingTest, ClassicArrowMaps) {
             DrawDropDownArrow(canvas, rect, uiWindows95, false, true);
         else
             DrawSpinArrow(canvas, rect, uiWindows95, c.direction, false, true);
-        for (int y = 0; y < c.height; ++y) {
-            std::string drawn;
-            for (int x = 0; x < 11; ++x)
-                drawn += At(x, y) == clBlack ? 'X' : At(x, y) == Paper ? '.' : '?';
-            EXPECT_EQ(drawn, c.rows[y]) << c.name << ", row " << y;
-        }
+        ExpectMap(canvas, c.rows, {{'X', clBlack}, {'.', Paper}}, c.name);
     }
 }
 
@@ -587,25 +616,6 @@ TEST_F(DrawingTest, RadioHotInteriorGradientSpansTheWholeGlyph) {
         EXPECT_EQ(At(p.X, p.Y), clYellow) << "kept out: " << p.X << "," << p.Y;
 }
 
-// Compares a drawn 13 x 13 glyph at (0, 0) with a map of letters, one per pixel.
-void ExpectGlyphMap(TCanvas* canvas, const char* const (&rows)[13],
-                    const std::vector<std::pair<char, TColor>>& legend) {
-    for (int y = 0; y < 13; ++y) {
-        std::string drawn, expected = rows[y];
-        for (int x = 0; x < 13; ++x) {
-            const TColor pixel = canvas->Pixels(x, y);
-            char letter = '?';
-            for (const auto& entry : legend)
-                if (ColorToRGB(entry.second) == pixel) {
-                    letter = entry.first;
-                    break;
-                }
-            drawn += letter;
-        }
-        EXPECT_EQ(drawn, expected) << "row " << y;
-    }
-}
-
 // The radio glyph pixel by pixel, checked: corners in the outside colour, the ring of frame, light
 // and edge pixels, the inner shading and the dot. Without full colour the edge pixels take the
 // frame colour and the control's colour, the light pixels the frame colour, the shading the frame
@@ -618,11 +628,11 @@ TEST_F(DrawingTest, RadioGlyphMapWithoutFullColour) {
     DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsNormal, false, htsFrame, colors,
                     outside, false, clFuchsia, false, false);
     FullColorSupported = saved;
-    const char* const rows[13] = {
+    const std::vector<std::string> rows = {
         "OOOOFFFFFOOOO", "OOFFFSWSFFFOO", "OFFSWWWWWSFFO", "OFSWWWWWWWSFO", "FFWWWDDDWWWFF",
         "FSWWDDDDDWWSF", "FWWWDDDDDWWWF", "FSWWDDDDDWWSF", "FFWWWDDDWWWFF", "OFSWWWWWWWSFO",
         "OFFSWWWWWSFFO", "OOFFFSWSFFFOO", "OOOOFFFFFOOOO"};
-    ExpectGlyphMap(canvas, rows,
+    ExpectMap(canvas, rows,
                    {{'O', outside}, {'F', frame}, {'S', clSilver}, {'W', fill}, {'D', dot}});
 }
 
@@ -638,11 +648,11 @@ TEST_F(DrawingTest, RadioGlyphMapHotFrameInFullColour) {
     DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsHot, false, htsFrame, colors, outside,
                     false, clFuchsia, false, false);
     FullColorSupported = saved;
-    const char* const rows[13] = {
+    const std::vector<std::string> rows = {
         "OOObaLFLabOOO", "OOaFFLLLFFaOO", "OaLpqWWWqpLaO", "bFpWWWWWWWpFb", "aFqWWEDEWWqFa",
         "LLWWEDDDEWWLL", "FLWWDDDDDWWLF", "LLWWEDDDEWWLL", "aFqWWEDEWWqFa", "bFpWWWWWWWpFb",
         "OaLpqWWWqpLaO", "OOaFFLLLFFaOO", "OOObaLFLabOOO"};
-    ExpectGlyphMap(canvas, rows,
+    ExpectMap(canvas, rows,
                    {{'O', outside},
                     {'F', hot},
                     {'L', LighterColor(hot, 10)},
@@ -661,11 +671,11 @@ TEST_F(DrawingTest, CheckMarkMap) {
     const TUiGlyphColors colors = {frame, check, fill, clYellow, clGray, clWhite, clBlue, clAqua};
     DrawCheckBox(canvas, TRect(0, 0, 13, 13), cbChecked, bdsNormal, false, htsFrame, colors,
                  false, false);
-    const char* const rows[13] = {
+    const std::vector<std::string> rows = {
         "FFFFFFFFFFFFF", "FWWWWWWWWWWWF", "FWWWWWWWWWWWF", "FWWWWWWWWCWWF", "FWWWWWWWCCWWF",
         "FWWCWWWCCCWWF", "FWWCCWCCCWWWF", "FWWCCCCCWWWWF", "FWWWCCCWWWWWF", "FWWWWCWWWWWWF",
         "FWWWWWWWWWWWF", "FWWWWWWWWWWWF", "FFFFFFFFFFFFF"};
-    ExpectGlyphMap(canvas, rows, {{'F', frame}, {'W', fill}, {'C', check}});
+    ExpectMap(canvas, rows, {{'F', frame}, {'W', fill}, {'C', check}});
 }
 
 // The glyph goes into a bitmap of the rectangle's size: nothing is drawn outside the rectangle.
