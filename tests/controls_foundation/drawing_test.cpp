@@ -92,15 +92,18 @@ TEST_F(DrawingTest, GrooveHasTwoRingsInTheTableColours) {
     EXPECT_EQ(At(2, 2), Paper);
 }
 
+// A border drawn on some sides: the inside it returns and its pixel map.
+struct SidesMap {
+    const char* name;
+    TSides sides;
+    TRect inside;
+    std::vector<std::string> rows;
+};
+
 // The groove's corner pixels by the sides drawn, on (0, 0, 10, 10): u the upper-left colour
 // (clBtnShadow), v the lower-right one (clBtnHighlight).
 TEST_F(DrawingTest, GrooveCornersFollowTheSidesDrawn) {
-    const struct {
-        const char* name;
-        TSides sides;
-        TRect inside;
-        std::vector<std::string> rows;
-    } cases[] = {
+    const SidesMap cases[] = {
         {"left and top", TSides(SideBit(sdLeft) | SideBit(sdTop)), TRect(2, 2, 10, 10),
          {"uuuuuuuuuu", "uvvvvvvvvv", "uv........", "uv........", "uv........", "uv........",
           "uv........", "uv........", "uv........", "uv........"}},
@@ -176,22 +179,20 @@ TEST_F(DrawingTest, RoundedAndFocusBordersCutTheirCorners) {
 // On (0, 0, 8, 8): the rounded line leaves two pixels at each end of a drawn side next to another
 // drawn side and puts a corner pixel inside; the focus border sets every second pixel black.
 TEST_F(DrawingTest, RoundedAndFocusBorderMaps) {
-    const std::vector<std::pair<char, TColor>> legend = {{'X', clRed}, {'.', Paper}};
-    Reset(10, 10);
-    EXPECT_EQ(DrawRoundedFlatBorder(canvas, TRect(0, 0, 8, 8), clRed, AllSides),
-              TRect(2, 2, 6, 6));
-    ExpectMap(canvas,
-              {"..XXXX..", ".X....X.", "X......X", "X......X", "X......X", "X......X",
-               ".X....X.", "..XXXX.."},
-              legend, "rounded, all sides");
-    Reset(10, 10);
-    EXPECT_EQ(DrawRoundedFlatBorder(canvas, TRect(0, 0, 8, 8), clRed,
-                                    TSides(SideBit(sdLeft) | SideBit(sdTop))),
-              TRect(2, 2, 8, 8));
-    ExpectMap(canvas,
-              {"..XXXXXX", ".X......", "X.......", "X.......", "X.......", "X.......",
-               "X.......", "X......."},
-              legend, "rounded, left and top");
+    const SidesMap cases[] = {
+        {"rounded, all sides", AllSides, TRect(2, 2, 6, 6),
+         {"..XXXX..", ".X....X.", "X......X", "X......X", "X......X", "X......X", ".X....X.",
+          "..XXXX.."}},
+        {"rounded, left and top", TSides(SideBit(sdLeft) | SideBit(sdTop)), TRect(2, 2, 8, 8),
+         {"..XXXXXX", ".X......", "X.......", "X.......", "X.......", "X.......", "X.......",
+          "X......."}},
+    };
+    for (const auto& c : cases) {
+        Reset(10, 10);
+        EXPECT_EQ(DrawRoundedFlatBorder(canvas, TRect(0, 0, 8, 8), clRed, c.sides), c.inside)
+            << c.name;
+        ExpectMap(canvas, c.rows, {{'X', clRed}, {'.', Paper}}, c.name);
+    }
     Reset(10, 10);
     EXPECT_EQ(DrawFocusBorder(canvas, TRect(0, 0, 8, 8)), TRect(1, 1, 7, 7));
     ExpectMap(canvas,
