@@ -666,6 +666,30 @@ TEST_F(DrawingTest, RadioGlyphMapHotFrameInFullColour) {
                     {'E', BlendColors(dot, fill, 153)}});
 }
 
+// Transparent in full colour, unchecked: the corners and every edge pixel take the transparent
+// colour; the inner shading blends the frame into the fill (128, 80 and 40).
+TEST_F(DrawingTest, RadioGlyphMapTransparentInFullColour) {
+    const bool saved = FullColorSupported;
+    FullColorSupported = true;
+    const TColor frame = 0x102030, fill = 0xF0E0D0, see = 0x00C000;
+    const TUiGlyphColors colors = {frame, clRed, fill, clYellow, clGray, clWhite, clBlue, clAqua};
+    DrawRadioButton(canvas, TRect(0, 0, 13, 13), false, bdsNormal, false, htsFrame, colors,
+                    clFuchsia, true, see, false, false);
+    FullColorSupported = saved;
+    const std::vector<std::string> rows = {
+        "OOOOOLFLOOOOO", "OOOFrstsrFOOO", "OOLsWWWWWsLOO", "OFsWWWWWWWsFO", "OrWWWWWWWWWrO",
+        "LsWWWWWWWWWsL", "FtWWWWWWWWWtF", "LsWWWWWWWWWsL", "OrWWWWWWWWWrO", "OFsWWWWWWWsFO",
+        "OOLsWWWWWsLOO", "OOOFrstsrFOOO", "OOOOOLFLOOOOO"};
+    ExpectMap(canvas, rows,
+              {{'O', see},
+               {'F', frame},
+               {'L', LighterColor(frame, 10)},
+               {'r', BlendColors(frame, fill, 128)},
+               {'s', BlendColors(frame, fill, 80)},
+               {'t', BlendColors(frame, fill, 40)},
+               {'W', fill}});
+}
+
 // The check mark: three pixels per column from column 3 to 9, inside a one-pixel box.
 TEST_F(DrawingTest, CheckMarkMap) {
     const TColor frame = 0x102030, check = 0x0000C0, fill = 0xF0E0D0;
