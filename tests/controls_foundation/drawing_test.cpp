@@ -617,77 +617,68 @@ TEST_F(DrawingTest, RadioHotInteriorGradientSpansTheWholeGlyph) {
         EXPECT_EQ(At(p.X, p.Y), clYellow) << "kept out: " << p.X << "," << p.Y;
 }
 
-// The radio glyph pixel by pixel, checked: corners in the outside colour, the ring of frame, light
-// and edge pixels, the inner shading and the dot. Without full colour the edge pixels take the
-// frame colour and the control's colour, the light pixels the frame colour, the shading the frame
-// colour and silver.
-TEST_F(DrawingTest, RadioGlyphMapWithoutFullColour) {
+// The radio glyph pixel by pixel: corners in the outside colour, the ring of frame (F), light (L)
+// and edge pixels, the inner shading and the dot.
+// - Without full colour: the edge pixels take the frame colour and the control's colour, the light
+//   pixels the frame colour, the shading the frame colour and silver.
+// - Hot with the frame style in full colour: the hot colour frames the glyph, the edge pixels
+//   blend it with the control's colour (a 128, b 40), the light pixels are 10 lighter, the crosses
+//   of the ring are light and the shading blends it into the fill (p 150, q 80); the dot's edge
+//   (E) blends the dot colour with the fill at (4, 4).
+// - Transparent in full colour, unchecked: the corners and every edge pixel take the transparent
+//   colour; the shading blends the frame into the fill (r 128, s 80, t 40).
+TEST_F(DrawingTest, RadioGlyphMaps) {
+    const TColor frame = 0x102030, hot = 0x204080, dot = 0x0000C0, fill = 0xF0E0D0;
+    const TColor outside = 0x00C000;
+    const TUiGlyphColors colors = {frame, dot, fill, clYellow, clGray, clWhite, hot, clAqua};
+    const struct {
+        const char* name;
+        bool full, checked, transparent;
+        TUiButtonDisplayState display;
+        std::vector<std::string> rows;
+        std::vector<std::pair<char, TColor>> legend;
+    } cases[] = {
+        {"without full colour", false, true, false, bdsNormal,
+         {"OOOOFFFFFOOOO", "OOFFFSWSFFFOO", "OFFSWWWWWSFFO", "OFSWWWWWWWSFO", "FFWWWDDDWWWFF",
+          "FSWWDDDDDWWSF", "FWWWDDDDDWWWF", "FSWWDDDDDWWSF", "FFWWWDDDWWWFF", "OFSWWWWWWWSFO",
+          "OFFSWWWWWSFFO", "OOFFFSWSFFFOO", "OOOOFFFFFOOOO"},
+         {{'O', outside}, {'F', frame}, {'S', clSilver}, {'W', fill}, {'D', dot}}},
+        {"hot frame in full colour", true, true, false, bdsHot,
+         {"OOObaLFLabOOO", "OOaFFLLLFFaOO", "OaLpqWWWqpLaO", "bFpWWWWWWWpFb", "aFqWWEDEWWqFa",
+          "LLWWEDDDEWWLL", "FLWWDDDDDWWLF", "LLWWEDDDEWWLL", "aFqWWEDEWWqFa", "bFpWWWWWWWpFb",
+          "OaLpqWWWqpLaO", "OOaFFLLLFFaOO", "OOObaLFLabOOO"},
+         {{'O', outside},
+          {'F', hot},
+          {'L', LighterColor(hot, 10)},
+          {'a', BlendColors(hot, outside, 128)},
+          {'b', BlendColors(hot, outside, 40)},
+          {'p', BlendColors(hot, fill, 150)},
+          {'q', BlendColors(hot, fill, 80)},
+          {'W', fill},
+          {'D', dot},
+          {'E', BlendColors(dot, fill, 153)}}},
+        {"transparent in full colour", true, false, true, bdsNormal,
+         {"OOOOOLFLOOOOO", "OOOFrstsrFOOO", "OOLsWWWWWsLOO", "OFsWWWWWWWsFO", "OrWWWWWWWWWrO",
+          "LsWWWWWWWWWsL", "FtWWWWWWWWWtF", "LsWWWWWWWWWsL", "OrWWWWWWWWWrO", "OFsWWWWWWWsFO",
+          "OOLsWWWWWsLOO", "OOOFrstsrFOOO", "OOOOOLFLOOOOO"},
+         {{'O', outside},
+          {'F', frame},
+          {'L', LighterColor(frame, 10)},
+          {'r', BlendColors(frame, fill, 128)},
+          {'s', BlendColors(frame, fill, 80)},
+          {'t', BlendColors(frame, fill, 40)},
+          {'W', fill}}},
+    };
     const bool saved = FullColorSupported;
-    FullColorSupported = false;
-    const TColor frame = 0x102030, dot = 0x0000C0, fill = 0xF0E0D0, outside = 0x00C000;
-    const TUiGlyphColors colors = {frame, dot, fill, clYellow, clGray, clWhite, clBlue, clAqua};
-    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsNormal, false, htsFrame, colors,
-                    outside, false, clFuchsia, false, false);
-    FullColorSupported = saved;
-    const std::vector<std::string> rows = {
-        "OOOOFFFFFOOOO", "OOFFFSWSFFFOO", "OFFSWWWWWSFFO", "OFSWWWWWWWSFO", "FFWWWDDDWWWFF",
-        "FSWWDDDDDWWSF", "FWWWDDDDDWWWF", "FSWWDDDDDWWSF", "FFWWWDDDWWWFF", "OFSWWWWWWWSFO",
-        "OFFSWWWWWSFFO", "OOFFFSWSFFFOO", "OOOOFFFFFOOOO"};
-    ExpectMap(canvas, rows,
-                   {{'O', outside}, {'F', frame}, {'S', clSilver}, {'W', fill}, {'D', dot}});
-}
-
-// Hot with the frame style in full colour: the hot colour frames the glyph, the edge pixels blend
-// it with the control's colour (128 and 40), the light pixels are 10 lighter, the crosses of the
-// ring are light and the inner shading blends it into the fill (150 and 80); the dot's edge blends
-// the dot colour with the fill at (4, 4).
-TEST_F(DrawingTest, RadioGlyphMapHotFrameInFullColour) {
-    const bool saved = FullColorSupported;
-    FullColorSupported = true;
-    const TColor hot = 0x204080, dot = 0x0000C0, fill = 0xF0E0D0, outside = 0x00C000;
-    const TUiGlyphColors colors = {clBlack, dot, fill, clYellow, clGray, clWhite, hot, clAqua};
-    DrawRadioButton(canvas, TRect(0, 0, 13, 13), true, bdsHot, false, htsFrame, colors, outside,
-                    false, clFuchsia, false, false);
-    FullColorSupported = saved;
-    const std::vector<std::string> rows = {
-        "OOObaLFLabOOO", "OOaFFLLLFFaOO", "OaLpqWWWqpLaO", "bFpWWWWWWWpFb", "aFqWWEDEWWqFa",
-        "LLWWEDDDEWWLL", "FLWWDDDDDWWLF", "LLWWEDDDEWWLL", "aFqWWEDEWWqFa", "bFpWWWWWWWpFb",
-        "OaLpqWWWqpLaO", "OOaFFLLLFFaOO", "OOObaLFLabOOO"};
-    ExpectMap(canvas, rows,
-                   {{'O', outside},
-                    {'F', hot},
-                    {'L', LighterColor(hot, 10)},
-                    {'a', BlendColors(hot, outside, 128)},
-                    {'b', BlendColors(hot, outside, 40)},
-                    {'p', BlendColors(hot, fill, 150)},
-                    {'q', BlendColors(hot, fill, 80)},
-                    {'W', fill},
-                    {'D', dot},
-                    {'E', BlendColors(dot, fill, 153)}});
-}
-
-// Transparent in full colour, unchecked: the corners and every edge pixel take the transparent
-// colour; the inner shading blends the frame into the fill (128, 80 and 40).
-TEST_F(DrawingTest, RadioGlyphMapTransparentInFullColour) {
-    const bool saved = FullColorSupported;
-    FullColorSupported = true;
-    const TColor frame = 0x102030, fill = 0xF0E0D0, see = 0x00C000;
-    const TUiGlyphColors colors = {frame, clRed, fill, clYellow, clGray, clWhite, clBlue, clAqua};
-    DrawRadioButton(canvas, TRect(0, 0, 13, 13), false, bdsNormal, false, htsFrame, colors,
-                    clFuchsia, true, see, false, false);
-    FullColorSupported = saved;
-    const std::vector<std::string> rows = {
-        "OOOOOLFLOOOOO", "OOOFrstsrFOOO", "OOLsWWWWWsLOO", "OFsWWWWWWWsFO", "OrWWWWWWWWWrO",
-        "LsWWWWWWWWWsL", "FtWWWWWWWWWtF", "LsWWWWWWWWWsL", "OrWWWWWWWWWrO", "OFsWWWWWWWsFO",
-        "OOLsWWWWWsLOO", "OOOFrstsrFOOO", "OOOOOLFLOOOOO"};
-    ExpectMap(canvas, rows,
-              {{'O', see},
-               {'F', frame},
-               {'L', LighterColor(frame, 10)},
-               {'r', BlendColors(frame, fill, 128)},
-               {'s', BlendColors(frame, fill, 80)},
-               {'t', BlendColors(frame, fill, 40)},
-               {'W', fill}});
+    for (const auto& c : cases) {
+        Reset(20, 20);
+        FullColorSupported = c.full;
+        // Transparent: the transparent colour is the outside one, the control's colour another.
+        DrawRadioButton(canvas, TRect(0, 0, 13, 13), c.checked, c.display, false, htsFrame, colors,
+                        c.transparent ? clFuchsia : outside, c.transparent, outside, false, false);
+        FullColorSupported = saved;
+        ExpectMap(canvas, c.rows, c.legend, c.name);
+    }
 }
 
 // The check mark: three pixels per column from column 3 to 9, inside a one-pixel box.
