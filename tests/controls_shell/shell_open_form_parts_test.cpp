@@ -566,22 +566,39 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_EQ(selected, "A.TXT");
 }
 
-// The form freed by a handler of its own events: a new folder in its list, F5.
+// The form freed by a handler of its own events: a new folder in its list, F5, showing (the
+// class library's event or the form's own) and hiding.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
     using Fire = std::function<void(TUiShellOpenSaveForm*)>;
-    const auto path = [](const char* name, Arm arm, Fire fire) {
-        return FreeingPath{name,
-                           [arm](TForm*, const TNotifyEvent& free) -> TControl* {
-                               auto* form = new TGuarded<TUiShellOpenSaveForm>(nullptr);
-                               char temp[MAX_PATH] = {};
-                               GetTempPathA(MAX_PATH, temp);
-                               form->SetInitialDir(temp);
-                               form->Show();
-                               arm(form, free);
-                               return form;
-                           },
+    const auto form = [](bool shown, Arm arm) {
+        return [shown, arm](TForm*, const TNotifyEvent& free) -> TControl* {
+            auto* created = new TGuarded<TUiShellOpenSaveForm>(nullptr);
+            char temp[MAX_PATH] = {};
+            GetTempPathA(MAX_PATH, temp);
+            created->SetInitialDir(temp);
+            if (shown) created->Show();
+            arm(created, free);
+            return created;
+        };
+    };
+    const auto path = [&form](const char* name, Arm arm, Fire fire) {
+        return FreeingPath{name, form(true, arm),
                            [fire](TControl* c) { fire(static_cast<TUiShellOpenSaveForm*>(c)); }};
+    };
+    const auto showing = [&form](const char* name, Arm arm, bool modally) {
+        return FreeingPath{name, form(false, arm), [modally](TControl* c) {
+                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
+                               if (modally)
+                                   EXPECT_EQ(mrCancel, f->ShowModal());
+                               else
+                                   f->Show();
+                           }};
+    };
+    const Fire hide = [](TUiShellOpenSaveForm* f) { f->Hide(); };
+    const Arm onShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnShow = free; };
+    const Arm onFormShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnFormShow = free;
     };
     std::vector<FreeingPath> paths = {
         path("OnFolderChanged",
@@ -599,6 +616,15 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
                  uint16_t key = VK_F5;
                  f->FormKeyDown(f, key, {});
              }),
+        showing("OnShow", onShow, false),
+        showing("OnFormShow", onFormShow, false),
+        showing("OnShow, modally", onShow, true),
+        showing("OnFormShow, modally", onFormShow, true),
+        path("OnHide", [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnHide = free; },
+             hide),
+        path("OnFormClose",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFormClose = free; },
+             hide),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);

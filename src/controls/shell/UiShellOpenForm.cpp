@@ -1028,13 +1028,21 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
 
 void TUiShellOpenSaveForm::DoShow() {
     THourglass hourglass;
-    // The form shows the hourglass too while it sets itself up, and the default cursor after.
-    struct TFormHourglass {
-        TForm* form;
-        explicit TFormHourglass(TForm* shown) : form(shown) { form->SetCursor(crHourGlass); }
-        ~TFormHourglass() { form->SetCursor(crDefault); }
-    } formHourglass(this);
-    TForm::DoShow();
+    // The form shows the hourglass too while it sets itself up, and the default cursor after,
+    // on every path that leaves it alive: a showing handler may free it.
+    const TLifeline::TWatch form = Watch();
+    SetCursor(crHourGlass);
+    try {
+        SetUpShown();
+    } catch (...) {
+        if (!form.Ended()) SetCursor(crDefault);
+        throw;
+    }
+    if (!form.Ended()) SetCursor(crDefault);
+}
+
+void TUiShellOpenSaveForm::SetUpShown() {
+    if (!Survives([this] { TForm::DoShow(); })) return;
     Font()->SetName(StringTableText(IDS_OSF_FONT_NAME));
     SendMessageA(cbxFileTypes->Handle(), CB_SETEXTENDEDUI, TRUE, 0);
     if (!options_.count(osoAllowTree)) {
@@ -1098,7 +1106,8 @@ void TUiShellOpenSaveForm::DoTranslation() {
 
 void TUiShellOpenSaveForm::DoHide() {
     shown_ = false;
-    TForm::DoHide();
+    // A hiding handler that freed the form leaves no form to tell of its closing.
+    if (!Survives([this] { TForm::DoHide(); })) return;
     DoOnFormClose();
 }
 
