@@ -444,6 +444,34 @@ TEST_F(FileDialogTest, PlaceButtonsJumpAndShowWhereTheListIs) {
     Run({ListFilled(3), jump, desktopDown, elsewhere, ListFilled(1), noneDown, Press(mrCancel)});
 }
 
+// A place of a path goes down in its own folder only: in another folder that is no special
+// folder either, it stays up.
+TEST_F(FileDialogTest, APathPlaceIsDownOnlyInItsOwnFolder) {
+    const char* const policy =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Comdlg32\\Placesbar";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, policy, &key), ERROR_SUCCESS);
+    const AnsiString sub = Path("Sub");
+    RegSetValueExA(key, "Place0", 0, REG_SZ, reinterpret_cast<const BYTE*>(sub.c_str()),
+                   static_cast<DWORD>(sub.Length() + 1));
+    RegCloseKey(key);
+    const auto moveTo = [this](const AnsiString& folder) {
+        return [this, folder] {
+            form->ShellList->Folder()->SetPathName(folder);
+            return true;
+        };
+    };
+    const auto placeDown = [this](bool down) {
+        return [this, down] {
+            EXPECT_EQ(form->btnPlace[0]->Down(), down);
+            return true;
+        };
+    };
+    Run({ListFilled(3), moveTo(sub), ListFilled(1), placeDown(true), moveTo(Path()),
+         ListFilled(3), placeDown(false), Press(mrCancel)});
+    RegDeleteKeyA(HKEY_CURRENT_USER, policy);
+}
+
 // The list reaches the desktop through a null list too (up from a desktop child, the combo's
 // desktop row): the desktop's button goes down all the same.
 TEST_F(FileDialogTest, TheDesktopButtonGoesDownForTheDesktopReachedThroughANullList) {

@@ -839,6 +839,8 @@ void TUiShellOpenSaveForm::UpdateCurrentPlace() {
     // the combo's desktop row); compared as null, it would match no special folder.
     const TCSIDL current = ShellFindCSIDLFromIdList(OrDesktop(ShellList->Folder()->GetIdList()));
     const AnsiString path = ShellList->Folder()->GetPathName();
+    // A path place is told by its path alone: its folder number (none) would match every
+    // folder that is no special folder, and put it down far from its own folder.
     for (int k = 0; k < static_cast<int>(places_.size()) && k < 5; ++k) {
         const TUiPlaceData& place = places_[k];
         btnPlace[k]->SetDown(place.CSIDL == csidlNone ? SameName(place.Path, path)
