@@ -632,6 +632,10 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         path("OnFolderChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
              [](TUiShellOpenSaveForm* f) { f->ShellList->Folder()->SetCSIDL(csidlDesktop); }),
+        // The desktop's place: the jump changes the folder, and the buttons are set after.
+        path("OnFolderChanged, from a place button",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
+             [](TUiShellOpenSaveForm* f) { f->btnPlace[1]->Click(); }),
         // F5 fills the list again, and its selected item goes.
         path("OnSelectionChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {

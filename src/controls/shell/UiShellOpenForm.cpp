@@ -821,7 +821,8 @@ void TUiShellOpenSaveForm::ShellListFolderChanged(TObject*) {
 }
 
 void TUiShellOpenSaveForm::btnPlaceClick(TObject* sender) {
-    JumpToPlace(static_cast<TComponent*>(sender)->Tag());
+    // The jump tells of the new folder, whose handler may free the form.
+    if (!Survives([&] { JumpToPlace(static_cast<TComponent*>(sender)->Tag()); })) return;
     UpdateCurrentPlace();
 }
 
