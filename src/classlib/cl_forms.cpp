@@ -556,9 +556,11 @@ void TCustomForm::Close() {
         modalResult_ = mrCancel;
         return;
     }
-    if (!CloseQuery()) return;
+    // The closing handlers may free the form, which is then left alone.
+    bool canClose = false;
+    if (!Survives([&] { canClose = CloseQuery(); }) || !canClose) return;
     TCloseAction action = caHide;
-    DoClose(action);
+    if (!Survives([&] { DoClose(action); })) return;
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
@@ -574,9 +576,12 @@ void TCustomForm::Close() {
 
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    bool canClose = false;
+    // The closing handlers may free the form, which is then left alone.
+    if (!Survives([&] { canClose = CloseQuery(); })) return;
+    if (canClose) {
         action = caHide;
-        DoClose(action);
+        if (!Survives([&] { DoClose(action); })) return;
     }
     if (action == caNone) modalResult_ = mrNone;
     else if (action == caFree) Release();

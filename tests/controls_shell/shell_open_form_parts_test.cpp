@@ -624,6 +624,21 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
                            }};
     };
     const Fire hide = [](TUiShellOpenSaveForm* f) { f->Hide(); };
+    // Closed by the user while it shows modally, or (already shown) closed at once.
+    const auto closing = [&form](const char* name, Arm arm, bool modally) {
+        return FreeingPath{name, form(!modally, arm), [modally](TControl* c) {
+                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
+                               if (!modally) return f->Close();
+                               PostMessageA(f->Handle(), WM_CLOSE, 0, 0);
+                               EXPECT_EQ(mrCancel, f->ShowModal());
+                           }};
+    };
+    const Arm onCloseQuery = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnCloseQuery = [free](TObject* sender, bool&) { free(sender); };
+    };
+    const Arm onClose = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnClose = [free](TObject* sender, TCloseAction&) { free(sender); };
+    };
     const Arm onShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnShow = free; };
     const Arm onFormShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
         f->OnFormShow = free;
@@ -657,6 +672,10 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         path("OnFormClose",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFormClose = free; },
              hide),
+        closing("OnCloseQuery", onCloseQuery, false),
+        closing("OnClose", onClose, false),
+        closing("OnCloseQuery, modally", onCloseQuery, true),
+        closing("OnClose, modally", onClose, true),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);
