@@ -753,6 +753,8 @@ void TUiShellOpenSaveForm::ApplyUserFilter(const AnsiString& pattern) {
 void TUiShellOpenSaveForm::ViewBtnClick(TObject* sender) {
     const int style = static_cast<TComponent*>(sender)->Tag();
     ShellList->SetViewStyle(static_cast<TViewStyle>(style));
+    // Set through the properties' own setters ("Down", "Checked"): the class library reaches
+    // properties by name through no other path, and these are what such an access runs.
     for (TUiToolButton* button : {btnList, btnDetails}) button->SetDown(button->Tag() == style);
     for (TMenuItem* item : {LargeIcons1Mitm, Smallicons1MItm, List1Mitm, Details1Mitm})
         item->SetChecked(item->Tag() == style);
