@@ -483,13 +483,14 @@ void TCustomForm::UpdateShowing() {
         HandleNeeded();
         if (!positioned_) ApplyPosition();
         if (IsWindowVisible(WindowHandle())) return;
-        DoShow();
+        // A showing or hiding handler may free the form: nothing here touches it after that.
+        if (!Survives([this] { DoShow(); })) return;
         ShowWindow(WindowHandle(), windowState_ == wsMaximized   ? SW_SHOWMAXIMIZED
                                    : windowState_ == wsMinimized ? SW_SHOWMINIMIZED
                                                                  : SW_SHOWNORMAL);
         if (activeControl_ == nullptr) FocusFirstControl();
     } else if (HandleAllocated() && IsWindowVisible(WindowHandle())) {
-        DoHide();
+        if (!Survives([this] { DoHide(); })) return;
         ShowWindow(WindowHandle(), SW_HIDE);
     }
 }
@@ -520,7 +521,7 @@ void TCustomForm::FocusFirstControl() {
 }
 
 void TCustomForm::Show() {
-    SetVisible(true);
+    if (!Survives([this] { SetVisible(true); })) return;
     BringToFront();
 }
 
@@ -555,9 +556,11 @@ void TCustomForm::Close() {
         modalResult_ = mrCancel;
         return;
     }
-    if (!CloseQuery()) return;
+    // The closing handlers may free the form, which is then left alone.
+    bool canClose = false;
+    if (!Survives([&] { canClose = CloseQuery(); }) || !canClose) return;
     TCloseAction action = caHide;
-    DoClose(action);
+    if (!Survives([&] { DoClose(action); })) return;
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
@@ -573,9 +576,12 @@ void TCustomForm::Close() {
 
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    bool canClose = false;
+    // The closing handlers may free the form, which is then left alone.
+    if (!Survives([&] { canClose = CloseQuery(); })) return;
+    if (canClose) {
         action = caHide;
-        DoClose(action);
+        if (!Survives([&] { DoClose(action); })) return;
     }
     if (action == caNone) modalResult_ = mrNone;
     else if (action == caFree) Release();
@@ -590,16 +596,19 @@ int TCustomForm::ShowModal() {
     formState_.insert(fsModal);
     modalResult_ = mrNone;
     std::vector<HWND> disabled = DisableTaskWindows(nullptr);
+    // A handler run while the form shows, waits or hides may free it: the loop then ends as
+    // cancelled and leaves the form alone.
+    const TLifeline::TWatch form = Watch();
     auto finish = [&] {
         EnableTaskWindows(disabled);
-        Hide();
-        formState_.erase(fsModal);
+        if (!form.Ended() && Survives([this] { Hide(); })) formState_.erase(fsModal);
         if (previous && IsWindow(previous)) SetActiveWindow(previous);
     };
     try {
         Show();
-        while (modalResult_ == mrNone) {
+        while (!form.Ended() && modalResult_ == mrNone) {
             Application->HandleMessage();
+            if (form.Ended()) break;
             if (Application->Terminated())
                 modalResult_ = mrCancel;
             else if (modalResult_ != mrNone)
@@ -609,8 +618,9 @@ int TCustomForm::ShowModal() {
         finish();
         throw;
     }
+    const int result = form.Ended() ? mrCancel : modalResult_;
     finish();
-    return modalResult_;
+    return result;
 }
 
 void TCustomForm::Release() {

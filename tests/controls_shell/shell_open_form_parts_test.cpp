@@ -444,6 +444,34 @@ TEST_F(FileDialogTest, PlaceButtonsJumpAndShowWhereTheListIs) {
     Run({ListFilled(3), jump, desktopDown, elsewhere, ListFilled(1), noneDown, Press(mrCancel)});
 }
 
+// A place of a path goes down in its own folder only: in another folder that is no special
+// folder either, it stays up.
+TEST_F(FileDialogTest, APathPlaceIsDownOnlyInItsOwnFolder) {
+    const char* const policy =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Comdlg32\\Placesbar";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, policy, &key), ERROR_SUCCESS);
+    const AnsiString sub = Path("Sub");
+    RegSetValueExA(key, "Place0", 0, REG_SZ, reinterpret_cast<const BYTE*>(sub.c_str()),
+                   static_cast<DWORD>(sub.Length() + 1));
+    RegCloseKey(key);
+    const auto moveTo = [this](const AnsiString& folder) {
+        return [this, folder] {
+            form->ShellList->Folder()->SetPathName(folder);
+            return true;
+        };
+    };
+    const auto placeDown = [this](bool down) {
+        return [this, down] {
+            EXPECT_EQ(form->btnPlace[0]->Down(), down);
+            return true;
+        };
+    };
+    Run({ListFilled(3), moveTo(sub), ListFilled(1), placeDown(true), moveTo(Path()),
+         ListFilled(3), placeDown(false), Press(mrCancel)});
+    RegDeleteKeyA(HKEY_CURRENT_USER, policy);
+}
+
 // The list reaches the desktop through a null list too (up from a desktop child, the combo's
 // desktop row): the desktop's button goes down all the same.
 TEST_F(FileDialogTest, TheDesktopButtonGoesDownForTheDesktopReachedThroughANullList) {
@@ -566,27 +594,63 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_EQ(selected, "A.TXT");
 }
 
-// The form freed by a handler of its own events: a new folder in its list, F5.
+// The form freed by a handler of its own events: a new folder in its list, F5, showing (the
+// class library's event or the form's own) and hiding.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
     using Fire = std::function<void(TUiShellOpenSaveForm*)>;
-    const auto path = [](const char* name, Arm arm, Fire fire) {
-        return FreeingPath{name,
-                           [arm](TForm*, const TNotifyEvent& free) -> TControl* {
-                               auto* form = new TGuarded<TUiShellOpenSaveForm>(nullptr);
-                               char temp[MAX_PATH] = {};
-                               GetTempPathA(MAX_PATH, temp);
-                               form->SetInitialDir(temp);
-                               form->Show();
-                               arm(form, free);
-                               return form;
-                           },
+    const auto form = [](bool shown, Arm arm) {
+        return [shown, arm](TForm*, const TNotifyEvent& free) -> TControl* {
+            auto* created = new TGuarded<TUiShellOpenSaveForm>(nullptr);
+            char temp[MAX_PATH] = {};
+            GetTempPathA(MAX_PATH, temp);
+            created->SetInitialDir(temp);
+            if (shown) created->Show();
+            arm(created, free);
+            return created;
+        };
+    };
+    const auto path = [&form](const char* name, Arm arm, Fire fire) {
+        return FreeingPath{name, form(true, arm),
                            [fire](TControl* c) { fire(static_cast<TUiShellOpenSaveForm*>(c)); }};
+    };
+    const auto showing = [&form](const char* name, Arm arm, bool modally) {
+        return FreeingPath{name, form(false, arm), [modally](TControl* c) {
+                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
+                               if (modally)
+                                   EXPECT_EQ(mrCancel, f->ShowModal());
+                               else
+                                   f->Show();
+                           }};
+    };
+    const Fire hide = [](TUiShellOpenSaveForm* f) { f->Hide(); };
+    // Closed by the user while it shows modally, or (already shown) closed at once.
+    const auto closing = [&form](const char* name, Arm arm, bool modally) {
+        return FreeingPath{name, form(!modally, arm), [modally](TControl* c) {
+                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
+                               if (!modally) return f->Close();
+                               PostMessageA(f->Handle(), WM_CLOSE, 0, 0);
+                               EXPECT_EQ(mrCancel, f->ShowModal());
+                           }};
+    };
+    const Arm onCloseQuery = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnCloseQuery = [free](TObject* sender, bool&) { free(sender); };
+    };
+    const Arm onClose = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnClose = [free](TObject* sender, TCloseAction&) { free(sender); };
+    };
+    const Arm onShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnShow = free; };
+    const Arm onFormShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnFormShow = free;
     };
     std::vector<FreeingPath> paths = {
         path("OnFolderChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
              [](TUiShellOpenSaveForm* f) { f->ShellList->Folder()->SetCSIDL(csidlDesktop); }),
+        // The desktop's place: the jump changes the folder, and the buttons are set after.
+        path("OnFolderChanged, from a place button",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
+             [](TUiShellOpenSaveForm* f) { f->btnPlace[1]->Click(); }),
         // F5 fills the list again, and its selected item goes.
         path("OnSelectionChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
@@ -599,6 +663,19 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
                  uint16_t key = VK_F5;
                  f->FormKeyDown(f, key, {});
              }),
+        showing("OnShow", onShow, false),
+        showing("OnFormShow", onFormShow, false),
+        showing("OnShow, modally", onShow, true),
+        showing("OnFormShow, modally", onFormShow, true),
+        path("OnHide", [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnHide = free; },
+             hide),
+        path("OnFormClose",
+             [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFormClose = free; },
+             hide),
+        closing("OnCloseQuery", onCloseQuery, false),
+        closing("OnClose", onClose, false),
+        closing("OnCloseQuery, modally", onCloseQuery, true),
+        closing("OnClose, modally", onClose, true),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);

@@ -753,6 +753,8 @@ void TUiShellOpenSaveForm::ApplyUserFilter(const AnsiString& pattern) {
 void TUiShellOpenSaveForm::ViewBtnClick(TObject* sender) {
     const int style = static_cast<TComponent*>(sender)->Tag();
     ShellList->SetViewStyle(static_cast<TViewStyle>(style));
+    // Set through the properties' own setters ("Down", "Checked"): the class library reaches
+    // properties by name through no other path, and these are what such an access runs.
     for (TUiToolButton* button : {btnList, btnDetails}) button->SetDown(button->Tag() == style);
     for (TMenuItem* item : {LargeIcons1Mitm, Smallicons1MItm, List1Mitm, Details1Mitm})
         item->SetChecked(item->Tag() == style);
@@ -821,7 +823,8 @@ void TUiShellOpenSaveForm::ShellListFolderChanged(TObject*) {
 }
 
 void TUiShellOpenSaveForm::btnPlaceClick(TObject* sender) {
-    JumpToPlace(static_cast<TComponent*>(sender)->Tag());
+    // The jump tells of the new folder, whose handler may free the form.
+    if (!Survives([&] { JumpToPlace(static_cast<TComponent*>(sender)->Tag()); })) return;
     UpdateCurrentPlace();
 }
 
@@ -839,6 +842,8 @@ void TUiShellOpenSaveForm::UpdateCurrentPlace() {
     // the combo's desktop row); compared as null, it would match no special folder.
     const TCSIDL current = ShellFindCSIDLFromIdList(OrDesktop(ShellList->Folder()->GetIdList()));
     const AnsiString path = ShellList->Folder()->GetPathName();
+    // A path place is told by its path alone: its folder number (none) would match every
+    // folder that is no special folder, and put it down far from its own folder.
     for (int k = 0; k < static_cast<int>(places_.size()) && k < 5; ++k) {
         const TUiPlaceData& place = places_[k];
         btnPlace[k]->SetDown(place.CSIDL == csidlNone ? SameName(place.Path, path)
@@ -1028,13 +1033,21 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
 
 void TUiShellOpenSaveForm::DoShow() {
     THourglass hourglass;
-    // The form shows the hourglass too while it sets itself up, and the default cursor after.
-    struct TFormHourglass {
-        TForm* form;
-        explicit TFormHourglass(TForm* shown) : form(shown) { form->SetCursor(crHourGlass); }
-        ~TFormHourglass() { form->SetCursor(crDefault); }
-    } formHourglass(this);
-    TForm::DoShow();
+    // The form shows the hourglass too while it sets itself up, and the default cursor after,
+    // on every path that leaves it alive: a showing handler may free it.
+    const TLifeline::TWatch form = Watch();
+    SetCursor(crHourGlass);
+    try {
+        SetUpShown();
+    } catch (...) {
+        if (!form.Ended()) SetCursor(crDefault);
+        throw;
+    }
+    if (!form.Ended()) SetCursor(crDefault);
+}
+
+void TUiShellOpenSaveForm::SetUpShown() {
+    if (!Survives([this] { TForm::DoShow(); })) return;
     Font()->SetName(StringTableText(IDS_OSF_FONT_NAME));
     SendMessageA(cbxFileTypes->Handle(), CB_SETEXTENDEDUI, TRUE, 0);
     if (!options_.count(osoAllowTree)) {
@@ -1098,7 +1111,8 @@ void TUiShellOpenSaveForm::DoTranslation() {
 
 void TUiShellOpenSaveForm::DoHide() {
     shown_ = false;
-    TForm::DoHide();
+    // A hiding handler that freed the form leaves no form to tell of its closing.
+    if (!Survives([this] { TForm::DoHide(); })) return;
     DoOnFormClose();
 }
 

@@ -207,6 +207,8 @@ private:
     void edtFileNameChange(TObject* sender);
     void btnPlaceClick(TObject* sender);
     void LayOutToolButtons();
+    // The showing itself, between the hourglass and the default cursor.
+    void SetUpShown();
     void FitEditsPanel();
     void SetCurrentFolder(const AnsiString& path);
     AnsiString CurrentFolderPath();
