@@ -2235,6 +2235,36 @@ TEST(GIFImage, AnObjectFreedWithItsImageByASettersHandlerIsLeftAlone)
     }
 }
 
+// A warning of an index outside a colour table whose handler frees the table (with its frame or
+// image) leaves the table alone: the answer is the colour it held first, or the error of a table
+// that was empty.
+TEST(GIFImage, AColourTableFreedByItsIndexWarningIsReadNoMore)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty table" : "two colours");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {0, 0}, 0);
+        TFreedObjectGuard guard;
+        auto* table = new TGuarded<TGIFLocalColorMap>(frame);
+        if (!empty) {
+            table->Add(TGIFColor{10, 20, 30});
+            table->Add(TGIFColor{40, 50, 60});
+        }
+        int warnings = 0;
+        image->OnWarning = [table, &warnings](TObject*, TGIFSeverity, const AnsiString&) {
+            if (++warnings == 1)
+                TObject::Free(table);
+        };
+        if (empty)
+            EXPECT_THROW(table->GetColor(300), GIFException);
+        else
+            EXPECT_EQ(table->GetColor(300), RGB2Color(TGIFColor{10, 20, 30}));
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
