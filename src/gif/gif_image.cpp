@@ -411,13 +411,19 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
     StopDraw();
     TCanvas* target = canvas;
     TRect targetRect = rect;
+    // Sizing the composite and copying the window into it are changes of the image, whose
+    // owner's handler may free it.
+    const TLifeline::TWatch watch(Lifeline);
     if (!HasOption(Options, goDirectDraw)) {
         TBitmap* bitmap = NewBitmap();
+        if (watch.Ended())
+            return;
         CopyWindowInto(bitmap, canvas, rect);
+        if (watch.Ended())
+            return;
         target = bitmap->Canvas();
         targetRect = Rect(0, 0, bitmap->Width(), bitmap->Height());
     }
-    const TLifeline::TWatch watch(Lifeline);
     TGIFPainter* painter = InternalPaint(&AnimationPainter, target, targetRect, Options);
     if (watch.Ended())
         return;
@@ -585,7 +591,8 @@ TBitmap* TGIFImage::GetBitmap()
         BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
     } else {
-        NewBitmap();
+        if (!NewBitmap())
+            return nullptr;  // the image went with a change of its composite
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
     return BitmapCache;
@@ -600,16 +607,29 @@ TBitmap* TGIFImage::NewCompositeBitmap()
 }
 
 // The composite bitmap of the logical screen's size, unpainted, with a copy of the image's
-// palette.
+// palette. Each step is a change of the image, whose owner's handler may free it: then the
+// half-made bitmap goes too, unbound, and the answer is none.
 TBitmap* TGIFImage::NewBitmap()
 {
     if (!BitmapCache) {
+        const TLifeline::TWatch watch(Lifeline);
         HPALETTE palette = Palette();
         TOwnedPtr<TBitmap> bitmap(NewCompositeBitmap());
+        const auto imageGone = [&] {
+            if (watch.Ended())
+                bitmap->OnChange = nullptr;
+            return watch.Ended();
+        };
         bitmap->SetPixelFormat(pf24bit);
+        if (imageGone())
+            return nullptr;
         bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
+        if (imageGone())
+            return nullptr;
         if (palette)
             bitmap->SetPalette(CreateColorPalette(PaletteColors(palette), 0));
+        if (imageGone())
+            return nullptr;
         BitmapCache = bitmap.release();
     }
     return BitmapCache;

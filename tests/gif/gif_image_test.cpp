@@ -2265,6 +2265,33 @@ TEST(GIFImage, AColourTableFreedByItsIndexWarningIsReadNoMore)
     }
 }
 
+// Drawing an animation on a window first sizes its composite bitmap and copies the window into
+// it, each a change of the image: an owner's handler that frees the picture at any of them ends
+// the drawing without touching the picture again.
+TEST(GIFImage, ADrawWhosePictureItsOwnChangeFreesTouchesItNoMore)
+{
+    for (const int freeAt : {1, 2, 3}) {
+        SCOPED_TRACE(freeAt);
+        TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->Assign(TwoFramesFirstTransparent().get());
+        image->SetAnimationSpeed(1000);
+        image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+        int changes = 0;
+        image->OnChange = [&](TObject*) {
+            if (++changes == freeAt)
+                TObject::Free(image);
+        };
+        window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image);
+        if (changes < freeAt)  // the picture outlived the draw
+            TObject::Free(image);
+        EXPECT_GE(changes, freeAt);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
