@@ -2292,6 +2292,36 @@ TEST(GIFImage, ADrawWhosePictureItsOwnChangeFreesTouchesItNoMore)
     }
 }
 
+// Optimizing reports its end, then gives the painters' lock back and tells the change; a
+// progress handler that frees the image at the end, after a failure or a success, leaves the
+// image and its painter list alone.
+TEST(GIFImage, OptimizingWhoseEndingReportFreesTheImageTouchesItNoMore)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed" : "succeeded");
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+        AddRowFrame(image, 0, {0, 0}, 0);
+        bool freed = false;
+        image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t, bool, const TRect&,
+                                const AnsiString&) {
+            if (stage == psEnding && !freed) {
+                freed = true;
+                TObject::Free(image);
+            }
+        };
+        if (fails)
+            EXPECT_THROW(image->Optimize(GIFOptimizeOption(ooReduceColors), rmPalette, dmNearest, 8),
+                         GIFException);
+        else
+            image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
