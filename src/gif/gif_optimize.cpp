@@ -249,7 +249,13 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
     const int frames = FrameCount();
     const int total = 6 * frames;
     int step = 0;
-    auto report = [&] { ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing..."); };
+    // A report whose handler freed the image ends the optimizing there.
+    struct TImageGone {};
+    auto report = [&] {
+        ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing...");
+        if (watch.Ended())
+            throw TImageGone{};
+    };
     auto tick = [&] {
         ++step;
         report();
@@ -264,6 +270,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
     };
     auto has = [&](TGIFOptimizeOption option) { return (options & GIFOptimizeOption(option)) != 0; };
     ReportProgress(this, psStarting, 0, false, "Optimizing...");
+    if (watch.Ended())
+        return;
     try {
         if (has(ooColorMap)) {
             if (GetColorMap()->Count() > 0)
@@ -349,6 +357,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         if (has(ooReduceColors) && !has(ooCleanup) && reduction == rmPalette)
             RaiseGIFError("Invalid reduction method");
         advance();
+    } catch (const TImageGone&) {
+        return;
     } catch (...) {
         ReportProgress(this, psEnding, 0, false, "Optimizing...");
         throw;

@@ -2322,6 +2322,32 @@ TEST(GIFImage, OptimizingWhoseEndingReportFreesTheImageTouchesItNoMore)
     }
 }
 
+// A progress handler that frees the image at the start or at any step of optimizing ends it
+// there: neither the image nor its frames are touched again.
+TEST(GIFImage, OptimizingWhoseProgressHandlerFreesTheImageStopsThere)
+{
+    for (const int freeAt : {1, 2, 5, 12}) {  // 1 is the start; the running steps follow
+        SCOPED_TRACE(freeAt);
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+        image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+        for (int i = 0; i < 3; ++i)
+            AddRowFrame(image, 0, {0, 1}, 1);
+        int reports = 0;
+        image->OnProgress = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&, const AnsiString&) {
+            if (++reports == freeAt)
+                TObject::Free(image);
+        };
+        image->Optimize(GIFOptimizeOption(ooCrop) | GIFOptimizeOption(ooMerge) | GIFOptimizeOption(ooCleanup) |
+                            GIFOptimizeOption(ooColorMap),
+                        rmNone, dmNearest, 8);
+        EXPECT_EQ(reports, freeAt);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
