@@ -586,16 +586,19 @@ TBitmap* TGIFImage::GetBitmap()
         return nullptr;
     if (BitmapCache)
         return BitmapCache;
+    // Every step below changes the composite, a change of the image whose owner's handler may
+    // free it: the answer is then none.
+    const TLifeline::TWatch watch(Lifeline);
     TGIFSubImage* first = Frame(0);
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
         BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
     } else {
         if (!NewBitmap())
-            return nullptr;  // the image went with a change of its composite
+            return nullptr;
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
-    return BitmapCache;
+    return watch.Ended() ? nullptr : BitmapCache;
 }
 
 // A bitmap whose every change, from the first on, is a change of the image.

@@ -2292,6 +2292,38 @@ TEST(GIFImage, ADrawWhosePictureItsOwnChangeFreesTouchesItNoMore)
     }
 }
 
+// Making the composite bitmap for a caller is a change of the image at each step (sizing it,
+// taking or drawing frame 0 into it): an owner's handler that frees the image there gets no
+// bitmap answered and the image is not touched again.
+TEST(GIFImage, ACompositeWhoseImageItsChangeFreesIsNotAnswered)
+{
+    for (const bool firstFillsScreen : {true, false}) {
+        for (const int freeAt : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(firstFillsScreen ? "copied" : "drawn") + " at change " +
+                         std::to_string(freeAt));
+            TFreedObjectGuard guard;
+            auto* image = new TGuarded<TGIFImage>;
+            image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+            image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+            AddRowFrame(image, 0, {0, 1}, 0);
+            if (!firstFillsScreen)
+                AddRowFrame(image, 1, {1, 1}, 0);
+            int changes = 0;
+            image->OnChange = [&](TObject*) {
+                if (++changes == freeAt)
+                    TObject::Free(image);
+            };
+            TBitmap* composite = image->GetBitmap();
+            if (changes < freeAt)  // the image outlived the making
+                TObject::Free(image);
+            else
+                EXPECT_EQ(composite, nullptr);
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0);
+        }
+    }
+}
+
 // Optimizing reports its end, then gives the painters' lock back and tells the change; a
 // progress handler that frees the image at the end, after a failure or a success, leaves the
 // image and its painter list alone.
