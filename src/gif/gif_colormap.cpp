@@ -163,15 +163,20 @@ void TGIFColorMap::Delete(int index)
     Changed();
 }
 
+// The warning's handler may free the table (with its frame or its image): the table is then
+// read no more, and the call answers from what it held before the warning.
 TColor TGIFColorMap::GetColor(int index)
 {
-    if (index < 0 || index >= EntryCount) {
-        Warning(gsWarning, sInvalidColorIndex);
-        if (EntryCount == 0)
-            RaiseGIFError("Color table is empty");
-        index = 0;
-    }
-    return RGB2Color(Entries[index]);
+    if (index >= 0 && index < EntryCount)
+        return RGB2Color(Entries[index]);
+    const int countBefore = EntryCount;
+    const TGIFColor firstBefore = countBefore > 0 ? Entries[0] : TGIFColor{0, 0, 0};
+    const TLifeline::TWatch watch(lifeline_);
+    Warning(gsWarning, sInvalidColorIndex);
+    const bool freed = watch.Ended();
+    if ((freed ? countBefore : EntryCount) == 0)
+        RaiseGIFError("Color table is empty");
+    return RGB2Color(freed ? firstBefore : Entries[0]);
 }
 
 void TGIFColorMap::SetColor(int index, TColor color)

@@ -125,6 +125,9 @@ protected:
     std::vector<TGIFColor> Entries;
     int EntryCount = 0;
     int EntryCapacity = 0;
+
+private:
+    TLifeline lifeline_;
 };
 
 class TGIFHeader;

@@ -411,13 +411,19 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
     StopDraw();
     TCanvas* target = canvas;
     TRect targetRect = rect;
+    // Sizing the composite and copying the window into it are changes of the image, whose
+    // owner's handler may free it.
+    const TLifeline::TWatch watch(Lifeline);
     if (!HasOption(Options, goDirectDraw)) {
         TBitmap* bitmap = NewBitmap();
+        if (watch.Ended())
+            return;
         CopyWindowInto(bitmap, canvas, rect);
+        if (watch.Ended())
+            return;
         target = bitmap->Canvas();
         targetRect = Rect(0, 0, bitmap->Width(), bitmap->Height());
     }
-    const TLifeline::TWatch watch(Lifeline);
     TGIFPainter* painter = InternalPaint(&AnimationPainter, target, targetRect, Options);
     if (watch.Ended())
         return;
@@ -580,15 +586,19 @@ TBitmap* TGIFImage::GetBitmap()
         return nullptr;
     if (BitmapCache)
         return BitmapCache;
+    // Every step below changes the composite, a change of the image whose owner's handler may
+    // free it: the answer is then none.
+    const TLifeline::TWatch watch(Lifeline);
     TGIFSubImage* first = Frame(0);
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
         BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
     } else {
-        NewBitmap();
+        if (!NewBitmap())
+            return nullptr;
         first->Draw(BitmapCache->Canvas(), Rect(0, 0, BitmapCache->Width(), BitmapCache->Height()), false, false);
     }
-    return BitmapCache;
+    return watch.Ended() ? nullptr : BitmapCache;
 }
 
 // A bitmap whose every change, from the first on, is a change of the image.
@@ -600,16 +610,29 @@ TBitmap* TGIFImage::NewCompositeBitmap()
 }
 
 // The composite bitmap of the logical screen's size, unpainted, with a copy of the image's
-// palette.
+// palette. Each step is a change of the image, whose owner's handler may free it: then the
+// half-made bitmap goes too, unbound, and the answer is none.
 TBitmap* TGIFImage::NewBitmap()
 {
     if (!BitmapCache) {
+        const TLifeline::TWatch watch(Lifeline);
         HPALETTE palette = Palette();
         TOwnedPtr<TBitmap> bitmap(NewCompositeBitmap());
+        const auto imageGone = [&] {
+            if (watch.Ended())
+                bitmap->OnChange = nullptr;
+            return watch.Ended();
+        };
         bitmap->SetPixelFormat(pf24bit);
+        if (imageGone())
+            return nullptr;
         bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
+        if (imageGone())
+            return nullptr;
         if (palette)
             bitmap->SetPalette(CreateColorPalette(PaletteColors(palette), 0));
+        if (imageGone())
+            return nullptr;
         BitmapCache = bitmap.release();
     }
     return BitmapCache;

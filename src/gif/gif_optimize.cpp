@@ -229,23 +229,33 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         return;
     PaintStop();
     PainterList->LockList();
+    // A progress handler may free the image, and its painter list with it: the lock then went
+    // with the list.
+    const TLifeline::TWatch watch(Lifeline);
     struct Unlock {
         TThreadList* list;
+        const TLifeline::TWatch& imageWatch;
         void Release()
         {
-            if (list)
+            if (list && !imageWatch.Ended())
                 list->UnlockList();
             list = nullptr;
         }
         ~Unlock() { Release(); }
-    } unlock{PainterList};
+    } unlock{PainterList, watch};
     // Six stages of one step a frame, counted on the frames there were at the start: a stage
     // reports each frame it goes through, and its end makes up the steps it did not take (all
     // of them when it was not asked for), so that stages which delete frames still end at 100.
     const int frames = FrameCount();
     const int total = 6 * frames;
     int step = 0;
-    auto report = [&] { ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing..."); };
+    // A report whose handler freed the image ends the optimizing there.
+    struct TImageGone {};
+    auto report = [&] {
+        ReportProgress(this, psRunning, step * 100 / total, false, "Optimizing...");
+        if (watch.Ended())
+            throw TImageGone{};
+    };
     auto tick = [&] {
         ++step;
         report();
@@ -260,6 +270,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
     };
     auto has = [&](TGIFOptimizeOption option) { return (options & GIFOptimizeOption(option)) != 0; };
     ReportProgress(this, psStarting, 0, false, "Optimizing...");
+    if (watch.Ended())
+        return;
     try {
         if (has(ooColorMap)) {
             if (GetColorMap()->Count() > 0)
@@ -345,6 +357,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
         if (has(ooReduceColors) && !has(ooCleanup) && reduction == rmPalette)
             RaiseGIFError("Invalid reduction method");
         advance();
+    } catch (const TImageGone&) {
+        return;
     } catch (...) {
         ReportProgress(this, psEnding, 0, false, "Optimizing...");
         throw;
@@ -353,7 +367,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions options, TColorReduction reduction,
     // The frames changed: the owner shows them anew. Told after the lock is given back, as the
     // owner's handler may free the image with its painter list.
     unlock.Release();
-    Changed(this);
+    if (!watch.Ended())
+        Changed(this);
 }
 
 void TGIFImage::Pack()

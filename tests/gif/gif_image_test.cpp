@@ -2235,6 +2235,151 @@ TEST(GIFImage, AnObjectFreedWithItsImageByASettersHandlerIsLeftAlone)
     }
 }
 
+// A warning of an index outside a colour table whose handler frees the table (with its frame or
+// image) leaves the table alone: the answer is the colour it held first, or the error of a table
+// that was empty.
+TEST(GIFImage, AColourTableFreedByItsIndexWarningIsReadNoMore)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty table" : "two colours");
+        TOwnedPtr<TGIFImage> image(new TGIFImage);
+        TGIFSubImage* frame = AddRowFrame(image.get(), 0, {0, 0}, 0);
+        TFreedObjectGuard guard;
+        auto* table = new TGuarded<TGIFLocalColorMap>(frame);
+        if (!empty) {
+            table->Add(TGIFColor{10, 20, 30});
+            table->Add(TGIFColor{40, 50, 60});
+        }
+        int warnings = 0;
+        image->OnWarning = [table, &warnings](TObject*, TGIFSeverity, const AnsiString&) {
+            if (++warnings == 1)
+                TObject::Free(table);
+        };
+        if (empty)
+            EXPECT_THROW(table->GetColor(300), GIFException);
+        else
+            EXPECT_EQ(table->GetColor(300), RGB2Color(TGIFColor{10, 20, 30}));
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
+// Drawing an animation on a window first sizes its composite bitmap and copies the window into
+// it, each a change of the image: an owner's handler that frees the picture at any of them ends
+// the drawing without touching the picture again.
+TEST(GIFImage, ADrawWhosePictureItsOwnChangeFreesTouchesItNoMore)
+{
+    for (const int freeAt : {1, 2, 3}) {
+        SCOPED_TRACE(freeAt);
+        TShownWindowCanvas window(kMagenta, Rect(0, 0, 2, 1));
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->Assign(TwoFramesFirstTransparent().get());
+        image->SetAnimationSpeed(1000);
+        image->SetDrawOptions(image->DrawOptions() & static_cast<TGIFDrawOptions>(~GIFOption(goAsync)));
+        int changes = 0;
+        image->OnChange = [&](TObject*) {
+            if (++changes == freeAt)
+                TObject::Free(image);
+        };
+        window.Canvas.StretchDraw(Rect(0, 0, 2, 1), image);
+        if (changes < freeAt)  // the picture outlived the draw
+            TObject::Free(image);
+        EXPECT_GE(changes, freeAt);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
+// Making the composite bitmap for a caller is a change of the image at each step (sizing it,
+// taking or drawing frame 0 into it): an owner's handler that frees the image there gets no
+// bitmap answered and the image is not touched again.
+TEST(GIFImage, ACompositeWhoseImageItsChangeFreesIsNotAnswered)
+{
+    for (const bool firstFillsScreen : {true, false}) {
+        for (const int freeAt : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(firstFillsScreen ? "copied" : "drawn") + " at change " +
+                         std::to_string(freeAt));
+            TFreedObjectGuard guard;
+            auto* image = new TGuarded<TGIFImage>;
+            image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+            image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+            AddRowFrame(image, 0, {0, 1}, 0);
+            if (!firstFillsScreen)
+                AddRowFrame(image, 1, {1, 1}, 0);
+            int changes = 0;
+            image->OnChange = [&](TObject*) {
+                if (++changes == freeAt)
+                    TObject::Free(image);
+            };
+            TBitmap* composite = image->GetBitmap();
+            if (changes < freeAt)  // the image outlived the making
+                TObject::Free(image);
+            else
+                EXPECT_EQ(composite, nullptr);
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0);
+        }
+    }
+}
+
+// Optimizing reports its end, then gives the painters' lock back and tells the change; a
+// progress handler that frees the image at the end, after a failure or a success, leaves the
+// image and its painter list alone.
+TEST(GIFImage, OptimizingWhoseEndingReportFreesTheImageTouchesItNoMore)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed" : "succeeded");
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+        AddRowFrame(image, 0, {0, 0}, 0);
+        bool freed = false;
+        image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t, bool, const TRect&,
+                                const AnsiString&) {
+            if (stage == psEnding && !freed) {
+                freed = true;
+                TObject::Free(image);
+            }
+        };
+        if (fails)
+            EXPECT_THROW(image->Optimize(GIFOptimizeOption(ooReduceColors), rmPalette, dmNearest, 8),
+                         GIFException);
+        else
+            image->Optimize(GIFOptimizeOption(ooCleanup), rmNone, dmNearest, 8);
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
+// A progress handler that frees the image at the start or at any step of optimizing ends it
+// there: neither the image nor its frames are touched again.
+TEST(GIFImage, OptimizingWhoseProgressHandlerFreesTheImageStopsThere)
+{
+    for (const int freeAt : {1, 2, 5, 12}) {  // 1 is the start; the running steps follow
+        SCOPED_TRACE(freeAt);
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+        image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+        for (int i = 0; i < 3; ++i)
+            AddRowFrame(image, 0, {0, 1}, 1);
+        int reports = 0;
+        image->OnProgress = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&, const AnsiString&) {
+            if (++reports == freeAt)
+                TObject::Free(image);
+        };
+        image->Optimize(GIFOptimizeOption(ooCrop) | GIFOptimizeOption(ooMerge) | GIFOptimizeOption(ooCleanup) |
+                            GIFOptimizeOption(ooColorMap),
+                        rmNone, dmNearest, 8);
+        EXPECT_EQ(reports, freeAt);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
