@@ -1,6 +1,7 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
 // them: a new base folder or selected folder of the tree, a new folder or options of the list;
-// and the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler.
+// the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler; and
+// the list once its keys, menus, label edits, column clicks or double clicks did.
 #include "UiShellList.h"
 #include "UiShellPidls.h"
 #include "UiShellTree.h"
@@ -299,6 +300,107 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             TUiShellListOptions options = l->Options();
             options.erase(sloShowHidden);
             l->SetOptions(options);
+        }));
+    ExpectFreedControlsLeftAlone(form, paths);
+}
+
+// The list once its keys, its item menu, the shell's menu, a label edit, a column click or a
+// double click ran a handler that freed it.
+TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
+    const auto itemNamed = [](TUiShellList* l, const char* name) {
+        for (int i = 0; i < l->Items()->Count(); ++i)
+            if (l->GetShellListData(i)->GetFilename() == name) return l->Items()->Item(i);
+        return static_cast<TListItem*>(nullptr);
+    };
+    const auto firstFile = [itemNamed](TUiShellList* l) { return itemNamed(l, "a.txt"); };
+    const auto focusFile = [firstFile](TUiShellList* l) {
+        TListItem* a = firstFile(l);
+        l->SetSelected(a);
+        a->SetFocused(true);
+    };
+    const auto key = [](UINT message, WPARAM code) {
+        return [message, code](TUiShellList* l) { SendMessageA(l->WindowHandle(), message, code, 0); };
+    };
+    std::vector<FreeingPath> paths;
+    paths.push_back(Path<TUiShellList>(
+        "list, OnKeyDown on F5",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnKeyDown = [free](TObject* sender, uint16_t&, TShiftState) { free(sender); };
+        },
+        key(WM_KEYDOWN, VK_F5)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnKeyPress on Backspace",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnKeyPress = [free](TObject* sender, char&) { free(sender); };
+        },
+        key(WM_CHAR, VK_BACK)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on F5",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        key(WM_KEYDOWN, VK_F5)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnItemContextMenu on the menu key",
+        [focusFile](TUiShellList* l, const TNotifyEvent& free) {
+            focusFile(l);
+            l->OnItemContextMenu = [free](TObject* sender, TListItem*, TPoint&, TPopupMenu*&) {
+                free(sender);
+            };
+        },
+        key(WM_KEYDOWN, VK_APPS)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEditing on F2",
+        [focusFile](TUiShellList* l, const TNotifyEvent& free) {
+            focusFile(l);
+            l->OnEditing = [free](TObject* sender, TListItem*, bool&) { free(sender); };
+        },
+        key(WM_KEYDOWN, VK_F2)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEdited on a label edit",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnEdited = [free](TObject* sender, TListItem*, AnsiString&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            ASSERT_TRUE(firstFile(l)->EditCaption());
+            HWND edit = l->EditHandle();
+            SetWindowTextA(edit, "b2.txt");
+            SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnColumnClick",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnColumnClick = [free](TObject* sender, TListColumn*) { free(sender); };
+        },
+        [](TUiShellList* l) { l->SortByColumn(1, false); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnMouseDown on a double click",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnMouseDown = [free](TObject* sender, TMouseButton, TShiftState shift, int, int) {
+                if (shift.count(ssDouble)) free(sender);
+            };
+        },
+        // A folder: what a double click opens stays in the list.
+        [itemNamed](TUiShellList* l) {
+            const TRect r = itemNamed(l, "Sub")->DisplayRect(drLabel);
+            SendMessageA(l->WindowHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                         MAKELPARAM(r.Left + 2, (r.Top + r.Bottom) / 2));
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnPopupHint in the item's shell menu",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnPopupHint = [free](TObject* sender, const AnsiString&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            l->ProcessMenu(firstFile(l), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEditing on the item's shell menu rename command",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnEditing = [free](TObject* sender, TListItem*, bool&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            l->ProcessMenu(firstFile(l), TPoint(20, 20));
         }));
     ExpectFreedControlsLeftAlone(form, paths);
 }
