@@ -5,6 +5,7 @@
 #include "UiShellList.h"
 #include "UiShellPidls.h"
 #include "UiShellTree.h"
+#include "fake_context_menu.h"
 #include "freeing_paths.h"
 #include "shell_controls_fixture.h"
 
@@ -37,6 +38,46 @@ public:
     }
     TNotifyEvent OnDragRunning;
 };
+
+// A context menu whose commands run a handler, as a command's own dialog may.
+class TCommandRunningMenu : public TFakeContextMenu {
+public:
+    TCommandRunningMenu() : TFakeContextMenu(false) { verbs = {"open", "delete"}; }
+    HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
+        TFakeContextMenu::InvokeCommand(info);
+        if (OnCommand) std::exchange(OnCommand, nullptr)();
+        return S_OK;
+    }
+    std::function<void()> OnCommand;
+};
+
+// A list whose items offer that menu (one for the whole test run: it outlives the list).
+class TCommandRunningList : public TUiShellList {
+public:
+    using TUiShellList::TUiShellList;
+    HRESULT GetUIObjectForItem(TListItem*, REFIID iid, void** object) override {
+        return Menu(iid, object);
+    }
+    HRESULT GetUIObjectForAllSelected(REFIID iid, void** object) override {
+        return Menu(iid, object);
+    }
+    TNotifyEvent OnCommand;
+
+private:
+    HRESULT Menu(REFIID iid, void** object) {
+        static TCommandRunningMenu menu;
+        menu.OnCommand = [this] {
+            if (OnCommand) OnCommand(this);
+        };
+        return menu.QueryInterface(iid, object);
+    }
+};
+
+// Chooses the menu's first shell command.
+void CALLBACK ChooseFirstCommand(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand);
+}
 
 class FreedShellControlTest : public ShellControlsTest {
 protected:
@@ -401,6 +442,31 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
         [firstFile](TUiShellList* l) {
             SetTimer(nullptr, 0, 300, ChooseRename);
             l->ProcessMenu(firstFile(l), TPoint(20, 20));
+        }));
+    // A shell command run from the keys or the menu whose dialog frees the list.
+    const auto selectFile = [](TCommandRunningList* l) {
+        for (int i = 0; i < l->Items()->Count(); ++i)
+            if (l->GetShellListData(i)->GetFilename() == "a.txt") {
+                l->SetSelected(l->Items()->Item(i));
+                l->Items()->Item(i)->SetFocused(true);
+            }
+    };
+    const auto armCommand = [selectFile](TCommandRunningList* l, const TNotifyEvent& free) {
+        selectFile(l);
+        l->OnCommand = free;
+    };
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command on Del", armCommand,
+        [](TCommandRunningList* l) { SendMessageA(l->WindowHandle(), WM_KEYDOWN, VK_DELETE, 0); }));
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command of the item's shell menu", armCommand, [](TCommandRunningList* l) {
+            SetTimer(nullptr, 0, 300, ChooseFirstCommand);
+            l->ProcessMenu(l->Selected(), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command of the selection's shell menu", armCommand, [](TCommandRunningList* l) {
+            SetTimer(nullptr, 0, 300, ChooseFirstCommand);
+            l->ProcessMenuForAllSelected(TPoint(20, 20));
         }));
     ExpectFreedControlsLeftAlone(form, paths);
 }
