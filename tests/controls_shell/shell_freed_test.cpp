@@ -443,6 +443,17 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
             SetTimer(nullptr, 0, 300, ChooseRename);
             l->ProcessMenu(firstFile(l), TPoint(20, 20));
         }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on a new folder",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        [](TUiShellList* l) { EXPECT_TRUE(l->CreateNewFolder(true)); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEnter on the edit of a new folder's name",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnEnter = free; },
+        [](TUiShellList* l) {
+            ASSERT_TRUE(l->CreateNewFolder(true));
+            Application->ProcessMessages();
+        }));
     // A shell command run from the keys or the menu whose dialog frees the list.
     const auto selectFile = [](TCommandRunningList* l) {
         for (int i = 0; i < l->Items()->Count(); ++i)
