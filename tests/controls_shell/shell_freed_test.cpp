@@ -443,6 +443,17 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
             SetTimer(nullptr, 0, 300, ChooseRename);
             l->ProcessMenu(firstFile(l), TPoint(20, 20));
         }));
+    // A refresh that waits for its timer runs first when items are opened.
+    const auto armWaitingRefresh = [itemNamed](TUiShellList* l, const TNotifyEvent& free) {
+        l->SetSelected(itemNamed(l, "Sub"));
+        l->OnFillComplete = free;
+        SendMessageA(l->WindowHandle(), AM_CHANGENOTIFY, 0, 0);
+    };
+    paths.push_back(Path<TUiShellList>("list, OnFillComplete of a waiting refresh on Enter",
+                                       armWaitingRefresh, key(WM_CHAR, VK_RETURN)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete of a waiting refresh on opening an item", armWaitingRefresh,
+        [itemNamed](TUiShellList* l) { l->OpenItem(itemNamed(l, "Sub")); }));
     paths.push_back(Path<TUiShellList>(
         "list, OnFillComplete on a new folder",
         [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
