@@ -455,6 +455,9 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
         "list, OnFillComplete of a waiting refresh on opening an item", armWaitingRefresh,
         [itemNamed](TUiShellList* l) { l->OpenItem(itemNamed(l, "Sub")); }));
     paths.push_back(Path<TUiShellList>(
+        "list, OnDeleteItem on opening a folder item", ListHandlers[0].arm,
+        [itemNamed](TUiShellList* l) { l->OpenItem(itemNamed(l, "Sub")); }));
+    paths.push_back(Path<TUiShellList>(
         "list, OnFillComplete on a new folder",
         [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
         [](TUiShellList* l) { EXPECT_TRUE(l->CreateNewFolder(true)); }));
