@@ -73,6 +73,18 @@ private:
     }
 };
 
+// A list that lets a handler run while its own drag begins, as what OLE's drag loop runs may.
+class TFreedInItsDragList : public TUiShellList {
+public:
+    using TUiShellList::TUiShellList;
+    IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
+        IDropSource_NRC* source = TUiShellList::CreateIDropSource(button, data);
+        if (OnDragRunning) OnDragRunning(this);
+        return source;
+    }
+    TNotifyEvent OnDragRunning;
+};
+
 // Chooses the menu's first shell command.
 void CALLBACK ChooseFirstCommand(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -469,7 +481,7 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
             Application->ProcessMessages();
         }));
     // A shell command run from the keys or the menu whose dialog frees the list.
-    const auto selectFile = [](TCommandRunningList* l) {
+    const auto selectFile = [](TUiShellList* l) {
         for (int i = 0; i < l->Items()->Count(); ++i)
             if (l->GetShellListData(i)->GetFilename() == "a.txt") {
                 l->SetSelected(l->Items()->Item(i));
@@ -492,6 +504,19 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
         "list, a command of the selection's shell menu", armCommand, [](TCommandRunningList* l) {
             SetTimer(nullptr, 0, 300, ChooseFirstCommand);
             l->ProcessMenuForAllSelected(TPoint(20, 20));
+        }));
+    paths.push_back(Path<TFreedInItsDragList>(
+        "list, freed while its own drag runs",
+        [selectFile](TFreedInItsDragList* l, const TNotifyEvent& free) {
+            selectFile(l);
+            l->OnDragRunning = free;
+        },
+        [](TFreedInItsDragList* l) {
+            NMLISTVIEW begin = {};
+            begin.hdr.hwndFrom = l->WindowHandle();
+            begin.hdr.code = LVN_BEGINDRAG;
+            begin.iItem = l->Selected()->Index();
+            l->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&begin));
         }));
     ExpectFreedControlsLeftAlone(form, paths);
 }
