@@ -505,6 +505,21 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
             SetTimer(nullptr, 0, 300, ChooseFirstCommand);
             l->ProcessMenuForAllSelected(TPoint(20, 20));
         }));
+    // The refresh after a file dropped on a folder item.
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on a drop",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        [this, itemNamed](TUiShellList* l) {
+            IDataObject_NRC* data = FileData();
+            const TRect r = itemNamed(l, "Sub")->DisplayRect(drLabel);
+            const TPoint p = l->ClientToScreen(TPoint(r.Left + 2, (r.Top + r.Bottom) / 2));
+            const POINTL point{p.X, p.Y};
+            DWORD effect = DROPEFFECT_COPY;
+            l->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL, point, effect);
+            effect = DROPEFFECT_COPY;
+            l->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
+            data->Release();
+        }));
     paths.push_back(Path<TFreedInItsDragList>(
         "list, freed while its own drag runs",
         [selectFile](TFreedInItsDragList* l, const TNotifyEvent& free) {
