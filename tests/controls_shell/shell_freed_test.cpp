@@ -27,17 +27,20 @@ public:
     }
 };
 
-// A tree that lets a handler run while its own drag begins, as what OLE's drag loop runs may.
-class TFreedInItsDragTree : public TUiShellTree {
+// A tree or list that lets a handler run while its own drag begins, as what OLE's drag loop
+// runs may.
+template <class Control> class TFreedInItsDrag : public Control {
 public:
-    using TUiShellTree::TUiShellTree;
+    using Control::Control;
     IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
-        IDropSource_NRC* source = TUiShellTree::CreateIDropSource(button, data);
+        IDropSource_NRC* source = Control::CreateIDropSource(button, data);
         if (OnDragRunning) OnDragRunning(this);
         return source;
     }
     TNotifyEvent OnDragRunning;
 };
+using TFreedInItsDragTree = TFreedInItsDrag<TUiShellTree>;
+using TFreedInItsDragList = TFreedInItsDrag<TUiShellList>;
 
 // A context menu whose commands run a handler, as a command's own dialog may.
 class TCommandRunningMenu : public TFakeContextMenu {
@@ -71,18 +74,6 @@ private:
         };
         return menu.QueryInterface(iid, object);
     }
-};
-
-// A list that lets a handler run while its own drag begins, as what OLE's drag loop runs may.
-class TFreedInItsDragList : public TUiShellList {
-public:
-    using TUiShellList::TUiShellList;
-    IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
-        IDropSource_NRC* source = TUiShellList::CreateIDropSource(button, data);
-        if (OnDragRunning) OnDragRunning(this);
-        return source;
-    }
-    TNotifyEvent OnDragRunning;
 };
 
 // Chooses the menu's first shell command.
