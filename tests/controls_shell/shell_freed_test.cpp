@@ -446,6 +446,17 @@ TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
             SetTimer(nullptr, 0, 300, ChooseRename);
             l->ProcessMenu(firstFile(l), TPoint(20, 20));
         }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnDblClickOpen on Enter with two items selected",
+        [itemNamed](TUiShellList* l, const TNotifyEvent& free) {
+            // Kept in the same window: a new one would be filled later.
+            const HWND window = l->WindowHandle();
+            SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~LVS_SINGLESEL);
+            l->SetSelected(itemNamed(l, "a.txt"));
+            itemNamed(l, "Sub")->SetSelected(true);
+            l->OnDblClickOpen = [free](TObject* sender, bool&) { free(sender); };
+        },
+        key(WM_CHAR, VK_RETURN)));
     // A refresh that waits for its timer runs first when items are opened.
     const auto armWaitingRefresh = [itemNamed](TUiShellList* l, const TNotifyEvent& free) {
         l->SetSelected(itemNamed(l, "Sub"));
