@@ -1074,7 +1074,11 @@ void TCustomListView::HandleNotify(TMessage& message) {
     }
     case LVN_BEGINLABELEDITA: {
         TListItem* item = ItemOfIndex(reinterpret_cast<NMLVDISPINFOA*>(message.LParam)->item.iItem);
-        labelEditing_ = item && CanEdit(item);
+        // OnEditing may free the list view.
+        bool allowed = false;
+        message.Result = TRUE;
+        if (!Survives([&] { allowed = item && CanEdit(item); })) return;
+        labelEditing_ = allowed;
         message.Result = !labelEditing_;
         return;
     }

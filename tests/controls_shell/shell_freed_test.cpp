@@ -1,9 +1,11 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
 // them: a new base folder or selected folder of the tree, a new folder or options of the list;
-// and the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler.
+// the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler; and
+// the list once its keys, menus, label edits, column clicks or double clicks did.
 #include "UiShellList.h"
 #include "UiShellPidls.h"
 #include "UiShellTree.h"
+#include "fake_context_menu.h"
 #include "freeing_paths.h"
 #include "shell_controls_fixture.h"
 
@@ -25,17 +27,60 @@ public:
     }
 };
 
-// A tree that lets a handler run while its own drag begins, as what OLE's drag loop runs may.
-class TFreedInItsDragTree : public TUiShellTree {
+// A tree or list that lets a handler run while its own drag begins, as what OLE's drag loop
+// runs may.
+template <class Control> class TFreedInItsDrag : public Control {
 public:
-    using TUiShellTree::TUiShellTree;
+    using Control::Control;
     IDropSource_NRC* CreateIDropSource(TMouseButton button, IDataObject_NRC* data) override {
-        IDropSource_NRC* source = TUiShellTree::CreateIDropSource(button, data);
+        IDropSource_NRC* source = Control::CreateIDropSource(button, data);
         if (OnDragRunning) OnDragRunning(this);
         return source;
     }
     TNotifyEvent OnDragRunning;
 };
+using TFreedInItsDragTree = TFreedInItsDrag<TUiShellTree>;
+using TFreedInItsDragList = TFreedInItsDrag<TUiShellList>;
+
+// A context menu whose commands run a handler, as a command's own dialog may.
+class TCommandRunningMenu : public TFakeContextMenu {
+public:
+    TCommandRunningMenu() : TFakeContextMenu(false) { verbs = {"open", "delete"}; }
+    HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
+        TFakeContextMenu::InvokeCommand(info);
+        if (OnCommand) std::exchange(OnCommand, nullptr)();
+        return S_OK;
+    }
+    std::function<void()> OnCommand;
+};
+
+// A list whose items offer that menu (one for the whole test run: it outlives the list).
+class TCommandRunningList : public TUiShellList {
+public:
+    using TUiShellList::TUiShellList;
+    HRESULT GetUIObjectForItem(TListItem*, REFIID iid, void** object) override {
+        return Menu(iid, object);
+    }
+    HRESULT GetUIObjectForAllSelected(REFIID iid, void** object) override {
+        return Menu(iid, object);
+    }
+    TNotifyEvent OnCommand;
+
+private:
+    HRESULT Menu(REFIID iid, void** object) {
+        static TCommandRunningMenu menu;
+        menu.OnCommand = [this] {
+            if (OnCommand) OnCommand(this);
+        };
+        return menu.QueryInterface(iid, object);
+    }
+};
+
+// Chooses the menu's first shell command.
+void CALLBACK ChooseFirstCommand(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand);
+}
 
 class FreedShellControlTest : public ShellControlsTest {
 protected:
@@ -299,6 +344,196 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             TUiShellListOptions options = l->Options();
             options.erase(sloShowHidden);
             l->SetOptions(options);
+        }));
+    ExpectFreedControlsLeftAlone(form, paths);
+}
+
+// The list once its keys, its item menu, the shell's menu, a label edit, a column click or a
+// double click ran a handler that freed it.
+TEST_F(FreedShellControlTest, AListFreedByAHandlerItsEventsRanIsLeftAlone) {
+    const auto itemNamed = [](TUiShellList* l, const char* name) {
+        for (int i = 0; i < l->Items()->Count(); ++i)
+            if (l->GetShellListData(i)->GetFilename() == name) return l->Items()->Item(i);
+        return static_cast<TListItem*>(nullptr);
+    };
+    const auto firstFile = [itemNamed](TUiShellList* l) { return itemNamed(l, "a.txt"); };
+    const auto focusFile = [firstFile](TUiShellList* l) {
+        TListItem* a = firstFile(l);
+        l->SetSelected(a);
+        a->SetFocused(true);
+    };
+    const auto key = [](UINT message, WPARAM code) {
+        return [message, code](TUiShellList* l) { SendMessageA(l->WindowHandle(), message, code, 0); };
+    };
+    std::vector<FreeingPath> paths;
+    paths.push_back(Path<TUiShellList>(
+        "list, OnKeyDown on F5",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnKeyDown = [free](TObject* sender, uint16_t&, TShiftState) { free(sender); };
+        },
+        key(WM_KEYDOWN, VK_F5)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnKeyPress on Backspace",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnKeyPress = [free](TObject* sender, char&) { free(sender); };
+        },
+        key(WM_CHAR, VK_BACK)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on F5",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        key(WM_KEYDOWN, VK_F5)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnItemContextMenu on the menu key",
+        [focusFile](TUiShellList* l, const TNotifyEvent& free) {
+            focusFile(l);
+            l->OnItemContextMenu = [free](TObject* sender, TListItem*, TPoint&, TPopupMenu*&) {
+                free(sender);
+            };
+        },
+        key(WM_KEYDOWN, VK_APPS)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEditing on F2",
+        [focusFile](TUiShellList* l, const TNotifyEvent& free) {
+            focusFile(l);
+            l->OnEditing = [free](TObject* sender, TListItem*, bool&) { free(sender); };
+        },
+        key(WM_KEYDOWN, VK_F2)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEdited on a label edit",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnEdited = [free](TObject* sender, TListItem*, AnsiString&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            ASSERT_TRUE(firstFile(l)->EditCaption());
+            HWND edit = l->EditHandle();
+            SetWindowTextA(edit, "b2.txt");
+            SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnColumnClick",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnColumnClick = [free](TObject* sender, TListColumn*) { free(sender); };
+        },
+        [](TUiShellList* l) { l->SortByColumn(1, false); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnMouseDown on a double click",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnMouseDown = [free](TObject* sender, TMouseButton, TShiftState shift, int, int) {
+                if (shift.count(ssDouble)) free(sender);
+            };
+        },
+        // A folder: what a double click opens stays in the list.
+        [itemNamed](TUiShellList* l) {
+            const TRect r = itemNamed(l, "Sub")->DisplayRect(drLabel);
+            SendMessageA(l->WindowHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                         MAKELPARAM(r.Left + 2, (r.Top + r.Bottom) / 2));
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnPopupHint in the item's shell menu",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnPopupHint = [free](TObject* sender, const AnsiString&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            l->ProcessMenu(firstFile(l), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEditing on the item's shell menu rename command",
+        [](TUiShellList* l, const TNotifyEvent& free) {
+            l->OnEditing = [free](TObject* sender, TListItem*, bool&) { free(sender); };
+        },
+        [firstFile](TUiShellList* l) {
+            SetTimer(nullptr, 0, 300, ChooseRename);
+            l->ProcessMenu(firstFile(l), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnDblClickOpen on Enter with two items selected",
+        [itemNamed](TUiShellList* l, const TNotifyEvent& free) {
+            // Kept in the same window: a new one would be filled later.
+            const HWND window = l->WindowHandle();
+            SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~LVS_SINGLESEL);
+            l->SetSelected(itemNamed(l, "a.txt"));
+            itemNamed(l, "Sub")->SetSelected(true);
+            l->OnDblClickOpen = [free](TObject* sender, bool&) { free(sender); };
+        },
+        key(WM_CHAR, VK_RETURN)));
+    // A refresh that waits for its timer runs first when items are opened.
+    const auto armWaitingRefresh = [itemNamed](TUiShellList* l, const TNotifyEvent& free) {
+        l->SetSelected(itemNamed(l, "Sub"));
+        l->OnFillComplete = free;
+        SendMessageA(l->WindowHandle(), AM_CHANGENOTIFY, 0, 0);
+    };
+    paths.push_back(Path<TUiShellList>("list, OnFillComplete of a waiting refresh on Enter",
+                                       armWaitingRefresh, key(WM_CHAR, VK_RETURN)));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete of a waiting refresh on opening an item", armWaitingRefresh,
+        [itemNamed](TUiShellList* l) { l->OpenItem(itemNamed(l, "Sub")); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnDeleteItem on opening a folder item", ListHandlers[0].arm,
+        [itemNamed](TUiShellList* l) { l->OpenItem(itemNamed(l, "Sub")); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on a new folder",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        [](TUiShellList* l) { EXPECT_TRUE(l->CreateNewFolder(true)); }));
+    paths.push_back(Path<TUiShellList>(
+        "list, OnEnter on the edit of a new folder's name",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnEnter = free; },
+        [](TUiShellList* l) {
+            ASSERT_TRUE(l->CreateNewFolder(true));
+            Application->ProcessMessages();
+        }));
+    // A shell command run from the keys or the menu whose dialog frees the list.
+    const auto selectFile = [](TUiShellList* l) {
+        for (int i = 0; i < l->Items()->Count(); ++i)
+            if (l->GetShellListData(i)->GetFilename() == "a.txt") {
+                l->SetSelected(l->Items()->Item(i));
+                l->Items()->Item(i)->SetFocused(true);
+            }
+    };
+    const auto armCommand = [selectFile](TCommandRunningList* l, const TNotifyEvent& free) {
+        selectFile(l);
+        l->OnCommand = free;
+    };
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command on Del", armCommand,
+        [](TCommandRunningList* l) { SendMessageA(l->WindowHandle(), WM_KEYDOWN, VK_DELETE, 0); }));
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command of the item's shell menu", armCommand, [](TCommandRunningList* l) {
+            SetTimer(nullptr, 0, 300, ChooseFirstCommand);
+            l->ProcessMenu(l->Selected(), TPoint(20, 20));
+        }));
+    paths.push_back(Path<TCommandRunningList>(
+        "list, a command of the selection's shell menu", armCommand, [](TCommandRunningList* l) {
+            SetTimer(nullptr, 0, 300, ChooseFirstCommand);
+            l->ProcessMenuForAllSelected(TPoint(20, 20));
+        }));
+    // The refresh after a file dropped on a folder item.
+    paths.push_back(Path<TUiShellList>(
+        "list, OnFillComplete on a drop",
+        [](TUiShellList* l, const TNotifyEvent& free) { l->OnFillComplete = free; },
+        [this, itemNamed](TUiShellList* l) {
+            IDataObject_NRC* data = FileData();
+            const TRect r = itemNamed(l, "Sub")->DisplayRect(drLabel);
+            const TPoint p = l->ClientToScreen(TPoint(r.Left + 2, (r.Top + r.Bottom) / 2));
+            const POINTL point{p.X, p.Y};
+            DWORD effect = DROPEFFECT_COPY;
+            l->OnDropTarget_DragEnter(data, MK_LBUTTON | MK_CONTROL, point, effect);
+            effect = DROPEFFECT_COPY;
+            l->OnDropTarget_Drop(data, MK_CONTROL, point, effect);
+            data->Release();
+        }));
+    paths.push_back(Path<TFreedInItsDragList>(
+        "list, freed while its own drag runs",
+        [selectFile](TFreedInItsDragList* l, const TNotifyEvent& free) {
+            selectFile(l);
+            l->OnDragRunning = free;
+        },
+        [](TFreedInItsDragList* l) {
+            NMLISTVIEW begin = {};
+            begin.hdr.hwndFrom = l->WindowHandle();
+            begin.hdr.code = LVN_BEGINDRAG;
+            begin.iItem = l->Selected()->Index();
+            l->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&begin));
         }));
     ExpectFreedControlsLeftAlone(form, paths);
 }

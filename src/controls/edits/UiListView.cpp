@@ -505,7 +505,8 @@ bool TUiCustomListView::CustomDrawItem(TListItem* item, TCustomDrawState state,
 
 bool TUiCustomListView::EditItemCaption(TListItem* item) {
     if (!item) return false;
-    TFlagGuard byCode(editingByCode_);
+    // Cleared after, unless OnEditing freed the list view.
+    TLifeline::TFlagGuard byCode(Lifeline(), editingByCode_);
     return item->EditCaption();
 }
 

@@ -173,9 +173,10 @@ void TUiCustomShellList::TreeChanged(TTreeNode* node) {
 
 void TUiCustomShellList::SetFolder(TUiShellLocator* locator) { folder_->Assign(locator); }
 
+// The linked controls' refreshes may free the list.
 void TUiCustomShellList::Synchronize(bool all) {
-    if (all && shellCombo_) shellCombo_->Synchronize(false);
-    if (all && shellTree_) shellTree_->Synchronize(false);
+    if (all && shellCombo_ && !Survives([this] { shellCombo_->Synchronize(false); })) return;
+    if (all && shellTree_ && !Survives([this] { shellTree_->Synchronize(false); })) return;
     if (refreshTimer_->Enabled()) TimerElapsed(refreshTimer_);
 }
 
@@ -612,8 +613,8 @@ void TUiCustomShellList::SortList() {
 
 void TUiCustomShellList::ColClick(TListColumn* column) {
     sortSet_ = false;
-    TUiCustomListView::ColClick(column);
-    if (sortSet_) return;
+    // OnColumnClick may free the list.
+    if (!Survives([&] { TUiCustomListView::ColClick(column); }) || sortSet_) return;
     const int index = column->Index() + 1;
     SetSortColumn(std::abs(sortColumn_) == index ? -sortColumn_ : index);
 }
@@ -728,8 +729,9 @@ void TUiCustomShellList::FollowFolder() {
 
 void TUiCustomShellList::NavigateTo(LPCITEMIDLIST absIdList) {
     if (HasOption(sloDontChangeFolder)) return;
-    ClearSelection();
-    Items()->Clear();
+    // The selection's and the deletion's handlers may free the list.
+    if (!Survives([this] { ClearSelection(); }) || !Survives([this] { Items()->Clear(); }))
+        return;
     if (shellTree_)
         shellTree_->SelectedFolder()->SetIdList(absIdList);
     else if (shellCombo_)
@@ -760,7 +762,9 @@ void TUiCustomShellList::OpenWithDefaultCommand(const std::vector<LPCITEMIDLIST>
     TUiPidlList copies;
     copies.SetMalloc(ShellIMalloc());
     for (LPCITEMIDLIST item : items) copies.Add(CopyIdList(nullptr, item));
-    if (DblClickOpen()) RunDefaultCommand(folder.Get(), copies);
+    // A handler that frees the list takes the opening with it: no command runs for a list gone.
+    bool goOn = false;
+    if (Survives([&] { goOn = DblClickOpen(); }) && goOn) RunDefaultCommand(folder.Get(), copies);
 }
 
 // The synchronisation runs refreshes that were waiting, here and in the linked controls; they
@@ -769,8 +773,7 @@ bool TUiCustomShellList::StillShownAfterSynchronizing(TListItem* item) {
     TUiShellListData* data = GetDataFromItem(item);
     TUiPidlGuard folder(currentFolderList_ ? CopyIdList(nullptr, currentFolderList_) : nullptr);
     TUiPidlGuard shown(data ? CopyIdList(nullptr, data->RelPidl()) : nullptr);
-    Synchronize(true);
-    if (Items()->IndexOf(item) < 0) return false;
+    if (!Survives([this] { Synchronize(true); }) || Items()->IndexOf(item) < 0) return false;
     if (!shown.Get()) return true;
     data = GetDataFromItem(item);
     return data && CompareIdListBytes(shown.Get(), data->RelPidl()) == 0 &&
@@ -801,7 +804,7 @@ void TUiCustomShellList::OpenItem(TListItem* item) {
 }
 
 void TUiCustomShellList::OpenSelectedItems() {
-    Synchronize(true);
+    if (!Survives([this] { Synchronize(true); })) return;
     std::vector<LPCITEMIDLIST> selected;
     for (TListItem* item = GetNextItem(nullptr, TSearchDirection::sdAll, {isSelected}); item;
          item = GetNextItem(item, TSearchDirection::sdAll, {isSelected}))
@@ -814,12 +817,14 @@ void TUiCustomShellList::OpenSelectedItems() {
 }
 
 void TUiCustomShellList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TUiCustomListView::MouseDown(button, shift, x, y);
+    // OnMouseDown may free the list.
+    if (!Survives([&] { TUiCustomListView::MouseDown(button, shift, x, y); })) return;
     if (button == mbLeft && shift.count(ssDouble)) OpenSelectedItems();
 }
 
 void TUiCustomShellList::KeyPress(char& key) {
-    TUiCustomListView::KeyPress(key);
+    // OnKeyPress may free the list.
+    if (!Survives([&] { TUiCustomListView::KeyPress(key); })) return;
     if (!HasOption(sloDefaultKeyHandling) || IsEditing() || InState(csDesigning)) return;
     if (key == VK_BACK) {
         key = 0;
@@ -858,11 +863,12 @@ void TUiCustomShellList::ChangeNotify(TMessage&) {
 
 void TUiCustomShellList::TimerElapsed(TObject*) {
     refreshTimer_->SetEnabled(false);
+    bool alive = false;
     {
         TNestingGuard guard(this, folderChangeGuard_);
-        Synchronize(true);
+        alive = Survives([this] { Synchronize(true); });
     }
-    RefreshItems();
+    if (alive) RefreshItems();
 }
 
 void TUiCustomShellList::DeviceChangeDetected(TObject*, TMessage& message) {
@@ -988,7 +994,8 @@ void TUiCustomShellList::Dispatch(TMessage& message) {
             // The editor still exists while its end is reported, so a refresh run from here
             // would only be held back again and lost; it runs once the editor is gone, also
             // after a cancelled edit.
-            TUiCustomListView::Dispatch(message);
+            // OnEdited may free the list.
+            if (!Survives([&] { TUiCustomListView::Dispatch(message); })) return;
             if (refreshPending_) PostMessageA(WindowHandle(), AM_DEFERREDREFRESH, 0, 0);
             return;
         default:
@@ -1051,18 +1058,21 @@ HRESULT TUiCustomShellList::GetUIObjectForAllSelected(REFIID iid, void** object)
                                          items.data(), iid, nullptr, object);
 }
 
+// A command's dialogs pump messages, whose handlers may free the list: it is left alone then.
 void TUiCustomShellList::DoCommandForItem(TListItem* item, const char* verb) {
     TUiInterfaceGuard<IContextMenu_NRC> menu;
     if (FAILED(GetUIObjectForItem(item, IID_IContextMenu, menu.OutVoid())) || !menu.Get()) return;
-    InvokeItemCommand(GetTopFormHandle(this), menu.Get(), verb);
-    if (IsFolderNetworkShare()) RefreshItems();
+    const HWND owner = GetTopFormHandle(this);
+    if (Survives([&] { InvokeItemCommand(owner, menu.Get(), verb); }) && IsFolderNetworkShare())
+        RefreshItems();
 }
 
 void TUiCustomShellList::DoCommandForAllSelected(const char* verb) {
     TUiInterfaceGuard<IContextMenu_NRC> menu;
     if (FAILED(GetUIObjectForAllSelected(IID_IContextMenu, menu.OutVoid())) || !menu.Get()) return;
-    InvokeItemCommand(GetTopFormHandle(this), menu.Get(), verb);
-    if (IsFolderNetworkShare()) RefreshItems();
+    const HWND owner = GetTopFormHandle(this);
+    if (Survives([&] { InvokeItemCommand(owner, menu.Get(), verb); }) && IsFolderNetworkShare())
+        RefreshItems();
 }
 
 void TUiCustomShellList::DoCommandForFolder(const char* verb) {
@@ -1196,7 +1206,8 @@ HRESULT TUiCustomShellList::OnDropTarget_Drop(IDataObject_NRC* data, DWORD keySt
 // Context menus
 
 void TUiCustomShellList::ItemContextMenu(TListItem* item, TPoint& pos, TPopupMenu*& menu) {
-    TUiCustomListView::ItemContextMenu(item, pos, menu);
+    // OnItemContextMenu may free the list.
+    if (!Survives([&] { TUiCustomListView::ItemContextMenu(item, pos, menu); })) return;
     if (!HasOption(sloContextMenus) || InState(csDesigning) || busy_) return;
     ProcessMenuForAllSelected(pos);
     menu = nullptr;
@@ -1215,9 +1226,11 @@ void TUiCustomShellList::RunMenu(const std::function<HRESULT(IContextMenu_NRC*&)
             if (IsFolderNetworkShare()) RefreshItems();  // only noted while busy
         },
         [this](int index) { ProcessSendTo(index); }};
-    // A refresh held back while the menu was open runs when it closes, also after a failure.
+    // A refresh held back while the menu was open runs when it closes, also after a failure;
+    // unless a handler run while it was open freed the list.
+    const TLifeline::TWatch list = Watch();
     auto closed = [&] {
-        if (!busyWhileOpen) return;
+        if (!busyWhileOpen || list.Ended()) return;
         busy_ = false;
         if (std::exchange(refreshPending_, false)) RefreshItems();
     };
@@ -1270,7 +1283,8 @@ void TUiCustomShellList::ProcessSendTo(int index) {
 // Keys, renaming and new folders
 
 void TUiCustomShellList::KeyDown(uint16_t& key, TShiftState shift) {
-    TUiCustomListView::KeyDown(key, shift);
+    // OnKeyDown, or the item menu the menu key shows, may free the list.
+    if (!Survives([&] { TUiCustomListView::KeyDown(key, shift); })) return;
     if (!HasOption(sloDefaultKeyHandling) || IsEditing() || InState(csDesigning)) return;
     InitDefaultKeys();
     RunKeyCommand(ShortCut(key, shift), key);
@@ -1288,14 +1302,12 @@ void TUiCustomShellList::RunKeyCommand(TShortCut code, uint16_t& key) {
     } else if (code == DefaultKeys[dkCut].ShortCut) {
         DoCommandForAllSelected("cut");
     } else if (code == DefaultKeys[dkPaste].ShortCut) {
-        DoCommandForFolder("paste");
-        RefreshItems();
+        if (Survives([this] { DoCommandForFolder("paste"); })) RefreshItems();
     } else if (code == DefaultKeys[dkRename].ShortCut) {
         if (TListItem* focused = ItemFocused()) EditItemCaption(focused);
     } else if (code == DefaultKeys[dkDelete].ShortCut ||
                (code & ~scShift) == DefaultKeys[dkDelete].ShortCut) {
-        DoCommandForAllSelected("delete");
-        RefreshItems();
+        if (Survives([this] { DoCommandForAllSelected("delete"); })) RefreshItems();
     } else {
         key = received;
     }
@@ -1304,8 +1316,11 @@ void TUiCustomShellList::RunKeyCommand(TShortCut code, uint16_t& key) {
 bool TUiCustomShellList::CanEdit(TListItem* item) {
     TUiShellListData* data = GetDataFromItem(item);
     if (!data) return TUiCustomListView::CanEdit(item);
-    const bool allowed =
-        data->GetEditable() && TUiCustomListView::CanEdit(item) && !InState(csDesigning);
+    // OnEditing may free the list.
+    bool inherited = false;
+    if (data->GetEditable() && !Survives([&] { inherited = TUiCustomListView::CanEdit(item); }))
+        return false;
+    const bool allowed = inherited && !InState(csDesigning);
     if (allowed) {
         AnsiString name;
         GetItemDisplayName(currentFolder_, data->RelPidl(), SHGDN_INFOLDER | SHGDN_FOREDITING,
@@ -1322,7 +1337,8 @@ void TUiCustomShellList::Edit(const LVITEMA& item) {
     TUiShellListData* data = GetDataFromItem(listItem);
     if (!data || !item.pszText) return TUiCustomListView::Edit(item);
     AnsiString text = Trim(AnsiString(item.pszText));
-    if (OnEdited) OnEdited(this, listItem, text);
+    // OnEdited may free the list.
+    if (OnEdited && !Survives([&] { OnEdited(this, listItem, text); })) return;
     {
         THourglass hourglass;
         skipNextNotification_ = true;
@@ -1342,7 +1358,8 @@ bool TUiCustomShellList::CreateNewFolder(bool editName) {
     AnsiString name;
     if (!UiShCreateNewFolder(folder_->GetPathName(), name)) return false;
     if (IsDesktopIdList(folder_->GetIdList())) WaitWithHourglass(2100);
-    RefreshItems();
+    // The refresh's handlers may free the list; the folder is made all the same.
+    if (!Survives([this] { RefreshItems(); })) return true;
     if (editName) {
         newFolderName_ = name;
         PostMessageA(Handle(), AM_DEFERREDEDIT, 0, 0);
@@ -1355,8 +1372,8 @@ void TUiCustomShellList::DeferredEdit(TMessage&) {
         TListItem* item = Items()->Item(i);
         TUiShellListData* data = GetDataFromItem(item);
         if (!data || data->GetDisplayName() != newFolderName_) continue;
-        SetFocus();
-        EditItemCaption(item);
+        // OnEnter may free the list.
+        if (Survives([this] { SetFocus(); })) EditItemCaption(item);
         return;
     }
 }

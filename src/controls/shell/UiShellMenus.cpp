@@ -272,7 +272,13 @@ void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContext
             static_cast<UINT>(TrackPopupMenu(menu.Popup(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                              screen.X, screen.Y, 0, control->WindowHandle(),
                                              nullptr));
-        if (!watch.Ended()) RunItemMenuCommand(owner, menu.Get(), command, actions);
+        // The shell's command may pump messages (its dialogs) whose handlers free the control.
+        const TUiItemMenuActions guarded{actions.Rename,
+                                         [&] {
+                                             if (!watch.Ended()) actions.Invoked();
+                                         },
+                                         actions.SendTo};
+        if (!watch.Ended()) RunItemMenuCommand(owner, menu.Get(), command, guarded);
     } catch (...) {
         if (!watch.Ended()) active = nullptr;
         throw;
