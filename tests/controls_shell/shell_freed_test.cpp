@@ -2,6 +2,8 @@
 // them: a new base folder or selected folder of the tree, a new folder or options of the list;
 // the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler; and
 // the list once its keys, menus, label edits, column clicks or double clicks did.
+#include <memory>
+
 #include "UiShellList.h"
 #include "UiShellPidls.h"
 #include "UiShellTree.h"
@@ -227,6 +229,27 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             TTreeNode* node = firstChild(t);
             node->EditText();
             node->EndEdit(false);
+        }));
+    // The linked list told of a renamed selected folder; its handler frees the tree.
+    auto freeTree = std::make_shared<TNotifyEvent>();
+    paths.push_back(Path<TUiShellTree>(
+        "tree, a linked list's OnFolderChanged on a rename",
+        [freeTree](TUiShellTree*, const TNotifyEvent& free) { *freeTree = free; },
+        [this, firstChild, freeTree](TUiShellTree* t) {
+            auto* list = new TUiShellList(t->Owner());
+            list->SetParent(t->Parent());
+            list->SetBounds(320, 10, 200, 200);
+            t->SetShellList(list);
+            TTreeNode* node = firstChild(t);
+            const AnsiString before = t->GetDataFromNode(node)->GetPathName();
+            node->SetSelected(true);
+            Application->ProcessMessages();
+            list->OnFolderChanged = [t, freeTree](TObject*) { (*freeTree)(t); };
+            node->EditText();
+            SetWindowTextA(t->EditHandle(), "Renamed");
+            node->EndEdit(false);
+            list->OnFolderChanged = nullptr;
+            MoveFileA((ExtractFilePath(before) + "Renamed").c_str(), before.c_str());
         }));
     // Keys, the node menu and the shell's menu.
     paths.push_back(Path<TUiShellTree>(

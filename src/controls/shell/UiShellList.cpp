@@ -1344,8 +1344,16 @@ void TUiCustomShellList::Edit(const LVITEMA& item) {
         skipNextNotification_ = true;
         LPITEMIDLIST newList = nullptr;
         const std::wstring wide = ShellWideText(text, MAX_PATH);
-        if (SUCCEEDED(currentFolder_->SetNameOf(GetTopFormHandle(this), data->RelPidl(),
-                                                wide.c_str(), kRenameFlags, &newList))) {
+        // The shell may show a dialog while it renames, whose messages may run a handler that
+        // frees the list: the new name is then nobody's to show.
+        const TLifeline::TWatch list = Watch();
+        const HRESULT renamed = currentFolder_->SetNameOf(GetTopFormHandle(this), data->RelPidl(),
+                                                          wide.c_str(), kRenameFlags, &newList);
+        if (list.Ended()) {
+            ShellMemFree(newList);
+            return;
+        }
+        if (SUCCEEDED(renamed)) {
             if (newList) data->SetData(newList);
             listItem->SetCaption(
                 ShellGetFriendlyNameFromIdList(currentFolder_, data->RelPidl(), fnInFolder));

@@ -1135,10 +1135,14 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         TNestingGuard ignore(this, ignoreChanges_);
         IShellFolder_NRC* parent = data->GetParentIShf();
         const std::wstring wide = ShellWideText(text, MAX_PATH);
+        // The shell may show a dialog while it renames, whose messages may run a handler that
+        // frees the tree: the new name is then nobody's to show.
+        const TLifeline::TWatch tree = Watch();
         const HRESULT renamed =
             parent ? parent->SetNameOf(GetParentHWND(), data->RelPidl(), wide.c_str(),
                                        kRenameFlags, &newList.Out())
                    : E_FAIL;
+        if (tree.Ended()) return;
         if (SUCCEEDED(renamed)) {
             if (newList.Get()) {
                 for (TTreeNode* below = node->GetFirstChild(); below && below->HasAsParent(node);
@@ -1152,7 +1156,10 @@ void TUiCustomShellTree::Edit(const TVITEMA& item) {
         }
         // The linked controls follow a renamed node only when it is the selected one: another
         // node's new name must not move them, or SelectedFolder, away from the selection.
-        if (SUCCEEDED(renamed) && newList.Get() && node->Selected()) TellLinkedControls(node);
+        // Their handlers may free the tree.
+        if (SUCCEEDED(renamed) && newList.Get() && node->Selected() &&
+            !Survives([&] { TellLinkedControls(node); }))
+            return;
         if (SUCCEEDED(renamed) && node->Parent()) SortNode(node->Parent());
     }
 }
