@@ -545,6 +545,28 @@ TEST_F(FileDialogTest, PromptsOnClosing) {
     SetFileAttributesA(Path("b.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A handler that frees the form while one of its closing messages is up (here the script): the
+// form's code after the message and the dialog that ran it leave the form alone.
+TEST_F(FileDialogTest, AFormFreedUnderItsClosingMessageIsLeftAlone) {
+    TFreedMemoryWatch* watch = nullptr;
+    auto freeUnderTheBox = [&] {
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+        if (!box) return false;
+        watch = new TFreedMemoryWatch;
+        TObject::Free(form);
+        form = nullptr;
+        if (IsWindow(box)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    EXPECT_FALSE(Run({ListFilled(3), Type("a|b"), Press(mrOk), freeUnderTheBox}));
+    ASSERT_NE(nullptr, watch);
+    EXPECT_GE(watch->Kept(), 1);
+    EXPECT_TRUE(watch->Untouched()) << "nothing wrote into the freed form";
+    delete watch;
+    EXPECT_EQ(dialog->Files()->Count(), 0);
+}
+
 TEST_F(FileDialogTest, TwoItemsOfTheTypedNameAskTheUserToChooseInTheList) {
     auto addTwin = [this] {
         form->ShellList->Items()->Add()->SetCaption("A.TXT");

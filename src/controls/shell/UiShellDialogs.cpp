@@ -99,21 +99,26 @@ void TUiShellDialog::DoInitialized() {
 bool TUiShellDialog::RunForm() {
     THourglass hourglass;
     bool confirmed = false;
-    FreeAfter<TForm>(CreateForm(), [&](TForm* form) {
-        struct Forget {
-            TForm*& running;
-            ~Forget() { running = nullptr; }
-        } forget{form_};
-        InitForm(form);
-        form_ = form;
-        DoInitialized();
-        // The hourglass covers the set-up and the saving, not the form the user works in: the
-        // screen's cursor would otherwise stand over every control of it.
-        Screen->SetCursor(crDefault);
-        confirmed = form->ShowModal() == mrOk;
-        Screen->SetCursor(crHourGlass);
-        if (!InState(csDesigning)) SaveFormSettings(form);
-    });
+    TForm* form = CreateForm();
+    // A handler run while the form is up may free it: nothing is then read back or freed again.
+    const TLifeline::TWatch running = form->Watch();
+    TryFinally(
+        [&] {
+            InitForm(form);
+            form_ = form;
+            DoInitialized();
+            // The hourglass covers the set-up and the saving, not the form the user works in:
+            // the screen's cursor would otherwise stand over every control of it.
+            Screen->SetCursor(crDefault);
+            confirmed = form->ShowModal() == mrOk;
+            Screen->SetCursor(crHourGlass);
+            if (running.Ended()) confirmed = false;
+            else if (!InState(csDesigning)) SaveFormSettings(form);
+        },
+        [&] {
+            form_ = nullptr;
+            if (!running.Ended()) TObject::Free(form);
+        });
     return confirmed;
 }
 

@@ -873,7 +873,10 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
         edtFileName->SelectAll();
         return;
     }
+    // A message's loop, or a folder's handlers, may free the form while the text is parsed.
+    const TLifeline::TWatch form = Watch();
     canClose = ParseInputstring(text);
+    if (form.Ended()) return;
     const AnsiString folder = ShellList->Folder()->GetPathName();
     if (canClose && !options_.count(osoNoChangeDir) && !folder.IsEmpty())
         SetCurrentDirectoryA(folder.c_str());
@@ -887,6 +890,8 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
     else
         names.Add(text);
     const AnsiString folder = CurrentFolderPath();
+    // A message's loop, or a folder's handlers, may free the form: it is then left alone.
+    const TLifeline::TWatch form = Watch();
     bool accepted = false;
     for (int i = 0; i < names.Count(); ++i) {
         accepted = false;
@@ -894,18 +899,23 @@ bool TUiShellOpenSaveForm::ParseInputstring(const AnsiString& text) {
             Warn(IDS_OSF_INVALID_NAME, text, mtWarning, {mbOK});
             break;
         }
+        if (form.Ended()) return false;
         AnsiString name = CombineFolderAndName(folder, names.Strings(i));
         if (name.IsEmpty()) continue;
         if (EnterTypedFolder(name)) {
+            if (form.Ended()) return false;
             edtFileName->SelectAll();
             break;
         }
         if (!options_.count(osoNoDereferenceLinks)) name = ShortcutTarget(name, Handle());
         if (names.Count() == 1 && !CompleteSingleName(name)) break;
+        if (form.Ended()) return false;
         if (!AcceptName(name)) break;
+        if (form.Ended()) return false;
         selectedFiles_->Add(name);
         accepted = true;
     }
+    if (form.Ended()) return false;
     if (!accepted) selectedFiles_->Clear();
     return accepted;
 }
@@ -940,7 +950,9 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
     const AnsiString fileName = NamePart(name);
     TListItem* match = ItemNamed(fileName, 0);
     if (match && ItemNamed(fileName, match->Index() + 1)) {
+        const TLifeline::TWatch form = Watch();
         Warn(IDS_OSF_MORE_THAN_ONE, fileName, mtWarning, {mbOK});
+        if (form.Ended()) return false;
         // The message's loop lets the list refresh, which may have freed the item found before:
         // the first item of the name is looked for again.
         if (TListItem* first = ItemNamed(fileName, 0)) {
