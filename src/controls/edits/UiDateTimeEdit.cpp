@@ -323,6 +323,18 @@ struct TAutoSelectOff {
     bool old_;
 };
 
+// The calendar or time picker of one drop-down, hidden until placed, in the edit's colours.
+template <class Popup>
+Popup* NewPopupChild(TUiPopupPanel* panel, const TUiDateTimeEdit* edit) {
+    auto* child = new Popup(panel);
+    child->SetVisible(false);
+    child->IsPopup = true;
+    child->SetColor(edit->Color());
+    child->SetButtonColor(edit->PopupButtonColor);
+    child->SetButtonFontColor(edit->PopupButtonFontColor);
+    return child;
+}
+
 }  // namespace
 
 void TUiDateTimeEdit::DisplayCalendar() {
@@ -331,12 +343,7 @@ void TUiDateTimeEdit::DisplayCalendar() {
     TAutoSelectOff autoSelect(this);
     WithDropDownPanel(this, [&](TUiPopupPanel* panel) {
         PreparePopupPanel(panel, form);
-        auto* calendar = new TUiCalendar(panel);
-        calendar->SetVisible(false);
-        calendar->IsPopup = true;
-        calendar->SetColor(Color());
-        calendar->SetButtonColor(PopupButtonColor);
-        calendar->SetButtonFontColor(PopupButtonFontColor);
+        auto* calendar = NewPopupChild<TUiCalendar>(panel, this);
         calendar->SetElements(calendarElements_);
         calendar->SetFirstDayOfWeek(firstDayOfWeek_);
         calendar->SetCaptionClearBtn(CaptionClearBtn);
@@ -388,12 +395,7 @@ void TUiDateTimeEdit::DisplayTimePicker() {
     TAutoSelectOff autoSelect(this);
     WithDropDownPanel(this, [&](TUiPopupPanel* panel) {
         PreparePopupPanel(panel, form);
-        auto* picker = new TUiTimePicker(panel);
-        picker->SetVisible(false);
-        picker->IsPopup = true;
-        picker->SetColor(Color());
-        picker->SetButtonColor(PopupButtonColor);
-        picker->SetButtonFontColor(PopupButtonFontColor);
+        auto* picker = NewPopupChild<TUiTimePicker>(panel, this);
         picker->SetCaptionAM(CaptionAM);
         picker->SetCaptionPM(CaptionPM);
         picker->SetCaptionSet(CaptionSet);

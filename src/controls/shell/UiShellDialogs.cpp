@@ -112,8 +112,7 @@ bool TUiShellDialog::RunForm() {
             Screen->SetCursor(crDefault);
             confirmed = form->ShowModal() == mrOk;
             Screen->SetCursor(crHourGlass);
-            if (running.Ended()) confirmed = false;
-            else if (!InState(csDesigning)) SaveFormSettings(form);
+            if (!running.Ended() && !InState(csDesigning)) SaveFormSettings(form);
         },
         [&] {
             form_ = nullptr;
