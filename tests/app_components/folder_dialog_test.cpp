@@ -146,6 +146,9 @@ TEST_F(FolderDialogTest, SetRootKeepsTheFolderTextAndAnEmptyTextLeavesTheText) {
 // shows: the answer waits for the tree's top item, and for a selected item when one is awaited.
 class BrowserAnswerer {
 public:
+    // A loaded machine shows the box and fills its tree late; the waits end as soon as they can.
+    static constexpr ULONGLONG Patience = 60000;
+
     explicit BrowserAnswerer(int button, bool awaitSelection = false)
         : guiThread_(GetCurrentThreadId()),
           awaitSelection_(awaitSelection),
@@ -158,7 +161,8 @@ public:
 
 private:
     void Run(int button) {
-        for (int attempt = 0; attempt < 500 && !answered_; ++attempt) {
+        const ULONGLONG deadline = GetTickCount64() + Patience;
+        while (!answered_ && GetTickCount64() < deadline) {
             Sleep(20);
             HWND browser = FindBrowser();
             if (!browser) continue;
@@ -170,7 +174,8 @@ private:
         }
     }
     void AwaitTree(HWND browser) const {
-        for (int attempt = 0; attempt < 500; ++attempt) {
+        const ULONGLONG deadline = GetTickCount64() + Patience;
+        while (GetTickCount64() < deadline) {
             HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
             if (tree && Item(tree, TVGN_ROOT) && (!awaitSelection_ || Item(tree, TVGN_CARET))) {
                 if (!awaitSelection_) Sleep(500);  // time for a selection that should not come

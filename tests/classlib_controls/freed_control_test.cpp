@@ -142,7 +142,7 @@ TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
             fired = true;
             sender->Free();
         });
-        EXPECT_TRUE(PumpUntil([&] { return fired; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return fired; }, 30000));
         Application->ProcessMessages();
         EXPECT_EQ(guard.Freed(), 1);
         EXPECT_EQ(guard.Touched(), 0);

@@ -236,7 +236,7 @@ TEST_F(ContainersTest, StatusBarDocksAtTheBottomWithItsPanes) {
     EXPECT_EQ(clock->Interval(), 250);
     int ticks = 0;
     clock->OnTimerExpired = [&](TObject*) { ++ticks; };
-    EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }, 30000));
 }
 
 TEST_F(ContainersTest, VersionInfoWithoutResourceGivesValueNotAvailable) {

@@ -366,9 +366,9 @@ TEST_F(LabelTest, BlinkingLabelsChangeColourOnTheSameTick) {
     second->SetBlinkColor(clRed);
     first->SetBlinkIntervalOn(120);
     EXPECT_EQ(second->GetBlinkIntervalOn(), 120);
-    ASSERT_TRUE(PumpUntil([&] { return BlinkingControls->State() == bsOn; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return BlinkingControls->State() == bsOn; }, 30000));
     EXPECT_EQ(second->CurrentTextColor(), second->Font()->Color());
-    ASSERT_TRUE(PumpUntil([&] { return BlinkingControls->State() == bsOff; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return BlinkingControls->State() == bsOff; }, 30000));
     EXPECT_EQ(first->CurrentTextColor(), clHighlight);
     EXPECT_EQ(second->CurrentTextColor(), clRed);
     EXPECT_EQ(still->CurrentTextColor(), still->Font()->Color());

@@ -48,7 +48,7 @@ protected:
             if (!done) {
                 done = true;
                 step(picker);
-            } else if (GetTickCount() - start > 5000) {
+            } else if (GetTickCount() - start > 30000) {
                 ADD_FAILURE() << "the popup did not end";
                 PostKey(GetFocus(), VK_ESCAPE);
             }

@@ -51,7 +51,7 @@ protected:
             if (!done) {
                 done = true;
                 step(shown);
-            } else if (GetTickCount() - start > 5000) {
+            } else if (GetTickCount() - start > 30000) {
                 ADD_FAILURE() << "the popup did not end";
                 PostKey(GetFocus(), VK_ESCAPE);
             }

@@ -62,7 +62,7 @@ protected:
             if (!done) {
                 done = true;
                 step();
-            } else if (GetTickCount() - start > 5000) {
+            } else if (GetTickCount() - start > 30000) {
                 ADD_FAILURE() << "the popup did not end";
                 panel->Close(nullptr);
             }

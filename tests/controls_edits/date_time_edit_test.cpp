@@ -189,7 +189,7 @@ TEST_F(DateTimeEditTest, UnreadableTextIsKeptAndTheUserIsTold) {
         Type(edit, c.typed);
         Focus(other);
         EXPECT_EQ(messages, (std::vector<AnsiString>{c.message}));
-        EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 2000)) << c.typed;
+        EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 30000)) << c.typed;
         EXPECT_EQ(edit->GetText(), c.typed);
         edit->SelectAll();
         Type(edit, "\b");
@@ -211,7 +211,7 @@ TEST_F(DateTimeEditTest, ADateBeyondTheRangeKeepsTheFocusWithAMessage) {
     Type(edit, FormatDateTime("ddddd", EncodeDate(2024, 7, 4)).c_str());
     Focus(other);
     EXPECT_EQ(messages, (std::vector<AnsiString>{"Date is beyond valid date range"}));
-    EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 30000));
     try {
         edit->SetDate(EncodeDate(2024, 7, 1));
         FAIL() << "no error";

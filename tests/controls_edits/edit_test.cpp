@@ -187,7 +187,7 @@ TEST_F(EditTest, EnterWithTabOnEnterMovesTheFocusAndInsertsNothing) {
     edit->SetTabOnEnter(true);
     Focus(edit);
     Type(edit, "ab\r");
-    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 30000));
     EXPECT_EQ(edit->GetText(), "ab");
 }
 

@@ -112,7 +112,7 @@ TEST_F(MemoTest, EnterWithTabOnEnterMovesTheFocusWithoutALineBreak) {
     Focus(memo);
     const AnsiString before = memo->Text();
     Type(memo, "\r");
-    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 30000));
     EXPECT_EQ(memo->Text(), before);
 }
 

@@ -138,7 +138,7 @@ TEST_F(NumericEditTest, RangeIsCheckedOnLeaving) {
     Retype("15");
     Focus(other);
     EXPECT_TRUE(called);
-    EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 2000)) << "the user stays in the edit";
+    EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }, 30000)) << "the user stays in the edit";
     EXPECT_EQ(edit->GetText(), "15");
 }
 

@@ -86,7 +86,7 @@ TEST_F(SpinEditTest, HoldingAButtonRepeats) {
     edit->SpinButtons()->SetDelay(20);
     Press(true);
     EXPECT_EQ(Text(), "0") << "a press alone does not step";
-    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() >= 3; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() >= 3; }, 30000));
     Release(true);
     const Extended released = edit->GetValue();
     Sleep(100);

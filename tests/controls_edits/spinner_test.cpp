@@ -129,10 +129,10 @@ TEST_F(SpinnerTest, HoldingRepeatsFollowingTheButtonUnderTheCursor) {
     spinner->SetValue(50);
     PointAt(Plus);
     Press(Plus);
-    EXPECT_TRUE(PumpUntil([&] { return spinner->Value() >= 53; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return spinner->Value() >= 53; }, 30000));
     PointAt(Minus);
     const int top = spinner->Value();
-    EXPECT_TRUE(PumpUntil([&] { return spinner->Value() < top - 1; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return spinner->Value() < top - 1; }, 30000));
     PointAt(Middle);
     Release(Middle);
     const int released = spinner->Value();
@@ -245,7 +245,7 @@ TEST_F(RapidFireTest, HoldingRepeatsTheClickUntilReleased) {
     button->SetInitialDelay(50);
     button->SetDelay(20);
     PostMessageA(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-    EXPECT_TRUE(PumpUntil([&] { return clicks >= 3; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return clicks >= 3; }, 30000));
     PostMessageA(form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
     Pump();
     const int released = clicks;

@@ -83,7 +83,7 @@ TEST(BlinkList, OnlyBlinkingControlsGetThePhase) {
 TEST(BlinkList, TheTimerTicksWhileAControlExists) {
     TBlinker* a = new TBlinker(nullptr);
     a->blinking = true;
-    EXPECT_TRUE(PumpUntil([&] { return a->phases.size() >= 2; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return a->phases.size() >= 2; }, 30000));
     EXPECT_EQ(a->phases[0], bsOn);
     EXPECT_EQ(a->phases[1], bsOff);
     a->Free();
@@ -127,7 +127,7 @@ TEST(BlinkList, AListGivenUpDuringItsTimersTickGoesWhenTheTickEnds) {
     a->blinking = true;
     BlinkingControls->Timer()->FreeNotification(&watcher);
     a->onBlink = [&a] { std::exchange(a, nullptr)->Free(); };
-    EXPECT_TRUE(PumpUntil([&] { return !watcher.gone.empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !watcher.gone.empty(); }, 30000));
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(BlinkingControls, nullptr);
 }

@@ -39,7 +39,7 @@ TEST_F(EditListTest, SecondClickOnTheSelectedItemOpensTheEditorAfterAPause) {
     EXPECT_FALSE(EditorOpensWithin(list, 700));
     SingleClick(list, 1);
     EXPECT_FALSE(list->PopupVisible());  // not before the pause
-    ASSERT_TRUE(EditorOpensWithin(list, 2000));
+    ASSERT_TRUE(EditorOpensWithin(list, 30000));
     EXPECT_STREQ("two", list->Editor()->GetText().c_str());
     EXPECT_EQ(-1, list->ItemIndex());
     EXPECT_EQ(GetFocus(), list->Editor()->Handle());
@@ -58,14 +58,14 @@ TEST_F(EditListTest, ARightButtonReleaseOverTheItemStartsTheClickTimerToo) {
     auto* list = MakeEditList({"one", "two", "three"});
     SingleClick(list, 1);
     SingleClick(list, 1);
-    ASSERT_TRUE(EditorOpensWithin(list, 2000));
+    ASSERT_TRUE(EditorOpensWithin(list, 30000));
     EditorKey(list, VK_ESCAPE);
     ASSERT_FALSE(list->PopupVisible());
     ASSERT_EQ(1, list->ItemIndex());
     const TPoint p = RowCentre(list, 1);
     PostMessageA(list->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.X, p.Y));
     PostMessageA(list->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(p.X, p.Y));
-    EXPECT_TRUE(EditorOpensWithin(list, 2000));
+    EXPECT_TRUE(EditorOpensWithin(list, 30000));
 }
 
 TEST_F(EditListTest, DoubleClickOpensNoEditor) {

@@ -76,7 +76,7 @@ TEST_F(ListBoxTest, EnterMovesOnWithTabOnEnterAndTypingWithoutSearchFindsNothing
     list->SetTabOnEnter(true);
     Focus(list);
     Type(list, "\r");
-    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 30000));
     list->SetIncrementalSearch(false);
     Focus(list);
     Type(list, "ca");

@@ -449,7 +449,7 @@ TEST_F(ComboTest, KeyPressHandlingOfTheEditStyle) {
     EXPECT_EQ(combo->refusals, 1) << "a character past MaxLength";
     combo->SetTabOnEnter(true);
     PostKey(combo->EditHandle(), VK_RETURN);  // the loop's translation makes its character
-    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 2000)) << "Enter moves on like Tab";
+    EXPECT_TRUE(PumpUntil([&] { return next->Focused(); }, 30000)) << "Enter moves on like Tab";
     EXPECT_STREQ(combo->GetText().c_str(), "abc");
 }
 

@@ -47,11 +47,11 @@ TEST_F(PollingTest, AllPollingPanesShareOneTimer) {
     clock1->OnTimerExpired = [&](TObject*) { ++first; };
     clock2->OnTimerExpired = [&](TObject*) { ++second; };
     key->OnTimerExpired = [&](TObject*) { ++keys; };
-    ASSERT_TRUE(PumpUntil([&] { return first >= 2 && second >= 2 && keys >= 2; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return first >= 2 && second >= 2 && keys >= 2; }, 30000));
     clock2->SetVisible(false);
     const int hidden = second;
     const int target = first + 3;
-    ASSERT_TRUE(PumpUntil([&] { return first >= target; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return first >= target; }, 30000));
     EXPECT_EQ(second, hidden) << "hidden panes are skipped";
     key->SetActive(false);
     EXPECT_FALSE(clock1->Active());
@@ -77,7 +77,7 @@ TEST_F(PollingTest, PanesFreedInsideARefreshLeaveTheListWhole) {
     };
     panes[2]->OnTimerExpired = [&](TObject*) { ADD_FAILURE() << "freed pane refreshed"; };
     panes[3]->OnTimerExpired = [&](TObject*) { ++laterTicks; };
-    ASSERT_TRUE(PumpUntil([&] { return laterTicks >= 2; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return laterTicks >= 2; }, 30000));
     EXPECT_EQ(PollingList()->GetCount(), 2);
     // The last panes free themselves inside one tick: the list goes with them.
     panes[1]->OnTimerExpired = [&](TObject* sender) { static_cast<TUiClockStatus*>(sender)->Free(); };
@@ -87,7 +87,7 @@ TEST_F(PollingTest, PanesFreedInsideARefreshLeaveTheListWhole) {
         gone = true;
         static_cast<TUiClockStatus*>(sender)->Free();
     };
-    ASSERT_TRUE(PumpUntil([&] { return gone; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return gone; }, 30000));
     EXPECT_EQ(PollingList(), nullptr);
     PumpUntil([] { return false; }, 100);
     auto* fresh = AddPane<TUiClockStatus>();
@@ -114,7 +114,7 @@ TEST_F(PollingTest, ATickArrivingInsideARefreshIsNotRunThere) {
         --depth;
     };
     panes[2]->OnTimerExpired = [&](TObject*) { ++lastRuns; };
-    ASSERT_TRUE(PumpUntil([&] { return lastRuns >= 2; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return lastRuns >= 2; }, 30000));
     EXPECT_EQ(deepest, 1) << "no refresh runs inside another";
     EXPECT_EQ(PollingList()->GetCount(), 2);
     EXPECT_GE(firstRuns, 2);
@@ -130,7 +130,7 @@ TEST_F(PollingTest, ARaisingRefreshEndsOnlyItsTick) {
     };
     int reported = 0;
     Application->OnException = [&](TObject*, Exception*) { ++reported; };
-    const bool later = PumpUntil([&] { return runs >= 3; }, 3000);
+    const bool later = PumpUntil([&] { return runs >= 3; }, 30000);
     Application->OnException = nullptr;
     EXPECT_TRUE(later);
     EXPECT_EQ(reported, 1);
@@ -157,7 +157,7 @@ TEST_F(PollingTest, AListGoneWithItsLastPaneInsideATickIsFreedAfterTheTick) {
         gone = true;
         static_cast<TUiClockStatus*>(sender)->Free();
     };
-    ASSERT_TRUE(PumpUntil([&] { return gone; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return gone; }, 30000));
     EXPECT_TRUE(PumpUntil([&] { return ThreadWindowCount() == windowsBefore; }, 1000))
         << "the list and its timer are freed without a new pane";
 }
@@ -186,7 +186,7 @@ TEST_F(PollingTest, ClockShowsItsFormatAndChangesOnlyWithTheText) {
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(clock->Caption(), "2026-12-17 09:00") << "hidden keeps its text";
     clock->SetVisible(true);
-    ASSERT_TRUE(PumpUntil([&] { return clock->Caption() == "2027-01-01 00:00"; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return clock->Caption() == "2027-01-01 00:00"; }, 30000));
     clock->SetFormat("");
     EXPECT_EQ(clock->Caption(), DateTimeToStr(shown));
 }

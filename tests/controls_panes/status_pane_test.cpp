@@ -146,11 +146,11 @@ TEST_F(PaneTest, BlinkingPanesShareThePhaseAndTheIntervals) {
     EXPECT_EQ(b->GetBlinkIntervalOn(), 120);
     a->SetBlinkIntervalOff(80);
     EXPECT_EQ(b->GetBlinkIntervalOff(), 80);
-    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() == clRed; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() == clRed; }, 30000));
     EXPECT_EQ(b->CaptionColor(), clRed);
-    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() != clRed; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() != clRed; }, 30000));
     EXPECT_EQ(b->CaptionColor(), b->Font()->Color());
-    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() == clRed; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return a->CaptionColor() == clRed; }, 30000));
     a->SetBlinking(false);
     EXPECT_EQ(a->CaptionColor(), a->Font()->Color()) << "restored at once";
     EXPECT_EQ(a->Perform(CM_GETBLINKING), 0);

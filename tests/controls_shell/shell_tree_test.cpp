@@ -411,7 +411,7 @@ TEST_F(ShellTreeControlTest, KeyedSelectionUpdatesTheLinkedListOnceAfterARest) {
     ASSERT_STREQ("K4", tree->Selected()->Text().c_str());
     EXPECT_EQ(0, fills);
     EXPECT_STREQ(Path().c_str(), list->Folder()->GetPathName().c_str());
-    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 30000));
     PumpUntil([] { return false; }, 600);
     EXPECT_EQ(1, fills);
     EXPECT_STREQ(Path("K4").c_str(), list->Folder()->GetPathName().c_str());

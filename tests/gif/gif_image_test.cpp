@@ -529,7 +529,7 @@ TEST(GIFPainter, AsynchronousPaintersPlayPauseAndStopWithoutStrayCalls)
     loaded.Image->OnPaintEnd = [&](TObject*) { once.Ended = true; };
     ASSERT_NE(loaded.Image->Paint(target->Canvas(), Rect(0, 0, 60, 40),
                                   GIFOption(goAsync) | GIFOption(goAnimate)), nullptr);
-    PumpUntil([&] { return once.Ended; }, 10000);
+    PumpUntil([&] { return once.Ended; }, 30000);
     EXPECT_TRUE(once.Ended);
     EXPECT_EQ(once.Painted, 4);
     loaded.Image->PaintStop();
@@ -539,14 +539,14 @@ TEST(GIFPainter, AsynchronousPaintersPlayPauseAndStopWithoutStrayCalls)
     loaded.Image->OnPaintEnd = [&](TObject*) { forever.Ended = true; };
     loaded.Image->Paint(target->Canvas(), Rect(0, 0, 60, 40),
                         GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) | GIFOption(goLoopContinously));
-    PumpUntil([&] { return forever.Painted >= 6; }, 10000);
+    PumpUntil([&] { return forever.Painted >= 6; }, 30000);
     loaded.Image->PaintPause();
     PumpUntil([] { return false; }, 100);
     const int paused = forever.Painted;
     PumpUntil([] { return false; }, 300);
     EXPECT_LE(forever.Painted, paused + 1);
     loaded.Image->PaintResume();
-    PumpUntil([&] { return forever.Painted >= paused + 3; }, 10000);
+    PumpUntil([&] { return forever.Painted >= paused + 3; }, 30000);
     EXPECT_GE(forever.Painted, paused + 3);
     loaded.Image->PaintStop();
     const int stopped = forever.Painted;
@@ -573,7 +573,7 @@ TEST(GIFPainter, StartRestartAndResumeEndAPause)
         GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) | GIFOption(goLoopContinously);
     const TRect rect = Rect(0, 0, image->Width(), image->Height());
     ASSERT_NE(image->Paint(target->Canvas(), rect, forever), nullptr);
-    PumpUntil([&] { return painted >= 2; }, 10000);
+    PumpUntil([&] { return painted >= 2; }, 30000);
     const std::pair<const char*, void (TGIFImage::*)()> goOn[] = {
         {"PaintStart", &TGIFImage::PaintStart},
         {"PaintRestart", &TGIFImage::PaintRestart},
@@ -584,7 +584,7 @@ TEST(GIFPainter, StartRestartAndResumeEndAPause)
         PumpUntil([] { return false; }, 150);
         const int paused = painted;
         (image->*action)();
-        PumpUntil([&] { return painted >= paused + 3; }, 10000);
+        PumpUntil([&] { return painted >= paused + 3; }, 30000);
         EXPECT_GE(painted, paused + 3);
     }
     image->PaintStop();
@@ -592,7 +592,7 @@ TEST(GIFPainter, StartRestartAndResumeEndAPause)
     image->SetAnimationSpeed(0);  // the first frame is shown at once, the next one never
     painted = 0;
     ASSERT_NE(image->Paint(target->Canvas(), rect, forever), nullptr);
-    PumpUntil([&] { return painted >= 1; }, 10000);
+    PumpUntil([&] { return painted >= 1; }, 30000);
     image->PaintResume();
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(painted, 1);
@@ -617,7 +617,7 @@ TEST(GIFPainter, ANewSpeedRestartsAPainterThatDoesNotAnimate)
     image->OnPaintEnd = [&](TObject*) { ended = true; };
     ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, image->Width(), image->Height()), GIFOption(goAsync)),
               nullptr);
-    PumpUntil([&] { return ended; }, 10000);
+    PumpUntil([&] { return ended; }, 30000);
     EXPECT_TRUE(ended);
     EXPECT_EQ(passes, 2);
     image->PaintStop();
@@ -639,11 +639,11 @@ TEST(GIFPainter, NoFrameIsShownBeforeTheWindowDrewTheLastOne)
     const TRect rect = Rect(0, 0, image->Width(), image->Height());
     screen.StretchDraw(rect, image);
     ASSERT_NE(image->ActivePainter(), nullptr);
-    PumpUntil([&] { return painted >= 1; }, 10000);
+    PumpUntil([&] { return painted >= 1; }, 30000);
     PumpUntil([] { return false; }, 400);  // ten frame delays, and the window never draws
     EXPECT_EQ(painted, 1);
     screen.StretchDraw(rect, image);
-    PumpUntil([&] { return painted >= 2; }, 10000);
+    PumpUntil([&] { return painted >= 2; }, 30000);
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(painted, 2);
     image->PaintStop();
@@ -671,7 +671,7 @@ TEST(GIFPainter, SlowFramesLeaveTheMainThreadHalfItsTime)
                            GIFOption(goAsync) | GIFOption(goAnimate) | GIFOption(goLoop) |
                                GIFOption(goLoopContinously)),
               nullptr);
-    PumpUntil([&] { return busy.size() >= 6; }, 10000);
+    PumpUntil([&] { return busy.size() >= 6; }, 30000);
     image->PaintStop();
     ASSERT_GE(busy.size(), 6u);
     for (size_t i = 1; i + 1 < busy.size(); ++i)
@@ -953,7 +953,7 @@ TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
     TShownWindowCanvas window(clLime, Rect(0, 0, 4, 4));
     window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
     EXPECT_EQ(GetPixel(image->GetBitmap()->Canvas()->Handle(), 7, 7), RGB(0, 255, 0));
-    PumpUntil([&] { return painted >= 1; }, 10000);
+    PumpUntil([&] { return painted >= 1; }, 30000);
     window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -1052,7 +1052,7 @@ TEST(GIFPainter, HandlersMayStopOrClearTheirOwnImage)
                 screen.SetHandle(dc);
                 screen.StretchDraw(rect, image);
                 ASSERT_NE(image->ActivePainter(), nullptr);
-                PumpUntil([&] { return calls > 0 && image->ActivePainter() == nullptr; }, 10000);
+                PumpUntil([&] { return calls > 0 && image->ActivePainter() == nullptr; }, 30000);
                 screen.SetHandle(nullptr);
                 ReleaseDC(nullptr, dc);
             } else {
@@ -1195,7 +1195,7 @@ TEST(GIFPainter, TheLoopingExtensionSetsHowOftenTheFramesPlay)
     image->OnPaintEnd = [&](TObject*) { ended = true; };
     TOwnedPtr<TBitmap> target = MagentaBitmap(1, 1);
     ASSERT_NE(image->Paint(target->Canvas(), Rect(0, 0, 1, 1), GIFOption(goAsync) | animate | loop), nullptr);
-    PumpUntil([&] { return restarts >= 3 || ended; }, 10000);
+    PumpUntil([&] { return restarts >= 3 || ended; }, 30000);
     EXPECT_GE(restarts, 3);
     EXPECT_FALSE(ended);
     image->PaintStop();

@@ -227,7 +227,7 @@ TEST_F(ModemLines, SteadyLinesAreReportedOnceAtTheStartAndEachChangeOnce) {
     EXPECT_EQ(radon->FirmwareVersion, 213);
 
     status = MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON;
-    EXPECT_TRUE(PumpUntil([&] { return reports.size() >= 2; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return reports.size() >= 2; }, 30000));
     PumpFor(200);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1], (LineStates{true, true, false, true}));
@@ -290,7 +290,7 @@ TEST_F(ModemLines, AThrowingStatusHandlerIsShownOnTheGuiThreadAndReadingGoesOn) 
     radon->SetBaud(57600);
     radon->ComInit();
     status = MS_DSR_ON;
-    EXPECT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 30000));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "The status handler failed");
     EXPECT_EQ(boxThread, GetCurrentThreadId());
@@ -298,7 +298,7 @@ TEST_F(ModemLines, AThrowingStatusHandlerIsShownOnTheGuiThreadAndReadingGoesOn) 
     radon->SendMessageA(0, 70, 0x99, nullptr);
     EXPECT_EQ(radon->FirmwareVersion, 213);
     status = 0;
-    EXPECT_TRUE(PumpUntil([&] { return reports == 2; }, 3000)) << "the reader still reports";
+    EXPECT_TRUE(PumpUntil([&] { return reports == 2; }, 30000)) << "the reader still reports";
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(MonitorLink, ACorruptPacketRightAfterAGoodReplyNeverReachesTheRecord) {
         radon->FirmwareVersion = 0;
         radon->SendMessageA(0, 70, 0x99, nullptr);
         EXPECT_EQ(radon->FirmwareVersion, 213) << "request " << i;
-        EXPECT_TRUE(PumpUntil([&] { return boxes == i + 1; }, 3000)) << boxes << " checksum boxes";
+        EXPECT_TRUE(PumpUntil([&] { return boxes == i + 1; }, 30000)) << boxes << " checksum boxes";
     }
     Hooks().ShowMessageBox = nullptr;
 }

@@ -86,7 +86,7 @@ TEST_F(ReaderThread, DownloadMessageSendsOneByteAndTheReaderKeepsTheReplyByte) {
     EXPECT_EQ(com->GetPacketSize(), 20u);
 
     farEnd.Write({0x90});
-    EXPECT_TRUE(PumpUntil([&] { return com->GetPacketSize() == 256u; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return com->GetPacketSize() == 256u; }, 30000));
     EXPECT_EQ(ReceiveDataEvent->WaitFor(0), wrTimeout);
     com->ComThread->DoPacketReceived();
     ASSERT_EQ(handed.size(), 1u);

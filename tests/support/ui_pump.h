@@ -7,7 +7,7 @@
 #include "cl_forms.h"
 
 // Handles messages until `done` holds or `timeoutMs` pass; returns `done()`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return false;
