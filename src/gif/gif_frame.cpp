@@ -362,6 +362,8 @@ TBitmap* TGIFSubImage::Render()
         // A cancelled rendering ends as a failed one does, at 0, though the abort goes no further.
     } catch (const TFrameFreed&) {
         throw;
+    } catch (const TGIFImageGone&) {
+        throw;
     } catch (...) {
         if (image)
             image->ReportProgress(this, psEnding, 0, image->IsPaletteModified(), sRendering);
@@ -821,6 +823,8 @@ void TGIFSubImage::AssignBitmap(TBitmap* bitmap)
         if (bitmap->Transparent())
             AddMask(bitmap->MaskHandle());
     } catch (const TFrameFreed&) {
+        throw;
+    } catch (const TGIFImageGone&) {
         throw;
     } catch (...) {
         if (OwnerImage)

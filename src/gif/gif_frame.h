@@ -21,6 +21,9 @@ class TGIFSubImage : public TGIFItem {
     void LoadFromStream(TStream* stream) override;
 
     void Clear();
+    // For a frame outside its image's list when a handler freed the image: the frame, freed
+    // after this, leaves the image alone.
+    void ForgetImage() { OwnerImage = nullptr; }
     // Index 1 to 4: Left, Top, Width, Height; other indexes read 0.
     int GetBounds(int index) const;
     void SetBounds(int index, int value);

@@ -100,6 +100,23 @@ void StretchOntoWindow(TCanvas* window, const TRect& rect, TBitmap* bitmap)
     window->Draw(rect.Left, rect.Top, shrunk.get());
 }
 
+// Runs code that fills a frame not yet in the image; a failure frees the frame and passes on. A
+// handler that freed the image meanwhile left the frame outside it, alive: it goes without
+// reaching the image.
+template <typename Code> void FillNewFrame(TGIFSubImage* frame, Code code)
+{
+    try {
+        code();
+    } catch (const TGIFImageGone&) {
+        frame->ForgetImage();
+        TObject::Free(frame);
+        throw;
+    } catch (...) {
+        TObject::Free(frame);
+        throw;
+    }
+}
+
 }  // namespace
 
 void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
@@ -119,12 +136,7 @@ void TGIFImageList::LoadFromStream(TStream* stream, TObject* parent)
         if (image)
             image->ChargeFrameRecord();
         auto* frame = new TGIFSubImage(image);
-        try {
-            frame->LoadFromStream(stream);
-        } catch (...) {
-            TObject::Free(frame);
-            throw;
-        }
+        FillNewFrame(frame, [&] { frame->LoadFromStream(stream); });
         Add(frame);
         const int64_t size = std::max<int64_t>(1, adapter.GetSize());
         if (image)
@@ -173,13 +185,39 @@ TGIFImage::~TGIFImage()
 void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const AnsiString& message)
 {
     if (OnWarning)
-        OnWarning(sender, severity, message);
+        RunHandler([&] { OnWarning(sender, severity, message); });
 }
 
 void TGIFImage::ReportProgress(TObject* sender, TProgressStage stage, int percent, bool redraw,
                                const AnsiString& message)
 {
-    Progress(sender, stage, static_cast<uint8_t>(std::clamp(percent, 0, 100)), redraw, Rect(0, 0, 0, 0), message);
+    RunHandler([&] {
+        Progress(sender, stage, static_cast<uint8_t>(std::clamp(percent, 0, 100)), redraw, Rect(0, 0, 0, 0),
+                 message);
+    });
+}
+
+void TGIFImage::RunHandler(const std::function<void()>& handler)
+{
+    const bool ends = HandlersEndOperation;
+    if (!Lifeline.Survives(handler) && ends)
+        throw TGIFImageGone();
+}
+
+void TGIFImage::EndIfFreed(const std::function<void()>& operation)
+{
+    const bool outermost = !HandlersEndOperation;
+    const TLifeline::TWatch watch(Lifeline);
+    try {
+        const TLifeline::TValueGuard<bool> inside(Lifeline, HandlersEndOperation, true);
+        operation();
+    } catch (const TGIFImageGone&) {
+        if (!outermost)
+            throw;
+        return;
+    }
+    if (watch.Ended() && !outermost)
+        throw TGIFImageGone();
 }
 
 void TGIFImage::ChargeFrameRecord()
@@ -204,23 +242,20 @@ void TGIFImage::Clear()
 
 int TGIFImage::Add(TPersistent* source)
 {
-    int index;
-    if (auto* frame = dynamic_cast<TGIFSubImage*>(source)) {
-        index = FrameList->Add(frame);
-    } else if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
-        auto* frame = new TGIFSubImage(this);
-        try {
-            frame->Assign(graphic);
-        } catch (...) {
-            TObject::Free(frame);
-            throw;
+    int index = -1;
+    EndIfFreed([&] {
+        if (auto* frame = dynamic_cast<TGIFSubImage*>(source)) {
+            index = FrameList->Add(frame);
+        } else if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
+            auto* frame = new TGIFSubImage(this);
+            FillNewFrame(frame, [&] { frame->Assign(graphic); });
+            index = FrameList->Add(frame);
+        } else {
+            RaiseGIFError("Object type not supported for operation");
         }
-        index = FrameList->Add(frame);
-    } else {
-        RaiseGIFError("Object type not supported for operation");
-    }
-    FreeBitmap();
-    Changed(this);
+        FreeBitmap();
+        Changed(this);
+    });
     return index;
 }
 
@@ -321,6 +356,11 @@ void TGIFImage::SetHeight(int height)
 
 void TGIFImage::LoadFromStream(TStream* stream)
 {
+    EndIfFreed([&] { LoadImage(stream); });
+}
+
+void TGIFImage::LoadImage(TStream* stream)
+{
     ReportProgress(this, psStarting, 0, false, sLoading);
     bool succeeded = false;
     try {
@@ -337,6 +377,8 @@ void TGIFImage::LoadFromStream(TStream* stream)
             throw;
         }
         succeeded = true;
+    } catch (const TGIFImageGone&) {
+        throw;
     } catch (...) {
         ReportProgress(this, psEnding, 0, true, sLoading);
         throw;
@@ -356,12 +398,19 @@ void TGIFImage::RequireAnImage() const
 
 void TGIFImage::SaveToStream(TStream* stream)
 {
+    EndIfFreed([&] { SaveImage(stream); });
+}
+
+void TGIFImage::SaveImage(TStream* stream)
+{
     ReportProgress(this, psStarting, 0, false, sSaving);
     try {
         FileHeader->SaveToStream(stream);
         FrameList->SaveToStream(stream);
         TGIFTrailer trailer(this);
         trailer.SaveToStream(stream);
+    } catch (const TGIFImageGone&) {
+        throw;
     } catch (...) {
         ReportProgress(this, psEnding, 0, true, sSaving);
         throw;
@@ -684,6 +733,11 @@ void TGIFImage::SetPalette(HPALETTE palette)
 
 void TGIFImage::Assign(TPersistent* source)
 {
+    EndIfFreed([&] { AssignFrom(source); });
+}
+
+void TGIFImage::AssignFrom(TPersistent* source)
+{
     if (source == this)
         return;
     if (!source) {
@@ -704,16 +758,13 @@ void TGIFImage::Assign(TPersistent* source)
             DitherMode = other->DitherMode;
             for (int i = 0; i < other->FrameCount(); ++i) {
                 auto* frame = new TGIFSubImage(this);
-                try {
-                    frame->Assign(other->Frame(i));
-                } catch (...) {
-                    TObject::Free(frame);
-                    throw;
-                }
+                FillNewFrame(frame, [&] { frame->Assign(other->Frame(i)); });
                 Add(frame);
                 ReportProgress(this, psRunning, (i + 1) * 100 / other->FrameCount(), false, sCopying);
             }
             ReportProgress(this, psEnding, 100, false, sCopying);
+        } catch (const TGIFImageGone&) {
+            throw;
         } catch (...) {
             ReportProgress(this, psEnding, 0, false, sCopying);
             OnProgress = nullptr;
@@ -727,14 +778,10 @@ void TGIFImage::Assign(TPersistent* source)
     Clear();
     auto* frame = new TGIFSubImage(this);
     try {
-        frame->Assign(source);
+        FillNewFrame(frame, [&] { frame->Assign(source); });
     } catch (const EConvertError&) {
-        TObject::Free(frame);
         TPersistent::Assign(source);
         return;
-    } catch (...) {
-        TObject::Free(frame);
-        throw;
     }
     Add(frame);
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "cl_graphics.h"
 #include "cl_lifeline.h"
@@ -60,6 +61,12 @@ class TGIFImageList : public TGIFList {
     void SaveToStream(TStream* stream) override;
     TGIFSubImage* GetImage(int index) const { return static_cast<TGIFSubImage*>(GetItem(index)); }
     void SetImage(int index, TGIFSubImage* frame) { SetItem(index, frame); }
+};
+
+// Raised from a handler's call (progress, a warning) when the handler freed the image while it
+// was read, written or copied whole: that operation ends there, touching nothing of the image on
+// its way out.
+struct TGIFImageGone {
 };
 
 class TGIFImage : public TGraphic {
@@ -173,10 +180,18 @@ private:
     // Draws the composite into rect of a window's canvas (the only canvas an animation reaches).
     void DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
     TBitmap* NewCompositeBitmap();
+    void LoadImage(TStream* stream);
+    void SaveImage(TStream* stream);
+    void AssignFrom(TPersistent* source);
     void RequireAnImage() const;
     // Places the image's file bytes on the open clipboard as CF_GIF.
     void PutGIFBlockOnClipboard();
     void FreeEndedPainters();
+    // Runs loading, saving, copying or adding: a handler that frees the image ends it there,
+    // quietly (an operation run inside another ends the outer one too).
+    void EndIfFreed(const std::function<void()>& operation);
+    // Runs a handler of the image; raises TGIFImageGone when it freed the image inside EndIfFreed.
+    void RunHandler(const std::function<void()>& handler);
     void StopPainter(TGIFPainter* painter);
 
     bool InDraw = false;
@@ -194,6 +209,7 @@ private:
     bool BitmapPlayed = false;  // a painter started by Draw has drawn into BitmapCache
     TGIFPainter* AnimationPainter = nullptr;
     TGIFReadBudget ReadBudget;
+    bool HandlersEndOperation = false;  // inside EndIfFreed
     // A painter in the caller's thread lets messages and handlers through, which may free the
     // image while Draw still runs.
     TLifeline Lifeline;

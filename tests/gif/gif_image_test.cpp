@@ -2380,6 +2380,65 @@ TEST(GIFImage, OptimizingWhoseProgressHandlerFreesTheImageStopsThere)
     }
 }
 
+// A handler of a progress report or a warning that frees the image while it loads, saves or
+// copies itself ends the operation there: the image is not touched again.
+TEST(GIFImage, LoadingSavingOrCopyingWhoseHandlerFreesTheImageStopsThere)
+{
+    TOwnedPtr<TGIFImage> source = TwoFramesFirstTransparent();
+    Bytes noWidth = OnePixelGIF({});
+    noWidth[24] = 0;  // a frame of no width, told and given the screen's while it is read
+    const auto load = [](const Bytes& bytes) {
+        return [bytes](TGIFImage* image) {
+            TMemoryStream stream;
+            stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+            stream.SetPosition(0);
+            image->LoadFromStream(&stream);
+        };
+    };
+    struct Case {
+        const char* name;
+        bool filled;  // the image holds the source's frames before its handlers are set
+        std::function<void(TGIFImage*)> run;
+    };
+    const Case cases[] = {
+        {"loading two frames", false, load(SaveBytes(source.get()))},
+        {"loading an unknown block", false, load(OnePixelGIF({0x00}, {0x99, 0x3B}))},
+        {"loading a frame of no width", false, load(noWidth)},
+        {"saving", true, [](TGIFImage* image) {
+             TMemoryStream stream;
+             image->SaveToStream(&stream);
+         }},
+        {"copying", false, [&source](TGIFImage* image) { image->Assign(source.get()); }},
+    };
+    for (const Case& c : cases) {
+        for (int freeAt = 1;; ++freeAt) {
+            SCOPED_TRACE(std::string(c.name) + " at report " + std::to_string(freeAt));
+            TFreedObjectGuard guard;
+            auto* image = new TGuarded<TGIFImage>;
+            if (c.filled)
+                image->Assign(source.get());
+            int reports = 0;
+            const auto count = [&] {
+                if (++reports == freeAt)
+                    TObject::Free(image);
+            };
+            image->OnProgress = source->OnProgress = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&,
+                                                         const AnsiString&) { count(); };
+            image->OnWarning = source->OnWarning = [&](TObject*, TGIFSeverity, const AnsiString&) { count(); };
+            c.run(image);
+            source->OnProgress = nullptr;
+            source->OnWarning = nullptr;
+            const bool outlived = reports < freeAt;
+            if (outlived)
+                TObject::Free(image);
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0);
+            if (outlived)
+                break;
+        }
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
