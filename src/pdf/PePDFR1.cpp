@@ -396,9 +396,12 @@ void TPeCustomPDFExport::BeginDoc() {
     if (!env_) throw Exception(SPeInitFailed);
     pageCount_ = 0;
     watermarkKeys_->Clear();
-    if (OnUpdateGauge) OnUpdateGauge(this, 0);
+    if (OnUpdateGauge) {
+        const TPePDFUpdateGaugeEvent gauge = OnUpdateGauge;  // goes with a freed component
+        if (!Survives([&] { gauge(this, 0); })) return;
+    }
     const AnsiString output = (Stream || InMemoryMode) ? AnsiString() : filename_;
-    if (BeforeBeginDoc) BeforeBeginDoc(this);
+    if (!RunDocumentEvent(BeforeBeginDoc)) return;
     HandOverProperties();
     SetIProp(pepdf::ipInterfaceVersion, 200);
     engineMessage_ = AnsiString();
@@ -420,7 +423,7 @@ void TPeCustomPDFExport::BeginDoc() {
     pageOpen_ = false;
     ++useCount_;
     UpdateReferenceCanvas(true);
-    if (AfterBeginDoc) AfterBeginDoc(this);
+    if (!RunDocumentEvent(AfterBeginDoc)) return;
     if (pagePrepared_) {
         TFPUControlGuard engineCall;
         engine_.InitializePage(env_, 0, &initRec_);
@@ -429,6 +432,12 @@ void TPeCustomPDFExport::BeginDoc() {
 }
 
 void TPeCustomPDFExport::PreparePage(int, pepdf::InitRec&, int, int) { pagePrepared_ = false; }
+
+bool TPeCustomPDFExport::RunDocumentEvent(const TNotifyEvent& event) {
+    if (!event) return true;
+    const TNotifyEvent handler = event;  // the member goes with a component the handler frees
+    return Survives([&] { handler(this); });
+}
 
 void TPeCustomPDFExport::UpdateReferenceCanvas(bool value) {
     if (referenceDC_) DeleteDC(referenceDC_);
@@ -452,10 +461,14 @@ void TPeCustomPDFExport::StartPage(int width, int height, int xRes, int yRes, in
     pageHeight_ = height;
     xRes_ = xRes;
     yRes_ = yRes;
-    TValueScope<bool> prepared(pagePrepared_, false);  // cleared while a page or form starts
+    // Cleared while a page or form starts; left alone when the watermark's handler freed the
+    // component.
+    const TLifeline::TValueGuard<bool> prepared(Lifeline(), pagePrepared_, false);
     if (!printing_) throw Exception(SPeStartPageOutsideDoc);
     try {
+        const TLifeline::TWatch watch = Watch();
         const AnsiString form = PrepareWatermark(width, height, xRes, yRes);
+        if (watch.Ended()) return;
         pageOpen_ = true;
         if (xRes_ == 0) xRes_ = 72;
         if (yRes_ == 0) yRes_ = 72;
@@ -543,7 +556,7 @@ void TPeCustomPDFExport::FinishEngineSide() {
 void TPeCustomPDFExport::EndDoc() {
     if (!printing_ || !env_) return;
     try {
-        if (BeforeEndDoc) BeforeEndDoc(this);
+        if (!RunDocumentEvent(BeforeEndDoc)) return;
         Action(pepdf::acFinishDoc);
         UpdateReferenceCanvas(false);
         if (Stream && PDFReadMode == pepdfStandard) CopyDocumentToStream();
@@ -551,12 +564,13 @@ void TPeCustomPDFExport::EndDoc() {
     } catch (...) {
         FinishEngineSide();
         DefaultXRes = DefaultYRes = 72;
-        if (AfterEndDoc) AfterEndDoc(this);
+        RunDocumentEvent(AfterEndDoc);
         throw;
     }
     FinishEngineSide();
     DefaultXRes = DefaultYRes = 72;
-    if (AfterEndDoc) AfterEndDoc(this);
+    // A component freed by the handler offers its file to no viewer: the hook's sender is gone.
+    if (!RunDocumentEvent(AfterEndDoc)) return;
     if (PDFReadMode == pepdfStandard) LaunchViewer();
 }
 

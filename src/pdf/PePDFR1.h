@@ -237,6 +237,9 @@ private:
     TGraphic* DrawInputPage(pepdf::InputPageRec* page, int dpi);
     void FailReading(pepdf::InputPageRec* page, const AnsiString& problem);
     void MergeText(const char* text);
+    // Calls a document event when it is assigned; false when its handler freed the component,
+    // which is then left alone.
+    bool RunDocumentEvent(const TNotifyEvent& event);
     bool EngineLive() const { return library_ && env_; }
     int32_t Action(int32_t code, INT_PTR param = 0, void* data = nullptr);
     void SetIProp(int32_t id, int32_t value);

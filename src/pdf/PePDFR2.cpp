@@ -409,7 +409,8 @@ AnsiString TPeCustomPDFExport::PrepareWatermark(int width, int height, int xRes,
     if (!OnGetWatermark) return AnsiString();
     HENHMETAFILE handle = nullptr;
     AnsiString fileName;
-    OnGetWatermark(this, pageCount_ + 1, handle, fileName);
+    const TPePDFReadWatermarkMeta handler = OnGetWatermark;  // goes with a freed component
+    if (!Survives([&] { handler(this, pageCount_ + 1, handle, fileName); })) return AnsiString();
     const AnsiString key =
         handle ? IntToStr(static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(handle)))
                : fileName;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cl_datetime.h"
 #include "cl_fpu.h"
 #include "cl_sys.h"
+#include "freed_object_guard.h"
 #include "raised_by.h"
 #include "recording_engine.h"
 
@@ -325,6 +327,64 @@ TEST_F(PdfComponentTest, AWrittenDocumentIsOfferedToTheViewerHook) {
     pdf->EndDoc();
     EXPECT_THAT(hook.calls, ElementsAre("sender C:\\out\\report.pdf launch",
                                         "sender C:\\out\\report.pdf stay"));
+}
+
+// A handler that frees the component from a document or page event ends that call there: the
+// component is not touched again (the destructor gives the open document up).
+TEST_F(PdfComponentTest, AComponentFreedByItsOwnEventIsLeftAlone) {
+    using Hook = void (*)(TPeCustomPDFExport*, const std::function<void()>&);
+    struct Case {
+        const char* name;
+        Hook hook;
+        bool open;  // the document is begun before the hook is set
+    };
+    const Case cases[] = {
+        {"OnUpdateGauge", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->OnUpdateGauge = [free](TObject*, int) { free(); };
+         }, false},
+        {"BeforeBeginDoc", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->BeforeBeginDoc = [free](TObject*) { free(); };
+         }, false},
+        {"AfterBeginDoc", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->AfterBeginDoc = [free](TObject*) { free(); };
+         }, false},
+        {"OnGetWatermark", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->OnGetWatermark = [free](TObject*, int, HENHMETAFILE&, AnsiString&) { free(); };
+         }, true},
+        {"BeforeEndDoc", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->BeforeEndDoc = [free](TObject*) { free(); };
+         }, true},
+        {"AfterEndDoc", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
+             p->AfterEndDoc = [free](TObject*) { free(); };
+         }, true},
+    };
+    ViewerHook hook;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFreedObjectGuard guard;
+        TPeCustomPDFExport* guarded = new TGuarded<TPePDFPrinter>(nullptr);
+        guarded->SetFilename("C:\\out\\report.pdf");
+        if (c.open)
+            guarded->BeginDoc();
+        bool freed = false;
+        c.hook(guarded, [&] {
+            freed = true;
+            TObject::Free(guarded);
+        });
+        if (c.open) {
+            guarded->StartPage(612, 792, 72, 72, 0);
+            if (!freed) {
+                guarded->EndPage();
+                guarded->EndDoc();
+            }
+        } else {
+            guarded->BeginDoc();
+        }
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+    }
+    EXPECT_TRUE(hook.calls.empty());
 }
 
 TEST_F(PdfComponentTest, SecondBeginDocWithAPageOpenDoesNothingAndThePageIsKept) {
