@@ -798,7 +798,10 @@ void TGIFImage::SaveToClipboardFormat(UINT& format, HANDLE& data, HPALETTE& pale
 {
     if (Empty())
         return;
-    GetBitmap()->SaveToClipboardFormat(format, data, palette);
+    TBitmap* composite = GetBitmap();
+    if (!composite)
+        return;  // making it let the owner free the image
+    composite->SaveToClipboardFormat(format, data, palette);
     try {
         PutGIFBlockOnClipboard();
     } catch (...) {

@@ -23,6 +23,7 @@
 #include "gif_error.h"
 #include "gif_file.h"
 #include "gif_painter.h"
+#include "raised_by.h"
 
 namespace {
 
@@ -2320,6 +2321,44 @@ TEST(GIFImage, ACompositeWhoseImageItsChangeFreesIsNotAnswered)
                 EXPECT_EQ(composite, nullptr);
             EXPECT_EQ(guard.Freed(), 1);
             EXPECT_EQ(guard.Touched(), 0);
+        }
+    }
+}
+
+// Placing the picture on the clipboard makes its composite first: an owner's handler that frees
+// the image at any change of that leaves nothing handed out, and the image is not touched again.
+TEST(GIFImage, AClipboardPutWhoseCompositeFreesTheImageHandsOutNothing)
+{
+    for (const bool firstFillsScreen : {true, false}) {
+        for (int freeAt = 1;; ++freeAt) {
+            SCOPED_TRACE(std::string(firstFillsScreen ? "copied" : "drawn") + " at change " +
+                         std::to_string(freeAt));
+            TFreedObjectGuard guard;
+            auto* image = new TGuarded<TGIFImage>;
+            image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+            image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+            AddRowFrame(image, 0, {0, 1}, 0);
+            if (!firstFillsScreen)
+                AddRowFrame(image, 1, {1, 1}, 0);
+            int changes = 0;
+            image->OnChange = [&](TObject*) {
+                if (++changes == freeAt)
+                    TObject::Free(image);
+            };
+            UINT format = 0;
+            HANDLE data = nullptr;
+            HPALETTE palette = nullptr;
+            const bool outlived = RaisedBy([&] { image->SaveToClipboardFormat(format, data, palette); }) ==
+                                  "Failed to store GIF on clipboard";  // the clipboard is not open
+            if (outlived)
+                TObject::Free(image);
+            EXPECT_EQ(outlived, changes < freeAt);
+            EXPECT_EQ(format, 0u);
+            EXPECT_EQ(data, nullptr);
+            EXPECT_EQ(guard.Freed(), 1);
+            EXPECT_EQ(guard.Touched(), 0);
+            if (outlived)
+                break;
         }
     }
 }
