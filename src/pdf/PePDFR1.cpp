@@ -532,11 +532,13 @@ void TPeCustomPDFExport::CopyDocumentToStream() {
     Stream->WriteBuffer(buffer.data(), size);
 }
 
+// The file named to the hook is the one opened: the hook may free the component.
 void TPeCustomPDFExport::LaunchViewer() {
     bool launch = AutoLaunch;
-    if (PeAfterPDFCreation) PeAfterPDFCreation(this, filename_, launch);
-    if (launch && !filename_.IsEmpty()) {
-        ShellExecuteA(nullptr, "open", filename_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const AnsiString fileName = filename_;
+    if (PeAfterPDFCreation) PeAfterPDFCreation(this, fileName, launch);
+    if (launch && !fileName.IsEmpty()) {
+        ShellExecuteA(nullptr, "open", fileName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 

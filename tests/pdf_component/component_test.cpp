@@ -329,8 +329,9 @@ TEST_F(PdfComponentTest, AWrittenDocumentIsOfferedToTheViewerHook) {
                                         "sender C:\\out\\report.pdf stay"));
 }
 
-// A handler that frees the component from a document or page event ends that call there: the
-// component is not touched again (the destructor gives the open document up).
+// A handler that frees the component from a document or page event, or the viewer hook that
+// frees it, ends that call there: the component is not touched again (the destructor gives the
+// open document up).
 TEST_F(PdfComponentTest, AComponentFreedByItsOwnEventIsLeftAlone) {
     using Hook = void (*)(TPeCustomPDFExport*, const std::function<void()>&);
     struct Case {
@@ -357,13 +358,19 @@ TEST_F(PdfComponentTest, AComponentFreedByItsOwnEventIsLeftAlone) {
         {"AfterEndDoc", [](TPeCustomPDFExport* p, const std::function<void()>& free) {
              p->AfterEndDoc = [free](TObject*) { free(); };
          }, true},
+        {"the viewer hook", [](TPeCustomPDFExport*, const std::function<void()>& free) {
+             PeAfterPDFCreation = [free](TPeCustomPDFExport*, const AnsiString&, bool& launch) {
+                 free();
+                 launch = true;
+             };
+         }, true},
     };
-    ViewerHook hook;
+    ViewerHook hook;  // the last case sets a hook of its own
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFreedObjectGuard guard;
         TPeCustomPDFExport* guarded = new TGuarded<TPePDFPrinter>(nullptr);
-        guarded->SetFilename("C:\\out\\report.pdf");
+        guarded->InMemoryMode = true;  // no file is written, so none is opened
         if (c.open)
             guarded->BeginDoc();
         bool freed = false;
