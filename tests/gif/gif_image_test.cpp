@@ -2293,6 +2293,23 @@ TEST(GIFImage, ADrawWhosePictureItsOwnChangeFreesTouchesItNoMore)
     }
 }
 
+// A guarded image of one or two row frames whose owner's handler frees it at its freeAt-th
+// change, counted in changes; frame 0 fills the screen, or a second frame widens it.
+TGIFImage* ImageFreedAtChange(bool firstFillsScreen, int freeAt, int& changes)
+{
+    auto* image = new TGuarded<TGIFImage>;
+    image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    AddRowFrame(image, 0, {0, 1}, 0);
+    if (!firstFillsScreen)
+        AddRowFrame(image, 1, {1, 1}, 0);
+    image->OnChange = [image, freeAt, &changes](TObject*) {
+        if (++changes == freeAt)
+            TObject::Free(image);
+    };
+    return image;
+}
+
 // Making the composite bitmap for a caller is a change of the image at each step (sizing it,
 // taking or drawing frame 0 into it): an owner's handler that frees the image there gets no
 // bitmap answered and the image is not touched again.
@@ -2303,17 +2320,8 @@ TEST(GIFImage, ACompositeWhoseImageItsChangeFreesIsNotAnswered)
             SCOPED_TRACE(std::string(firstFillsScreen ? "copied" : "drawn") + " at change " +
                          std::to_string(freeAt));
             TFreedObjectGuard guard;
-            auto* image = new TGuarded<TGIFImage>;
-            image->GetColorMap()->Add(TGIFColor{0, 0, 0});
-            image->GetColorMap()->Add(TGIFColor{255, 0, 0});
-            AddRowFrame(image, 0, {0, 1}, 0);
-            if (!firstFillsScreen)
-                AddRowFrame(image, 1, {1, 1}, 0);
             int changes = 0;
-            image->OnChange = [&](TObject*) {
-                if (++changes == freeAt)
-                    TObject::Free(image);
-            };
+            TGIFImage* image = ImageFreedAtChange(firstFillsScreen, freeAt, changes);
             TBitmap* composite = image->GetBitmap();
             if (changes < freeAt)  // the image outlived the making
                 TObject::Free(image);
@@ -2334,17 +2342,8 @@ TEST(GIFImage, AClipboardPutWhoseCompositeFreesTheImageHandsOutNothing)
             SCOPED_TRACE(std::string(firstFillsScreen ? "copied" : "drawn") + " at change " +
                          std::to_string(freeAt));
             TFreedObjectGuard guard;
-            auto* image = new TGuarded<TGIFImage>;
-            image->GetColorMap()->Add(TGIFColor{0, 0, 0});
-            image->GetColorMap()->Add(TGIFColor{255, 0, 0});
-            AddRowFrame(image, 0, {0, 1}, 0);
-            if (!firstFillsScreen)
-                AddRowFrame(image, 1, {1, 1}, 0);
             int changes = 0;
-            image->OnChange = [&](TObject*) {
-                if (++changes == freeAt)
-                    TObject::Free(image);
-            };
+            TGIFImage* image = ImageFreedAtChange(firstFillsScreen, freeAt, changes);
             UINT format = 0;
             HANDLE data = nullptr;
             HPALETTE palette = nullptr;
