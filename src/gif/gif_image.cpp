@@ -420,10 +420,14 @@ void TGIFImage::SaveImage(TStream* stream)
 
 void TGIFImage::WriteData(TStream* stream)
 {
-    if (GIFImageOptimizeOnStream)
+    if (GIFImageOptimizeOnStream) {
+        const TLifeline::TWatch watch(Lifeline);
         Optimize(GIFOptimizeOption(ooCrop) | GIFOptimizeOption(ooMerge) | GIFOptimizeOption(ooCleanup) |
                      GIFOptimizeOption(ooColorMap) | GIFOptimizeOption(ooReduceColors),
                  rmNone, dmNearest, 8);
+        if (watch.Ended())
+            return;  // its progress handler freed the image
+    }
     TGraphic::WriteData(stream);
 }
 

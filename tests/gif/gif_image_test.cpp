@@ -2477,6 +2477,35 @@ TEST(GIFImage, LoadingSavingOrCopyingWhoseHandlerFreesTheImageStopsThere)
     }
 }
 
+// Streaming into a form resource may optimise the picture first: a progress handler that frees
+// the image at any report of optimizing or saving ends the streaming there, touching it no more.
+TEST(GIFImage, StreamingWhoseProgressHandlerFreesTheImageStopsThere)
+{
+    const TValueScope<bool> optimizing(GIFImageOptimizeOnStream, true);
+    for (int freeAt = 1;; ++freeAt) {
+        SCOPED_TRACE(freeAt);
+        TFreedObjectGuard guard;
+        auto* image = new TGuarded<TGIFImage>;
+        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
+        image->GetColorMap()->Add(TGIFColor{255, 255, 255});
+        AddRowFrame(image, 0, {0, 1}, 1);
+        int reports = 0;
+        image->OnProgress = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&, const AnsiString&) {
+            if (++reports == freeAt)
+                TObject::Free(image);
+        };
+        TMemoryStream stream;
+        image->WriteData(&stream);
+        const bool outlived = reports < freeAt;
+        if (outlived)
+            TObject::Free(image);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+        if (outlived)
+            break;
+    }
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
