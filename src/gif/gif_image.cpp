@@ -518,7 +518,12 @@ TGIFPainter* TGIFImage::InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, 
     }
     if (FrameCount() == 1)
         options &= static_cast<TGIFDrawOptions>(~(GIFOption(goAsync) | GIFOption(goAnimate)));
+    const TLifeline::TWatch watch(Lifeline);
     auto* painter = new TGIFPainter(ownerSlot, this, canvas, rect, options);
+    if (watch.Ended()) {  // see the painter's constructor
+        TObject::Free(painter);
+        return nullptr;
+    }
     PainterList->Add(painter);
     painter->OnPaintBegin = OnPaintBegin;
     painter->OnFramePaint = OnFramePaint;
@@ -529,7 +534,6 @@ TGIFPainter* TGIFImage::InternalPaint(TGIFPainter** ownerSlot, TCanvas* canvas, 
         painter->SetPriority(ThreadPriority);
         return painter;
     }
-    const TLifeline::TWatch watch(Lifeline);
     painter->RunHere();
     if (ownerSlot && !watch.Ended())
         *ownerSlot = nullptr;

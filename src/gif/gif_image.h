@@ -156,6 +156,11 @@ class TGIFImage : public TGraphic {
     TNotifyEvent OnPaintEnd;
 
     // Used by frames, extensions and painters.
+    // Runs code that may run a handler of the image; false when the handler freed the image.
+    template <class Code> bool Survives(Code&& code) const
+    {
+        return Lifeline.Survives(std::forward<Code>(code));
+    }
     void ImageChanged(TObject* sender) { Changed(sender); }
     void ReportProgress(TObject* sender, TProgressStage stage, int percent, bool redraw,
                         const AnsiString& message);

@@ -49,6 +49,20 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
     : TThread(true), Image(image), TargetCanvas(canvas), DestRect(rect), DrawOptions(options),
       Speed(image->AnimationSpeed()), OwnerSlot(ownerSlot)
 {
+    // The file's background index may be warned of: a handler of the warning that frees the
+    // image leaves this painter without one, for its maker to free.
+    const bool imageKept = image->Survives([&] {
+        if (image->DrawBackgroundColor != clNone)
+            BackgroundColor = ColorToRGB(image->DrawBackgroundColor);
+        else if (image->GetColorMap()->Count() > 0)
+            BackgroundColor = image->GetBackgroundColor();
+        else
+            BackgroundColor = ColorToRGB(clWindow);
+    });
+    if (!imageKept) {
+        Image = nullptr;
+        return;
+    }
     if (ownerSlot)
         *ownerSlot = this;
     // Not freed by its thread: the image frees a painter that ended (or that it stopped, having
@@ -62,12 +76,6 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
         TurnEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         TGIFFrameTurns::Instance();  // made here, on the main thread
     }
-    if (image->DrawBackgroundColor != clNone)
-        BackgroundColor = ColorToRGB(image->DrawBackgroundColor);
-    else if (image->GetColorMap()->Count() > 0)
-        BackgroundColor = image->GetBackgroundColor();
-    else
-        BackgroundColor = ColorToRGB(clWindow);
     bool background = HasOption(options, goClearOnLoop), previous = false;
     for (int i = 0; i < image->FrameCount(); ++i) {
         if (TGIFGraphicControlExtension* control = image->Frame(i)->GraphicControlExtension()) {

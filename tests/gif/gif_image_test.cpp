@@ -2506,6 +2506,32 @@ TEST(GIFImage, StreamingWhoseProgressHandlerFreesTheImageStopsThere)
     }
 }
 
+// A painter takes the file's background colour when it is made; an index beyond the colour table
+// is warned of, and a handler of that warning that frees the image leaves no painter behind and
+// the image alone.
+TEST(GIFImage, APaintWhoseBackgroundWarningFreesTheImageTouchesItNoMore)
+{
+    Bytes bytes = OnePixelGIF({});
+    bytes[11] = 5;  // the background index, beyond the two colours of the table
+    TFreedObjectGuard guard;
+    auto* image = new TGuarded<TGIFImage>;
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    image->LoadFromStream(&stream);
+    int warnings = 0;
+    image->OnWarning = [&](TObject*, TGIFSeverity, const AnsiString&) {
+        if (++warnings == 1)
+            TObject::Free(image);
+    };
+    TBitmap target;
+    target.SetSize(1, 1);
+    EXPECT_EQ(image->Paint(target.Canvas(), Rect(0, 0, 1, 1), image->DrawOptions()), nullptr);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
 // Merging the colour tables with a frame that shows its transparent colour keeps 255 colours
 // and gives the last entry, black, to transparency: 300 colours in two tables of 200, 100 of
 // them shared, end as 255 kept ones (the rest taking their nearest) and the transparent slot.
