@@ -2418,9 +2418,9 @@ TEST(GIFImage, OptimizingWhoseProgressHandlerFreesTheImageStopsThere)
     }
 }
 
-// A handler of a progress report or a warning that frees the image while it loads, saves or
-// copies itself ends the operation there: the image is not touched again.
-TEST(GIFImage, LoadingSavingOrCopyingWhoseHandlerFreesTheImageStopsThere)
+// A handler of a progress report or a warning that frees the image while it loads, saves, copies
+// or streams itself (optimised first) ends the operation there: the image is not touched again.
+TEST(GIFImage, LoadingSavingCopyingOrStreamingWhoseHandlerFreesTheImageStopsThere)
 {
     TOwnedPtr<TGIFImage> source = TwoFramesFirstTransparent();
     Bytes noWidth = OnePixelGIF({});
@@ -2447,6 +2447,11 @@ TEST(GIFImage, LoadingSavingOrCopyingWhoseHandlerFreesTheImageStopsThere)
              image->SaveToStream(&stream);
          }},
         {"copying", false, [&source](TGIFImage* image) { image->Assign(source.get()); }},
+        {"streaming into a form resource", true, [](TGIFImage* image) {
+             const TValueScope<bool> optimizing(GIFImageOptimizeOnStream, true);
+             TMemoryStream stream;
+             image->WriteData(&stream);
+         }},
     };
     for (const Case& c : cases) {
         for (int freeAt = 1;; ++freeAt) {
@@ -2474,35 +2479,6 @@ TEST(GIFImage, LoadingSavingOrCopyingWhoseHandlerFreesTheImageStopsThere)
             if (outlived)
                 break;
         }
-    }
-}
-
-// Streaming into a form resource may optimise the picture first: a progress handler that frees
-// the image at any report of optimizing or saving ends the streaming there, touching it no more.
-TEST(GIFImage, StreamingWhoseProgressHandlerFreesTheImageStopsThere)
-{
-    const TValueScope<bool> optimizing(GIFImageOptimizeOnStream, true);
-    for (int freeAt = 1;; ++freeAt) {
-        SCOPED_TRACE(freeAt);
-        TFreedObjectGuard guard;
-        auto* image = new TGuarded<TGIFImage>;
-        image->GetColorMap()->Add(TGIFColor{0, 0, 0});
-        image->GetColorMap()->Add(TGIFColor{255, 255, 255});
-        AddRowFrame(image, 0, {0, 1}, 1);
-        int reports = 0;
-        image->OnProgress = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&, const AnsiString&) {
-            if (++reports == freeAt)
-                TObject::Free(image);
-        };
-        TMemoryStream stream;
-        image->WriteData(&stream);
-        const bool outlived = reports < freeAt;
-        if (outlived)
-            TObject::Free(image);
-        EXPECT_EQ(guard.Freed(), 1);
-        EXPECT_EQ(guard.Touched(), 0);
-        if (outlived)
-            break;
     }
 }
 
