@@ -410,14 +410,20 @@ void TAdvancedCom::WaitFor(uint32_t milliseconds) {
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();
-    PortDialog = new TSelectPortDlg(owner, true);
+    TSelectPortDlg* dialog = new TSelectPortDlg(owner, true);
+    PortDialog = dialog;
+    // The find handler may free the dialog (it then ends as cancelled) or this component, which
+    // is then left alone.
+    const TLifeline::TWatch self = Watch();
+    const TLifeline::TWatch dialogWatch = dialog->Watch();
     int result = mrNone;
     // The dialog is freed, and the pointer to it cleared, on every way out; freeing runs
     // notifications, which may raise, so no destructor does it.
     TryFinally(
         [&] {
             FillPortDialog(preselect, helpContext);
-            result = PortDialog->ShowModal();
+            result = dialog->ShowModal();
+            if (self.Ended()) return;
             // The dialog's message loop serves the adapter messages: an adapter accepted
             // meanwhile has opened its port, which would refuse the chosen one. It is closed
             // first; ComInit below reopens whichever port is set.
@@ -425,7 +431,10 @@ int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpC
             if (result == mrOk) ApplySelectedPort();
             ComInit();
         },
-        [this] { FreeAndNil(PortDialog); });
+        [&] {
+            if (!self.Ended()) PortDialog = nullptr;
+            if (!dialogWatch.Ended()) TObject::Free(dialog);
+        });
     return result;
 }
 
