@@ -504,6 +504,8 @@ void TAdvancedCom::PostToGuiThread(std::function<void()> show) {
     PostMessageA(noticeWindow_, WM_READER_NOTICE, 0, 0);
 }
 
+// A notice's message box lets handlers run, which may free this component: the notices still
+// waiting then go with it.
 void TAdvancedCom::ShowPendingNotices() {
     for (;;) {
         std::function<void()> show;
@@ -513,7 +515,7 @@ void TAdvancedCom::ShowPendingNotices() {
             show = std::move(notices_->Notices.front());
             notices_->Notices.pop_front();
         }
-        show();
+        if (!Survives(show)) return;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "cl_controls.h"
 #include "cl_except.h"
+#include "cl_forms.h"
 #include "cl_hooks.h"
 #include "comthread.h"
 #include "serial_port.h"
@@ -161,6 +162,24 @@ TEST(PortOpen, AReaderThatCannotStartLeavesThePortClosedAndFree) {
     com->ComInit();
     EXPECT_TRUE(com->Open());
     TObject::Free(com);
+}
+
+// A message box of a reader notice may let a handler free the serial component: the notices
+// still waiting go with it, unshown.
+TEST(ReaderNotices, AComponentFreedWhileANoticeShowsIsLeftAlone) {
+    TAdvancedCom* com = new TAdvancedCom(nullptr);
+    std::vector<std::string> boxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString&, unsigned) {
+        boxes.emplace_back(text.c_str());
+        TObject::Free(com);
+        return IDOK;
+    };
+    com->PostReaderNotice("first", "Error");
+    com->PostReaderNotice("second", "Error");
+    Application->ProcessMessages();
+    Hooks().ShowMessageBox = nullptr;
+    EXPECT_EQ(boxes, std::vector<std::string>{"first"});
+    EXPECT_TRUE(HeapsAreWhole());
 }
 
 // Nobody reads the far end, so the line fills up. The 11-byte write then times out after
