@@ -474,7 +474,9 @@ void TAdvancedCom::HandleDeviceInsertion(uint32_t port) {
     if (!TryPort(port)) return;
     const AnsiString question =
         "Com" + UIntToStr(port) + " is connected would you like to connect to this port?";
-    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+    // The question's message loop runs handlers, which may free this component.
+    const TLifeline::TWatch self = Watch();
+    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes || self.Ended()) return;
     ComClose();
     SetPortA(port);
     ComInit();

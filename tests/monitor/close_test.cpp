@@ -182,6 +182,25 @@ TEST(ReaderNotices, AComponentFreedWhileANoticeShowsIsLeftAlone) {
     EXPECT_TRUE(HeapsAreWhole());
 }
 
+// The question about an arrived adapter may let a handler free the serial component: the
+// answer then opens no port.
+TEST(AdapterArrival, AComponentFreedWhileTheQuestionShowsIsLeftAlone) {
+    TAdvancedCom* com = new TAdvancedCom(nullptr);
+    int questions = 0;
+    Hooks().ShowMessageBox = [&](const AnsiString&, const AnsiString&, unsigned) {
+        ++questions;
+        TObject::Free(com);
+        return IDYES;
+    };
+    com->HandleDeviceInsertion(6);
+    Hooks().ShowMessageBox = nullptr;
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(HeapsAreWhole());
+    TAdvancedCom* probe = new TAdvancedCom(nullptr);
+    EXPECT_TRUE(probe->TryPort(6)) << "no port was opened";
+    TObject::Free(probe);
+}
+
 // Nobody reads the far end, so the line fills up. The 11-byte write then times out after
 // 11 x 9,600,000 / 57600 = 1833 ms, and its cancelled transfer ends within half a second.
 TEST(SerialWrite, AWriteTheLineDoesNotTakeEndsWithSendTimeoutWithinItsBound) {
