@@ -410,14 +410,20 @@ void TAdvancedCom::WaitFor(uint32_t milliseconds) {
 
 int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpContext) {
     ComClose();
-    PortDialog = new TSelectPortDlg(owner, true);
+    TSelectPortDlg* dialog = new TSelectPortDlg(owner, true);
+    PortDialog = dialog;
+    // The find handler may free the dialog (it then ends as cancelled) or this component, which
+    // is then left alone.
+    const TLifeline::TWatch self = Watch();
+    const TLifeline::TWatch dialogWatch = dialog->Watch();
     int result = mrNone;
     // The dialog is freed, and the pointer to it cleared, on every way out; freeing runs
     // notifications, which may raise, so no destructor does it.
     TryFinally(
         [&] {
             FillPortDialog(preselect, helpContext);
-            result = PortDialog->ShowModal();
+            result = dialog->ShowModal();
+            if (self.Ended()) return;
             // The dialog's message loop serves the adapter messages: an adapter accepted
             // meanwhile has opened its port, which would refuse the chosen one. It is closed
             // first; ComInit below reopens whichever port is set.
@@ -425,7 +431,10 @@ int TAdvancedCom::GetComPortDlg(TComponent* owner, uint32_t preselect, int helpC
             if (result == mrOk) ApplySelectedPort();
             ComInit();
         },
-        [this] { FreeAndNil(PortDialog); });
+        [&] {
+            if (!self.Ended()) PortDialog = nullptr;
+            if (!dialogWatch.Ended()) TObject::Free(dialog);
+        });
     return result;
 }
 
@@ -465,7 +474,9 @@ void TAdvancedCom::HandleDeviceInsertion(uint32_t port) {
     if (!TryPort(port)) return;
     const AnsiString question =
         "Com" + UIntToStr(port) + " is connected would you like to connect to this port?";
-    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+    // The question's message loop runs handlers, which may free this component.
+    const TLifeline::TWatch self = Watch();
+    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes || self.Ended()) return;
     ComClose();
     SetPortA(port);
     ComInit();
@@ -495,6 +506,8 @@ void TAdvancedCom::PostToGuiThread(std::function<void()> show) {
     PostMessageA(noticeWindow_, WM_READER_NOTICE, 0, 0);
 }
 
+// A notice's message box lets handlers run, which may free this component: the notices still
+// waiting then go with it.
 void TAdvancedCom::ShowPendingNotices() {
     for (;;) {
         std::function<void()> show;
@@ -504,7 +517,7 @@ void TAdvancedCom::ShowPendingNotices() {
             show = std::move(notices_->Notices.front());
             notices_->Notices.pop_front();
         }
-        show();
+        if (!Survives(show)) return;
     }
 }
 

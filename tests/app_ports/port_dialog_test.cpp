@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "portselect.h"
@@ -19,19 +20,26 @@ std::function<void(TSelectPortDlg&)>& PendingDialogAction() {
     return action;
 }
 
+// The serial component whose dialog the pending action waits for.
+TAdvancedCom*& DialogOwnerCom() {
+    static TAdvancedCom* com = nullptr;
+    return com;
+}
+
 void CALLBACK CheckForPortDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    TSelectPortDlg* dialog = Monitor->PortDialog;
+    TSelectPortDlg* dialog = DialogOwnerCom()->PortDialog;
     if (!dialog || !dialog->Showing()) return;
     KillTimer(nullptr, timer);
     auto action = std::move(PendingDialogAction());
     action(*dialog);
 }
 
-// Runs `command` (which opens the port dialog modally) and `action` on the dialog from inside
-// its modal loop, once the dialog shows.
+// Runs `command` (which opens the port dialog of `com` modally) and `action` on the dialog from
+// inside its modal loop, once the dialog shows.
 void WithPortDialog(const std::function<void()>& command,
-                    std::function<void(TSelectPortDlg&)> action) {
+                    std::function<void(TSelectPortDlg&)> action, TAdvancedCom* com = Monitor) {
     PendingDialogAction() = std::move(action);
+    DialogOwnerCom() = com;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, CheckForPortDialog);
     struct TimerGuard {
         UINT_PTR id;
@@ -182,6 +190,40 @@ TEST_F(PortsTest, AFindHandlerShowsTheFindButtonAndGetsItsClicks) {
     EXPECT_EQ(finds, 1);
     EXPECT_EQ(Monitor->Port(), 5u);
     EXPECT_TRUE(Monitor->Open());
+}
+
+// A find handler may free the dialog, or the serial component that shows it: the dialog ends as
+// cancelled, the dialog is freed once, and a freed component is not touched again.
+TEST_F(PortsTest, AFindHandlerThatFreesTheDialogOrTheComponentEndsTheDialog) {
+    int result = -1;
+    std::optional<TLifeline::TWatch> dialogWatch;
+    Monitor->OnFindPort = [](TObject*) { Monitor->PortDialog->Release(); };
+    WithPortDialog([&] { result = Monitor->GetComPortDlg(RadonMainForm, 5, 1073); },
+                   [&](TSelectPortDlg& dialog) {
+                       dialogWatch.emplace(dialog.Watch());
+                       Press(dialog.FindButton);
+                   });
+    Monitor->OnFindPort = nullptr;
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(dialogWatch && dialogWatch->Ended());
+    EXPECT_EQ(Monitor->PortDialog, nullptr);
+    EXPECT_EQ(Monitor->Port(), 5u);
+    EXPECT_TRUE(Monitor->Open());
+
+    auto* com = new TAdvancedCom(nullptr);
+    const TLifeline::TWatch comWatch = com->Watch();
+    com->OnFindPort = [&com](TObject*) { TObject::Free(com); };
+    WithPortDialog([&] { result = com->GetComPortDlg(RadonMainForm, 1, 1073); },
+                   [&](TSelectPortDlg& dialog) {
+                       dialogWatch.emplace(dialog.Watch());
+                       Press(dialog.FindButton);
+                       PumpUntil([&] { return comWatch.Ended(); });
+                       Press(dialog.Cancel);
+                   },
+                   com);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(comWatch.Ended());
+    EXPECT_TRUE(dialogWatch && dialogWatch->Ended());
 }
 
 TEST_F(PortsTest, ConfiguredPortThatIsAbsentSelectsTheFirstEntry) {

@@ -120,6 +120,17 @@ TEST_F(ReportFlow, ANewDayStartsAfterOneBlankLineWithItsHeadings) {
     }
 }
 
+// A count past the readings the record holds prints the readings it holds, no more.
+TEST_F(ReportFlow, ACountPastTheRecordPrintsTheReadingsItHolds) {
+    ShownTestSpec spec;
+    spec.Count = MaxMeasurements;
+    ShowTest(spec);
+    Monitor->NumMeasurements = UINT16_MAX;
+    size_t rows = 0;
+    for (const PaintedPage& page : PaintPages(W, H)) rows += TimeRows(page).size();
+    EXPECT_EQ(rows, static_cast<size_t>(MaxMeasurements - 1));
+}
+
 // The first day that dates count has its header like any other, also after a page break.
 TEST_F(ReportFlow, ATestOnTheFirstDayHasItsDayHeader) {
     ShownTestSpec spec;

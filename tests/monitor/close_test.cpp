@@ -11,6 +11,7 @@
 
 #include "cl_controls.h"
 #include "cl_except.h"
+#include "cl_forms.h"
 #include "cl_hooks.h"
 #include "comthread.h"
 #include "serial_port.h"
@@ -161,6 +162,43 @@ TEST(PortOpen, AReaderThatCannotStartLeavesThePortClosedAndFree) {
     com->ComInit();
     EXPECT_TRUE(com->Open());
     TObject::Free(com);
+}
+
+// A message box of a reader notice may let a handler free the serial component: the notices
+// still waiting go with it, unshown.
+TEST(ReaderNotices, AComponentFreedWhileANoticeShowsIsLeftAlone) {
+    TAdvancedCom* com = new TAdvancedCom(nullptr);
+    std::vector<std::string> boxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString&, unsigned) {
+        boxes.emplace_back(text.c_str());
+        TObject::Free(com);
+        return IDOK;
+    };
+    com->PostReaderNotice("first", "Error");
+    com->PostReaderNotice("second", "Error");
+    Application->ProcessMessages();
+    Hooks().ShowMessageBox = nullptr;
+    EXPECT_EQ(boxes, std::vector<std::string>{"first"});
+    EXPECT_TRUE(HeapsAreWhole());
+}
+
+// The question about an arrived adapter may let a handler free the serial component: the
+// answer then opens no port.
+TEST(AdapterArrival, AComponentFreedWhileTheQuestionShowsIsLeftAlone) {
+    TAdvancedCom* com = new TAdvancedCom(nullptr);
+    int questions = 0;
+    Hooks().ShowMessageBox = [&](const AnsiString&, const AnsiString&, unsigned) {
+        ++questions;
+        TObject::Free(com);
+        return IDYES;
+    };
+    com->HandleDeviceInsertion(6);
+    Hooks().ShowMessageBox = nullptr;
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(HeapsAreWhole());
+    TAdvancedCom* probe = new TAdvancedCom(nullptr);
+    EXPECT_TRUE(probe->TryPort(6)) << "no port was opened";
+    TObject::Free(probe);
 }
 
 // Nobody reads the far end, so the line fills up. The 11-byte write then times out after

@@ -52,7 +52,8 @@ void TReportPainter::PaintDataTable() {
     line_ = 1;
     lastHeaderDay_ = NoDayHeader;
     readingTime_ = monitor_.StartTime + intervalDays_;
-    for (int i = 1; i < monitor_.NumMeasurements; ++i) {
+    const int readings = ReadingCount(monitor_);
+    for (int i = 1; i <= readings; ++i) {
         if (static_cast<int>(readingTime_) != lastHeaderDay_) PaintDayHeader(i);
         ++line_;
         PaintReading(i);
