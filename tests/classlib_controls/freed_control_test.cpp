@@ -130,6 +130,42 @@ TEST_F(FreedControlTest, AListBoxFreedByItsSelectionClickIsLeftAlone) {
     EXPECT_EQ(guard.Touched(), 0);
 }
 
+// OnContextPopup may free the control it asks, or the window under it; the menu lookup and the
+// window's default handling then stay away from both.
+TEST_F(FreedControlTest, AControlFreedByItsContextPopupIsLeftAlone) {
+    enum Freeing { PanelItself, LabelItself, LabelsPanel };
+    const struct {
+        const char* what;
+        Freeing freeing;
+        int x;
+    } cases[] = {{"panel frees itself", PanelItself, 100},
+                 {"label frees itself", LabelItself, 30},
+                 {"label frees its panel", LabelsPanel, 30}};
+    for (const auto& c : cases) {
+        auto* panel = new TGuarded<TPanel>(form);
+        panel->SetParent(form);
+        panel->SetBounds(10, 10, 200, 100);
+        auto* label = new TGuarded<TLabel>(form);
+        label->SetParent(panel);
+        label->SetBounds(20, 20, 40, 20);
+        Application->ProcessMessages();
+        const TContextPopupEvent freeSender = [](TObject* sender, TPoint, bool&) {
+            sender->Free();
+        };
+        if (c.freeing == PanelItself) panel->OnContextPopup = freeSender;
+        if (c.freeing == LabelItself) label->OnContextPopup = freeSender;
+        if (c.freeing == LabelsPanel)
+            label->OnContextPopup = [panel](TObject*, TPoint, bool&) { panel->Free(); };
+        const TPoint at = panel->ClientToScreen({c.x, 25});
+        TFreedObjectGuard guard;
+        panel->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->WindowHandle()),
+                       MAKELPARAM(at.X, at.Y));
+        EXPECT_GE(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+        if (c.freeing == LabelItself) panel->Free();
+    }
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
