@@ -166,6 +166,22 @@ TEST_F(FreedControlTest, AControlFreedByItsContextPopupIsLeftAlone) {
     }
 }
 
+// An image that takes its picture's size runs OnResize, which may free it: the image is then not
+// repainted.
+TEST_F(FreedControlTest, AnImageFreedByTheResizeItsPictureCausedIsLeftAlone) {
+    auto* image = new TGuarded<TImage>(form);
+    image->SetParent(form);
+    image->SetBounds(10, 10, 20, 20);
+    image->SetAutoSize(true);
+    image->OnResize = [](TObject* sender) { sender->Free(); };
+    TBitmap bitmap;
+    bitmap.SetSize(40, 30);
+    TFreedObjectGuard guard;
+    image->Picture()->Assign(&bitmap);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
