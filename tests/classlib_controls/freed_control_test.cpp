@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cl_extctrls.h"
+#include "cl_listview.h"
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
+#include "cl_treeview.h"
 #include "freed_object_guard.h"
 #include "test_pump.h"
 
@@ -180,6 +182,38 @@ TEST_F(FreedControlTest, AnImageFreedByTheResizeItsPictureCausedIsLeftAlone) {
     image->Picture()->Assign(&bitmap);
     EXPECT_EQ(guard.Freed(), 1);
     EXPECT_EQ(guard.Touched(), 0);
+}
+
+void AddRow(TListView* list, const char* caption) { list->Items()->Add()->SetCaption(caption); }
+void AddRow(TTreeView* tree, const char* text) { tree->Items()->Add(nullptr, text); }
+
+// A list or tree view freed by its own custom drawing, of the whole control or of an item, is
+// neither asked about its items nor drawn on after it. (A tree view freed while one of its items
+// is drawn stalls the system's own tree drawing, so that case is not run.)
+template <class View> void FreeDuringCustomDraw(TForm* form, bool wholeControl, const char* what) {
+    auto* view = new TGuarded<View>(form);
+    view->SetParent(form);
+    view->SetBounds(10, 10, 200, 150);
+    AddRow(view, "Basement");
+    Application->ProcessMessages();
+    if (wholeControl)
+        view->OnCustomDraw = [](auto* sender, const TRect&, bool&) { sender->Free(); };
+    else
+        view->OnCustomDrawItem = [](auto* sender, auto*, TCustomDrawState, bool&) {
+            sender->Free();
+        };
+    const HWND window = view->Handle();
+    TFreedObjectGuard guard;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(guard.Freed(), 1) << what;
+    EXPECT_EQ(guard.Touched(), 0) << what;
+}
+
+TEST_F(FreedControlTest, AnItemViewFreedByItsCustomDrawingIsLeftAlone) {
+    FreeDuringCustomDraw<TListView>(form, true, "list view, whole control");
+    FreeDuringCustomDraw<TListView>(form, false, "list view, item");
+    FreeDuringCustomDraw<TTreeView>(form, true, "tree view, whole control");
 }
 
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
