@@ -216,6 +216,23 @@ TEST_F(FreedControlTest, AnItemViewFreedByItsCustomDrawingIsLeftAlone) {
     FreeDuringCustomDraw<TTreeView>(form, true, "tree view, whole control");
 }
 
+// An owner-drawn list box freed by its OnDrawItem is not drawn on after it.
+TEST_F(FreedControlTest, AListBoxFreedByItsOwnDrawingIsLeftAlone) {
+    auto* list = new TGuarded<TListBox>(form);
+    list->SetParent(form);
+    list->SetBounds(20, 20, 120, 80);
+    list->SetStyle(lbOwnerDrawFixed);
+    list->Items()->Add("First");
+    Application->ProcessMessages();
+    list->OnDrawItem = [](TObject* sender, int, TRect, TOwnerDrawState) { sender->Free(); };
+    const HWND window = list->Handle();
+    TFreedObjectGuard guard;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
