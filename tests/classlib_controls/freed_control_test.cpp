@@ -233,6 +233,22 @@ TEST_F(FreedControlTest, AListBoxFreedByItsOwnDrawingIsLeftAlone) {
     EXPECT_EQ(guard.Touched(), 0);
 }
 
+// A handler of one application-events object may free others (with the form that owns them):
+// the application skips those and asks no handler of theirs.
+TEST_F(FreedControlTest, ApplicationEventsFreedByAnotherOnesHandlerAreSkipped) {
+    auto* first = new TApplicationEvents(form);
+    auto* second = new TGuarded<TApplicationEvents>(form);
+    bool secondAsked = false;
+    first->OnActionExecute = [this](TBasicAction*, bool&) { FreeAndNil(form); };
+    second->OnActionExecute = [&secondAsked](TBasicAction*, bool&) { secondAsked = true; };
+    TFreedObjectGuard guard;
+    EXPECT_FALSE(Application->ExecuteAction(nullptr));
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_FALSE(secondAsked);
+    form = new TForm(nullptr);
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
