@@ -2,6 +2,7 @@
 // window-less control's click and a windowed control's key messages.
 #include <gtest/gtest.h>
 
+#include "cl_actions.h"
 #include "cl_extctrls.h"
 #include "cl_listview.h"
 #include "cl_menus.h"
@@ -247,6 +248,31 @@ TEST_F(FreedControlTest, ApplicationEventsFreedByAnotherOnesHandlerAreSkipped) {
     EXPECT_EQ(guard.Touched(), 0);
     EXPECT_FALSE(secondAsked);
     form = new TForm(nullptr);
+}
+
+// The list's update or execute handler may free the action it was handed: the action is then
+// neither updated nor executed further.
+TEST_F(FreedControlTest, AnActionFreedByItsListsHandlerIsLeftAlone) {
+    for (const bool byUpdate : {true, false}) {
+        SCOPED_TRACE(byUpdate);
+        auto* list = new TActionList(form);
+        auto* action = new TGuarded<TAction>(form);
+        action->SetActionList(list);
+        bool ownHandlerRan = false;
+        action->OnExecute = [&ownHandlerRan](TObject*) { ownHandlerRan = true; };
+        if (byUpdate) action->OnUpdate = action->OnExecute;
+        const auto freeAction = [](TBasicAction* sender, bool&) { sender->Free(); };
+        if (byUpdate)
+            list->OnUpdate = freeAction;
+        else
+            list->OnExecute = freeAction;
+        TFreedObjectGuard guard;
+        action->Execute();
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+        EXPECT_FALSE(ownHandlerRan);
+        list->Free();
+    }
 }
 
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
