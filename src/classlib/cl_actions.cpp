@@ -227,9 +227,13 @@ void TActionLink::ApplyAll() {
 
 bool TActionLink::Execute(TComponent* target) {
     if (!action_) return false;
-    action_->SetActionComponent(target);
-    bool result = action_->Execute();
-    if (action_) action_->SetActionComponent(nullptr);
+    // The action's handler may free the action, or this link (with its client, or by taking the
+    // client's action away): only the action is touched after it, and only while it exists.
+    TBasicAction* action = action_;
+    const TLifeline::TWatch watch = action->Watch();
+    action->SetActionComponent(target);
+    const bool result = action->Execute();
+    if (!watch.Ended()) action->SetActionComponent(nullptr);
     return result;
 }
 

@@ -275,6 +275,36 @@ TEST_F(FreedControlTest, AnActionFreedByItsListsHandlerIsLeftAlone) {
     }
 }
 
+// A label whose action link lives on guarded pages.
+class TGuardedLinkLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    TControlActionLinkClass GetActionLinkClass() override {
+        return [](TControl* client) -> TControlActionLinkBase* {
+            return new TGuarded<TControlActionLink>(client);
+        };
+    }
+};
+
+// A click runs the control's action; its OnExecute may free the control, and the action link
+// with it, which is then left alone.
+TEST_F(FreedControlTest, AnActionLinkFreedByItsActionsExecuteIsLeftAlone) {
+    auto* label = new TGuardedLinkLabel(form);
+    label->SetParent(form);
+    label->SetBounds(20, 20, 80, 20);
+    auto* action = new TAction(form);
+    label->SetAction(action);
+    action->OnExecute = [label](TObject*) { label->Free(); };
+    TFreedObjectGuard guard;
+    label->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    label->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_EQ(action->ActionComponent(), nullptr);
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
