@@ -70,8 +70,13 @@ void TBasicAction::UnRegisterChanges(TActionLink* link) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), link), clients_.end());
 }
 
+// A link's handler may free other links, or the action: those gone are skipped.
 void TBasicAction::Change() {
-    for (TActionLink* link : std::vector<TActionLink*>(clients_)) link->Change();
+    const TLifeline::TWatch watch = Watch();
+    for (TActionLink* link : std::vector<TActionLink*>(clients_)) {
+        if (watch.Ended()) return;
+        if (std::find(clients_.begin(), clients_.end(), link) != clients_.end()) link->Change();
+    }
 }
 
 void TContainedAction::BeforeDestruction() {

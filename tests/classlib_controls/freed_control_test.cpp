@@ -305,6 +305,28 @@ TEST_F(FreedControlTest, AnActionLinkFreedByItsActionsExecuteIsLeftAlone) {
     EXPECT_EQ(action->ActionComponent(), nullptr);
 }
 
+// The change of an action reaches its links in turn: a link freed by an earlier one's handler,
+// with its control, is skipped.
+TEST_F(FreedControlTest, ActionLinksFreedByAnotherLinksChangeAreSkipped) {
+    auto* first = new TGuardedLinkLabel(form);
+    auto* second = new TGuardedLinkLabel(form);
+    auto* action = new TAction(form);
+    first->SetAction(action);
+    second->SetAction(action);
+    bool secondChanged = false;
+    dynamic_cast<TActionLink*>(first->ActionLink())->OnChange = [second](TObject*) {
+        second->Free();
+    };
+    dynamic_cast<TActionLink*>(second->ActionLink())->OnChange = [&secondChanged](TObject*) {
+        secondChanged = true;
+    };
+    TFreedObjectGuard guard;
+    action->SetCaption("Changed");
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_FALSE(secondChanged);
+}
+
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by
 // the code that ran the handler.
 TEST_F(FreedControlTest, ATimerOrMenuFreedByItsOwnHandlerIsLeftAlone) {
