@@ -1,11 +1,22 @@
 #include "cl_actions.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 #include "cl_forms.h"
 #include "cl_imagelist.h"
 
 namespace {
+
+// Asks each step in turn until one handles the action; a step whose handler freed the action
+// ends the round as handled.
+bool FirstToHandle(const TComponent* action, std::initializer_list<std::function<bool()>> steps) {
+    const TLifeline::TWatch watch = action->Watch();
+    for (const auto& step : steps)
+        if (step() || watch.Ended()) return true;
+    return false;
+}
 
 void InstallActionLinks() {
     if (!DefaultControlActionLinkClass)
@@ -59,8 +70,13 @@ void TBasicAction::UnRegisterChanges(TActionLink* link) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), link), clients_.end());
 }
 
+// A link's handler may free other links, or the action: those gone are skipped.
 void TBasicAction::Change() {
-    for (TActionLink* link : std::vector<TActionLink*>(clients_)) link->Change();
+    const TLifeline::TWatch watch = Watch();
+    for (TActionLink* link : std::vector<TActionLink*>(clients_)) {
+        if (watch.Ended()) return;
+        if (std::find(clients_.begin(), clients_.end(), link) != clients_.end()) link->Change();
+    }
 }
 
 void TContainedAction::BeforeDestruction() {
@@ -69,15 +85,15 @@ void TContainedAction::BeforeDestruction() {
 }
 
 bool TContainedAction::Execute() {
-    if (actionList_ && actionList_->ExecuteAction(this)) return true;
-    if (Application && Application->ExecuteAction(this)) return true;
-    return TBasicAction::Execute();
+    return FirstToHandle(this, {[this] { return actionList_ && actionList_->ExecuteAction(this); },
+                                [this] { return Application && Application->ExecuteAction(this); },
+                                [this] { return TBasicAction::Execute(); }});
 }
 
 bool TContainedAction::Update() {
-    if (actionList_ && actionList_->UpdateAction(this)) return true;
-    if (Application && Application->UpdateAction(this)) return true;
-    return TBasicAction::Update();
+    return FirstToHandle(this, {[this] { return actionList_ && actionList_->UpdateAction(this); },
+                                [this] { return Application && Application->UpdateAction(this); },
+                                [this] { return TBasicAction::Update(); }});
 }
 
 void TContainedAction::SetActionList(TCustomActionList* list) {
@@ -157,8 +173,8 @@ TCustomImageList* TCustomAction::Images() const {
 }
 
 bool TCustomAction::Execute() {
-    Update();
-    return enabled_ && TContainedAction::Execute();
+    // OnUpdate may free the action: nothing is then left to execute.
+    return Survives([this] { Update(); }) && enabled_ && TContainedAction::Execute();
 }
 
 void TCustomActionList::BeforeDestruction() {
@@ -216,9 +232,13 @@ void TActionLink::ApplyAll() {
 
 bool TActionLink::Execute(TComponent* target) {
     if (!action_) return false;
-    action_->SetActionComponent(target);
-    bool result = action_->Execute();
-    if (action_) action_->SetActionComponent(nullptr);
+    // The action's handler may free the action, or this link (with its client, or by taking the
+    // client's action away): only the action is touched after it, and only while it exists.
+    TBasicAction* action = action_;
+    const TLifeline::TWatch watch = action->Watch();
+    action->SetActionComponent(target);
+    const bool result = action->Execute();
+    if (!watch.Ended()) action->SetActionComponent(nullptr);
     return result;
 }
 

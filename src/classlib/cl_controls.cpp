@@ -2097,8 +2097,11 @@ void TWinControl::HandleContextMenu(TMessage& message) {
         if (TControl* child = ControlAtPos(local, false)) target = child;
     }
     bool handled = false;
+    // OnContextPopup may free the control it asks or this window: either has had the message.
+    const TLifeline::TWatch self = Watch();
+    const TLifeline::TWatch asked = target->Watch();
     target->DoContextPopup(target->ScreenToClient(pos), handled);
-    if (handled) return;
+    if (handled || self.Ended() || asked.Ended()) return;
     for (TControl* c = target; c; c = c->parent_) {
         if (c->PopupMenu() && MenuHooks.Popup && MenuHooks.Popup(c->PopupMenu(), c, pos)) {
             message.Result = 1;

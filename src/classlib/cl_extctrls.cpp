@@ -232,9 +232,11 @@ void TImage::PictureChanged(TObject*) {
     TGraphic* graphic = picture_->Graphic();
     if (graphic && !dynamic_cast<TMetafile*>(graphic) && graphic->Transparent() != transparent_)
         graphic->SetTransparent(transparent_);
+    // Taking the picture's size runs OnResize, which may free the image.
     if (AutoSize() && !proportional_ && Align() == alNone && picture_->Width() > 0 &&
-        picture_->Height() > 0)
-        SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+        picture_->Height() > 0 &&
+        !Survives([this] { SetBounds(Left(), Top(), picture_->Width(), picture_->Height()); }))
+        return;
     Invalidate();
 }
 

@@ -1022,8 +1022,9 @@ void TApplication::Idle() {
     }
     bool done = true;
     if (OnIdle) OnIdle(this, done);
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+    EachEvents([&](TApplicationEvents* events) {
         if (events->OnIdle) events->OnIdle(this, done);
+    });
     if (CheckSynchronize()) done = false;
     if (done) WaitMessage();
 }
@@ -1037,8 +1038,9 @@ void TApplication::WindowHandler(TMessage& message) {
         active_ = message.WParam != 0;
         if (active_) {
             if (OnActivate) OnActivate(this);
-            for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+            EachEvents([this](TApplicationEvents* events) {
                 if (events->OnActivate) events->OnActivate(this);
+            });
         } else {
             PostMessageA(handle_, CM_DEACTIVATE, 0, 0);
         }
@@ -1046,8 +1048,9 @@ void TApplication::WindowHandler(TMessage& message) {
     case CM_DEACTIVATE:
         CancelHint();
         if (OnDeactivate) OnDeactivate(this);
-        for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+        EachEvents([this](TApplicationEvents* events) {
             if (events->OnDeactivate) events->OnDeactivate(this);
+        });
         return;
     case WM_TIMER:
         if (message.WParam == HintTimerId) HintTimerExpired();
@@ -1085,6 +1088,21 @@ void TApplication::HandleException(TObject* sender) {
     }
 }
 
+bool TApplication::AnyEvents(const std::function<bool(TApplicationEvents*)>& ask) {
+    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_)) {
+        if (std::find(events_.begin(), events_.end(), events) == events_.end()) continue;
+        if (ask(events)) return true;
+    }
+    return false;
+}
+
+void TApplication::EachEvents(const std::function<void(TApplicationEvents*)>& call) {
+    AnyEvents([&call](TApplicationEvents* events) {
+        call(events);
+        return false;
+    });
+}
+
 void TApplication::ReportException(TObject* sender, Exception* e) {
     if (OnException) return OnException(sender, e);
     for (TApplicationEvents* events : events_)
@@ -1117,9 +1135,7 @@ bool TApplication::HelpCommand(uint16_t command, int data) {
     if (!form) form = mainForm_;
     if (form && handledBy(form->OnHelp)) return true;
     if (handledBy(OnHelp)) return true;
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
-        if (handledBy(events->OnHelp)) return true;
-    return false;
+    return AnyEvents([&](TApplicationEvents* events) { return handledBy(events->OnHelp); });
 }
 
 bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT_COMMAND, context); }
@@ -1146,11 +1162,11 @@ void TApplication::SetHint(const AnsiString& value) {
     if (!StoreChanged(hint_, value)) return;
     bool handled = static_cast<bool>(OnHint);
     if (OnHint) OnHint(this);
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_)) {
-        if (!events->OnHint) continue;
+    EachEvents([&](TApplicationEvents* events) {
+        if (!events->OnHint) return;
         events->OnHint(this);
         handled = true;
-    }
+    });
     if (handled) return;
     // Freed on every path by FreeAfter: freeing runs notifications, which may raise.
     FreeAfter<THintAction>(new THintAction(this), [&value](THintAction* action) {
@@ -1162,16 +1178,18 @@ void TApplication::SetHint(const AnsiString& value) {
 bool TApplication::ExecuteAction(TBasicAction* action) {
     bool handled = false;
     if (OnActionExecute) OnActionExecute(action, handled);
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+    EachEvents([&](TApplicationEvents* events) {
         if (!handled && events->OnActionExecute) events->OnActionExecute(action, handled);
+    });
     return handled;
 }
 
 bool TApplication::UpdateAction(TBasicAction* action) {
     bool handled = false;
     if (OnActionUpdate) OnActionUpdate(action, handled);
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+    EachEvents([&](TApplicationEvents* events) {
         if (!handled && events->OnActionUpdate) events->OnActionUpdate(action, handled);
+    });
     return handled;
 }
 
@@ -1221,8 +1239,9 @@ bool TApplication::ShowCurrentHint() {
     if (source->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0) return false;
     bool canShow = true;
     if (OnShowHint) OnShowHint(info.HintStr, canShow, info);
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_))
+    EachEvents([&](TApplicationEvents* events) {
         if (events->OnShowHint) events->OnShowHint(info.HintStr, canShow, info);
+    });
     if (!canShow || info.HintStr.IsEmpty()) return false;
     if (!hintWindow_) hintWindow_ = HintWindowClass(this);
     hintWindow_->SetColor(info.HintColor);

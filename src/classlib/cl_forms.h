@@ -363,6 +363,10 @@ private:
     friend class TCustomForm;
     void FormCreated(TCustomForm* form);
     void ReportException(TObject* sender, Exception* e);
+    // Asks each application-events object in turn until `ask` answers true; one freed by a
+    // handler asked before is skipped.
+    bool AnyEvents(const std::function<bool(TApplicationEvents*)>& ask);
+    void EachEvents(const std::function<void(TApplicationEvents*)>& call);
     bool ProcessMessage(MSG& msg);
     bool IsPreProcessed(MSG& msg);
     bool IsKeyMessage(MSG& msg);

@@ -1997,8 +1997,9 @@ void TPicture::Replace(TGraphic* graphic) {
     Changed(this);
 }
 
+// From a copy: the handler may free the picture's owner, and the picture with it.
 void TPicture::Changed(TObject*) {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TPicture::SetGraphic(TGraphic* graphic) {

@@ -88,28 +88,34 @@ void SwapImageList(TComponent* view, TCustomImageList*& field, TCustomImageList*
     if (field) field->RegisterChanges(link);
 }
 
-bool DrawWithCanvas(TControlCanvas* canvas, HDC dc, const std::function<bool()>& handler) {
-    TCanvasDCGuard binding(canvas, dc);
-    return handler();
+// A view freed by the handler is gone with its canvas: nothing more is drawn.
+bool DrawWithCanvas(const TComponent* view, TControlCanvas* canvas, HDC dc,
+                    const std::function<bool()>& handler) {
+    const TLifeline::TWatch watch = view->Watch();
+    TCanvasDCGuard binding(canvas, dc, false, view);
+    return handler() && !watch.Ended();
 }
 
-LRESULT PrePaintAnswer(TControlCanvas* canvas, const NMCUSTOMDRAW& custom,
+LRESULT PrePaintAnswer(const TComponent* view, TControlCanvas* canvas, const NMCUSTOMDRAW& custom,
                        const std::function<bool(TCustomDrawTarget)>& isCustomDrawn,
                        const std::function<bool(const TRect&)>& customDraw) {
     if (isCustomDrawn(dtControl) &&
-        !DrawWithCanvas(canvas, custom.hdc, [&] { return customDraw(ToTRect(custom.rc)); }))
+        !DrawWithCanvas(view, canvas, custom.hdc, [&] { return customDraw(ToTRect(custom.rc)); }))
         return CDRF_SKIPDEFAULT;
     return isCustomDrawn(dtItem) ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
 }
 
-bool DrawItemWithCanvas(TControlCanvas* canvas, TFont* font, HDC dc, COLORREF& textColor,
-                        COLORREF& backColor, const std::function<bool()>& handler) {
+bool DrawItemWithCanvas(const TComponent* view, TControlCanvas* canvas, TFont* font, HDC dc,
+                        COLORREF& textColor, COLORREF& backColor,
+                        const std::function<bool()>& handler) {
+    const TLifeline::TWatch watch = view->Watch();
     HFONT itemFont = nullptr;
-    const bool defaultDraw = DrawWithCanvas(canvas, dc, [&] {
+    const bool defaultDraw = DrawWithCanvas(view, canvas, dc, [&] {
         canvas->Font()->Assign(font);
         canvas->Font()->SetColor(static_cast<TColor>(textColor));
         canvas->Brush()->SetColor(static_cast<TColor>(backColor));
         const bool answer = handler();
+        if (watch.Ended()) return false;
         itemFont = canvas->Font()->Handle();
         textColor = ColorToRGB(canvas->Font()->Color());
         backColor = ColorToRGB(canvas->Brush()->Color());

@@ -1033,7 +1033,7 @@ void TCustomListView::HandleCustomDraw(TMessage& message) {
     message.Result = CDRF_DODEFAULT;
     if (custom.dwDrawStage == CDDS_PREPAINT) {
         message.Result = PrePaintAnswer(
-            canvas_, custom,
+            this, canvas_, custom,
             [this](TCustomDrawTarget target) { return IsCustomDrawn(target, cdPrePaint); },
             [this](const TRect& rect) { return CustomDraw(rect, cdPrePaint); });
         return;
@@ -1044,7 +1044,7 @@ void TCustomListView::HandleCustomDraw(TMessage& message) {
     const TCustomDrawState state = CustomDrawStateOf(custom.uItemState);
     const bool subItem = (custom.dwDrawStage & CDDS_SUBITEM) != 0;
     const bool defaultDraw = DrawItemWithCanvas(
-        canvas_, Font(), custom.hdc, draw->clrText, draw->clrTextBk, [&] {
+        this, canvas_, Font(), custom.hdc, draw->clrText, draw->clrTextBk, [&] {
             return subItem ? CustomDrawSubItem(item, draw->iSubItem, state, cdPrePaint)
                            : CustomDrawItem(item, state, cdPrePaint);
         });

@@ -449,9 +449,10 @@ int TRegistry::ReadBinaryData(const AnsiString& name, void* buffer, int bufferSi
 
 void TRegistry::WriteValue(const AnsiString& name, const void* data, int size,
                            unsigned long type) {
-    if (!currentKey_ || RegSetValueExA(AsHkey(currentKey_), name.c_str(), 0, type,
-                                       static_cast<const BYTE*>(data),
-                                       static_cast<DWORD>(size)) != ERROR_SUCCESS)
+    // A negative size names no data: the system would read far past the caller's buffer.
+    if (!currentKey_ || size < 0 ||
+        RegSetValueExA(AsHkey(currentKey_), name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                       static_cast<DWORD>(size)) != ERROR_SUCCESS)
         throw ERegistryException("Failed to set data for '" + name + "'");
 }
 

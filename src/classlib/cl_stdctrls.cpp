@@ -35,7 +35,9 @@ void AnswerDrawItem(TControlCanvas* canvas, TWinControl* control, TMessage& mess
                     DrawFn drawItem) {
     const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
     TOwnerDrawState state = ToOwnerDrawState(draw.itemState);
-    canvas->BindDC(draw.hDC);
+    // OnDrawItem may free the control, and its canvas with it.
+    const TLifeline::TWatch watch = control->Watch();
+    TCanvasDCGuard binding(canvas, draw.hDC, false, control);
     canvas->Font()->Assign(control->Font());
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(control->Brush()->Color());
@@ -46,8 +48,8 @@ void AnswerDrawItem(TControlCanvas* canvas, TWinControl* control, TMessage& mess
     TRect rect = ToTRect(draw.rcItem);
     if (static_cast<int>(draw.itemID) >= 0) drawItem(static_cast<int>(draw.itemID), rect, state);
     else canvas->FillRect(rect);
+    if (watch.Ended()) return;
     if (state.count(odFocused) && !state.count(odNoFocusRect)) canvas->DrawFocusRect(rect);
-    canvas->BindDC(nullptr);
     message.Result = TRUE;
 }
 

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kCopyChunk = 64 * 1024;
+const char* const kReadError = "Stream read error";
 
 int64_t SeekTarget(int64_t offset, TSeekOrigin origin, int64_t position, int64_t size) {
     switch (origin) {
@@ -50,7 +51,7 @@ int64_t TStream::Size() {
 void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
 
 void TStream::ReadBuffer(void* buffer, int count) {
-    if (count > 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+    if (count > 0 && Read(buffer, count) != count) throw EReadError(kReadError);
 }
 
 void TStream::WriteBuffer(const void* buffer, int count) {
@@ -62,6 +63,8 @@ int64_t TStream::CopyFrom(TStream* source, int64_t count) {
         source->SetPosition(0);
         count = source->Size();
     }
+    // No source holds a negative count of bytes.
+    if (count < 0) throw EReadError(kReadError);
     std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(count, kCopyChunk)));
     for (int64_t left = count; left > 0;) {
         const int chunk = static_cast<int>(std::min<int64_t>(left, kCopyChunk));

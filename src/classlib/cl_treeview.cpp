@@ -1061,7 +1061,7 @@ void TCustomTreeView::HandleCustomDraw(TMessage& message) {
     switch (custom.dwDrawStage) {
     case CDDS_PREPAINT:
         message.Result = PrePaintAnswer(
-            canvas_, custom,
+            this, canvas_, custom,
             [this](TCustomDrawTarget target) { return IsCustomDrawn(target, cdPrePaint); },
             [this](const TRect& rect) { return CustomDraw(rect, cdPrePaint); });
         return;
@@ -1070,7 +1070,7 @@ void TCustomTreeView::HandleCustomDraw(TMessage& message) {
         if (!node) return;
         bool paintImages = true;
         const bool defaultDraw = DrawItemWithCanvas(
-            canvas_, Font(), custom.hdc, draw->clrText, draw->clrTextBk, [&] {
+            this, canvas_, Font(), custom.hdc, draw->clrText, draw->clrTextBk, [&] {
                 return CustomDrawItem(node, CustomDrawStateOf(custom.uItemState), cdPrePaint,
                                       paintImages);
             });

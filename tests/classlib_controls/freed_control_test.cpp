@@ -2,9 +2,12 @@
 // window-less control's click and a windowed control's key messages.
 #include <gtest/gtest.h>
 
+#include "cl_actions.h"
 #include "cl_extctrls.h"
+#include "cl_listview.h"
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
+#include "cl_treeview.h"
 #include "freed_object_guard.h"
 #include "test_pump.h"
 
@@ -128,6 +131,200 @@ TEST_F(FreedControlTest, AListBoxFreedByItsSelectionClickIsLeftAlone) {
     EXPECT_TRUE(clicked);
     EXPECT_EQ(guard.Freed(), 1);
     EXPECT_EQ(guard.Touched(), 0);
+}
+
+// OnContextPopup may free the control it asks, or the window under it; the menu lookup and the
+// window's default handling then stay away from both.
+TEST_F(FreedControlTest, AControlFreedByItsContextPopupIsLeftAlone) {
+    enum Freeing { PanelItself, LabelItself, LabelsPanel };
+    const struct {
+        const char* what;
+        Freeing freeing;
+        int x;
+    } cases[] = {{"panel frees itself", PanelItself, 100},
+                 {"label frees itself", LabelItself, 30},
+                 {"label frees its panel", LabelsPanel, 30}};
+    for (const auto& c : cases) {
+        auto* panel = new TGuarded<TPanel>(form);
+        panel->SetParent(form);
+        panel->SetBounds(10, 10, 200, 100);
+        auto* label = new TGuarded<TLabel>(form);
+        label->SetParent(panel);
+        label->SetBounds(20, 20, 40, 20);
+        Application->ProcessMessages();
+        const TContextPopupEvent freeSender = [](TObject* sender, TPoint, bool&) {
+            sender->Free();
+        };
+        if (c.freeing == PanelItself) panel->OnContextPopup = freeSender;
+        if (c.freeing == LabelItself) label->OnContextPopup = freeSender;
+        if (c.freeing == LabelsPanel)
+            label->OnContextPopup = [panel](TObject*, TPoint, bool&) { panel->Free(); };
+        const TPoint at = panel->ClientToScreen({c.x, 25});
+        TFreedObjectGuard guard;
+        panel->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->WindowHandle()),
+                       MAKELPARAM(at.X, at.Y));
+        EXPECT_GE(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+        if (c.freeing == LabelItself) panel->Free();
+    }
+}
+
+// An image that takes its picture's size runs OnResize, which may free it: the image is then not
+// repainted.
+TEST_F(FreedControlTest, AnImageFreedByTheResizeItsPictureCausedIsLeftAlone) {
+    auto* image = new TGuarded<TImage>(form);
+    image->SetParent(form);
+    image->SetBounds(10, 10, 20, 20);
+    image->SetAutoSize(true);
+    image->OnResize = [](TObject* sender) { sender->Free(); };
+    TBitmap bitmap;
+    bitmap.SetSize(40, 30);
+    TFreedObjectGuard guard;
+    image->Picture()->Assign(&bitmap);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
+void AddRow(TListView* list, const char* caption) { list->Items()->Add()->SetCaption(caption); }
+void AddRow(TTreeView* tree, const char* text) { tree->Items()->Add(nullptr, text); }
+
+// A list or tree view freed by its own custom drawing, of the whole control or of an item, is
+// neither asked about its items nor drawn on after it. (A tree view freed while one of its items
+// is drawn stalls the system's own tree drawing, so that case is not run.)
+template <class View> void FreeDuringCustomDraw(TForm* form, bool wholeControl, const char* what) {
+    auto* view = new TGuarded<View>(form);
+    view->SetParent(form);
+    view->SetBounds(10, 10, 200, 150);
+    AddRow(view, "Basement");
+    Application->ProcessMessages();
+    if (wholeControl)
+        view->OnCustomDraw = [](auto* sender, const TRect&, bool&) { sender->Free(); };
+    else
+        view->OnCustomDrawItem = [](auto* sender, auto*, TCustomDrawState, bool&) {
+            sender->Free();
+        };
+    const HWND window = view->Handle();
+    TFreedObjectGuard guard;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(guard.Freed(), 1) << what;
+    EXPECT_EQ(guard.Touched(), 0) << what;
+}
+
+TEST_F(FreedControlTest, AnItemViewFreedByItsCustomDrawingIsLeftAlone) {
+    FreeDuringCustomDraw<TListView>(form, true, "list view, whole control");
+    FreeDuringCustomDraw<TListView>(form, false, "list view, item");
+    FreeDuringCustomDraw<TTreeView>(form, true, "tree view, whole control");
+}
+
+// An owner-drawn list box freed by its OnDrawItem is not drawn on after it.
+TEST_F(FreedControlTest, AListBoxFreedByItsOwnDrawingIsLeftAlone) {
+    auto* list = new TGuarded<TListBox>(form);
+    list->SetParent(form);
+    list->SetBounds(20, 20, 120, 80);
+    list->SetStyle(lbOwnerDrawFixed);
+    list->Items()->Add("First");
+    Application->ProcessMessages();
+    list->OnDrawItem = [](TObject* sender, int, TRect, TOwnerDrawState) { sender->Free(); };
+    const HWND window = list->Handle();
+    TFreedObjectGuard guard;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+}
+
+// A handler of one application-events object may free others (with the form that owns them):
+// the application skips those and asks no handler of theirs.
+TEST_F(FreedControlTest, ApplicationEventsFreedByAnotherOnesHandlerAreSkipped) {
+    auto* first = new TApplicationEvents(form);
+    auto* second = new TGuarded<TApplicationEvents>(form);
+    bool secondAsked = false;
+    first->OnActionExecute = [this](TBasicAction*, bool&) { FreeAndNil(form); };
+    second->OnActionExecute = [&secondAsked](TBasicAction*, bool&) { secondAsked = true; };
+    TFreedObjectGuard guard;
+    EXPECT_FALSE(Application->ExecuteAction(nullptr));
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_FALSE(secondAsked);
+    form = new TForm(nullptr);
+}
+
+// The list's update or execute handler may free the action it was handed: the action is then
+// neither updated nor executed further.
+TEST_F(FreedControlTest, AnActionFreedByItsListsHandlerIsLeftAlone) {
+    for (const bool byUpdate : {true, false}) {
+        SCOPED_TRACE(byUpdate);
+        auto* list = new TActionList(form);
+        auto* action = new TGuarded<TAction>(form);
+        action->SetActionList(list);
+        bool ownHandlerRan = false;
+        action->OnExecute = [&ownHandlerRan](TObject*) { ownHandlerRan = true; };
+        if (byUpdate) action->OnUpdate = action->OnExecute;
+        const auto freeAction = [](TBasicAction* sender, bool&) { sender->Free(); };
+        if (byUpdate)
+            list->OnUpdate = freeAction;
+        else
+            list->OnExecute = freeAction;
+        TFreedObjectGuard guard;
+        action->Execute();
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+        EXPECT_FALSE(ownHandlerRan);
+        list->Free();
+    }
+}
+
+// A label whose action link lives on guarded pages.
+class TGuardedLinkLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    TControlActionLinkClass GetActionLinkClass() override {
+        return [](TControl* client) -> TControlActionLinkBase* {
+            return new TGuarded<TControlActionLink>(client);
+        };
+    }
+};
+
+// A click runs the control's action; its OnExecute may free the control, and the action link
+// with it, which is then left alone.
+TEST_F(FreedControlTest, AnActionLinkFreedByItsActionsExecuteIsLeftAlone) {
+    auto* label = new TGuardedLinkLabel(form);
+    label->SetParent(form);
+    label->SetBounds(20, 20, 80, 20);
+    auto* action = new TAction(form);
+    label->SetAction(action);
+    action->OnExecute = [label](TObject*) { label->Free(); };
+    TFreedObjectGuard guard;
+    label->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    label->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_EQ(action->ActionComponent(), nullptr);
+}
+
+// The change of an action reaches its links in turn: a link freed by an earlier one's handler,
+// with its control, is skipped.
+TEST_F(FreedControlTest, ActionLinksFreedByAnotherLinksChangeAreSkipped) {
+    auto* first = new TGuardedLinkLabel(form);
+    auto* second = new TGuardedLinkLabel(form);
+    auto* action = new TAction(form);
+    first->SetAction(action);
+    second->SetAction(action);
+    bool secondChanged = false;
+    dynamic_cast<TActionLink*>(first->ActionLink())->OnChange = [second](TObject*) {
+        second->Free();
+    };
+    dynamic_cast<TActionLink*>(second->ActionLink())->OnChange = [&secondChanged](TObject*) {
+        secondChanged = true;
+    };
+    TFreedObjectGuard guard;
+    action->SetCaption("Changed");
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_FALSE(secondChanged);
 }
 
 // A timer freed by its own OnTimer, and a popup menu freed by its OnPopup, are not touched by

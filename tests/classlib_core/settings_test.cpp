@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,18 @@ TEST_F(RegistryTest, WritesReadsAndTypesValues) {
     EXPECT_TRUE(registry.HasSubKeys());
     registry.GetKeyNames(&names);
     EXPECT_EQ(names.CommaText(), "Options");
+}
+
+// A negative size names no data: it is refused with the registry's error and nothing is written.
+TEST_F(RegistryTest, BinaryDataOfANegativeSizeIsRefused) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(base + "\\Options", true));
+    const unsigned char blob[] = {1, 2, 3};
+    for (const int size : {-1, -3, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(size);
+        EXPECT_THROW(registry.WriteBinaryData("Blob", blob, size), ERegistryException);
+        EXPECT_FALSE(registry.ValueExists("Blob"));
+    }
 }
 
 TEST_F(RegistryTest, IniViewMapsSectionsToSubkeys) {

@@ -58,6 +58,10 @@ TEST(MemoryStream, CopiesAndRoundTripsThroughFiles) {
     EXPECT_EQ(copy.CopyFrom(&source, 3), 3);
     EXPECT_EQ(ReadAll(copy), "0123456789234");
     EXPECT_THROW(copy.CopyFrom(&source, 100), EReadError);
+    // A negative count reads nothing that could be copied: the read error, nothing written.
+    const int64_t size = copy.Size();
+    EXPECT_THROW(copy.CopyFrom(&source, -1), EReadError);
+    EXPECT_EQ(copy.Size(), size);
 
     const AnsiString name = folder.Path("copy.bin");
     copy.SaveToFile(name);
