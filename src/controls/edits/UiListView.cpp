@@ -145,7 +145,9 @@ void TUiCustomListView::SetViewStyle(TViewStyle style) {
 void TUiCustomListView::SetBounds(int left, int top, int width, int height) {
     const bool changed =
         left != Left() || top != Top() || width != Width() || height != Height();
-    TUiFramedControl<TCustomListView>::SetBounds(left, top, width, height);
+    // OnResize may free the list view.
+    if (!Survives([&] { TUiFramedControl<TCustomListView>::SetBounds(left, top, width, height); }))
+        return;
     if (changed && header_) ResizeLastColumn();
 }
 
