@@ -1,6 +1,8 @@
 // The framed list view: the filled last column, sorting by column clicks with header arrows,
 // check-box events (also on selected items) by code, keyboard and mouse, label editing in
 // row-select report views, item menus, and the disabled look.
+#include <climits>
+
 #include "UiListView.h"
 #include "cl_imagelist.h"
 #include "UiFrameController.h"
@@ -268,6 +270,13 @@ TEST_F(ListViewTest, SetTopIndexScrollsTheRowsUp) {
     EXPECT_EQ(list->TopItem()->Index(), 10);
     list->SetTopIndex(4);
     EXPECT_EQ(list->TopItem()->Index(), 4);
+    list->SetTopIndex(39);
+    const int lastTop = list->TopItem()->Index();
+    list->SetTopIndex(4);
+    list->SetTopIndex(INT_MAX);
+    EXPECT_EQ(list->TopItem()->Index(), lastTop) << "an index far beyond the rows goes to the end";
+    list->SetTopIndex(INT_MIN);
+    EXPECT_EQ(list->TopItem()->Index(), 0) << "a far negative index goes to the start";
 }
 
 // A wheel notch scrolls by the wheel's lines, 16 pixels each (32 in the icon view): as far as

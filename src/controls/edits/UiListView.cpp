@@ -1,5 +1,7 @@
 #include "UiListView.h"
 
+#include <algorithm>
+
 #include "UiShellUtils.h"
 #include "UiThemeSrv.h"
 #include "cl_forms.h"
@@ -194,7 +196,12 @@ void TUiCustomListView::ResizeLastColumn(bool loading) {
 void TUiCustomListView::SetTopIndex(int index) {
     TListItem* top = TopItem();
     if (!top || index == top->Index()) return;
-    Scroll(0, (index - top->Index()) * top->DisplayRect(drBounds).Height());
+    // Worked out in 64 bits and held to the rows' whole height: an index far outside the rows
+    // scrolls to their end, never wrapping round the other way.
+    const long long height = top->DisplayRect(drBounds).Height();
+    const long long all = std::min<long long>(Items()->Count() * height, MaxInt);
+    const long long distance = (static_cast<long long>(index) - top->Index()) * height;
+    Scroll(0, static_cast<int>(std::clamp(distance, -all, all)));
 }
 
 // ---------------------------------------------------------------------------------------------
