@@ -1,6 +1,7 @@
 // A control whose own setter (or method) fires an event whose handler frees the control: the
 // setter reads and writes nothing of it after the handler.
 #include <functional>
+#include <utility>
 
 #include "UiCalendar.h"
 #include "UiDateTimeEdit.h"
@@ -8,6 +9,7 @@
 #include "UiMRUComboBox.h"
 #include "UiNumericEdit.h"
 #include "UiProgressBar.h"
+#include "UiSpinButtons.h"
 #include "UiSpinEdit.h"
 #include "UiSpinner.h"
 #include "cl_menus.h"
@@ -110,6 +112,23 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->SetValue(80);
              c->OnChange = free;
              return [c] { c->SetMax(50); };
+         }},
+        {"spin edit: the height following a larger font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiSpinEdit>(f, 80, 21);
+             c->HandleNeeded();
+             // The font alone grows here; its notice is what is under test.
+             const TNotifyEvent told = std::exchange(c->Font()->OnChange, nullptr);
+             c->Font()->SetSize(20);
+             c->Font()->OnChange = told;
+             c->OnResize = free;
+             return [c] { c->Perform(CM_FONTCHANGED, 0, 0); };
+         }},
+        {"spin buttons: Orientation, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiSpinButtons>(f, 16, 25);
+             c->OnResize = free;
+             return [c] { c->SetOrientation(orHorizontal); };
          }},
         {"spinner: Max below the value, OnChange",
          [](TForm* f, const Free& free) -> Fire {

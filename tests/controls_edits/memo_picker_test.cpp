@@ -9,6 +9,7 @@
 #include "UiRichEdit.h"
 #include "UiThemeSrv.h"
 #include "edit_fixture.h"
+#include "freed_object_guard.h"
 #include "stream_checks.h"
 
 namespace {
@@ -207,6 +208,27 @@ TEST_F(MemoTest, ADisabledRichEditLeavesItsFormWhileAnotherIsActive) {
     rich->SetEnabled(false);
     EXPECT_NE(form->ActiveControl(), rich);
     other->Free();
+}
+
+// A selection handler that frees the rich edit leaves it alone: no clipboard state is told.
+TEST_F(MemoTest, ARichEditFreedByItsSelectionHandlerIsLeftAlone) {
+    auto* rich = new TGuarded<TUiRichEdit>(form);
+    rich->SetParent(form);
+    rich->SetBounds(10, 10, 200, 80);
+    rich->SetText("first\r\nsecond line");
+    rich->HandleNeeded();
+    bool freed = false, told = false;
+    rich->OnSelectionChange = [&freed](TObject* sender) {
+        freed = true;
+        sender->Free();
+    };
+    rich->OnClipboardChange = [&told](TObject*, bool, bool) { told = true; };
+    TFreedObjectGuard guard;
+    SendMessageA(rich->Handle(), EM_SETSEL, 2, 4);
+    ASSERT_TRUE(freed);
+    EXPECT_FALSE(told);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed rich edit";
 }
 
 class PickerTest : public EditFormTest {

@@ -3,6 +3,7 @@
 #include "UiHotKeyEdit.h"
 #include "UiMaskEdit.h"
 #include "edit_fixture.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -47,6 +48,40 @@ TEST_F(SmallEditsTest, RightClickTogglesInsteadOfTheContextMenu) {
     RightClick(edit);
     EXPECT_EQ(edit->Width(), 80);
     EXPECT_EQ(menus, 1);
+}
+
+// Every new width runs OnResize, which may free the edit: it is left alone then.
+TEST_F(SmallEditsTest, AnExpandEditFreedByItsResizeIsLeftAlone) {
+    const struct {
+        const char* name;
+        TExpandOnType expandOn;
+        bool expanded;
+        UINT message;
+    } cases[] = {
+        {"expanding on the focus", etFocus, false, WM_SETFOCUS},
+        {"shrinking on leaving", etFocus, true, WM_KILLFOCUS},
+        {"expanding by a right click", etMouseButton2Click, false, WM_RBUTTONUP},
+        {"shrinking by a right click", etMouseButton2Click, true, WM_RBUTTONUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* edit = Add<TGuarded<TUiExpandEdit>>(10, 10, 80, 21);
+        edit->SetExpandedWidth(200);
+        edit->SetExpandOn(c.expandOn);
+        if (c.expanded) edit->Perform(c.expandOn == etFocus ? WM_SETFOCUS : WM_RBUTTONUP, 0, 0);
+        ASSERT_EQ(edit->Expanded(), c.expanded);
+        bool freed = false;
+        edit->OnResize = [&freed](TObject* sender) {
+            freed = true;
+            sender->Free();
+        };
+        TFreedObjectGuard guard;
+        edit->Perform(c.message, 0, 0);
+        ASSERT_TRUE(freed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed edit";
+        Pump();
+    }
 }
 
 TEST_F(SmallEditsTest, HotKeyEditIsFramedAndColouredByFocus) {

@@ -4,6 +4,7 @@
 #include "UiColors.h"
 #include "UiCommon.h"
 #include "UiUtils.h"
+#include "freed_object_guard.h"
 #include "list_fixture.h"
 
 namespace {
@@ -321,6 +322,23 @@ TEST_F(ListBoxTest, HorizontalExtentFollowsTheWidestItem) {
     font->SetSize(font->Size() + 2);
     EXPECT_EQ(TextWidth(list->Font(), "an even wider item than all the others herex"), list->HorzExtent());
     EXPECT_TRUE(GetWindowLongA(list->Handle(), GWL_STYLE) & WS_HSCROLL);
+}
+
+// OnResize may free the list box: a list drawn with gradients is then not repainted.
+TEST_F(ListBoxTest, AListFreedByItsResizeIsLeftAlone) {
+    auto* list = Add<TGuarded<TUiListBox>>(10, 10, 150, 120);
+    list->SetUseGradients(true);
+    list->HandleNeeded();
+    bool freed = false;
+    list->OnResize = [&freed](TObject* sender) {
+        freed = true;
+        sender->Free();
+    };
+    TFreedObjectGuard guard;
+    list->SetBounds(10, 10, 180, 120);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed list";
 }
 
 }  // namespace

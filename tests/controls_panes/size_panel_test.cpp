@@ -9,6 +9,7 @@
 #include "cursor_image.h"
 #include "drag_feedback.h"
 #include "form_fixture.h"
+#include "freed_object_guard.h"
 #include "stream_checks.h"
 
 namespace {
@@ -443,6 +444,26 @@ TEST_F(SizePanelTest, ResizeEventFollowsEverySizeOrPlaceChangeOutsideLoading) {
     SetWindowPos(p->WindowHandle(), nullptr, 50, 15, 130, 90, SWP_NOZORDER | SWP_NOACTIVATE);
     EndLoading(p);
     EXPECT_EQ(fired, beforeLoading);
+}
+
+// A new size given to the window itself runs OnResize, which may free the panel: it is left
+// alone then.
+TEST_F(SizePanelTest, APanelFreedByItsResizeOnTheWindowIsLeftAlone) {
+    auto* p = new TGuarded<TUiSizePanel>(form);
+    p->SetParent(form);
+    p->SetBounds(10, 10, 100, 80);
+    bool freed = false;
+    p->OnResize = [&freed](TObject* sender) {
+        freed = true;
+        sender->Free();
+    };
+    HWND window = p->WindowHandle();
+    TFreedObjectGuard guard;
+    SetWindowPos(window, nullptr, 10, 10, 140, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed panel";
+    EXPECT_FALSE(IsWindow(window));
 }
 
 }  // namespace

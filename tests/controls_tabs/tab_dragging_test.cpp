@@ -2,6 +2,7 @@
 // drag threshold and a release on another tab moves the page; other drops move nothing.
 #include "UiPageControl.h"
 #include "form_fixture.h"
+#include "freed_object_guard.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ class TabDraggingTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        pages = Add<TUiPageControl>(0, 0, 400, 250);
+        pages = Add<TGuarded<TUiPageControl>>(0, 0, 400, 250);
         for (const char* caption : {"Inspection", "Chart", "Pictures", "Checklist"}) {
             auto* sheet = new TUiTabSheet(form);
             sheet->SetCaption(caption);
@@ -108,6 +109,27 @@ TEST_F(TabDraggingTest, ADisabledTabIsNotDragged) {
     EXPECT_FALSE(pages->Dragging());
     Send(WM_LBUTTONUP, Middle(3), 0);
     EXPECT_TRUE(moves.empty());
+}
+
+// A drag-over handler that frees the control while one of its own tabs is dragged: the control
+// is left alone, and the drag ends with it.
+TEST_F(TabDraggingTest, AControlFreedByItsOwnDragOverIsLeftAlone) {
+    bool freed = false;
+    pages->OnDragOver = [&freed](TObject* sender, TObject*, int, int, TDragState, bool&) {
+        freed = true;
+        sender->Free();
+    };
+    const TPoint start = Middle(1), drop = Middle(3);
+    HWND window = pages->WindowHandle();
+    TFreedObjectGuard guard;
+    Send(WM_LBUTTONDOWN, start);
+    Send(WM_MOUSEMOVE, TPoint(start.X + 2, start.Y));
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(drop.X, drop.Y));
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed control";
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace

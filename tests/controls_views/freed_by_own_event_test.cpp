@@ -188,6 +188,12 @@ TEST_F(FreedByOwnEventTest, AViewFreedByItsOwnEventIsLeftAlone) {
              };
              return RightClickAt(list, Middle(list->Items()->Item(1)->DisplayRect(drLabel)));
          }},
+        {"list view: OnResize of a new size",
+         [](FreedByOwnEventTest* t) {
+             auto* list = t->MakeList();
+             list->OnResize = [t](TObject*) { t->FreeView()(); };
+             return std::function<void()>([list] { list->SetBounds(10, 10, 260, 160); });
+         }},
         {"list view: the menu key's command",
          [](FreedByOwnEventTest* t) {
              auto* list = t->MakeList();

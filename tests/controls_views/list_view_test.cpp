@@ -1,6 +1,8 @@
 // The framed list view: the filled last column, sorting by column clicks with header arrows,
 // check-box events (also on selected items) by code, keyboard and mouse, label editing in
 // row-select report views, item menus, and the disabled look.
+#include <climits>
+
 #include "UiListView.h"
 #include "cl_imagelist.h"
 #include "UiFrameController.h"
@@ -268,6 +270,13 @@ TEST_F(ListViewTest, SetTopIndexScrollsTheRowsUp) {
     EXPECT_EQ(list->TopItem()->Index(), 10);
     list->SetTopIndex(4);
     EXPECT_EQ(list->TopItem()->Index(), 4);
+    list->SetTopIndex(39);
+    const int lastTop = list->TopItem()->Index();
+    list->SetTopIndex(4);
+    list->SetTopIndex(INT_MAX);
+    EXPECT_EQ(list->TopItem()->Index(), lastTop) << "an index far beyond the rows goes to the end";
+    list->SetTopIndex(INT_MIN);
+    EXPECT_EQ(list->TopItem()->Index(), 0) << "a far negative index goes to the start";
 }
 
 // A wheel notch scrolls by the wheel's lines, 16 pixels each (32 in the icon view): as far as
@@ -296,6 +305,32 @@ TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
         EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
         for (TUiListView* view : lists) view->Free();
     }
+}
+
+// The system's page setting (65535 lines or the page value) scrolls the client height per notch:
+// taken as a count of lines it would wrap round and go the other way.
+TEST_F(ListViewTest, TheWheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
+    UINT saved = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    for (UINT setting : {65535u, static_cast<UINT>(WHEEL_PAGESCROLL)}) {
+        SCOPED_TRACE(setting);
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, setting, nullptr, 0);
+        TUiListView* lists[2];
+        for (TUiListView*& view : lists) {
+            view = AddReport(300, {150, 100}, 120);
+            for (int i = 0; i < 60; ++i) view->Items()->Add()->SetCaption("row " + IntToStr(i));
+            Pump();
+        }
+        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                     MAKELPARAM(50, 50));
+        SendMessageA(lists[1]->Handle(), LVM_SCROLL, 0, lists[1]->ClientHeight());
+        Pump();
+        EXPECT_GT(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT),
+                  GetScrollPos(lists[1]->Handle(), SB_VERT));
+        for (TUiListView* view : lists) view->Free();
+    }
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
 }
 
 // An arrow takes three quarters of the rectangle's height, twice that less one wide, at its

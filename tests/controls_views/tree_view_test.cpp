@@ -231,6 +231,27 @@ TEST_F(TreeViewTest, WheelScrollsByLinesAndStopsAtTheTop) {
     EXPECT_EQ(position(), 0);
 }
 
+// The system's page setting (65535 lines or the page value) scrolls a page of rows per notch:
+// taken as a count of lines it would wrap round and go the other way.
+TEST_F(TreeViewTest, WheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
+    tree = Add<TUiTreeView>(10, 10, 200, 80);
+    for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "Node " + IntToStr(i));
+    Pump();
+    const int page = static_cast<int>(SendMessageA(tree->Handle(), TVM_GETVISIBLECOUNT, 0, 0));
+    ASSERT_GT(page, 1);
+    UINT saved = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    for (UINT setting : {65535u, static_cast<UINT>(WHEEL_PAGESCROLL)}) {
+        SCOPED_TRACE(setting);
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, setting, nullptr, 0);
+        SendMessageA(tree->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(50, 50));
+        EXPECT_EQ(GetScrollPos(tree->Handle(), SB_VERT), page);
+        SendMessageA(tree->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(50, 50));
+        EXPECT_EQ(GetScrollPos(tree->Handle(), SB_VERT), 0);
+    }
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
+
 TEST_F(TreeViewTest, RightClickShowsTheMenuTheHandlerChoosesOnce) {
     AddTree();
     auto* own = new TRecordingMenu(form);

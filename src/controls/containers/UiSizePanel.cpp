@@ -448,7 +448,8 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
         // A size change reports itself; a move made on the window itself is told here.
         const TRect before = BoundsRect();
-        TUiCustomPanel::Dispatch(message);
+        // OnResize may free the panel.
+        if (!Survives([&] { TUiCustomPanel::Dispatch(message); })) return;
         const TRect after = BoundsRect();
         if (after.TopLeft() != before.TopLeft() && after.Width() == before.Width() &&
             after.Height() == before.Height())

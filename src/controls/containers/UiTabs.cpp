@@ -1831,7 +1831,8 @@ void TUiCustomTabControl::HideIndicator() {
 }
 
 void TUiCustomTabControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
-    TCustomControl::DragOver(source, x, y, state, accept);
+    // OnDragOver may free the control.
+    if (!Survives([&] { TCustomControl::DragOver(source, x, y, state, accept); })) return;
     if (source != this) return;
     const int target = TabAtPos(TPoint(x, y));
     if (target < 0) {

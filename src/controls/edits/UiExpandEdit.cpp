@@ -23,11 +23,15 @@ void TUiExpandEdit::SetExpandOn(TExpandOnType value) {
     if (StoreChanged(expandOn_, value)) Invalidate();
 }
 
-void TUiExpandEdit::Expand() {
+bool TUiExpandEdit::Expand() {
     BringToFront();
     expanded_ = true;
     restoreWidth_ = Width();
-    SetWidth(expandedWidth_);
+    return Survives([this] { SetWidth(expandedWidth_); });
+}
+
+bool TUiExpandEdit::RestoreWidth() {
+    return Survives([this] { SetWidth(restoreWidth_); });
 }
 
 void TUiExpandEdit::SelectWhole() {
@@ -38,27 +42,25 @@ void TUiExpandEdit::SelectWhole() {
 bool TUiExpandEdit::ToggleByRightClick() {
     if (expandOn_ != etMouseButton2Click || expandedWidth_ <= 0) return false;
     if (expanded_) {
-        SetWidth(restoreWidth_);
-        expanded_ = false;
+        if (RestoreWidth()) expanded_ = false;
         return true;
     }
-    Expand();
     // OnEnter may free the edit.
-    if (Survives([this] { SetFocus(); }) && AutoSelect()) SelectWhole();
+    if (Expand() && Survives([this] { SetFocus(); }) && AutoSelect()) SelectWhole();
     return true;
 }
 
 void TUiExpandEdit::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_SETFOCUS:
-        if (expandOn_ == etFocus && !expanded_ && expandedWidth_ > 0) Expand();
+        if (expandOn_ == etFocus && !expanded_ && expandedWidth_ > 0 && !Expand()) return;
         if (AutoSelect()) SelectWhole();
         return TUiEdit::Dispatch(message);
     case WM_RBUTTONUP:
         if (!ToggleByRightClick()) TUiEdit::Dispatch(message);
         return;
     case WM_KILLFOCUS:
-        if (expandOn_ != etNone && expandedWidth_ > 0 && expanded_) SetWidth(restoreWidth_);
+        if (expandOn_ != etNone && expandedWidth_ > 0 && expanded_ && !RestoreWidth()) return;
         expanded_ = false;
         return TUiEdit::Dispatch(message);
     default:

@@ -22,7 +22,9 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
-    void Expand();
+    // Each new width runs OnResize, which may free the edit: false then.
+    bool Expand();
+    bool RestoreWidth();
     void SelectWhole();
     // True when the right click was taken for expanding or shrinking.
     bool ToggleByRightClick();

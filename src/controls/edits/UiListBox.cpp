@@ -280,8 +280,9 @@ void TUiCustomListBox::Loaded() {
     if (horzScrollBar_ && !InItemsUpdate()) AdjustHorzExtent();
 }
 
+// OnResize may free the list box.
 void TUiCustomListBox::Resize() {
-    TUiFramedControl<TCustomListBox>::Resize();
+    if (!Survives([this] { TUiFramedControl<TCustomListBox>::Resize(); })) return;
     if (useGradients_) Invalidate();
 }
 

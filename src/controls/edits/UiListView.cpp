@@ -1,7 +1,10 @@
 #include "UiListView.h"
 
+#include <algorithm>
+
 #include "UiShellUtils.h"
 #include "UiThemeSrv.h"
+#include "UiUtils.h"
 #include "cl_forms.h"
 
 namespace {
@@ -145,7 +148,9 @@ void TUiCustomListView::SetViewStyle(TViewStyle style) {
 void TUiCustomListView::SetBounds(int left, int top, int width, int height) {
     const bool changed =
         left != Left() || top != Top() || width != Width() || height != Height();
-    TUiFramedControl<TCustomListView>::SetBounds(left, top, width, height);
+    // OnResize may free the list view.
+    if (!Survives([&] { TUiFramedControl<TCustomListView>::SetBounds(left, top, width, height); }))
+        return;
     if (changed && header_) ResizeLastColumn();
 }
 
@@ -192,7 +197,12 @@ void TUiCustomListView::ResizeLastColumn(bool loading) {
 void TUiCustomListView::SetTopIndex(int index) {
     TListItem* top = TopItem();
     if (!top || index == top->Index()) return;
-    Scroll(0, (index - top->Index()) * top->DisplayRect(drBounds).Height());
+    // Worked out in 64 bits and held to the rows' whole height: an index far outside the rows
+    // scrolls to their end, never wrapping round the other way.
+    const long long height = top->DisplayRect(drBounds).Height();
+    const long long all = std::min<long long>(Items()->Count() * height, MaxInt);
+    const long long distance = (static_cast<long long>(index) - top->Index()) * height;
+    Scroll(0, static_cast<int>(std::clamp(distance, -all, all)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -676,6 +686,9 @@ void TUiCustomListView::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TUiCustomListView::ScrollByWheel(int direction) {
+    // The system's page setting, which as a count of lines would wrap round and scroll the other
+    // way, scrolls the client height.
+    if (WheelScrollsPages()) return Scroll(0, direction * ClientHeight());
     const int step = ViewStyle() == vsIcon ? 32 : 16;
     Scroll(0, direction * static_cast<int>(Mouse->WheelScrollLines()) * step);
 }

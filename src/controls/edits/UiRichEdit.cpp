@@ -24,9 +24,9 @@ AnsiString TUiRichEdit::GetRtfData() {
     return lines.Text();
 }
 
+// OnSelectionChange may free the rich edit: nothing more is told then.
 void TUiRichEdit::SelectionChange() {
-    TUiFramedMemo<TRichEdit>::SelectionChange();
-    ClipboardChange();
+    if (Survives([this] { TUiFramedMemo<TRichEdit>::SelectionChange(); })) ClipboardChange();
 }
 
 void TUiRichEdit::EnabledChanged() {

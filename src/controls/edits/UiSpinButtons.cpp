@@ -155,8 +155,10 @@ void TUiSpinButtons::SetDirection(TSpinDirection value) {
 
 void TUiSpinButtons::SetOrientation(TOrientation value) {
     if (!StoreChanged(orientation_, value)) return;
-    if (!InState(csLoading))
-        SetWidth(value == orVertical ? Width() / 2 : Width() * 2);
+    // The new width runs OnResize, which may free the buttons.
+    if (!InState(csLoading) &&
+        !Survives([&] { SetWidth(value == orVertical ? Width() / 2 : Width() * 2); }))
+        return;
     Invalidate();
 }
 
@@ -204,7 +206,8 @@ void TUiSpinButtons::AdjustDimensions(int width, int height) {
 }
 
 void TUiSpinButtons::SetBounds(int left, int top, int width, int height) {
-    TWinControl::SetBounds(left, top, width, height);
+    // OnResize may free the buttons.
+    if (!Survives([&] { TWinControl::SetBounds(left, top, width, height); })) return;
     AdjustDimensions(width, height);
 }
 

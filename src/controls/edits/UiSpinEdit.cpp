@@ -342,7 +342,8 @@ void TUiSpinEdit::Dispatch(TMessage& message) {
         SetEditRect();
         return;
     case CM_FONTCHANGED:
-        TUiCustomEdit::Dispatch(message);
+        // The height that follows the font runs OnResize, which may free the edit.
+        if (!Survives([&] { TUiCustomEdit::Dispatch(message); })) return;
         buttons_->SetAllEnabled(Enabled());
         SetEditRect();
         return;

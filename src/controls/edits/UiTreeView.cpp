@@ -151,13 +151,19 @@ void TUiCustomTreeView::ScrollByWheel(int lines) {
     SetScrollInfo(WindowHandle(), SB_VERT, &info, TRUE);
 }
 
+// The page setting taken as a count of lines would wrap round and scroll the other way.
+int TUiCustomTreeView::WheelLines() {
+    if (!WheelScrollsPages()) return static_cast<int>(Mouse->WheelScrollLines());
+    return Max(1, static_cast<int>(SendMessageA(Handle(), TVM_GETVISIBLECOUNT, 0, 0)));
+}
+
 bool TUiCustomTreeView::DoMouseWheelDown(TShiftState, TPoint) {
-    ScrollByWheel(static_cast<int>(Mouse->WheelScrollLines()));
+    ScrollByWheel(WheelLines());
     return true;
 }
 
 bool TUiCustomTreeView::DoMouseWheelUp(TShiftState, TPoint) {
-    ScrollByWheel(-static_cast<int>(Mouse->WheelScrollLines()));
+    ScrollByWheel(-WheelLines());
     return true;
 }
 

@@ -68,6 +68,8 @@ protected:
 private:
     void SelectionPenChanged(TObject* sender);
     void ScrollByWheel(int lines);
+    // Lines per notch; the system's page setting is the page of rows shown.
+    int WheelLines();
     void PaintSelectionOutline();
     void HandleRightClick();
     void ShowMenu(TPopupMenu* menu, TPoint clientPos);
