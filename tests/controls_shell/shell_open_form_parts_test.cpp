@@ -616,8 +616,9 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_EQ(selected, "A.TXT");
 }
 
-// The form freed by a handler of its own events: a new folder in its list, F5, showing (the
-// class library's event or the form's own) and hiding.
+// The form freed by a handler of its own events: a new folder in its list (also one that OK
+// moves to for a name typed there), F5, showing (the class library's event or the form's own)
+// and hiding.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
     using Fire = std::function<void(TUiShellOpenSaveForm*)>;
@@ -665,6 +666,21 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     const Arm onFormShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
         f->OnFormShow = free;
     };
+    const Arm onFolderChanged = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnFolderChanged = free;
+    };
+    // OK pressed on a name typed in the Windows folder: the form moves there before it goes on.
+    const auto confirmTyped = [](const char* name) -> Fire {
+        return [name](TUiShellOpenSaveForm* f) {
+            char windows[MAX_PATH] = {};
+            GetWindowsDirectoryA(windows, MAX_PATH);
+            f->edtFileName->SetText(AnsiString(windows) + "\\" + name);
+            f->SetModalResult(mrOk);
+            bool canClose = true;
+            const TCloseQueryEvent query = f->OnCloseQuery;
+            query(f, canClose);
+        };
+    };
     std::vector<FreeingPath> paths = {
         path("OnFolderChanged",
              [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnFolderChanged = free; },
@@ -698,6 +714,10 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         closing("OnClose", onClose, false),
         closing("OnCloseQuery, modally", onCloseQuery, true),
         closing("OnClose, modally", onClose, true),
+        path("OnFolderChanged, from OK on a name typed in another folder", onFolderChanged,
+             confirmTyped("nothere.txt")),
+        path("OnFolderChanged, from OK on a pattern typed in another folder", onFolderChanged,
+             confirmTyped("*.txt")),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);

@@ -867,7 +867,8 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
     const AnsiString name = NamePart(text);
     if (HasWildcards(name)) {
         canClose = false;
-        ParseInputstring(FolderPart(text));
+        // The typed folder's handlers may free the form.
+        if (!Survives([&] { ParseInputstring(FolderPart(text)); })) return;
         ApplyUserFilter(name);
         edtFileName->SetText(name);
         edtFileName->SelectAll();
@@ -946,7 +947,10 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
         if (result.ExtensionDifferent == TDefaultExtResult::Set) options_.insert(osoExtensionDifferent);
         if (result.ExtensionDifferent == TDefaultExtResult::Clear) options_.erase(osoExtensionDifferent);
     }
-    if (!SameName(FolderPart(name), CurrentFolderPath())) SetCurrentFolder(FolderPart(name));
+    // The new folder's handlers may free the form.
+    if (!SameName(FolderPart(name), CurrentFolderPath()) &&
+        !Survives([&] { SetCurrentFolder(FolderPart(name)); }))
+        return false;
     const AnsiString fileName = NamePart(name);
     TListItem* match = ItemNamed(fileName, 0);
     if (match && ItemNamed(fileName, match->Index() + 1)) {
