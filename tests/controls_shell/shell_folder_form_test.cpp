@@ -211,14 +211,6 @@ TEST_F(SelectFolderDialogTest, CreateButtonMakesAFolderInTheSelectedOne) {
     EXPECT_EQ(folders, 1);
 }
 
-BOOL CALLBACK FindDialogBox(HWND window, LPARAM found) {
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 // Answers the shell's confirmation of a delete with Yes.
 void CALLBACK ConfirmShellQuestion(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = nullptr;

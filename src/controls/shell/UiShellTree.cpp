@@ -1066,7 +1066,11 @@ HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) 
     LPCITEMIDLIST items[] = {data->RelPidl()};
     OleCheck(parent->GetUIObjectOf(GetParentHWND(), 1, items, IID_IContextMenu, nullptr,
                                    contextMenu.OutVoid()));
-    const HRESULT result = InvokeItemCommand(GetParentHWND(), contextMenu.Get(), verb);
+    // The shell may ask first: its dialog's messages may run a handler that frees the tree.
+    const HWND owner = GetParentHWND();
+    HRESULT result = S_OK;
+    if (!Survives([&] { result = InvokeItemCommand(owner, contextMenu.Get(), verb); }))
+        return result;
     RefreshNodes();
     return result;
 }
