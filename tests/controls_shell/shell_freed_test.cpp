@@ -1,7 +1,7 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
 // them: a new base folder or selected folder of the tree, a new folder or options of the list;
-// the tree once its keys, its node menu, the shell's menu, the shell's question before a delete
-// or a drop on it ran such a handler; and the list once its keys, menus, label edits, column
+// the tree once its keys, its node menu, the shell's menu, the shell's question before a delete,
+// a new folder or a drop on it ran such a handler; and the list once its keys, menus, label edits, column
 // clicks or double clicks did.
 #include <memory>
 
@@ -317,6 +317,23 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             SetTimer(nullptr, 0, 50, FreeTheTreeAndRefuse);
             t->DoCommandForNode(firstChild(t), "delete");
         }));
+    // A new folder in the selected node: the refresh, then the node opened on it.
+    const auto newFolderIn = [firstChild](TUiShellTree* t) {
+        t->SetSelected(firstChild(t));
+        t->CreateNewFolder(false);
+    };
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete on a new folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; },
+        newFolderIn));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete of the opening on a new folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnFillComplete = [free, fills = 0](TObject* sender) mutable {
+                if (++fills == 2) free(sender);
+            };
+        },
+        newFolderIn));
     // The refresh after a file dropped on a folder node.
     paths.push_back(Path<TUiShellTree>(
         "tree, OnFillComplete on a drop",

@@ -655,10 +655,13 @@ bool TUiCustomShellTree::CreateNewFolder(bool) {
     AnsiString name;
     if (!UiShCreateNewFolder(GetSelectedPathName(), name)) return false;
     WaitWithHourglass(IsDesktopIdList(selectedFolder_->GetIdList()) ? 2100 : 1000);
-    RefreshNodes();
+    // The refresh's handlers, and the opening's, may free the tree; the folder is made all the
+    // same.
+    if (!Survives([this] { RefreshNodes(); })) return true;
     if (TTreeNode* selected = Selected()) {
-        ExpandNode(selected);
-        selected->Expand(false);
+        if (!Survives([&] { ExpandNode(selected); }) ||
+            !Survives([&] { selected->Expand(false); }))
+            return true;
         for (TTreeNode* child = selected->GetFirstChild(); child; child = child->GetNextSibling())
             if (child->Text() == name) {
                 child->EditText();
