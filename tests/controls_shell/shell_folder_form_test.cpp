@@ -285,13 +285,7 @@ TEST(SelectFolderFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         };
     };
     const auto showing = [&form](const char* name, Arm arm, bool modally) {
-        return FreeingPath{name, form(false, arm), [modally](TControl* c) {
-                               auto* f = static_cast<TUiSelectFolderForm*>(c);
-                               if (modally)
-                                   EXPECT_EQ(mrCancel, f->ShowModal());
-                               else
-                                   f->Show();
-                           }};
+        return FreeingPath{name, form(false, arm), ShowsTheForm(modally)};
     };
     const auto hiding = [&form](const char* name, Arm arm) {
         return FreeingPath{name, form(true, arm), [](TControl* c) { c->Hide(); }};

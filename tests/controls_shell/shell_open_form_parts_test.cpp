@@ -638,13 +638,7 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
                            [fire](TControl* c) { fire(static_cast<TUiShellOpenSaveForm*>(c)); }};
     };
     const auto showing = [&form](const char* name, Arm arm, bool modally) {
-        return FreeingPath{name, form(false, arm), [modally](TControl* c) {
-                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
-                               if (modally)
-                                   EXPECT_EQ(mrCancel, f->ShowModal());
-                               else
-                                   f->Show();
-                           }};
+        return FreeingPath{name, form(false, arm), ShowsTheForm(modally)};
     };
     const Fire hide = [](TUiShellOpenSaveForm* f) { f->Hide(); };
     // Closed by the user while it shows modally, or (already shown) closed at once.
