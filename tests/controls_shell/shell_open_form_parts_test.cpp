@@ -617,7 +617,7 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
 }
 
 // The form freed by a handler of its own events: a new folder in its list (also one that OK
-// moves to for a name typed there), F5, showing (the class library's event or the form's own)
+// moves to for a name typed there), its items added again for a file type, F5, showing (the class library's event or the form's own)
 // and hiding.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
@@ -662,6 +662,20 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     };
     const Arm onFolderChanged = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
         f->OnFolderChanged = free;
+    };
+    // The list's items added again (on the desktop, which has some) free the form at the first.
+    const auto onAddListItem = [](bool filtered) -> Arm {
+        return [filtered](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+            f->ShellList->Folder()->SetCSIDL(csidlDesktop);
+            if (filtered) f->SetFilter("Text|*.txt|All|*.*");
+            f->SetOnAddListItem([f, free](TObject*, IShellFolder_NRC*, LPCITEMIDLIST,
+                                          LPCITEMIDLIST, ULONG, bool&) {
+                TUiShellOpenSaveForm* form = f;  // this handler goes before the form does
+                const TNotifyEvent once = free;
+                form->SetOnAddListItem(nullptr);
+                once(form);
+            });
+        };
     };
     // OK pressed on a name typed in the Windows folder: the form moves there before it goes on.
     const auto confirmTyped = [](const char* name) -> Fire {
@@ -708,6 +722,10 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         closing("OnClose", onClose, false),
         closing("OnCloseQuery, modally", onCloseQuery, true),
         closing("OnClose, modally", onClose, true),
+        path("OnAddListItem, on a filter", onAddListItem(false),
+             [](TUiShellOpenSaveForm* f) { f->SetFilter("Text|*.txt|All|*.*"); }),
+        path("OnAddListItem, on another file type", onAddListItem(true),
+             [](TUiShellOpenSaveForm* f) { f->SetFilterIndex(2); }),
         path("OnFolderChanged, from OK on a name typed in another folder", onFolderChanged,
              confirmTyped("nothere.txt")),
         path("OnFolderChanged, from OK on a pattern typed in another folder", onFolderChanged,

@@ -586,7 +586,8 @@ void TUiShellOpenSaveForm::GetSelectedFiles(TStrings* files) { files->Assign(sel
 
 void TUiShellOpenSaveForm::SetFilter(const AnsiString& filter) {
     filter_ = filter;
-    ShellList->SetFileFilter(filter);
+    // The list fills again, and its add-item handler may free the form.
+    if (!Survives([&] { ShellList->SetFileFilter(filter); })) return;
     for (const auto& entry : ParseFilter(filter)) {
         cbxFileTypes->Items()->Add(entry.first);
         patterns_.push_back(entry.second);
@@ -785,7 +786,8 @@ void TUiShellOpenSaveForm::Properties1MitmClick(TObject*) {
 void TUiShellOpenSaveForm::cbxFileTypesSelEndOk(TObject*) {
     if (!userFilter_.IsEmpty()) edtFileName->SetText("");
     userFilter_ = AnsiString();
-    ShellList->SetFileFilter(SelectedPattern());
+    // The list fills again, and its add-item handler may free the form.
+    if (!Survives([this] { ShellList->SetFileFilter(SelectedPattern()); })) return;
     if (shown_) DoOnTypeChanged();
 }
 
