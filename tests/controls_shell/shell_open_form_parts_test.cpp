@@ -678,15 +678,18 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         };
     };
     // OK pressed on a name typed in the Windows folder: the form moves there before it goes on.
-    const auto confirmTyped = [](const char* name) -> Fire {
-        return [name](TUiShellOpenSaveForm* f) {
+    const auto confirm = [](const AnsiString& text, TUiShellOpenSaveForm* f) {
+        f->edtFileName->SetText(text);
+        f->SetModalResult(mrOk);
+        bool canClose = true;
+        const TCloseQueryEvent query = f->OnCloseQuery;
+        query(f, canClose);
+    };
+    const auto confirmTyped = [confirm](const char* name) -> Fire {
+        return [confirm, name](TUiShellOpenSaveForm* f) {
             char windows[MAX_PATH] = {};
             GetWindowsDirectoryA(windows, MAX_PATH);
-            f->edtFileName->SetText(AnsiString(windows) + "\\" + name);
-            f->SetModalResult(mrOk);
-            bool canClose = true;
-            const TCloseQueryEvent query = f->OnCloseQuery;
-            query(f, canClose);
+            confirm(AnsiString(windows) + "\\" + name, f);
         };
     };
     std::vector<FreeingPath> paths = {
@@ -726,6 +729,8 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
              [](TUiShellOpenSaveForm* f) { f->SetFilter("Text|*.txt|All|*.*"); }),
         path("OnAddListItem, on another file type", onAddListItem(true),
              [](TUiShellOpenSaveForm* f) { f->SetFilterIndex(2); }),
+        path("OnAddListItem, from OK on a pattern", onAddListItem(false),
+             [confirm](TUiShellOpenSaveForm* f) { confirm("*.*", f); }),
         path("OnFolderChanged, from OK on a name typed in another folder", onFolderChanged,
              confirmTyped("nothere.txt")),
         path("OnFolderChanged, from OK on a pattern typed in another folder", onFolderChanged,

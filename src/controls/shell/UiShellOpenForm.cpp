@@ -747,7 +747,8 @@ void TUiShellOpenSaveForm::ShowTree(bool show) {
 
 void TUiShellOpenSaveForm::ApplyUserFilter(const AnsiString& pattern) {
     userFilter_ = pattern;
-    ShellList->SetFileFilter(pattern);
+    // Each fill runs the list's add-item handler, which may free the form.
+    if (!Survives([&] { ShellList->SetFileFilter(pattern); })) return;
     ShellList->FillItems();
 }
 
@@ -869,9 +870,10 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
     const AnsiString name = NamePart(text);
     if (HasWildcards(name)) {
         canClose = false;
-        // The typed folder's handlers may free the form.
-        if (!Survives([&] { ParseInputstring(FolderPart(text)); })) return;
-        ApplyUserFilter(name);
+        // The typed folder's handlers, and the list's refill for the pattern, may free the form.
+        if (!Survives([&] { ParseInputstring(FolderPart(text)); }) ||
+            !Survives([&] { ApplyUserFilter(name); }))
+            return;
         edtFileName->SetText(name);
         edtFileName->SelectAll();
         return;
