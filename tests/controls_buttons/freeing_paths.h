@@ -20,6 +20,17 @@ struct FreeingPath {
     std::function<void(TControl*)> fire;
 };
 
+// The `fire` of a path that shows its form, modally (ended by cancelling) or not.
+inline std::function<void(TControl*)> ShowsTheForm(bool modally) {
+    return [modally](TControl* c) {
+        auto* form = static_cast<TForm*>(c);
+        if (modally)
+            EXPECT_EQ(mrCancel, form->ShowModal());
+        else
+            form->Show();
+    };
+}
+
 // Runs every path on the form: the handler runs once and frees the control (a TGuarded one),
 // which nothing touches after, nor what it owned.
 inline void ExpectFreedControlsLeftAlone(TForm* form, const std::vector<FreeingPath>& paths) {

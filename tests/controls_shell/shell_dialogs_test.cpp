@@ -10,6 +10,7 @@
 #include "cl_settings.h"
 #include "cl_streams.h"
 #include "cl_sys.h"
+#include "freed_object_guard.h"
 #include "shown_form.h"
 
 namespace {
@@ -425,6 +426,41 @@ TEST(ShellFolderDialog, StartsWithMenusIconsAndHiddenFoldersAndCopiesLocators) {
     probe->SetBaseFolder(&drives);
     drives.SetCSIDL(csidlDesktop);
     EXPECT_EQ(probe->BaseFolder()->GetCSIDL(), csidlDrives);
+}
+
+// A dialog freed by a handler while it runs (as its set-up ends, or while its form is up) is
+// left alone; its form is still freed and the cursor given back.
+TEST(ShellDialogFreed, ADialogFreedWhileItRunsIsLeftAlone) {
+    const auto closeOnShow = [](TForm* form) {
+        form->OnShow = [form](TObject*) { CloseWith(form, mrOk); };
+    };
+    struct Case {
+        const char* name;
+        bool whileShown;
+    } const cases[] = {{"by OnInitialized", false}, {"while its form is up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int formsBefore = Application->ComponentCount();
+        const TCursor before = Screen->Cursor();
+        TProbeDialog* dialog = new TGuarded<TProbeDialog>(nullptr);
+        if (c.whileShown) {
+            dialog->During = [dialog](TForm* form) {
+                dialog->Free();
+                CloseWith(form, mrOk);
+            };
+        } else {
+            dialog->OnInitialized = [](TObject* sender) { sender->Free(); };
+            dialog->AfterInit = closeOnShow;
+        }
+        TFreedObjectGuard guard;
+        bool confirmed = false;
+        EXPECT_NO_THROW(confirmed = dialog->Execute());
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed dialog";
+        EXPECT_EQ(Application->ComponentCount(), formsBefore);
+        EXPECT_EQ(Screen->Cursor(), before);
+    }
 }
 
 }  // namespace

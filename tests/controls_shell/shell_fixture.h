@@ -7,6 +7,7 @@
 
 #include <objidl.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -63,6 +64,15 @@ inline bool SameItem(LPCITEMIDLIST a, LPCITEMIDLIST b) {
 
 inline void WriteTextFile(const AnsiString& fileName, const std::string& text) {
     WriteFileWhole(fileName, text.data(), text.size());
+}
+
+// For EnumThreadWindows: the thread's visible dialog box (the shell's questions among them).
+inline BOOL CALLBACK FindDialogBox(HWND window, LPARAM found) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
 }
 
 // Removes a folder and everything in it.

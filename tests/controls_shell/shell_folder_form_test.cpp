@@ -12,6 +12,7 @@
 #include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_treeview.h"
+#include "freeing_paths.h"
 #include "shell_dialog_fixture.h"
 #include "raised_by.h"
 #include "shown_form.h"
@@ -210,14 +211,6 @@ TEST_F(SelectFolderDialogTest, CreateButtonMakesAFolderInTheSelectedOne) {
     EXPECT_EQ(folders, 1);
 }
 
-BOOL CALLBACK FindDialogBox(HWND window, LPARAM found) {
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 // Answers the shell's confirmation of a delete with Yes.
 void CALLBACK ConfirmShellQuestion(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = nullptr;
@@ -277,6 +270,52 @@ TEST_F(SelectFolderDialogTest, AnErrorFreeingTheFormReachesTheCaller) {
     ASSERT_NE(shown, nullptr);
     shown->OnDestroy = nullptr;
     shown->Free();
+}
+
+// The form freed by a handler of its own events: showing (the class library's event or the
+// form's own, also modally), hiding, and a selection in its tree, the first one included.
+TEST(SelectFolderFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
+    using Arm = std::function<void(TUiSelectFolderForm*, const TNotifyEvent&)>;
+    const auto form = [](bool shown, Arm arm) {
+        return [shown, arm](TForm*, const TNotifyEvent& free) -> TControl* {
+            auto* created = new TGuarded<TUiSelectFolderForm>(nullptr);
+            if (shown) created->Show();
+            arm(created, free);
+            return created;
+        };
+    };
+    const auto showing = [&form](const char* name, Arm arm, bool modally) {
+        return FreeingPath{name, form(false, arm), ShowsTheForm(modally)};
+    };
+    const auto hiding = [&form](const char* name, Arm arm) {
+        return FreeingPath{name, form(true, arm), [](TControl* c) { c->Hide(); }};
+    };
+    const Arm onShow = [](TUiSelectFolderForm* f, const TNotifyEvent& free) { f->OnShow = free; };
+    const Arm onFormShow = [](TUiSelectFolderForm* f, const TNotifyEvent& free) {
+        f->OnFormShow = free;
+    };
+    const Arm onSelChange = [](TUiSelectFolderForm* f, const TNotifyEvent& free) {
+        f->OnSelChange = [free](TObject* sender, LPCITEMIDLIST) { free(sender); };
+    };
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const AnsiString tempDir = ExcludeTrailingPathDelimiter(temp);
+    const std::vector<FreeingPath> paths = {
+        showing("OnShow", onShow, false),
+        showing("OnFormShow", onFormShow, false),
+        showing("OnShow, modally", onShow, true),
+        showing("OnFormShow, modally", onFormShow, true),
+        hiding("OnHide", [](TUiSelectFolderForm* f, const TNotifyEvent& free) { f->OnHide = free; }),
+        hiding("OnFormClose",
+               [](TUiSelectFolderForm* f, const TNotifyEvent& free) { f->OnFormClose = free; }),
+        showing("OnSelChange as the tree fills", onSelChange, false),
+        FreeingPath{"OnSelChange on a new selection", form(true, onSelChange),
+                    [tempDir](TControl* c) {
+                        static_cast<TUiSelectFolderForm*>(c)->SetSelectedPathname(tempDir);
+                    }},
+    };
+    TOwnedPtr<TForm> host(new TForm(nullptr));
+    ExpectFreedControlsLeftAlone(host.get(), paths);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The shell tree and list leave themselves alone once a handler that a property setter ran freed
 // them: a new base folder or selected folder of the tree, a new folder or options of the list;
-// the tree once its keys, its node menu, the shell's menu or a drop on it ran such a handler; and
-// the list once its keys, menus, label edits, column clicks or double clicks did.
+// the tree once its keys, its node menu, the shell's menu, the shell's question before a delete,
+// a new folder or a drop on it ran such a handler; and the list once its keys, menus, label edits, column
+// clicks or double clicks did.
 #include <memory>
 
 #include "UiShellList.h"
@@ -82,6 +83,23 @@ private:
 void CALLBACK ChooseFirstCommand(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     ChooseTrackedMenuCommand(kShellFirstCommand);
+}
+
+// The tree to free, and the handler that frees it, while the shell asks whether to delete; the
+// question is then answered No.
+struct {
+    TControl* tree = nullptr;
+    TNotifyEvent free;
+} FreedWhileAsked;
+
+void CALLBACK FreeTheTreeAndRefuse(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialogBox, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    KillTimer(nullptr, id);
+    const TNotifyEvent free = std::exchange(FreedWhileAsked.free, nullptr);
+    if (free) free(FreedWhileAsked.tree);
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
 }
 
 class FreedShellControlTest : public ShellControlsTest {
@@ -289,6 +307,33 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             SetTimer(nullptr, 0, 300, ChooseRename);
             t->ProcessMenu(firstChild(t), TPoint(20, 20));
         }));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, freed while the shell asks whether to delete a node",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            FreedWhileAsked.tree = t;
+            FreedWhileAsked.free = free;
+        },
+        [firstChild](TUiShellTree* t) {
+            SetTimer(nullptr, 0, 50, FreeTheTreeAndRefuse);
+            t->DoCommandForNode(firstChild(t), "delete");
+        }));
+    // A new folder in the selected node: the refresh, then the node opened on it.
+    const auto newFolderIn = [firstChild](TUiShellTree* t) {
+        t->SetSelected(firstChild(t));
+        t->CreateNewFolder(false);
+    };
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete on a new folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) { t->OnFillComplete = free; },
+        newFolderIn));
+    paths.push_back(Path<TUiShellTree>(
+        "tree, OnFillComplete of the opening on a new folder",
+        [](TUiShellTree* t, const TNotifyEvent& free) {
+            t->OnFillComplete = [free, fills = 0](TObject* sender) mutable {
+                if (++fills == 2) free(sender);
+            };
+        },
+        newFolderIn));
     // The refresh after a file dropped on a folder node.
     paths.push_back(Path<TUiShellTree>(
         "tree, OnFillComplete on a drop",

@@ -616,8 +616,9 @@ TEST_F(FileDialogTest, TheItemToChooseIsFoundAgainAfterTheMessage) {
     EXPECT_EQ(selected, "A.TXT");
 }
 
-// The form freed by a handler of its own events: a new folder in its list, F5, showing (the
-// class library's event or the form's own) and hiding.
+// The form freed by a handler of its own events: a new folder in its list (also one that OK
+// moves to for a name typed there), its items added again for a file type, F5, showing (the class library's event or the form's own)
+// and hiding.
 TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     using Arm = std::function<void(TUiShellOpenSaveForm*, const TNotifyEvent&)>;
     using Fire = std::function<void(TUiShellOpenSaveForm*)>;
@@ -637,13 +638,7 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
                            [fire](TControl* c) { fire(static_cast<TUiShellOpenSaveForm*>(c)); }};
     };
     const auto showing = [&form](const char* name, Arm arm, bool modally) {
-        return FreeingPath{name, form(false, arm), [modally](TControl* c) {
-                               auto* f = static_cast<TUiShellOpenSaveForm*>(c);
-                               if (modally)
-                                   EXPECT_EQ(mrCancel, f->ShowModal());
-                               else
-                                   f->Show();
-                           }};
+        return FreeingPath{name, form(false, arm), ShowsTheForm(modally)};
     };
     const Fire hide = [](TUiShellOpenSaveForm* f) { f->Hide(); };
     // Closed by the user while it shows modally, or (already shown) closed at once.
@@ -664,6 +659,38 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
     const Arm onShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) { f->OnShow = free; };
     const Arm onFormShow = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
         f->OnFormShow = free;
+    };
+    const Arm onFolderChanged = [](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+        f->OnFolderChanged = free;
+    };
+    // The list's items added again (on the desktop, which has some) free the form at the first.
+    const auto onAddListItem = [](bool filtered) -> Arm {
+        return [filtered](TUiShellOpenSaveForm* f, const TNotifyEvent& free) {
+            f->ShellList->Folder()->SetCSIDL(csidlDesktop);
+            if (filtered) f->SetFilter("Text|*.txt|All|*.*");
+            f->SetOnAddListItem([f, free](TObject*, IShellFolder_NRC*, LPCITEMIDLIST,
+                                          LPCITEMIDLIST, ULONG, bool&) {
+                TUiShellOpenSaveForm* form = f;  // this handler goes before the form does
+                const TNotifyEvent once = free;
+                form->SetOnAddListItem(nullptr);
+                once(form);
+            });
+        };
+    };
+    // OK pressed on a name typed in the Windows folder: the form moves there before it goes on.
+    const auto confirm = [](const AnsiString& text, TUiShellOpenSaveForm* f) {
+        f->edtFileName->SetText(text);
+        f->SetModalResult(mrOk);
+        bool canClose = true;
+        const TCloseQueryEvent query = f->OnCloseQuery;
+        query(f, canClose);
+    };
+    const auto confirmTyped = [confirm](const char* name) -> Fire {
+        return [confirm, name](TUiShellOpenSaveForm* f) {
+            char windows[MAX_PATH] = {};
+            GetWindowsDirectoryA(windows, MAX_PATH);
+            confirm(AnsiString(windows) + "\\" + name, f);
+        };
     };
     std::vector<FreeingPath> paths = {
         path("OnFolderChanged",
@@ -698,6 +725,16 @@ TEST(ShellOpenFormFreed, AFormFreedByItsOwnEventIsLeftAlone) {
         closing("OnClose", onClose, false),
         closing("OnCloseQuery, modally", onCloseQuery, true),
         closing("OnClose, modally", onClose, true),
+        path("OnAddListItem, on a filter", onAddListItem(false),
+             [](TUiShellOpenSaveForm* f) { f->SetFilter("Text|*.txt|All|*.*"); }),
+        path("OnAddListItem, on another file type", onAddListItem(true),
+             [](TUiShellOpenSaveForm* f) { f->SetFilterIndex(2); }),
+        path("OnAddListItem, from OK on a pattern", onAddListItem(false),
+             [confirm](TUiShellOpenSaveForm* f) { confirm("*.*", f); }),
+        path("OnFolderChanged, from OK on a name typed in another folder", onFolderChanged,
+             confirmTyped("nothere.txt")),
+        path("OnFolderChanged, from OK on a pattern typed in another folder", onFolderChanged,
+             confirmTyped("*.txt")),
     };
     TOwnedPtr<TForm> host(new TForm(nullptr));
     ExpectFreedControlsLeftAlone(host.get(), paths);

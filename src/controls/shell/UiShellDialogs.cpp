@@ -88,7 +88,7 @@ TUiShellDialog::TUiShellDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TUiShellDialog::Execute() {
     if (executing_) throw Exception(ClassName() + " already executing");
-    TFlagGuard executing(executing_);
+    const TLifeline::TFlagGuard executing(Lifeline(), executing_);
     return DoExecute();
 }
 
@@ -101,7 +101,10 @@ bool TUiShellDialog::RunForm() {
     bool confirmed = false;
     TForm* form = CreateForm();
     // A handler run while the form is up may free it: nothing is then read back or freed again.
+    // One may free the dialog too: the form it set up still runs and goes, and nothing is then
+    // read back into the dialog.
     const TLifeline::TWatch running = form->Watch();
+    const TLifeline::TWatch dialog = Watch();
     TryFinally(
         [&] {
             InitForm(form);
@@ -112,10 +115,11 @@ bool TUiShellDialog::RunForm() {
             Screen->SetCursor(crDefault);
             confirmed = form->ShowModal() == mrOk;
             Screen->SetCursor(crHourGlass);
-            if (!running.Ended() && !InState(csDesigning)) SaveFormSettings(form);
+            if (!running.Ended() && !dialog.Ended() && !InState(csDesigning))
+                SaveFormSettings(form);
         },
         [&] {
-            form_ = nullptr;
+            if (!dialog.Ended()) form_ = nullptr;
             if (!running.Ended()) TObject::Free(form);
         });
     return confirmed;

@@ -236,21 +236,23 @@ void TUiSelectFolderForm::ShellTreeChange(TObject*, TTreeNode* node) {
     if (OnSelChange) OnSelChange(this, data->GetAbsPidl());
 }
 
+// Showing and hiding run handlers (the form's own, and OnSelChange when the tree fills) that may
+// free the form: nothing more is then done with it.
 void TUiSelectFolderForm::DoShow() {
-    TForm::DoShow();
+    if (!Survives([this] { TForm::DoShow(); })) return;
     // The window shows at the size it was created with: lay it out for the options set since.
     FormResize(this);
     Font()->SetName("MS Sans Serif");
     TUiShellTreeOptions treeOptions = ShellTree->Options();
     treeOptions.insert(stoAutoFill);
     ShellTree->SetOptions(treeOptions);
-    ShellTree->FillItems();
+    if (!Survives([this] { ShellTree->FillItems(); })) return;
     DoTranslation();
     if (OnFormShow) OnFormShow(this);
 }
 
 void TUiSelectFolderForm::DoHide() {
-    TForm::DoHide();
+    if (!Survives([this] { TForm::DoHide(); })) return;
     if (OnFormClose) OnFormClose(this);
 }
 

@@ -586,7 +586,8 @@ void TUiShellOpenSaveForm::GetSelectedFiles(TStrings* files) { files->Assign(sel
 
 void TUiShellOpenSaveForm::SetFilter(const AnsiString& filter) {
     filter_ = filter;
-    ShellList->SetFileFilter(filter);
+    // The list fills again, and its add-item handler may free the form.
+    if (!Survives([&] { ShellList->SetFileFilter(filter); })) return;
     for (const auto& entry : ParseFilter(filter)) {
         cbxFileTypes->Items()->Add(entry.first);
         patterns_.push_back(entry.second);
@@ -746,7 +747,8 @@ void TUiShellOpenSaveForm::ShowTree(bool show) {
 
 void TUiShellOpenSaveForm::ApplyUserFilter(const AnsiString& pattern) {
     userFilter_ = pattern;
-    ShellList->SetFileFilter(pattern);
+    // Each fill runs the list's add-item handler, which may free the form.
+    if (!Survives([&] { ShellList->SetFileFilter(pattern); })) return;
     ShellList->FillItems();
 }
 
@@ -785,7 +787,8 @@ void TUiShellOpenSaveForm::Properties1MitmClick(TObject*) {
 void TUiShellOpenSaveForm::cbxFileTypesSelEndOk(TObject*) {
     if (!userFilter_.IsEmpty()) edtFileName->SetText("");
     userFilter_ = AnsiString();
-    ShellList->SetFileFilter(SelectedPattern());
+    // The list fills again, and its add-item handler may free the form.
+    if (!Survives([this] { ShellList->SetFileFilter(SelectedPattern()); })) return;
     if (shown_) DoOnTypeChanged();
 }
 
@@ -867,8 +870,10 @@ void TUiShellOpenSaveForm::FormCloseQuery(TObject*, bool& canClose) {
     const AnsiString name = NamePart(text);
     if (HasWildcards(name)) {
         canClose = false;
-        ParseInputstring(FolderPart(text));
-        ApplyUserFilter(name);
+        // The typed folder's handlers, and the list's refill for the pattern, may free the form.
+        if (!Survives([&] { ParseInputstring(FolderPart(text)); }) ||
+            !Survives([&] { ApplyUserFilter(name); }))
+            return;
         edtFileName->SetText(name);
         edtFileName->SelectAll();
         return;
@@ -946,7 +951,10 @@ bool TUiShellOpenSaveForm::CompleteSingleName(AnsiString& name) {
         if (result.ExtensionDifferent == TDefaultExtResult::Set) options_.insert(osoExtensionDifferent);
         if (result.ExtensionDifferent == TDefaultExtResult::Clear) options_.erase(osoExtensionDifferent);
     }
-    if (!SameName(FolderPart(name), CurrentFolderPath())) SetCurrentFolder(FolderPart(name));
+    // The new folder's handlers may free the form.
+    if (!SameName(FolderPart(name), CurrentFolderPath()) &&
+        !Survives([&] { SetCurrentFolder(FolderPart(name)); }))
+        return false;
     const AnsiString fileName = NamePart(name);
     TListItem* match = ItemNamed(fileName, 0);
     if (match && ItemNamed(fileName, match->Index() + 1)) {

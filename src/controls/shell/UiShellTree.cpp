@@ -655,10 +655,13 @@ bool TUiCustomShellTree::CreateNewFolder(bool) {
     AnsiString name;
     if (!UiShCreateNewFolder(GetSelectedPathName(), name)) return false;
     WaitWithHourglass(IsDesktopIdList(selectedFolder_->GetIdList()) ? 2100 : 1000);
-    RefreshNodes();
+    // The refresh's handlers, and the opening's, may free the tree; the folder is made all the
+    // same.
+    if (!Survives([this] { RefreshNodes(); })) return true;
     if (TTreeNode* selected = Selected()) {
-        ExpandNode(selected);
-        selected->Expand(false);
+        if (!Survives([&] { ExpandNode(selected); }) ||
+            !Survives([&] { selected->Expand(false); }))
+            return true;
         for (TTreeNode* child = selected->GetFirstChild(); child; child = child->GetNextSibling())
             if (child->Text() == name) {
                 child->EditText();
@@ -1066,7 +1069,11 @@ HRESULT TUiCustomShellTree::DoCommandForNode(TTreeNode* node, const char* verb) 
     LPCITEMIDLIST items[] = {data->RelPidl()};
     OleCheck(parent->GetUIObjectOf(GetParentHWND(), 1, items, IID_IContextMenu, nullptr,
                                    contextMenu.OutVoid()));
-    const HRESULT result = InvokeItemCommand(GetParentHWND(), contextMenu.Get(), verb);
+    // The shell may ask first: its dialog's messages may run a handler that frees the tree.
+    const HWND owner = GetParentHWND();
+    HRESULT result = S_OK;
+    if (!Survives([&] { result = InvokeItemCommand(owner, contextMenu.Get(), verb); }))
+        return result;
     RefreshNodes();
     return result;
 }
