@@ -268,6 +268,18 @@ const FreedCase kCases[] = {
          t.app.Paint();
          t.act = [&t] { t.Click({t.app.chart->BottomAxis->CalcPosValue(30), t.Middle().Y}); };
      }},
+    {"ColorBandByItsLinesPress",
+     [](FreedByHandler& t) {
+         auto* tool = new TColorBandTool(t.app.owner);
+         tool->SetAxis(t.app.chart->BottomAxis);
+         tool->SetStartValue(20);
+         tool->SetEndValue(40);
+         tool->SetResizeStart(true);
+         tool->SetResizeEnd(true);
+         tool->StartLine()->OnBeginDragLine = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.app.Down({t.app.chart->BottomAxis->CalcPosValue(20), t.Middle().Y}); };
+     }},
     {"AxisArrowClick",
      [](FreedByHandler& t) {
          auto* tool = new TAxisArrowTool(t.app.owner);
