@@ -2,6 +2,7 @@
 // printer whose page is a DIB section, so that the printed chart can be read back).
 #include <gtest/gtest.h>
 
+#include "../controls_shell/freed_memory_watch.h"
 #include "cl_clipboard.h"
 #include "cl_hooks.h"
 #include "chart_test_support.h"
@@ -194,6 +195,26 @@ TEST_F(OutputTest, PrintPagesHandsOnAnErrorOfThePageChangeBack) {
     chart->OnAfterDraw = [](TObject*) { throw Exception("no page"); };
     EXPECT_EQ(RaisedBy([&] { chart->PrintPages(2, 3); }), "no page");
     EXPECT_EQ(chart->Page(), 1);
+    EXPECT_FALSE(Printer()->Printing());
+}
+
+// A page-change handler that frees the chart ends the job with the pages printed so far; the
+// chart that went is not touched, not even to show its page again.
+TEST_F(OutputTest, PrintPagesEndsTheJobWhenAPageChangeFreesTheChart) {
+    InstallPrinter(800, 1000, 100, 100);
+    AxisPanelPtr chart = PagedChart();
+    TestAxisPanel* paged = chart.get();
+    int printed = 0;
+    paged->OnAfterDraw = [&](TObject*) { ++printed; };
+    paged->OnPageChange = [&](TObject*) {
+        if (paged->Page() == 3) TObject::Free(chart.release());
+    };
+    const void* block = dynamic_cast<void*>(paged);
+    TFreedMemoryWatch watch;
+    paged->PrintPages(2, 3);
+    EXPECT_TRUE(watch.Freed(block));
+    EXPECT_TRUE(watch.Untouched());
+    EXPECT_EQ(printed, 1);
     EXPECT_FALSE(Printer()->Printing());
 }
 
