@@ -816,8 +816,8 @@ void TCustomAxisPanel::PrintPages(int fromPage, int toPage) {
     const int savedPage = page_;
     // Going back to that page runs the page-change listeners and handler, which may raise: it
     // is done here rather than in a destructor. After a failed job the print error is the one
-    // the caller hears. A page-change handler that frees the chart ends the job with the pages
-    // printed so far, and nothing of the chart is touched after it.
+    // the caller hears. A page-change or print handler that frees the chart ends the job with
+    // the pages printed so far, and nothing of the chart is touched after it.
     const TLifeline::TWatch self = Watch();
     try {
         RunPrintJob([&] {
@@ -825,8 +825,8 @@ void TCustomAxisPanel::PrintPages(int fromPage, int toPage) {
             if (fromPage == 0) fromPage = 1;
             const TRect r = ChartPrintRect();
             for (int p = fromPage; p <= toPage; ++p) {
-                if (!Survives([&] { SetPage(p); })) return;
-                PrintPartial(r);
+                if (!Survives([&] { SetPage(p); }) || !Survives([&] { PrintPartial(r); }))
+                    return;
                 if (p != toPage) ::Printer()->NewPage();
             }
         });
