@@ -319,13 +319,13 @@ void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* series) {
     series->DrawMarks();
 }
 
+// A series freed while it draws leaves the list: the others are drawn as they stood.
 void TCustomAxisPanel::DrawAllSeries() {
     const bool backwards = DepthAxis->Inverted() != DrawBackWallAfter(DepthWidth);
-    const int count = SeriesCount();
-    for (int k = 0; k < count; ++k) {
-        TChartSeries* series = GetSeries(backwards ? count - 1 - k : k);
-        if (series->Active()) DrawSeries(series);
-    }
+    auto series = WatchedItems(*SeriesList);
+    if (backwards) std::reverse(series.begin(), series.end());
+    for (const auto& [each, watch] : series)
+        if (!watch.Ended() && each->Active()) DrawSeries(each);
 }
 
 void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
@@ -338,11 +338,12 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     ValuesDrawing drawing;
     drawing.Run([&] {
         drawing.Begin(series);
+        const TLifeline::TWatch watch = series->Watch();
         {
             const ChartClip clip(this, series->UseAxis() && clipPoints_);
             series->DrawAllValues();
         }
-        DrawSeriesMarks(series);
+        if (!watch.Ended()) DrawSeriesMarks(series);
         drawing.End(series);
     });
 }
