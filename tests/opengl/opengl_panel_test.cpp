@@ -94,6 +94,15 @@ protected:
         panel->Handle();
         return panel;
     }
+    // The same without the error log, on pages of its own to tell touches after it was freed.
+    TOpenGLPanel* AddGuardedPanel(const std::function<void(TOpenGLPanel*)>& prepare = nullptr) {
+        auto* panel = new TGuarded<TOpenGLPanel>(form);
+        panel->SetBounds(10, 10, 300, 200);
+        if (prepare) prepare(panel);
+        panel->SetParent(form);
+        panel->Handle();
+        return panel;
+    }
     // A panel that paints the scene.
     TOpenGLPanel* AddScenePanel() {
         return AddPanel([this](TOpenGLPanel* panel) {
@@ -489,10 +498,7 @@ TEST_F(OpenGLPanelTest, APanelFreedByItsResizeWhileAStyleIsSetIsLeftAlone) {
     for (const auto& setter : setters) {
         SCOPED_TRACE(setter.name);
         TFreedObjectGuard guard;
-        auto* panel = new TGuarded<TOpenGLPanel>(form);
-        panel->SetBounds(10, 10, 300, 200);
-        panel->SetParent(form);
-        panel->Handle();
+        TOpenGLPanel* panel = AddGuardedPanel();
         panel->OnResize = [](TObject* sender) { sender->Free(); };
         setter.set(panel);
         EXPECT_EQ(guard.Freed(), 1);
@@ -538,15 +544,12 @@ TEST_F(OpenGLPanelTest, APanelFreedByAPaintingHandlerIsLeftAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFreedObjectGuard guard;
-        auto* panel = new TGuarded<TOpenGLPanel>(form);
-        panel->SetBounds(10, 10, 300, 200);
-        panel->SetFps_Enabled(true);
-        if (c.failedSetUp) {
-            panel->SetPixelType(f_PFD_TYPE_COLORINDEX);  // the display offers true colour only
-            panel->SetcColorBits(8);
-        }
-        panel->SetParent(form);
-        panel->Handle();
+        TOpenGLPanel* panel = AddGuardedPanel([&](TOpenGLPanel* p) {
+            p->SetFps_Enabled(true);
+            if (!c.failedSetUp) return;
+            p->SetPixelType(f_PFD_TYPE_COLORINDEX);  // the display offers true colour only
+            p->SetcColorBits(8);
+        });
         ASSERT_EQ(panel->RenderContext() == nullptr, c.failedSetUp);
         c.prepare(panel);
         c.run(panel);
