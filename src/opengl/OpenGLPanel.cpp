@@ -328,7 +328,10 @@ void TOpenGLPanel::HandlePaletteChange(TMessage& message) {
     if (!glPalette_) return;
     const HPALETTE previous = SelectPalette(deviceContext_, glPalette_, FALSE);
     const UINT realized = RealizePalette(deviceContext_);
-    if (realized == GDI_ERROR) return ReportSystemError("RealizePalette:", GetLastError());
+    if (realized == GDI_ERROR) {
+        ReportSystemError("RealizePalette:", GetLastError());
+        return;
+    }
     if (!wglMakeCurrent(deviceContext_, renderContext_)) return;
     wglMakeCurrent(nullptr, nullptr);
     SelectPalette(deviceContext_, previous, TRUE);
@@ -376,17 +379,17 @@ void TOpenGLPanel::Error() {
     if (OnError) OnError(this);
 }
 
-void TOpenGLPanel::ReportSystemError(const char* prefix, DWORD code) {
+bool TOpenGLPanel::ReportSystemError(const char* prefix, DWORD code) {
     messageBuffer_[0] = '\0';
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                    MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), messageBuffer_,
                    sizeof(messageBuffer_) - 1, nullptr);
-    ReportError(AnsiString(prefix) + messageBuffer_);
+    return ReportError(AnsiString(prefix) + messageBuffer_);
 }
 
-void TOpenGLPanel::ReportError(const AnsiString& text) {
+bool TOpenGLPanel::ReportError(const AnsiString& text) {
     errorText_ = text;
-    Error();
+    return Survives([&] { Error(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,7 +399,7 @@ void TOpenGLPanel::Paint() {
     if (ComponentState().count(csDesigning)) return TCustomPanel::Paint();
     LARGE_INTEGER start{}, end{};
     if (fpsEnabled_) QueryPerformanceCounter(&start);
-    if (OnPaint) PaintWithContext();
+    if (OnPaint && !PaintWithContext()) return;
     if (!fpsEnabled_) return;
     QueryPerformanceCounter(&end);
     // A paint shorter than one counter tick counts as one tick, not as a division by zero.
@@ -404,7 +407,8 @@ void TOpenGLPanel::Paint() {
     framesPerSecond_ = static_cast<int>(counterFrequency_.QuadPart / ticks);
 }
 
-void TOpenGLPanel::PaintWithContext() {
+// False when a handler freed the panel, which is then left alone.
+bool TOpenGLPanel::PaintWithContext() {
     TFPUControlGuard openGLCalls;
     selectPaletteError_ = 0;
     HPALETTE previous = nullptr;
@@ -412,25 +416,27 @@ void TOpenGLPanel::PaintWithContext() {
         previous = SelectPalette(deviceContext_, glPalette_, FALSE);
         if (!previous) {
             selectPaletteError_ = GetLastError();
-            ReportSystemError("SelectPalette:", selectPaletteError_);
+            if (!ReportSystemError("SelectPalette:", selectPaletteError_)) return false;
         } else if (RealizePalette(deviceContext_) == GDI_ERROR) {
             selectPaletteError_ = GetLastError();
-            ReportSystemError("RealizePalette:", selectPaletteError_);
+            if (!ReportSystemError("RealizePalette:", selectPaletteError_)) return false;
         }
     }
     makeCurrentError_ = 0;
     if (selectPaletteError_ == 0) {
         makeCurrentError_ = MakeCurrent();
-        if (makeCurrentError_ != 0) ReportSystemError("wglMakeCurrent:", makeCurrentError_);
+        if (makeCurrentError_ != 0 && !ReportSystemError("wglMakeCurrent:", makeCurrentError_))
+            return false;
     }
-    OnPaint(this);
-    if (selectPaletteError_ != 0 || makeCurrentError_ != 0) return;
+    if (!Survives([&] { OnPaint(this); })) return false;
+    if (selectPaletteError_ != 0 || makeCurrentError_ != 0) return true;
     if (swapBuffers_ == TOpenGLSwapBuffers::Auto && swapCapable_) {
         ::SwapBuffers(deviceContext_);
-        if (OnBufferSwap) OnBufferSwap(this);
+        if (OnBufferSwap && !Survives([&] { OnBufferSwap(this); })) return false;
     }
     if (glPalette_) SelectPalette(deviceContext_, previous, TRUE);
     wglMakeCurrent(nullptr, nullptr);
+    return true;
 }
 
 // Sizes set before the window exists have no context to make current yet: the handler runs
@@ -540,13 +546,16 @@ int TOpenGLPanel::LoadTGA(const AnsiString& fileName, std::vector<uint8_t>& pixe
 // (saving and printing, which paint the panel first, run it twice).
 void TOpenGLPanel::Capture(TBitmap* bitmap) {
     bitmap->SetSize(Width(), Height());
-    if (!RenderIntoBitmap(bitmap)) bitmap->Canvas()->CopyRect(ClientRect(), Canvas(), ClientRect());
+    bool rendered = false;
+    if (Survives([&] { rendered = RenderIntoBitmap(bitmap); }) && !rendered)
+        bitmap->Canvas()->CopyRect(ClientRect(), Canvas(), ClientRect());
 }
 
 // Runs OnPaint with the context current, without swapping, and reads the client area's picture
 // from the buffer drawn (or, when the handler swaps itself, the picture it presents) into the
 // bitmap's top left; false without a context or a handler. The window's DC would not show it
-// where the system presents OpenGL windows apart from GDI.
+// where the system presents OpenGL windows apart from GDI. A panel freed by its handler is
+// touched no further.
 bool TOpenGLPanel::RenderIntoBitmap(TBitmap* bitmap) {
     if (!renderContext_ || !OnPaint) return false;
     TFPUControlGuard openGLCalls;
@@ -554,8 +563,8 @@ bool TOpenGLPanel::RenderIntoBitmap(TBitmap* bitmap) {
     if (!current.Holds(renderContext_)) return false;
     capturedAtSwap_ = false;
     {
-        const TValueScope<TBitmap*> capture(capture_, bitmap);
-        OnPaint(this);
+        const TLifeline::TValueGuard<TBitmap*> capture(Lifeline(), capture_, bitmap);
+        if (!Survives([&] { OnPaint(this); })) return true;
     }
     if (!capturedAtSwap_) ReadPicture(bitmap);
     return true;
@@ -583,17 +592,16 @@ void TOpenGLPanel::ReadPicture(TBitmap* bitmap) {
     }
 }
 
-void TOpenGLPanel::CopyPanelPicture(TBitmap* bitmap) {
+// False when the panel's painting freed it.
+bool TOpenGLPanel::CopyPanelPicture(TBitmap* bitmap) {
     BringToFront();
-    Repaint();
-    Capture(bitmap);
+    return Survives([&] { Repaint(); }) && Survives([&] { Capture(bitmap); });
 }
 
 void TOpenGLPanel::SaveOpenGLPanelToFile(const AnsiString& fileName) {
     try {
         TBitmap bitmap;
-        CopyPanelPicture(&bitmap);
-        bitmap.SaveToFile(fileName);
+        if (CopyPanelPicture(&bitmap)) bitmap.SaveToFile(fileName);
     } catch (const Exception& e) {
         ReportError(e.Message());
     }
@@ -602,8 +610,7 @@ void TOpenGLPanel::SaveOpenGLPanelToFile(const AnsiString& fileName) {
 void TOpenGLPanel::PrintOpenGLPanel() {
     try {
         TBitmap bitmap;
-        CopyPanelPicture(&bitmap);
-        PrintPicture(&bitmap);
+        if (CopyPanelPicture(&bitmap)) PrintPicture(&bitmap);
     } catch (const Exception& e) {
         ReportError(e.Message());
     }

@@ -197,14 +197,15 @@ private:
     DWORD MakeCurrent();
     void DoOnInit();
     void DestroyGLContext();
-    void PaintWithContext();
-    void ReportSystemError(const char* prefix, DWORD code);
-    void ReportError(const AnsiString& text);
+    bool PaintWithContext();
+    // Each answers whether the panel outlived its OnError.
+    bool ReportSystemError(const char* prefix, DWORD code);
+    bool ReportError(const AnsiString& text);
     void ChangeStyle(int index, DWORD bits, bool on);
     void RecomputeFrame();
     bool RenderIntoBitmap(TBitmap* bitmap);
     void ReadPicture(TBitmap* bitmap);
-    void CopyPanelPicture(TBitmap* bitmap);
+    bool CopyPanelPicture(TBitmap* bitmap);
     void PrintPicture(TBitmap* bitmap);
     int CreateDIBTarget();
     OpenGLFont3D* CurrentFont3D() const;

@@ -2,11 +2,13 @@
 // printer whose page is a DIB section, so that the printed chart can be read back).
 #include <gtest/gtest.h>
 
+#include "../controls_shell/freed_memory_watch.h"
 #include "cl_clipboard.h"
 #include "cl_hooks.h"
 #include "chart_test_support.h"
 #include "raised_by.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,53 @@ TEST_F(OutputTest, PrintPagesHandsOnAnErrorOfThePageChangeBack) {
     EXPECT_EQ(RaisedBy([&] { chart->PrintPages(2, 3); }), "no page");
     EXPECT_EQ(chart->Page(), 1);
     EXPECT_FALSE(Printer()->Printing());
+}
+
+// A page-change handler that frees the chart ends the job with the pages printed so far; the
+// chart that went is not touched, not even to show its page again.
+TEST_F(OutputTest, PrintPagesEndsTheJobWhenAPageChangeFreesTheChart) {
+    InstallPrinter(800, 1000, 100, 100);
+    AxisPanelPtr chart = PagedChart();
+    TestAxisPanel* paged = chart.get();
+    int printed = 0;
+    paged->OnAfterDraw = [&](TObject*) { ++printed; };
+    paged->OnPageChange = [&](TObject*) {
+        if (paged->Page() == 3) TObject::Free(chart.release());
+    };
+    const void* block = dynamic_cast<void*>(paged);
+    TFreedMemoryWatch watch;
+    paged->PrintPages(2, 3);
+    EXPECT_TRUE(watch.Freed(block));
+    EXPECT_TRUE(watch.Untouched());
+    EXPECT_EQ(printed, 1);
+    EXPECT_FALSE(Printer()->Printing());
+}
+
+// A before-print handler that frees the chart leaves the page blank, ends a print of pages
+// there, and leaves the chart untouched.
+TEST_F(OutputTest, APrintWhoseBeforePrintHandlerFreesTheChartEndsThere) {
+    InstallPrinter(800, 1000, 100, 100);
+    const std::pair<const char*, std::function<void(TestAxisPanel*)>> prints[] = {
+        {"rectangle", [](TestAxisPanel* chart) { chart->PrintRect(TRect(0, 0, 400, 300)); }},
+        {"pages", [](TestAxisPanel* chart) { chart->PrintPages(1, 3); }},
+    };
+    for (const auto& [name, print] : prints) {
+        SCOPED_TRACE(name);
+        AxisPanelPtr chart = PagedChart();
+        TestAxisPanel* printed = chart.get();
+        int drawn = 0;
+        printed->OnAfterDraw = [&](TObject*) { ++drawn; };
+        printed->OnBeforePrint = [&](TObject*, TCanvas*, const TRect&) {
+            TObject::Free(chart.release());
+        };
+        const void* block = dynamic_cast<void*>(printed);
+        TFreedMemoryWatch watch;
+        print(printed);
+        EXPECT_TRUE(watch.Freed(block));
+        EXPECT_TRUE(watch.Untouched());
+        EXPECT_EQ(drawn, 0);
+        EXPECT_FALSE(Printer()->Printing());
+    }
 }
 
 // A job the print service refuses fails at its end, after the job was closed: that error is

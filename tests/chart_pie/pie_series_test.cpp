@@ -647,6 +647,7 @@ TEST(SeriesLibraryIndexes, IndexesOutsideTheListsRaiseTheListError) {
         {"tool type removed", [&] { PlotToolTypes->Remove(tools); }, tools},
         {"exploded slice", [&] { pie->ExplodedSlice.SetValue(-1, 20); }, -1},
         {"slice height", [&] { pie->SliceHeights.SetValue(-2, 50); }, -2},
+        {"slice exchange", [&] { pie->SliceHeights.Exchange(1, -3, 2); }, -3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RaisedBy(c.action), "List index out of bounds (" + std::to_string(c.index) + ")")
@@ -654,6 +655,11 @@ TEST(SeriesLibraryIndexes, IndexesOutsideTheListsRaiseTheListError) {
     EXPECT_EQ(PlotToolTypes->Count(), tools);
     EXPECT_EQ(pie->ExplodedSlice.Count(), 0);
     EXPECT_EQ(pie->SliceHeights.Count(), 0);
+
+    pie->ExplodedSlice.SetValue(0, 20);
+    EXPECT_EQ(RaisedBy([&] { pie->ExplodedSlice.Exchange(-1, 0, 1); }),
+              "List index out of bounds (-1)");
+    EXPECT_EQ(pie->ExplodedSlice.Value(0), 20);
 }
 
 TEST(PieRegistryTest, StandardSeriesListThePieAfterThePoint) {

@@ -2,6 +2,8 @@
 // checks, copying of settings, and sorting whole points.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "PlotSeries.h"
 #include "chart_test_support.h"
 
@@ -143,6 +145,7 @@ TEST_F(ValueListTest, RangeDeletionIsCheckedBeforeAnythingChanges) {
         {3, 1, "Quantity of data to delete must be less than Count."},
         {-1, 1, "Start and quantity of data to delete must not be negative."},
         {0, -1, "Start and quantity of data to delete must not be negative."},
+        {2, INT_MAX, "Quantity of data to delete must be less than Count."},
     };
     for (const auto& c : refused) {
         try {

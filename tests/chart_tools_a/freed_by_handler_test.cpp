@@ -11,6 +11,7 @@
 
 #include "../controls_shell/freed_memory_watch.h"
 #include "AxisArrowTool.h"
+#include "BarSeries.h"
 #include "ChartTools.h"
 #include "ColorBandTool.h"
 #include "ColorLineTool.h"
@@ -267,6 +268,18 @@ const FreedCase kCases[] = {
          tool->OnClick = t.Freeing(tool);
          t.app.Paint();
          t.act = [&t] { t.Click({t.app.chart->BottomAxis->CalcPosValue(30), t.Middle().Y}); };
+     }},
+    {"ColorBandByItsLinesPress",
+     [](FreedByHandler& t) {
+         auto* tool = new TColorBandTool(t.app.owner);
+         tool->SetAxis(t.app.chart->BottomAxis);
+         tool->SetStartValue(20);
+         tool->SetEndValue(40);
+         tool->SetResizeStart(true);
+         tool->SetResizeEnd(true);
+         tool->StartLine()->OnBeginDragLine = t.Freeing(tool);
+         t.app.Paint();
+         t.act = [&t] { t.app.Down({t.app.chart->BottomAxis->CalcPosValue(20), t.Middle().Y}); };
      }},
     {"AxisArrowClick",
      [](FreedByHandler& t) {
@@ -808,6 +821,22 @@ const FreedCase kCases[] = {
          t.app.series->Marks()->SetVisible(true);
          t.app.series->OnGetMarkText = t.FreeingOnce(t.app.series);
          t.act = [&t] { t.app.Paint(); };
+     }},
+    {"SeriesFreedByItsPointerStyleWhileTheChartDraws",
+     [](FreedByHandler& t) {
+         t.app.series->Pointer()->SetVisible(true);
+         t.app.series->Marks()->SetVisible(true);
+         t.app.series->OnGetPointerStyle = t.FreeingOnce(t.app.series, psRectangle);
+         t.act = [&t] { t.app.chart->Draw(); };
+     }},
+    {"BarSeriesFreedByItsBarStyleWhileTheChartDraws",
+     [](FreedByHandler& t) {
+         auto* bar = new TBarSeries(t.app.owner);
+         t.app.chart->AddSeries(bar);
+         for (int i = 0; i < 4; ++i) bar->AddXY(10 + 20 * i, 30);
+         bar->Marks()->SetVisible(true);
+         bar->OnGetBarStyle = t.FreeingOnce(bar);
+         t.act = [&t] { t.app.chart->Draw(); };
      }},
     {"ChartFreedByItsMouseDown",
      [](FreedByHandler& t) {

@@ -94,6 +94,15 @@ protected:
         panel->Handle();
         return panel;
     }
+    // The same without the error log, on pages of its own to tell touches after it was freed.
+    TOpenGLPanel* AddGuardedPanel(const std::function<void(TOpenGLPanel*)>& prepare = nullptr) {
+        auto* panel = new TGuarded<TOpenGLPanel>(form);
+        panel->SetBounds(10, 10, 300, 200);
+        if (prepare) prepare(panel);
+        panel->SetParent(form);
+        panel->Handle();
+        return panel;
+    }
     // A panel that paints the scene.
     TOpenGLPanel* AddScenePanel() {
         return AddPanel([this](TOpenGLPanel* panel) {
@@ -489,14 +498,64 @@ TEST_F(OpenGLPanelTest, APanelFreedByItsResizeWhileAStyleIsSetIsLeftAlone) {
     for (const auto& setter : setters) {
         SCOPED_TRACE(setter.name);
         TFreedObjectGuard guard;
-        auto* panel = new TGuarded<TOpenGLPanel>(form);
-        panel->SetBounds(10, 10, 300, 200);
-        panel->SetParent(form);
-        panel->Handle();
+        TOpenGLPanel* panel = AddGuardedPanel();
         panel->OnResize = [](TObject* sender) { sender->Free(); };
         setter.set(panel);
         EXPECT_EQ(guard.Freed(), 1);
         EXPECT_EQ(guard.Touched(), 0);
+    }
+}
+
+// A panel freed by a handler its painting or a picture copy fires is left alone afterwards.
+TEST_F(OpenGLPanelTest, APanelFreedByAPaintingHandlerIsLeftAlone) {
+    const auto freeSender = [](TObject* sender) { sender->Free(); };
+    const auto draw = [](TObject* sender) {
+        auto* panel = static_cast<TOpenGLPanel*>(sender);
+        DrawScene(panel->ClientWidth(), panel->ClientHeight());
+    };
+    const struct {
+        const char* name;
+        bool failedSetUp;
+        std::function<void(TOpenGLPanel*)> prepare;
+        std::function<void(TOpenGLPanel*)> run;
+    } cases[] = {
+        {"OnPaint", false, [&](TOpenGLPanel* p) { p->OnPaint = freeSender; },
+         [this](TOpenGLPanel* p) { PaintNow(p); }},
+        {"OnBufferSwap", false,
+         [&](TOpenGLPanel* p) {
+             p->OnPaint = draw;
+             p->OnBufferSwap = freeSender;
+         },
+         [this](TOpenGLPanel* p) { PaintNow(p); }},
+        {"OnError of a failed set-up", true,
+         [&](TOpenGLPanel* p) {
+             p->OnPaint = draw;
+             p->OnError = freeSender;
+         },
+         [this](TOpenGLPanel* p) { PaintNow(p); }},
+        {"OnPaint while captured", false, [&](TOpenGLPanel* p) { p->OnPaint = freeSender; },
+         [](TOpenGLPanel* p) {
+             TBitmap bitmap;
+             p->Capture(&bitmap);
+         }},
+        {"OnPaint while saved", false, [&](TOpenGLPanel* p) { p->OnPaint = freeSender; },
+         [](TOpenGLPanel* p) { p->SaveOpenGLPanelToFile(TempFile("freed_panel.bmp")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFreedObjectGuard guard;
+        TOpenGLPanel* panel = AddGuardedPanel([&](TOpenGLPanel* p) {
+            p->SetFps_Enabled(true);
+            if (!c.failedSetUp) return;
+            p->SetPixelType(f_PFD_TYPE_COLORINDEX);  // the display offers true colour only
+            p->SetcColorBits(8);
+        });
+        ASSERT_EQ(panel->RenderContext() == nullptr, c.failedSetUp);
+        c.prepare(panel);
+        c.run(panel);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0);
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
     }
 }
 

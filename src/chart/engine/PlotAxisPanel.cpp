@@ -319,13 +319,13 @@ void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* series) {
     series->DrawMarks();
 }
 
+// A series freed while it draws leaves the list: the others are drawn as they stood.
 void TCustomAxisPanel::DrawAllSeries() {
     const bool backwards = DepthAxis->Inverted() != DrawBackWallAfter(DepthWidth);
-    const int count = SeriesCount();
-    for (int k = 0; k < count; ++k) {
-        TChartSeries* series = GetSeries(backwards ? count - 1 - k : k);
-        if (series->Active()) DrawSeries(series);
-    }
+    auto series = WatchedItems(*SeriesList);
+    if (backwards) std::reverse(series.begin(), series.end());
+    for (const auto& [each, watch] : series)
+        if (!watch.Ended() && each->Active()) DrawSeries(each);
 }
 
 void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
@@ -338,11 +338,12 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* series) {
     ValuesDrawing drawing;
     drawing.Run([&] {
         drawing.Begin(series);
+        const TLifeline::TWatch watch = series->Watch();
         {
             const ChartClip clip(this, series->UseAxis() && clipPoints_);
             series->DrawAllValues();
         }
-        DrawSeriesMarks(series);
+        if (!watch.Ended()) DrawSeriesMarks(series);
         drawing.End(series);
     });
 }
@@ -816,26 +817,28 @@ void TCustomAxisPanel::PrintPages(int fromPage, int toPage) {
     const int savedPage = page_;
     // Going back to that page runs the page-change listeners and handler, which may raise: it
     // is done here rather than in a destructor. After a failed job the print error is the one
-    // the caller hears.
+    // the caller hears. A page-change or print handler that frees the chart ends the job with
+    // the pages printed so far, and nothing of the chart is touched after it.
+    const TLifeline::TWatch self = Watch();
     try {
         RunPrintJob([&] {
             if (toPage == 0) toPage = NumPages();
             if (fromPage == 0) fromPage = 1;
             const TRect r = ChartPrintRect();
             for (int p = fromPage; p <= toPage; ++p) {
-                SetPage(p);
-                PrintPartial(r);
+                if (!Survives([&] { SetPage(p); }) || !Survives([&] { PrintPartial(r); }))
+                    return;
                 if (p != toPage) ::Printer()->NewPage();
             }
         });
     } catch (...) {
         try {
-            SetPage(savedPage);
+            if (!self.Ended()) SetPage(savedPage);
         } catch (...) {
         }
         throw;
     }
-    SetPage(savedPage);
+    if (!self.Ended()) SetPage(savedPage);
 }
 
 void TCustomAxisPanel::Set3DPercent(int value) {

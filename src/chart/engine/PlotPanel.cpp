@@ -569,16 +569,19 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
     SetWindowExtEx(dc, lw, lh, nullptr);
     SetViewportExtEx(dc, tw, th, nullptr);
     SetViewportOrgEx(dc, 0, 0, nullptr);
+    // The panel's printing state comes back unless a handler freed the panel.
     struct Printing {
         TCustomPlotPanel* panel;
         TCanvas* canvas;
+        TLifeline::TWatch watch;
         bool clipped = false;
         ~Printing() {
             if (clipped) UnClipCanvas(canvas);
+            if (watch.Ended()) return;
             panel->IsPrinting = false;
             panel->InternalCanvas->PrintDashScale = 0;
         }
-    } printing{this, canvas};
+    } printing{this, canvas, Watch()};
     IsPrinting = true;
     // A screen pixel of dash is the target's pixels of a screen pixel, in the chart's units.
     InternalCanvas->PrintDashScale = static_cast<double>(lw) / tw * GetDeviceCaps(dc, LOGPIXELSX) /
@@ -587,8 +590,7 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
         ClipCanvas(canvas, r);
         printing.clipped = true;
     }
-    if (OnBeforePrint) OnBeforePrint(this, canvas, r);
-    DrawToMetaCanvas(canvas, r);
+    if (RunHandler(this, OnBeforePrint, this, canvas, r)) DrawToMetaCanvas(canvas, r);
 }
 
 void TCustomPlotPanel::PrintPartial(const TRect& rect) {

@@ -15,13 +15,15 @@ using namespace Plotconst;
 // ---------------------------------------------------------------------------------------------
 // Points
 
-// The empty visible range is -1 to -1: no point is drawn for it.
+// The empty visible range is -1 to -1: no point is drawn for it. A handler run while a point
+// is drawn (its style's) may free the series: the drawing ends there.
 void TChartSeries::DrawAllValues() {
     if (FirstValueIndex < 0) return;
+    const TLifeline::TWatch self = Watch();
     if (DrawValuesForward()) {
-        for (int i = FirstValueIndex; i <= LastValueIndex; ++i) DrawValue(i);
+        for (int i = FirstValueIndex; !self.Ended() && i <= LastValueIndex; ++i) DrawValue(i);
     } else {
-        for (int i = LastValueIndex; i >= FirstValueIndex; --i) DrawValue(i);
+        for (int i = LastValueIndex; !self.Ended() && i >= FirstValueIndex; --i) DrawValue(i);
     }
 }
 

@@ -26,7 +26,8 @@ void CheckDeleteRange(int start, int quantity, int count) {
     // the array: it is refused first.
     if (start < 0 || quantity < 0)
         AssertionFailure("Start and quantity of data to delete must not be negative.");
-    if (start + quantity - 1 >= count)
+    // Added in 64 bits: a quantity up to the largest int would wrap past the check.
+    if (static_cast<long long>(start) + quantity - 1 >= count)
         AssertionFailure("Quantity of data to delete must be less than Count.");
 }
 

@@ -127,9 +127,10 @@ int TCustomBarSeries::AddBar(double value, const AnsiString& label, TColor color
     return Add(value, label, color);
 }
 
+// The handler may free the series: a bar's drawing asks for the style while watching it.
 TBarStyle TCustomBarSeries::GetBarStyle(int index) {
     TBarStyle style = barStyle_;
-    if (OnGetBarStyle) OnGetBarStyle(this, index, style);
+    RunHandler(this, OnGetBarStyle, this, index, style);
     return style;
 }
 
@@ -712,7 +713,8 @@ void TBarSeries::CalcBarBounds(int index) {
 
 void TBarSeries::DrawBar(int index, int startPos, int endPos) {
     SetPenBrushBar(barColor_);
-    const TBarStyle style = GetBarStyle(index);
+    TBarStyle style = bsRectangle;
+    if (!Survives([&] { style = GetBarStyle(index); })) return;
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int left = barBounds_.Left, right = barBounds_.Right;
     const int middle = (left + right) / 2, width = right - left;
@@ -896,7 +898,8 @@ void THorizBarSeries::CalcBarBounds(int index) {
 
 void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
     SetPenBrushBar(barColor_);
-    const TBarStyle style = GetBarStyle(index);
+    TBarStyle style = bsRectangle;
+    if (!Survives([&] { style = GetBarStyle(index); })) return;
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     const int top = barBounds_.Top, bottom = barBounds_.Bottom;
     const int middle = (top + bottom) / 2, height = bottom - top;

@@ -200,9 +200,15 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button
                                      TShiftState shift, int x, int y) {
     TCustomAxisPanel* chart = ParentChart();
     if (!chart) return;
-    if (startLine_->Active()) startLine_->ChartMouseEvent(event, button, shift, x, y);
-    if (endLine_->Active() && !chart->MouseHandled)
-        endLine_->ChartMouseEvent(event, button, shift, x, y);
+    // A line's drag handlers may free the band (and the lines with it) or the chart: the event
+    // ends there.
+    const TLifeline::TWatch chartWatch = chart->Watch();
+    const auto passOn = [&](TColorLineTool* line) {
+        return Survives([&] { line->ChartMouseEvent(event, button, shift, x, y); }) &&
+               !chartWatch.Ended();
+    };
+    if (startLine_->Active() && !passOn(startLine_)) return;
+    if (endLine_->Active() && !chart->MouseHandled && !passOn(endLine_)) return;
     if (event == cmeMove && cursor_ != crDefault && !chart->MouseHandled && Clicked(x, y)) {
         chart->SetCursor(cursor_);
         if (!chart->Zoom()->Active && !chart->Panning->Active) chart->MouseHandled = true;

@@ -283,15 +283,22 @@ void TCustomSeries::DrawOutlinePass() {
         });
 }
 
+// The handler may free the series, and itself with it: it runs from a copy.
 TSeriesPointerStyle TCustomSeries::DoGetPointerStyle(int index) {
-    return OnGetPointerStyle ? OnGetPointerStyle(this, index) : pointer_->Style();
+    if (!OnGetPointerStyle) return pointer_->Style();
+    const TOnGetPointerStyle handler = OnGetPointerStyle;
+    return handler(this, index);
 }
 
-void TCustomSeries::DrawPointer(int x, int y, TColor color, int index) {
+// False when the style handler freed the series, whose drawing then ends.
+bool TCustomSeries::DrawPointer(int x, int y, TColor color, int index) {
     FlushLine();
     linePenColor_ = clNone;
     pointer_->PrepareCanvas(ParentChart()->InternalCanvas, color);
-    pointer_->Draw(x, y, color, DoGetPointerStyle(index));
+    TSeriesPointerStyle style = psRectangle;
+    if (!Survives([&] { style = DoGetPointerStyle(index); })) return false;
+    pointer_->Draw(x, y, color, style);
+    return true;
 }
 
 TColor TCustomSeries::GetAreaBrushColor(TColor color) {
@@ -369,7 +376,8 @@ void TCustomSeries::DrawValue(int index) {
             DrawSegment(index, color, x, y, last, false);
         }
         // A null point has no symbol.
-        if (last && pointer_->Visible() && color != clNone) DrawPointer(x, y, color, index);
+        if (last && pointer_->Visible() && color != clNone && !DrawPointer(x, y, color, index))
+            return;
         // A canvas that turns freely shows the area's face at its first point too (but for a
         // null point, which leaves a gap).
         if (drawArea_ && ParentChart()->View3D() && canvas->GetSupportsFullRotation() &&
@@ -377,8 +385,8 @@ void TCustomSeries::DrawValue(int index) {
             PrepareAreaCanvas(color);
             DrawClosingFace(x, y, origin_);
         }
-    } else {
-        DrawSegment(index, color, x, y, last, true);
+    } else if (!DrawSegment(index, color, x, y, last, true)) {
+        return;
     }
     previousX_ = x;
     previousY_ = y;
@@ -387,7 +395,8 @@ void TCustomSeries::DrawValue(int index) {
     previousIndex_ = index;
 }
 
-void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols) {
+// False when a symbol's style handler freed the series.
+bool TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols) {
     const bool moved = x != previousX_ || y != previousY_;
     if (moved && color != clNone && previousColor_ != clNone) {
         if (ParentChart()->View3D() && (drawLine_ || drawArea_)) DrawSegment3D(color, x, y, last);
@@ -398,10 +407,11 @@ void TCustomSeries::DrawSegment(int index, TColor color, int x, int y, bool last
             DrawLine2D(color, x, y);
         }
     }
-    if (!symbols || !pointer_->Visible()) return;
-    if (previousColor_ != clNone)
-        DrawPointer(previousX_, previousY_, previousColor_, previousIndex_);
-    if (last && color != clNone) DrawPointer(x, y, color, index);
+    if (!symbols || !pointer_->Visible()) return true;
+    if (previousColor_ != clNone &&
+        !DrawPointer(previousX_, previousY_, previousColor_, previousIndex_))
+        return false;
+    return !(last && color != clNone) || DrawPointer(x, y, color, index);
 }
 
 void TCustomSeries::PrepareAreaCanvas(TColor color) {

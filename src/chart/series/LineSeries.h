@@ -105,7 +105,7 @@ class TCustomSeries : public TCustomLineSeries {
     void DrawLegendShape(int valueIndex, const TRect& rect) override;
     TSeriesPointerStyle DoGetPointerStyle(int index);
     virtual void PreparePointer(int) {}
-    virtual void DrawPointer(int x, int y, TColor color, int index);
+    virtual bool DrawPointer(int x, int y, TColor color, int index);
     TColor GetAreaBrushColor(TColor color);
     void LinePrepareCanvas(TCanvas3D* canvas, TColor color);
 
@@ -148,7 +148,7 @@ private:
     void DrawShadowPass();
     void DrawOutlinePass();
     void StartFromOffscreen(int index, bool& drawSegment);
-    void DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols);
+    bool DrawSegment(int index, TColor color, int x, int y, bool last, bool symbols);
     void DrawSegment3D(TColor color, int x, int y, bool last);
     // A stair's tread and riser through the depth, in their order; the riser darker.
     void DrawStair3D(int x, int y);

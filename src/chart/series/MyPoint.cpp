@@ -56,7 +56,7 @@ void TBarJoinSeries::DoBeforeDrawChart() {
 }
 
 void TBarJoinSeries::DrawBar(int index, int startPos, int endPos) {
-    TBarSeries::DrawBar(index, startPos, endPos);
+    if (!Survives([&] { TBarSeries::DrawBar(index, startPos, endPos); })) return;
     const TRect& bar = BarBounds();
     if (!firstBar_) {
         TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
