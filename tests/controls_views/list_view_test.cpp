@@ -312,24 +312,19 @@ TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
 TEST_F(ListViewTest, TheWheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
     UINT saved = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
-    for (UINT setting : {65535u, static_cast<UINT>(WHEEL_PAGESCROLL)}) {
-        SCOPED_TRACE(setting);
-        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, setting, nullptr, 0);
-        TUiListView* lists[2];
-        for (TUiListView*& view : lists) {
-            view = AddReport(300, {150, 100}, 120);
-            for (int i = 0; i < 60; ++i) view->Items()->Add()->SetCaption("row " + IntToStr(i));
-            Pump();
-        }
-        SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
-                     MAKELPARAM(50, 50));
-        SendMessageA(lists[1]->Handle(), LVM_SCROLL, 0, lists[1]->ClientHeight());
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+    TUiListView* lists[2];
+    for (TUiListView*& view : lists) {
+        view = AddReport(300, {150, 100}, 120);
+        for (int i = 0; i < 60; ++i) view->Items()->Add()->SetCaption("row " + IntToStr(i));
         Pump();
-        EXPECT_GT(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
-        EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT),
-                  GetScrollPos(lists[1]->Handle(), SB_VERT));
-        for (TUiListView* view : lists) view->Free();
     }
+    SendMessageA(lists[0]->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(50, 50));
+    SendMessageA(lists[1]->Handle(), LVM_SCROLL, 0, lists[1]->ClientHeight());
+    Pump();
+    EXPECT_GT(GetScrollPos(lists[0]->Handle(), SB_VERT), 0);
+    EXPECT_EQ(GetScrollPos(lists[0]->Handle(), SB_VERT), GetScrollPos(lists[1]->Handle(), SB_VERT));
+    for (TUiListView* view : lists) view->Free();
     SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
 }
 

@@ -688,7 +688,7 @@ void TUiCustomListView::MouseMove(TShiftState shift, int x, int y) {
 void TUiCustomListView::ScrollByWheel(int direction) {
     // The system's page setting, which as a count of lines would wrap round and scroll the other
     // way, scrolls the client height.
-    if (WheelScrollsPages()) return Scroll(0, direction * ClientHeight());
+    if (Mouse->IsWheelPageScroll()) return Scroll(0, direction * ClientHeight());
     const int step = ViewStyle() == vsIcon ? 32 : 16;
     Scroll(0, direction * static_cast<int>(Mouse->WheelScrollLines()) * step);
 }
