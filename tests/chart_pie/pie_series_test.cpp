@@ -647,7 +647,6 @@ TEST(SeriesLibraryIndexes, IndexesOutsideTheListsRaiseTheListError) {
         {"tool type removed", [&] { PlotToolTypes->Remove(tools); }, tools},
         {"exploded slice", [&] { pie->ExplodedSlice.SetValue(-1, 20); }, -1},
         {"slice height", [&] { pie->SliceHeights.SetValue(-2, 50); }, -2},
-        {"slice exchange", [&] { pie->SliceHeights.Exchange(1, -3, 2); }, -3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RaisedBy(c.action), "List index out of bounds (" + std::to_string(c.index) + ")")

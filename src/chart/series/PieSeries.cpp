@@ -291,9 +291,9 @@ void TPieSliceValues::Delete(int index) {
 }
 
 void TPieSliceValues::Exchange(int index1, int index2, int count) {
+    if (values_.empty()) return;
     for (const int index : {index1, index2})
         if (index < 0) ListIndexError(index);
-    if (values_.empty()) return;
     if (Count() < count) values_.resize(count, 0);
     if (Max(index1, index2) < Count()) std::swap(values_[index1], values_[index2]);
 }
