@@ -532,14 +532,16 @@ void TPeCustomPDFExport::CopyDocumentToStream() {
     Stream->WriteBuffer(buffer.data(), size);
 }
 
-// The file named to the hook is the one opened: the hook may free the component.
+// The hook may change the file name, or free the component: then the name it was handed is opened.
 void TPeCustomPDFExport::LaunchViewer() {
     bool launch = AutoLaunch;
-    const AnsiString fileName = filename_;
-    if (PeAfterPDFCreation) PeAfterPDFCreation(this, fileName, launch);
-    if (launch && !fileName.IsEmpty()) {
+    const AnsiString handed = filename_;
+    const auto hook = PeAfterPDFCreation;
+    const TLifeline::TWatch watch = Watch();
+    if (hook) hook(this, handed, launch);
+    const AnsiString fileName = watch.Ended() ? handed : filename_;
+    if (launch && !fileName.IsEmpty())
         ShellExecuteA(nullptr, "open", fileName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
 }
 
 // Closes the engine's document and environment; used on every way out of a document.
