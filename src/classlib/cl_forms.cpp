@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cl_actions.h"
 #include "cl_dragging.h"
@@ -1176,19 +1177,28 @@ void TApplication::SetHint(const AnsiString& value) {
 }
 
 bool TApplication::ExecuteAction(TBasicAction* action) {
-    bool handled = false;
-    if (OnActionExecute) OnActionExecute(action, handled);
-    EachEvents([&](TApplicationEvents* events) {
-        if (!handled && events->OnActionExecute) events->OnActionExecute(action, handled);
+    return OfferAction(action, OnActionExecute, [](TApplicationEvents* events) {
+        return events->OnActionExecute;
     });
-    return handled;
 }
 
 bool TApplication::UpdateAction(TBasicAction* action) {
+    return OfferAction(action, OnActionUpdate, [](TApplicationEvents* events) {
+        return events->OnActionUpdate;
+    });
+}
+
+bool TApplication::OfferAction(TBasicAction* action, const TActionHandler& own,
+                               const std::function<TActionHandler(TApplicationEvents*)>& handlerOf) {
     bool handled = false;
-    if (OnActionUpdate) OnActionUpdate(action, handled);
-    EachEvents([&](TApplicationEvents* events) {
-        if (!handled && events->OnActionUpdate) events->OnActionUpdate(action, handled);
+    const std::optional<TLifeline::TWatch> watch =
+        action ? std::optional<TLifeline::TWatch>(action->Watch()) : std::nullopt;
+    const auto actionGone = [&watch] { return watch && watch->Ended(); };
+    if (own) own(action, handled);
+    AnyEvents([&](TApplicationEvents* events) {
+        if (handled || actionGone()) return true;
+        if (const TActionHandler handler = handlerOf(events)) handler(action, handled);
+        return false;
     });
     return handled;
 }

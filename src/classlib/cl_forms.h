@@ -367,6 +367,11 @@ private:
     // handler asked before is skipped.
     bool AnyEvents(const std::function<bool(TApplicationEvents*)>& ask);
     void EachEvents(const std::function<void(TApplicationEvents*)>& call);
+    using TActionHandler = std::function<void(TBasicAction* action, bool& handled)>;
+    // Offers `action` to `own`, then to each application-events object's handler, until one
+    // handles it or a handler frees it.
+    bool OfferAction(TBasicAction* action, const TActionHandler& own,
+                     const std::function<TActionHandler(TApplicationEvents*)>& handlerOf);
     bool ProcessMessage(MSG& msg);
     bool IsPreProcessed(MSG& msg);
     bool IsKeyMessage(MSG& msg);

@@ -250,6 +250,28 @@ TEST_F(FreedControlTest, ApplicationEventsFreedByAnotherOnesHandlerAreSkipped) {
     form = new TForm(nullptr);
 }
 
+// An application-events handler that frees the action it was offered ends the offer there.
+TEST_F(FreedControlTest, AnActionFreedByAnApplicationEventsHandlerIsOfferedNoFurther) {
+    for (const bool byUpdate : {true, false}) {
+        SCOPED_TRACE(byUpdate);
+        auto* first = new TApplicationEvents(form);
+        auto* second = new TApplicationEvents(form);
+        auto* action = new TGuarded<TAction>(form);
+        bool secondAsked = false;
+        const auto freeAction = [](TBasicAction* sender, bool&) { sender->Free(); };
+        const auto noteAsked = [&secondAsked](TBasicAction*, bool&) { secondAsked = true; };
+        (byUpdate ? first->OnActionUpdate : first->OnActionExecute) = freeAction;
+        (byUpdate ? second->OnActionUpdate : second->OnActionExecute) = noteAsked;
+        TFreedObjectGuard guard;
+        EXPECT_FALSE(byUpdate ? Application->UpdateAction(action)
+                              : Application->ExecuteAction(action));
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_FALSE(secondAsked);
+        first->Free();
+        second->Free();
+    }
+}
+
 // The list's update or execute handler may free the action it was handed: the action is then
 // neither updated nor executed further.
 TEST_F(FreedControlTest, AnActionFreedByItsListsHandlerIsLeftAlone) {
