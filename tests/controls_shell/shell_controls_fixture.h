@@ -32,10 +32,18 @@ protected:
 
 inline AnsiString PidlPath(LPCITEMIDLIST pidl) { return ShellGetPathFromIdList(pidl); }
 
+// The popup menu being tracked, or none while it is not up yet.
+inline HWND TrackedMenuWindow() {
+    for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window;
+         window = FindWindowExA(nullptr, window, "#32768", nullptr))
+        if (IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
 // Chooses a command in the popup menu being tracked, as the user would: the command is put
 // first in the menu, then selected and run with the keys.
 inline void ChooseTrackedMenuCommand(UINT command) {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
+    HWND menuWindow = TrackedMenuWindow();
     auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
     InsertMenuA(menu, 0, MF_BYPOSITION | MF_STRING, command, "Chosen");
     PostKey(menuWindow, VK_DOWN);

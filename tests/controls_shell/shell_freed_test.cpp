@@ -16,6 +16,7 @@ namespace {
 
 // Chooses the shell's rename command in the menu the tree tracks.
 void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
 }
@@ -81,6 +82,7 @@ private:
 
 // Chooses the menu's first shell command.
 void CALLBACK ChooseFirstCommand(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     ChooseTrackedMenuCommand(kShellFirstCommand);
 }
@@ -314,8 +316,10 @@ TEST_F(FreedShellControlTest, AControlFreedByAHandlerASetterRanIsLeftAlone) {
             FreedWhileAsked.free = free;
         },
         [firstChild](TUiShellTree* t) {
-            SetTimer(nullptr, 0, 50, FreeTheTreeAndRefuse);
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, FreeTheTreeAndRefuse);
             t->DoCommandForNode(firstChild(t), "delete");
+            KillTimer(nullptr, timer);  // a shell that did not ask leaves it pending
+            FreedWhileAsked.free = nullptr;
         }));
     // A new folder in the selected node: the refresh, then the node opened on it.
     const auto newFolderIn = [firstChild](TUiShellTree* t) {

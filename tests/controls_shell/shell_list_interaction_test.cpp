@@ -343,6 +343,7 @@ TEST_F(ShellListInteractionTest, OnlyAnItemsMenuHoldsAFillBackUntilItCloses) {
 // Refills the list from inside its menu, then chooses a command.
 UINT commandToChoose = 0;
 void CALLBACK RefillAndChoose(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     menuList->FillItems();
     ChooseTrackedMenuCommand(commandToChoose);
@@ -432,6 +433,7 @@ TEST_F(ShellListInteractionTest, TheDefaultCommandOutlivesARefillByTheHandler) {
 
 // Chooses the second command of the test's own menus ("copy") in the menu being tracked.
 void CALLBACK ChooseCopy(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     ChooseTrackedMenuCommand(kShellFirstCommand + 1);
 }

@@ -263,6 +263,7 @@ TEST_F(ShellTreeInteractionTest, TheShellMenuDefersRefreshesUntilItCloses) {
 // folder does not have, so that the command fails.
 int goneEntry = -1;
 void CALLBACK RefreshAndSendToGone(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     menuTree->RefreshNodes();
     ChooseTrackedMenuCommand(static_cast<UINT>(goneEntry + 1));
@@ -293,6 +294,7 @@ TEST_F(ShellTreeInteractionTest, ARefreshDeferredByAFailingMenuCommandStillRuns)
 
 // Chooses the shell's rename command in the tree's menu.
 void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
     KillTimer(nullptr, id);
     ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
 }
