@@ -307,8 +307,8 @@ TEST_F(ListViewTest, TheWheelScrollsByLinesOfSixteenOrThirtyTwoPixels) {
     }
 }
 
-// The system's page setting (65535 lines or the page value) scrolls the client height per notch:
-// taken as a count of lines it would wrap round and go the other way.
+// The system's page setting scrolls the client height per notch: taken as a count of lines it
+// would wrap round and go the other way.
 TEST_F(ListViewTest, TheWheelScrollsAPagePerNotchWhenTheSettingSaysSo) {
     UINT saved = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
