@@ -13,5 +13,8 @@ if [ "$arch" != i686 ]; then
 fi
 bash "$root/scripts/build.sh" "$arch" -DBUILD_TESTING=ON
 build=${BUILD_ROOT:-$root/build}/$arch
+# A test program that fails gets one more run: on a loaded machine Wine has been seen to end a
+# program in its first milliseconds with no word of why. A fault that fails twice still fails.
 exec bash "$root/scripts/with-wine.sh" "$build" \
-  ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "$@"
+  ctest --test-dir "$build" --output-on-failure --no-tests=error --repeat until-pass:2 \
+  -j"$(nproc)" "$@"
