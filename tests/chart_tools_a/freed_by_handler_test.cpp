@@ -564,6 +564,25 @@ const FreedCase kCases[] = {
          t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seChangeActive));
          t.act = [legend] { legend->SetCheckBoxesStyle(cbsRadio); };
      }},
+    {"ChartFreedWhileAllItsSeriesAreRemoved",
+     [](FreedByHandler& t) {
+         t.Follower();
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seRemove));
+         t.act = [&t] { t.app.chart->RemoveAllSeries(); };
+     }},
+    {"ChartFreedWhileItFreesItsSeries",
+     [](FreedByHandler& t) {
+         t.Follower();
+         t.FreeOnNotice(t.app.chart, FreedByHandler::SeriesNotice(seRemove));
+         t.act = [&t] { t.app.chart->FreeAllSeries(); };
+     }},
+    {"SeriesFreedWhileTheChartFreesItsSeries",
+     [](FreedByHandler& t) {
+         TLineSeries* follower = t.Follower();
+         t.FreeOnNotice(follower, FreedByHandler::SeriesNotice(seRemove));
+         t.act = [&t] { t.app.chart->FreeAllSeries(); };
+         t.check = [&t] { EXPECT_EQ(t.app.chart->SeriesCount(), 0); };
+     }},
     {"ChartFreedByAPageListener",
      [](FreedByHandler& t) {
          t.app.chart->SetMaxPointsPerPage(3);

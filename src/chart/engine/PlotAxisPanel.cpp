@@ -505,12 +505,14 @@ void TCustomAxisPanel::RemoveSeries(TChartSeries* series) {
 }
 
 void TCustomAxisPanel::FreeAllSeries(const TMetaClass* seriesClass) {
-    for (int i = SeriesCount() - 1; i >= 0; --i) {
+    // The listeners hear each series leave and may free it, or this chart: a series gone is
+    // not freed again, and nothing more is done once the chart went.
+    const TLifeline::TWatch chart = Watch();
+    for (int i = SeriesCount() - 1; i >= 0 && !chart.Ended(); --i) {
         if (i >= SeriesCount()) continue;
         TChartSeries* series = GetSeries(i);
         if (seriesClass && !series->InheritsFrom(seriesClass)) continue;
-        series->SetParentChart(nullptr);
-        series->Free();
+        if (series->Survives([series] { series->SetParentChart(nullptr); })) series->Free();
     }
 }
 

@@ -813,7 +813,9 @@ void TCustomChart::PreviousPage() {
 }
 
 void TCustomChart::RemoveAllSeries() {
-    while (SeriesCount() > 0) RemoveSeries(0);
+    // The listeners hear each series leave and may free this chart.
+    const TLifeline::TWatch self = Watch();
+    while (!self.Ended() && SeriesCount() > 0) RemoveSeries(0);
 }
 
 void TCustomChart::FillValueSourceItems(TChartValueList* valueList,
