@@ -639,6 +639,15 @@ const FreedCase kCases[] = {
      [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({3, 1, 2}); }},
     {"SourceFreedByAFollowerWhileItsOrderedPointsAreRenumbered",
      [](FreedByHandler& t) { t.OrderedWhileAFollowerFreesIt({1, 2, 3}); }},
+    {"PieFreedByAFollowerWhileItSortsByLabels",
+     [](FreedByHandler& t) {
+         TPieSeries* pie = t.AddPie();
+         for (const char* label : {"c", "a", "b"}) pie->Add(1, label);
+         TLineSeries* follower = t.Follower();
+         follower->SetDataSource(pie);
+         follower->OnAfterAdd = t.FreeingOnce(pie);
+         t.act = [pie] { pie->SortByLabels(loAscending); };
+     }},
     {"FollowerFreedByItsOwnAfterAdd",
      [](FreedByHandler& t) {
          TLineSeries* follower = t.Follower();

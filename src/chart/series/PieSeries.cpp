@@ -807,7 +807,8 @@ void TPieSeries::Delete(int index) {
 }
 
 void TPieSeries::SwapValueIndex(int index1, int index2) {
-    TCircledSeries::SwapValueIndex(index1, index2);
+    // The followers told of the exchange may free the pie.
+    if (!Survives([&] { TCircledSeries::SwapValueIndex(index1, index2); })) return;
     ExplodedSlice.Exchange(index1, index2, Count());
     SliceHeights.Exchange(index1, index2, Count());
 }
