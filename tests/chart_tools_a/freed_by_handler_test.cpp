@@ -17,6 +17,7 @@
 #include "ColorLineTool.h"
 #include "CursorTool.h"
 #include "DrawLineTool.h"
+#include "FastLineSeries.h"
 #include "MarksTipTool.h"
 #include "NearestTool.h"
 #include "PieSeries.h"
@@ -529,6 +530,13 @@ const FreedCase kCases[] = {
      [](FreedByHandler& t) {
          t.FreeOnNotice(t.app.series, FreedByHandler::SeriesNotice(seChangeColor));
          t.act = [&t] { t.app.series->SetSeriesColor(clNavy); };
+     }},
+    {"FastLineFreedByAColourListener",
+     [](FreedByHandler& t) {
+         auto* series = new TFastLineSeries(t.app.owner);
+         t.app.chart->AddSeries(series);
+         t.FreeOnNotice(series, FreedByHandler::SeriesNotice(seChangeColor));
+         t.act = [series] { series->SetSeriesColor(clNavy); };
      }},
     {"SeriesFreedWhileLeavingItsChart",
      [](FreedByHandler& t) {

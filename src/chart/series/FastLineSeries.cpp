@@ -32,8 +32,8 @@ void TFastLineSeries::SetFastPen(bool value) {
 }
 
 void TFastLineSeries::SetSeriesColor(TColor color) {
-    TCustomLineSeries::SetSeriesColor(color);
-    LinePen()->SetColor(color);
+    // The colour listeners may free the series.
+    if (Survives([&] { TCustomLineSeries::SetSeriesColor(color); })) LinePen()->SetColor(color);
 }
 
 void TFastLineSeries::SetPen(TChartPen* pen) {
