@@ -809,6 +809,22 @@ const FreedCase kCases[] = {
          t.app.series->OnBeforeAdd = t.FreeingOnce(t.app.series, true);
          t.act = [&t] { t.app.series->FillSampleValues(4); };
      }},
+    {"PieFreedByItsBeforeAddWhileTakingSampleValues",
+     [](FreedByHandler& t) {
+         TPieSeries* pie = t.AddPie();
+         pie->OnBeforeAdd = t.FreeingOnce(pie, true);
+         t.act = [pie] { pie->FillSampleValues(4); };
+     }},
+    {"BarFreedByItsBeforeAddWhileTakingSampleValuesBesideAnotherBar",
+     [](FreedByHandler& t) {
+         auto* other = new TBarSeries(t.app.owner);
+         t.app.chart->AddSeries(other);
+         other->AddXY(5, 1);
+         auto* bar = new TBarSeries(t.app.owner);
+         t.app.chart->AddSeries(bar);
+         bar->OnBeforeAdd = t.FreeingOnce(bar, true);
+         t.act = [bar] { bar->FillSampleValues(4); };
+     }},
     {"FunctionSeriesFreedByItsBeforeAddOverAllPoints",
      [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 0); }},
     {"FunctionSeriesFreedByItsBeforeAddPeriodByPeriod",

@@ -359,7 +359,10 @@ void TCustomBarSeries::AddSampleValues(int numValues, bool onlyMandatory) {
         explicitX = series != this && series->ClassType() == ClassType() &&
                     series->HasNoMandatoryValues();
     }
-    if (explicitX) TChartSeries::AddSampleValues(numValues, onlyMandatory);
+    // A handler of a new point may free the series.
+    if (explicitX &&
+        !Survives([&] { TChartSeries::AddSampleValues(numValues, onlyMandatory); }))
+        return;
     TChartSeries::AddSampleValues(numValues, true);
 }
 

@@ -822,7 +822,10 @@ void TPieSeries::AddSampleValues(int numValues, bool) {
     const AnsiString* labels[] = {&PlotMsg_PieSample1, &PlotMsg_PieSample2, &PlotMsg_PieSample3,
                                   &PlotMsg_PieSample4, &PlotMsg_PieSample5, &PlotMsg_PieSample6,
                                   &PlotMsg_PieSample7, &PlotMsg_PieSample8};
-    for (int i = 0; i < numValues; ++i) Add(1 + RandomValue(1000), *labels[i % 8]);
+    // A handler of a new point may free the series.
+    const TLifeline::TWatch self = Watch();
+    for (int i = 0; i < numValues && !self.Ended(); ++i)
+        Add(1 + RandomValue(1000), *labels[i % 8]);
 }
 
 void TPieSeries::DisableGalleryRotation() {
