@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -646,6 +647,8 @@ TEST(SeriesLibraryIndexes, IndexesOutsideTheListsRaiseTheListError) {
         {"tool type", [] { PlotToolTypes->Get(-1); }, -1},
         {"tool type removed", [&] { PlotToolTypes->Remove(tools); }, tools},
         {"exploded slice", [&] { pie->ExplodedSlice.SetValue(-1, 20); }, -1},
+        {"exploded slice past any list's reach",
+         [&] { pie->ExplodedSlice.SetValue(INT_MAX, 20); }, INT_MAX},
         {"slice height", [&] { pie->SliceHeights.SetValue(-2, 50); }, -2},
     };
     for (const auto& c : cases)

@@ -2,6 +2,7 @@
 // deleting one point or a range, clearing, notices to dependent series, colours and labels.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -310,6 +311,7 @@ TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
         {"point colour past the points", [&] { series->SetValueColor(2, clRed); }, 2},
         {"null point", [&] { series->SetNull(5); }, 5},
         {"label", [&] { series->SetXLabel(-1, "a"); }, -1},
+        {"label past any list's reach", [&] { series->SetXLabel(INT_MAX, "a"); }, INT_MAX},
         {"label inserted", [&] { series->LabelList.InsertLabel(-2, "a"); }, -2},
         {"label deleted", [&] { series->LabelList.DeleteLabel(-1); }, -1},
         {"values compared", [&] { series->YValues->CompareValueIndex(0, 2); }, 2},
@@ -331,6 +333,11 @@ TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
     EXPECT_EQ(marks->Positions().Count(), 0);
     EXPECT_EQ(marks->Items().Count(), 0);
     EXPECT_EQ(panel->GetMargin(3), 4);
+
+    series->SetXLabel(0, "a");
+    EXPECT_EQ(RaisedBy([&] { series->LabelList.Exchange(0, INT_MAX); }),
+              "List index out of bounds (" + std::to_string(INT_MAX) + ")");
+    EXPECT_EQ(series->GetXLabel(0), "a");
 }
 
 // A palette of no colours leaves the one in use: no colour could be taken from it.

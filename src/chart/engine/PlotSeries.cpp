@@ -1,6 +1,7 @@
 #include "PlotSeries.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "PlotAxisPanel.h"
@@ -229,7 +230,8 @@ void TLabelsList::PadTo(int count) {
 }
 
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
-    if (index < 0) ListIndexError(index);
+    // Padded up to the index, the list counts one more: an int must hold that count.
+    CheckListIndex(index, INT_MAX);
     if (text.IsEmpty()) {
         // Past the end of the list nothing happens, not even a repaint: there is no entry.
         if (index >= Count()) return;
@@ -269,6 +271,7 @@ void TLabelsList::Assign(const TLabelsList& other) {
 void TLabelsList::Exchange(int index1, int index2) {
     if (index1 < 0 || index2 < 0) return;
     if (GetLabel(index1).IsEmpty() && GetLabel(index2).IsEmpty()) return;
+    CheckListIndex(Max(index1, index2), INT_MAX);
     PadTo(Max(index1, index2) + 1);
     std::swap(labels_[index1], labels_[index2]);
 }

@@ -2,6 +2,7 @@
 #include "PieSeries.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Chart.h"
@@ -281,7 +282,8 @@ int TPieSliceValues::Value(int index) const {
 }
 
 void TPieSliceValues::SetValue(int index, int value) {
-    if (index < 0) ListIndexError(index);
+    // Padded up to the index, the list counts one more: an int must hold that count.
+    CheckListIndex(index, INT_MAX);
     if (index >= Count()) values_.resize(index + 1, 0);
     if (StoreChanged(values_[index], value) && onChange_) onChange_();
 }
