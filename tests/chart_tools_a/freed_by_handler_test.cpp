@@ -895,6 +895,19 @@ const FreedCase kCases[] = {
          t.app.chart->OnMouseDown = t.Freeing(t.app.chart);
          t.act = [&t] { t.app.Down(t.Middle()); };
      }},
+    {"ChartFreedByItsWheelDown",
+     [](FreedByHandler& t) {
+         t.target = t.app.chart;
+         // Counted before the free: this handler is not run from a copy.
+         t.app.chart->OnMouseWheelDown = [&t](TObject* sender, TShiftState, TPoint, bool&) {
+             ++t.freed;
+             TObject::Free(sender);
+         };
+         t.act = [&t] {
+             SendMessageA(t.app.Window(), WM_MOUSEWHEEL,
+                          MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+         };
+     }},
     {"ChartFreedByItsMouseMove",
      [](FreedByHandler& t) {
          t.app.chart->OnMouseMove = t.Freeing(t.app.chart);

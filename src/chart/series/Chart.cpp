@@ -491,14 +491,17 @@ void TCustomChart::ScrollVerticalAxes(bool positive) {
 }
 
 bool TCustomChart::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
-    const bool handled = TCustomAxisPanel::DoMouseWheelDown(shift, mousePos);
-    if (PlotUseMouseWheel) ScrollVerticalAxes(true);
-    return handled;
+    return TurnWheel([&] { return TCustomAxisPanel::DoMouseWheelDown(shift, mousePos); }, true);
 }
 
 bool TCustomChart::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
-    const bool handled = TCustomAxisPanel::DoMouseWheelUp(shift, mousePos);
-    if (PlotUseMouseWheel) ScrollVerticalAxes(false);
+    return TurnWheel([&] { return TCustomAxisPanel::DoMouseWheelUp(shift, mousePos); }, false);
+}
+
+bool TCustomChart::TurnWheel(const std::function<bool()>& handling, bool positive) {
+    bool handled = false;
+    if (!Survives([&] { handled = handling(); })) return true;
+    if (PlotUseMouseWheel) ScrollVerticalAxes(positive);
     return handled;
 }
 

@@ -192,6 +192,9 @@ private:
     bool DrawLeftWallFirst() { return DrawWallFirst(ChartRect.Left); }
     bool DrawRightWallAfter() { return !DrawWallFirst(ChartRect.Right); }
     void RedrawAxisWithoutBackGrid(TChartAxis* axis);
+    // Runs the control's handling of a wheel turn, then scrolls the vertical axes; a handler
+    // that freed the chart has had the turn (true).
+    bool TurnWheel(const std::function<bool()>& handling, bool positive);
     // False when a handler freed the chart.
     bool DispatchClick(TMouseButton button, TShiftState shift, int x, int y);
     // Runs a click event of the chart with MouseHandled set first, then `handled` takes
