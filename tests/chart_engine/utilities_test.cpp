@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "../support/raised_by.h"
 #include "PlotBlend.h"
 #include "PlotProcs.h"
 #include "chart_test_support.h"
@@ -86,6 +88,16 @@ TEST(ChartDateSteps, CalendarStepping) {
     EXPECT_EQ(plain, 8.5);
     PlotDateTimeIncrement(false, true, plain, 30, dtOneMonth);
     EXPECT_EQ(plain, 38.5);
+}
+
+TEST(ChartDateSteps, MonthLengthsAreGivenForMonthsOneToTwelveOnly) {
+    EXPECT_EQ(DaysInMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInMonth(2023, 2), 28);
+    EXPECT_EQ(DaysInMonth(2024, 1), 31);
+    EXPECT_EQ(DaysInMonth(2023, 12), 31);
+    for (int month : {0, 13, -1})
+        EXPECT_EQ(RaisedBy([month] { DaysInMonth(2024, month); }),
+                  "List index out of bounds (" + std::to_string(month) + ")");
 }
 
 TEST(ChartRounding, PlotRoundAgreesWithRoundOnHalvesNeighboursAndExtremes) {

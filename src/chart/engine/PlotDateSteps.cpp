@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlotGeometry.h"
+#include "cl_except.h"
 #include "cl_locale.h"
 #include "cl_types.h"
 
@@ -49,7 +50,11 @@ void AddMonths(int& year, int& month, int& day, int months) {
 
 }  // namespace
 
-int DaysInMonth(int year, int month) { return MonthDays[IsLeapYear(year) ? 1 : 0][month]; }
+int DaysInMonth(int year, int month) {
+    // The table holds months 1 to 12 only.
+    if (month < 1 || month > 12) ListIndexError(month);
+    return MonthDays[IsLeapYear(year) ? 1 : 0][month];
+}
 
 AnsiString DateTimeDefaultFormat(double range) {
     return range > 1 ? ShortDateFormat : ShortTimeFormat;
