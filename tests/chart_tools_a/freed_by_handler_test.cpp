@@ -825,6 +825,21 @@ const FreedCase kCases[] = {
          bar->OnBeforeAdd = t.FreeingOnce(bar, true);
          t.act = [bar] { bar->FillSampleValues(4); };
      }},
+    {"SeriesFreedByItsClearWhileAnotherIsAssignedToIt",
+     [](FreedByHandler& t) {
+         auto* other = new TLineSeries(t.app.owner);
+         other->AddXY(1, 2);
+         t.app.series->OnClearValues = t.FreeingOnce(t.app.series);
+         t.act = [&t, other] { t.app.series->Assign(other); };
+     }},
+    {"PieFreedByItsClearWhileAnotherIsAssignedToIt",
+     [](FreedByHandler& t) {
+         TPieSeries* pie = t.AddPie();
+         auto* other = new TPieSeries(t.app.owner);
+         other->Add(3, "a");
+         pie->OnClearValues = t.FreeingOnce(pie);
+         t.act = [pie, other] { pie->Assign(other); };
+     }},
     {"FunctionSeriesFreedByItsBeforeAddOverAllPoints",
      [](FreedByHandler& t) { t.FunctionFollowerFreedByItsBeforeAdd(new TPlotFunction(t.app.owner), 0); }},
     {"FunctionSeriesFreedByItsBeforeAddPeriodByPeriod",

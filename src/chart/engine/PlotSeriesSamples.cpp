@@ -176,8 +176,11 @@ void TChartSeries::Assign(TPersistent* source) {
     if (other->SeriesFunction && !SeriesFunction) other->SeriesFunction->SetParentSeries(this);
     ManualPoints = other->ManualPoints;
     if (!other->GetDataSource() || other->ManualPoints) {
-        // The points are rebuilt from the source with their colours and labels.
-        if (other->ManualPoints || !other->InState(csDesigning)) AssignValues(other);
+        // The points are rebuilt from the source with their colours and labels; the handlers on
+        // the way may free this series.
+        if ((other->ManualPoints || !other->InState(csDesigning)) &&
+            !Survives([&] { AssignValues(other); }))
+            return;
     } else {
         DataSources->Clear();
         // Taken over from the other series, a series source leaves its list: go by a copy.

@@ -15,7 +15,8 @@ TAreaSeries::TAreaSeries(TComponent* owner) : TCustomSeries(owner) {
 }
 
 void TAreaSeries::Assign(TPersistent* source) {
-    TCustomSeries::Assign(source);
+    // Taking the other's points runs handlers that may free the series.
+    if (!Survives([&] { TCustomSeries::Assign(source); })) return;
     SetDrawArea(true);
     SetDrawLine(true);
     if (auto* other = dynamic_cast<TAreaSeries*>(source)) {

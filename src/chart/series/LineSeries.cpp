@@ -788,7 +788,8 @@ TLineSeries::TLineSeries(TComponent* owner) : TCustomSeries(owner) {
 }
 
 void TLineSeries::Assign(TPersistent* source) {
-    TCustomSeries::Assign(source);
+    // Taking the other's points runs handlers that may free the series.
+    if (!Survives([&] { TCustomSeries::Assign(source); })) return;
     if (!source || source->ClassType() != ClassType()) Pointer()->SetVisible(false);
     SetDrawArea(false);
     SetDrawLine(true);
@@ -856,8 +857,8 @@ void TPointSeries::ApplyPointSettings() {
 }
 
 void TPointSeries::Assign(TPersistent* source) {
-    TCustomSeries::Assign(source);
-    ApplyPointSettings();
+    // Taking the other's points runs handlers that may free the series.
+    if (Survives([&] { TCustomSeries::Assign(source); })) ApplyPointSettings();
 }
 
 void TPointSeries::SetColorEachPoint(bool value) {

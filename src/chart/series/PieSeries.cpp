@@ -425,8 +425,8 @@ void TPieSeries::Assign(TPersistent* source) {
         otherSlice_->Assign(other->otherSlice_);
         shadow_->Assign(other->shadow_);
     }
-    TCircledSeries::Assign(source);
-    SetColorEachPoint(true);
+    // Taking the other's points runs handlers that may free the series.
+    if (Survives([&] { TCircledSeries::Assign(source); })) SetColorEachPoint(true);
 }
 
 void TPieSeries::SetParentChart(TCustomAxisPanel* chart) {
