@@ -311,6 +311,21 @@ const FreedCase kCases[] = {
          tool->OnSnapChange = t.Freeing(tool);
          t.act = [&t] { t.app.Move(t.PointOf(3), false); };
      }},
+    {"CursorFreedByItsAxisRectangleWhileFollowingTheMouse",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         tool->SetFollowMouse(true);
+         t.app.Paint();
+         tool->OnGetAxisRect = t.FreeingOnce(tool);
+         t.act = [&t] { t.app.Move(t.Middle(), false); };
+     }},
+    {"CursorFreedByItsAxisRectangleWhilePressed",
+     [](FreedByHandler& t) {
+         auto* tool = t.AddTool<TCursorTool>();
+         t.app.Paint();
+         tool->OnGetAxisRect = t.FreeingOnce(tool);
+         t.act = [&t] { t.app.Down(t.Middle()); };
+     }},
     {"CursorValueSetByTheProgram",
      [](FreedByHandler& t) {
          auto* tool = t.AddTool<TCursorTool>();

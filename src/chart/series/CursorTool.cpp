@@ -53,7 +53,8 @@ TRect TCursorTool::GetAxisRect() {
     TChartAxis* vertical = GetVertAxis();
     TRect r(horizontal->StartPixel, vertical->StartPixel, horizontal->EndPixel,
             vertical->EndPixel);
-    if (OnGetAxisRect) OnGetAxisRect(this, r);
+    // Run from a copy: the handler may free the tool.
+    RunHandler(this, OnGetAxisRect, this, r);
     return r;
 }
 
@@ -65,7 +66,9 @@ bool TCursorTool::InAxisRectangle(int x, int y) {
 }
 
 TCursorClicked TCursorTool::Clicked(int x, int y) {
-    if (!InAxisRectangle(x, y)) return ccNone;
+    // OnGetAxisRect may free the tool: then nothing is grabbed.
+    const TLifeline::TWatch watch(Lifeline());
+    if (!InAxisRectangle(x, y) || watch.Ended()) return ccNone;
     if (useSeriesZ_) ParentChart()->InternalCanvas->Calculate2DPosition(x, y, Z());
     const bool onHorizontal = std::abs(y - screenY_) <= clickTolerance_;
     const bool onVertical = std::abs(x - screenX_) <= clickTolerance_;
@@ -133,7 +136,11 @@ void TCursorTool::CalcScreenPositions() {
     Changed(snapped);
 }
 
-void TCursorTool::RedrawCursor() {
+bool TCursorTool::RedrawCursor() {
+    // OnGetAxisRect may free the tool, or the chart with it: then nothing is drawn.
+    const TLifeline::TWatch watch(Lifeline());
+    const TRect r = GetAxisRect();
+    if (watch.Ended()) return false;
     TCustomAxisPanel* chart = ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
     const TColor back = chart->Color() == clDefault ? clBtnFace : chart->Color();
@@ -142,12 +149,12 @@ void TCursorTool::RedrawCursor() {
     canvas->Brush()->SetStyle(bsClear);
     {
         TPenModeScope xorMode(canvas->Pen(), pmXor);
-        const TRect r = GetAxisRect();
         const int z = Z();
         if (style_ != cssVertical) canvas->HorizLine3D(r.Left, r.Right, screenY_, z);
         if (style_ != cssHorizontal) canvas->VertLine3D(screenX_, r.Top, r.Bottom, z);
     }
     canvas->Invalidate();
+    return true;
 }
 
 void TCursorTool::ChartEvent(TChartToolEvent event) {
@@ -159,11 +166,11 @@ void TCursorTool::ChartEvent(TChartToolEvent event) {
 }
 
 void TCursorTool::MoveTo(int x, int y) {
-    RedrawCursor();
+    if (!RedrawCursor()) return;
     CalcValuePositions(x, y);
     const int snapped = SnapToPoint();
     ScreenFromValues();
-    RedrawCursor();
+    if (!RedrawCursor()) return;
     // OnChange and OnSnapChange may free the tool: after OnChange nothing of it is touched once
     // it went, and the last snapped index is updated before OnSnapChange, as nothing reads it
     // in between.
@@ -178,8 +185,11 @@ void TCursorTool::MoveTo(int x, int y) {
 }
 
 void TCursorTool::ShowGrabCursor(int x, int y) {
+    const TLifeline::TWatch watch(Lifeline());
+    const TCursorClicked clicked = Clicked(x, y);
+    if (watch.Ended()) return;
     TCustomAxisPanel* chart = ParentChart();
-    switch (Clicked(x, y)) {
+    switch (clicked) {
         case ccHorizontal:
             chart->SetCursor(crVSplit);
             break;
@@ -199,21 +209,29 @@ void TCursorTool::ShowGrabCursor(int x, int y) {
 void TCursorTool::ChartMouseEvent(TChartMouseEvent event, TMouseButton button, TShiftState shift,
                                   int x, int y) {
     if (!ParentChart() || !HasAxes()) return;
+    // OnGetAxisRect, asked on the way, may free the tool.
+    const TLifeline::TWatch watch(Lifeline());
     switch (event) {
-        case cmeDown:
+        case cmeDown: {
             if (followMouse_) return;
-            dragged_ = Clicked(x, y);
+            const TCursorClicked clicked = Clicked(x, y);
+            if (watch.Ended()) return;
+            dragged_ = clicked;
             dragButton_ = button;
             if (dragged_ != ccNone) ParentChart()->MouseHandled = true;
             return;
-        case cmeMove:
+        }
+        case cmeMove: {
             // A release lost to another window ends the drag.
             if (dragged_ != ccNone && !MouseButtonHeld(dragButton_, shift)) dragged_ = ccNone;
-            if ((dragged_ != ccNone || followMouse_) && InAxisRectangle(x, y))
+            const bool moving = (dragged_ != ccNone || followMouse_) && InAxisRectangle(x, y);
+            if (watch.Ended()) return;
+            if (moving)
                 MoveTo(x, y);
             else
                 ShowGrabCursor(x, y);
             return;
+        }
         case cmeUp:
             dragged_ = ccNone;
             return;

@@ -43,8 +43,9 @@ class TCursorTool : public TPlotCustomToolSeries {
     int SnapToPoint();
     void CalcValuePositions(int x, int y);
     void CalcScreenPositions();
-    // Draws the lines in XOR: drawing them twice removes them.
-    void RedrawCursor();
+    // Draws the lines in XOR: drawing them twice removes them. False when OnGetAxisRect freed
+    // the tool (nothing is drawn then).
+    bool RedrawCursor();
     void DoChange();
 
     int ClickTolerance() const { return clickTolerance_; }
