@@ -70,6 +70,18 @@ TEST_F(ValueListTest, GrowsByTheDefaultCapacityAndReleasesOnClear) {
     EXPECT_EQ(list->Capacity(), 0);
 }
 
+// The growth step is a global anyone may set: one below 1 still makes room for each value.
+TEST_F(ValueListTest, AGrowthStepBelowOneStillMakesRoomForEachValue) {
+    for (int step : {0, -5}) {
+        list->ClearValues();
+        const TValueScope<int> growth(PlotDefaultCapacity, step);
+        for (double v : {3.0, 1.0, 2.0}) list->AddChartValue(v);
+        list->InsertChartValue(1, 7);
+        EXPECT_EQ(Values(list), (std::vector<double>{3, 7, 1, 2})) << step;
+        EXPECT_EQ(list->Capacity(), 4) << step;
+    }
+}
+
 TEST_F(ValueListTest, StatisticsFollowEveryChange) {
     EXPECT_EQ(list->GetMinValue(), 0);
     EXPECT_EQ(list->GetMaxValue(), 0);

@@ -53,8 +53,11 @@ void TChartValueList::Assign(TPersistent* source) {
 void TChartValueList::ThrowIndexError(int index) { throw EListError(SListIndexError, index); }
 
 void TChartValueList::GrowIfFull() {
+    // The step is a global anyone may set: one below 1 would leave no room for the new value,
+    // so the array then grows by one entry.
     if (valueCount_ == Capacity())
-        valueArray_.resize(valueArray_.size() + static_cast<size_t>(PlotDefaultCapacity));
+        valueArray_.resize(valueArray_.size() +
+                           static_cast<size_t>(std::max(1, PlotDefaultCapacity)));
 }
 
 int TChartValueList::AddChartValue(double value) {
