@@ -6,6 +6,7 @@
 #include "UiCalendar.h"
 #include "UiDateTimeEdit.h"
 #include "UiImageComboBox.h"
+#include "UiLabel.h"
 #include "UiMRUComboBox.h"
 #include "UiNumericEdit.h"
 #include "UiProgressBar.h"
@@ -143,6 +144,36 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->AddItem("Music", 0, 0);
              c->OnDeleteItem = [free](TObject* s, TUiImageComboBoxItem*) { free(s); };
              return [c] { c->Delete(0); };
+         }},
+        {"label: a larger font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->SetCaption("Radon");
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(30); };
+         }},
+        {"label: a longer caption, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->SetCaption("Radon");
+             c->OnResize = free;
+             return [c] { c->SetCaption("Radon in picocuries per litre"); };
+         }},
+        {"label: Angle, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->Font()->SetName("Arial");
+             c->SetCaption("Radon in picocuries");
+             c->OnResize = free;
+             return [c] { c->SetAngle(90); };
+         }},
+        {"label: Angle switching to a TrueType font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->Font()->SetName("System");
+             c->SetCaption("Radon in picocuries");
+             c->OnResize = free;
+             return [c] { c->SetAngle(45); };
          }},
     };
     for (const auto& c : cases) {
