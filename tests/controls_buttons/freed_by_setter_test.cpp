@@ -7,6 +7,7 @@
 #include "UiDateTimeEdit.h"
 #include "UiImageComboBox.h"
 #include "UiLabel.h"
+#include "UiLedDisplay.h"
 #include "UiMRUComboBox.h"
 #include "UiNumericEdit.h"
 #include "UiProgressBar.h"
@@ -45,6 +46,18 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              auto* c = Placed<TUiProgressBar>(f, 200, 24);
              c->OnChange = [free](TObject* s, int) { free(s); };
              return [c] { c->SetPercent(40); };
+         }},
+        {"progress bar: a new size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiProgressBar>(f, 200, 24);
+             c->OnResize = free;
+             return [c] { c->SetBounds(10, 10, 20, 120); };
+         }},
+        {"LED display: a new size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLEDDisplay>(f, 200, 40);
+             c->OnResize = free;
+             return [c] { c->SetBounds(10, 10, 240, 60); };
          }},
         {"MRU combo box: its menu taking the focus, OnEnter",
          [](TForm* f, const Free& free) -> Fire {
