@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "UiCalendar.h"
+#include "UiColorPicker.h"
 #include "UiDateTimeEdit.h"
 #include "UiImageComboBox.h"
 #include "UiLabel.h"
@@ -11,9 +12,12 @@
 #include "UiMRUComboBox.h"
 #include "UiNumericEdit.h"
 #include "UiProgressBar.h"
+#include "UiShapeButton.h"
 #include "UiSpinButtons.h"
 #include "UiSpinEdit.h"
 #include "UiSpinner.h"
+#include "UiToolButton.h"
+#include "UiToolbar.h"
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
@@ -58,6 +62,38 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              auto* c = Placed<TUiLEDDisplay>(f, 200, 40);
              c->OnResize = free;
              return [c] { c->SetBounds(10, 10, 240, 60); };
+         }},
+        {"tool button: a drop-down ToolStyle widening it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiToolButton>(f, 25, 25);
+             c->OnResize = free;
+             return [c] { c->SetToolStyle(tsDropDown); };
+         }},
+        {"tool button on a toolbar: the toolbar's ButtonWidth, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* toolbar = new TUiToolbar(f);
+             toolbar->SetParent(f);
+             auto* c = new TGuarded<TUiToolButton>(f);
+             c->SetParent(toolbar);
+             c->OnResize = free;
+             return [toolbar] { toolbar->SetButtonWidth(60); };
+         }},
+        {"colour picker: ShowNoColor sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiColorPicker>(f, 150, 150);
+             c->SetShowNoColor(false);
+             c->OnResize = free;
+             return [c] { c->SetShowNoColor(true); };
+         }},
+        {"shape button: a bitmap of another size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiShapeButton>(f, 80, 80);
+             c->OnResize = free;
+             return [c] {
+                 TBitmap bitmap;
+                 bitmap.SetSize(40, 30);
+                 c->SetBitmap(&bitmap);
+             };
          }},
         {"MRU combo box: its menu taking the focus, OnEnter",
          [](TForm* f, const Free& free) -> Fire {

@@ -261,7 +261,8 @@ void TUiShapeButton::Create3DBitmap(TBitmap* source, TButtonState state, TBitmap
 }
 
 void TUiShapeButton::Rebuild() {
-    SetBounds(Left(), Top(), Width(), Height());
+    // Sized to the bitmap, the button runs OnResize, which may free it.
+    if (!Survives([this] { SetBounds(Left(), Top(), Width(), Height()); })) return;
     if (InState(csReading) || InState(csLoading)) return;
     if (bitmap_->Empty()) {
         bitmapUp_->Assign(nullptr);
