@@ -95,6 +95,16 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
                  c->SetBitmap(&bitmap);
              };
          }},
+        {"shape button with a bitmap: AutoSize, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiShapeButton>(f, 80, 80);
+             c->SetAutoSize(false);
+             TBitmap bitmap;
+             bitmap.SetSize(40, 30);
+             c->SetBitmap(&bitmap);
+             c->OnResize = free;
+             return [c] { c->SetAutoSize(true); };
+         }},
         {"MRU combo box: its menu taking the focus, OnEnter",
          [](TForm* f, const Free& free) -> Fire {
              auto* other = new TEdit(f);

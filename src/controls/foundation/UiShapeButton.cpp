@@ -200,8 +200,9 @@ void TUiShapeButton::SetCaptionXY(int x, int y) {
 }
 
 void TUiShapeButton::SetAutoSize(bool value) {
-    TGraphicControl::SetAutoSize(value);
-    SetBounds(Left(), Top(), Width(), Height());
+    // Sizing to the bitmap runs OnResize, which may free the button.
+    if (Survives([&] { TGraphicControl::SetAutoSize(value); }))
+        SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TUiShapeButton::SetBounds(int left, int top, int width, int height) {
