@@ -16,6 +16,7 @@
 #include "UiSpinButtons.h"
 #include "UiSpinEdit.h"
 #include "UiSpinner.h"
+#include "UiTimePicker.h"
 #include "UiToolButton.h"
 #include "UiToolbar.h"
 #include "cl_menus.h"
@@ -104,6 +105,24 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->SetBitmap(&bitmap);
              c->OnResize = free;
              return [c] { c->SetAutoSize(true); };
+         }},
+        {"calendar: ShowDays sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiCalendar>(f, 200, 160);
+             c->OnResize = free;
+             return [c] { c->SetShowDays(false); };
+         }},
+        {"calendar: a larger font sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiCalendar>(f, 200, 160);
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(16); };
+         }},
+        {"time picker: a larger font sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiTimePicker>(f, 160, 190);
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(16); };
          }},
         {"MRU combo box: its menu taking the focus, OnEnter",
          [](TForm* f, const Free& free) -> Fire {
