@@ -36,6 +36,16 @@ template <class T> T* Placed(TForm* form, int width, int height) {
 
 TDateTime Day(int month, int day) { return EncodeDate(2020, month, day); }
 
+// A spin edit whose font grew unheard: the next sizing of its buttons gives it the font's height.
+TUiSpinEdit* SpinEditLowerThanItsFont(TForm* form) {
+    auto* edit = Placed<TUiSpinEdit>(form, 80, 21);
+    edit->HandleNeeded();
+    const TNotifyEvent told = std::exchange(edit->Font()->OnChange, nullptr);
+    edit->Font()->SetSize(20);
+    edit->Font()->OnChange = told;
+    return edit;
+}
+
 class FreedBySetterTest : public FormTest {};
 
 TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
@@ -202,6 +212,18 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->Font()->OnChange = told;
              c->OnResize = free;
              return [c] { c->Perform(CM_FONTCHANGED, 0, 0); };
+         }},
+        {"spin edit: ButtonWidth taking a larger font's height, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = SpinEditLowerThanItsFont(f);
+             c->OnResize = free;
+             return [c] { c->SetButtonWidth(30); };
+         }},
+        {"spin edit: Orientation taking a larger font's height, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = SpinEditLowerThanItsFont(f);
+             c->OnResize = free;
+             return [c] { c->SetOrientation(orHorizontal); };
          }},
         {"spin buttons: Orientation, OnResize",
          [](TForm* f, const Free& free) -> Fire {
