@@ -162,8 +162,9 @@ bool TUiPopupPanel::Popup(TControl* control) {
     // What runs while the drop-down opens or is up (its sizing's OnResize, a timer, a child's
     // click or change) may free this panel, or its form or owner and the panel with them, and
     // the drop-down window with the panel. The drop-down then ends at once as cancelled, and
-    // neither its loop nor the clean-up touches what was freed. The clean-up (the form's scroll ranges, the focus given back, the
-    // popup window freed) ends the call on every way out, as a finally block, not a destructor.
+    // neither its loop nor the clean-up touches what was freed. The clean-up (the form's scroll
+    // ranges, the focus given back, the popup window freed) ends the call on every way out, as a
+    // finally block, not a destructor.
     const TLifeline::TWatch panelWatch = Watch();
     const TLifeline::TWatch formWatch = form ? form->Watch() : Watch();
     bool chosen = false;
