@@ -4,14 +4,21 @@
 #include <utility>
 
 #include "UiCalendar.h"
+#include "UiColorPicker.h"
 #include "UiDateTimeEdit.h"
 #include "UiImageComboBox.h"
+#include "UiLabel.h"
+#include "UiLedDisplay.h"
 #include "UiMRUComboBox.h"
 #include "UiNumericEdit.h"
 #include "UiProgressBar.h"
+#include "UiShapeButton.h"
 #include "UiSpinButtons.h"
 #include "UiSpinEdit.h"
 #include "UiSpinner.h"
+#include "UiTimePicker.h"
+#include "UiToolButton.h"
+#include "UiToolbar.h"
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
@@ -29,6 +36,16 @@ template <class T> T* Placed(TForm* form, int width, int height) {
 
 TDateTime Day(int month, int day) { return EncodeDate(2020, month, day); }
 
+// A spin edit whose font grew unheard: the next sizing of its buttons gives it the font's height.
+TUiSpinEdit* SpinEditLowerThanItsFont(TForm* form) {
+    auto* edit = Placed<TUiSpinEdit>(form, 80, 21);
+    edit->HandleNeeded();
+    const TNotifyEvent told = std::exchange(edit->Font()->OnChange, nullptr);
+    edit->Font()->SetSize(20);
+    edit->Font()->OnChange = told;
+    return edit;
+}
+
 class FreedBySetterTest : public FormTest {};
 
 TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
@@ -44,6 +61,78 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              auto* c = Placed<TUiProgressBar>(f, 200, 24);
              c->OnChange = [free](TObject* s, int) { free(s); };
              return [c] { c->SetPercent(40); };
+         }},
+        {"progress bar: a new size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiProgressBar>(f, 200, 24);
+             c->OnResize = free;
+             return [c] { c->SetBounds(10, 10, 20, 120); };
+         }},
+        {"LED display: a new size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLEDDisplay>(f, 200, 40);
+             c->OnResize = free;
+             return [c] { c->SetBounds(10, 10, 240, 60); };
+         }},
+        {"tool button: a drop-down ToolStyle widening it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiToolButton>(f, 25, 25);
+             c->OnResize = free;
+             return [c] { c->SetToolStyle(tsDropDown); };
+         }},
+        {"tool button on a toolbar: the toolbar's ButtonWidth, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* toolbar = new TUiToolbar(f);
+             toolbar->SetParent(f);
+             auto* c = new TGuarded<TUiToolButton>(f);
+             c->SetParent(toolbar);
+             c->OnResize = free;
+             return [toolbar] { toolbar->SetButtonWidth(60); };
+         }},
+        {"colour picker: ShowNoColor sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiColorPicker>(f, 150, 150);
+             c->SetShowNoColor(false);
+             c->OnResize = free;
+             return [c] { c->SetShowNoColor(true); };
+         }},
+        {"shape button: a bitmap of another size, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiShapeButton>(f, 80, 80);
+             c->OnResize = free;
+             return [c] {
+                 TBitmap bitmap;
+                 bitmap.SetSize(40, 30);
+                 c->SetBitmap(&bitmap);
+             };
+         }},
+        {"shape button with a bitmap: AutoSize, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiShapeButton>(f, 80, 80);
+             c->SetAutoSize(false);
+             TBitmap bitmap;
+             bitmap.SetSize(40, 30);
+             c->SetBitmap(&bitmap);
+             c->OnResize = free;
+             return [c] { c->SetAutoSize(true); };
+         }},
+        {"calendar: ShowDays sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiCalendar>(f, 200, 160);
+             c->OnResize = free;
+             return [c] { c->SetShowDays(false); };
+         }},
+        {"calendar: a larger font sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiCalendar>(f, 200, 160);
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(16); };
+         }},
+        {"time picker: a larger font sizing it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiTimePicker>(f, 160, 190);
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(16); };
          }},
         {"MRU combo box: its menu taking the focus, OnEnter",
          [](TForm* f, const Free& free) -> Fire {
@@ -124,6 +213,18 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->OnResize = free;
              return [c] { c->Perform(CM_FONTCHANGED, 0, 0); };
          }},
+        {"spin edit: ButtonWidth taking a larger font's height, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = SpinEditLowerThanItsFont(f);
+             c->OnResize = free;
+             return [c] { c->SetButtonWidth(30); };
+         }},
+        {"spin edit: Orientation taking a larger font's height, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = SpinEditLowerThanItsFont(f);
+             c->OnResize = free;
+             return [c] { c->SetOrientation(orHorizontal); };
+         }},
         {"spin buttons: Orientation, OnResize",
          [](TForm* f, const Free& free) -> Fire {
              auto* c = Placed<TUiSpinButtons>(f, 16, 25);
@@ -143,6 +244,36 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->AddItem("Music", 0, 0);
              c->OnDeleteItem = [free](TObject* s, TUiImageComboBoxItem*) { free(s); };
              return [c] { c->Delete(0); };
+         }},
+        {"label: a larger font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->SetCaption("Radon");
+             c->OnResize = free;
+             return [c] { c->Font()->SetSize(30); };
+         }},
+        {"label: a longer caption, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->SetCaption("Radon");
+             c->OnResize = free;
+             return [c] { c->SetCaption("Radon in picocuries per litre"); };
+         }},
+        {"label: Angle, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->Font()->SetName("Arial");
+             c->SetCaption("Radon in picocuries");
+             c->OnResize = free;
+             return [c] { c->SetAngle(90); };
+         }},
+        {"label: Angle switching to a TrueType font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->Font()->SetName("System");
+             c->SetCaption("Radon in picocuries");
+             c->OnResize = free;
+             return [c] { c->SetAngle(45); };
          }},
     };
     for (const auto& c : cases) {

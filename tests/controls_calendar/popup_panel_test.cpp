@@ -229,6 +229,31 @@ TEST_F(PopupPanelTest, APanelFreedWhileItIsUpEndsItAsCancelled) {
     }
 }
 
+// Sized to its children as it drops down, the panel runs OnResize, which may free it: it drops
+// down no further, and nothing reads or writes it after.
+TEST_F(PopupPanelTest, APanelFreedByTheResizeOfItsDropDownIsLeftAlone) {
+    panel->SetBounds(panel->Left(), panel->Top(), 300, 200);
+    ASSERT_EQ(panel->Width(), 300) << "the panel keeps a size other than its children's";
+    bool freed = false;
+    panel->OnResize = [&](TObject*) {
+        freed = true;
+        std::exchange(panel, nullptr)->Free();
+    };
+    bool chosen = true;
+    TFreedObjectGuard guard;
+    {
+        TFreedMemoryWatch watch;
+        chosen = panel->Popup(anchor);
+        EXPECT_TRUE(watch.Untouched()) << "something wrote into freed memory";
+    }
+    Pump();
+    EXPECT_TRUE(freed);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "something read or wrote the freed panel";
+    EXPECT_EQ(events, "popup ") << "a freed panel fires nothing more";
+}
+
 TEST_F(PopupPanelTest, OpensBelowTheControlOrAboveItAndStaysOnTheWorkArea) {
     RECT area;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);

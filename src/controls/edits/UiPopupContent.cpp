@@ -62,8 +62,8 @@ void TUiPopupContent::Dispatch(TMessage& message) {
 
 void TUiPopupContent::AdjustForFont() {
     CalcFontSize();
-    AdjustSize();
-    Invalidate();
+    // The new size runs OnResize, which may free the control.
+    if (Survives([this] { AdjustSize(); })) Invalidate();
 }
 
 void TUiPopupContent::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,

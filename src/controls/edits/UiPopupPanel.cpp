@@ -159,11 +159,12 @@ bool TUiPopupPanel::Popup(TControl* control) {
     TCustomForm* form = GetParentForm(this);
     const HWND focused = GetFocus();
     if (form) form->DisableAutoRange();
-    // What runs while the drop-down is up (a timer, a child's click or change) may free this
-    // panel, or its form or owner and the panel with them, and the drop-down window with the
-    // panel. The drop-down then ends at once as cancelled, and neither its loop nor the clean-up
-    // touches what was freed. The clean-up (the form's scroll ranges, the focus given back, the
-    // popup window freed) ends the call on every way out, as a finally block, not a destructor.
+    // What runs while the drop-down opens or is up (its sizing's OnResize, a timer, a child's
+    // click or change) may free this panel, or its form or owner and the panel with them, and
+    // the drop-down window with the panel. The drop-down then ends at once as cancelled, and
+    // neither its loop nor the clean-up touches what was freed. The clean-up (the form's scroll
+    // ranges, the focus given back, the popup window freed) ends the call on every way out, as a
+    // finally block, not a destructor.
     const TLifeline::TWatch panelWatch = Watch();
     const TLifeline::TWatch formWatch = form ? form->Watch() : Watch();
     bool chosen = false;
@@ -171,7 +172,7 @@ bool TUiPopupPanel::Popup(TControl* control) {
         [&] {
             if (!Survives([this] { DoPopup(); })) return;
             if (HandleAllocated()) DestroyHandle();
-            AdjustSize();
+            if (!Survives([this] { AdjustSize(); })) return;
             HandleNeeded();
             popup_ = new TUiPopup(this);
             const bool choice = popup_->Popup(control, Alignment());

@@ -141,14 +141,13 @@ void TUiSpinEdit::SetButtonWidth(int value) {
     value = std::max(0, value);
     if (!StoreChanged(buttonWidth_, value)) return;
     buttons_->SetWidth(GetOrientation() == orVertical ? value : value * 2);
-    ResizeButtons();
-    Invalidate();
+    // An edit lower than its font takes the font's height: its OnResize may free it.
+    if (Survives([this] { ResizeButtons(); })) Invalidate();
 }
 
 void TUiSpinEdit::SetOrientation(TOrientation value) {
     buttons_->SetOrientation(value);
-    ResizeButtons();
-    Invalidate();
+    if (Survives([this] { ResizeButtons(); })) Invalidate();
 }
 
 void TUiSpinEdit::SetFlatButtons(bool value) {

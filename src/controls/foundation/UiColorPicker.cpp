@@ -171,7 +171,8 @@ void TUiColorPicker::SetDefaultColor(TColor value) {
 // While a form is read, AutoSize may still follow; Loaded sizes the picker once.
 void TUiColorPicker::Reshape(bool& field, bool value) {
     if (!StoreChanged(field, value)) return;
-    if (AutoSize() && !InState(csLoading)) AdjustSize();
+    // The new size runs OnResize, which may free the picker.
+    if (AutoSize() && !InState(csLoading) && !Survives([this] { AdjustSize(); })) return;
     Invalidate();
 }
 

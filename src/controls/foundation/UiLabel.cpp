@@ -96,10 +96,10 @@ void TUiLabel::SwitchToTrueTypeFont() {
 void TUiLabel::SetAngle(int value) {
     value = value < 0 ? 360 + value : value % 360;
     if (!StoreChanged(angle_, value)) return;
-    if (angle_ != 0) SwitchToTrueTypeFont();
+    // The new font and the new size run OnResize, which may free the label.
+    if (angle_ != 0 && !Survives([this] { SwitchToTrueTypeFont(); })) return;
     if (angle_ != 0 && rotation_ == roNone) rotation_ = roFlat;
-    AdjustBounds();
-    Invalidate();
+    if (Survives([this] { AdjustBounds(); })) Invalidate();
 }
 
 // A form holds the angle and the centre point as they were set after the rotation.
@@ -189,14 +189,14 @@ void TUiLabel::Dispatch(TMessage& message) {
     case CM_MOUSELEAVE:
         MouseEntered(message.Msg == CM_MOUSEENTER);
         break;
+    // The inherited handling sizes the label to its text: OnResize may free it.
     case CM_FONTCHANGED:
-        TLabel::Dispatch(message);
+        if (!Survives([&] { TLabel::Dispatch(message); })) return;
         FollowFontColor();
         Invalidate();
         return;
     case CM_TEXTCHANGED:
-        TLabel::Dispatch(message);
-        Invalidate();
+        if (Survives([&] { TLabel::Dispatch(message); })) Invalidate();
         return;
     }
     TLabel::Dispatch(message);

@@ -127,8 +127,8 @@ void TUiLEDDisplay::SetBorderSides(TSides value) {
 }
 
 void TUiLEDDisplay::SetBounds(int left, int top, int width, int height) {
-    TUiBorder::SetBounds(left, top, width, height);
-    UpdateDotDimensions();
+    // The new size runs OnResize, which may free the display.
+    if (Survives([&] { TUiBorder::SetBounds(left, top, width, height); })) UpdateDotDimensions();
 }
 
 void TUiLEDDisplay::Loaded() {

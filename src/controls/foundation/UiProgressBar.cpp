@@ -105,7 +105,8 @@ void TUiCustomProgressBar::PercentChanged() {
 }
 
 void TUiCustomProgressBar::SetBounds(int left, int top, int width, int height) {
-    TGraphicControl::SetBounds(left, top, width, height);
+    // The new size runs OnResize, which may free the bar.
+    if (!Survives([&] { TGraphicControl::SetBounds(left, top, width, height); })) return;
     orientation_ = Width() < Height() ? orVertical : orHorizontal;
 }
 

@@ -200,8 +200,9 @@ void TUiShapeButton::SetCaptionXY(int x, int y) {
 }
 
 void TUiShapeButton::SetAutoSize(bool value) {
-    TGraphicControl::SetAutoSize(value);
-    SetBounds(Left(), Top(), Width(), Height());
+    // Sizing to the bitmap runs OnResize, which may free the button.
+    if (Survives([&] { TGraphicControl::SetAutoSize(value); }))
+        SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TUiShapeButton::SetBounds(int left, int top, int width, int height) {
@@ -261,7 +262,8 @@ void TUiShapeButton::Create3DBitmap(TBitmap* source, TButtonState state, TBitmap
 }
 
 void TUiShapeButton::Rebuild() {
-    SetBounds(Left(), Top(), Width(), Height());
+    // Sized to the bitmap, the button runs OnResize, which may free it.
+    if (!Survives([this] { SetBounds(Left(), Top(), Width(), Height()); })) return;
     if (InState(csReading) || InState(csLoading)) return;
     if (bitmap_->Empty()) {
         bitmapUp_->Assign(nullptr);

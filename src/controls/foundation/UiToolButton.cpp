@@ -276,7 +276,8 @@ void TUiToolButton::SetToolStyle(TUiToolStyle value) {
     if (!InState(csLoading)) {
         const bool useToolbarSize = useToolbarButtonSize_;
         const int width = Width() + (value == tsDropDown ? ArrowPartWidth : -ArrowPartWidth);
-        SetBounds(Left(), Top(), width, Height());
+        // The new width runs OnResize, which may free the button.
+        if (!Survives([&] { SetBounds(Left(), Top(), width, Height()); })) return;
         useToolbarButtonSize_ = useToolbarSize;
     }
     Invalidate();
@@ -376,8 +377,9 @@ void TUiToolButton::ToolbarButtonSizeChanged() {
             w = std::max(w, textWidth + 8);
     }
     if (toolStyle_ == tsDropDown) w += ArrowPartWidth;
-    SetBounds(Left(), Top(), w, toolbar->ButtonHeight());
-    useToolbarButtonSize_ = true;
+    // OnResize may free the button.
+    if (Survives([&] { SetBounds(Left(), Top(), w, toolbar->ButtonHeight()); }))
+        useToolbarButtonSize_ = true;
 }
 
 void TUiToolButton::UpdateExclusive() {
