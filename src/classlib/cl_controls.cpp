@@ -929,9 +929,10 @@ TShiftState TControl::KeyDataToShiftState(LPARAM keyData) {
     return shift;
 }
 
+// Runs from a copy, as the mouse handlers do: the handler may free the control.
 void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
+    if (const TNotifyEvent handler = OnClick)
+        handler(this);
     else if (actionLink_)
         actionLink_->Execute(this);
 }
@@ -2170,24 +2171,25 @@ bool TWinControl::DoKeyPress(TMessage& message) {
     return key == 0;
 }
 
+// The key, enter and exit handlers run from a copy: a handler may free the control.
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
-    if (OnKeyDown) OnKeyDown(this, key, shift);
+    if (const TKeyEvent handler = OnKeyDown) handler(this, key, shift);
 }
 
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
-    if (OnKeyUp) OnKeyUp(this, key, shift);
+    if (const TKeyEvent handler = OnKeyUp) handler(this, key, shift);
 }
 
 void TWinControl::KeyPress(char& key) {
-    if (OnKeyPress) OnKeyPress(this, key);
+    if (const TKeyPressEvent handler = OnKeyPress) handler(this, key);
 }
 
 void TWinControl::DoEnter() {
-    if (OnEnter) OnEnter(this);
+    if (const TNotifyEvent handler = OnEnter) handler(this);
 }
 
 void TWinControl::DoExit() {
-    if (OnExit) OnExit(this);
+    if (const TNotifyEvent handler = OnExit) handler(this);
 }
 
 // ---------------------------------------------------------------------------------------------

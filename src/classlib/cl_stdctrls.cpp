@@ -590,8 +590,9 @@ void TCustomEdit::SetPasswordChar(char passwordChar) {
     Invalidate();
 }
 
+// Runs from a copy: the handler may free the edit.
 void TCustomEdit::Change() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TCustomEdit::Dispatch(TMessage& message) {

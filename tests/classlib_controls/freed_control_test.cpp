@@ -2,6 +2,8 @@
 // window-less control's click and a windowed control's key messages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cl_actions.h"
 #include "cl_extctrls.h"
 #include "cl_listview.h"
@@ -79,6 +81,69 @@ TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
         edit->OnKeyUp = [](TObject* sender, uint16_t&, TShiftState) { sender->Free(); };
         edit->OnKeyPress = [](TObject* sender, char&) { sender->Free(); };
         edit->Perform(c.message, c.message == WM_CHAR ? 'a' : 'A', 0);
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
+// A handler that frees its control (and with it the handler the control held) still runs to
+// its end: what it captured is read after the free.
+TEST_F(FreedControlTest, AHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const struct {
+        const char* what;
+        std::function<void(TEdit* edit, bool& ran)> hookAndFire;
+    } cases[] = {
+        {"change",
+         [](TEdit* edit, bool& ran) {
+             edit->OnChange = [&ran](TObject* sender) {
+                 sender->Free();
+                 ran = true;
+             };
+             edit->SetText("changed");
+         }},
+        {"key down",
+         [](TEdit* edit, bool& ran) {
+             edit->OnKeyDown = [&ran](TObject* sender, uint16_t&, TShiftState) {
+                 sender->Free();
+                 ran = true;
+             };
+             edit->Perform(WM_KEYDOWN, 'A', 0);
+         }},
+        {"key up",
+         [](TEdit* edit, bool& ran) {
+             edit->OnKeyUp = [&ran](TObject* sender, uint16_t&, TShiftState) {
+                 sender->Free();
+                 ran = true;
+             };
+             edit->Perform(WM_KEYUP, 'A', 0);
+         }},
+        {"character",
+         [](TEdit* edit, bool& ran) {
+             edit->OnKeyPress = [&ran](TObject* sender, char&) {
+                 sender->Free();
+                 ran = true;
+             };
+             edit->Perform(WM_CHAR, 'a', 0);
+         }},
+        {"click",
+         [](TEdit* edit, bool& ran) {
+             edit->OnClick = [&ran](TObject* sender) {
+                 sender->Free();
+                 ran = true;
+             };
+             PostClick(edit->WindowHandle(), 5, 5);
+             Application->ProcessMessages();
+         }},
+    };
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        auto* edit = new TGuarded<TEdit>(form);
+        edit->SetParent(form);
+        edit->SetBounds(20, 60, 120, 21);
+        Application->ProcessMessages();
+        bool ran = false;
+        c.hookAndFire(edit, ran);
+        EXPECT_TRUE(ran) << c.what;
         EXPECT_EQ(guard.Freed(), 1) << c.what;
         EXPECT_EQ(guard.Touched(), 0) << c.what;
     }
