@@ -1223,21 +1223,23 @@ void TCustomComboBox::AdjustDropDown() {
     droppingDown_ = false;
 }
 
+// The box's handlers run from a copy: a handler may free the box.
 void TCustomComboBox::DropDown() {
-    if (OnDropDown) OnDropDown(this);
+    if (const TNotifyEvent handler = OnDropDown) handler(this);
 }
 
 void TCustomComboBox::CloseUp() {
-    if (OnCloseUp) OnCloseUp(this);
+    if (const TNotifyEvent handler = OnCloseUp) handler(this);
 }
 
 void TCustomComboBox::Select() {
-    if (OnSelect && !Survives([this] { OnSelect(this); })) return;
+    const TNotifyEvent handler = OnSelect;
+    if (handler && !Survives([&] { handler(this); })) return;
     Change();
 }
 
 void TCustomComboBox::Change() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TCustomComboBox::DeleteItem(int, void*) {}

@@ -149,6 +149,70 @@ TEST_F(FreedControlTest, AHandlerThatFreesItsOwnerRunsToItsEnd) {
     }
 }
 
+// The same for a combo box's own events and a menu item's click.
+TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto freeing = [](bool& ran) {
+        return [&ran](TObject* sender) {
+            sender->Free();
+            ran = true;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(TComboBox* combo, bool& ran)> hookAndFire;
+    } cases[] = {
+        {"drop down",
+         [&](TComboBox* combo, bool& ran) {
+             combo->OnDropDown = freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+         }},
+        {"close up",
+         [&](TComboBox* combo, bool& ran) {
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+             combo->OnCloseUp = freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+         }},
+        {"select",
+         [&](TComboBox* combo, bool& ran) {
+             combo->OnSelect = freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"change",
+         [&](TComboBox* combo, bool& ran) {
+             combo->OnChange = freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+    };
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        auto* combo = new TGuarded<TComboBox>(form);
+        combo->SetParent(form);
+        combo->SetStyle(csDropDownList);
+        combo->SetBounds(20, 60, 120, 21);
+        combo->Items()->Add("First");
+        combo->Items()->Add("Second");
+        combo->SetItemIndex(0);
+        Application->ProcessMessages();
+        bool ran = false;
+        c.hookAndFire(combo, ran);
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+    TFreedObjectGuard guard;
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TGuarded<TMenuItem>(menu);
+    menu->Items()->Add(item);
+    bool ran = false;
+    item->OnClick = freeing(ran);
+    item->Click();
+    EXPECT_TRUE(ran) << "menu item";
+    EXPECT_EQ(guard.Freed(), 1) << "menu item";
+    EXPECT_EQ(guard.Touched(), 0) << "menu item";
+}
+
 // The form previews the keys: its handler may free the control that has the focus, which then
 // neither hears the key nor passes it to its window.
 TEST_F(FreedControlTest, AnEditFreedByItsFormsKeyPreviewIsLeftAlone) {
