@@ -978,8 +978,9 @@ bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
     return handled;
 }
 
+// Runs from a copy: the handler may free the control.
 void TControl::Resize() {
-    if (OnResize) OnResize(this);
+    if (const TNotifyEvent handler = OnResize) handler(this);
 }
 
 void TControl::DoContextPopup(TPoint mousePos, bool& handled) {

@@ -534,21 +534,22 @@ void TCustomForm::BringToFront() {
     SetForegroundWindow(WindowHandle());
 }
 
+// The form's handlers run from a copy: a handler may free the form.
 void TCustomForm::DoShow() {
-    if (OnShow) OnShow(this);
+    if (const TNotifyEvent handler = OnShow) handler(this);
 }
 
 void TCustomForm::DoHide() {
-    if (OnHide) OnHide(this);
+    if (const TNotifyEvent handler = OnHide) handler(this);
 }
 
 void TCustomForm::DoClose(TCloseAction& action) {
-    if (OnClose) OnClose(this, action);
+    if (const TCloseEvent handler = OnClose) handler(this, action);
 }
 
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
-    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (const TCloseQueryEvent handler = OnCloseQuery) handler(this, canClose);
     return canClose;
 }
 
@@ -755,7 +756,7 @@ void TCustomForm::HandleActivate(TMessage& message) {
     active_ = activating;
     if (!activating) {
         DefaultHandler(message);
-        if (OnDeactivate) OnDeactivate(this);
+        if (const TNotifyEvent handler = OnDeactivate) handler(this);
         return;
     }
     if (Screen) Screen->SetActiveForm(this);
@@ -767,7 +768,7 @@ void TCustomForm::HandleActivate(TMessage& message) {
     } else {
         DefaultHandler(message);
     }
-    if (OnActivate) OnActivate(this);
+    if (const TNotifyEvent handler = OnActivate) handler(this);
 }
 
 void TCustomForm::HandleDialogKey(TMessage& message) {

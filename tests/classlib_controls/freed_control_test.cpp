@@ -213,6 +213,82 @@ TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
     EXPECT_EQ(guard.Touched(), 0) << "menu item";
 }
 
+// The same for a form's own events, an action's and a control's resize.
+TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto freeing = [](bool& ran) {
+        return [&ran](TObject* sender) {
+            sender->Free();
+            ran = true;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(bool& ran)> hookAndFire;
+    } cases[] = {
+        {"show",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->OnShow = freeing(ran);
+             other->Show();
+         }},
+        {"hide",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->Show();
+             other->OnHide = freeing(ran);
+             other->Hide();
+         }},
+        {"close query",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->Show();
+             other->OnCloseQuery = [&ran](TObject* sender, bool&) {
+                 sender->Free();
+                 ran = true;
+             };
+             other->Close();
+         }},
+        {"close",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->Show();
+             other->OnClose = [&ran](TObject* sender, TCloseAction&) {
+                 sender->Free();
+                 ran = true;
+             };
+             other->Close();
+         }},
+        {"action execute",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnExecute = freeing(ran);
+             action->Execute();
+         }},
+        {"action update",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnUpdate = freeing(ran);
+             action->Update();
+         }},
+        {"resize",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->SetParent(form);
+             panel->OnResize = freeing(ran);
+             panel->SetBounds(10, 10, 50, 50);
+         }},
+    };
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        bool ran = false;
+        c.hookAndFire(ran);
+        Application->ProcessMessages();
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
 // The form previews the keys: its handler may free the control that has the focus, which then
 // neither hears the key nor passes it to its window.
 TEST_F(FreedControlTest, AnEditFreedByItsFormsKeyPreviewIsLeftAlone) {
