@@ -912,8 +912,9 @@ bool TCustomListView::CanChange(TListItem* item, TItemChange change) {
     return AskAllowed(OnChanging, this, item, change);
 }
 
+// Runs from a copy: the handler may free the view.
 void TCustomListView::Change(TListItem* item, TItemChange change) {
-    if (OnChange) OnChange(this, item, change);
+    if (const TLVChangeEvent handler = OnChange) handler(this, item, change);
 }
 
 void TCustomListView::InsertItem(TListItem* item) {

@@ -638,8 +638,9 @@ bool TMenu::DispatchCommand(UINT command) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Runs from a copy: the handler may free the menu.
 void TPopupMenu::DoPopup(TObject* sender) {
-    if (OnPopup) OnPopup(sender);
+    if (const TNotifyEvent handler = OnPopup) handler(sender);
 }
 
 void TPopupMenu::Popup(int x, int y) {

@@ -450,11 +450,11 @@ void TCustomLabel::Dispatch(TMessage& message) {
         return;
     case CM_DIALOGCHAR:
         return FocusOnAccel(this, focusControl_, showAccelChar_, message);
-    case CM_MOUSEENTER:
-        if (OnMouseEnter) OnMouseEnter(this);
+    case CM_MOUSEENTER:  // from a copy: the handler may free the label
+        if (const TNotifyEvent handler = OnMouseEnter) handler(this);
         return;
     case CM_MOUSELEAVE:
-        if (OnMouseLeave) OnMouseLeave(this);
+        if (const TNotifyEvent handler = OnMouseLeave) handler(this);
         return;
     default:
         TGraphicControl::Dispatch(message);

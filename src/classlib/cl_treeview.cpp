@@ -884,8 +884,9 @@ bool TCustomTreeView::CanChange(TTreeNode* node) {
     return AskAllowed(OnChanging, this, node);
 }
 
+// The tree's handlers run from a copy: a handler may free the tree.
 void TCustomTreeView::Change(TTreeNode* node) {
-    if (OnChange) OnChange(this, node);
+    if (const TTVChangedEvent handler = OnChange) handler(this, node);
 }
 
 bool TCustomTreeView::CanExpand(TTreeNode* node) {
@@ -893,7 +894,7 @@ bool TCustomTreeView::CanExpand(TTreeNode* node) {
 }
 
 void TCustomTreeView::Expand(TTreeNode* node) {
-    if (OnExpanded) OnExpanded(this, node);
+    if (const TTVExpandedEvent handler = OnExpanded) handler(this, node);
 }
 
 bool TCustomTreeView::CanCollapse(TTreeNode* node) {
@@ -901,7 +902,7 @@ bool TCustomTreeView::CanCollapse(TTreeNode* node) {
 }
 
 void TCustomTreeView::Collapse(TTreeNode* node) {
-    if (OnCollapsed) OnCollapsed(this, node);
+    if (const TTVExpandedEvent handler = OnCollapsed) handler(this, node);
 }
 
 bool TCustomTreeView::CanEdit(TTreeNode* node) {

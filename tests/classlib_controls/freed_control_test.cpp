@@ -289,6 +289,105 @@ TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd
     }
 }
 
+// The same for the item views' notifications, mouse entry and exit, and a popup menu's OnPopup.
+TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto freeing = [](bool& ran) {
+        return [&ran](TObject* sender, auto&&...) {
+            sender->Free();
+            ran = true;
+        };
+    };
+    const auto treeWithANode = [this] {
+        auto* tree = new TGuarded<TTreeView>(form);
+        tree->SetParent(form);
+        tree->SetBounds(10, 10, 150, 120);
+        tree->Items()->AddChild(tree->Items()->Add(nullptr, "Parent"), "Child");
+        return tree;
+    };
+    const auto listWithAnItem = [this] {
+        auto* list = new TGuarded<TListView>(form);
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 120);
+        list->Items()->Add()->SetCaption("Item");
+        return list;
+    };
+    const auto placed = [this](TControl* control) {
+        control->SetParent(form);
+        control->SetBounds(10, 10, 60, 20);
+        return control;
+    };
+    const struct {
+        const char* what;
+        std::function<void(bool& ran)> hookAndFire;
+    } cases[] = {
+        {"tree change",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnChange = freeing(ran);
+             tree->Items()->GetFirstNode()->SetSelected(true);
+         }},
+        {"tree changing",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnChanging = freeing(ran);
+             tree->Items()->GetFirstNode()->SetSelected(true);
+         }},
+        {"tree expanded",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnExpanded = freeing(ran);
+             tree->Items()->GetFirstNode()->Expand(false);
+         }},
+        {"tree collapsed",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->Items()->GetFirstNode()->Expand(false);
+             tree->OnCollapsed = freeing(ran);
+             tree->Items()->GetFirstNode()->Collapse(false);
+         }},
+        {"list change",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnChange = freeing(ran);
+             list->Items()->Item(0)->SetSelected(true);
+         }},
+        {"label mouse entry",
+         [&](bool& ran) {
+             auto* label = new TGuarded<TLabel>(form);
+             label->OnMouseEnter = freeing(ran);
+             placed(label)->Perform(CM_MOUSEENTER, 0, 0);
+         }},
+        {"label mouse exit",
+         [&](bool& ran) {
+             auto* label = new TGuarded<TLabel>(form);
+             label->OnMouseLeave = freeing(ran);
+             placed(label)->Perform(CM_MOUSELEAVE, 0, 0);
+         }},
+        {"panel mouse entry",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseEnter = freeing(ran);
+             placed(panel)->Perform(CM_MOUSEENTER, 0, 0);
+         }},
+        {"popup",
+         [&](bool& ran) {
+             auto* menu = new TGuarded<TPopupMenu>(form);
+             menu->Items()->Add(new TMenuItem(menu));
+             menu->OnPopup = freeing(ran);
+             menu->Popup(100, 100);
+         }},
+    };
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        bool ran = false;
+        c.hookAndFire(ran);
+        Application->ProcessMessages();
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
 // The form previews the keys: its handler may free the control that has the focus, which then
 // neither hears the key nor passes it to its window.
 TEST_F(FreedControlTest, AnEditFreedByItsFormsKeyPreviewIsLeftAlone) {
