@@ -861,8 +861,8 @@ int TWinItemStrings::AddStored(const AnsiString& s, TObject* object) {
 
 AnsiString TWinItemStrings::Get(int index) const {
     auto* listBox = dynamic_cast<TCustomListBox*>(control_);
-    if (listBox && listBox->IsVirtual()) return listBox->GetItemText(index);
     CheckIndex(index);
+    if (listBox && listBox->IsVirtual()) return listBox->GetItemText(index);
     if (!Live()) return stored_[index].text;
     std::string text(static_cast<size_t>(Send(messages_.getTextLen, index)) + 1, '\0');
     LRESULT length = Send(messages_.getText, index, reinterpret_cast<LPARAM>(&text[0]));
@@ -1378,6 +1378,7 @@ int TCustomListBox::Count() const {
 
 void TCustomListBox::SetCount(int count) {
     if (!IsVirtual()) throw EInvalidOperation("Count can only be set for virtual list boxes");
+    if (count < 0) ListCountError(count);
     virtualCount_ = count;
     if (HandleAllocated()) SendMessageA(WindowHandle(), LB_SETCOUNT, count, 0);
 }
