@@ -351,6 +351,23 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              list->OnChange = freeing(ran);
              list->Items()->Item(0)->SetSelected(true);
          }},
+        {"list edited",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnEdited = freeing(ran);
+             ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
+             SetWindowTextA(list->EditHandle(), "Renamed");
+             SendMessageA(list->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+         }},
+        {"list column click",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->SetViewStyle(vsReport);
+             list->Columns()->Add()->SetWidth(80);
+             list->OnColumnClick = freeing(ran);
+             PostClick(list->HeaderHandle(), 5, 5);
+             PumpUntil([&ran] { return ran; });
+         }},
         {"label mouse entry",
          [&](bool& ran) {
              auto* label = new TGuarded<TLabel>(form);
