@@ -405,6 +405,62 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
     }
 }
 
+// The same for application events objects, each freed by its own handler.
+TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEnd) {
+    const struct {
+        const char* what;
+        std::function<void(TApplicationEvents* events, bool& ran)> hookAndFire;
+    } cases[] = {
+        {"hint",
+         [](TApplicationEvents* events, bool& ran) {
+             events->OnHint = [events, &ran](TObject*) {
+                 events->Free();
+                 ran = true;
+             };
+             Application->SetHint("A hint of its own");
+         }},
+        {"idle",
+         [](TApplicationEvents* events, bool& ran) {
+             events->OnIdle = [events, &ran](TObject*, bool& done) {
+                 events->Free();
+                 ran = true;
+                 done = false;
+             };
+             Application->Idle();
+         }},
+        {"help",
+         [](TApplicationEvents* events, bool& ran) {
+             events->OnHelp = [events, &ran](uint16_t, int, bool&) {
+                 events->Free();
+                 ran = true;
+                 return false;
+             };
+             Application->HelpContext(1);
+         }},
+        {"exception",
+         [](TApplicationEvents* events, bool& ran) {
+             events->OnException = [events, &ran](TObject*, Exception*) {
+                 events->Free();
+                 ran = true;
+             };
+             try {
+                 throw Exception("Handled by the events object");
+             } catch (...) {
+                 Application->HandleException(nullptr);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        TFreedObjectGuard guard;
+        bool ran = false;
+        c.hookAndFire(new TGuarded<TApplicationEvents>(form), ran);
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+    Application->SetHint("");
+}
+
 // The form previews the keys: its handler may free the control that has the focus, which then
 // neither hears the key nor passes it to its window.
 TEST_F(FreedControlTest, AnEditFreedByItsFormsKeyPreviewIsLeftAlone) {
