@@ -957,24 +957,29 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (const TMouseEvent handler = OnMouseUp) handler(this, button, shift, x, y);
 }
 
+// The wheel handlers run from a copy; one that freed the control has had the wheel.
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    // A handler that freed the control has had the wheel.
-    if (OnMouseWheel && !Survives([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); }))
+    const TMouseWheelEvent handler = OnMouseWheel;
+    if (handler && !Survives([&] { handler(this, shift, wheelDelta, mousePos, handled); }))
         return true;
     if (handled) return true;
-    return wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
+    const TLifeline::TWatch watch = Watch();
+    handled = wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
+    return handled || watch.Ended();
 }
 
 bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheelDown) OnMouseWheelDown(this, shift, mousePos, handled);
+    if (const TMouseWheelUpDownEvent handler = OnMouseWheelDown)
+        handler(this, shift, mousePos, handled);
     return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheelUp) OnMouseWheelUp(this, shift, mousePos, handled);
+    if (const TMouseWheelUpDownEvent handler = OnMouseWheelUp)
+        handler(this, shift, mousePos, handled);
     return handled;
 }
 

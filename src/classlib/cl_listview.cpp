@@ -927,7 +927,7 @@ void TCustomListView::Delete(TListItem* item) {
 
 bool TCustomListView::CanEdit(TListItem* item) {
     bool allow = !readOnly_;
-    if (OnEditing) OnEditing(this, item, allow);
+    if (const TLVEditingEvent handler = OnEditing) handler(this, item, allow);
     return allow;
 }
 

@@ -907,7 +907,7 @@ void TCustomTreeView::Collapse(TTreeNode* node) {
 
 bool TCustomTreeView::CanEdit(TTreeNode* node) {
     bool allow = !readOnly_;
-    if (OnEditing) OnEditing(this, node, allow);
+    if (const TTVEditingEvent handler = OnEditing) handler(this, node, allow);
     return allow;
 }
 
@@ -915,8 +915,9 @@ void TCustomTreeView::Edit(const TVITEMA& item) {
     TTreeNode* node = NodeOfItem(item);
     if (!node || !item.pszText) return;
     AnsiString text = item.pszText;
-    // OnEdited may free the tree, and the node with it.
-    if (OnEdited && !Survives([&] { OnEdited(this, node, text); })) return;
+    // OnEdited may free the tree, and the node with it; it runs from a copy.
+    const TTVEditedEvent handler = OnEdited;
+    if (handler && !Survives([&] { handler(this, node, text); })) return;
     node->SetText(text);
 }
 

@@ -359,6 +359,39 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              SetWindowTextA(list->EditHandle(), "Renamed");
              SendMessageA(list->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
          }},
+        {"list editing",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnEditing = freeing(ran);
+             list->Items()->Item(0)->EditCaption();
+         }},
+        {"tree editing",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnEditing = freeing(ran);
+             tree->Items()->GetFirstNode()->EditText();
+         }},
+        {"tree edited",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnEdited = freeing(ran);
+             TTreeNode* node = tree->Items()->GetFirstNode();
+             ASSERT_TRUE(node->EditText());
+             SetWindowTextA(tree->EditHandle(), "Renamed");
+             SendMessageA(tree->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+         }},
+        {"wheel down",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseWheelDown = freeing(ran);
+             placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+         }},
+        {"wheel up",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseWheelUp = freeing(ran);
+             placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+         }},
         {"list column click",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
