@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cl_actions.h"
+#include "cl_comctrls.h"
 #include "cl_extctrls.h"
 #include "cl_listview.h"
 #include "cl_menus.h"
@@ -391,6 +392,26 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              auto* panel = new TGuarded<TPanel>(form);
              panel->OnMouseWheelUp = freeing(ran);
              placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+         }},
+        {"rich edit selection",
+         [&](bool& ran) {
+             auto* rich = new TGuarded<TRichEdit>(form);
+             placed(rich)->SetText("first second");
+             rich->HandleNeeded();
+             rich->OnSelectionChange = freeing(ran);
+             SendMessageA(rich->WindowHandle(), EM_SETSEL, 2, 4);
+         }},
+        {"date picker change",
+         [&](bool& ran) {
+             auto* picker = new TGuarded<TDateTimePicker>(form);
+             placed(picker)->SetBounds(10, 10, 150, 21);
+             picker->HandleNeeded();
+             picker->OnChange = freeing(ran);
+             NMDATETIMECHANGE change{};
+             change.nmhdr.hwndFrom = picker->WindowHandle();
+             change.nmhdr.code = DTN_DATETIMECHANGE;
+             change.dwFlags = GDT_NONE;
+             picker->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
          }},
         {"list column click",
          [&](bool& ran) {
