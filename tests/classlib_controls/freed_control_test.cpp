@@ -6,6 +6,7 @@
 
 #include "cl_actions.h"
 #include "cl_comctrls.h"
+#include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_listview.h"
 #include "cl_menus.h"
@@ -513,6 +514,30 @@ TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEn
         EXPECT_EQ(guard.Touched(), 0) << c.what;
     }
     Application->SetHint("");
+}
+
+// A common dialog freed by its OnShow does not run: Execute answers false.
+class TRecordingDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    int runs = 0;
+
+protected:
+    bool DoExecute() override { return ++runs > 0; }
+};
+
+TEST_F(FreedControlTest, ACommonDialogFreedByItsOnShowDoesNotRun) {
+    TFreedObjectGuard guard;
+    auto* dialog = new TGuarded<TRecordingDialog>(form);
+    bool ran = false;
+    dialog->OnShow = [&ran](TObject* sender) {
+        sender->Free();
+        ran = true;
+    };
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
 }
 
 // The form previews the keys: its handler may free the control that has the focus, which then
