@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "cl_actions.h"
 #include "cl_comctrls.h"
@@ -88,199 +89,22 @@ TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
     }
 }
 
-// A handler that frees its control (and with it the handler the control held) still runs to
-// its end: what it captured is read after the free.
-TEST_F(FreedControlTest, AHandlerThatFreesItsOwnerRunsToItsEnd) {
-    const struct {
-        const char* what;
-        std::function<void(TEdit* edit, bool& ran)> hookAndFire;
-    } cases[] = {
-        {"change",
-         [](TEdit* edit, bool& ran) {
-             edit->OnChange = [&ran](TObject* sender) {
-                 sender->Free();
-                 ran = true;
-             };
-             edit->SetText("changed");
-         }},
-        {"key down",
-         [](TEdit* edit, bool& ran) {
-             edit->OnKeyDown = [&ran](TObject* sender, uint16_t&, TShiftState) {
-                 sender->Free();
-                 ran = true;
-             };
-             edit->Perform(WM_KEYDOWN, 'A', 0);
-         }},
-        {"key up",
-         [](TEdit* edit, bool& ran) {
-             edit->OnKeyUp = [&ran](TObject* sender, uint16_t&, TShiftState) {
-                 sender->Free();
-                 ran = true;
-             };
-             edit->Perform(WM_KEYUP, 'A', 0);
-         }},
-        {"character",
-         [](TEdit* edit, bool& ran) {
-             edit->OnKeyPress = [&ran](TObject* sender, char&) {
-                 sender->Free();
-                 ran = true;
-             };
-             edit->Perform(WM_CHAR, 'a', 0);
-         }},
-        {"click",
-         [](TEdit* edit, bool& ran) {
-             edit->OnClick = [&ran](TObject* sender) {
-                 sender->Free();
-                 ran = true;
-             };
-             PostClick(edit->WindowHandle(), 5, 5);
-             Application->ProcessMessages();
-         }},
+// A handler that frees its owner (and with it the handler the owner held) still runs to its
+// end: what it captured is read after the free. Each case hooks such a handler and fires it.
+struct FreeingCase {
+    const char* what;
+    std::function<void(bool& ran)> hookAndFire;
+};
+
+auto Freeing(bool& ran) {
+    return [&ran](TObject* sender, auto&&...) {
+        sender->Free();
+        ran = true;
     };
-    for (const auto& c : cases) {
-        TFreedObjectGuard guard;
-        auto* edit = new TGuarded<TEdit>(form);
-        edit->SetParent(form);
-        edit->SetBounds(20, 60, 120, 21);
-        Application->ProcessMessages();
-        bool ran = false;
-        c.hookAndFire(edit, ran);
-        EXPECT_TRUE(ran) << c.what;
-        EXPECT_EQ(guard.Freed(), 1) << c.what;
-        EXPECT_EQ(guard.Touched(), 0) << c.what;
-    }
 }
 
-// The same for a combo box's own events and a menu item's click.
-TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
-    const auto freeing = [](bool& ran) {
-        return [&ran](TObject* sender) {
-            sender->Free();
-            ran = true;
-        };
-    };
-    const struct {
-        const char* what;
-        std::function<void(TComboBox* combo, bool& ran)> hookAndFire;
-    } cases[] = {
-        {"drop down",
-         [&](TComboBox* combo, bool& ran) {
-             combo->OnDropDown = freeing(ran);
-             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
-         }},
-        {"close up",
-         [&](TComboBox* combo, bool& ran) {
-             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
-             combo->OnCloseUp = freeing(ran);
-             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
-         }},
-        {"select",
-         [&](TComboBox* combo, bool& ran) {
-             combo->OnSelect = freeing(ran);
-             PostKey(combo->WindowHandle(), VK_DOWN);
-             PumpUntil([&ran] { return ran; });
-         }},
-        {"change",
-         [&](TComboBox* combo, bool& ran) {
-             combo->OnChange = freeing(ran);
-             PostKey(combo->WindowHandle(), VK_DOWN);
-             PumpUntil([&ran] { return ran; });
-         }},
-    };
-    for (const auto& c : cases) {
-        TFreedObjectGuard guard;
-        auto* combo = new TGuarded<TComboBox>(form);
-        combo->SetParent(form);
-        combo->SetStyle(csDropDownList);
-        combo->SetBounds(20, 60, 120, 21);
-        combo->Items()->Add("First");
-        combo->Items()->Add("Second");
-        combo->SetItemIndex(0);
-        Application->ProcessMessages();
-        bool ran = false;
-        c.hookAndFire(combo, ran);
-        EXPECT_TRUE(ran) << c.what;
-        EXPECT_EQ(guard.Freed(), 1) << c.what;
-        EXPECT_EQ(guard.Touched(), 0) << c.what;
-    }
-    TFreedObjectGuard guard;
-    auto* menu = new TPopupMenu(form);
-    auto* item = new TGuarded<TMenuItem>(menu);
-    menu->Items()->Add(item);
-    bool ran = false;
-    item->OnClick = freeing(ran);
-    item->Click();
-    EXPECT_TRUE(ran) << "menu item";
-    EXPECT_EQ(guard.Freed(), 1) << "menu item";
-    EXPECT_EQ(guard.Touched(), 0) << "menu item";
-}
-
-// The same for a form's own events, an action's and a control's resize.
-TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd) {
-    const auto freeing = [](bool& ran) {
-        return [&ran](TObject* sender) {
-            sender->Free();
-            ran = true;
-        };
-    };
-    const struct {
-        const char* what;
-        std::function<void(bool& ran)> hookAndFire;
-    } cases[] = {
-        {"show",
-         [&](bool& ran) {
-             auto* other = new TGuarded<TForm>(nullptr);
-             other->OnShow = freeing(ran);
-             other->Show();
-         }},
-        {"hide",
-         [&](bool& ran) {
-             auto* other = new TGuarded<TForm>(nullptr);
-             other->Show();
-             other->OnHide = freeing(ran);
-             other->Hide();
-         }},
-        {"close query",
-         [&](bool& ran) {
-             auto* other = new TGuarded<TForm>(nullptr);
-             other->Show();
-             other->OnCloseQuery = [&ran](TObject* sender, bool&) {
-                 sender->Free();
-                 ran = true;
-             };
-             other->Close();
-         }},
-        {"close",
-         [&](bool& ran) {
-             auto* other = new TGuarded<TForm>(nullptr);
-             other->Show();
-             other->OnClose = [&ran](TObject* sender, TCloseAction&) {
-                 sender->Free();
-                 ran = true;
-             };
-             other->Close();
-         }},
-        {"action execute",
-         [&](bool& ran) {
-             auto* action = new TGuarded<TAction>(form);
-             action->OnExecute = freeing(ran);
-             action->Execute();
-         }},
-        {"action update",
-         [&](bool& ran) {
-             auto* action = new TGuarded<TAction>(form);
-             action->OnUpdate = freeing(ran);
-             action->Update();
-         }},
-        {"resize",
-         [&](bool& ran) {
-             auto* panel = new TGuarded<TPanel>(form);
-             panel->SetParent(form);
-             panel->OnResize = freeing(ran);
-             panel->SetBounds(10, 10, 50, 50);
-         }},
-    };
-    for (const auto& c : cases) {
+void ExpectEachRunsToItsEnd(const std::vector<FreeingCase>& cases) {
+    for (const FreeingCase& c : cases) {
         TFreedObjectGuard guard;
         bool ran = false;
         c.hookAndFire(ran);
@@ -291,14 +115,155 @@ TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd
     }
 }
 
+TEST_F(FreedControlTest, AnEditHandlerThatFreesItsEditRunsToItsEnd) {
+    const auto anEdit = [this] {
+        auto* edit = new TGuarded<TEdit>(form);
+        edit->SetParent(form);
+        edit->SetBounds(20, 60, 120, 21);
+        Application->ProcessMessages();
+        return edit;
+    };
+    ExpectEachRunsToItsEnd({
+        {"change",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnChange = Freeing(ran);
+             edit->SetText("changed");
+         }},
+        {"key down",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyDown = Freeing(ran);
+             edit->Perform(WM_KEYDOWN, 'A', 0);
+         }},
+        {"key up",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyUp = Freeing(ran);
+             edit->Perform(WM_KEYUP, 'A', 0);
+         }},
+        {"character",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyPress = Freeing(ran);
+             edit->Perform(WM_CHAR, 'a', 0);
+         }},
+        {"click",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnClick = Freeing(ran);
+             PostClick(edit->WindowHandle(), 5, 5);
+             Application->ProcessMessages();
+         }},
+    });
+}
+
+TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto aCombo = [this] {
+        auto* combo = new TGuarded<TComboBox>(form);
+        combo->SetParent(form);
+        combo->SetStyle(csDropDownList);
+        combo->SetBounds(20, 60, 120, 21);
+        combo->Items()->Add("First");
+        combo->Items()->Add("Second");
+        combo->SetItemIndex(0);
+        Application->ProcessMessages();
+        return combo;
+    };
+    ExpectEachRunsToItsEnd({
+        {"drop down",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnDropDown = Freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+         }},
+        {"close up",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+             combo->OnCloseUp = Freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+         }},
+        {"select",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnSelect = Freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"change",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnChange = Freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"menu item click",
+         [&](bool& ran) {
+             auto* menu = new TPopupMenu(form);
+             auto* item = new TGuarded<TMenuItem>(menu);
+             menu->Items()->Add(item);
+             item->OnClick = Freeing(ran);
+             item->Click();
+         }},
+    });
+}
+
+TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto aShownForm = [] {
+        auto* other = new TGuarded<TForm>(nullptr);
+        other->Show();
+        return other;
+    };
+    ExpectEachRunsToItsEnd({
+        {"show",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->OnShow = Freeing(ran);
+             other->Show();
+         }},
+        {"hide",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnHide = Freeing(ran);
+             other->Hide();
+         }},
+        {"close query",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnCloseQuery = Freeing(ran);
+             other->Close();
+         }},
+        {"close",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnClose = Freeing(ran);
+             other->Close();
+         }},
+        {"action execute",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnExecute = Freeing(ran);
+             action->Execute();
+         }},
+        {"action update",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnUpdate = Freeing(ran);
+             action->Update();
+         }},
+        {"resize",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->SetParent(form);
+             panel->OnResize = Freeing(ran);
+             panel->SetBounds(10, 10, 50, 50);
+         }},
+    });
+}
+
 // The same for the item views' notifications, mouse entry and exit, and a popup menu's OnPopup.
 TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) {
-    const auto freeing = [](bool& ran) {
-        return [&ran](TObject* sender, auto&&...) {
-            sender->Free();
-            ran = true;
-        };
-    };
     const auto treeWithANode = [this] {
         auto* tree = new TGuarded<TTreeView>(form);
         tree->SetParent(form);
@@ -318,45 +283,42 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
         control->SetBounds(10, 10, 60, 20);
         return control;
     };
-    const struct {
-        const char* what;
-        std::function<void(bool& ran)> hookAndFire;
-    } cases[] = {
+    ExpectEachRunsToItsEnd({
         {"tree change",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
-             tree->OnChange = freeing(ran);
+             tree->OnChange = Freeing(ran);
              tree->Items()->GetFirstNode()->SetSelected(true);
          }},
         {"tree changing",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
-             tree->OnChanging = freeing(ran);
+             tree->OnChanging = Freeing(ran);
              tree->Items()->GetFirstNode()->SetSelected(true);
          }},
         {"tree expanded",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
-             tree->OnExpanded = freeing(ran);
+             tree->OnExpanded = Freeing(ran);
              tree->Items()->GetFirstNode()->Expand(false);
          }},
         {"tree collapsed",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
              tree->Items()->GetFirstNode()->Expand(false);
-             tree->OnCollapsed = freeing(ran);
+             tree->OnCollapsed = Freeing(ran);
              tree->Items()->GetFirstNode()->Collapse(false);
          }},
         {"list change",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
-             list->OnChange = freeing(ran);
+             list->OnChange = Freeing(ran);
              list->Items()->Item(0)->SetSelected(true);
          }},
         {"list edited",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
-             list->OnEdited = freeing(ran);
+             list->OnEdited = Freeing(ran);
              ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
              SetWindowTextA(list->EditHandle(), "Renamed");
              SendMessageA(list->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
@@ -364,19 +326,19 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
         {"list editing",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
-             list->OnEditing = freeing(ran);
+             list->OnEditing = Freeing(ran);
              list->Items()->Item(0)->EditCaption();
          }},
         {"tree editing",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
-             tree->OnEditing = freeing(ran);
+             tree->OnEditing = Freeing(ran);
              tree->Items()->GetFirstNode()->EditText();
          }},
         {"tree edited",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
-             tree->OnEdited = freeing(ran);
+             tree->OnEdited = Freeing(ran);
              TTreeNode* node = tree->Items()->GetFirstNode();
              ASSERT_TRUE(node->EditText());
              SetWindowTextA(tree->EditHandle(), "Renamed");
@@ -385,13 +347,13 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
         {"wheel down",
          [&](bool& ran) {
              auto* panel = new TGuarded<TPanel>(form);
-             panel->OnMouseWheelDown = freeing(ran);
+             panel->OnMouseWheelDown = Freeing(ran);
              placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
          }},
         {"wheel up",
          [&](bool& ran) {
              auto* panel = new TGuarded<TPanel>(form);
-             panel->OnMouseWheelUp = freeing(ran);
+             panel->OnMouseWheelUp = Freeing(ran);
              placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
          }},
         {"rich edit selection",
@@ -399,7 +361,7 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              auto* rich = new TGuarded<TRichEdit>(form);
              placed(rich)->SetText("first second");
              rich->HandleNeeded();
-             rich->OnSelectionChange = freeing(ran);
+             rich->OnSelectionChange = Freeing(ran);
              SendMessageA(rich->WindowHandle(), EM_SETSEL, 2, 4);
          }},
         {"date picker change",
@@ -407,7 +369,7 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              auto* picker = new TGuarded<TDateTimePicker>(form);
              placed(picker)->SetBounds(10, 10, 150, 21);
              picker->HandleNeeded();
-             picker->OnChange = freeing(ran);
+             picker->OnChange = Freeing(ran);
              NMDATETIMECHANGE change{};
              change.nmhdr.hwndFrom = picker->WindowHandle();
              change.nmhdr.code = DTN_DATETIMECHANGE;
@@ -419,55 +381,45 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              TListView* list = listWithAnItem();
              list->SetViewStyle(vsReport);
              list->Columns()->Add()->SetWidth(80);
-             list->OnColumnClick = freeing(ran);
+             list->OnColumnClick = Freeing(ran);
              PostClick(list->HeaderHandle(), 5, 5);
              PumpUntil([&ran] { return ran; });
          }},
         {"label mouse entry",
          [&](bool& ran) {
              auto* label = new TGuarded<TLabel>(form);
-             label->OnMouseEnter = freeing(ran);
+             label->OnMouseEnter = Freeing(ran);
              placed(label)->Perform(CM_MOUSEENTER, 0, 0);
          }},
         {"label mouse exit",
          [&](bool& ran) {
              auto* label = new TGuarded<TLabel>(form);
-             label->OnMouseLeave = freeing(ran);
+             label->OnMouseLeave = Freeing(ran);
              placed(label)->Perform(CM_MOUSELEAVE, 0, 0);
          }},
         {"panel mouse entry",
          [&](bool& ran) {
              auto* panel = new TGuarded<TPanel>(form);
-             panel->OnMouseEnter = freeing(ran);
+             panel->OnMouseEnter = Freeing(ran);
              placed(panel)->Perform(CM_MOUSEENTER, 0, 0);
          }},
         {"popup",
          [&](bool& ran) {
              auto* menu = new TGuarded<TPopupMenu>(form);
              menu->Items()->Add(new TMenuItem(menu));
-             menu->OnPopup = freeing(ran);
+             menu->OnPopup = Freeing(ran);
              menu->Popup(100, 100);
          }},
-    };
-    for (const auto& c : cases) {
-        TFreedObjectGuard guard;
-        bool ran = false;
-        c.hookAndFire(ran);
-        Application->ProcessMessages();
-        EXPECT_TRUE(ran) << c.what;
-        EXPECT_EQ(guard.Freed(), 1) << c.what;
-        EXPECT_EQ(guard.Touched(), 0) << c.what;
-    }
+    });
 }
 
 // The same for application events objects, each freed by its own handler.
 TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEnd) {
-    const struct {
-        const char* what;
-        std::function<void(TApplicationEvents* events, bool& ran)> hookAndFire;
-    } cases[] = {
+    const auto anEvents = [this] { return new TGuarded<TApplicationEvents>(form); };
+    ExpectEachRunsToItsEnd({
         {"hint",
-         [](TApplicationEvents* events, bool& ran) {
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
              events->OnHint = [events, &ran](TObject*) {
                  events->Free();
                  ran = true;
@@ -475,7 +427,8 @@ TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEn
              Application->SetHint("A hint of its own");
          }},
         {"idle",
-         [](TApplicationEvents* events, bool& ran) {
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
              events->OnIdle = [events, &ran](TObject*, bool& done) {
                  events->Free();
                  ran = true;
@@ -484,7 +437,8 @@ TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEn
              Application->Idle();
          }},
         {"help",
-         [](TApplicationEvents* events, bool& ran) {
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
              events->OnHelp = [events, &ran](uint16_t, int, bool&) {
                  events->Free();
                  ran = true;
@@ -493,7 +447,8 @@ TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEn
              Application->HelpContext(1);
          }},
         {"exception",
-         [](TApplicationEvents* events, bool& ran) {
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
              events->OnException = [events, &ran](TObject*, Exception*) {
                  events->Free();
                  ran = true;
@@ -504,15 +459,7 @@ TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEn
                  Application->HandleException(nullptr);
              }
          }},
-    };
-    for (const auto& c : cases) {
-        TFreedObjectGuard guard;
-        bool ran = false;
-        c.hookAndFire(new TGuarded<TApplicationEvents>(form), ran);
-        EXPECT_TRUE(ran) << c.what;
-        EXPECT_EQ(guard.Freed(), 1) << c.what;
-        EXPECT_EQ(guard.Touched(), 0) << c.what;
-    }
+    });
     Application->SetHint("");
 }
 
