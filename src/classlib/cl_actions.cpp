@@ -35,15 +35,18 @@ void TBasicAction::BeforeDestruction() {
     TComponent::BeforeDestruction();
 }
 
+// The handlers run from a copy: a handler may free the action.
 bool TBasicAction::Execute() {
-    if (!OnExecute) return DispatchActionToControls(this, true);
-    OnExecute(this);
+    const TNotifyEvent handler = OnExecute;
+    if (!handler) return DispatchActionToControls(this, true);
+    handler(this);
     return true;
 }
 
 bool TBasicAction::Update() {
-    if (!OnUpdate) return DispatchActionToControls(this, false);
-    OnUpdate(this);
+    const TNotifyEvent handler = OnUpdate;
+    if (!handler) return DispatchActionToControls(this, false);
+    handler(this);
     return true;
 }
 

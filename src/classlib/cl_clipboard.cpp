@@ -67,10 +67,11 @@ int TClipboard::FormatCount() { return CountClipboardFormats(); }
 
 UINT TClipboard::Formats(int index) {
     OpenedClipboard opened(this);
+    CheckListIndex(index, FormatCount());
     UINT format = 0;
     for (int i = 0; i <= index; ++i) {
         format = EnumClipboardFormats(format);
-        if (!format) break;
+        if (!format) ListIndexError(index);
     }
     return format;
 }

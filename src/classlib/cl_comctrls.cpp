@@ -214,8 +214,9 @@ HWND TDateTimePicker::MonthCalHandle() {
     return reinterpret_cast<HWND>(SendMessageA(WindowHandle(), DTM_GETMONTHCAL, 0, 0));
 }
 
+// The picker's handlers run from a copy: a handler may free the picker.
 void TDateTimePicker::Change() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TDateTimePicker::SendFirstDayOfWeek() {
@@ -238,10 +239,10 @@ void TDateTimePicker::HandleNotify(TMessage& message) {
     }
     case DTN_DROPDOWN:
         SendFirstDayOfWeek();
-        if (OnDropDown) OnDropDown(this);
+        if (const TNotifyEvent handler = OnDropDown) handler(this);
         return;
     case DTN_CLOSEUP:
-        if (OnCloseUp) OnCloseUp(this);
+        if (const TNotifyEvent handler = OnCloseUp) handler(this);
         return;
     default:
         return;
@@ -465,8 +466,9 @@ void TCustomRichEdit::ApplyBackground() {
         SendMessageA(WindowHandle(), EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
 }
 
+// Runs from a copy: the handler may free the edit.
 void TCustomRichEdit::SelectionChange() {
-    if (OnSelectionChange) OnSelectionChange(this);
+    if (const TNotifyEvent handler = OnSelectionChange) handler(this);
 }
 
 void TCustomRichEdit::Dispatch(TMessage& message) {

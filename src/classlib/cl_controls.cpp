@@ -929,9 +929,10 @@ TShiftState TControl::KeyDataToShiftState(LPARAM keyData) {
     return shift;
 }
 
+// Runs from a copy, as the mouse handlers do: the handler may free the control.
 void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
+    if (const TNotifyEvent handler = OnClick)
+        handler(this);
     else if (actionLink_)
         actionLink_->Execute(this);
 }
@@ -956,29 +957,35 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (const TMouseEvent handler = OnMouseUp) handler(this, button, shift, x, y);
 }
 
+// The wheel handlers run from a copy; one that freed the control has had the wheel.
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    // A handler that freed the control has had the wheel.
-    if (OnMouseWheel && !Survives([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); }))
+    const TMouseWheelEvent handler = OnMouseWheel;
+    if (handler && !Survives([&] { handler(this, shift, wheelDelta, mousePos, handled); }))
         return true;
     if (handled) return true;
-    return wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
+    const TLifeline::TWatch watch = Watch();
+    handled = wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
+    return handled || watch.Ended();
 }
 
 bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheelDown) OnMouseWheelDown(this, shift, mousePos, handled);
+    if (const TMouseWheelUpDownEvent handler = OnMouseWheelDown)
+        handler(this, shift, mousePos, handled);
     return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheelUp) OnMouseWheelUp(this, shift, mousePos, handled);
+    if (const TMouseWheelUpDownEvent handler = OnMouseWheelUp)
+        handler(this, shift, mousePos, handled);
     return handled;
 }
 
+// Runs from a copy: the handler may free the control.
 void TControl::Resize() {
-    if (OnResize) OnResize(this);
+    if (const TNotifyEvent handler = OnResize) handler(this);
 }
 
 void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
@@ -2170,24 +2177,25 @@ bool TWinControl::DoKeyPress(TMessage& message) {
     return key == 0;
 }
 
+// The key, enter and exit handlers run from a copy: a handler may free the control.
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
-    if (OnKeyDown) OnKeyDown(this, key, shift);
+    if (const TKeyEvent handler = OnKeyDown) handler(this, key, shift);
 }
 
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
-    if (OnKeyUp) OnKeyUp(this, key, shift);
+    if (const TKeyEvent handler = OnKeyUp) handler(this, key, shift);
 }
 
 void TWinControl::KeyPress(char& key) {
-    if (OnKeyPress) OnKeyPress(this, key);
+    if (const TKeyPressEvent handler = OnKeyPress) handler(this, key);
 }
 
 void TWinControl::DoEnter() {
-    if (OnEnter) OnEnter(this);
+    if (const TNotifyEvent handler = OnEnter) handler(this);
 }
 
 void TWinControl::DoExit() {
-    if (OnExit) OnExit(this);
+    if (const TNotifyEvent handler = OnExit) handler(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -75,9 +75,11 @@ AnsiString CustomColorName(int index) { return AnsiString("Color") + char('A' + 
 // ---------------------------------------------------------------------------------------------
 bool TCommonDialog::Execute() {
     if (Hooks().ExecuteDialog) return Hooks().ExecuteDialog(*this);
-    if (OnShow) OnShow(this);
+    // The handlers run from a copy; a dialog freed by its OnShow does not run.
+    const TNotifyEvent onShow = OnShow;
+    if (onShow && !Survives([&] { onShow(this); })) return false;
     bool result = DoExecute();
-    if (OnClose) OnClose(this);
+    if (const TNotifyEvent onClose = OnClose) onClose(this);
     return result;
 }
 

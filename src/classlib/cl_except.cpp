@@ -48,6 +48,10 @@ AnsiString ListIndexErrorText(int index) {
 
 void ListIndexError(int index) { throw EListError(ListIndexErrorText(index)); }
 
+void ListCountError(int count) {
+    throw EListError("List count out of bounds (" + IntToStr(count) + ")");
+}
+
 void CheckListIndex(int index, int count) {
     if (index < 0 || index >= count) ListIndexError(index);
 }

@@ -97,6 +97,8 @@ private:
 // The lists' index error: "List index out of bounds (%d)" with the index, raised as EListError.
 AnsiString ListIndexErrorText(int index);
 [[noreturn]] void ListIndexError(int index);
+// The lists' error for a count below zero: "List count out of bounds (%d)", as EListError.
+[[noreturn]] void ListCountError(int count);
 // Runs `work`, then `finish` whatever way `work` ends, as a finally block does: an error of
 // `work` goes on to the caller, and wins over one of `finish` when both raise. For endings that
 // may raise (a refresh, a handler), which a destructor must not run.

@@ -142,7 +142,7 @@ void TCustomPanel::Dispatch(TMessage& message) {
         Invalidate();
         return;
     case CM_MOUSEENTER:
-        if (OnMouseEnter) OnMouseEnter(this);
+        if (const TNotifyEvent handler = OnMouseEnter) handler(this);
         return;
     case CM_MOUSELEAVE:
         // From a copy: the handler may free the panel, and itself with it.

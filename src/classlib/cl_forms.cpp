@@ -534,21 +534,22 @@ void TCustomForm::BringToFront() {
     SetForegroundWindow(WindowHandle());
 }
 
+// The form's handlers run from a copy: a handler may free the form.
 void TCustomForm::DoShow() {
-    if (OnShow) OnShow(this);
+    if (const TNotifyEvent handler = OnShow) handler(this);
 }
 
 void TCustomForm::DoHide() {
-    if (OnHide) OnHide(this);
+    if (const TNotifyEvent handler = OnHide) handler(this);
 }
 
 void TCustomForm::DoClose(TCloseAction& action) {
-    if (OnClose) OnClose(this, action);
+    if (const TCloseEvent handler = OnClose) handler(this, action);
 }
 
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
-    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (const TCloseQueryEvent handler = OnCloseQuery) handler(this, canClose);
     return canClose;
 }
 
@@ -755,7 +756,7 @@ void TCustomForm::HandleActivate(TMessage& message) {
     active_ = activating;
     if (!activating) {
         DefaultHandler(message);
-        if (OnDeactivate) OnDeactivate(this);
+        if (const TNotifyEvent handler = OnDeactivate) handler(this);
         return;
     }
     if (Screen) Screen->SetActiveForm(this);
@@ -767,7 +768,7 @@ void TCustomForm::HandleActivate(TMessage& message) {
     } else {
         DefaultHandler(message);
     }
-    if (OnActivate) OnActivate(this);
+    if (const TNotifyEvent handler = OnActivate) handler(this);
 }
 
 void TCustomForm::HandleDialogKey(TMessage& message) {
@@ -1023,8 +1024,9 @@ void TApplication::Idle() {
     }
     bool done = true;
     if (OnIdle) OnIdle(this, done);
+    // The events objects' handlers run from a copy here and below: one may free its object.
     EachEvents([&](TApplicationEvents* events) {
-        if (events->OnIdle) events->OnIdle(this, done);
+        if (const TIdleEvent handler = events->OnIdle) handler(this, done);
     });
     if (CheckSynchronize()) done = false;
     if (done) WaitMessage();
@@ -1040,7 +1042,7 @@ void TApplication::WindowHandler(TMessage& message) {
         if (active_) {
             if (OnActivate) OnActivate(this);
             EachEvents([this](TApplicationEvents* events) {
-                if (events->OnActivate) events->OnActivate(this);
+                if (const TNotifyEvent handler = events->OnActivate) handler(this);
             });
         } else {
             PostMessageA(handle_, CM_DEACTIVATE, 0, 0);
@@ -1050,7 +1052,7 @@ void TApplication::WindowHandler(TMessage& message) {
         CancelHint();
         if (OnDeactivate) OnDeactivate(this);
         EachEvents([this](TApplicationEvents* events) {
-            if (events->OnDeactivate) events->OnDeactivate(this);
+            if (const TNotifyEvent handler = events->OnDeactivate) handler(this);
         });
         return;
     case WM_TIMER:
@@ -1107,7 +1109,7 @@ void TApplication::EachEvents(const std::function<void(TApplicationEvents*)>& ca
 void TApplication::ReportException(TObject* sender, Exception* e) {
     if (OnException) return OnException(sender, e);
     for (TApplicationEvents* events : events_)
-        if (events->OnException) return events->OnException(sender, e);
+        if (const TExceptionEvent handler = events->OnException) return handler(sender, e);
     ShowException(e);
 }
 
@@ -1127,7 +1129,7 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
 }
 
 bool TApplication::HelpCommand(uint16_t command, int data) {
-    auto handledBy = [command, data](const THelpEvent& handler) {
+    auto handledBy = [command, data](const THelpEvent handler) {
         if (!handler) return false;
         bool callHelp = true;
         return handler(command, data, callHelp) && !callHelp;
@@ -1164,8 +1166,9 @@ void TApplication::SetHint(const AnsiString& value) {
     bool handled = static_cast<bool>(OnHint);
     if (OnHint) OnHint(this);
     EachEvents([&](TApplicationEvents* events) {
-        if (!events->OnHint) return;
-        events->OnHint(this);
+        const TNotifyEvent handler = events->OnHint;
+        if (!handler) return;
+        handler(this);
         handled = true;
     });
     if (handled) return;
@@ -1250,7 +1253,7 @@ bool TApplication::ShowCurrentHint() {
     bool canShow = true;
     if (OnShowHint) OnShowHint(info.HintStr, canShow, info);
     EachEvents([&](TApplicationEvents* events) {
-        if (events->OnShowHint) events->OnShowHint(info.HintStr, canShow, info);
+        if (const TShowHintEvent handler = events->OnShowHint) handler(info.HintStr, canShow, info);
     });
     if (!canShow || info.HintStr.IsEmpty()) return false;
     if (!hintWindow_) hintWindow_ = HintWindowClass(this);

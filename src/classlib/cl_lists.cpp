@@ -103,7 +103,7 @@ int TList::IndexOf(void* item) const {
 }
 
 void TList::SetCount(int count) {
-    if (count < 0) throw EListError("List count out of bounds (" + IntToStr(count) + ")");
+    if (count < 0) ListCountError(count);
     if (count > Count()) {
         items_.resize(count, nullptr);
         return;

@@ -912,8 +912,9 @@ bool TCustomListView::CanChange(TListItem* item, TItemChange change) {
     return AskAllowed(OnChanging, this, item, change);
 }
 
+// Runs from a copy: the handler may free the view.
 void TCustomListView::Change(TListItem* item, TItemChange change) {
-    if (OnChange) OnChange(this, item, change);
+    if (const TLVChangeEvent handler = OnChange) handler(this, item, change);
 }
 
 void TCustomListView::InsertItem(TListItem* item) {
@@ -926,7 +927,7 @@ void TCustomListView::Delete(TListItem* item) {
 
 bool TCustomListView::CanEdit(TListItem* item) {
     bool allow = !readOnly_;
-    if (OnEditing) OnEditing(this, item, allow);
+    if (const TLVEditingEvent handler = OnEditing) handler(this, item, allow);
     return allow;
 }
 
@@ -934,12 +935,15 @@ void TCustomListView::Edit(const LVITEMA& data) {
     TListItem* item = ItemOfIndex(data.iItem);
     if (!item || !data.pszText) return;
     AnsiString text = data.pszText;
-    if (OnEdited) OnEdited(this, item, text);
+    // From a copy: OnEdited may free the view, and its items with it.
+    const TLVEditedEvent handler = OnEdited;
+    if (handler && !Survives([&] { handler(this, item, text); })) return;
     item->SetCaption(text);
 }
 
+// Runs from a copy: the handler may free the view.
 void TCustomListView::ColClick(TListColumn* column) {
-    if (OnColumnClick) OnColumnClick(this, column);
+    if (const TLVColumnClickEvent handler = OnColumnClick) handler(this, column);
 }
 
 void TCustomListView::GetImageIndex(TListItem* item) {
@@ -1103,7 +1107,8 @@ void TCustomListView::Dispatch(TMessage& message) {
         return HandleNotify(message);
     case WM_NOTIFY: {
         const NMHDR* header = message.NMHdr();
-        TCustomItemView::Dispatch(message);
+        // The system's handling of a header click runs OnColumnClick, which may free the view.
+        if (!Survives([&] { TCustomItemView::Dispatch(message); })) return;
         if (header->hwndFrom != HeaderHandle() ||
             (header->code != HDN_ITEMCHANGEDA && header->code != HDN_ITEMCHANGEDW))
             return;

@@ -483,8 +483,9 @@ TMenuItem* TMenuItem::FindByShortCut(TShortCut shortCut) {
     return nullptr;
 }
 
+// Runs from a copy: the handler may free the item.
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    if (const TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
@@ -637,8 +638,9 @@ bool TMenu::DispatchCommand(UINT command) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Runs from a copy: the handler may free the menu.
 void TPopupMenu::DoPopup(TObject* sender) {
-    if (OnPopup) OnPopup(sender);
+    if (const TNotifyEvent handler = OnPopup) handler(sender);
 }
 
 void TPopupMenu::Popup(int x, int y) {

@@ -450,11 +450,11 @@ void TCustomLabel::Dispatch(TMessage& message) {
         return;
     case CM_DIALOGCHAR:
         return FocusOnAccel(this, focusControl_, showAccelChar_, message);
-    case CM_MOUSEENTER:
-        if (OnMouseEnter) OnMouseEnter(this);
+    case CM_MOUSEENTER:  // from a copy: the handler may free the label
+        if (const TNotifyEvent handler = OnMouseEnter) handler(this);
         return;
     case CM_MOUSELEAVE:
-        if (OnMouseLeave) OnMouseLeave(this);
+        if (const TNotifyEvent handler = OnMouseLeave) handler(this);
         return;
     default:
         TGraphicControl::Dispatch(message);
@@ -590,8 +590,9 @@ void TCustomEdit::SetPasswordChar(char passwordChar) {
     Invalidate();
 }
 
+// Runs from a copy: the handler may free the edit.
 void TCustomEdit::Change() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TCustomEdit::Dispatch(TMessage& message) {
@@ -860,8 +861,8 @@ int TWinItemStrings::AddStored(const AnsiString& s, TObject* object) {
 
 AnsiString TWinItemStrings::Get(int index) const {
     auto* listBox = dynamic_cast<TCustomListBox*>(control_);
-    if (listBox && listBox->IsVirtual()) return listBox->GetItemText(index);
     CheckIndex(index);
+    if (listBox && listBox->IsVirtual()) return listBox->GetItemText(index);
     if (!Live()) return stored_[index].text;
     std::string text(static_cast<size_t>(Send(messages_.getTextLen, index)) + 1, '\0');
     LRESULT length = Send(messages_.getText, index, reinterpret_cast<LPARAM>(&text[0]));
@@ -1222,21 +1223,23 @@ void TCustomComboBox::AdjustDropDown() {
     droppingDown_ = false;
 }
 
+// The box's handlers run from a copy: a handler may free the box.
 void TCustomComboBox::DropDown() {
-    if (OnDropDown) OnDropDown(this);
+    if (const TNotifyEvent handler = OnDropDown) handler(this);
 }
 
 void TCustomComboBox::CloseUp() {
-    if (OnCloseUp) OnCloseUp(this);
+    if (const TNotifyEvent handler = OnCloseUp) handler(this);
 }
 
 void TCustomComboBox::Select() {
-    if (OnSelect && !Survives([this] { OnSelect(this); })) return;
+    const TNotifyEvent handler = OnSelect;
+    if (handler && !Survives([&] { handler(this); })) return;
     Change();
 }
 
 void TCustomComboBox::Change() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TCustomComboBox::DeleteItem(int, void*) {}
@@ -1375,6 +1378,7 @@ int TCustomListBox::Count() const {
 
 void TCustomListBox::SetCount(int count) {
     if (!IsVirtual()) throw EInvalidOperation("Count can only be set for virtual list boxes");
+    if (count < 0) ListCountError(count);
     virtualCount_ = count;
     if (HandleAllocated()) SendMessageA(WindowHandle(), LB_SETCOUNT, count, 0);
 }

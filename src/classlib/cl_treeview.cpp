@@ -884,8 +884,9 @@ bool TCustomTreeView::CanChange(TTreeNode* node) {
     return AskAllowed(OnChanging, this, node);
 }
 
+// The tree's handlers run from a copy: a handler may free the tree.
 void TCustomTreeView::Change(TTreeNode* node) {
-    if (OnChange) OnChange(this, node);
+    if (const TTVChangedEvent handler = OnChange) handler(this, node);
 }
 
 bool TCustomTreeView::CanExpand(TTreeNode* node) {
@@ -893,7 +894,7 @@ bool TCustomTreeView::CanExpand(TTreeNode* node) {
 }
 
 void TCustomTreeView::Expand(TTreeNode* node) {
-    if (OnExpanded) OnExpanded(this, node);
+    if (const TTVExpandedEvent handler = OnExpanded) handler(this, node);
 }
 
 bool TCustomTreeView::CanCollapse(TTreeNode* node) {
@@ -901,12 +902,12 @@ bool TCustomTreeView::CanCollapse(TTreeNode* node) {
 }
 
 void TCustomTreeView::Collapse(TTreeNode* node) {
-    if (OnCollapsed) OnCollapsed(this, node);
+    if (const TTVExpandedEvent handler = OnCollapsed) handler(this, node);
 }
 
 bool TCustomTreeView::CanEdit(TTreeNode* node) {
     bool allow = !readOnly_;
-    if (OnEditing) OnEditing(this, node, allow);
+    if (const TTVEditingEvent handler = OnEditing) handler(this, node, allow);
     return allow;
 }
 
@@ -914,8 +915,9 @@ void TCustomTreeView::Edit(const TVITEMA& item) {
     TTreeNode* node = NodeOfItem(item);
     if (!node || !item.pszText) return;
     AnsiString text = item.pszText;
-    // OnEdited may free the tree, and the node with it.
-    if (OnEdited && !Survives([&] { OnEdited(this, node, text); })) return;
+    // OnEdited may free the tree, and the node with it; it runs from a copy.
+    const TTVEditedEvent handler = OnEdited;
+    if (handler && !Survives([&] { handler(this, node, text); })) return;
     node->SetText(text);
 }
 

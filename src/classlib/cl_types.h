@@ -205,6 +205,7 @@ private:
 // Asks a veto event, whose last parameter is the answer: true unless a handler says otherwise.
 template <class Event, class... Args> bool AskAllowed(const Event& event, Args&&... args) {
     bool allow = true;
-    if (event) event(std::forward<Args>(args)..., allow);
+    // From a copy: the handler may free the object that holds it.
+    if (const Event handler = event) handler(std::forward<Args>(args)..., allow);
     return allow;
 }

@@ -2,7 +2,12 @@
 // window-less control's click and a windowed control's key messages.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "cl_actions.h"
+#include "cl_comctrls.h"
+#include "cl_dialogs.h"
 #include "cl_extctrls.h"
 #include "cl_listview.h"
 #include "cl_menus.h"
@@ -82,6 +87,404 @@ TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
         EXPECT_EQ(guard.Freed(), 1) << c.what;
         EXPECT_EQ(guard.Touched(), 0) << c.what;
     }
+}
+
+// A handler that frees its owner (and with it the handler the owner held) still runs to its
+// end: what it captured is read after the free. Each case hooks such a handler and fires it.
+struct FreeingCase {
+    const char* what;
+    std::function<void(bool& ran)> hookAndFire;
+};
+
+auto Freeing(bool& ran) {
+    return [&ran](TObject* sender, auto&&...) {
+        sender->Free();
+        ran = true;
+    };
+}
+
+void ExpectEachRunsToItsEnd(const std::vector<FreeingCase>& cases) {
+    for (const FreeingCase& c : cases) {
+        TFreedObjectGuard guard;
+        bool ran = false;
+        c.hookAndFire(ran);
+        Application->ProcessMessages();
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(guard.Freed(), 1) << c.what;
+        EXPECT_EQ(guard.Touched(), 0) << c.what;
+    }
+}
+
+TEST_F(FreedControlTest, AnEditHandlerThatFreesItsEditRunsToItsEnd) {
+    const auto anEdit = [this] {
+        auto* edit = new TGuarded<TEdit>(form);
+        edit->SetParent(form);
+        edit->SetBounds(20, 60, 120, 21);
+        Application->ProcessMessages();
+        return edit;
+    };
+    ExpectEachRunsToItsEnd({
+        {"change",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnChange = Freeing(ran);
+             edit->SetText("changed");
+         }},
+        {"key down",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyDown = Freeing(ran);
+             edit->Perform(WM_KEYDOWN, 'A', 0);
+         }},
+        {"key up",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyUp = Freeing(ran);
+             edit->Perform(WM_KEYUP, 'A', 0);
+         }},
+        {"character",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnKeyPress = Freeing(ran);
+             edit->Perform(WM_CHAR, 'a', 0);
+         }},
+        {"click",
+         [&](bool& ran) {
+             TEdit* edit = anEdit();
+             edit->OnClick = Freeing(ran);
+             PostClick(edit->WindowHandle(), 5, 5);
+             Application->ProcessMessages();
+         }},
+    });
+}
+
+TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto aCombo = [this] {
+        auto* combo = new TGuarded<TComboBox>(form);
+        combo->SetParent(form);
+        combo->SetStyle(csDropDownList);
+        combo->SetBounds(20, 60, 120, 21);
+        combo->Items()->Add("First");
+        combo->Items()->Add("Second");
+        combo->SetItemIndex(0);
+        Application->ProcessMessages();
+        return combo;
+    };
+    ExpectEachRunsToItsEnd({
+        {"drop down",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnDropDown = Freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+         }},
+        {"close up",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+             combo->OnCloseUp = Freeing(ran);
+             SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+         }},
+        {"select",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnSelect = Freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"change",
+         [&](bool& ran) {
+             TComboBox* combo = aCombo();
+             combo->OnChange = Freeing(ran);
+             PostKey(combo->WindowHandle(), VK_DOWN);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"menu item click",
+         [&](bool& ran) {
+             auto* menu = new TPopupMenu(form);
+             auto* item = new TGuarded<TMenuItem>(menu);
+             menu->Items()->Add(item);
+             item->OnClick = Freeing(ran);
+             item->Click();
+         }},
+    });
+}
+
+TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto aShownForm = [] {
+        auto* other = new TGuarded<TForm>(nullptr);
+        other->Show();
+        return other;
+    };
+    ExpectEachRunsToItsEnd({
+        {"show",
+         [&](bool& ran) {
+             auto* other = new TGuarded<TForm>(nullptr);
+             other->OnShow = Freeing(ran);
+             other->Show();
+         }},
+        {"hide",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnHide = Freeing(ran);
+             other->Hide();
+         }},
+        {"close query",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnCloseQuery = Freeing(ran);
+             other->Close();
+         }},
+        {"close",
+         [&](bool& ran) {
+             TForm* other = aShownForm();
+             other->OnClose = Freeing(ran);
+             other->Close();
+         }},
+        {"action execute",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnExecute = Freeing(ran);
+             action->Execute();
+         }},
+        {"action update",
+         [&](bool& ran) {
+             auto* action = new TGuarded<TAction>(form);
+             action->OnUpdate = Freeing(ran);
+             action->Update();
+         }},
+        {"resize",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->SetParent(form);
+             panel->OnResize = Freeing(ran);
+             panel->SetBounds(10, 10, 50, 50);
+         }},
+    });
+}
+
+// The same for the item views' notifications, mouse entry and exit, and a popup menu's OnPopup.
+TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) {
+    const auto treeWithANode = [this] {
+        auto* tree = new TGuarded<TTreeView>(form);
+        tree->SetParent(form);
+        tree->SetBounds(10, 10, 150, 120);
+        tree->Items()->AddChild(tree->Items()->Add(nullptr, "Parent"), "Child");
+        return tree;
+    };
+    const auto listWithAnItem = [this] {
+        auto* list = new TGuarded<TListView>(form);
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 120);
+        list->Items()->Add()->SetCaption("Item");
+        return list;
+    };
+    const auto placed = [this](TControl* control) {
+        control->SetParent(form);
+        control->SetBounds(10, 10, 60, 20);
+        return control;
+    };
+    ExpectEachRunsToItsEnd({
+        {"tree change",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnChange = Freeing(ran);
+             tree->Items()->GetFirstNode()->SetSelected(true);
+         }},
+        {"tree changing",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnChanging = Freeing(ran);
+             tree->Items()->GetFirstNode()->SetSelected(true);
+         }},
+        {"tree expanded",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnExpanded = Freeing(ran);
+             tree->Items()->GetFirstNode()->Expand(false);
+         }},
+        {"tree collapsed",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->Items()->GetFirstNode()->Expand(false);
+             tree->OnCollapsed = Freeing(ran);
+             tree->Items()->GetFirstNode()->Collapse(false);
+         }},
+        {"list change",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnChange = Freeing(ran);
+             list->Items()->Item(0)->SetSelected(true);
+         }},
+        {"list edited",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnEdited = Freeing(ran);
+             ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
+             SetWindowTextA(list->EditHandle(), "Renamed");
+             SendMessageA(list->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+         }},
+        {"list editing",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnEditing = Freeing(ran);
+             list->Items()->Item(0)->EditCaption();
+         }},
+        {"tree editing",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnEditing = Freeing(ran);
+             tree->Items()->GetFirstNode()->EditText();
+         }},
+        {"tree edited",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnEdited = Freeing(ran);
+             TTreeNode* node = tree->Items()->GetFirstNode();
+             ASSERT_TRUE(node->EditText());
+             SetWindowTextA(tree->EditHandle(), "Renamed");
+             SendMessageA(tree->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+         }},
+        {"wheel down",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseWheelDown = Freeing(ran);
+             placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+         }},
+        {"wheel up",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseWheelUp = Freeing(ran);
+             placed(panel)->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+         }},
+        {"rich edit selection",
+         [&](bool& ran) {
+             auto* rich = new TGuarded<TRichEdit>(form);
+             placed(rich)->SetText("first second");
+             rich->HandleNeeded();
+             rich->OnSelectionChange = Freeing(ran);
+             SendMessageA(rich->WindowHandle(), EM_SETSEL, 2, 4);
+         }},
+        {"date picker change",
+         [&](bool& ran) {
+             auto* picker = new TGuarded<TDateTimePicker>(form);
+             placed(picker)->SetBounds(10, 10, 150, 21);
+             picker->HandleNeeded();
+             picker->OnChange = Freeing(ran);
+             NMDATETIMECHANGE change{};
+             change.nmhdr.hwndFrom = picker->WindowHandle();
+             change.nmhdr.code = DTN_DATETIMECHANGE;
+             change.dwFlags = GDT_NONE;
+             picker->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+         }},
+        {"list column click",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->SetViewStyle(vsReport);
+             list->Columns()->Add()->SetWidth(80);
+             list->OnColumnClick = Freeing(ran);
+             PostClick(list->HeaderHandle(), 5, 5);
+             PumpUntil([&ran] { return ran; });
+         }},
+        {"label mouse entry",
+         [&](bool& ran) {
+             auto* label = new TGuarded<TLabel>(form);
+             label->OnMouseEnter = Freeing(ran);
+             placed(label)->Perform(CM_MOUSEENTER, 0, 0);
+         }},
+        {"label mouse exit",
+         [&](bool& ran) {
+             auto* label = new TGuarded<TLabel>(form);
+             label->OnMouseLeave = Freeing(ran);
+             placed(label)->Perform(CM_MOUSELEAVE, 0, 0);
+         }},
+        {"panel mouse entry",
+         [&](bool& ran) {
+             auto* panel = new TGuarded<TPanel>(form);
+             panel->OnMouseEnter = Freeing(ran);
+             placed(panel)->Perform(CM_MOUSEENTER, 0, 0);
+         }},
+        {"popup",
+         [&](bool& ran) {
+             auto* menu = new TGuarded<TPopupMenu>(form);
+             menu->Items()->Add(new TMenuItem(menu));
+             menu->OnPopup = Freeing(ran);
+             menu->Popup(100, 100);
+         }},
+    });
+}
+
+// The same for application events objects, each freed by its own handler.
+TEST_F(FreedControlTest, AnApplicationEventsHandlerThatFreesItsObjectRunsToItsEnd) {
+    const auto anEvents = [this] { return new TGuarded<TApplicationEvents>(form); };
+    ExpectEachRunsToItsEnd({
+        {"hint",
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
+             events->OnHint = [events, &ran](TObject*) {
+                 events->Free();
+                 ran = true;
+             };
+             Application->SetHint("A hint of its own");
+         }},
+        {"idle",
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
+             events->OnIdle = [events, &ran](TObject*, bool& done) {
+                 events->Free();
+                 ran = true;
+                 done = false;
+             };
+             Application->Idle();
+         }},
+        {"help",
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
+             events->OnHelp = [events, &ran](uint16_t, int, bool&) {
+                 events->Free();
+                 ran = true;
+                 return false;
+             };
+             Application->HelpContext(1);
+         }},
+        {"exception",
+         [&](bool& ran) {
+             TApplicationEvents* events = anEvents();
+             events->OnException = [events, &ran](TObject*, Exception*) {
+                 events->Free();
+                 ran = true;
+             };
+             try {
+                 throw Exception("Handled by the events object");
+             } catch (...) {
+                 Application->HandleException(nullptr);
+             }
+         }},
+    });
+    Application->SetHint("");
+}
+
+// A common dialog freed by its OnShow does not run: Execute answers false.
+class TRecordingDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    int runs = 0;
+
+protected:
+    bool DoExecute() override { return ++runs > 0; }
+};
+
+TEST_F(FreedControlTest, ACommonDialogFreedByItsOnShowDoesNotRun) {
+    TFreedObjectGuard guard;
+    auto* dialog = new TGuarded<TRecordingDialog>(form);
+    bool ran = false;
+    dialog->OnShow = [&ran](TObject* sender) {
+        sender->Free();
+        ran = true;
+    };
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
 }
 
 // The form previews the keys: its handler may free the control that has the focus, which then

@@ -288,6 +288,40 @@ TEST_F(StdControlsTest, SelectingOutsideTheListBoxRaisesTheListIndexError) {
     }
 }
 
+// A virtual list box holds no negative count, and its items lie inside its count, before and
+// after its window exists.
+TEST_F(StdControlsTest, AVirtualListBoxRefusesANegativeCountAndItemsOutsideIt) {
+    listBox->SetStyle(lbVirtual);
+    listBox->SetCount(3);
+    int asked = 0;
+    listBox->OnData = [&asked](TWinControl*, int index, AnsiString& data) {
+        ++asked;
+        data = "item " + IntToStr(index);
+    };
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        if (shown) ShowAndSettle();
+        try {
+            listBox->SetCount(-1);
+            ADD_FAILURE() << "a count of -1 taken";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message().str(), "List count out of bounds (-1)");
+        }
+        EXPECT_EQ(listBox->Count(), 3);
+        asked = 0;
+        for (int index : {-1, 3}) {
+            try {
+                listBox->Items()->Strings(index);
+                ADD_FAILURE() << index << " read";
+            } catch (const EStringListError& e) {
+                EXPECT_EQ(e.Message().str(), "List index out of bounds (" + std::to_string(index) + ")");
+            }
+        }
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(listBox->Items()->Strings(2), "item 2");
+    }
+}
+
 // The memo's lines behave the same before and after its window exists.
 TEST_F(StdControlsTest, MemoLinesReadAndWriteTheTextWithCrLf) {
     for (bool shown : {false, true}) {

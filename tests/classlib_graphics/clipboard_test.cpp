@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cl_clipboard.h"
 #include "graphics_support.h"
 
@@ -88,6 +90,24 @@ TEST(Clipboard, OpeningNestsAndHandlesAreReadWhileOpen) {
     Clipboard()->SetAsHandle(custom, blob);
     EXPECT_TRUE(Clipboard()->HasFormat(custom));
     EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+}
+
+// The formats are listed by index from 0; an index outside them raises the lists' index error.
+TEST(Clipboard, FormatsOutsideTheListRaiseTheListIndexError) {
+    Clipboard()->SetAsText("listed");
+    const int count = Clipboard()->FormatCount();
+    ASSERT_GE(count, 1);
+    bool textListed = false;
+    for (int i = 0; i < count; ++i) textListed |= Clipboard()->Formats(i) == CF_TEXT;
+    EXPECT_TRUE(textListed);
+    for (int index : {-1, count}) {
+        try {
+            Clipboard()->Formats(index);
+            ADD_FAILURE() << index << " read";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message().str(), "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
 }
 
 }  // namespace
