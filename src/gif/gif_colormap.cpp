@@ -90,8 +90,12 @@ void TGIFColorMap::SetCapacity(int n)
     Entries.resize(capacity, TGIFColor{0, 0, 0});
 }
 
+// A negative count would leave the table counting entries it does not have: it is refused
+// as the lists refuse one, before anything changes.
 void TGIFColorMap::LoadFromStream(TStream* stream, int n)
 {
+    if (n < 0)
+        throw EListError("List count out of bounds (" + IntToStr(n) + ")");
     if (n > 256)
         RaiseGIFError(sColorTableOverflow);
     Clear();

@@ -330,8 +330,16 @@ void TAdvancedCom::ComClose() {
     thread->Terminate();
     CancelIoEx(port, &read->Overlapped);
     SetEvent(read->Overlapped.hEvent);
-    while (thread->Running()) Application->ProcessMessages();
-    thread->Free();
+    // Closed by the status handler the reader is waiting for: the reader touches neither the
+    // port nor its records again, leaves its loop once the handler is back, and frees itself.
+    // A request waiting for its reply wakes.
+    if (thread->Reporting()) {
+        thread->SetFreeOnTerminate(true);
+        if (ReceiveDataEvent) ReceiveDataEvent->SetEvent();
+    } else {
+        while (thread->Running()) Application->ProcessMessages();
+        thread->Free();
+    }
     CloseHandle(port);
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "cl_forms.h"
+
 TEvent* ReceiveDataEvent = nullptr;
 
 namespace {
@@ -113,13 +115,20 @@ void TComThread::ReadPort() {
     }
 }
 
+// A handler that closed or freed the component ended this reader: its failure is shown at once,
+// as the component may be gone.
 void TComThread::ReportStatusChange() {
     Synchronize([this] {
+        reporting_ = true;
         try {
             DoStatusChanged();
         } catch (...) {
-            com_->PostReaderException(std::current_exception());
+            if (Terminated())
+                Application->HandleException(this);
+            else
+                com_->PostReaderException(std::current_exception());
         }
+        reporting_ = false;
     });
 }
 

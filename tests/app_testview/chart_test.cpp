@@ -693,6 +693,26 @@ TEST_F(TestChart, CopyChartPutsABitmapOnTheClipboardAndTheReportGetsTheChart) {
     EXPECT_EQ(outside, 0);
 }
 
+// The page's font, pen and brush come back on every way out of the chart's printing: a page whose
+// font refuses every change fails the printing, and that failure reaches the caller.
+TEST_F(TestChart, AFailureWhileTheChartPrintsReachesTheCallerWithThePageToolsBack) {
+    Load("6915", 10, 1.0f, 1, 1, 3);
+    Feed();
+    TBitmap page;
+    page.SetSize(400, 300);
+    TCanvas* pageCanvas = page.Canvas();
+    pageCanvas->Pen()->SetColor(clBlack);
+    pageCanvas->Font()->OnChange = [](TObject*) { throw Exception("The font refused"); };
+    AnsiString error;
+    try {
+        form->PrintChart(pageCanvas, TRect(0, 0, 400, 300));
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, AnsiString("The font refused"));
+    EXPECT_EQ(pageCanvas->Pen()->Color(), clBlack);
+}
+
 // Saves the window as it is on screen as a bitmap file.
 void SaveWindowPicture(HWND window, const char* fileName) {
     RECT r;

@@ -153,6 +153,23 @@ TEST(GIFColorMap, EditsRefuseBadIndexesAndKeepTheSortFlagAsTheyShould)
     EXPECT_EQ(map->Count(), 256);
 }
 
+// A count below 0 is refused with the lists' count error, and the table stays as it was.
+TEST(GIFColorMap, LoadingANegativeCountIsRefusedAndChangesNothing)
+{
+    TWarnedImage image;
+    TGIFColorMap* map = image.Map();
+    map->Add(kRed);
+    TMemoryStream stream;
+    AnsiString error;
+    try {
+        map->LoadFromStream(&stream, -1);
+    } catch (const EListError& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, AnsiString("List count out of bounds (-1)"));
+    EXPECT_EQ(map->Colors(), std::vector<TGIFColor>{kRed});
+}
+
 // A red and blue image of one frame, drawn once: it holds a composite bitmap and a palette.
 TGIFSubImage* DrawnRedAndBlue(TWarnedImage& image)
 {

@@ -301,4 +301,95 @@ TEST_F(ModemLines, AThrowingStatusHandlerIsShownOnTheGuiThreadAndReadingGoesOn) 
     EXPECT_TRUE(PumpUntil([&] { return reports == 2; }, 30000)) << "the reader still reports";
 }
 
+// A status handler that closes or frees its component runs while the reader waits for it: the
+// reader ends once the handler is back, a failure of the handler is shown, and the port is free
+// for the next component.
+TEST_F(ModemLines, AStatusHandlerThatClosesOrFreesItsComponentEndsTheReader) {
+    std::vector<std::string> boxes;
+    Hooks().ShowMessageBox = [&](const AnsiString& text, const AnsiString&, unsigned) {
+        boxes.push_back(text.c_str());
+        return IDOK;
+    };
+    sim = std::make_unique<MonitorSimulator>(6, SimMonitor{});
+    sim->Start();
+    const struct {
+        const char* name;
+        bool freeIt, fail;
+    } cases[] = {{"closed", false, false}, {"freed", true, false}, {"freed, then failing", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        TRadon* com = new TRadon(nullptr);
+        int reports = 0;
+        com->OnStatusChanged = [&](TObject*, bool, bool, bool, bool) {
+            ++reports;
+            if (c.freeIt) {
+                TObject::Free(com);
+                com = nullptr;
+            } else {
+                com->ComClose();
+            }
+            if (c.fail) throw Exception("The status handler failed");
+        };
+        com->SetPortA(5);
+        com->SetBaud(57600);
+        status = MS_DSR_ON;
+        com->ComInit();
+        ASSERT_TRUE(PumpUntil([&] { return reports > 0; }, 30000));
+        PumpFor(100);
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(boxes, c.fail ? std::vector<std::string>{"The status handler failed"}
+                                : std::vector<std::string>{});
+        if (com) {
+            EXPECT_FALSE(com->Open());
+            TObject::Free(com);
+        }
+        status = 0;
+        radon = new TRadon(nullptr);
+        radon->SetPortA(5);
+        radon->SetBaud(57600);
+        radon->ComInit();
+        ASSERT_TRUE(radon->Open());
+        radon->SendMessageA(0, 70, 0x99, nullptr);
+        EXPECT_EQ(radon->FirmwareVersion, 213);
+        TObject::Free(radon);
+        radon = nullptr;
+    }
+}
+
+// The status report may come while a request waits for its reply: a handler that closes or frees
+// the component there ends the request with the error of a closed port, and nothing of the
+// component is touched after it.
+TEST_F(ModemLines, AStatusHandlerThatClosesOrFreesItsComponentDuringARequestEndsIt) {
+    testsupport::SerialPort farEnd(6);  // takes the request and never answers
+    for (const bool freeIt : {false, true}) {
+        SCOPED_TRACE(freeIt ? "freed" : "closed");
+        status = 0;
+        TRadon* com = new TRadon(nullptr);
+        com->SetPortA(5);
+        com->SetBaud(57600);
+        int reports = 0;
+        com->OnStatusChanged = [&](TObject*, bool, bool, bool, bool) {
+            ++reports;
+            if (freeIt) {
+                TObject::Free(com);
+                com = nullptr;
+            } else {
+                com->ComClose();
+            }
+        };
+        com->ComInit();
+        ASSERT_TRUE(com->Open());
+        status = MS_DSR_ON;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(ErrorOf([&] { com->SendMessageA(0, 70, 0x99, nullptr); }),
+                  AnsiString("Could not find the device on COM port.\nMake sure the device is "
+                             "connected and COM port is selected"));
+        EXPECT_LT(GetTickCount() - start, ReplyTimeoutMs) << "the request ends with the port";
+        EXPECT_EQ(reports, 1);
+        TObject::Free(com);
+        farEnd.Drain(50);
+    }
+}
+
 }  // namespace

@@ -6,23 +6,27 @@
 namespace {
 
 // The page's font, pen and brush, given back when the chart, which draws with its own, is done.
-class TCanvasToolsKeeper {
+// Giving them back tells their change, whose handlers may raise: it is a step of its own, run
+// on every way out, never a destructor's; each tool comes back even when another one fails.
+class TCanvasTools {
 public:
-    explicit TCanvasToolsKeeper(TCanvas* canvas) : canvas_(canvas) {
+    explicit TCanvasTools(TCanvas* canvas) {
         font_.Assign(canvas->Font());
         pen_.Assign(canvas->Pen());
         brush_.Assign(canvas->Brush());
     }
-    ~TCanvasToolsKeeper() {
-        canvas_->SetFont(&font_);
-        canvas_->SetPen(&pen_);
-        canvas_->SetBrush(&brush_);
+    TCanvasTools(const TCanvasTools&) = delete;
+    TCanvasTools& operator=(const TCanvasTools&) = delete;
+
+    void GiveBackTo(TCanvas* canvas) {
+        TryFinally([&] { canvas->SetFont(&font_); },
+                   [&] {
+                       TryFinally([&] { canvas->SetPen(&pen_); },
+                                  [&] { canvas->SetBrush(&brush_); });
+                   });
     }
-    TCanvasToolsKeeper(const TCanvasToolsKeeper&) = delete;
-    TCanvasToolsKeeper& operator=(const TCanvasToolsKeeper&) = delete;
 
 private:
-    TCanvas* canvas_;
     TFont font_;
     TPen pen_;
     TBrush brush_;
@@ -31,6 +35,7 @@ private:
 }  // namespace
 
 void TRadonMainForm::PrintChart(TCanvas* canvas, const TRect& rect) {
-    TCanvasToolsKeeper keeper(canvas);
-    RadonChart->PrintPartialCanvas(canvas, rect);
+    TCanvasTools pageTools(canvas);
+    TryFinally([&] { RadonChart->PrintPartialCanvas(canvas, rect); },
+               [&] { pageTools.GiveBackTo(canvas); });
 }
