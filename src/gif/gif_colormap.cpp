@@ -94,8 +94,7 @@ void TGIFColorMap::SetCapacity(int n)
 // as the lists refuse one, before anything changes.
 void TGIFColorMap::LoadFromStream(TStream* stream, int n)
 {
-    if (n < 0)
-        throw EListError("List count out of bounds (" + IntToStr(n) + ")");
+    if (n < 0) ListCountError(n);
     if (n > 256)
         RaiseGIFError(sColorTableOverflow);
     Clear();

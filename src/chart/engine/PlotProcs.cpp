@@ -79,9 +79,7 @@ void SetDefaultColorPalette(const TColor* colors, int high) {
     ColorPalette.assign(colors, colors + high + 1);
 }
 
-void PaletteCountError(int high) {
-    throw EListError("List count out of bounds (" + IntToStr(high + 1) + ")");
-}
+void PaletteCountError(int high) { ListCountError(high + 1); }
 
 bool PointInLine(const TPoint& p, int x0, int y0, int x1, int y1, int tolerance) {
     if ((p.X == x0 && p.Y == y0) || (p.X == x1 && p.Y == y1)) return true;
