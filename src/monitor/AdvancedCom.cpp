@@ -335,7 +335,7 @@ void TAdvancedCom::ComClose() {
     // A request waiting for its reply wakes.
     if (thread->Reporting()) {
         thread->SetFreeOnTerminate(true);
-        if (ReceiveDataEvent) ReceiveDataEvent->SetEvent();
+        ReceiveDataEvent->SetEvent();
     } else {
         while (thread->Running()) Application->ProcessMessages();
         thread->Free();
