@@ -36,9 +36,6 @@ QMCRadonDataError NoDeviceError() {
                              "connected and COM port is selected");
 }
 
-// Raised past the steps of a retrieval whose progress handler freed the monitor object.
-struct TMonitorGone {};
-
 bool IsStatusReply(uint8_t command) {
     return command == StatusReplyCommand || command == UnsolicitedStatusCommand;
 }
@@ -217,23 +214,13 @@ void TRadon::WriteIndex(uint8_t command, uint32_t value) {
     WriteRequest(command, payload, 2);
 }
 
-// The handler may free this object: the retrieval then ends at once.
 void TRadon::IncProgress(uint16_t n) {
-    if (!OnIncProgress) return;
-    const std::function<void(uint16_t)> handler = OnIncProgress;  // goes with a freed object
-    if (!Survives([&] { handler(n); })) throw TMonitorGone();
+    if (OnIncProgress) OnIncProgress(n);
 }
 
 // ---- operations -----------------------------------------------------------------------------
 
 void TRadon::RetrieveAll() {
-    try {
-        RetrieveEverything();
-    } catch (const TMonitorGone&) {
-    }
-}
-
-void TRadon::RetrieveEverything() {
     ReadRequest(70);
     IncProgress(2);
     for (uint8_t command : {32, 33, 8}) ReadRequest(command);

@@ -78,7 +78,6 @@ private:
     void WriteText(uint8_t command, const AnsiString& text, int width);
     void WriteIndex(uint8_t command, uint32_t value);
     void IncProgress(uint16_t n);
-    void RetrieveEverything();
     void ComputeStartTime();
     void ConfirmInterval() const;
     void ReadRecord(uint16_t index);

@@ -174,40 +174,6 @@ TEST_F(MonitorLink, SecondRetrievalStartsAgainAtRecordZero) {
     EXPECT_EQ(requests[requests.size() - 3].payload, (Bytes{0, 0}));
 }
 
-// The progress handler may free the monitor object: the retrieval ends there, and nothing more is
-// asked of the monitor, neither among the fixed steps nor among the readings.
-TEST_F(MonitorLink, AProgressHandlerThatFreesTheMonitorObjectEndsTheRetrieval) {
-    SimMonitor config;
-    FillTest(config, 50);
-    Connect(config);
-    for (const size_t freeingStep : {1u, 12u}) {
-        SCOPED_TRACE(freeingStep);
-        if (!radon) {
-            radon = new TRadon(nullptr);
-            radon->SetBaud(57600);
-            radon->SetPortA(5);
-            radon->ComInit();
-        }
-        sim->ClearRequests();
-        std::vector<uint16_t> steps;
-        radon->OnIncProgress = [&](uint16_t n) {
-            steps.push_back(n);
-            if (steps.size() != freeingStep) return;
-            TObject::Free(radon);
-            radon = nullptr;
-        };
-        TRadon* monitor = radon;
-        monitor->RetrieveAll();
-        EXPECT_EQ(radon, nullptr);
-        EXPECT_EQ(steps.size(), freeingStep);
-        const size_t asked = sim->Requests().size();
-        PumpMessages();
-        EXPECT_EQ(sim->Requests().size(), asked);
-        EXPECT_EQ(RequestedCommands().front(), 70);
-        EXPECT_EQ(RequestedCommands().back(), freeingStep == 1 ? 70 : 49);
-    }
-}
-
 // A retrieval clears nothing: what it does not read (the 6916's own values after a 6915, the
 // records from the new count on) keeps what the last retrieval stored.
 TEST_F(MonitorLink, ARetrievalKeepsWhatItDoesNotRead) {
