@@ -332,10 +332,8 @@ void TAdvancedCom::ComClose() {
     SetEvent(read->Overlapped.hEvent);
     // Closed by the status handler the reader is waiting for: the reader touches neither the
     // port nor its records again, leaves its loop once the handler is back, and frees itself.
-    // A request waiting for its reply wakes.
     if (thread->Reporting()) {
         thread->SetFreeOnTerminate(true);
-        ReceiveDataEvent->SetEvent();
     } else {
         while (thread->Running()) Application->ProcessMessages();
         thread->Free();

@@ -31,11 +31,6 @@ constexpr const char* DefaultTestDateText = "07/31/1970";
 constexpr DWORD LoaderBaud = 9600;
 constexpr unsigned long LoaderAnswerMs = 5000;
 
-QMCRadonDataError NoDeviceError() {
-    return QMCRadonDataError("Could not find the device on COM port.\nMake sure the device is "
-                             "connected and COM port is selected");
-}
-
 bool IsStatusReply(uint8_t command) {
     return command == StatusReplyCommand || command == UnsolicitedStatusCommand;
 }
@@ -98,7 +93,9 @@ void TRadon::SendMessageA(int payloadLength, uint8_t command, uint8_t subCode,
                           const uint8_t* payload) {
     ResendCount = 0;
     for (;;) {
-        if (!ComThread) throw NoDeviceError();
+        if (!ComThread)
+            throw QMCRadonDataError("Could not find the device on COM port.\nMake sure the "
+                                    "device is connected and COM port is selected");
         ComThread->SetDownloadMode(false);
         BuildComAPacket(payloadLength, command, subCode, payload);
         SetPacketNotify(false);
@@ -123,7 +120,6 @@ void TRadon::SendMessageA(int payloadLength, uint8_t command, uint8_t subCode,
 // waiting flag is cleared on every way out, a failed write included: left set, it would make the
 // decoder take a later unsolicited status message as the answer to this query.
 bool TRadon::AwaitStatusReply() {
-    const TLifeline::TWatch watch = Watch();
     AwaitingStatus = true;
     try {
         BuildComAPacket(0, StatusCommand, WriteSubCode, nullptr);
@@ -133,7 +129,7 @@ bool TRadon::AwaitStatusReply() {
         AwaitingStatus = false;
         return replied;
     } catch (...) {
-        if (!watch.Ended()) AwaitingStatus = false;
+        AwaitingStatus = false;
         throw;
     }
 }
@@ -142,21 +138,16 @@ bool TRadon::AwaitStatusReply() {
 // has arrived. Replies with other commands are passed over: a late reply to an earlier request
 // would otherwise be stored as this one's (a record's counts under the next record). A packet
 // left half-assembled by noise is forgotten before sending, so that it cannot swallow the reply.
-// The wait runs the reader's status reports, whose handler may close or free this component:
-// the request then ends as one made without a port, and this is touched no more.
 bool TRadon::AwaitReply(uint8_t command) {
     lastPacketSequence_ = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
     ReceiveDataEvent->ResetEvent();
     ComThread->ForgetPartialPacket();
     SendPacket();
-    const TLifeline::TWatch watch = Watch();
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= ReplyTimeoutMs) return false;
-        const TWaitResult waited = ReceiveDataEvent->WaitFor(ReplyTimeoutMs - elapsed);
-        if (watch.Ended() || !ComThread) throw NoDeviceError();
-        if (waited != wrSignaled) return false;
+        if (ReceiveDataEvent->WaitFor(ReplyTimeoutMs - elapsed) != wrSignaled) return false;
         ReceiveDataEvent->ResetEvent();
         const uint32_t sequence = ComThread->CopyLastPacket(LastPacket, LastPacketLength);
         if (sequence == lastPacketSequence_) continue;

@@ -357,39 +357,4 @@ TEST_F(ModemLines, AStatusHandlerThatClosesOrFreesItsComponentEndsTheReader) {
     }
 }
 
-// The status report may come while a request waits for its reply: a handler that closes or frees
-// the component there ends the request with the error of a closed port, and nothing of the
-// component is touched after it.
-TEST_F(ModemLines, AStatusHandlerThatClosesOrFreesItsComponentDuringARequestEndsIt) {
-    testsupport::SerialPort farEnd(6);  // takes the request and never answers
-    for (const bool freeIt : {false, true}) {
-        SCOPED_TRACE(freeIt ? "freed" : "closed");
-        status = 0;
-        TRadon* com = new TRadon(nullptr);
-        com->SetPortA(5);
-        com->SetBaud(57600);
-        int reports = 0;
-        com->OnStatusChanged = [&](TObject*, bool, bool, bool, bool) {
-            ++reports;
-            if (freeIt) {
-                TObject::Free(com);
-                com = nullptr;
-            } else {
-                com->ComClose();
-            }
-        };
-        com->ComInit();
-        ASSERT_TRUE(com->Open());
-        status = MS_DSR_ON;
-        const DWORD start = GetTickCount();
-        EXPECT_EQ(ErrorOf([&] { com->SendMessageA(0, 70, 0x99, nullptr); }),
-                  AnsiString("Could not find the device on COM port.\nMake sure the device is "
-                             "connected and COM port is selected"));
-        EXPECT_LT(GetTickCount() - start, ReplyTimeoutMs) << "the request ends with the port";
-        EXPECT_EQ(reports, 1);
-        TObject::Free(com);
-        farEnd.Drain(50);
-    }
-}
-
 }  // namespace
