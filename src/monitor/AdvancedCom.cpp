@@ -330,14 +330,8 @@ void TAdvancedCom::ComClose() {
     thread->Terminate();
     CancelIoEx(port, &read->Overlapped);
     SetEvent(read->Overlapped.hEvent);
-    // Closed by the status handler the reader is waiting for: the reader touches neither the
-    // port nor its records again, leaves its loop once the handler is back, and frees itself.
-    if (thread->Reporting()) {
-        thread->SetFreeOnTerminate(true);
-    } else {
-        while (thread->Running()) Application->ProcessMessages();
-        thread->Free();
-    }
+    while (thread->Running()) Application->ProcessMessages();
+    thread->Free();
     CloseHandle(port);
 }
 

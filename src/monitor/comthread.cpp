@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "cl_forms.h"
-
 TEvent* ReceiveDataEvent = nullptr;
 
 namespace {
@@ -115,20 +113,13 @@ void TComThread::ReadPort() {
     }
 }
 
-// A handler that closed or freed the component ended this reader: its failure is shown at once,
-// as the component may be gone.
 void TComThread::ReportStatusChange() {
     Synchronize([this] {
-        reporting_ = true;
         try {
             DoStatusChanged();
         } catch (...) {
-            if (Terminated())
-                Application->HandleException(this);
-            else
-                com_->PostReaderException(std::current_exception());
+            com_->PostReaderException(std::current_exception());
         }
-        reporting_ = false;
     });
 }
 

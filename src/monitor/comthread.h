@@ -36,8 +36,6 @@ class TComThread : public TThread {
 
     // True until the reading loop has been left (or the thread ended without entering it).
     bool Running() const { return running_ && !Finished(); }
-    // True while the status handler runs for this reader, which waits for it to come back.
-    bool Reporting() const { return reporting_; }
     bool PacketNotify() const { return packetNotify_; }
     void SetDownloadMode(bool value);
     // Makes the reader forget a half-assembled packet.
@@ -77,7 +75,6 @@ private:
     _OVERLAPPED* readOverlapped_;
     TPacketReceivedEvent onPacketReceived_;
     bool ctsOn_ = false, dsrOn_ = false, ringOn_ = false, rlsdOn_ = false;
-    bool reporting_ = false;  // GUI thread only
     TStatusChangedEvent onStatusChanged_;
     TAdvancedCom* com_;
 };
