@@ -338,6 +338,8 @@ TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
     EXPECT_EQ(RaisedBy([&] { series->LabelList.Exchange(0, INT_MAX); }),
               "List index out of bounds (" + std::to_string(INT_MAX) + ")");
     EXPECT_EQ(series->GetXLabel(0), "a");
+    // An empty text past the list has no entry to clear and pads nothing: nothing to refuse.
+    EXPECT_EQ(RaisedBy([&] { series->SetXLabel(INT_MAX, ""); }), "(nothing raised)");
 }
 
 // A palette of no colours leaves the one in use: no colour could be taken from it.

@@ -666,6 +666,9 @@ const FreedCase kCases[] = {
      [](FreedByHandler& t) {
          TPieSeries* pie = t.AddPie();
          for (const char* label : {"c", "a", "b"}) pie->Add(1, label);
+         // Slice lists with entries, which the exchange would move.
+         pie->ExplodedSlice.SetValue(2, 30);
+         pie->SliceHeights.SetValue(2, 20);
          TLineSeries* follower = t.Follower();
          follower->SetDataSource(pie);
          follower->OnAfterAdd = t.FreeingOnce(pie);
@@ -928,7 +931,6 @@ const FreedCase kCases[] = {
     {"ChartFreedByItsWheelDown",
      [](FreedByHandler& t) {
          t.target = t.app.chart;
-         // Counted before the free: this handler is not run from a copy.
          t.app.chart->OnMouseWheelDown = [&t](TObject* sender, TShiftState, TPoint, bool&) {
              ++t.freed;
              TObject::Free(sender);

@@ -230,13 +230,13 @@ void TLabelsList::PadTo(int count) {
 }
 
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
-    // Padded up to the index, the list counts one more: an int must hold that count.
-    CheckListIndex(index, INT_MAX);
     if (text.IsEmpty()) {
         // Past the end of the list nothing happens, not even a repaint: there is no entry.
         if (index >= Count()) return;
         labels_[index] = AnsiString();
     } else {
+        // Padded up to the index, the list counts one more: an int must hold that count.
+        CheckListIndex(index, INT_MAX);
         PadTo(index + 1);
         labels_[index] = text;
     }
