@@ -19,6 +19,7 @@
 #include "UiTimePicker.h"
 #include "UiToolButton.h"
 #include "UiToolbar.h"
+#include "cl_imagelist.h"
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
@@ -88,6 +89,13 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->SetParent(toolbar);
              c->OnResize = free;
              return [toolbar] { toolbar->SetButtonWidth(60); };
+         }},
+        {"tool button: an image list larger than it, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiToolButton>(f, 25, 25);
+             auto* images = new TImageList(f, 40, 40);
+             c->OnResize = free;
+             return [c, images] { c->SetImages(images); };
          }},
         {"colour picker: ShowNoColor sizing it, OnResize",
          [](TForm* f, const Free& free) -> Fire {
@@ -274,6 +282,14 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->SetCaption("Radon in picocuries");
              c->OnResize = free;
              return [c] { c->SetAngle(45); };
+         }},
+        {"label: Rotation switching to a TrueType font, OnResize",
+         [](TForm* f, const Free& free) -> Fire {
+             auto* c = Placed<TUiLabel>(f, 100, 16);
+             c->Font()->SetName("System");
+             c->SetCaption("Radon in picocuries");
+             c->OnResize = free;
+             return [c] { c->SetRotation(roFlat); };
          }},
     };
     for (const auto& c : cases) {

@@ -105,7 +105,8 @@ void TUiLabel::SetAngle(int value) {
 // A form holds the angle and the centre point as they were set after the rotation.
 void TUiLabel::SetRotation(TRotation value) {
     if (value == rotation_) return;
-    if (value != roNone) SwitchToTrueTypeFont();
+    // The new font runs OnResize, which may free the label.
+    if (value != roNone && !Survives([this] { SwitchToTrueTypeFont(); })) return;
     rotation_ = value;
     if (!InState(csLoading)) {
         if (value != roCurve) angle_ = 0;
@@ -150,7 +151,9 @@ void TUiLabel::DefineProperties(TFiler* filer) {
 void TUiLabel::Loaded() {
     TLabel::Loaded();
     if (rotation_ == roNone && angle_ != 0) rotation_ = roFlat;
-    if (rotation_ != roNone && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+    if (rotation_ != roNone && !IsTrueTypeFont(Font()) &&
+        !Survives([this] { Font()->SetName("Verdana"); }))
+        return;
     normalTextColor_ = currentTextColor_ = Font()->Color();
     if (InState(csDesigning)) Invalidate();
 }

@@ -228,15 +228,14 @@ void TUiToolButton::SetFlat(bool value) {
     if (StoreChanged(flat_, value)) Repaint();
 }
 
+// The minimum size runs OnResize, which may free the button.
 void TUiToolButton::SetImages(TCustomImageList* value) {
     if (!RelinkImageList(this, images_, value, imageChangeLink_)) return;
-    EnforceMinimumSize();
-    Invalidate();
+    if (Survives([this] { EnforceMinimumSize(); })) Invalidate();
 }
 
 void TUiToolButton::ImageListChanged(TObject*) {
-    EnforceMinimumSize();
-    Invalidate();
+    if (Survives([this] { EnforceMinimumSize(); })) Invalidate();
 }
 
 void TUiToolButton::EnforceMinimumSize() {
@@ -333,12 +332,12 @@ void TUiToolButton::Loaded() {
     PickupToolbarStyles();
 }
 
+// A style that sizes the button runs OnResize, which may free it.
 void TUiToolButton::PickupToolbarStyles() {
     if (!Parent()) return;
-    Perform(CM_TOOLBARSHOWCAPTIONCHANGED);
-    Perform(CM_TOOLBARBUTTONLAYOUTCHANGED);
-    Perform(CM_TOOLBARBUTTONSIZECHANGED);
-    Perform(CM_TOOLBARVISUALSTYLECHANGED);
+    for (const UINT message : {CM_TOOLBARSHOWCAPTIONCHANGED, CM_TOOLBARBUTTONLAYOUTCHANGED,
+                               CM_TOOLBARBUTTONSIZECHANGED, CM_TOOLBARVISUALSTYLECHANGED})
+        if (!Survives([&] { Perform(message); })) return;
 }
 
 void TUiToolButton::ToolbarShowCaptionChanged() {
@@ -456,8 +455,7 @@ void TUiToolButton::Dispatch(TMessage& message) {
         return DialogChar(message);
     case CM_TEXTCHANGED:
         TGraphicControl::Dispatch(message);
-        PickupToolbarStyles();
-        Invalidate();
+        if (Survives([this] { PickupToolbarStyles(); })) Invalidate();
         return;
     case CM_BUTTONPRESSED:
         return ButtonPressed(message);
