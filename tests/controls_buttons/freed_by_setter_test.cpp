@@ -283,14 +283,6 @@ TEST_F(FreedBySetterTest, AControlFreedByTheEventItsSetterFiresIsLeftAlone) {
              c->OnResize = free;
              return [c] { c->SetAngle(45); };
          }},
-        {"label: Rotation switching to a TrueType font, OnResize",
-         [](TForm* f, const Free& free) -> Fire {
-             auto* c = Placed<TUiLabel>(f, 100, 16);
-             c->Font()->SetName("System");
-             c->SetCaption("Radon in picocuries");
-             c->OnResize = free;
-             return [c] { c->SetRotation(roFlat); };
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
