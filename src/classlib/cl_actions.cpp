@@ -6,6 +6,7 @@
 
 #include "cl_forms.h"
 #include "cl_imagelist.h"
+#include "cl_listwalk.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ void TBasicAction::UnRegisterChanges(TActionLink* link) {
 // A link's handler may free other links, or the action: those gone are skipped.
 void TBasicAction::Change() {
     const TLifeline::TWatch watch = Watch();
-    for (TActionLink* link : std::vector<TActionLink*>(clients_)) {
-        if (watch.Ended()) return;
-        if (std::find(clients_.begin(), clients_.end(), link) != clients_.end()) link->Change();
-    }
+    AnyStillListed(clients_, [](TActionLink* link) { link->Change(); }, &watch);
 }
 
 void TContainedAction::BeforeDestruction() {

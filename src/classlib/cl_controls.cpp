@@ -9,6 +9,7 @@
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
+#include "cl_listwalk.h"
 #include "cl_menus.h"
 #include "cl_sys.h"
 
@@ -1343,12 +1344,10 @@ void TWinControl::SendToChildren(TMessage& message, bool untilAnswered) {
     // A child's handler (an accelerator's click) may free other children or this control: the
     // round works on a copy and skips whatever has gone since.
     const TLifeline::TWatch watch = Watch();
-    for (TControl* child : std::vector<TControl*>(controls_)) {
-        if (watch.Ended()) return;
-        if (std::find(controls_.begin(), controls_.end(), child) == controls_.end()) continue;
+    AnyStillListed(controls_, [&](TControl* child) {
         child->WindowProc(message);
-        if (untilAnswered && message.Result != 0) return;
-    }
+        return untilAnswered && message.Result != 0;
+    }, &watch);
 }
 
 void TWinControl::InsertControl(TControl* control) {

@@ -9,6 +9,7 @@
 #include "cl_actions.h"
 #include "cl_dragging.h"
 #include "cl_hooks.h"
+#include "cl_listwalk.h"
 #include "cl_sys.h"
 #include "cl_threads.h"
 
@@ -1092,18 +1093,11 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 bool TApplication::AnyEvents(const std::function<bool(TApplicationEvents*)>& ask) {
-    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(events_)) {
-        if (std::find(events_.begin(), events_.end(), events) == events_.end()) continue;
-        if (ask(events)) return true;
-    }
-    return false;
+    return AnyStillListed(events_, ask);
 }
 
 void TApplication::EachEvents(const std::function<void(TApplicationEvents*)>& call) {
-    AnyEvents([&call](TApplicationEvents* events) {
-        call(events);
-        return false;
-    });
+    AnyStillListed(events_, call);
 }
 
 void TApplication::ReportException(TObject* sender, Exception* e) {

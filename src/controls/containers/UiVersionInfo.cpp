@@ -8,6 +8,7 @@
 #include "UiStatusBar.h"
 #include "UiThemeSrv.h"
 #include "cl_extctrls.h"
+#include "cl_listwalk.h"
 #include "cl_string.h"
 #include "cl_sys.h"
 
@@ -165,10 +166,7 @@ void TUiVersionInfo::RemoveStatus(TUiVersionInfoStatus* pane) {
 // A pane's new caption resizes it: its OnResize may free panes, or this component.
 void TUiVersionInfo::UpdateStatusControls() {
     const TLifeline::TWatch watch = Watch();
-    for (TUiVersionInfoStatus* pane : std::vector<TUiVersionInfoStatus*>(panes_)) {
-        if (watch.Ended()) return;
-        if (std::find(panes_.begin(), panes_.end(), pane) != panes_.end()) pane->UpdateCaption();
-    }
+    AnyStillListed(panes_, [](TUiVersionInfoStatus* pane) { pane->UpdateCaption(); }, &watch);
 }
 
 void TUiCustomFieldStatus::SetFieldLabel(const AnsiString& value) {
