@@ -438,8 +438,9 @@ void THeaderControl::DestroyWnd() {
 void THeaderControl::Dispatch(TMessage& message) {
     if (message.Msg == CN_NOTIFY) {
         const UINT code = message.NMHdr()->code;
-        if ((code == HDN_ENDTRACKA || code == HDN_ENDTRACKW) && OnSectionResize)
-            OnSectionResize(this);
+        // From a copy: the handler may free the header, and with it OnSectionResize.
+        if (code == HDN_ENDTRACKA || code == HDN_ENDTRACKW)
+            if (const TNotifyEvent handler = OnSectionResize) handler(this);
         return;
     }
     TWinControl::Dispatch(message);

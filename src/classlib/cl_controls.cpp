@@ -9,6 +9,7 @@
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
+#include "cl_keptwindows.h"
 #include "cl_listwalk.h"
 #include "cl_menus.h"
 #include "cl_sys.h"
@@ -1254,10 +1255,32 @@ void TWinControl::DestroyWnd() {
 void TWinControl::DestroyWindowHandle() {
     HWND window = handle_;
     if (!window) return;
+    KeepNotifyingDescendants(window);
+    if (IsNotifying(window)) {
+        DetachHandle();
+        KeepUntilNotified(window);
+        return;
+    }
     DestroyWindow(window);
     if (handle_ == window) {
         RemovePropA(window, ControlPropertyName());
         handle_ = nullptr;
+    }
+}
+
+void TWinControl::DetachHandle() {
+    RemovePropA(handle_, ControlPropertyName());
+    // The system control gets its own messages straight from now on, its destruction included.
+    if (GetWindowLongPtrA(handle_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlWindowProc))
+        SetWindowLongPtrA(handle_, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(defWndProc_ ? defWndProc_ : DefWindowProcA));
+    handle_ = nullptr;
+}
+
+void TWinControl::KeepNotifyingDescendants(HWND window) {
+    for (HWND notifying : NotifyingDescendants(window)) {
+        if (TWinControl* control = FindControl(notifying)) control->DestroyHandle();
+        if (IsChild(window, notifying)) KeepUntilNotified(notifying);
     }
 }
 
@@ -2018,6 +2041,7 @@ bool TWinControl::ReflectNotification(TMessage& message) {
     if (menuMessage) return MenuHooks.DispatchMessage && MenuHooks.DispatchMessage(this, message);
     TWinControl* target = ReflectTarget(message);
     if (!target || target == this) return false;
+    const TNotificationScope notifying(target->handle_);
     message.Result = target->Perform(CN_BASE + msg, message.WParam, message.LParam);
     return true;
 }

@@ -750,6 +750,11 @@ private:
     friend class TControl;
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
     void AttachHandle(HWND handle);
+    // Leaves the window to its system control: no longer this control's.
+    void DetachHandle();
+    // A handler may destroy a window while notifications of windows under it still run: those
+    // are kept until the notifications are over.
+    void KeepNotifyingDescendants(HWND window);
     void SendToChildren(TMessage& message, bool untilAnswered);
     void UpdateDockManager();
     void HandleDockClient(TMessage& message);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cl_actions.h"
@@ -89,11 +90,64 @@ TEST_F(FreedControlTest, AnEditFreedByItsKeyHandlerIsLeftAlone) {
     }
 }
 
+// Watches the notifications that the children of a parent window send it. When one returns to
+// the system control that sent it after its handler freed the control, the control's window must
+// still exist (the system control goes on using its state) and belong to no freed object.
+class NotificationReturns {
+public:
+    explicit NotificationReturns(HWND parent) : parent_(parent) {
+        watching = this;
+        parentProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotificationReturns::Proc)));
+    }
+    ~NotificationReturns() {
+        if (IsWindow(parent_))
+            SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProc_));
+        watching = nullptr;
+    }
+    NotificationReturns(const NotificationReturns&) = delete;
+    NotificationReturns& operator=(const NotificationReturns&) = delete;
+
+    void Reset() {
+        afterFree = 0;
+        faults.clear();
+    }
+    // The returns seen after the sender's control was freed, and what was wrong at them.
+    int afterFree = 0;
+    std::string faults;
+
+private:
+    static HWND Sender(UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NOTIFY) return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        if (msg == WM_COMMAND && HIWORD(wParam) != 0) return reinterpret_cast<HWND>(lParam);
+        return nullptr;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        NotificationReturns* self = watching;
+        const HWND sender = Sender(msg, wParam, lParam);
+        const TWinControl* control = sender ? FindControl(sender) : nullptr;
+        const LRESULT result = CallWindowProcA(self->parentProc_, window, msg, wParam, lParam);
+        if (control && TFreedObjectGuard::InFreedObject(control)) {
+            ++self->afterFree;
+            if (!IsWindow(sender))
+                self->faults += " window destroyed;";
+            else if (TFreedObjectGuard::InFreedObject(FindControl(sender)))
+                self->faults += " window still the freed control's;";
+        }
+        return result;
+    }
+    static inline NotificationReturns* watching = nullptr;
+    HWND parent_;
+    WNDPROC parentProc_;
+};
+
 // A handler that frees its owner (and with it the handler the owner held) still runs to its
-// end: what it captured is read after the free. Each case hooks such a handler and fires it.
+// end: what it captured is read after the free. Each case hooks such a handler and fires it;
+// where the handler runs from a notification of a system control, `native` is set.
 struct FreeingCase {
     const char* what;
     std::function<void(bool& ran)> hookAndFire;
+    bool native = false;
 };
 
 auto Freeing(bool& ran) {
@@ -103,15 +157,23 @@ auto Freeing(bool& ran) {
     };
 }
 
-void ExpectEachRunsToItsEnd(const std::vector<FreeingCase>& cases) {
+// `returns`, where given, watches the window the controls of the cases are placed on.
+void ExpectEachRunsToItsEnd(const std::vector<FreeingCase>& cases,
+                            NotificationReturns* returns = nullptr) {
     for (const FreeingCase& c : cases) {
         TFreedObjectGuard guard;
+        if (returns) returns->Reset();
         bool ran = false;
         c.hookAndFire(ran);
         Application->ProcessMessages();
         EXPECT_TRUE(ran) << c.what;
         EXPECT_EQ(guard.Freed(), 1) << c.what;
         EXPECT_EQ(guard.Touched(), 0) << c.what;
+        if (!returns) continue;
+        EXPECT_EQ(returns->faults, "") << c.what;
+        if (c.native) {
+            EXPECT_GE(returns->afterFree, 1) << c.what;
+        }
     }
 }
 
@@ -123,13 +185,15 @@ TEST_F(FreedControlTest, AnEditHandlerThatFreesItsEditRunsToItsEnd) {
         Application->ProcessMessages();
         return edit;
     };
+    NotificationReturns returns(form->WindowHandle());
     ExpectEachRunsToItsEnd({
         {"change",
          [&](bool& ran) {
              TEdit* edit = anEdit();
              edit->OnChange = Freeing(ran);
              edit->SetText("changed");
-         }},
+         },
+         true},
         {"key down",
          [&](bool& ran) {
              TEdit* edit = anEdit();
@@ -155,7 +219,7 @@ TEST_F(FreedControlTest, AnEditHandlerThatFreesItsEditRunsToItsEnd) {
              PostClick(edit->WindowHandle(), 5, 5);
              Application->ProcessMessages();
          }},
-    });
+    }, &returns);
 }
 
 TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
@@ -170,34 +234,39 @@ TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
         Application->ProcessMessages();
         return combo;
     };
+    NotificationReturns returns(form->WindowHandle());
     ExpectEachRunsToItsEnd({
         {"drop down",
          [&](bool& ran) {
              TComboBox* combo = aCombo();
              combo->OnDropDown = Freeing(ran);
              SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
-         }},
+         },
+         true},
         {"close up",
          [&](bool& ran) {
              TComboBox* combo = aCombo();
              SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, TRUE, 0);
              combo->OnCloseUp = Freeing(ran);
              SendMessageA(combo->WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
-         }},
+         },
+         true},
         {"select",
          [&](bool& ran) {
              TComboBox* combo = aCombo();
              combo->OnSelect = Freeing(ran);
              PostKey(combo->WindowHandle(), VK_DOWN);
              PumpUntil([&ran] { return ran; });
-         }},
+         },
+         true},
         {"change",
          [&](bool& ran) {
              TComboBox* combo = aCombo();
              combo->OnChange = Freeing(ran);
              PostKey(combo->WindowHandle(), VK_DOWN);
              PumpUntil([&ran] { return ran; });
-         }},
+         },
+         true},
         {"menu item click",
          [&](bool& ran) {
              auto* menu = new TPopupMenu(form);
@@ -206,7 +275,7 @@ TEST_F(FreedControlTest, AComboOrMenuItemHandlerThatFreesItsOwnerRunsToItsEnd) {
              item->OnClick = Freeing(ran);
              item->Click();
          }},
-    });
+    }, &returns);
 }
 
 TEST_F(FreedControlTest, AFormActionOrResizeHandlerThatFreesItsOwnerRunsToItsEnd) {
@@ -271,6 +340,11 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
         tree->Items()->AddChild(tree->Items()->Add(nullptr, "Parent"), "Child");
         return tree;
     };
+    // The system tree expands or collapses its selected node on the arrow keys, and notifies.
+    const auto pressOnItsFirstNode = [](TTreeView* tree, UINT key) {
+        tree->Items()->GetFirstNode()->SetSelected(true);
+        SendMessageA(tree->WindowHandle(), WM_KEYDOWN, key, 0);
+    };
     const auto listWithAnItem = [this] {
         auto* list = new TGuarded<TListView>(form);
         list->SetParent(form);
@@ -283,19 +357,22 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
         control->SetBounds(10, 10, 60, 20);
         return control;
     };
+    NotificationReturns returns(form->WindowHandle());
     ExpectEachRunsToItsEnd({
         {"tree change",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
              tree->OnChange = Freeing(ran);
              tree->Items()->GetFirstNode()->SetSelected(true);
-         }},
+         },
+         true},
         {"tree changing",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
              tree->OnChanging = Freeing(ran);
              tree->Items()->GetFirstNode()->SetSelected(true);
-         }},
+         },
+         true},
         {"tree expanded",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
@@ -309,12 +386,50 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              tree->OnCollapsed = Freeing(ran);
              tree->Items()->GetFirstNode()->Collapse(false);
          }},
+        {"tree expanding",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnExpanding = Freeing(ran);
+             pressOnItsFirstNode(tree, VK_RIGHT);
+         },
+         true},
+        {"tree expanded by key",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->OnExpanded = Freeing(ran);
+             pressOnItsFirstNode(tree, VK_RIGHT);
+         },
+         true},
+        {"tree collapsing",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->Items()->GetFirstNode()->Expand(false);
+             tree->OnCollapsing = Freeing(ran);
+             pressOnItsFirstNode(tree, VK_LEFT);
+         },
+         true},
+        {"tree collapsed by key",
+         [&](bool& ran) {
+             TTreeView* tree = treeWithANode();
+             tree->Items()->GetFirstNode()->Expand(false);
+             tree->OnCollapsed = Freeing(ran);
+             pressOnItsFirstNode(tree, VK_LEFT);
+         },
+         true},
+        {"list changing",
+         [&](bool& ran) {
+             TListView* list = listWithAnItem();
+             list->OnChanging = Freeing(ran);
+             list->Items()->Item(0)->SetSelected(true);
+         },
+         true},
         {"list change",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
              list->OnChange = Freeing(ran);
              list->Items()->Item(0)->SetSelected(true);
-         }},
+         },
+         true},
         {"list edited",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
@@ -322,19 +437,22 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
              SetWindowTextA(list->EditHandle(), "Renamed");
              SendMessageA(list->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
-         }},
+         },
+         true},
         {"list editing",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
              list->OnEditing = Freeing(ran);
              list->Items()->Item(0)->EditCaption();
-         }},
+         },
+         true},
         {"tree editing",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
              tree->OnEditing = Freeing(ran);
              tree->Items()->GetFirstNode()->EditText();
-         }},
+         },
+         true},
         {"tree edited",
          [&](bool& ran) {
              TTreeView* tree = treeWithANode();
@@ -343,7 +461,8 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              ASSERT_TRUE(node->EditText());
              SetWindowTextA(tree->EditHandle(), "Renamed");
              SendMessageA(tree->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
-         }},
+         },
+         true},
         {"wheel down",
          [&](bool& ran) {
              auto* panel = new TGuarded<TPanel>(form);
@@ -363,7 +482,8 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              rich->HandleNeeded();
              rich->OnSelectionChange = Freeing(ran);
              SendMessageA(rich->WindowHandle(), EM_SETSEL, 2, 4);
-         }},
+         },
+         true},
         {"date picker change",
          [&](bool& ran) {
              auto* picker = new TGuarded<TDateTimePicker>(form);
@@ -376,6 +496,32 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              change.dwFlags = GDT_NONE;
              picker->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
          }},
+        {"date picker key change",
+         [&](bool& ran) {
+             auto* picker = new TGuarded<TDateTimePicker>(form);
+             placed(picker)->SetBounds(10, 10, 150, 21);
+             picker->SetDateTime(EncodeDate(2026, 5, 14));
+             picker->HandleNeeded();
+             picker->OnChange = Freeing(ran);
+             // With the focus the first field is picked; the up arrow steps it on.
+             form->SetFocus();
+             ::SetFocus(picker->WindowHandle());
+             SendMessageA(picker->WindowHandle(), WM_KEYDOWN, VK_UP, 0);
+         },
+         true},
+        {"header section resize",
+         [&](bool& ran) {
+             auto* header = new TGuarded<THeaderControl>(form);
+             placed(header)->SetBounds(10, 10, 200, 24);
+             header->Sections()->Add("First", 60);
+             header->Sections()->Add("Second", 60);
+             header->HandleNeeded();
+             header->OnSectionResize = Freeing(ran);
+             SendMessageA(header->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
+             SendMessageA(header->WindowHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 8));
+             SendMessageA(header->WindowHandle(), WM_LBUTTONUP, 0, MAKELPARAM(80, 8));
+         },
+         true},
         {"list column click",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
@@ -384,7 +530,8 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              list->OnColumnClick = Freeing(ran);
              PostClick(list->HeaderHandle(), 5, 5);
              PumpUntil([&ran] { return ran; });
-         }},
+         },
+         true},
         {"label mouse entry",
          [&](bool& ran) {
              auto* label = new TGuarded<TLabel>(form);
@@ -410,7 +557,35 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              menu->OnPopup = Freeing(ran);
              menu->Popup(100, 100);
          }},
-    });
+    }, &returns);
+}
+
+// A handler that frees the form around the control whose notification runs: the form goes, and
+// the control's window waits for the system control as when the control alone is freed.
+TEST_F(FreedControlTest, AFormFreedByTheNotificationOfAControlOnItLeavesThatWindowAlone) {
+    auto* other = new TGuarded<TForm>(nullptr);
+    other->SetBounds(80, 80, 200, 160);
+    auto* tree = new TGuarded<TTreeView>(other);
+    tree->SetParent(other);
+    tree->SetBounds(10, 10, 150, 120);
+    tree->Items()->Add(nullptr, "First");
+    tree->Items()->Add(nullptr, "Second");
+    other->Show();
+    Application->ProcessMessages();
+    TFreedObjectGuard guard;
+    NotificationReturns returns(other->WindowHandle());
+    bool ran = false;
+    tree->OnChanging = [other, &ran](TObject*, TTreeNode*, bool&) {
+        other->Free();
+        ran = true;
+    };
+    tree->Items()->GetFirstNode()->GetNextSibling()->SetSelected(true);
+    Application->ProcessMessages();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(guard.Freed(), 2);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_GE(returns.afterFree, 1);
+    EXPECT_EQ(returns.faults, "");
 }
 
 // The same for application events objects, each freed by its own handler.

@@ -67,6 +67,13 @@ int TFreedObjectGuard::Touched() const {
     return touched;
 }
 
+bool TFreedObjectGuard::InFreedObject(const void* address) {
+    const char* byte = static_cast<const char*>(address);
+    for (const TFreedRegion& region : State().regions)
+        if (byte >= region.start && byte < region.start + region.size) return true;
+    return false;
+}
+
 void* TFreedObjectGuard::Allocate(std::size_t size) {
     void* block = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!block) throw std::bad_alloc();

@@ -16,6 +16,8 @@ public:
     // How many guarded objects were freed, and how many of them were touched after.
     int Freed() const;
     int Touched() const;
+    // Whether `address` lies in a guarded object freed meanwhile.
+    static bool InFreedObject(const void* address);
 
     static void* Allocate(std::size_t size);
     static void Release(void* block);
