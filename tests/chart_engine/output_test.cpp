@@ -114,6 +114,14 @@ TEST_F(OutputTest, ProportionalMarginsFollowThePage) {
     EXPECT_EQ(panel->ChartPrintRect(), Rect(720, 990, 4080, 5610));
 }
 
+// A panel of no size has no proportion: it takes 0 for W / H and fills the page between the
+// side margins.
+TEST_F(OutputTest, ProportionalMarginsOfAPanelOfNoSize) {
+    InstallPrinter(4800, 6600, 600, 600);
+    panel->SetBounds(0, 0, 0, 0);
+    EXPECT_EQ(panel->CalcProportionalMargins(), Rect(50, 15, 50, 15));
+}
+
 TEST_F(OutputTest, PrintingPutsTheChartInsideThePageMargins) {
     InstallPrinter(800, 1000, 100, 100);
     panel->PrintProportional = false;

@@ -214,6 +214,33 @@ TEST_F(PanelTest, PrintingRestoresTheTargetWhenDrawingFails) {
     DeleteObject(clip);
 }
 
+// The target's own clip comes back after printing, whether the chart clipped to its rectangle
+// or not (with clipping while printing off, nothing is unclipped), also when drawing fails.
+TEST_F(PanelTest, PrintingKeepsTheTargetsOwnClip) {
+    auto page = FilledBitmap(200, 200, clWhite);
+    HDC dc = page->Canvas()->Handle();
+    HRGN own = CreateRectRgn(5, 5, 150, 150);
+    SelectClipRgn(dc, own);
+    for (bool clip : {true, false}) {
+        for (bool fails : {false, true}) {
+            PlotClipWhenPrinting = clip;
+            panel->Body = [fails](const TRect&) {
+                if (fails) throw Exception("no chart");
+            };
+            try {
+                panel->PrintPartialCanvas(page->Canvas(), Rect(10, 10, 110, 70));
+            } catch (const Exception&) {
+            }
+            HRGN kept = CreateRectRgn(0, 0, 0, 0);
+            EXPECT_EQ(GetClipRgn(dc, kept), 1) << clip << fails;
+            EXPECT_TRUE(EqualRgn(kept, own)) << clip << fails;
+            DeleteObject(kept);
+        }
+    }
+    PlotClipWhenPrinting = true;
+    DeleteObject(own);
+}
+
 TEST_F(PanelTest, AnEmptyTargetRectangleIsRefused) {
     bool drawn = false;
     panel->Body = [&drawn](const TRect&) { drawn = true; };

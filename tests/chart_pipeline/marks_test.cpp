@@ -185,6 +185,35 @@ TEST_F(MarksTest, AMarkDrawsItsBoxItsSymbolAndTheTextBesideIt) {
               (CallLog{"TextOut(" + std::to_string((textLeft + 130) / 2) + ",51,W)"}));
 }
 
+// The text moves right by 2, and by the symbol's width + 4 more whenever the symbol was drawn:
+// also under a font so small that the symbol's box, from 4 pixels in to the font height less 1,
+// has a width below 0.
+TEST_F(MarksTest, TheTextMovesPastADrawnSymbolWhateverItsWidth) {
+    series->AddXY(0, 1);
+    marks->SetShadowSize(0);
+    const struct {
+        int fontHeight;
+        bool symbol;
+    } cases[] = {{-3, true}, {-3, false}, {-12, true}, {-12, false}};
+    for (const auto& c : cases) {
+        marks->GetSymbol()->SetVisible(c.symbol);
+        marks->Font()->SetHeight(c.fontHeight);
+        canvas->AssignFont(marks->Font());
+        const int h = canvas->FontHeight();
+        if (c.fontHeight == -3) {
+            ASSERT_LT(h, 5) << "a font less than 5 pixels high";
+        }
+        log.clear();
+        TSeriesMarkPosition p = Box(40, 50, 90, 20);
+        marks->InternalDraw(0, clRed, "W", p);
+        const int symbolWidth = (40 + h - 1) - (40 + 4);
+        const int textLeft = 40 + 2 + (c.symbol ? symbolWidth + 4 : 0);
+        EXPECT_EQ(CallsStartingWith(log, "TextOut"),
+                  (CallLog{"TextOut(" + std::to_string((textLeft + 130) / 2) + ",51,W)"}))
+            << "font height " << h << (c.symbol ? " with" : " without") << " the symbol";
+    }
+}
+
 TEST_F(MarksTest, TextWidthIsTheWidestLine) {
     series->AddXY(0, 1, "short\rmuch longer");
     canvas->AssignFont(marks->Font());

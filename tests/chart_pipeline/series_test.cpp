@@ -342,6 +342,21 @@ TEST_F(SeriesTest, IndexesOutsideTheListsRaiseTheListError) {
     EXPECT_EQ(RaisedBy([&] { series->SetXLabel(INT_MAX, ""); }), "(nothing raised)");
 }
 
+// Clearing a label before the list is refused as writing one is, on an empty series as on one
+// of labelled points; one past the end does nothing.
+TEST_F(SeriesTest, ALabelClearedBeforeTheListRaisesTheListError) {
+    for (const std::vector<AnsiString>& labels :
+         {std::vector<AnsiString>{}, std::vector<AnsiString>{"a", "b", "c"}}) {
+        series->Clear();
+        for (const AnsiString& label : labels) series->AddXY(series->Count(), 1, label);
+        EXPECT_EQ(RaisedBy([&] { series->SetXLabel(-1, ""); }), "List index out of bounds (-1)");
+        EXPECT_EQ(RaisedBy([&] { series->SetMarkText(-1, ""); }), "List index out of bounds (-1)");
+        EXPECT_EQ(RaisedBy([&] { series->SetXLabel(5, ""); }), "(nothing raised)");
+        ASSERT_EQ(series->LabelList.Count(), static_cast<int>(labels.size()));
+        for (int i = 0; i < series->Count(); ++i) EXPECT_EQ(series->GetXLabel(i), labels[i]);
+    }
+}
+
 // A palette of no colours leaves the one in use: no colour could be taken from it.
 TEST(DefaultPalette, APaletteOfNoColoursIsRefused) {
     const TColor two[] = {clRed, clLime};

@@ -6,6 +6,7 @@
 
 #include "chart_fixture.h"
 #include "AreaSeries.h"
+#include "ChartRegistry.h"
 #include "chart_test_support.h"
 
 namespace {
@@ -37,6 +38,38 @@ TEST_F(LegendTest, AutomaticStyleListsValuesOfOneSeriesAndSeriesOtherwise) {
     drawn.Render();
     EXPECT_EQ(legend->ResolvedStyle, lsSeries);
     EXPECT_EQ(legend->ItemCount, 2) << "inactive series stay listed with check boxes";
+}
+
+// The symbol's own pen, unless it uses each series' pen, draws the series' symbols: in the
+// legend and in a series' legend symbol painted on another canvas.
+TEST_F(LegendTest, SymbolsTakeTheSymbolsPenUnlessItIsTheDefaultPen) {
+    TLineSeries* first = AddSeries("first");
+    AddSeries("second")->SetSeriesColor(clLime);
+    first->SetSeriesColor(clRed);
+    TChartPen* pen = legend->Symbol()->Pen();
+    pen->SetColor(clBlue);
+    pen->SetWidth(2);
+    for (bool defaultPen : {true, false}) {
+        legend->Symbol()->SetDefaultPen(defaultPen);
+        legend->PrepareSymbolPen();
+        EXPECT_EQ(drawn.chart->LegendSymbolPen, defaultPen ? nullptr : pen);
+        // Whatever an earlier drawing left, the legend and the painting prepare the pen.
+        const auto leaveTheOther = [&] {
+            drawn.chart->LegendSymbolPen = defaultPen ? pen : nullptr;
+        };
+        leaveTheOther();
+        drawn.bitmap = FilledBitmap(500, 400, clWhite);
+        drawn.Render();
+        const TRect box = legend->ShapeBounds;
+        EXPECT_EQ(CountPixels(drawn.bitmap.get(), box, clBlue) > 0, !defaultPen) << defaultPen;
+        EXPECT_EQ(CountPixels(drawn.bitmap.get(), box, clRed) > 0, defaultPen) << defaultPen;
+        leaveTheOther();
+        std::unique_ptr<TBitmap> painted = FilledBitmap(40, 20, clWhite);
+        PaintSeriesLegend(first, painted->Canvas(), Rect(2, 2, 38, 18));
+        const TRect all(0, 0, 40, 20);
+        EXPECT_EQ(CountPixels(painted.get(), all, clBlue) > 0, !defaultPen) << defaultPen;
+        EXPECT_EQ(CountPixels(painted.get(), all, clRed) > 0, defaultPen) << defaultPen;
+    }
 }
 
 TEST_F(LegendTest, BottomLegendIsCentredAndKeepsItsMarginToTheChart) {

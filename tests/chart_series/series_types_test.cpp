@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -511,6 +512,101 @@ TEST_F(SeriesTypesTest, PalettesRecolourOnlyAutomaticSeries) {
     TOwnedPtr<TChartTheme> theme(themeClass(drawn.chart));
     EXPECT_STREQ(theme->Description().c_str(), "Default");
     EXPECT_EQ(theme->Chart, drawn.chart);
+}
+
+// The unit's named tables, as the palette list names and applies them, and as a caller hands
+// one to the chart.
+TEST_F(SeriesTypesTest, NamedPaletteTablesAreAppliedByACaller) {
+    const struct {
+        int index;
+        const char* name;
+        const TColor* table;
+        size_t size;
+        std::vector<TColor> colors;
+    } palettes[] = {
+        {1,
+         "Excel",
+         ExcelPalette,
+         std::size(ExcelPalette),
+         {RGB(153, 153, 255), RGB(153, 51, 102),  RGB(255, 255, 204), RGB(204, 255, 255),
+          RGB(102, 0, 102),   RGB(255, 128, 128), RGB(0, 102, 204),   RGB(204, 204, 255),
+          RGB(0, 0, 128),     RGB(255, 0, 255),   RGB(255, 255, 0),   RGB(0, 255, 255),
+          RGB(128, 0, 128),   RGB(128, 0, 0),     RGB(0, 128, 128),   RGB(0, 0, 255),
+          RGB(0, 204, 255),   RGB(204, 255, 255), RGB(204, 255, 204), RGB(255, 255, 0),
+          RGB(153, 204, 255), RGB(255, 153, 204)}},
+        {2,
+         "Victorian",
+         VictorianPalette,
+         std::size(VictorianPalette),
+         {RGB(93, 165, 161), RGB(196, 83, 49), RGB(231, 150, 9), RGB(246, 232, 74),
+          RGB(177, 162, 167), RGB(201, 167, 132), RGB(140, 121, 81), RGB(216, 205, 183),
+          RGB(8, 101, 83), RGB(247, 216, 123), RGB(1, 100, 132)}},
+        {3,
+         "Pastels",
+         PastelsPalette,
+         std::size(PastelsPalette),
+         {RGB(204, 255, 255), RGB(255, 255, 204), RGB(204, 204, 255), RGB(0, 204, 204),
+          RGB(204, 204, 204), RGB(0, 153, 153), RGB(153, 153, 153), RGB(255, 204, 204),
+          RGB(255, 204, 102), RGB(204, 204, 255), RGB(255, 153, 153), RGB(255, 255, 153),
+          RGB(153, 204, 255), RGB(204, 255, 204)}},
+        {4,
+         "Solid",
+         SolidPalette,
+         std::size(SolidPalette),
+         {RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 204, 0), RGB(64, 64, 64),
+          RGB(255, 255, 0), RGB(255, 0, 192), RGB(255, 255, 255)}},
+        {5,
+         "Classic",
+         ClassicPalette,
+         std::size(ClassicPalette),
+         {RGB(0, 0, 255), RGB(0, 255, 0), RGB(0, 255, 255), RGB(255, 0, 0), RGB(255, 0, 255),
+          RGB(255, 255, 0), RGB(0, 0, 128), RGB(0, 128, 0), RGB(0, 128, 128), RGB(128, 0, 0),
+          RGB(128, 0, 128), RGB(128, 128, 0)}},
+        {6,
+         "Web",
+         WebPalette,
+         std::size(WebPalette),
+         {RGB(255, 165, 0), RGB(0, 0, 206), RGB(0, 206, 0), RGB(255, 255, 64), RGB(64, 255, 255),
+          RGB(255, 64, 255), RGB(255, 64, 0), RGB(128, 128, 165), RGB(128, 128, 64)}},
+        {7,
+         "Modern",
+         ModernPalette,
+         std::size(ModernPalette),
+         {RGB(255, 153, 102), RGB(255, 102, 102), RGB(153, 204, 255), RGB(102, 153, 102),
+          RGB(204, 204, 153), RGB(153, 102, 204), RGB(204, 102, 102), RGB(255, 204, 153),
+          RGB(153, 102, 255), RGB(204, 204, 204), RGB(102, 255, 204), RGB(102, 153, 255),
+          RGB(153, 102, 153), RGB(204, 204, 255)}},
+        {8,
+         "Rainbow",
+         RainbowPalette,
+         std::size(RainbowPalette),
+         {RGB(153, 0, 0),    RGB(195, 0, 0),    RGB(238, 0, 0),    RGB(255, 26, 0),
+          RGB(255, 70, 0),   RGB(255, 115, 0),  RGB(255, 159, 0),  RGB(255, 203, 0),
+          RGB(255, 247, 0),  RGB(227, 244, 8),  RGB(195, 231, 17), RGB(163, 218, 27),
+          RGB(131, 205, 37), RGB(99, 192, 46),  RGB(66, 179, 56),  RGB(34, 166, 66),
+          RGB(2, 154, 75),   RGB(12, 135, 106), RGB(26, 117, 138), RGB(40, 99, 170),
+          RGB(54, 80, 203),  RGB(68, 62, 235),  RGB(97, 42, 255),  RGB(150, 21, 255),
+          RGB(204, 0, 255)}},
+        {9,
+         "Win. XP",
+         WindowsXPPalette,
+         std::size(WindowsXPPalette),
+         {RGB(130, 155, 254), RGB(252, 209, 36), RGB(124, 188, 13), RGB(253, 133, 47),
+          RGB(253, 254, 252), RGB(226, 78, 33), RGB(41, 56, 214), RGB(183, 148, 0), RGB(90, 134, 0),
+          RGB(210, 70, 0), RGB(211, 229, 250), RGB(216, 216, 216), RGB(95, 113, 123)}},
+    };
+    TLineSeries* automatic = Add<TLineSeries>({1, 2});
+    for (const auto& p : palettes) {
+        EXPECT_STREQ(ColorPalettes->Strings(p.index).c_str(), p.name);
+        EXPECT_EQ(std::vector<TColor>(p.table, p.table + p.size), p.colors) << p.name;
+        TColorPalettes::ApplyPalette(drawn.chart, nullptr, -1);
+        TColorPalettes::ApplyPalette(drawn.chart, p.table, static_cast<int>(p.size) - 1);
+        EXPECT_EQ(drawn.chart->SeriesPalette, p.colors) << p.name;
+        EXPECT_EQ(automatic->GetSeriesColor(), p.colors[0]) << p.name;
+        TColorPalettes::ApplyPalette(drawn.chart, 0);
+        TColorPalettes::ApplyPalette(drawn.chart, p.index);
+        EXPECT_EQ(drawn.chart->SeriesPalette, p.colors) << p.name;
+    }
 }
 
 TEST(ChartStream, PaletteIndexIsWrittenOnlyWhenAPaletteIsApplied) {

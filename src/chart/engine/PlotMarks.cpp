@@ -295,7 +295,10 @@ void TSeriesMarks::InternalDraw(int index, TColor color, const AnsiString& text,
     ConvertTo2D(position.MarkPoint, position.BoxOrigin);
     const TRect bounds = position.Bounds();
     item->DrawRectRotated(bounds, angle_ % 360, ZPosition + 1);
-    int symbolWidth = -1;
+    // Under a font less than 5 pixels high the symbol's width is below 0: whether it was drawn
+    // is kept apart from its width.
+    bool symbolDrawn = false;
+    int symbolWidth = 0;
     if (symbol_ && symbol_->ShouldDraw()) {
         symbol_->SetColor(Series->GetValueColor(index));
         symbol_->SetTransparent(false);
@@ -303,13 +306,14 @@ void TSeriesMarks::InternalDraw(int index, TColor color, const AnsiString& text,
         const TRect r(bounds.Left + 4, bounds.Top + 3, bounds.Left + h - 1, bounds.Top + h - 2);
         symbol_->DrawRectRotated(r, angle_ % 360, ZPosition + 1);
         symbolWidth = r.Width();
+        symbolDrawn = true;
     }
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetBackMode(cbmTransparent);
     canvas->SetTextAlign(kTextAlignCenter);
     TRect textRect = bounds;
     textRect.Left += 2;
-    if (symbolWidth >= 0) textRect.Left += symbolWidth + 4;
+    if (symbolDrawn) textRect.Left += symbolWidth + 4;
     DrawText(textRect, text);
 }
 

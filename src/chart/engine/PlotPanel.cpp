@@ -576,6 +576,9 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
         TLifeline::TWatch watch;
         bool clipped = false;
         ~Printing() {
+            // Only a clip of the chart's own is undone, and on every exit: an unclip with none
+            // made would drop the clip the target had before (a report page's), and one
+            // skipped by a failure would leave the target clipped to the chart.
             if (clipped) UnClipCanvas(canvas);
             if (watch.Ended()) return;
             panel->IsPrinting = false;
@@ -656,6 +659,8 @@ TRect TCustomPlotPanel::CalcProportionalMargins() {
         const int v = m(pageWidth, pageHeight, h / w);
         return {15, v, 15, v};
     }
+    // A panel of no height (here of no width either) has no proportion: W / H is taken as 0,
+    // as 0 / 0 is no number and would round to no margin at all.
     const int v = m(pageHeight, pageWidth, h > 0 ? w / h : 0);
     return {v, 15, v, 15};
 }

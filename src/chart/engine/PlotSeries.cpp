@@ -230,6 +230,8 @@ void TLabelsList::PadTo(int count) {
 }
 
 void TLabelsList::SetLabel(int index, const AnsiString& text) {
+    // Before the list there is no entry to write or clear, whatever the text.
+    if (index < 0) ListIndexError(index);
     if (text.IsEmpty()) {
         // Past the end of the list nothing happens, not even a repaint: there is no entry.
         if (index >= Count()) return;

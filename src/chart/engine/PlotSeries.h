@@ -296,7 +296,8 @@ class TLabelsList {
 public:
     explicit TLabelsList(TChartSeries* series) : Series(series) {}
     AnsiString GetLabel(int index) const;
-    // Pads with empty entries up to the index; repaints the series.
+    // Pads with empty entries up to the index; repaints the series. A negative index raises
+    // the list index error.
     void SetLabel(int index, const AnsiString& text);
     void InsertLabel(int index, const AnsiString& text);
     void DeleteLabel(int index);

@@ -333,6 +333,10 @@ AnsiString TCustomChartLegend::FormattedValue(TChartSeries* series, int index) {
     return ReplaceChar(series->LegendString(index, textStyle_), PlotLineSeparator, ' ');
 }
 
+void TCustomChartLegend::PrepareSymbolPen() {
+    Chart()->LegendSymbolPen = symbol_->DefaultPen() ? nullptr : symbol_->Pen();
+}
+
 int TCustomChartLegend::CalcItemHeight() {
     TPlotCanvas3D* canvas = Parent()->InternalCanvas;
     int height = canvas->FontHeight();
@@ -560,7 +564,7 @@ void TCustomChartLegend::DrawItem(int index, int position, int textWidth) {
     canvas->Brush()->SetColor(Color());
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetBackMode(cbmTransparent);
-    chart->LegendSymbolPen = symbol_->DefaultPen() ? nullptr : symbol_->Pen();
+    PrepareSymbolPen();
     int textX = textX_, symbolX = symbolX_, y = FirstItemTop() + 1;
     int row = position, columnOffset = 0;
     if (!Vertical()) {

@@ -168,6 +168,9 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
     TChartSeries* GetLegendSeries();
     AnsiString FormattedLegend(int index);
     AnsiString FormattedValue(TChartSeries* series, int index);
+    // The chart's pen for legend symbols: none (each series' own) with the default pen, else
+    // the symbol's.
+    void PrepareSymbolPen();
     int CalcItemHeight();
     int FirstItemTop();
 

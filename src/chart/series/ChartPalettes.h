@@ -19,6 +19,18 @@ class TColorPalettes : public TStringList {
 
 extern TColorPalettes* ColorPalettes;
 
+// The colours of the named palettes, in the list's order from entry 1; a caller may hand any of
+// them to ApplyPalette with its last index.
+extern const TColor ExcelPalette[22];
+extern const TColor VictorianPalette[11];
+extern const TColor PastelsPalette[14];
+extern const TColor SolidPalette[8];
+extern const TColor ClassicPalette[12];
+extern const TColor WebPalette[9];
+extern const TColor ModernPalette[14];
+extern const TColor RainbowPalette[25];
+extern const TColor WindowsXPPalette[13];
+
 class TChartTheme : public TPersistent {
     CL_CLASS(TChartTheme, TPersistent)
 

@@ -246,8 +246,7 @@ void PaintOnChartCanvas(TChartSeries* series, TCanvas* canvas, const TRect& rect
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(chart->Legend()->Color());
         chart->LegendBackColor = chart->Legend()->Color();
-        chart->LegendSymbolPen =
-            chart->Legend()->Symbol()->DefaultPen() ? nullptr : chart->Legend()->Symbol()->Pen();
+        chart->Legend()->PrepareSymbolPen();
     }
     TPlotCanvas3D* chartCanvas = panel->InternalCanvas;
     if (chartCanvas->GetSupportsFullRotation()) {
