@@ -168,11 +168,11 @@ TEST(ShellOpenFormFileTypes, TheChosenPatternFollowsItsEntry) {
         SCOPED_TRACE(c.caption);
         const auto* record = static_cast<TFilterItemRec*>(entries->Objects(c.index));
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->Pattern, c.pattern);
+        EXPECT_STREQ(record->Pattern.c_str(), c.pattern);
         form->cbxFileTypes->SetItemIndex(c.index);
         form->cbxFileTypesSelEndOk(form->cbxFileTypes);
-        EXPECT_EQ(entries->Strings(c.index), c.caption);
-        EXPECT_EQ(form->ShellList->FileFilter(), c.pattern);
+        EXPECT_STREQ(entries->Strings(c.index).c_str(), c.caption);
+        EXPECT_STREQ(form->ShellList->FileFilter().c_str(), c.pattern);
     }
 }
 
