@@ -49,6 +49,8 @@ int TUiRankListBox::DropTarget(TPoint point, bool above) {
 // The drag starts once OnMouseDown has run, and only while the list still holds the mouse: a
 // handler that opens a modal box or takes the capture leaves a press whose release never comes
 // here, and a drag begun for it would keep crDrag on the application and go on moving items.
+// (The list box takes no capture for the second press of a double click, whose OnDblClick runs
+// after this: that press starts no drag either.)
 void TUiRankListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiListBox::MouseDown(button, shift, x, y); })) return;
     const bool modifierHeld = modifierKey_ == mkNone || shift.count(ssShift);
