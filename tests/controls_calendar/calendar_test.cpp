@@ -312,6 +312,19 @@ TEST_F(CalendarTest, WithoutTheDaysTheCalendarCanBeMadeNarrower) {
     EXPECT_GT(calendar->Width(), 40) << "the days keep their room";
 }
 
+TEST_F(CalendarTest, WithoutTheDaysTheOwnMinimumWidthIsKeptAndHandedOn) {
+    calendar->SetShowDays(false);
+    calendar->SetAutoSize(false);
+    calendar->Constraints()->SetMinWidth(200);
+    int handedMinWidth = -1;
+    calendar->OnConstrainedResize = [&](TObject*, int& minWidth, int&, int&, int&) {
+        handedMinWidth = minWidth;
+    };
+    calendar->SetWidth(50);
+    EXPECT_EQ(handedMinWidth, 200);
+    EXPECT_EQ(calendar->Width(), 200);
+}
+
 TEST_F(CalendarTest, AHeldArrowStepsFasterAndFaster) {
     const TPoint arrow = Middle(Area(caRightArrow));
     Press(arrow);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiRankListBox.h"
 #include "list_fixture.h"
 
@@ -61,6 +63,81 @@ TEST_F(RankListTest, WithoutMoveOnDragTheItemMovesOnRelease) {
     EXPECT_STREQ("a", list->Items()->Get(2).c_str());
     EXPECT_EQ(2, list->ItemIndex());
     list->SetMoveOnDrag(true);
+}
+
+// A drag whose release will not reach the list ends where the list loses the mouse: the cursor
+// comes back, MoveOnDrag may change again, and moves without the button reorder nothing.
+TEST_F(RankListTest, ADragEndsWhenTheListLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiRankListBox*)> lose;
+    } cases[] = {
+        {"another window takes the capture",
+         [](TUiRankListBox* list) { SetCapture(list->Parent()->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiRankListBox* list) { SendMessageA(list->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control takes the mouse",
+         [](TUiRankListBox* list) {
+             list->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(list->Parent()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        moves.clear();
+        Screen->SetCursor(crDefault);
+        auto* list = MakeRank({"a", "b", "c", "d"});
+        list->SetModifierKey(mkNone);
+        Press(list, RowCentre(list, 1), false);
+        ASSERT_TRUE(list->Moving());
+        EXPECT_EQ(Screen->Cursor(), crDrag);
+        c.lose(list);
+        ReleaseCapture();
+        Pump();
+        EXPECT_FALSE(list->Moving());
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_NO_THROW(list->SetMoveOnDrag(false));
+        PostMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, list->ClientHeight() - 2));
+        Pump();
+        EXPECT_TRUE(moves.empty());
+        EXPECT_STREQ("b", list->Items()->Get(1).c_str());
+        list->Free();
+    }
+}
+
+// The drag starts only once OnMouseDown has run, and not when the handler took the mouse away
+// (a modal box, or a capture of its own): the release of that press never reaches the list.
+TEST_F(RankListTest, APressWhoseOnMouseDownTakesTheMouseStartsNoDrag) {
+    const struct {
+        const char* what;
+        std::function<void(TUiRankListBox*)> handler;
+    } cases[] = {
+        {"a modal box",
+         [](TUiRankListBox*) {
+             auto* box = new TForm(nullptr);
+             box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
+             box->ShowModal();
+             box->Free();
+         }},
+        {"a capture of its own", [](TUiRankListBox* list) { SetCapture(list->Parent()->Handle()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen->SetCursor(crDefault);
+        auto* list = MakeRank({"a", "b", "c"});
+        list->SetModifierKey(mkNone);
+        bool moving = true;
+        list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+            c.handler(list);
+            moving = list->Moving();
+        };
+        Press(list, RowCentre(list, 1), false);
+        ReleaseCapture();
+        Pump();
+        EXPECT_FALSE(moving) << "no drag while OnMouseDown runs";
+        EXPECT_FALSE(list->Moving());
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        list->Free();
+    }
 }
 
 TEST_F(RankListTest, PressWithoutTheModifierSelectsOnly) {

@@ -152,6 +152,30 @@ TEST(ShellOpenFormFolders, ShowingTheTreeShowsItsPaneWhateverTheComboFollows) {
     EXPECT_EQ(form->ShellCombo->ShellList(), form->ShellList);
 }
 
+// Each file type carries its own pattern, so the chosen one follows its entry wherever the
+// entries are moved.
+TEST(ShellOpenFormFileTypes, TheChosenPatternFollowsItsEntry) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    form->SetFilter("All (*.*)|*.*|Text files|*.txt");
+    TStrings* entries = form->cbxFileTypes->Items();
+    entries->Exchange(0, 1);
+    const struct {
+        int index;
+        const char* caption;
+        const char* pattern;
+    } cases[] = {{0, "Text files", "*.txt"}, {1, "All (*.*)", "*.*"}, {0, "Text files", "*.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto* record = static_cast<TFilterItemRec*>(entries->Objects(c.index));
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->Pattern.c_str(), c.pattern);
+        form->cbxFileTypes->SetItemIndex(c.index);
+        form->cbxFileTypesSelEndOk(form->cbxFileTypes);
+        EXPECT_STREQ(entries->Strings(c.index).c_str(), c.caption);
+        EXPECT_STREQ(form->ShellList->FileFilter().c_str(), c.pattern);
+    }
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {

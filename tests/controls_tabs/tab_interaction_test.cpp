@@ -362,6 +362,36 @@ TEST_F(TabInteractionTest, DraggingTheActiveTabMovesItsItem) {
     EXPECT_EQ(events, (std::vector<std::string>{"order 0 2", "change"}));
 }
 
+// With no tab active and an OnChanging that refuses the press starting the drag, there is no
+// item to move: dropping the tab on another moves nothing and raises nothing.
+TEST_F(TabInteractionTest, ADragStartedWithNoActiveTabMovesNothing) {
+    TUiTabControl* tabs = AddTabs({"A", "B", "C"});
+    tabs->SetAllowTabDragging(true);
+    tabs->SetTabIndex(-1);
+    tabs->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
+    events.clear();
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) {
+        reported.push_back(e->Message().c_str());
+    };
+    const TPoint start = Middle(tabs, 1), drop = Middle(tabs, 2);
+    auto send = [tabs](UINT msg, TPoint p, WPARAM keys) {
+        SendMessageA(tabs->WindowHandle(), msg, keys, MAKELPARAM(p.X, p.Y));
+    };
+    send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    send(WM_MOUSEMOVE, TPoint(start.X + 2, start.Y), MK_LBUTTON);
+    send(WM_MOUSEMOVE, drop, MK_LBUTTON);
+    const bool dragged = tabs->Dragging();
+    send(WM_LBUTTONUP, drop, 0);
+    Application->OnException = nullptr;
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_EQ(tabs->TabIndex(), -1);
+    const char* const order[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tabs->Tabs()->GetItem(i)->Caption(), order[i]);
+}
+
 // A tab control that records where its active tab is moved.
 class TMoveRecordingTabs : public TUiTabControl {
 public:

@@ -57,6 +57,9 @@ void TUiCustomRadioGroup::SetItemIndex(int index) {
 void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
     if (inClick_) return;
     const int index = IndexOfItem(sender);
+    // A radio button reports a click only when it becomes checked, so the selected item never
+    // reports one. A click from a button that is not checked is dropped: taking it would leave
+    // ItemIndex on an unchecked button.
     if (index < 0 || index == itemIndex_ || !GetButtons(index)->GetChecked()) return;
     bool allow = false;
     // OnChanging may free the group.

@@ -147,6 +147,9 @@ void TUiCollectionTabControl::DestroyActiveTab() {
 }
 
 void TUiCollectionTabControl::ActiveTabMoved(int target) {
+    // A drag can start with no tab active (OnChanging refused the press): there is then no item
+    // to move, and moving the item at -1 would raise a list index error from the drop.
+    if (TabIndex() < 0) return;
     // OnTabOrderChange may free the control.
     if (Survives([&] { tabs_->Move(TabIndex(), target); })) SetTabIndex(target);
 }

@@ -68,8 +68,9 @@ void TUiPopupContent::AdjustForFont() {
 
 void TUiPopupContent::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth,
                                         int& maxHeight) {
-    // The natural size is the minimum; a size the content leaves as proposed sets none.
-    int width = 0, height = 0;
+    // The natural size is the minimum; where the content leaves a size as proposed, the minimum
+    // handed in (the control's own constraints) is kept.
+    int width = minWidth, height = minHeight;
     CanAutoSize(width, height);
     minWidth = width;
     minHeight = height;

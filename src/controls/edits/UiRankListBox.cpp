@@ -46,16 +46,26 @@ int TUiRankListBox::DropTarget(TPoint point, bool above) {
     return above ? 0 : Items()->Count() - 1;
 }
 
+// The drag starts once OnMouseDown has run, and only while the list still holds the mouse: a
+// handler that opens a modal box or takes the capture leaves a press whose release never comes
+// here, and a drag begun for it would keep crDrag on the application and go on moving items.
+// (The list box takes no capture for the second press of a double click, whose OnDblClick runs
+// after this: that press starts no drag either.)
 void TUiRankListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!Survives([&] { TUiListBox::MouseDown(button, shift, x, y); })) return;
     const bool modifierHeld = modifierKey_ == mkNone || shift.count(ssShift);
     const int index = ItemAtPos(TPoint(x, y), true);
-    if (button == mbLeft && modifierHeld && index >= 0) {
-        oldIndex_ = index;
-        savedCursor_ = Screen->Cursor();
-        Screen->SetCursor(crDrag);
-        moving_ = true;
-    }
-    TUiListBox::MouseDown(button, shift, x, y);
+    if (button != mbLeft || !modifierHeld || index < 0 || GetCapture() != WindowHandle()) return;
+    oldIndex_ = index;
+    savedCursor_ = Screen->Cursor();
+    Screen->SetCursor(crDrag);
+    moving_ = true;
+}
+
+void TUiRankListBox::StopMoving() {
+    if (!moving_) return;
+    Screen->SetCursor(savedCursor_);
+    moving_ = false;
 }
 
 void TUiRankListBox::MouseMove(TShiftState shift, int x, int y) {
@@ -85,10 +95,31 @@ void TUiRankListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
                 !Survives([&] { MoveItem(oldIndex_, target); }))
                 return;
         }
-        Screen->SetCursor(savedCursor_);
-        moving_ = false;
+        StopMoving();
     }
     TUiListBox::MouseUp(button, shift, x, y);
+}
+
+// A drag whose release will not reach the list ends where the list loses the mouse. The list
+// box gives the capture up itself while it handles the release (the button is no longer down
+// then), and the release still finishes the drag.
+void TUiRankListBox::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(message.LParam) != WindowHandle() &&
+            ControlState.count(csLButtonDown))
+            StopMoving();
+        break;
+    case WM_CANCELMODE:
+        StopMoving();
+        break;
+    case CM_CANCELMODE:
+        if (message.Control() != this) StopMoving();
+        break;
+    default:
+        break;
+    }
+    TUiListBox::Dispatch(message);
 }
 
 void TUiRankListBox::KeyDown(uint16_t& key, TShiftState shift) {

@@ -32,8 +32,11 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void Dispatch(TMessage& message) override;
 
 private:
+    // Restores the cursor saved when the drag started and ends the drag, moving nothing.
+    void StopMoving();
     // The item under a client point; without one the first item above the top, else the last.
     int DropTarget(TPoint point, bool above);
 

@@ -346,6 +346,7 @@ TUiShellOpenSaveForm::TUiShellOpenSaveForm(TComponent* owner)
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
     OnCreate = Bind(this, &TUiShellOpenSaveForm::FormCreate);
+    OnDestroy = Bind(this, &TUiShellOpenSaveForm::FormDestroy);
     OnResize = Bind(this, &TUiShellOpenSaveForm::FormResize);
     OnCloseQuery = Bind(this, &TUiShellOpenSaveForm::FormCloseQuery);
     OnKeyDown = Bind(this, &TUiShellOpenSaveForm::FormKeyDown);
@@ -560,6 +561,14 @@ void TUiShellOpenSaveForm::FormCreate(TObject*) {
     }
 }
 
+void TUiShellOpenSaveForm::FormDestroy(TObject*) {
+    TStrings* entries = cbxFileTypes->Items();
+    for (int i = 0; i < entries->Count(); ++i) {
+        delete static_cast<TFilterItemRec*>(entries->Objects(i));
+        entries->PutObject(i, nullptr);
+    }
+}
+
 void TUiShellOpenSaveForm::CreateWnd() {
     TForm::CreateWnd();
     const TRect client = ClientRect();
@@ -588,10 +597,8 @@ void TUiShellOpenSaveForm::SetFilter(const AnsiString& filter) {
     filter_ = filter;
     // The list fills again, and its add-item handler may free the form.
     if (!Survives([&] { ShellList->SetFileFilter(filter); })) return;
-    for (const auto& entry : ParseFilter(filter)) {
-        cbxFileTypes->Items()->Add(entry.first);
-        patterns_.push_back(entry.second);
-    }
+    for (const auto& entry : ParseFilter(filter))
+        cbxFileTypes->Items()->AddObject(entry.first, new TFilterItemRec(entry.second));
 }
 
 void TUiShellOpenSaveForm::SetFilterIndex(int index) {
@@ -609,8 +616,9 @@ int TUiShellOpenSaveForm::GetFilterIndex() const {
 
 AnsiString TUiShellOpenSaveForm::SelectedPattern() const {
     const int index = cbxFileTypes->ItemIndex();
-    return index >= 0 && index < static_cast<int>(patterns_.size()) ? patterns_[index]
-                                                                     : AnsiString();
+    if (index < 0) return AnsiString();
+    const auto* record = static_cast<TFilterItemRec*>(cbxFileTypes->Items()->Objects(index));
+    return record ? record->Pattern : AnsiString();
 }
 
 void TUiShellOpenSaveForm::SetInitialDir(const AnsiString& dir) {

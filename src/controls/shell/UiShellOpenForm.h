@@ -67,6 +67,13 @@ class TUiShellTree;
 class TUiSplitter;
 class TUiToolButton;
 
+// The pattern of one file-type entry, attached to the entry as its object; the form frees the
+// records when it is destroyed.
+struct TFilterItemRec : TObject {
+    explicit TFilterItemRec(const AnsiString& pattern) : Pattern(pattern) {}
+    AnsiString Pattern;
+};
+
 // Whether the last file name came from typing in the edit or from the list's selection.
 enum TUiShellOpenSaveForm_LIS { lisEdit, lisList };
 
@@ -201,6 +208,8 @@ private:
     void CreateEdits();
     void CreatePopupMenu();
     void FormCreate(TObject* sender);
+    // Frees the file-type entries' filter records.
+    void FormDestroy(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void ShellListChange(TObject* sender, TListItem* item, TItemChange change);
     void ShellListFolderChanged(TObject* sender);
@@ -224,7 +233,6 @@ private:
     int Warn(UINT textId, const AnsiString& name, TMsgDlgType type, const TMsgDlgButtons& buttons);
 
     std::vector<TUiPlaceData> places_;
-    std::vector<AnsiString> patterns_;
     TUiOpenSaveOptions options_;
     TStringList* files_;
     TStringList* selectedFiles_;

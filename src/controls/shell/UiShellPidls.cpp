@@ -42,6 +42,8 @@ LPITEMIDLIST TUiIdListArray::GoUp(int levels) {
 LPITEMIDLIST TUiIdListArray::Produce(LPCITEMIDLIST from, UINT bytes) {
     ShellMemFree(last_);
     last_ = static_cast<LPITEMIDLIST>(ShellMemAlloc(bytes + sizeof(USHORT)));
+    // A failed allocation raises rather than returning nil: callers take nil for the desktop
+    // (the empty list) and would move to it.
     if (!last_) throw EOutOfMemory("Out of memory");
     BYTE* target = reinterpret_cast<BYTE*>(last_);
     std::memcpy(target, from, bytes);
