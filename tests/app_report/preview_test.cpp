@@ -29,12 +29,6 @@
 
 namespace {
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
 std::string FileStart(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string start(5, '\0');
