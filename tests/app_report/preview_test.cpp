@@ -29,12 +29,6 @@
 
 namespace {
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
 std::string FileStart(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string start(5, '\0');
@@ -79,6 +73,13 @@ protected:
         RadonMainForm->ReportScale = RadonMainForm->ReportScaleDown = 1.0;
         RadonMainForm->PaintReport();
         preview_->AddLastPage();
+    }
+    // The zooms below 100 % painted again as the preview command has them painted.
+    void PaintZoomsAsTheCommandDoes() {
+        preview_->PaintReportAgain = [](const TReportTarget& target) {
+            RadonMainForm->ReportTarget = target;
+            RadonMainForm->PaintReport();
+        };
     }
     void Enter(const char* text) {
         preview_->CurrPageEdit->SetText(text);
@@ -422,11 +423,7 @@ TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn)
     TRadonMainForm& form = *RadonMainForm;
     const InkedPreview painted(*preview_);
     ASSERT_GE(preview_->Pages.size(), 2u);
-    // As the preview command has the zooms painted.
-    preview_->PaintReportAgain = [&form](const TReportTarget& target) {
-        form.ReportTarget = target;
-        form.PaintReport();
-    };
+    PaintZoomsAsTheCommandDoes();
     WhileModal([&] {
         TfrmPrintPreview& p = *preview_;
         for (int zoom : {3, 4}) {
@@ -464,6 +461,100 @@ TEST_F(Preview, Below100PercentEveryDecimalPointOfAFigureStaysADarkMarkOfItsOwn)
         preview_->CloseSpeedButtonClick(nullptr);
     });
     form.PrintPreview1Click(nullptr);
+}
+
+// Whether `sheet` shows the strokes of an "F" in `area`: a stem as high as the letter, an arm
+// along its top that reaches two pixels past the stem, and one across its middle, all dark. An
+// "I" has the stem alone.
+bool ShowsAnF(const std::vector<std::string>& sheet, const TRect& area) {
+    auto dark = [&](int x, int y) { return Brightness(sheet, x, y) < 3 * 128; };
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if (dark(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (bottom - top < 2) return false;
+    int stem = INT_MIN;
+    for (int x = area.Left; x < area.Right; ++x) {
+        bool whole = true;
+        for (int y = top; y <= bottom; ++y) whole = whole && dark(x, y);
+        if (whole) stem = x;
+    }
+    if (stem == INT_MIN || !dark(stem + 1, top) || !dark(stem + 2, top)) return false;
+    for (int y = top + 1; y < bottom; ++y)
+        if (dark(stem + 1, y)) return true;
+    return false;
+}
+
+// At 50 % the column heads of the data table read as they print: the unit "F" under "Temp" and
+// the first letter of "Flags" keep the arms of their F, where the system's solid letters of that
+// size leave its stem alone ("I", "I lags").
+TEST_F(Preview, At50PercentTheFOfTheColumnHeadsKeepsItsArms) {
+    ShownTestSpec spec;
+    spec.Model = "6916";
+    ShowTest(spec);
+    const InkedPreview painted(*preview_);
+    ASSERT_GE(preview_->Pages.size(), 2u);
+    PaintZoomsAsTheCommandDoes();
+    const std::vector<TTextInk> inks = painted.OnPage(1);
+    auto unit = std::find_if(inks.begin(), inks.end(),
+                             [](const TTextInk& ink) { return ink.Text == "F"; });
+    ASSERT_NE(unit, inks.end());
+    const int letterWidth = unit->Box.Width();
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(4);
+        p.FirstPageSpeedButtonClick(nullptr);
+        p.NextPageSpeedButtonClick(nullptr);
+        const std::vector<std::string> sheet = ShownSheet(p);
+        const TRect shown = p.imgPage->BoundsRect();
+        const int width = p.Pages[1]->Width(), height = p.Pages[1]->Height();
+        auto onSheet = [&](int x, int y) {
+            return TPoint(shown.Left + x * shown.Width() / width,
+                          shown.Top + y * shown.Height() / height);
+        };
+        for (const char* head : {"F", "Flags"}) {
+            int found = 0;
+            for (const TTextInk& ink : inks) {
+                if (ink.Text != head) continue;
+                ++found;
+                const TPoint from = onSheet(ink.Box.Left, ink.Box.Top);
+                const TPoint to = onSheet(ink.Box.Left + letterWidth, ink.Box.Bottom);
+                EXPECT_TRUE(ShowsAnF(sheet, TRect(from.X - 1, from.Y - 1, to.X + 1, to.Y + 1)))
+                    << "the F of \"" << head << "\" at " << ink.Box.Left << "," << ink.Box.Top
+                    << " has lost a stroke";
+            }
+            EXPECT_GE(found, 2) << head;
+        }
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+}
+
+// At 50 % only the letters are darkened: a header picture of a pale colour keeps its colour,
+// over half its width and height at 100 %.
+TEST_F(Preview, At50PercentAPaleHeaderPictureKeepsItsColour) {
+    const TColor pale = RGB(160, 200, 230);
+    TfrmPreferences& prefs = *frmPreferences;
+    prefs.HeaderImage = SolidPicture("preview_header.bmp", 80, 30, pale);
+    prefs.ImageHeaderImage->Picture()->LoadFromFile(prefs.HeaderImage);
+    PaintPreview(10);
+    PaintZoomsAsTheCommandDoes();
+    const TRect full = ColourBox(PixelRows(preview_->Pages[0].get()), pale);
+    ASSERT_GE(full.Width(), 40);
+    WhileModal([&] {
+        TfrmPrintPreview& p = *preview_;
+        p.ZoomComboBox->SetItemIndex(4);
+        p.FirstPageSpeedButtonClick(nullptr);
+        const TRect half = ColourBox(ShownSheet(p), pale);
+        EXPECT_GE(half.Width(), full.Width() / 2 - 1);
+        EXPECT_GE(half.Height(), full.Height() / 2 - 1);
+        p.CloseSpeedButtonClick(nullptr);
+    });
+    preview_->Execute();
+    prefs.HeaderImage = "";
 }
 
 // Paper whose 60 lines are closer than the report's 10-point type (label paper; under 60 pixels

@@ -196,6 +196,24 @@ inline std::vector<std::string> PixelRows(TBitmap* page) {
     return rows;
 }
 
+inline std::string TempFile(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+// A bitmap file of one colour, in the temporary folder.
+inline AnsiString SolidPicture(const char* name, int width, int height, TColor colour) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(width, height);
+    bitmap.Canvas()->Brush()->SetColor(colour);
+    bitmap.Canvas()->FillRect(TRect(0, 0, width, height));
+    const AnsiString file = TempFile(name).c_str();
+    bitmap.SaveToFile(file);
+    return file;
+}
+
 // The pixels of `page` of `colour`, by their bounding box (empty when there are none).
 inline TRect ColourBox(const std::vector<std::string>& page, TColor colour) {
     const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);

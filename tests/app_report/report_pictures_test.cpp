@@ -31,24 +31,6 @@ void Preview(bool print = false) {
     RadonMainForm->PrintPreview1Click(nullptr);
 }
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
-// A bitmap file of one colour.
-AnsiString SolidPicture(const char* name, int width, int height, TColor colour) {
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(width, height);
-    bitmap.Canvas()->Brush()->SetColor(colour);
-    bitmap.Canvas()->FillRect(TRect(0, 0, width, height));
-    const AnsiString file = TempFile(name).c_str();
-    bitmap.SaveToFile(file);
-    return file;
-}
-
 constexpr TColor HeaderColour = clYellow, SignatureColour = clAqua;
 
 // Header and signature pictures of the sizes given, on the first page and in the closing block.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "FormParts.h"
@@ -71,6 +72,49 @@ void MapPageCoordinates(TBitmap& page, const TSize& logical) {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, logical.cx, logical.cy, nullptr);
     SetViewportExtEx(dc, page.Width(), page.Height(), nullptr);
+}
+
+// Paints the pages that `paint` draws in page coordinates of `logical` size on a bitmap of
+// `shown` size, its letters drawn in `quality`, and hands each page to `take` as it ends.
+void PaintShownPages(const std::function<void(const TReportTarget&)>& paint,
+                     const TSize& logical, const TSize& shown, TFontQuality quality,
+                     const std::function<void(TBitmap& page)>& take) {
+    const TRect whole(0, 0, logical.cx, logical.cy);
+    TBitmap page;
+    page.SetPixelFormat(pf32bit);
+    page.SetSize(shown.cx, shown.cy);
+    page.Canvas()->Font()->SetQuality(quality);
+    auto startPage = [&] {
+        MapPageCoordinates(page, logical);
+        FillWhite(page.Canvas(), whole);
+    };
+    auto endPage = [&] {
+        take(page);
+        startPage();
+    };
+    startPage();
+    paint(TReportTarget{logical.cx, logical.cy, endPage, page.Canvas()});
+    endPage();
+}
+
+// A letter's pixel a quarter inked or more shows in full ink.
+constexpr int LetterInkGain = 4;
+
+// The pixels in which `smooth` differs from `solid`, the same page with its letters in solid
+// ink (both of one size, 32 bits a pixel), are the letters' own: pictures, rules and the chart's
+// lines are the same in both. Their ink, pale where a stroke is thinner than a pixel, is
+// multiplied by LetterInkGain up to full.
+void DarkenSmoothedLetters(TBitmap& smooth, TBitmap& solid) {
+    for (int y = 0; y < smooth.Height(); ++y) {
+        auto* pixels = static_cast<uint8_t*>(smooth.ScanLine(y));
+        const auto* solidPixels = static_cast<const uint8_t*>(solid.ScanLine(y));
+        for (int x = 0; x < 4 * smooth.Width(); x += 4) {
+            if (std::equal(pixels + x, pixels + x + 3, solidPixels + x)) continue;
+            for (int channel = x; channel < x + 3; ++channel)
+                pixels[channel] = static_cast<uint8_t>(
+                    255 - std::min(255, (255 - pixels[channel]) * LetterInkGain));
+        }
+    }
 }
 
 // The page number in the edit. Typed digits are a number however many there are, and one
@@ -364,32 +408,32 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
     UpdateZoomButtons();
 }
 
-// A page shrunk from its bitmap loses strokes a pixel wide, decimal points among them, and a
-// figure reads wrong. Below 100 % the report is painted again in the same page coordinates
-// onto bitmaps of the zoom's size, so that every text is drawn at the size shown, as it prints:
-// in solid ink, as the system would grey the small letters' edges away.
+// A page shrunk from its bitmap, or painted larger and reduced, keeps each text as it lies on
+// the larger page: a decimal point lands half a pixel from its digits, and a figure reads wrong.
+// Below 100 % the report is painted again in the same page coordinates onto bitmaps of the
+// zoom's size, so that every text is laid out at the size shown, each letter on whole pixels.
+// At that size the system's solid letters lose strokes thinner than a pixel ("F" reads "I");
+// its smoothed ones keep them, in pale grey. So the pages are painted smoothed, then once more
+// in solid ink, and the pixels in which the two differ, the letters', are darkened. Where a
+// font asks for solid letters at that size, the two paintings are alike.
 void TfrmPrintPreview::PaintPagesAt(double zoom) {
     pageImage_->SetPaintedPage(nullptr);
     zoomedPages_.clear();
     zoomedAt_ = zoom;
     if (!PaintReportAgain) return;
     const TSize logical(PageBitmap()->Width(), PageBitmap()->Height());
-    const TRect whole(0, 0, logical.cx, logical.cy);
-    TBitmap page;
-    page.SetSize(static_cast<int>(logical.cx * zoom), static_cast<int>(logical.cy * zoom));
-    page.Canvas()->Font()->SetQuality(fqNonAntialiased);
-    std::vector<std::unique_ptr<TBitmap>> painted;
-    auto addPage = [&] {
-        painted.push_back(std::make_unique<TBitmap>());
-        painted.back()->Assign(&page);
-        MapPageCoordinates(page, logical);
-        FillWhite(page.Canvas(), whole);
-    };
-    MapPageCoordinates(page, logical);
-    FillWhite(page.Canvas(), whole);
-    PaintReportAgain(TReportTarget{logical.cx, logical.cy, addPage, page.Canvas()});
-    addPage();
-    zoomedPages_ = std::move(painted);
+    const TSize shown(static_cast<int>(logical.cx * zoom), static_cast<int>(logical.cy * zoom));
+    std::vector<std::unique_ptr<TBitmap>> smooth;
+    PaintShownPages(PaintReportAgain, logical, shown, fqAntialiased, [&](TBitmap& page) {
+        smooth.push_back(std::make_unique<TBitmap>());
+        smooth.back()->Assign(&page);
+    });
+    size_t index = 0;
+    PaintShownPages(PaintReportAgain, logical, shown, fqNonAntialiased, [&](TBitmap& solid) {
+        if (index < smooth.size()) DarkenSmoothedLetters(*smooth[index], solid);
+        ++index;
+    });
+    zoomedPages_ = std::move(smooth);
 }
 
 void TfrmPrintPreview::ZoomInSpeedButtonClick(TObject*) {
