@@ -112,7 +112,7 @@ class TRadonMainForm : public TForm {
     AnsiString ProductVersionText();
     // Runs SaveDialog1 for a text file, starting from `lastName`, the name the same command
     // chose last: the chosen name ending in ".txt", which `lastName` then keeps; empty when
-    // cancelled, or when the name is an existing file that the user does not want replaced.
+    // cancelled. An existing file that the user does not want replaced shows the dialog again.
     AnsiString ChooseTextFileToSave(AnsiString& lastName);
     // Writes the file whole; a failure is shown in a message box and gives false, so that no
     // one takes a file that was never written for saved.
