@@ -125,6 +125,9 @@ class TRadonMainForm : public TForm {
     // The report and where its pages go (ReportCommands.cpp, ReportPainter.cpp).
     // Shows "No Default Printer" and gives false when no printer can be selected.
     bool CheckDefaultPrinter();
+    // Gives true when no print job runs; otherwise shows "Cannot print now. Printing in
+    // process." with the given caption and icon, and gives false.
+    static bool PrinterFree(const char* caption, UINT icon);
     void SetupPdfTarget();
     void PdfNewPage();
     // The preview pass, then the printer or PDF pass the user chooses in the preview.

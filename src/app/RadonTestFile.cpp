@@ -121,7 +121,10 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
                        "its readings");
 }
 
+// Refused while a print job runs: the printer lets the window's commands run during the job,
+// whose pages would then print the opened test in place of the one the preview showed.
 void TRadonMainForm::mnuLoadDataClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     OpenDialog1->SetFilter(TextFileFilter);
     if (!OpenDialog1->Execute()) return;
     const auto test = std::make_unique<TLoadedTest>();
