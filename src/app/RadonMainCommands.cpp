@@ -108,7 +108,10 @@ bool TRadonMainForm::ApplicationEvents1Help(uint16_t command, int data, bool& ca
 
 void TRadonMainForm::UiBitBtn2Click(TObject*) { Close(); }
 
+// Refused while a print job runs: the printer lets the window's commands run during the job,
+// whose pages would then lose the customer's texts cleared here.
 void TRadonMainForm::buttonClearScreenClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     ModelNumberLB->SetCaption("Model Number:");
     CFLB->SetCaption("CF:");
     CalibrationDateLB->SetCaption("Calibration Date:");

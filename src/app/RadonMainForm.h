@@ -112,7 +112,7 @@ class TRadonMainForm : public TForm {
     AnsiString ProductVersionText();
     // Runs SaveDialog1 for a text file, starting from `lastName`, the name the same command
     // chose last: the chosen name ending in ".txt", which `lastName` then keeps; empty when
-    // cancelled, or when the name is an existing file that the user does not want replaced.
+    // cancelled. An existing file that the user does not want replaced shows the dialog again.
     AnsiString ChooseTextFileToSave(AnsiString& lastName);
     // Writes the file whole; a failure is shown in a message box and gives false, so that no
     // one takes a file that was never written for saved.
@@ -125,6 +125,9 @@ class TRadonMainForm : public TForm {
     // The report and where its pages go (ReportCommands.cpp, ReportPainter.cpp).
     // Shows "No Default Printer" and gives false when no printer can be selected.
     bool CheckDefaultPrinter();
+    // Gives true when no print job runs; otherwise shows "Cannot print now. Printing in
+    // process." with the given caption and icon, and gives false.
+    static bool PrinterFree(const char* caption, UINT icon);
     void SetupPdfTarget();
     void PdfNewPage();
     // The preview pass, then the printer or PDF pass the user chooses in the preview.

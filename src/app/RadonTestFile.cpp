@@ -89,6 +89,11 @@ bool AcceptAveragesOfTheFile(const TRadonMainForm& form) {
                mrYes;
 }
 
+bool UserReplaces(const AnsiString& fileName) {
+    return Application->MessageBox(fileName + " already exists.\nDo you want to replace it?",
+                                   "Warning", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace
 
 void TRadonMainForm::mnuSaveDataClick(TObject*) {
@@ -116,7 +121,10 @@ void TRadonMainForm::mnuSaveDataClick(TObject*) {
                        "its readings");
 }
 
+// Refused while a print job runs: the printer lets the window's commands run during the job,
+// whose pages would then print the opened test in place of the one the preview showed.
 void TRadonMainForm::mnuLoadDataClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     OpenDialog1->SetFilter(TextFileFilter);
     if (!OpenDialog1->Execute()) return;
     const auto test = std::make_unique<TLoadedTest>();
@@ -162,18 +170,19 @@ AnsiString TRadonMainForm::ReadFieldValue(TStream& stream) { return ::ReadFieldV
 
 // The dialog starts from the command's own last name: the shared dialog would otherwise offer
 // the test file's name to Write Raw Data, and Enter would replace the saved test with the raw
-// text. An existing file is replaced only when the user says so, for the same reason.
+// text. An existing file is replaced only when the user says so, for the same reason; No
+// brings the dialog back with the chosen name in place, as the system's own question does.
 AnsiString TRadonMainForm::ChooseTextFileToSave(AnsiString& lastName) {
     SaveDialog1->SetFilter(TextFileFilter);
     SaveDialog1->SetFileName(lastName);
-    if (!SaveDialog1->Execute()) return AnsiString();
-    const AnsiString fileName = WithTxtExtension(SaveDialog1->FileName());
-    if (FileExists(fileName) &&
-        Application->MessageBox(fileName + " already exists.\nDo you want to replace it?",
-                                "Warning", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
-        return AnsiString();
-    lastName = fileName;
-    return fileName;
+    for (;;) {
+        if (!SaveDialog1->Execute()) return AnsiString();
+        const AnsiString fileName = WithTxtExtension(SaveDialog1->FileName());
+        if (!FileExists(fileName) || UserReplaces(fileName)) {
+            lastName = fileName;
+            return fileName;
+        }
+    }
 }
 
 bool TRadonMainForm::WriteTextFile(const AnsiString& fileName, const AnsiString& text) {

@@ -165,7 +165,10 @@ void ShowLoadedLabels(TRadonMainForm& form) {
 
 }  // namespace
 
+// Refused while a print job runs: the printer lets the window's commands run during the job,
+// whose pages would then print the retrieved test in place of the one the preview showed.
 void TRadonMainForm::ButtonRetriveClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     ProgressStatus->SetPercent(0);
     IncProgress(5);
     ShowRetrievedTest();

@@ -270,24 +270,37 @@ void TPrinter::SetCopies(int copies) {
     }
 }
 
+// The job runs from before StartDoc on: the abort procedure already lets the application's
+// messages run inside it, and what they start must see a job running (a second BeginDoc on the
+// same device context, a command that would change what the job prints).
 void TPrinter::BeginDoc() {
     CheckNotPrinting();
     CheckPrinter();
     TCanvas* canvas = Canvas();
-    if (!standIn_) {
-        HDC dc = Handle();
-        SetAbortProc(dc, PrinterAbortProc);
-        DOCINFOA doc{};
-        doc.cbSize = sizeof doc;
-        doc.lpszDocName = title_.c_str();
-        TFPUControlGuard driverCall;
-        if (StartDocA(dc, &doc) <= 0) throw EPrinter("Printing could not be started");
-        StartPage(dc);
-    }
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
+    if (!standIn_) {
+        try {
+            StartJob();
+        } catch (...) {
+            printing_ = false;
+            pageNumber_ = 0;
+            throw;
+        }
+    }
     canvas->Refresh();
+}
+
+void TPrinter::StartJob() {
+    HDC dc = Handle();
+    SetAbortProc(dc, PrinterAbortProc);
+    DOCINFOA doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = title_.c_str();
+    TFPUControlGuard driverCall;
+    if (StartDocA(dc, &doc) <= 0) throw EPrinter("Printing could not be started");
+    StartPage(dc);
 }
 
 void TPrinter::NewPage() {

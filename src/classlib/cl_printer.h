@@ -70,6 +70,8 @@ private:
     void LoadPrinters();
     void CheckPrinter();
     void CheckNotPrinting();
+    // StartDoc and the first StartPage on the printer's device context.
+    void StartJob();
     void SelectPrinter(int index, const DEVMODEA* deviceMode);
     DEVMODEA* DevMode();
     void FreeDC();

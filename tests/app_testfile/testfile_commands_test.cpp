@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <cmath>
 
 #include "ErrorCodes.h"
@@ -64,14 +65,20 @@ protected:
             dialogs_.push_back(&file);
             startNames_.push_back(file.FileName().str());
             filters_.push_back(file.Filter().str());
-            if (answer_.empty()) return false;
-            file.SetFileName(answer_.c_str());
+            std::string answer = answer_;
+            if (!answers_.empty()) {
+                answer = answers_.front();
+                answers_.pop_front();
+            }
+            if (answer.empty()) return false;
+            file.SetFileName(answer.c_str());
             return true;
         };
     }
     void TearDown() override {
         Hooks().ExecuteDialog = nullptr;
-        for (const char* name : {"saved.txt", "saved.TXT.txt", "raw.txt", "damaged.txt", "large.txt"})
+        for (const char* name : {"saved.txt", "saved.TXT.txt", "raw.txt", "other.txt", "damaged.txt",
+                                 "large.txt"})
             DeleteFileA((folder_ + name).c_str());
         RemoveDirectoryA(folder_.c_str());
     }
@@ -91,7 +98,8 @@ protected:
     }
 
     std::string folder_;
-    std::string answer_;
+    std::string answer_;    // the name every dialog is answered with; empty: cancelled
+    std::deque<std::string> answers_;  // the next dialogs' answers, before answer_
     std::vector<TOpenDialog*> dialogs_;
     std::vector<std::string> startNames_;  // the name each dialog held when it was shown
     std::vector<std::string> filters_;
@@ -617,7 +625,8 @@ TEST_F(FileCommandsTest, AClipboardHeldElsewhereCostsNoFileAndEachCommandSaysSo)
 
 // Each command's dialog starts from the name it chose itself, so that Write Raw Data never
 // offers the saved test's file; a file that exists is replaced only on Yes (No is the default
-// button), by either command.
+// button), by either command. No shows the dialog again with the chosen name in place, where
+// the user may cancel or choose another name.
 TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeReplacing) {
     const std::string saved = folder_ + "saved.txt", raw = folder_ + "raw.txt";
     Show(Sample6915());
@@ -634,17 +643,19 @@ TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeRe
     EXPECT_EQ(startNames_[3], raw);
     EXPECT_TRUE(Boxes().empty());
 
-    // Both commands onto their existing files, the question answered with `answer`.
-    auto writeBothAnswering = [&](int answer) {
-        Answer() = answer;
-        answer_ = folder_ + "raw";
-        RadonMainForm->WriteRawDatasubmnuClick(nullptr);
-        answer_ = folder_ + "saved";
-        RadonMainForm->mnuSaveDataClick(nullptr);
-        Answer() = IDOK;
-    };
+    // No: Write Raw Data's dialog comes back with "raw" and is cancelled; Save's comes back
+    // with "saved", and another name is chosen there.
     for (const std::string& file : {saved, raw}) WriteFileWhole(file.c_str(), "kept", 4);
-    writeBothAnswering(IDNO);
+    Answer() = IDNO;
+    startNames_.clear();
+    answers_ = {folder_ + "raw", ""};
+    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+    answers_ = {folder_ + "saved", folder_ + "other"};
+    RadonMainForm->mnuSaveDataClick(nullptr);
+    Answer() = IDOK;
+    ASSERT_EQ(startNames_.size(), 4u) << "each No shows the dialog once more";
+    EXPECT_EQ(startNames_[1], folder_ + "raw");
+    EXPECT_EQ(startNames_[3], folder_ + "saved");
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0].text, (raw + " already exists.\nDo you want to replace it?").c_str());
     EXPECT_EQ(Boxes()[1].text, (saved + " already exists.\nDo you want to replace it?").c_str());
@@ -654,8 +665,18 @@ TEST_F(FileCommandsTest, SaveAndWriteRawDataStartFromTheirOwnNamesAndAskBeforeRe
     }
     EXPECT_EQ(ReadBytes(raw), "kept");
     EXPECT_EQ(ReadBytes(saved), "kept");
+    EXPECT_EQ(ReadBytes(folder_ + "other.txt"), Fixture("test6915.txt"));
 
-    writeBothAnswering(IDYES);
+    // Yes replaces the files; Save starts from the name it wrote last.
+    Answer() = IDYES;
+    startNames_.clear();
+    answers_ = {folder_ + "raw"};
+    RadonMainForm->WriteRawDatasubmnuClick(nullptr);
+    answers_ = {folder_ + "saved"};
+    RadonMainForm->mnuSaveDataClick(nullptr);
+    Answer() = IDOK;
+    ASSERT_EQ(startNames_.size(), 2u);
+    EXPECT_EQ(startNames_[1], folder_ + "other.txt");
     EXPECT_EQ(Boxes().size(), 4u);
     EXPECT_THAT(ReadBytes(raw), StartsWith("\r\n\r\nDate:"));
     EXPECT_EQ(ReadBytes(saved), Fixture("test6915.txt"));

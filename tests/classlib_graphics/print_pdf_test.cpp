@@ -26,10 +26,13 @@ TEST(PrintToPdf, PrintsTwoPagesWithTheCanvasKeptAcrossThePageBreak) {
     const AnsiString token = IntToStr(static_cast<int>(GetTickCount() % 1000000));
     const AnsiString title = "classlib-print-check-" + token;
     printer->SetTitle(title);
-    int pumped = 0;
+    // What the application's messages may do while they run inside the job (commands that the
+    // job refuses) depends on their seeing the job running.
+    int pumped = 0, pumpedWhilePrinting = 0;
     const std::function<void()> pump = PrinterMessagePump;
-    PrinterMessagePump = [&pumped, pump] {
+    PrinterMessagePump = [&pumped, &pumpedWhilePrinting, printer, pump] {
         ++pumped;
+        if (printer->Printing() && printer->PageNumber() > 0) ++pumpedWhilePrinting;
         pump();
     };
     printer->BeginDoc();
@@ -51,6 +54,7 @@ TEST(PrintToPdf, PrintsTwoPagesWithTheCanvasKeptAcrossThePageBreak) {
     EXPECT_FALSE(printer->Printing());
     PrinterMessagePump = pump;
     EXPECT_GT(pumped, 0) << "the application's messages were not pumped during the job";
+    EXPECT_EQ(pumpedWhilePrinting, pumped) << "messages ran inside the job as if none ran";
 
     std::ofstream check(PRINT_CHECK_FILE, std::ios::binary);
     check << title.c_str() << "\n" << token.c_str() << "\n";

@@ -19,12 +19,6 @@ bool TestLoaded() {
     return false;
 }
 
-bool PrinterFree(const char* caption, UINT icon) {
-    if (!Printer()->Printing()) return true;
-    Application->MessageBox(PrintingText, caption, MB_OK | icon);
-    return false;
-}
-
 // Where a PDF page would be cut short, the file is not written: the paper's size is said.
 void RefusePaperLargerThanAPdfPage(double inchesAcross, double inchesDown) {
     const double mostInches = pepdf::MaxWrittenPagePoints / 72;
@@ -79,6 +73,12 @@ void TRadonMainForm::PrinttoPDF1Click(TObject*) {
 }
 
 void TRadonMainForm::PrintSetup1Click(TObject*) { PrinterSetupDialog->Execute(); }
+
+bool TRadonMainForm::PrinterFree(const char* caption, UINT icon) {
+    if (!Printer()->Printing()) return true;
+    Application->MessageBox(PrintingText, caption, MB_OK | icon);
+    return false;
+}
 
 bool TRadonMainForm::CheckDefaultPrinter() {
     if (Printer()->PrinterIndex() != -1) return true;
