@@ -53,6 +53,7 @@ TRect TSeriesMarkPosition::Bounds() const {
 }
 
 TSeriesMarkPosition* TSeriesMarksPositions::Ensure(int index) {
+    // The list grows to any index past its end, but a negative one lies before its storage.
     if (index < 0) ListIndexError(index);
     if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1, nullptr);
     if (!items_[index]) items_[index] = new TSeriesMarkPosition;
@@ -107,6 +108,7 @@ TMarksItems::~TMarksItems() {
 }
 
 TMarksItem* TMarksItems::Get(int index) {
+    // The list grows to any index past its end, but a negative one lies before its storage.
     if (index < 0) ListIndexError(index);
     if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1, nullptr);
     if (!items_[index]) items_[index] = new TMarksItem(Marks->Parent());
@@ -254,6 +256,7 @@ void TSeriesMarks::SetAngle(int value) { Series->SetIntegerProperty(angle_, valu
 void TSeriesMarks::SetClip(bool value) { Series->SetBooleanProperty(clip_, value); }
 
 void TSeriesMarks::SetDrawEvery(int value) {
+    // Refused below 1: the marks' drawing and hit test divide point indexes by it.
     if (value < 1) throw ChartException(Plotconst::PlotMsg_MarksDrawEvery);
     Series->SetIntegerProperty(drawEvery_, value);
 }

@@ -107,6 +107,7 @@ void TCustomPlotPanel::Invalidate() {
     TCustomPanelNoCaption::Invalidate();
 }
 
+// The four margins are a fixed array: an index outside it is refused, not read or written.
 int TCustomPlotPanel::GetMargin(int index) const {
     CheckListIndex(index, 4);
     return margins_[index];

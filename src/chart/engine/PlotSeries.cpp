@@ -246,6 +246,7 @@ void TLabelsList::SetLabel(int index, const AnsiString& text) {
 }
 
 void TLabelsList::InsertLabel(int index, const AnsiString& text) {
+    // A negative index would insert before the list's storage.
     if (index < 0) ListIndexError(index);
     if (text.IsEmpty() && labels_.empty()) return;
     PadTo(index);
@@ -253,6 +254,7 @@ void TLabelsList::InsertLabel(int index, const AnsiString& text) {
 }
 
 void TLabelsList::DeleteLabel(int index) {
+    // A negative index would erase before the list's storage.
     if (index < 0) ListIndexError(index);
     // Past its end the list holds no entry to delete.
     if (index < Count()) labels_.erase(labels_.begin() + index);
@@ -684,6 +686,8 @@ void TChartSeries::GrowColors() {
 }
 
 void TChartSeries::SetValueColor(int index, TColor color) {
+    // Checked, though callers are trusted with the index: a colour outside the points would be
+    // written outside the colour list.
     CheckListIndex(index, Count());
     if (!pointColors_) {
         if (color == clDefault) return;
