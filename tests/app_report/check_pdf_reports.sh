@@ -3,7 +3,8 @@
 # preview's page count, holds the report's texts and its own customer name as selectable text
 # (pdftotext) and no other's, has the test chart on its first page, and its first page rendered
 # by poppler has the layout of the preview's first page; a chart squeezed below a letter head
-# keeps its texts' spacing. Leaves the renderings beside the files to look at.
+# keeps its texts' spacing; the legend samples of a 6916's dashed sensor lines show their dashes,
+# below a letter head too. Leaves the renderings beside the files to look at.
 # Usage: check_pdf_reports.sh <check file> <output folder>
 set -euo pipefail
 check=$1 out=$2
@@ -74,12 +75,17 @@ while read -r token model units pages pdf preview; do
   done
   report_faces_differ "$pdf" "$got" && fail "$pdf: a page after the first is not set in the report's face"
   compare_first_page "$pdf" "$preview"
+  if [ "$model" = 6916 ]; then
+    report_legend_samples_undashed "$pdf" || fail "$pdf: a legend sample shows no dashes"
+  fi
 done <"$check"
 # Reports whose chart lies in a rectangle of other proportions than its own (below a letter
-# head of 2 inches): the chart's texts keep their spacing.
+# head of 2 inches): the chart's texts keep their spacing, and the legend's samples, as short as
+# the texts print, their dashes.
 if [ -s squeezed.txt ]; then
   while read -r model pdf; do
     report_chart_texts_missing "$model" "$pdf" || fail "$pdf: the chart's texts lost their spacing"
+    report_legend_samples_undashed "$pdf" || fail "$pdf: a legend sample shows no dashes"
   done <squeezed.txt
 else
   fail "the test wrote no file of a squeezed chart"

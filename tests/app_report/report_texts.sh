@@ -58,3 +58,46 @@ report_chart_missing() {
     || { echo "$model: the chart area lacks the chart"; missing=1; }
   return $missing
 }
+
+# report_legend_samples_undashed <pdf>: prints each legend sample of a dashed sensor line of the
+# first page's chart that shows no dashes: the sample left of its item's text, rendered at 300
+# dots per inch, along its row of most ink of its colour, has a gap (two dashes or more), and a
+# dash and dot line's second piece is a dot (at most half its first); fails when any has not.
+report_legend_samples_undashed() {
+  local pdf=$1 undashed=0 dir line word colour dotted box x0 y0 x1 y1 pieces runs
+  dir=$(mktemp -d)
+  pdftoppm -r 300 -f 1 -l 1 -singlefile -png "$pdf" "$dir/page"
+  pdftotext -f 1 -l 1 -bbox "$pdf" "$dir/words.html"
+  for line in "Temp red 0" "Press lime 1" "Rel blue 1"; do
+    read -r word colour dotted <<<"$line"
+    box=$(sed -n "s/.*xMin=\"\([0-9.]*\)\" yMin=\"\([0-9.]*\)\" xMax=\"[0-9.]*\" yMax=\"\([0-9.]*\)\">$word<.*/\1 \2 \3/p" \
+            "$dir/words.html" | tail -1)
+    [ -n "$box" ] || { echo "$pdf: legend item $word missing"; undashed=1; continue; }
+    # From 0.4 inch left of the item's text to the text, its height and as much again around.
+    read -r x0 y0 x1 y1 < <(awk -v b="$box" 'BEGIN { split(b, v, " "); h = v[3] - v[2];
+      printf "%d %d %d %d\n", (v[1] - 28.8) * 300 / 72, (v[2] - h / 2) * 300 / 72,
+                               v[1] * 300 / 72, (v[3] + h / 2) * 300 / 72 }')
+    pieces=$(convert "$dir/page.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage \
+               -fuzz 25% -fill white +opaque "$colour" -fill black -opaque "$colour" \
+               -compress none pbm:- | awk '
+      NR == 2 { w = $1; next } NR < 3 { next }
+      { for (i = 1; i <= NF; ++i) { bits = bits $i; if (length(bits) == w) { row[n++] = bits; bits = "" } } }
+      END {
+        for (r = 0; r < n; ++r) { c = gsub(/1/, "1", row[r]); if (c > most) { most = c; best = row[r] } }
+        out = ""; run = 0
+        for (i = 1; i <= w + 1; ++i) {
+          if (i <= w && substr(best, i, 1) == "1") { ++run; continue }
+          if (run) { out = out " " run; run = 0 }
+        }
+        print out }')
+    echo "$pdf: legend sample of $word, pieces of$pieces pixels"
+    read -r -a runs <<<"$pieces"
+    if [ "${#runs[@]}" -lt 2 ]; then
+      echo "$pdf: the legend sample of $word shows no dashes"; undashed=1
+    elif [ "$dotted" = 1 ] && [ $((2 * runs[1])) -gt "${runs[0]}" ]; then
+      echo "$pdf: the legend sample of $word shows no dot"; undashed=1
+    fi
+  done
+  rm -rf "$dir"
+  return $undashed
+}

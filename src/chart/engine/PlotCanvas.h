@@ -136,7 +136,8 @@ class TPlotCanvas : public TObject {
     bool Metafiling = false;
     // While the chart prints: logical units per screen pixel for dashes, so that a wide dashed
     // line is dashed at the length it has on the screen, whatever the target's resolution and
-    // the print's scale; 0 while drawing for the screen.
+    // the print's scale, or shorter with the chart's texts where they print smaller; 0 while
+    // drawing for the screen.
     double PrintDashScale = 0;
     int BlendTransparency = 0;
     TRect WindowRect;

@@ -587,9 +587,14 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
         }
     } printing{this, canvas, Watch()};
     IsPrinting = true;
-    // A screen pixel of dash is the target's pixels of a screen pixel, in the chart's units.
+    // A screen pixel of dash is the target's pixels of a screen pixel, in the chart's units. The
+    // device sizes the chart's texts by their height: where they come out smaller than on the
+    // screen (a rectangle flatter or smaller than the chart), the dashes shrink with them, so
+    // that a legend's sample, a part of its texts' width, still shows its line's dashes.
+    const double textScale = static_cast<double>(th) / lh * ScreenPixelsPerInch() /
+                             GetDeviceCaps(dc, LOGPIXELSY);
     InternalCanvas->PrintDashScale = static_cast<double>(lw) / tw * GetDeviceCaps(dc, LOGPIXELSX) /
-                                     ScreenPixelsPerInch();
+                                     ScreenPixelsPerInch() * std::min(1.0, textScale);
     if (CanClip()) {
         ClipCanvas(canvas, r);
         printing.clipped = true;
