@@ -329,7 +329,9 @@ void THotKey::SendRules() {
 
 void THotKey::Dispatch(TMessage& message) {
     if (message.Msg == CN_COMMAND) {
-        if (HIWORD(message.WParam) == EN_CHANGE && OnChange) OnChange(this);
+        // From a copy: the handler may free the control, and with it OnChange.
+        if (HIWORD(message.WParam) == EN_CHANGE)
+            if (const TNotifyEvent handler = OnChange) handler(this);
         return;
     }
     TWinControl::Dispatch(message);

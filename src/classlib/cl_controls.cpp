@@ -1994,7 +1994,9 @@ void TWinControl::DefaultHandler(TMessage& message) {
     if (!handle_) return TControl::DefaultHandler(message);
     // Component messages and reflected notifications mean nothing to the system's procedures.
     if (message.Msg >= CM_BASE && message.Msg < 0xC000) return;
-    message.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_,
+    HWND window = handle_;
+    const TSystemCodeScope running(window);
+    message.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, window,
                                      message.Msg, message.WParam, message.LParam);
 }
 

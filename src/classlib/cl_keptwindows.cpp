@@ -11,12 +11,26 @@ constexpr UINT WM_DESTROYKEPT = WM_APP + 0x0D1;
 
 // Windows are created, notified and destroyed on the main thread only.
 std::map<HWND, int> notificationDepths;
+std::vector<HWND> systemCodeFrames;
 std::vector<HWND> keptWindows;
+
+bool RunsSystemCode(HWND window) {
+    return std::find(systemCodeFrames.begin(), systemCodeFrames.end(), window) !=
+           systemCodeFrames.end();
+}
+
+bool IsKept(HWND window) {
+    return std::find(keptWindows.begin(), keptWindows.end(), window) != keptWindows.end();
+}
+
+bool InUse(HWND window) { return IsNotifying(window) || RunsSystemCode(window); }
 
 void DestroyKeptWindows() {
     for (HWND window : std::vector<HWND>(keptWindows)) {
-        if (IsNotifying(window)) continue;
-        keptWindows.erase(std::find(keptWindows.begin(), keptWindows.end(), window));
+        if (InUse(window)) continue;
+        const auto kept = std::find(keptWindows.begin(), keptWindows.end(), window);
+        if (kept == keptWindows.end()) continue;
+        keptWindows.erase(kept);
         if (IsWindow(window)) DestroyWindow(window);
     }
 }
@@ -31,8 +45,9 @@ HWND Keeper() {
     return keeper;
 }
 
-bool IsKept(HWND window) {
-    return std::find(keptWindows.begin(), keptWindows.end(), window) != keptWindows.end();
+// Posted, not done at once: whatever called into the system control is still on the stack.
+void DestroyWhenUnused(HWND window) {
+    if (IsKept(window) && !InUse(window)) PostMessageA(Keeper(), WM_DESTROYKEPT, 0, 0);
 }
 
 }  // namespace
@@ -43,10 +58,18 @@ TNotificationScope::TNotificationScope(HWND window) : window_(window) {
 
 TNotificationScope::~TNotificationScope() {
     const auto depth = notificationDepths.find(window_);
-    if (--depth->second > 0) return;
-    notificationDepths.erase(depth);
-    // Posted: the system control still runs the code that sent the notification.
-    if (IsKept(window_)) PostMessageA(Keeper(), WM_DESTROYKEPT, 0, 0);
+    if (--depth->second == 0) notificationDepths.erase(depth);
+    DestroyWhenUnused(window_);
+}
+
+TSystemCodeScope::TSystemCodeScope(HWND window) : window_(window) {
+    systemCodeFrames.push_back(window_);
+}
+
+TSystemCodeScope::~TSystemCodeScope() {
+    systemCodeFrames.erase(
+        std::find(systemCodeFrames.rbegin(), systemCodeFrames.rend(), window_).base() - 1);
+    DestroyWhenUnused(window_);
 }
 
 bool IsNotifying(HWND window) { return notificationDepths.count(window) > 0; }
@@ -63,5 +86,5 @@ void KeepUntilNotified(HWND window) {
     ShowWindow(window, SW_HIDE);
     SetParent(window, Keeper());
     keptWindows.push_back(window);
-    if (!IsNotifying(window)) PostMessageA(Keeper(), WM_DESTROYKEPT, 0, 0);
+    DestroyWhenUnused(window);
 }

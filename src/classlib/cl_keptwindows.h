@@ -7,8 +7,7 @@
 
 #include <vector>
 
-// Marks `window` as notifying while the scope lives. A window kept meanwhile is destroyed once
-// the last scope over it has ended, from the message loop, when the system control is done.
+// Marks `window` as notifying while the scope lives.
 class TNotificationScope {
 public:
     explicit TNotificationScope(HWND window);
@@ -20,9 +19,23 @@ private:
     HWND window_;
 };
 
+// Marks the system control's own procedure as running for `window` while the scope lives: a
+// notification returns into it, and it may run message loops of its own before it is done.
+class TSystemCodeScope {
+public:
+    explicit TSystemCodeScope(HWND window);
+    ~TSystemCodeScope();
+    TSystemCodeScope(const TSystemCodeScope&) = delete;
+    TSystemCodeScope& operator=(const TSystemCodeScope&) = delete;
+
+private:
+    HWND window_;
+};
+
 bool IsNotifying(HWND window);
 // The notifying windows among the descendants of `window`.
 std::vector<HWND> NotifyingDescendants(HWND window);
-// Hides `window` (already detached from its object), takes it out of its parent onto a hidden
-// keeper window, and destroys it once no notification of it runs.
+// Hides `window` (already detached from its object) and takes it out of its parent onto a hidden
+// keeper window. It is destroyed from the message loop once neither a notification of it nor its
+// system control's procedure runs any longer.
 void KeepUntilNotified(HWND window);

@@ -117,15 +117,15 @@ public:
     std::string faults;
 
 private:
-    static HWND Sender(UINT msg, WPARAM wParam, LPARAM lParam) {
+    static HWND Sender(UINT msg, LPARAM lParam) {
         if (msg == WM_NOTIFY) return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
-        if (msg == WM_COMMAND && HIWORD(wParam) != 0) return reinterpret_cast<HWND>(lParam);
+        if (msg == WM_COMMAND) return reinterpret_cast<HWND>(lParam);
         return nullptr;
     }
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         NotificationReturns* self = watching;
-        const HWND sender = Sender(msg, wParam, lParam);
-        const TWinControl* control = sender ? FindControl(sender) : nullptr;
+        const HWND sender = Sender(msg, lParam);
+        const TWinControl* control = FindControl(sender);
         const LRESULT result = CallWindowProcA(self->parentProc_, window, msg, wParam, lParam);
         if (control && TFreedObjectGuard::InFreedObject(control)) {
             ++self->afterFree;
@@ -522,6 +522,24 @@ TEST_F(FreedControlTest, AViewMouseOrPopupHandlerThatFreesItsOwnerRunsToItsEnd) 
              SendMessageA(header->WindowHandle(), WM_LBUTTONUP, 0, MAKELPARAM(80, 8));
          },
          true},
+        {"button click",
+         [&](bool& ran) {
+             auto* button = new TGuarded<TButton>(form);
+             placed(button);
+             button->OnClick = Freeing(ran);
+             PostClick(button->WindowHandle(), 10, 5);
+             Application->ProcessMessages();
+         },
+         true},
+        {"hot key change",
+         [&](bool& ran) {
+             auto* hotKey = new TGuarded<THotKey>(form);
+             placed(hotKey)->SetBounds(10, 10, 120, 20);
+             hotKey->HandleNeeded();
+             hotKey->OnChange = Freeing(ran);
+             SendMessageA(hotKey->WindowHandle(), WM_KEYDOWN, 'A', 0);
+         },
+         true},
         {"list column click",
          [&](bool& ran) {
              TListView* list = listWithAnItem();
@@ -586,6 +604,84 @@ TEST_F(FreedControlTest, AFormFreedByTheNotificationOfAControlOnItLeavesThatWind
     EXPECT_EQ(guard.Touched(), 0);
     EXPECT_GE(returns.afterFree, 1);
     EXPECT_EQ(returns.faults, "");
+}
+
+// A window re-created by a handler of its own notification: the control goes on with a new window
+// at once; the old one is kept hidden for the system control, and destroyed afterwards.
+TEST_F(FreedControlTest, AWindowRecreatedByItsOwnNotificationIsKeptTillTheNotificationIsOver) {
+    auto* tree = new TTreeView(form);
+    tree->SetParent(form);
+    tree->SetBounds(10, 10, 150, 120);
+    tree->Items()->Add(nullptr, "First");
+    tree->Items()->Add(nullptr, "Second");
+    Application->ProcessMessages();
+    const HWND before = tree->WindowHandle();
+    bool oldKeptHidden = false;
+    tree->OnChanging = [&](TObject*, TTreeNode*, bool&) {
+        if (tree->WindowHandle() != before) return;
+        tree->SetShowLines(false);
+        oldKeptHidden = IsWindow(before) && !IsWindowVisible(before);
+    };
+    tree->Items()->GetFirstNode()->GetNextSibling()->SetSelected(true);
+    const HWND after = tree->WindowHandle();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(oldKeptHidden);
+    Application->ProcessMessages();
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_EQ(GetParent(after), form->WindowHandle());
+    EXPECT_TRUE(IsWindowVisible(after));
+    tree->Free();
+}
+
+// A system control may run a message loop of its own once a notification has returned to it (a
+// drag detection, say). A stand-in control does: its window must outlive that loop too.
+LRESULT CALLBACK NotifyThenPumpProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_APP) return DefWindowProcA(window, msg, wParam, lParam);
+    NMHDR header{window, 0, NM_CLICK};
+    SendMessageA(GetParent(window), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    MSG pending;
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+    return IsWindow(window);
+}
+
+class TNotifyingStandIn : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TNotifyEvent OnNotify;
+
+protected:
+    void CreateParams(TCreateParams& params) override {
+        TWinControl::CreateParams(params);
+        static const bool registered = [] {
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = NotifyThenPumpProc;
+            windowClass.hInstance = GetModuleHandleA(nullptr);
+            windowClass.lpszClassName = "NotifyThenPump";
+            return RegisterClassA(&windowClass) != 0;
+        }();
+        if (registered) CreateSubClass(params, "NotifyThenPump");
+    }
+    void Dispatch(TMessage& message) override {
+        if (message.Msg != CN_NOTIFY) return TWinControl::Dispatch(message);
+        if (const TNotifyEvent handler = OnNotify) handler(this);
+    }
+};
+
+TEST_F(FreedControlTest, AKeptWindowOutlivesTheSystemControlsOwnMessageLoop) {
+    auto* standIn = new TGuarded<TNotifyingStandIn>(form);
+    standIn->SetParent(form);
+    standIn->SetBounds(10, 10, 60, 20);
+    const HWND window = standIn->WindowHandle();
+    bool ran = false;
+    standIn->OnNotify = Freeing(ran);
+    TFreedObjectGuard guard;
+    const LRESULT aliveAfterItsLoop = SendMessageA(window, WM_APP, 0, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_TRUE(aliveAfterItsLoop);
+    Application->ProcessMessages();
+    EXPECT_FALSE(IsWindow(window));
 }
 
 // The same for application events objects, each freed by its own handler.
@@ -703,12 +799,15 @@ TEST_F(FreedControlTest, AListBoxFreedByItsSelectionClickIsLeftAlone) {
         clicked = true;
         sender->Free();
     };
+    NotificationReturns returns(form->WindowHandle());
     TFreedObjectGuard guard;
     PostClick(list->WindowHandle(), 10, 5);
     Application->ProcessMessages();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(guard.Freed(), 1);
     EXPECT_EQ(guard.Touched(), 0);
+    EXPECT_GE(returns.afterFree, 1);
+    EXPECT_EQ(returns.faults, "");
 }
 
 // OnContextPopup may free the control it asks, or the window under it; the menu lookup and the

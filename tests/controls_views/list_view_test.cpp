@@ -528,4 +528,31 @@ TEST_F(ListViewTest, DisabledItemsArePaintedInTheDisabledColour) {
     EXPECT_EQ(shot.At(border + label.Right - 2, border + label.Top + 1), clYellow);
 }
 
+// A window re-created inside the list's own notification is kept for the system control a while:
+// the header of the new window still carries the list's handling, then and after.
+TEST_F(ListViewTest, AWindowRecreatedByItsOwnNotificationKeepsTheHeaderHandling) {
+    AddReport(200, {60, 60});
+    AddItem("one");
+    Pump();
+    const auto headerHandled = [this] {
+        const HWND header = list->HeaderHandle();
+        return header && list->GetHeaderHandle() == header && GetPropA(header, "UiListView") == list;
+    };
+    ASSERT_TRUE(headerHandled());
+    const HWND oldWindow = list->WindowHandle();
+    bool recreated = false;
+    list->OnChange = [&](TObject*, TListItem*, TItemChange) {
+        if (recreated) return;
+        recreated = true;
+        list->SetReadOnly(true);
+    };
+    list->Items()->Item(0)->SetSelected(true);
+    ASSERT_TRUE(recreated);
+    EXPECT_NE(list->WindowHandle(), oldWindow);
+    EXPECT_TRUE(headerHandled()) << "while the old window is kept";
+    Pump();
+    EXPECT_FALSE(IsWindow(oldWindow));
+    EXPECT_TRUE(headerHandled()) << "once the old window is gone";
+}
+
 }  // namespace

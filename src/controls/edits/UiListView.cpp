@@ -123,6 +123,11 @@ void TUiCustomListView::BeforeDestruction() {
     TUiFramedControl<TCustomListView>::BeforeDestruction();
 }
 
+void TUiCustomListView::DestroyWnd() {
+    UnsubclassHeader();
+    TUiFramedControl<TCustomListView>::DestroyWnd();
+}
+
 void TUiCustomListView::Loaded() {
     TUiFramedControl<TCustomListView>::Loaded();
     if (fillLastColumn_) ResizeLastColumn(true);

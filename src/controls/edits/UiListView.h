@@ -80,6 +80,9 @@ protected:
     ~TUiCustomListView() override;
     void Loaded() override;
     void CreateWnd() override;
+    // Leaves the header of the window going: a window kept for its system control may outlive
+    // the new one.
+    void DestroyWnd() override;
     void ColClick(TListColumn* column) override;
     bool IsCustomDrawn(TCustomDrawTarget target, TCustomDrawStage stage) override;
     bool CustomDrawItem(TListItem* item, TCustomDrawState state, TCustomDrawStage stage) override;
