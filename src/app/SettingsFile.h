@@ -104,8 +104,9 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini, TPrintSettingsFindings* fi
 // The user's message on values the program cannot use, naming the file, section and key.
 AnsiString UnusableSettingsText(const AnsiString& fileName,
                                 const std::vector<TUnusableSetting>& unusable);
-// Tells the values of the program's settings file that it cannot use, each the first time it is
-// read only: the preferences are read at every retrieval and every showing of their window.
+// Tells the values of the program's settings file that it cannot use, which would otherwise be
+// replaced without a word; each the first time it is read only, as the preferences are read at
+// every retrieval and every showing of their window.
 void TellUnusableSettings(const std::vector<TUnusableSetting>& unusable);
 // Writes every preference key in the window's writing order. The two float texts are converted
 // and the texts measured first (EConvertError for a text that is no number, EIniFileException
