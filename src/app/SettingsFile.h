@@ -108,10 +108,10 @@ AnsiString UnusableSettingsText(const AnsiString& fileName,
 // replaced without a word; each the first time it is read only, as the preferences are read at
 // every retrieval and every showing of their window.
 void TellUnusableSettings(const std::vector<TUnusableSetting>& unusable);
-// Writes every preference key in the window's writing order. The two float texts are converted
-// and the texts measured first (EConvertError for a text that is no number, EIniFileException
-// for one longer than a key holds), so a bad entry writes nothing. Every number is written in a
-// form that reads back as the number converted or kept.
+// Writes every preference key in the window's writing order. The float texts that no kept text
+// replaces are converted and the texts measured first (EConvertError for a text that is no
+// number, EIniFileException for one longer than a key holds), so a bad entry writes nothing.
+// Every number is written in a form that reads back as the number converted or in force.
 void WritePrintSettings(TCustomIniFile& ini, const TPrintSettingsEntry& entry);
 
 // The monitor's port from the settings file (default 1), handed to the monitor object; a port
