@@ -428,18 +428,6 @@ void TfrmPreferences::ReadSettings() {
     LoadPictures();
 }
 
-// A value the program cannot use would otherwise be replaced without a word. Each is told the
-// first time it is read only: every retrieval and every showing of this window reads the file.
-void TfrmPreferences::TellUnusableSettings(const std::vector<TUnusableSetting>& unusable) {
-    std::vector<TUnusableSetting> fresh;
-    for (const TUnusableSetting& u : unusable)
-        if (toldSettings_.insert((u.Section + "\n" + u.Key + "\n" + u.Text).str()).second)
-            fresh.push_back(u);
-    if (fresh.empty()) return;
-    Application->MessageBox(UnusableSettingsText(SettingsFileName(), fresh), "Message",
-                            MB_ICONWARNING);
-}
-
 // A name longer than a settings key holds (less than a field of the test data file) is cut to
 // that, and said once: so OK can write it back.
 void TfrmPreferences::CutLongInspectorName() {
@@ -506,6 +494,8 @@ void TfrmPreferences::WriteSettings() {
     entry.KeptLetterHeadSpace =
         KeptText(LetterHeadSpaceEdit, shownLetterHeadSpace_, stored_.LetterHeadSpaceText);
     entry.KeptActionLevel = KeptText(ActionLevelEdit, shownActionLevel_, stored_.ActionLevelText);
+    if (radioHeaderImageAlignment->ItemIndex() == shownAlignment_)
+        entry.KeptHeaderImageAlignment = stored_.HeaderImageAlignmentText;
     entry.KeptPrintFactor = stored_.PrintFactorText;
     TIniFile ini(SettingsFileName());
     WritePrintSettings(ini, entry);
@@ -540,6 +530,7 @@ void TfrmPreferences::PrintFieldsToControls(const AnsiString& letterHeadSpace,
     shownLetterHeadSpace_ = letterHeadSpace;
     shownActionLevel_ = actionLevel;
     radioHeaderImageAlignment->SetItemIndex(HeaderImageAlignment);
+    shownAlignment_ = radioHeaderImageAlignment->ItemIndex();
 }
 
 std::vector<std::pair<TUiCheckBox*, bool TPrintSettings::*>> TfrmPreferences::PrintBoxes() const {
@@ -587,9 +578,13 @@ bool TfrmPreferences::ControlsToSettings() {
     return true;
 }
 
+// Through the double that the settings file reads, so that the number written reads back as
+// the one held.
 float TfrmPreferences::EnteredLetterHeadSpace() {
     const AnsiString text = LetterHeadSpaceEdit->GetText();
-    return text == shownLetterHeadSpace_ ? LetterHeadSpace : static_cast<float>(StrToFloat(text));
+    return text == shownLetterHeadSpace_
+               ? LetterHeadSpace
+               : static_cast<float>(static_cast<double>(StrToFloat(text)));
 }
 
 double TfrmPreferences::EnteredActionLevel() {
@@ -750,20 +745,42 @@ void TfrmPreferences::PrintMitigationSystemInstalledchkClick(TObject*) {
     radioMitigationWorking->SetEnabled(PrintMitigationSystemInstalledchk->GetChecked());
 }
 
-// OK refuses a letter-head space above 2 inches, and entries that are no number at all; the
-// settings file keeps any other number as entered.
+// OK refuses, in the window's own box with the window open, every entry that the settings
+// file's reader would not use (judged by the reader's own rules), and a letter-head space above
+// 2 inches; the settings file keeps any other number. Taken, a refused entry would be saved for
+// the next start to tell and replace, and one that is no number would raise the conversion
+// error, closing the window on an action level with nothing saved.
 void TfrmPreferences::btnOKClick(TObject*) {
-    double letterHeadSpace = 0;
-    if (!NumberEntered(LetterHeadSpaceEdit, letterHeadSpace, FLT_MAX)) return;
-    if (letterHeadSpace > MaxLetterHeadSpace) {
-        RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be more than 2 inches");
-        return;
-    }
-    double actionLevel = 0;
-    if (!NumberEntered(ActionLevelEdit, actionLevel, DBL_MAX)) return;
+    if (!LetterHeadSpaceEntered() || !ActionLevelEntered()) return;
     if (!ControlsToSettings()) return;
     if (!SaveSettings()) return;
     SetModalResult(mrOk);
+}
+
+bool TfrmPreferences::LetterHeadSpaceEntered() {
+    const AnsiString text = LetterHeadSpaceEdit->GetText();
+    double space = 0;
+    switch (JudgeLetterHeadSpace(text, space)) {
+        case TNumberFault::None:
+            break;
+        case TNumberFault::BelowZero:
+            RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
+            return false;
+        default:
+            RefuseEntry(LetterHeadSpaceEdit, "'" + text + "' is not a valid floating point value");
+            return false;
+    }
+    if (space <= MaxLetterHeadSpace) return true;
+    RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be more than 2 inches");
+    return false;
+}
+
+bool TfrmPreferences::ActionLevelEntered() {
+    const AnsiString text = ActionLevelEdit->GetText();
+    double level = 0;
+    if (JudgeNumber(text, level) == TNumberFault::None) return true;
+    RefuseEntry(ActionLevelEdit, "'" + text + "' is not a valid floating point value");
+    return false;
 }
 
 // A settings file that refuses the write is reported; the preferences in force, already copied
@@ -780,15 +797,6 @@ bool TfrmPreferences::SaveSettings() {
                                 "Message", MB_ICONWARNING);
         return false;
     }
-}
-
-// An entry that is no number is refused in the window's own box, the window staying open: the
-// conversion error raised here would close the window on an action level with nothing saved.
-// The letter-head space is held as a 32-bit float, a number beyond `largest` as none.
-bool TfrmPreferences::NumberEntered(TUiEdit* edit, double& value, double largest) {
-    if (TryStrToFloat(edit->GetText(), value) && std::fabs(value) <= largest) return true;
-    RefuseEntry(edit, "'" + edit->GetText() + "' is not a valid floating point value");
-    return false;
 }
 
 // The entries checked on OK all lie on the Print sheet.

@@ -192,7 +192,6 @@ private:
     void LoadPictures();
     void LoadPicture(TImage* image, const AnsiString& fileName);
     bool ReadChosenPicture(TUiEdit* pathEdit, TPicture& picture, bool& chosen);
-    void TellUnusableSettings(const std::vector<TUnusableSetting>& unusable);
     // The file's text of a number whose edit still shows what it was given; empty otherwise.
     AnsiString KeptText(TUiEdit* edit, const AnsiString& shown, const AnsiString& stored);
     std::vector<std::pair<TUiCheckBox*, bool TPrintSettings::*>> PrintBoxes() const;
@@ -202,7 +201,8 @@ private:
     void SendCompanyPinAndUnits();
     void SendClock();
     void SelectPicture(TUiEdit* pathEdit);
-    bool NumberEntered(TUiEdit* edit, double& value, double largest);
+    bool LetterHeadSpaceEntered();
+    bool ActionLevelEntered();
     // WriteSettings; false, after saying so, when the settings file refuses it.
     bool SaveSettings();
     void RefuseEntry(TUiEdit* edit, const AnsiString& text);
@@ -220,12 +220,12 @@ private:
     TSiteAnswers shownAnswers_;
     // Picture files already reported as unreadable.
     std::set<std::string> unreadablePictures_;
-    // Unusable values of the settings file already told, as section, key and text.
-    std::set<std::string> toldSettings_;
-    // The numbers' texts as the settings file holds them, and as their edits were given them.
+    // The texts of the numbers and the alignment as the settings file holds them, and the
+    // numbers' texts and the alignment as their controls were given them.
     TPrintSettingsFindings stored_;
     AnsiString shownLetterHeadSpace_;
     AnsiString shownActionLevel_;
+    int shownAlignment_ = 1;
     bool longInspectorNameReported_ = false;
 };
 

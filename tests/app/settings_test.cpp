@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cfloat>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +15,9 @@
 #include "SettingsFile.h"
 #include "cl_except.h"
 #include "cl_forms.h"
+#include "cl_number.h"
 #include "cl_sys.h"
+#include "test_pump.h"
 
 namespace {
 
@@ -231,6 +235,114 @@ TEST_F(SettingsFileTest, FreshFileGetsTheWritingOrder) {
     EXPECT_EQ(keys, expected);
 }
 
+// An alignment outside 0 to 2 is kept, as the report places it right, and listed; so is a port
+// that is no whole number, which reads as port 1.
+TEST_F(SettingsFileTest, AlignmentsOutside0To2AndPortsThatAreNoNumberAreListed) {
+    const char* const placedRight = "is not 0, 1 or 2; the header picture is placed right.";
+    const char* const noWholeNumber = "is not a whole number; the default, 1, is used.";
+    const struct {
+        const char* text;
+        int alignment;
+        const char* instead;
+    } alignments[] = {{"3", 3, placedRight},
+                      {"99", 99, placedRight},
+                      {"-1", -1, placedRight},
+                      {"2147483647", INT_MAX, placedRight},
+                      {"-2147483648", INT_MIN, placedRight},
+                      {"2147483648", 1, noWholeNumber},
+                      {"0", 0, nullptr},
+                      {"2", 2, nullptr},
+                      {"0x2", 2, nullptr}};
+    for (const auto& c : alignments) {
+        Write(std::string("[Print]\r\nHeaderImageAlignment=") + c.text + "\r\n");
+        TIniFile ini(path.c_str());
+        TPrintSettingsFindings findings;
+        EXPECT_EQ(ReadPrintSettings(ini, &findings).HeaderImageAlignment, c.alignment) << c.text;
+        EXPECT_EQ(findings.HeaderImageAlignmentText, c.text);
+        ASSERT_EQ(findings.Unusable.size(), c.instead ? 1u : 0u) << c.text;
+        if (!c.instead) continue;
+        EXPECT_EQ(findings.Unusable[0].Section, "Print");
+        EXPECT_EQ(findings.Unusable[0].Key, "HeaderImageAlignment");
+        EXPECT_EQ(findings.Unusable[0].Text, c.text);
+        EXPECT_EQ(findings.Unusable[0].Instead, c.instead) << c.text;
+    }
+
+    const struct {
+        const char* text;
+        int port;
+        bool listed;
+    } ports[] = {{"abc", 1, true}, {"1.5", 1, true}, {"COM1", 1, true},
+                 {"3", 3, false},  {"0x3", 3, false}, {"", 1, false}};
+    for (const auto& c : ports) {
+        Write(std::string("[ComPort]\r\nPort=") + c.text + "\r\n");
+        TIniFile ini(path.c_str());
+        std::vector<TUnusableSetting> unusable;
+        EXPECT_EQ(ReadPort(ini, &unusable), c.port) << c.text;
+        ASSERT_EQ(unusable.size(), c.listed ? 1u : 0u) << c.text;
+        if (!c.listed) continue;
+        EXPECT_EQ(UnusableSettingsText("R.INI", unusable),
+                  AnsiString("The settings file R.INI holds values that the program cannot use:\n"
+                             "Section \"ComPort\", key \"Port\": \"") +
+                      c.text + "\" is not a whole number; the default, 1, is used.");
+    }
+}
+
+// The alignment the user left alone goes back as the file's text; a text longer than a key
+// holds, as the alignment in force.
+TEST_F(SettingsFileTest, AKeptAlignmentIsWrittenAsTheFileHeldIt) {
+    TIniFile ini(path.c_str());
+    TPrintSettingsEntry entry;
+    entry.LetterHeadSpaceText = "0";
+    entry.ActionLevelText = "4";
+    entry.Flags.HeaderImageAlignment = 2;
+    const struct {
+        std::string kept, written;
+    } cases[] = {{"99", "99"},
+                 {"-1", "-1"},
+                 {"", "2"},
+                 {std::string(32766, '0'), std::string(32766, '0')},
+                 {std::string(32767, '0'), "2"}};
+    for (const auto& c : cases) {
+        entry.KeptHeaderImageAlignment = c.kept.c_str();
+        WritePrintSettings(ini, entry);
+        EXPECT_TRUE(ini.ReadString("Print", "HeaderImageAlignment", "") == c.written.c_str())
+            << c.kept.size() << " characters";
+    }
+}
+
+// Every number goes to the file in a form that reads back as the number held: FloatToStr's
+// fifteen digits where they do, more where they do not; a 32-bit float by its fewest digits.
+TEST_F(SettingsFileTest, NumbersAreWrittenInFormsThatReadBackAsTheNumbersHeld) {
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {{6.5, "6.5"},
+                   {0.1, "0.1"},
+                   {1e300, "1E300"},
+                   {0.1 + 0.2, "0.30000000000000004"},
+                   {4.000000000000001, "4.000000000000001"},
+                   {DBL_MAX, "1.7976931348623157E308"}};
+    for (const auto& c : doubles) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+    const struct {
+        float value;
+        const char* text;
+    } singles[] = {{0.0f, "0"},    {6.6f, "6.6"},           {2.783f, "2.783"},
+                   {1e30f, "1E30"}, {16777216.0f, "16777216"}, {-0.01f, "-0.01"}};
+    for (const auto& c : singles) EXPECT_EQ(SingleNumberText(c.value), c.text) << c.text;
+
+    // The largest action level typed goes back whole; in fifteen digits it would read back as
+    // no number at all.
+    TIniFile ini(path.c_str());
+    TPrintSettingsEntry entry;
+    entry.LetterHeadSpaceText = "0.00";
+    entry.ActionLevelText = "1.7976931348623157e308";
+    WritePrintSettings(ini, entry);
+    EXPECT_EQ(ini.ReadString("ActionLevel", "Level", ""), "1.7976931348623157E308");
+    TPrintSettingsFindings findings;
+    EXPECT_EQ(ReadPrintSettings(ini, &findings).ActionLevel, DBL_MAX);
+    EXPECT_TRUE(findings.Unusable.empty());
+}
+
 TEST_F(SettingsFileTest, ANonNumericLevelWritesNothing) {
     TIniFile ini(path.c_str());
     TPrintSettingsEntry entry;
@@ -241,7 +353,7 @@ TEST_F(SettingsFileTest, ANonNumericLevelWritesNothing) {
 }
 
 // The program's own settings file: its port reaches the closed monitor object, which writes its
-// current port back.
+// current port back. A port that is no number is told by file, section and key, once.
 TEST(SettingsFilePort, TheStoredPortReachesTheMonitorObjectAndItsPortIsWrittenBack) {
     TRadon* const previous = Monitor;
     Monitor = new TRadon(nullptr);
@@ -250,14 +362,28 @@ TEST(SettingsFilePort, TheStoredPortReachesTheMonitorObjectAndItsPortIsWrittenBa
     const struct {
         const char* contents;
         uint32_t port;
-    } cases[] = {{nullptr, 1}, {"[ComPort]\r\nPort=0x3\r\n", 3},
-                 {"[ComPort]\r\nPort=three\r\n", 1}, {"[ComPort]\r\nPort=6\r\n", 6}};
+        const char* told;
+    } cases[] = {{nullptr, 1, nullptr},
+                 {"[ComPort]\r\nPort=0x3\r\n", 3, nullptr},
+                 {"[ComPort]\r\nPort=three\r\n", 1, "three"},
+                 {"[ComPort]\r\nPort=6\r\n", 6, nullptr},
+                 {"[ComPort]\r\nPort=COM2\r\n", 1, "COM2"},
+                 {"[ComPort]\r\nPort=COM2\r\n", 1, nullptr}};
     for (const auto& c : cases) {
         DeleteFileA(file.c_str());
         if (c.contents) std::ofstream(file.c_str(), std::ios::binary) << c.contents;
         Monitor->SetPortA(9);
+        Boxes().clear();
         ReadPortSetting(nullptr);
         EXPECT_EQ(Monitor->Port(), c.port) << (c.contents ? c.contents : "no file");
+        ASSERT_EQ(Boxes().size(), c.told ? 1u : 0u) << (c.contents ? c.contents : "no file");
+        if (!c.told) continue;
+        EXPECT_EQ(Boxes()[0].text,
+                  "The settings file " + file +
+                      " holds values that the program cannot use:\nSection \"ComPort\", key "
+                      "\"Port\": \"" +
+                      c.told + "\" is not a whole number; the default, 1, is used.");
+        EXPECT_EQ(Boxes()[0].caption, "Message");
     }
     Monitor->SetPortA(7);
     WritePortSetting();

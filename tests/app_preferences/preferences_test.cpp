@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -986,24 +987,31 @@ TEST_F(Preferences, OkWritesBackTheNumbersTheUserDidNotChangeAsTheFileHoldsThem)
     form->ReadSettings();
 }
 
-// OK refuses a letter-head space above 2 inches and entries that are no number (a space beyond
-// the range of its 32-bit float included), keeping the window open; any other number is
-// taken, and the settings file keeps it as entered.
-TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
+// OK refuses every entry that the settings file's reader would not use (a letter-head space that
+// is no number, beyond the range of its 32-bit float or below 0; an action level that is no
+// number) and a letter-head space above 2 inches, keeping the window open; any other number is
+// taken, and the settings file keeps it so that the next reading takes it without a word.
+TEST_F(Preferences, OkRefusesWhatTheSettingsFileWouldNotUseAndASpaceAbove2Inches) {
     struct Case {
         const char *space, *level, *message;
         TUiEdit* TfrmPreferences::*focused;
+        bool readerRefuses;
     };
     const Case cases[] = {
         {"2.01", "4", "Letter head space can not be more than 2 inches",
-         &TfrmPreferences::LetterHeadSpaceEdit},
+         &TfrmPreferences::LetterHeadSpaceEdit, false},
         {"abc", "4", "'abc' is not a valid floating point value",
-         &TfrmPreferences::LetterHeadSpaceEdit},
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-1e39", "4", "'-1e39' is not a valid floating point value",
-         &TfrmPreferences::LetterHeadSpaceEdit},
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"-0.01", "4", "Letter head space can not be less than 0 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"1", "high", "'high' is not a valid floating point value",
-         &TfrmPreferences::ActionLevelEdit},
-        {"1", "", "'' is not a valid floating point value", &TfrmPreferences::ActionLevelEdit},
+         &TfrmPreferences::ActionLevelEdit, true},
+        {"1", "1e309", "'1e309' is not a valid floating point value",
+         &TfrmPreferences::ActionLevelEdit, true},
+        {"1", "", "'' is not a valid floating point value", &TfrmPreferences::ActionLevelEdit,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -1024,10 +1032,21 @@ TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
         EXPECT_EQ(GetFileAttributesA(SettingsFileName().c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(form->InspectorName, "");
         EXPECT_EQ(form->ActionLevel, 4.0);
+        // The reader judges the same texts by the same rule (an empty one is no value to it).
+        {
+            TIniFile ini(SettingsFileName());
+            ini.WriteString("LetterHeadSpace", "Space", c.space);
+            ini.WriteString("ActionLevel", "Level", c.level);
+            TPrintSettingsFindings findings;
+            ReadPrintSettings(ini, &findings);
+            EXPECT_EQ(findings.Unusable.size(), c.readerRefuses ? 1u : 0u);
+        }
+        DeleteFileA(SettingsFileName().c_str());
     }
 
     const std::pair<const char*, const char*> taken[] = {
-        {"2", "0"}, {"-0.01", "-1"}, {"-5", "1000000.5"}, {"0.5", "1e300"}, {"1", "-1e-5"}};
+        {"2", "0"},     {"0", "-1"},   {"1.75", "1000000.5"},
+        {"0.5", "1e300"}, {"1", "-1e-5"}, {"0.1", "1.7976931348623157e308"}};
     for (const auto& [space, level] : taken) {
         SCOPED_TRACE(std::string(space) + " " + level);
         Boxes().clear();
@@ -1037,17 +1056,102 @@ TEST_F(Preferences, OnlyASpaceAbove2InchesOrNoNumberKeepsTheWindowOpen) {
             form->btnOK->Click();
         });
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)));
-        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)));
+        const float heldSpace = static_cast<float>(static_cast<double>(StrToFloat(space)));
+        const double heldLevel = static_cast<double>(StrToFloat(level));
+        EXPECT_EQ(form->LetterHeadSpace, heldSpace);
+        EXPECT_EQ(form->ActionLevel, heldLevel);
         form->ReadSettings();
-        // The report leaves no room for a space below 0, which the reading tells.
-        EXPECT_EQ(Boxes().size(), space[0] == '-' ? 1u : 0u);
-        EXPECT_EQ(form->LetterHeadSpace, static_cast<float>(StrToFloat(space)))
-            << "kept by the settings file";
-        EXPECT_EQ(form->ActionLevel, static_cast<double>(StrToFloat(level)))
-            << "kept by the settings file";
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text.c_str();
+        EXPECT_EQ(form->LetterHeadSpace, heldSpace) << "kept by the settings file";
+        EXPECT_EQ(form->ActionLevel, heldLevel) << "kept by the settings file";
     }
     DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
+}
+
+// A number's text as long as a key holds (32766 characters) goes back as it stands. A longer one
+// reads right, but the profile functions would write it as junk or as nothing: it goes back as
+// the program's own form of the number in force, which reads back as that number.
+TEST_F(Preferences, OkWritesANumberTextThatNoKeyHoldsAsTheNumberInForce) {
+    const struct {
+        const char *section, *key, *number;
+    } numbers[] = {{"LetterHeadSpace", "Space", "1.1"},
+                   {"ActionLevel", "Level", "0.30000000000000004"},
+                   {"Print", "PrintFactor", "2.5"}};
+    for (const int length : {32766, 32767, 65536}) {
+        SCOPED_TRACE(length);
+        std::string file;
+        std::vector<std::string> texts;
+        for (const auto& n : numbers) {
+            texts.push_back(n.number + std::string(length - strlen(n.number), '0'));
+            file += std::string("[") + n.section + "]\r\n" + n.key + "=" + texts.back() + "\r\n";
+        }
+        WriteFileWhole(SettingsFileName(), file.data(), file.size());
+        Boxes().clear();
+        PrintPreferences([&] {
+            EXPECT_EQ(form->LetterHeadSpaceEdit->GetText(), "1.10");
+            form->btnOK->Click();
+        });
+        EXPECT_TRUE(Boxes().empty());
+        {
+            TIniFile ini(SettingsFileName());
+            for (size_t i = 0; i < std::size(numbers); ++i) {
+                const AnsiString written = ini.ReadString(numbers[i].section, numbers[i].key, "");
+                EXPECT_TRUE(written == (length <= 32766 ? texts[i].c_str() : numbers[i].number))
+                    << numbers[i].key << " is written with " << written.Length()
+                    << " characters: " << written.SubString(1, 20).c_str();
+            }
+        }
+        form->ReadSettings();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(form->LetterHeadSpace, 1.1f);
+        EXPECT_EQ(form->ActionLevel, 0.30000000000000004);
+        EXPECT_EQ(form->PrintFactor, 2.5);
+    }
+    DeleteFileA(SettingsFileName().c_str());
+    form->ReadSettings();
+}
+
+// An alignment outside 0 to 2 is told once, by file, section and key; OK writes it back as the
+// file holds it while the user leaves the radio group alone, and the chosen item once the user
+// chose one.
+TEST_F(Preferences, AnAlignmentOutside0To2IsToldOnceAndKeptUntilTheUserChoosesOne) {
+    const struct {
+        const char* text;
+        int shown;
+    } cases[] = {{"99", 2}, {"-7", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            TIniFile ini(SettingsFileName());
+            ini.WriteString("Print", "HeaderImageAlignment", c.text);
+        }
+        Boxes().clear();
+        PrintPreferences([&] {
+            EXPECT_EQ(form->radioHeaderImageAlignment->ItemIndex(), c.shown);
+            form->btnOK->Click();
+        });
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "The settings file " + SettingsFileName() +
+                                       " holds values that the program cannot use:\nSection "
+                                       "\"Print\", key \"HeaderImageAlignment\": \"" +
+                                       c.text +
+                                       "\" is not 0, 1 or 2; the header picture is placed right.");
+        EXPECT_EQ(Boxes()[0].caption, "Message");
+        {
+            TIniFile ini(SettingsFileName());
+            EXPECT_EQ(ini.ReadString("Print", "HeaderImageAlignment", ""), c.text);
+        }
+        PrintPreferences([&] {
+            form->radioHeaderImageAlignment->SetItemIndex(0);
+            form->btnOK->Click();
+        });
+        EXPECT_EQ(Boxes().size(), 1u) << "told once";
+        TIniFile ini(SettingsFileName());
+        EXPECT_EQ(ini.ReadString("Print", "HeaderImageAlignment", ""), "0");
+        EXPECT_EQ(form->HeaderImageAlignment, 0);
+        DeleteFileA(SettingsFileName().c_str());
+    }
     form->ReadSettings();
 }
 

@@ -208,9 +208,16 @@ TEST_F(ReportChart, ALetterHeadSpaceIsUsedOnlyWhereItLeavesTheChartItsRoom) {
     const FirstPage bare = paint(0);
     EXPECT_EQ(bare.Chart.Top - 1, 527);
     EXPECT_EQ(bare.ExposureY, 25 * 17) << "the case the test means";
-    for (const auto& [inches, used] : {std::pair{1.0f, true}, std::pair{2.0f, true},
-                                       std::pair{2.71f, true}, std::pair{2.72f, false},
-                                       std::pair{6.25f, false}, std::pair{1e30f, false}}) {
+    // A refused space is named by the digits it was entered with, never by the noise of its
+    // 32-bit float's double (2.72000002861023).
+    const struct {
+        float inches;
+        bool used;
+        const char* named;
+    } spaces[] = {{1.0f, true, ""},       {2.0f, true, ""},       {2.71f, true, ""},
+                  {2.72f, false, "2.72"}, {6.6f, false, "6.6"}, {6.25f, false, "6.25"},
+                  {1e30f, false, "1E30"}};
+    for (const auto& [inches, used, named] : spaces) {
         SCOPED_TRACE(inches);
         const FirstPage painted = paint(inches);
         const int letterHead = used ? static_cast<int>(97 * static_cast<double>(inches)) : 0;
@@ -225,7 +232,7 @@ TEST_F(ReportChart, ALetterHeadSpaceIsUsedOnlyWhereItLeavesTheChartItsRoom) {
         EXPECT_EQ(frmPreferences->LetterHeadSpace, inches) << "kept as entered";
         EXPECT_EQ(Boxes().size(), 1u);
         if (Boxes().size() != 1u) continue;
-        EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+        EXPECT_EQ(Boxes()[0].text, AnsiString("The letter head space of ") + named +
                                        " inches cannot be used:\nIt would leave the chart on "
                                        "the first page too little room.\nThe report is printed "
                                        "without it.");

@@ -255,7 +255,7 @@ TEST_F(ReportPictures, OneCommandUsesOrLeavesOutTheLetterHeadOnEveryTarget) {
         EXPECT_EQ(printedTitleY(), 57 + (used ? static_cast<int>(293 * static_cast<double>(inches)) : 0));
         EXPECT_EQ(Boxes().size(), used ? 0u : 1u);
         if (Boxes().size() == 1u) {
-            EXPECT_EQ(Boxes()[0].text, "The letter head space of " + FloatToStr(inches) +
+            EXPECT_EQ(Boxes()[0].text, "The letter head space of 2.783"
                                            " inches cannot be used:\nIt would leave the chart on "
                                            "the first page too little room.\nThe report is "
                                            "printed without it.");

@@ -178,7 +178,9 @@ int TReportPainter::LetterHeadOffset() {
     if (!(space > 0)) return 0;
     if (LetterHeadLeavesTheChartItsRoom(space))
         return static_cast<int>(LetterHeadPixels(height_, space));
-    failures_.push_back({"The letter head space of " + FloatToStr(space) + " inches",
+    // Named by its fewest digits: the double of the 32-bit float would show 6.6 as
+    // 6.59999990463257.
+    failures_.push_back({"The letter head space of " + SingleNumberText(space) + " inches",
                          "It would leave the chart on the first page too little room.", "used"});
     return 0;
 }
