@@ -140,6 +140,7 @@ void TUiRankListBox::KeyDown(uint16_t& key, TShiftState shift) {
         oldIndex_ = ItemIndex();
         const int last = Items()->Count() - 1;
         const bool some = oldIndex_ >= 0;
+        // Each of these keys is consumed, also where the item cannot move that way.
         switch (key) {
         case VK_END:
             if (some && oldIndex_ < last) MoveItem(oldIndex_, last);
