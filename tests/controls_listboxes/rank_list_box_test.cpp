@@ -16,10 +16,24 @@ protected:
         list->OnMoveItem = [this](TObject*, int from, int to) { moves.push_back({from, to}); };
         return list;
     }
-    static void Press(TUiRankListBox* list, TPoint p, bool shift) {
+    static void Press(TUiRankListBox* list, TPoint p, bool shift, UINT message = WM_LBUTTONDOWN) {
         const WPARAM keys = MK_LBUTTON | (shift ? MK_SHIFT : 0);
-        PostMessageA(list->Handle(), WM_LBUTTONDOWN, keys, MAKELPARAM(p.X, p.Y));
+        PostMessageA(list->Handle(), message, keys, MAKELPARAM(p.X, p.Y));
         Pump();
+    }
+    // A click, then the second press of a double click.
+    static void DoubleClickPress(TUiRankListBox* list, TPoint p, bool shift) {
+        Press(list, p, shift);
+        Release(list, p.X, p.Y);
+        Press(list, p, shift, WM_LBUTTONDBLCLK);
+    }
+    // Whether a move with no button down reorders nothing.
+    void ExpectAMoveWithoutTheButtonMovesNothing(TUiRankListBox* list) {
+        const AnsiString second = list->Items()->Get(1);
+        PostMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, list->ClientHeight() - 2));
+        Pump();
+        EXPECT_TRUE(moves.empty());
+        EXPECT_STREQ(second.c_str(), list->Items()->Get(1).c_str());
     }
     static void MoveTo(TUiRankListBox* list, int x, int y) {
         PostMessageA(list->Handle(), WM_MOUSEMOVE, MK_LBUTTON,
@@ -65,6 +79,26 @@ TEST_F(RankListTest, WithoutMoveOnDragTheItemMovesOnRelease) {
     list->SetMoveOnDrag(true);
 }
 
+// The second press of a double click starts a drag like a first press: the list holds the mouse
+// for it until the release.
+TEST_F(RankListTest, ADoubleClicksSecondPressStartsADrag) {
+    Screen->SetCursor(crDefault);
+    auto* list = MakeRank({"a", "b", "c", "d"});
+    DoubleClickPress(list, RowCentre(list, 1), true);
+    ASSERT_TRUE(list->Moving());
+    EXPECT_EQ(Screen->Cursor(), crDrag);
+    EXPECT_EQ(GetCapture(), list->Handle());
+    const TPoint target = RowCentre(list, 3);
+    MoveTo(list, target.X, target.Y);
+    EXPECT_STREQ("b", list->Items()->Get(3).c_str());
+    EXPECT_EQ(3, list->ItemIndex());
+    Release(list, target.X, target.Y);
+    EXPECT_FALSE(list->Moving());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Moves({{1, 3}}), moves);
+}
+
 // A drag whose release will not reach the list ends where the list loses the mouse: the cursor
 // comes back, MoveOnDrag may change again, and moves without the button reorder nothing.
 TEST_F(RankListTest, ADragEndsWhenTheListLosesTheMouse) {
@@ -81,61 +115,84 @@ TEST_F(RankListTest, ADragEndsWhenTheListLosesTheMouse) {
              list->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(list->Parent()));
          }},
     };
+    for (const auto& c : cases)
+        for (bool doubleClick : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(doubleClick ? "second press of a double click" : "press");
+            moves.clear();
+            Screen->SetCursor(crDefault);
+            auto* list = MakeRank({"a", "b", "c", "d"});
+            list->SetModifierKey(mkNone);
+            if (doubleClick)
+                DoubleClickPress(list, RowCentre(list, 1), false);
+            else
+                Press(list, RowCentre(list, 1), false);
+            ASSERT_TRUE(list->Moving());
+            EXPECT_EQ(Screen->Cursor(), crDrag);
+            c.lose(list);
+            ReleaseCapture();
+            Pump();
+            EXPECT_FALSE(list->Moving());
+            EXPECT_EQ(Screen->Cursor(), crDefault);
+            EXPECT_NO_THROW(list->SetMoveOnDrag(false));
+            ExpectAMoveWithoutTheButtonMovesNothing(list);
+            list->Free();
+        }
+}
+
+// The drag starts only once the press's handlers have run, and not when one took the mouse away
+// (a modal box, or a capture of its own): the release of that press never reaches the list. The
+// second press of a double click runs OnDblClick, then OnMouseDown.
+TEST_F(RankListTest, APressWhoseHandlerTakesTheMouseStartsNoDrag) {
+    const std::function<void(TUiRankListBox*)> modalBox = [](TUiRankListBox*) {
+        auto* box = new TForm(nullptr);
+        box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
+        box->ShowModal();
+        box->Free();
+    };
+    const std::function<void(TUiRankListBox*)> ownCapture = [](TUiRankListBox* list) {
+        SetCapture(list->Parent()->Handle());
+    };
+    const struct {
+        const char* what;
+        bool doubleClick;
+        bool inOnDblClick;
+        std::function<void(TUiRankListBox*)> handler;
+    } cases[] = {
+        {"OnMouseDown opens a modal box", false, false, modalBox},
+        {"OnMouseDown takes the capture", false, false, ownCapture},
+        {"OnMouseDown of a double click opens a modal box", true, false, modalBox},
+        {"OnMouseDown of a double click takes the capture", true, false, ownCapture},
+        {"OnDblClick opens a modal box", true, true, modalBox},
+        {"OnDblClick takes the capture", true, true, ownCapture},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         moves.clear();
         Screen->SetCursor(crDefault);
-        auto* list = MakeRank({"a", "b", "c", "d"});
-        list->SetModifierKey(mkNone);
-        Press(list, RowCentre(list, 1), false);
-        ASSERT_TRUE(list->Moving());
-        EXPECT_EQ(Screen->Cursor(), crDrag);
-        c.lose(list);
-        ReleaseCapture();
-        Pump();
-        EXPECT_FALSE(list->Moving());
-        EXPECT_EQ(Screen->Cursor(), crDefault);
-        EXPECT_NO_THROW(list->SetMoveOnDrag(false));
-        PostMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, list->ClientHeight() - 2));
-        Pump();
-        EXPECT_TRUE(moves.empty());
-        EXPECT_STREQ("b", list->Items()->Get(1).c_str());
-        list->Free();
-    }
-}
-
-// The drag starts only once OnMouseDown has run, and not when the handler took the mouse away
-// (a modal box, or a capture of its own): the release of that press never reaches the list.
-TEST_F(RankListTest, APressWhoseOnMouseDownTakesTheMouseStartsNoDrag) {
-    const struct {
-        const char* what;
-        std::function<void(TUiRankListBox*)> handler;
-    } cases[] = {
-        {"a modal box",
-         [](TUiRankListBox*) {
-             auto* box = new TForm(nullptr);
-             box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
-             box->ShowModal();
-             box->Free();
-         }},
-        {"a capture of its own", [](TUiRankListBox* list) { SetCapture(list->Parent()->Handle()); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Screen->SetCursor(crDefault);
         auto* list = MakeRank({"a", "b", "c"});
         list->SetModifierKey(mkNone);
         bool moving = true;
-        list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        const auto handle = [&] {
             c.handler(list);
             moving = list->Moving();
         };
-        Press(list, RowCentre(list, 1), false);
-        ReleaseCapture();
-        Pump();
-        EXPECT_FALSE(moving) << "no drag while OnMouseDown runs";
+        if (c.inOnDblClick)
+            list->OnDblClick = [&](TObject*) { handle(); };
+        else
+            list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) {
+                if (shift.count(ssDouble) == (c.doubleClick ? 1u : 0u)) handle();
+            };
+        if (c.doubleClick)
+            DoubleClickPress(list, RowCentre(list, 1), false);
+        else
+            Press(list, RowCentre(list, 1), false);
+        EXPECT_FALSE(moving) << "no drag while the handler runs";
         EXPECT_FALSE(list->Moving());
         EXPECT_EQ(Screen->Cursor(), crDefault);
+        ReleaseCapture();
+        Pump();
+        ExpectAMoveWithoutTheButtonMovesNothing(list);
         list->Free();
     }
 }

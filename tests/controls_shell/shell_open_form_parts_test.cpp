@@ -176,6 +176,20 @@ TEST(ShellOpenFormFileTypes, TheChosenPatternFollowsItsEntry) {
     }
 }
 
+// The records of the file types, those of every filter set, are freed with the form.
+TEST(ShellOpenFormFileTypes, TheRecordsAreFreedWithTheForm) {
+    auto* form = new TUiShellOpenSaveForm(nullptr);
+    form->SetFilter("All (*.*)|*.*|Text files|*.txt");
+    form->SetFilter("Logs|*.log");
+    TStrings* entries = form->cbxFileTypes->Items();
+    std::vector<const TObject*> records;
+    for (int i = 0; i < entries->Count(); ++i) records.push_back(entries->Objects(i));
+    ASSERT_EQ(3u, records.size());
+    TFreedMemoryWatch watch;
+    form->Free();
+    for (const TObject* record : records) EXPECT_TRUE(watch.Freed(record));
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {

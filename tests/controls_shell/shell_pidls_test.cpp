@@ -1,4 +1,6 @@
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "UiShellPidls.h"
 #include "allocation_failure.h"
@@ -44,6 +46,41 @@ TEST(IdListArray, EachResultReplacesTheLastOne) {
     EXPECT_EQ(1, ShellIMalloc()->DidAlloc(first));
     items.GetItem(1);
     EXPECT_EQ(IdListBytes(MakeIdList({{1}})), IdListBytes(kept));
+}
+
+// Makes every allocation of the COM task allocator fail while it is registered.
+class TFailingMallocSpy : public TCountingMallocSpy {
+public:
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T) override { return 0; }
+};
+
+// The shell's allocator failing under GetItem or GoUp raises the out-of-memory error rather than
+// answering nil, which callers would take for the desktop; the viewed list stays as it was and
+// the array goes on working.
+TEST(IdListArray, AFailedAllocationRaisesTheOutOfMemoryError) {
+    PidlHolder pidl(MakeIdList({{1}, {2, 2}, {3, 3, 3}}));
+    const std::vector<BYTE> bytes = IdListBytes(pidl);
+    TUiIdListArray items(pidl);
+    TFailingMallocSpy failing;
+    const struct {
+        const char* what;
+        std::function<LPITEMIDLIST()> produce;
+        std::vector<BYTE> expected;
+    } cases[] = {
+        {"GetItem", [&] { return items.GetItem(1); },
+         IdListBytes(PidlHolder(MakeIdList({{2, 2}})))},
+        {"GoUp", [&] { return items.GoUp(1); },
+         IdListBytes(PidlHolder(MakeIdList({{1}, {2, 2}})))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(S_OK, CoRegisterMallocSpy(&failing));
+        EXPECT_THROW(c.produce(), EOutOfMemory);
+        ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        EXPECT_EQ(bytes, IdListBytes(pidl));
+        EXPECT_EQ(3, items.GetCount());
+        EXPECT_EQ(c.expected, IdListBytes(c.produce()));
+    }
 }
 
 TEST(PidlListBytes, APrefixIsLessThanTheWholeList) {

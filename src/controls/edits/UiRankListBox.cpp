@@ -46,17 +46,21 @@ int TUiRankListBox::DropTarget(TPoint point, bool above) {
     return above ? 0 : Items()->Count() - 1;
 }
 
+bool TUiRankListBox::StartsDrag(TShiftState shift, TPoint point) {
+    const bool modifierHeld = modifierKey_ == mkNone || shift.count(ssShift);
+    return modifierHeld && ItemAtPos(point, true) >= 0;
+}
+
 // The drag starts once OnMouseDown has run, and only while the list still holds the mouse: a
 // handler that opens a modal box or takes the capture leaves a press whose release never comes
 // here, and a drag begun for it would keep crDrag on the application and go on moving items.
-// (The list box takes no capture for the second press of a double click, whose OnDblClick runs
-// after this: that press starts no drag either.)
+// The second press of a double click holds the mouse too: the list takes it for that press
+// itself (see Dispatch).
 void TUiRankListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiListBox::MouseDown(button, shift, x, y); })) return;
-    const bool modifierHeld = modifierKey_ == mkNone || shift.count(ssShift);
-    const int index = ItemAtPos(TPoint(x, y), true);
-    if (button != mbLeft || !modifierHeld || index < 0 || GetCapture() != WindowHandle()) return;
-    oldIndex_ = index;
+    const TPoint point(x, y);
+    if (button != mbLeft || !StartsDrag(shift, point) || GetCapture() != WindowHandle()) return;
+    oldIndex_ = ItemAtPos(point, true);
     savedCursor_ = Screen->Cursor();
     Screen->SetCursor(crDrag);
     moving_ = true;
@@ -105,6 +109,14 @@ void TUiRankListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 // then), and the release still finishes the drag.
 void TUiRankListBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
+    // The system list box takes the mouse for a press over an item before it reports the press,
+    // but none for the second press of a double click, whose OnDblClick it runs at once. The list
+    // takes the mouse for that press itself before the system sees it: the press then starts a
+    // drag like a first press, and an OnDblClick or OnMouseDown that takes the mouse away (a
+    // modal box releases the capture) leaves it without one.
+    case WM_LBUTTONDBLCLK:
+        if (StartsDrag(KeysToShiftState(message.Keys()), message.Pos())) SetMouseCapture(true);
+        break;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(message.LParam) != WindowHandle() &&
             ControlState.count(csLButtonDown))
@@ -128,6 +140,7 @@ void TUiRankListBox::KeyDown(uint16_t& key, TShiftState shift) {
         oldIndex_ = ItemIndex();
         const int last = Items()->Count() - 1;
         const bool some = oldIndex_ >= 0;
+        // Each of these keys is consumed, also where the item cannot move that way.
         switch (key) {
         case VK_END:
             if (some && oldIndex_ < last) MoveItem(oldIndex_, last);

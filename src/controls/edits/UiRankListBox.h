@@ -35,6 +35,8 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
+    // Whether a left press with these keys at a client point starts a drag.
+    bool StartsDrag(TShiftState shift, TPoint point);
     // Restores the cursor saved when the drag started and ends the drag, moving nothing.
     void StopMoving();
     // The item under a client point; without one the first item above the top, else the last.
