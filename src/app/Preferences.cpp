@@ -766,6 +766,10 @@ bool TfrmPreferences::LetterHeadSpaceEntered() {
         case TNumberFault::BelowZero:
             RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
             return false;
+        case TNumberFault::BeyondRange:
+            // A number too large for the space's type is still above 2 inches.
+            if (space > 0) break;
+            [[fallthrough]];
         default:
             RefuseEntry(LetterHeadSpaceEdit, "'" + text + "' is not a valid floating point value");
             return false;

@@ -1002,6 +1002,8 @@ TEST_F(Preferences, OkRefusesWhatTheSettingsFileWouldNotUseAndASpaceAbove2Inches
          &TfrmPreferences::LetterHeadSpaceEdit, false},
         {"abc", "4", "'abc' is not a valid floating point value",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"1e39", "4", "Letter head space can not be more than 2 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-1e39", "4", "'-1e39' is not a valid floating point value",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-0.01", "4", "Letter head space can not be less than 0 inches",
