@@ -215,12 +215,25 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini, TPrintSettingsFindings* fi
     return s;
 }
 
+namespace {
+
+// A value's text is quoted whole up to this length and cut after it: a key may hold thousands
+// of characters, which would make the message larger than the screen.
+constexpr int QuotedSettingLength = 64;
+
+AnsiString QuotedSetting(const AnsiString& text) {
+    if (text.Length() <= QuotedSettingLength) return "\"" + text + "\"";
+    return "\"" + text.SubString(1, QuotedSettingLength) + "...\"";
+}
+
+}  // namespace
+
 AnsiString UnusableSettingsText(const AnsiString& fileName,
                                 const std::vector<TUnusableSetting>& unusable) {
     AnsiString text = "The settings file " + fileName + " holds values that the program cannot use:";
     for (const TUnusableSetting& u : unusable)
-        text += "\nSection \"" + u.Section + "\", key \"" + u.Key + "\": \"" + u.Text + "\" " +
-                u.Instead;
+        text += "\nSection \"" + u.Section + "\", key \"" + u.Key + "\": " + QuotedSetting(u.Text) +
+                " " + u.Instead;
     return text;
 }
 

@@ -174,6 +174,13 @@ TEST_F(SettingsFileTest, ValuesTheProgramCannotUseAreListedByTheirKeys) {
               "the default, 1, is used.\n"
               "Section \"Print\", key \"PrintFactor\": \"NaN\" is not a number; the default, "
               "6.5, is used.");
+    // A long text is cut, so that the message fits on the screen.
+    const AnsiString longText = AnsiString("2.5x") + std::string(40000, '0').c_str();
+    EXPECT_EQ(UnusableSettingsText("R.INI", {{"Print", "PrintFactor", longText, "is not a number."}})
+                  .str(),
+              "The settings file R.INI holds values that the program cannot use:\n"
+              "Section \"Print\", key \"PrintFactor\": \"2.5x" + std::string(60, '0') +
+                  "...\" is not a number.");
 }
 
 // The numbers the user left as they were go back as the file held them.
