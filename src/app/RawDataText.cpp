@@ -81,11 +81,12 @@ AnsiString RawDataText(const TDeviceRecord& record, bool convert,
     const double interval = hours * OneHour;
     const TConversion conversion = ConversionOf(record, convert, hours);
     const bool model6916 = IsModel6916(record);
-    const int count = std::min<int>(record.NumMeasurements, MaxMeasurements);
     AnsiString text;
     double t = record.StartTime + interval;
     long long lastDay = 0;
-    for (int i = 1; i < count; ++i, t += interval) {
+    // Up to the readings the record holds: a count past them (a damaged header) would read on
+    // beyond its measurements.
+    for (int i = 1; i <= ReadingCount(record); ++i, t += interval) {
         if (i == 1 || Trunc(t) != lastDay) {
             lastDay = Trunc(t);
             text += DayHeader(model6916, conversion, t);
