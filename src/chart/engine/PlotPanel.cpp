@@ -587,6 +587,9 @@ void TCustomPlotPanel::PrintPartialCanvas(TCanvas* canvas, const TRect& rect) {
         }
     } printing{this, canvas, Watch()};
     IsPrinting = true;
+    // The device's scaling leaves a dash pattern to the device, in its own pixels (a sixth of
+    // the screen's at 600 dpi): dashes are sized here instead, at the length the screen shows
+    // them rather than grown with a chart printed larger, which is how the reader knows them.
     // A screen pixel of dash is the target's pixels of a screen pixel, in the chart's units. The
     // device sizes the chart's texts by their height: where they come out smaller than on the
     // screen (a rectangle flatter or smaller than the chart), the dashes shrink with them, so
