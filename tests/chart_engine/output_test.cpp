@@ -42,6 +42,27 @@ private:
     HGDIOBJ old_;
 };
 
+// The metafile played back onto a blue bitmap of `width` x `height`.
+std::unique_ptr<TBitmap> PlayedBack(HENHMETAFILE metafile, int width, int height) {
+    auto played = FilledBitmap(width, height, clBlue);
+    const RECT area{0, 0, width, height};
+    EXPECT_TRUE(PlayEnhMetaFile(played->Canvas()->Handle(), metafile, &area));
+    return played;
+}
+
+// A file name in the temporary folder, removed with the object.
+struct TempFile {
+    explicit TempFile(const char* name) {
+        char folder[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, folder);
+        path = AnsiString(folder) + "chart_output_" +
+               IntToStr(static_cast<int>(GetCurrentProcessId())) + "_" + name;
+        DeleteFileA(path.c_str());
+    }
+    ~TempFile() { DeleteFileA(path.c_str()); }
+    AnsiString path;
+};
+
 class OutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -268,27 +289,6 @@ TEST_F(OutputTest, PrintPagesReportsAJobThePrintServiceRefuses) {
     EXPECT_FALSE(printer->Printing());
 }
 
-// The metafile played back onto a blue bitmap of `width` x `height`.
-std::unique_ptr<TBitmap> PlayedBack(HENHMETAFILE metafile, int width, int height) {
-    auto played = FilledBitmap(width, height, clBlue);
-    const RECT area{0, 0, width, height};
-    EXPECT_TRUE(PlayEnhMetaFile(played->Canvas()->Handle(), metafile, &area));
-    return played;
-}
-
-// A file name in the temporary folder, removed with the object.
-struct TempFile {
-    explicit TempFile(const char* name) {
-        char folder[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, folder);
-        path = AnsiString(folder) + "chart_output_" +
-               IntToStr(static_cast<int>(GetCurrentProcessId())) + "_" + name;
-        DeleteFileA(path.c_str());
-    }
-    ~TempFile() { DeleteFileA(path.c_str()); }
-    AnsiString path;
-};
-
 // Each way of saving a metafile writes a file that plays back as the chart (the body's red on
 // the panel's yellow), of the panel's size or the rectangle's, at least one pixel.
 TEST_F(OutputTest, MetafileFilesPlayBackAsTheChart) {
@@ -339,20 +339,21 @@ TEST_F(OutputTest, MetafileFilesPlayBackAsTheChart) {
 TEST_F(OutputTest, ChartCopiedToTheClipboardAsAMetafile) {
     panel->SetColor(clYellow);
     const struct {
-        bool enhanced;
-        TRect rect;
+        const char* name;
+        std::function<void(TestPanel*)> copy;
         int width, height;
     } copies[] = {
-        {true, Rect(0, 0, 400, 250), 400, 250},
-        {false, Rect(0, 0, 400, 250), 400, 250},
-        {true, Rect(0, 0, 0, 0), 1, 1},
+        {"enhanced", [](TestPanel* p) { p->CopyToClipboardMetafile(true); }, 400, 250},
+        {"plain", [](TestPanel* p) { p->CopyToClipboardMetafile(false); }, 400, 250},
+        {"empty rectangle",
+         [](TestPanel* p) { p->CopyToClipboardMetafile(true, Rect(30, 30, 30, 30)); }, 1, 1},
     };
     for (const auto& c : copies) {
-        SCOPED_TRACE(c.enhanced);
-        if (c.rect == panel->GetRectangle())
-            panel->CopyToClipboardMetafile(c.enhanced);
-        else
-            panel->CopyToClipboardMetafile(c.enhanced, c.rect);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        c.copy(panel.get());
         TMetafile pasted;
         ASSERT_TRUE(OpenClipboard(nullptr));
         pasted.SetHandle(
