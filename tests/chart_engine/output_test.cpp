@@ -1,5 +1,6 @@
-// The chart panel's output through shared resources: the clipboard and the printer (a stand-in
-// printer whose page is a DIB section, so that the printed chart can be read back).
+// The chart panel's output through shared resources: the clipboard, metafile files and the
+// printer (a stand-in printer whose page is a DIB section, so that the printed chart can be read
+// back, and a real queue that refuses jobs where the machine has one).
 #include <gtest/gtest.h>
 
 #include "../controls_shell/freed_memory_watch.h"

@@ -1,6 +1,7 @@
 // The chart panel: its chart rectangle, drawing that survives a failing body, printing into a
-// rectangle of another canvas, listeners, change-only setters, the background with shadow and
-// back image, the XOR zoom rectangle and the anti-aliased picture.
+// rectangle of another canvas, listeners, change-only setters, the frame (bevels, rounded and
+// dotted border pens), assignment, the background with shadow and back image, the XOR zoom
+// rectangle, the anti-aliased picture and the window's messages.
 #include <gtest/gtest.h>
 
 #include "PlotProcs.h"
