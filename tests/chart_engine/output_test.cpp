@@ -1,5 +1,6 @@
-// The chart panel's output through shared resources: the clipboard and the printer (a stand-in
-// printer whose page is a DIB section, so that the printed chart can be read back).
+// The chart panel's output through shared resources: the clipboard, metafile files and the
+// printer (a stand-in printer whose page is a DIB section, so that the printed chart can be read
+// back, and a real queue that refuses jobs where the machine has one).
 #include <gtest/gtest.h>
 
 #include "../controls_shell/freed_memory_watch.h"
@@ -40,6 +41,27 @@ private:
     HDC dc_;
     HBITMAP bitmap_;
     HGDIOBJ old_;
+};
+
+// The metafile played back onto a blue bitmap of `width` x `height`.
+std::unique_ptr<TBitmap> PlayedBack(HENHMETAFILE metafile, int width, int height) {
+    auto played = FilledBitmap(width, height, clBlue);
+    const RECT area{0, 0, width, height};
+    EXPECT_TRUE(PlayEnhMetaFile(played->Canvas()->Handle(), metafile, &area));
+    return played;
+}
+
+// A file name in the temporary folder, removed with the object.
+struct TempFile {
+    explicit TempFile(const char* name) {
+        char folder[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, folder);
+        path = AnsiString(folder) + "chart_output_" +
+               IntToStr(static_cast<int>(GetCurrentProcessId())) + "_" + name;
+        DeleteFileA(path.c_str());
+    }
+    ~TempFile() { DeleteFileA(path.c_str()); }
+    AnsiString path;
 };
 
 class OutputTest : public ::testing::Test {
@@ -265,6 +287,140 @@ TEST_F(OutputTest, PrintPagesReportsAJobThePrintServiceRefuses) {
     EXPECT_NE(RaisedBy([&] { chart->PrintPages(); }).find("could not be handed to the printer"),
               std::string::npos);
     EXPECT_EQ(chart->Page(), 1);
+    EXPECT_FALSE(printer->Printing());
+}
+
+// Each way of saving a metafile writes a file that plays back as the chart (the body's red on
+// the panel's yellow), of the panel's size or the rectangle's, at least one pixel.
+TEST_F(OutputTest, MetafileFilesPlayBackAsTheChart) {
+    panel->SetColor(clYellow);
+    using Save = std::function<void(TestPanel*, const AnsiString&)>;
+    const struct {
+        const char* name;
+        Save save;
+        int width, height;
+    } saves[] = {
+        {"SaveToMetafile", [](TestPanel* p, const AnsiString& f) { p->SaveToMetafile(f); }, 400,
+         250},
+        {"SaveToMetafileEnh", [](TestPanel* p, const AnsiString& f) { p->SaveToMetafileEnh(f); },
+         400, 250},
+        {"SaveToMetafileRect",
+         [](TestPanel* p, const AnsiString& f) {
+             p->SaveToMetafileRect(false, f, Rect(0, 0, 400, 250));
+         },
+         400, 250},
+        {"SaveToMetafileRect enhanced",
+         [](TestPanel* p, const AnsiString& f) {
+             p->SaveToMetafileRect(true, f, Rect(0, 0, 400, 250));
+         },
+         400, 250},
+        {"SaveToMetafileRect empty",
+         [](TestPanel* p, const AnsiString& f) {
+             p->SaveToMetafileRect(true, f, Rect(20, 20, 20, 20));
+         },
+         1, 1},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        TempFile file("saved.emf");
+        s.save(panel.get(), file.path);
+        TMetafile loaded;
+        loaded.LoadFromFile(file.path);
+        EXPECT_EQ(loaded.Width(), s.width);
+        EXPECT_EQ(loaded.Height(), s.height);
+        if (s.width == 1) continue;
+        auto played = PlayedBack(loaded.Handle(), 400, 250);
+        EXPECT_EQ(PixelOf(played.get(), 200, 125), clRed);
+        EXPECT_EQ(PixelOf(played.get(), 5, 125), clYellow);
+        EXPECT_EQ(PixelOf(played.get(), 200, 5), clYellow);
+    }
+}
+
+// The clipboard receives the chart as a metafile, plain or enhanced, of at least one pixel.
+TEST_F(OutputTest, ChartCopiedToTheClipboardAsAMetafile) {
+    panel->SetColor(clYellow);
+    const struct {
+        const char* name;
+        std::function<void(TestPanel*)> copy;
+        int width, height;
+    } copies[] = {
+        {"enhanced", [](TestPanel* p) { p->CopyToClipboardMetafile(true); }, 400, 250},
+        {"plain", [](TestPanel* p) { p->CopyToClipboardMetafile(false); }, 400, 250},
+        {"empty rectangle",
+         [](TestPanel* p) { p->CopyToClipboardMetafile(true, Rect(30, 30, 30, 30)); }, 1, 1},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        c.copy(panel.get());
+        TMetafile pasted;
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        pasted.SetHandle(
+            CopyEnhMetaFileA(static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE)), nullptr));
+        CloseClipboard();
+        ASSERT_NE(pasted.Handle(), nullptr);
+        EXPECT_EQ(pasted.Width(), c.width);
+        EXPECT_EQ(pasted.Height(), c.height);
+        if (c.width == 1) continue;
+        auto played = PlayedBack(pasted.Handle(), 400, 250);
+        EXPECT_EQ(PixelOf(played.get(), 200, 125), clRed);
+        EXPECT_EQ(PixelOf(played.get(), 5, 125), clYellow);
+    }
+}
+
+// Printing in an orientation turns the printer for the job only: its own orientation comes
+// back, also when the job fails.
+TEST_F(OutputTest, PrintingInAnOrientationKeepsThePrintersOwn) {
+    InstallPrinter(800, 1000, 100, 100);
+    const struct {
+        const char* name;
+        std::function<void(TestPanel*)> print;
+        TPrinterOrientation asked;
+    } prints[] = {
+        {"PrintLandscape", [](TestPanel* p) { p->PrintLandscape(); }, poLandscape},
+        {"PrintPortrait", [](TestPanel* p) { p->PrintPortrait(); }, poPortrait},
+        {"PrintOrientation", [](TestPanel* p) { p->PrintOrientation(poLandscape); }, poLandscape},
+    };
+    for (const auto& p : prints) {
+        for (TPrinterOrientation own : {poPortrait, poLandscape}) {
+            for (bool fails : {false, true}) {
+                SCOPED_TRACE(std::string(p.name) + (own == poPortrait ? " portrait" : " landscape") +
+                             (fails ? " failing" : ""));
+                Printer()->SetOrientation(own);
+                TPrinterOrientation printed = p.asked == poPortrait ? poLandscape : poPortrait;
+                panel->OnBeforePrint = [&](TObject*, TCanvas*, const TRect&) {
+                    printed = Printer()->Orientation();
+                    if (fails) throw Exception("no chart");
+                };
+                if (fails)
+                    EXPECT_THROW(p.print(panel.get()), Exception);
+                else
+                    p.print(panel.get());
+                EXPECT_EQ(printed, p.asked);
+                EXPECT_EQ(Printer()->Orientation(), own);
+                EXPECT_FALSE(Printer()->Printing());
+            }
+        }
+    }
+}
+
+// On a real queue that refuses the job, the failure comes at the job's end: the printer's
+// orientation is back all the same.
+TEST_F(OutputTest, AJobTheServiceRefusesKeepsThePrintersOrientation) {
+    TPrinter* printer = Printer();
+    const int refusing = printer->Printers()->IndexOf("Refusing");
+    if (refusing < 0) GTEST_SKIP() << "this Wine prefix knows no queue \"Refusing\"";
+    printer->SetPrinterIndex(refusing);
+    printer->SetOrientation(poPortrait);
+    TPrinterOrientation printed = poPortrait;
+    panel->OnBeforePrint = [&](TObject*, TCanvas*, const TRect&) {
+        printed = printer->Orientation();
+    };
+    EXPECT_THROW(panel->PrintLandscape(), EPrinter);
+    EXPECT_EQ(printed, poLandscape);
+    EXPECT_EQ(printer->Orientation(), poPortrait);
     EXPECT_FALSE(printer->Printing());
 }
 

@@ -1,6 +1,7 @@
 // The chart panel: its chart rectangle, drawing that survives a failing body, printing into a
-// rectangle of another canvas, listeners, change-only setters, the background with shadow and
-// back image, the XOR zoom rectangle and the anti-aliased picture.
+// rectangle of another canvas, listeners, change-only setters, the frame (bevels, rounded and
+// dotted border pens), assignment, the background with shadow and back image, the XOR zoom
+// rectangle, the anti-aliased picture and the window's messages.
 #include <gtest/gtest.h>
 
 #include "PlotProcs.h"
@@ -312,6 +313,176 @@ TEST_F(PanelTest, BevelsLieInsideAWideBorderPen) {
     }
 }
 
+// Rounded bevels: each is a rounded rectangle of one colour (highlight for a raised bevel,
+// shadow for a lowered one) and the next one lies the bevel width further in.
+TEST_F(PanelTest, RoundedBevelsNestByTheBevelWidth) {
+    panel->SetColor(clRed);
+    panel->SetBounds(0, 0, 100, 80);
+    panel->SetBorderRound(10);
+    panel->SetBevelWidth(2);
+    panel->SetBevelInner(bvLowered);
+    auto bitmap = Render();
+    const TColor shadow = ColorToRGB(clBtnShadow), light = ColorToRGB(clBtnHighlight);
+    const TColor fromEdge[] = {light, clRed, shadow, clRed};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PixelOf(bitmap.get(), i, 40), fromEdge[i]) << "x " << i;
+        EXPECT_EQ(PixelOf(bitmap.get(), 99 - i, 40), fromEdge[i]) << "x " << 99 - i;
+        EXPECT_EQ(PixelOf(bitmap.get(), 50, i), fromEdge[i]) << "y " << i;
+        EXPECT_EQ(PixelOf(bitmap.get(), 50, 79 - i), fromEdge[i]) << "y " << 79 - i;
+    }
+    // The corners are round.
+    EXPECT_EQ(PixelOf(bitmap.get(), 0, 0), clRed);
+    EXPECT_EQ(PixelOf(bitmap.get(), 99, 79), clRed);
+}
+
+// A rounded border pen keeps off the panel's last column and row.
+TEST_F(PanelTest, RoundedBorderPen) {
+    panel->SetColor(clRed);
+    panel->SetBounds(0, 0, 100, 80);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBorderRound(10);
+    panel->Border()->Show();
+    panel->Border()->SetColor(clBlue);
+    auto bitmap = Render();
+    for (const TPoint& p : {Point(0, 40), Point(98, 40), Point(50, 0), Point(50, 78)})
+        EXPECT_EQ(PixelOf(bitmap.get(), p.X, p.Y), clBlue) << p.X << "," << p.Y;
+    for (const TPoint& p : {Point(99, 40), Point(50, 79), Point(1, 40), Point(0, 0)})
+        EXPECT_EQ(PixelOf(bitmap.get(), p.X, p.Y), clRed) << p.X << "," << p.Y;
+}
+
+// A border of small dots is one pixel whatever the pen's width: dots along the panel's edge,
+// the bevel just inside them.
+TEST_F(PanelTest, SmallDotsBorderTakesOnePixel) {
+    panel->SetColor(clRed);
+    panel->SetBounds(0, 0, 100, 80);
+    panel->Border()->Show();
+    panel->Border()->SetColor(clBlue);
+    panel->Border()->SetWidth(3);
+    panel->Border()->SetSmallDots(true);
+    auto bitmap = Render();
+    const int dots = CountPixels(bitmap.get(), Rect(20, 0, 80, 1), clBlue);
+    EXPECT_GE(dots, 25);
+    EXPECT_LE(dots, 35);
+    EXPECT_EQ(CountPixels(bitmap.get(), Rect(20, 0, 80, 1), clRed), 60 - dots);
+    EXPECT_GE(CountPixels(bitmap.get(), Rect(0, 20, 1, 60), clBlue), 15);
+    EXPECT_GE(CountPixels(bitmap.get(), Rect(99, 20, 100, 60), clBlue), 15);
+    EXPECT_EQ(PixelOf(bitmap.get(), 1, 40), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(PixelOf(bitmap.get(), 98, 40), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelOf(bitmap.get(), 2, 40), clRed);
+    EXPECT_EQ(PixelOf(bitmap.get(), 50, 1), ColorToRGB(clBtnHighlight));
+}
+
+// Assign from another panel copies the listed settings, each on its own.
+TEST_F(PanelTest, AssignFromAPanelCopiesItsSettings) {
+    using P = TCustomPlotPanel;
+    auto text = [](std::initializer_list<int> values) {
+        std::string s;
+        for (int v : values) s += std::to_string(v) + " ";
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::function<void(P*)> change;
+        std::function<std::string(P*)> read;
+    } fields[] = {
+        {"Border",
+         [](P* p) {
+             p->Border()->Show();
+             p->Border()->SetColor(clRed);
+             p->Border()->SetWidth(4);
+         },
+         [&](P* p) {
+             return text({p->Border()->Visible(), static_cast<int>(p->Border()->Color()),
+                          p->Border()->Width()});
+         }},
+        {"BorderRound", [](P* p) { p->SetBorderRound(12); },
+         [&](P* p) { return text({p->BorderRound()}); }},
+        {"BufferedDisplay", [](P* p) { p->SetBufferedDisplay(false); },
+         [&](P* p) { return text({p->GetBufferedDisplay()}); }},
+        {"PrintMargins",
+         [](P* p) {
+             for (int i = 0; i < 4; ++i) p->PrintMargins[i] = 20 + i;
+         },
+         [&](P* p) {
+             return text({p->PrintMargins[0], p->PrintMargins[1], p->PrintMargins[2],
+                          p->PrintMargins[3]});
+         }},
+        {"PrintProportional", [](P* p) { p->PrintProportional = false; },
+         [&](P* p) { return text({p->PrintProportional}); }},
+        {"PrintShrinkPercent", [](P* p) { p->PrintShrinkPercent = 25; },
+         [&](P* p) { return text({p->PrintShrinkPercent}); }},
+        {"Margins",
+         [](P* p) {
+             for (int i = 0; i < 4; ++i) p->SetMargin(i, 7 + i);
+         },
+         [&](P* p) {
+             return text({p->GetMargin(0), p->GetMargin(1), p->GetMargin(2), p->GetMargin(3)});
+         }},
+        {"MarginUnits", [](P* p) { p->SetMarginUnits(muPixels); },
+         [&](P* p) { return text({p->MarginUnits()}); }},
+        {"Monochrome", [](P* p) { p->SetMonochrome(true); },
+         [&](P* p) { return text({p->GetMonochrome()}); }},
+        {"Shadow",
+         [](P* p) {
+             p->Shadow()->SetSize(5);
+             p->Shadow()->SetColor(clGreen);
+         },
+         [&](P* p) {
+             return text({p->Shadow()->HorizSize(), p->Shadow()->VertSize(),
+                          static_cast<int>(p->Shadow()->Color())});
+         }},
+        {"View3D", [](P* p) { p->SetView3D(false); }, [&](P* p) { return text({p->View3D()}); }},
+        {"View3DOptions",
+         [](P* p) {
+             p->View3DOptions()->SetElevation(300);
+             p->View3DOptions()->SetPerspective(40);
+             p->View3DOptions()->SetOrthogonal(false);
+         },
+         [&](P* p) {
+             TView3DOptions* o = p->View3DOptions();
+             return text({o->Elevation(), o->Perspective(), o->Orthogonal()});
+         }},
+        {"Color", [](P* p) { p->SetColor(clYellow); },
+         [&](P* p) { return text({static_cast<int>(p->Color())}); }},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        PanelPtr source = MakePanel();
+        PanelPtr target = MakePanel();
+        field.change(source.get());
+        ASSERT_NE(field.read(source.get()), field.read(target.get()));
+        target->Assign(source.get());
+        EXPECT_EQ(field.read(target.get()), field.read(source.get()));
+    }
+    // Anything else takes the inherited assignment.
+    auto bitmap = FilledBitmap(4, 4, clRed);
+    EXPECT_THROW(panel->Assign(bitmap.get()), EConvertError);
+}
+
+// A picture of the panel is the chart drawn on the panel's colour.
+TEST_F(PanelTest, AssignedToAPictureThePanelsColourIsTheBackground) {
+    panel->PaintBackground = false;
+    panel->SetColor(clLime);
+    panel->SetBounds(0, 0, 60, 40);
+    panel->Body = [this](const TRect&) {
+        panel->InternalCanvas->Brush()->SetColor(clRed);
+        panel->InternalCanvas->FillRect(Rect(0, 0, 10, 10));
+    };
+    TPicture picture;
+    picture.Assign(panel.get());
+    auto* bitmap = dynamic_cast<TBitmap*>(picture.Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 60);
+    EXPECT_EQ(bitmap->Height(), 40);
+    EXPECT_EQ(PixelOf(bitmap, 5, 5), clRed);
+    EXPECT_EQ(PixelOf(bitmap, 30, 20), clLime);
+    TBitmap graphic;
+    graphic.Assign(panel.get());
+    EXPECT_EQ(PixelOf(&graphic, 59, 39), clLime);
+    TStringList list;
+    EXPECT_THROW(list.Assign(panel.get()), EConvertError);
+}
+
 struct Listener : IPlotEventListener {
     std::function<void(TPlotEvent*)> handle;
     int calls = 0;
@@ -579,6 +750,44 @@ TEST(ChartPanelWindow, PaintsThroughItsBufferAndRepaintsFromIt) {
     EXPECT_NE(GetWindowRgn(panel->Handle(), region), ERROR);
     DeleteObject(region);
     form->Hide();
+}
+
+// The panel's window: it wants the arrow keys, erases its background only when asked to (and
+// says it did either way), repaints on a change of the system colours, and is transparent with
+// no colour.
+TEST(ChartPanelWindow, MessagesAndTransparentStyle) {
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    TForm* form = new TForm(owner.get());
+    auto* panel = new TestPanel(owner.get());
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 60, 40);
+    panel->SetColor(clRed);
+    HWND handle = panel->Handle();
+    EXPECT_EQ(GetWindowLongA(handle, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    EXPECT_NE(panel->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS, 0u);
+
+    for (bool erase : {false, true}) {
+        PlotEraseBack = erase;
+        auto bitmap = FilledBitmap(60, 40, clBlue);
+        HDC dc = bitmap->Canvas()->Handle();
+        EXPECT_EQ(panel->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)), 1) << erase;
+        EXPECT_EQ(PixelOf(bitmap.get(), 30, 20), erase ? clRed : clBlue) << erase;
+    }
+    PlotEraseBack = false;
+
+    auto window = FilledBitmap(60, 40, clWhite);
+    panel->Draw(window->Canvas(), Rect(0, 0, 60, 40));
+    ASSERT_FALSE(panel->InternalCanvas->BufferDirty);
+    panel->Invalidations = 0;
+    panel->Perform(CM_SYSCOLORCHANGE);
+    EXPECT_EQ(panel->Invalidations, 1);
+    EXPECT_TRUE(panel->InternalCanvas->BufferDirty);
+
+    ASSERT_NE(panel->InternalCanvas->View3DOptions, nullptr);
+    panel->SetColor(clNone);
+    panel->RecreateWnd();
+    EXPECT_NE(GetWindowLongA(panel->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    EXPECT_EQ(panel->InternalCanvas->View3DOptions, nullptr);
 }
 
 }  // namespace
