@@ -75,6 +75,33 @@ TEST(IdListArray, EachResultReplacesTheLastOne) {
     EXPECT_EQ(firstItem, IdListBytes(kept));
 }
 
+// A call that answers nil frees the last result as well.
+TEST(IdListArray, ACallAnsweringNilFreesTheLastResult) {
+    PidlHolder pidl(MakeIdList({{1}, {2}}));
+    TUiIdListArray items(pidl);
+    const struct {
+        const char* what;
+        std::function<LPITEMIDLIST()> nil;
+    } cases[] = {
+        {"GetItem -1", [&] { return items.GetItem(-1); }},
+        {"GetItem 2", [&] { return items.GetItem(2); }},
+        {"GoUp -1", [&] { return items.GoUp(-1); }},
+        {"GoUp 3", [&] { return items.GoUp(3); }},
+    };
+    const std::function<LPITEMIDLIST()> results[] = {[&] { return items.GetItem(1); },
+                                                      [&] { return items.GoUp(1); }};
+    TLiveBlocks blocks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& result : results) {
+            ASSERT_NE(nullptr, result());
+            EXPECT_EQ(1, blocks.Count());
+            EXPECT_EQ(nullptr, c.nil());
+            EXPECT_EQ(0, blocks.Count());
+        }
+    }
+}
+
 // Makes every allocation of the COM task allocator fail while it is registered.
 class TFailingMallocSpy : public TCountingMallocSpy {
 public:
