@@ -1074,18 +1074,18 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
 }
 
 void TUiShellOpenSaveForm::DoShow() {
-    THourglass hourglass;
-    // The form shows the hourglass too while it sets itself up, and the default cursor after,
-    // on every path that leaves it alive: a showing handler may free it.
+    // The hourglass on the screen and on the form while it sets itself up; then the default
+    // cursors, not the screen's cursor from before: the user works in the form now, also when
+    // its caller showed it under the hourglass. The form's own only while it lives: a showing
+    // handler may free it.
     const TLifeline::TWatch form = Watch();
+    Screen->SetCursor(crHourGlass);
     SetCursor(crHourGlass);
-    try {
-        SetUpShown();
-    } catch (...) {
-        if (!form.Ended()) SetCursor(crDefault);
-        throw;
-    }
-    if (!form.Ended()) SetCursor(crDefault);
+    TryFinally([this] { SetUpShown(); },
+               [&] {
+                   Screen->SetCursor(crDefault);
+                   if (!form.Ended()) SetCursor(crDefault);
+               });
 }
 
 void TUiShellOpenSaveForm::SetUpShown() {
