@@ -190,6 +190,32 @@ TEST(ShellOpenFormFileTypes, TheRecordsAreFreedWithTheForm) {
     for (const TObject* record : records) EXPECT_TRUE(watch.Freed(record));
 }
 
+// Shown by a caller that holds the hourglass, the form leaves the screen and itself with the
+// default cursor, also when a showing handler fails.
+TEST(ShellOpenFormShowing, TheCursorsAreTheDefaultOnesOnceTheFormShows) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "shown");
+        TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+        form->SetInitialDir(temp);
+        TCursor screenSettingUp = crDefault;
+        form->OnFormShow = [&screenSettingUp, failing](TObject*) {
+            screenSettingUp = Screen->Cursor();
+            if (failing) throw Exception("not shown");
+        };
+        Screen->SetCursor(crHourGlass);
+        if (failing)
+            EXPECT_THROW(form->Show(), Exception);
+        else
+            form->Show();
+        EXPECT_EQ(crHourGlass, screenSettingUp);
+        EXPECT_EQ(crDefault, Screen->Cursor());
+        EXPECT_EQ(crDefault, form->Cursor());
+        Screen->SetCursor(crDefault);
+    }
+}
+
 TEST_F(FileDialogTest, ShownFormHasItsPicturesTextsGripAndLayout) {
     dialog->SetOptions({osoAllowTree, osoHideReadOnly});
     auto look = [this] {

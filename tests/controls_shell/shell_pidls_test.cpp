@@ -38,14 +38,68 @@ TEST(IdListArray, EmptyAndMissingLists) {
     EXPECT_EQ(nullptr, none.GoUp(0));
 }
 
+// The shell allocator's blocks taken and not yet given back since the scope began. The spy is
+// static: one revoked while blocks it saw are still out stays in use until they are freed.
+class TLiveBlocks {
+public:
+    TLiveBlocks() : start_(Spy().live) { EXPECT_EQ(S_OK, CoRegisterMallocSpy(&Spy())); }
+    ~TLiveBlocks() { CoRevokeMallocSpy(); }
+    TLiveBlocks(const TLiveBlocks&) = delete;
+    TLiveBlocks& operator=(const TLiveBlocks&) = delete;
+    LONG Count() const { return Spy().live - start_; }
+
+private:
+    static TCountingMallocSpy& Spy() {
+        static TCountingMallocSpy spy;
+        return spy;
+    }
+    LONG start_;
+};
+
 TEST(IdListArray, EachResultReplacesTheLastOne) {
     PidlHolder pidl(MakeIdList({{1}, {2}}));
+    const std::vector<BYTE> firstItem = IdListBytes(PidlHolder(MakeIdList({{1}})));
+    TLiveBlocks blocks;
+    PidlHolder kept;
+    {
+        TUiIdListArray items(pidl);
+        LPITEMIDLIST first = items.GetItem(0);
+        kept.Out() = CopyIdList(nullptr, first);
+        EXPECT_EQ(2, blocks.Count());
+        items.GetItem(1);
+        EXPECT_EQ(2, blocks.Count());
+        items.GoUp(1);
+        EXPECT_EQ(2, blocks.Count());
+    }
+    EXPECT_EQ(1, blocks.Count());
+    EXPECT_EQ(firstItem, IdListBytes(kept));
+}
+
+// A call that answers nil frees the last result as well.
+TEST(IdListArray, ACallAnsweringNilFreesTheLastResult) {
+    PidlHolder pidl(MakeIdList({{1}, {2}}));
     TUiIdListArray items(pidl);
-    LPITEMIDLIST first = items.GetItem(0);
-    PidlHolder kept(CopyIdList(nullptr, first));
-    EXPECT_EQ(1, ShellIMalloc()->DidAlloc(first));
-    items.GetItem(1);
-    EXPECT_EQ(IdListBytes(MakeIdList({{1}})), IdListBytes(kept));
+    const struct {
+        const char* what;
+        std::function<LPITEMIDLIST()> nil;
+    } cases[] = {
+        {"GetItem -1", [&] { return items.GetItem(-1); }},
+        {"GetItem 2", [&] { return items.GetItem(2); }},
+        {"GoUp -1", [&] { return items.GoUp(-1); }},
+        {"GoUp 3", [&] { return items.GoUp(3); }},
+    };
+    const std::function<LPITEMIDLIST()> results[] = {[&] { return items.GetItem(1); },
+                                                      [&] { return items.GoUp(1); }};
+    TLiveBlocks blocks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& result : results) {
+            ASSERT_NE(nullptr, result());
+            EXPECT_EQ(1, blocks.Count());
+            EXPECT_EQ(nullptr, c.nil());
+            EXPECT_EQ(0, blocks.Count());
+        }
+    }
 }
 
 // Makes every allocation of the COM task allocator fail while it is registered.
@@ -161,22 +215,27 @@ TEST(PidlList, SortingKeepsTheCapacity) {
 }
 
 TEST(PidlList, ClearFreesThePidlsOnlyWithAnAllocator) {
-    LPITEMIDLIST owned = MakeIdList({{1}});
-    PidlHolder notOwned(MakeIdList({{2}}));
+    const std::vector<BYTE> notOwnedBytes = IdListBytes(PidlHolder(MakeIdList({{2}})));
+    TLiveBlocks blocks;
     {
         TUiPidlList list;
         list.SetMalloc(ShellIMalloc());
-        list.Add(owned);
+        list.Add(MakeIdList({{1}}));
+        EXPECT_EQ(1, blocks.Count());
         list.Clear();
         EXPECT_EQ(0, list.GetCount());
+        EXPECT_EQ(0, blocks.Count());
+        list.Add(MakeIdList({{3}}));
     }
+    EXPECT_EQ(0, blocks.Count());
+    PidlHolder notOwned(MakeIdList({{2}}));
     {
         TUiPidlList list;
         list.Add(notOwned);
         list.Clear();
     }
-    EXPECT_EQ(1, ShellIMalloc()->DidAlloc(notOwned));
-    EXPECT_EQ(IdListBytes(MakeIdList({{2}})), IdListBytes(notOwned));
+    EXPECT_EQ(1, blocks.Count());
+    EXPECT_EQ(notOwnedBytes, IdListBytes(notOwned));
 }
 
 // A folder whose comparison sorts another list, as a comparison that let other code run could.

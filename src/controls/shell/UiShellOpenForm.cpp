@@ -414,12 +414,13 @@ void TUiShellOpenSaveForm::CreateToolButtons() {
         int image;
         std::function<void(TObject*)> click;
     } const buttons[] = {
-        {btnUpOneLevel, "btnUpOneLevel", 0, [this](TObject*) { ShellList->GoUp(1); }},
+        {btnUpOneLevel, "btnUpOneLevel", 0,
+         Bind(this, &TUiShellOpenSaveForm::btnUpOneLevelClick)},
         {btnShowDesktop, "btnShowDesktop", 1,
          Bind(this, &TUiShellOpenSaveForm::btnShowDesktopClick)},
         {btnCreateNewFolder, "btnCreateNewFolder", 2,
          Bind(this, &TUiShellOpenSaveForm::btnCreateNewFolderClick)},
-        {btnShowTree, "btnShowTree", 3, [this](TObject*) { ShowTree(btnShowTree->Down()); }},
+        {btnShowTree, "btnShowTree", 3, Bind(this, &TUiShellOpenSaveForm::btnShowTreeClick)},
         {btnList, "btnList", 4, Bind(this, &TUiShellOpenSaveForm::ViewBtnClick)},
         {btnDetails, "btnDetails", 5, Bind(this, &TUiShellOpenSaveForm::ViewBtnClick)},
     };
@@ -466,6 +467,7 @@ void TUiShellOpenSaveForm::CreateWorkArea() {
     ShellTree->SetAlign(alClient);
     ShellTree->SetOptions({stoAutoFill, stoDefaultKeyHandling, stoContextMenus, stoDynamicRefresh});
     ShellTree->SetDragMode(dmAutomatic);
+    ShellTree->OnChange = Bind(this, &TUiShellOpenSaveForm::ShellTreeChange);
     ShellList = PlaceControl<TUiShellList>(this, UiSplitter1->LowerRight(), "ShellList", 0, 0, 272, 258);
     ShellList->SetAlign(alClient);
     ShellList->SetOptions({sloAutoFill, sloDefaultKeyHandling, sloContextMenus, sloDynamicRefresh});
@@ -499,12 +501,7 @@ void TUiShellOpenSaveForm::CreateEdits() {
     lblFilesOfType->SetFocusControl(cbxFileTypes);
     chkReadOnly = PlaceControl<TUiCheckBox>(this, PnlEdits, "chkReadOnly", 80, 64, 200, 17);
     chkReadOnly->SetCaption("Open as &read-only");
-    chkReadOnly->OnClick = [this](TObject*) {
-        if (chkReadOnly->GetChecked())
-            options_.insert(osoReadOnly);
-        else
-            options_.erase(osoReadOnly);
-    };
+    chkReadOnly->OnClick = Bind(this, &TUiShellOpenSaveForm::chkReadOnlyClick);
     btnOpen = PlaceControl<TUiBitBtn>(this, PnlEdits, "btnOpen", 356, 6, 75, 23);
     btnOpen->SetCaption("&Open");
     btnOpen->SetDefault(true);
@@ -551,8 +548,12 @@ void TUiShellOpenSaveForm::CreatePopupMenu() {
 void TUiShellOpenSaveForm::FormCreate(TObject*) {
     imlPlaces->SetShareImages(true);
     imlPlaces->SetHandle(ShellGetSystemImageList(iszLarge));
+    InitCustomPlaces();
+}
+
+void TUiShellOpenSaveForm::InitCustomPlaces() {
     places_ = ReadPlaces();
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < MaxPlaces; ++k) {
         const bool present = k < static_cast<int>(places_.size());
         btnPlace[k]->SetVisible(present);
         if (!present) continue;
@@ -768,6 +769,19 @@ void TUiShellOpenSaveForm::ViewBtnClick(TObject* sender) {
     for (TUiToolButton* button : {btnList, btnDetails}) button->SetDown(button->Tag() == style);
     for (TMenuItem* item : {LargeIcons1Mitm, Smallicons1MItm, List1Mitm, Details1Mitm})
         item->SetChecked(item->Tag() == style);
+}
+
+void TUiShellOpenSaveForm::btnUpOneLevelClick(TObject*) { ShellList->GoUp(1); }
+
+void TUiShellOpenSaveForm::btnShowTreeClick(TObject*) { ShowTree(btnShowTree->Down()); }
+
+void TUiShellOpenSaveForm::ShellTreeChange(TObject*, TTreeNode*) {}
+
+void TUiShellOpenSaveForm::chkReadOnlyClick(TObject*) {
+    if (chkReadOnly->GetChecked())
+        options_.insert(osoReadOnly);
+    else
+        options_.erase(osoReadOnly);
 }
 
 void TUiShellOpenSaveForm::btnCreateNewFolderClick(TObject*) {
@@ -1060,18 +1074,18 @@ void TUiShellOpenSaveForm::FormResize(TObject*) {
 }
 
 void TUiShellOpenSaveForm::DoShow() {
-    THourglass hourglass;
-    // The form shows the hourglass too while it sets itself up, and the default cursor after,
-    // on every path that leaves it alive: a showing handler may free it.
+    // The hourglass on the screen and on the form while it sets itself up; then the default
+    // cursors, not the screen's cursor from before: the user works in the form now, also when
+    // its caller showed it under the hourglass. The form's own only while it lives: a showing
+    // handler may free it.
     const TLifeline::TWatch form = Watch();
+    Screen->SetCursor(crHourGlass);
     SetCursor(crHourGlass);
-    try {
-        SetUpShown();
-    } catch (...) {
-        if (!form.Ended()) SetCursor(crDefault);
-        throw;
-    }
-    if (!form.Ended()) SetCursor(crDefault);
+    TryFinally([this] { SetUpShown(); },
+               [&] {
+                   Screen->SetCursor(crDefault);
+                   if (!form.Ended()) SetCursor(crDefault);
+               });
 }
 
 void TUiShellOpenSaveForm::SetUpShown() {

@@ -57,6 +57,7 @@ class TLabel;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
+class TTreeNode;
 class TUiBitBtn;
 class TUiCheckBox;
 class TUiComboBox;
@@ -174,6 +175,13 @@ class TUiShellOpenSaveForm : public TForm {
     // The handlers of the form's controls.
     // Sets the list's view style to the sender's tag, and the view buttons and items with it.
     void ViewBtnClick(TObject* sender);
+    void btnUpOneLevelClick(TObject* sender);
+    // ShowTree with the button's down state.
+    void btnShowTreeClick(TObject* sender);
+    // The tree's selection needs nothing of the form: the linked list follows it.
+    void ShellTreeChange(TObject* sender, TTreeNode* node);
+    // Adds or removes osoReadOnly as the box is checked.
+    void chkReadOnlyClick(TObject* sender);
     void btnCreateNewFolderClick(TObject* sender);
     void btnShowDesktopClick(TObject* sender);
     void btnHelpClick(TObject* sender);
@@ -208,6 +216,8 @@ private:
     void CreateEdits();
     void CreatePopupMenu();
     void FormCreate(TObject* sender);
+    // The places of ReadPlaces on the place buttons; those left over are hidden.
+    void InitCustomPlaces();
     // Frees the file-type entries' filter records.
     void FormDestroy(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);

@@ -22,6 +22,7 @@ int TUiIdListArray::GetCount() const {
 }
 
 LPITEMIDLIST TUiIdListArray::GetItem(int index) {
+    FreeLast();
     const int count = GetCount();
     if (!pidl_ || index < 0 || (count != 0 && index >= count) || (count == 0 && index != 0))
         return nullptr;
@@ -31,6 +32,7 @@ LPITEMIDLIST TUiIdListArray::GetItem(int index) {
 }
 
 LPITEMIDLIST TUiIdListArray::GoUp(int levels) {
+    FreeLast();
     const int count = GetCount();
     if (!pidl_ || levels < 0 || levels > count) return nullptr;
     LPCITEMIDLIST end = pidl_;
@@ -39,8 +41,12 @@ LPITEMIDLIST TUiIdListArray::GoUp(int levels) {
                                             reinterpret_cast<const BYTE*>(pidl_)));
 }
 
-LPITEMIDLIST TUiIdListArray::Produce(LPCITEMIDLIST from, UINT bytes) {
+void TUiIdListArray::FreeLast() {
     ShellMemFree(last_);
+    last_ = nullptr;
+}
+
+LPITEMIDLIST TUiIdListArray::Produce(LPCITEMIDLIST from, UINT bytes) {
     last_ = static_cast<LPITEMIDLIST>(ShellMemAlloc(bytes + sizeof(USHORT)));
     // A failed allocation raises rather than returning nil: callers take nil for the desktop
     // (the empty list) and would move to it.

@@ -9,8 +9,8 @@
 #include "cl_lists.h"
 
 // One absolute PIDL seen as an array of its items. The PIDL is not owned; each result of
-// GetItem or GoUp is owned by the array and freed by its next call, so callers that keep one
-// copy it (CopyIdList).
+// GetItem or GoUp is owned by the array and freed by its next call, also one that answers null,
+// so callers that keep one copy it (CopyIdList).
 class TUiIdListArray : public TObject {
     CL_CLASS(TUiIdListArray, TObject)
 
@@ -28,6 +28,7 @@ class TUiIdListArray : public TObject {
     LPITEMIDLIST GoUp(int levels);
 
 private:
+    void FreeLast();
     LPITEMIDLIST Produce(LPCITEMIDLIST from, UINT bytes);
 
     LPCITEMIDLIST pidl_;
