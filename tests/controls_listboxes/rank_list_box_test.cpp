@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiRankListBox.h"
 #include "list_fixture.h"
@@ -77,6 +79,32 @@ TEST_F(RankListTest, WithoutMoveOnDragTheItemMovesOnRelease) {
     EXPECT_STREQ("a", list->Items()->Get(2).c_str());
     EXPECT_EQ(2, list->ItemIndex());
     list->SetMoveOnDrag(true);
+}
+
+// The list has given the mouse up when the release moves the item: an OnMoveItem that raises
+// still ends the drag (the cursor comes back, MoveOnDrag may change again), and its error goes
+// to the application.
+TEST_F(RankListTest, AnOnMoveItemRaisingOnTheReleaseStillEndsTheDrag) {
+    Screen->SetCursor(crDefault);
+    auto* list = MakeRank({"a", "b", "c", "d"});
+    list->SetMoveOnDrag(false);
+    list->OnMoveItem = [](TObject*, int, int) { throw Exception("refused"); };
+    Press(list, RowCentre(list, 0), true);
+    ASSERT_TRUE(list->Moving());
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) {
+        reported.push_back(e->Message().c_str());
+    };
+    const TPoint target = RowCentre(list, 2);
+    MoveTo(list, target.X, target.Y);
+    Release(list, target.X, target.Y);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{"refused"});
+    EXPECT_STREQ("a", list->Items()->Get(2).c_str()) << "moved before OnMoveItem";
+    EXPECT_FALSE(list->Moving());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_NO_THROW(list->SetMoveOnDrag(true));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // The second press of a double click starts a drag like a first press: the list holds the mouse

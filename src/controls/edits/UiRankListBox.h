@@ -39,6 +39,8 @@ private:
     bool StartsDrag(TShiftState shift, TPoint point);
     // Restores the cursor saved when the drag started and ends the drag, moving nothing.
     void StopMoving();
+    // Without MoveOnDrag: moves the dragged item to where the button was released.
+    void MoveToRelease(TPoint point);
     // The item under a client point; without one the first item above the top, else the last.
     int DropTarget(TPoint point, bool above);
 
