@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "UiRankListBox.h"
@@ -261,6 +263,28 @@ TEST_F(RankListTest, ShiftKeysMoveTheSelectedItem) {
     EXPECT_EQ(1, list->ItemIndex());
     EXPECT_EQ(3u, moves.size());
 }
+
+// What the list keeps fixed cannot be set through it: neither from a form nor from code.
+template <class L> using SetsColumns = decltype(std::declval<L&>().SetColumns(2));
+template <class L> using SetsDragCursor = decltype(std::declval<L&>().SetDragCursor(crArrow));
+template <class L> using SetsDragMode = decltype(std::declval<L&>().SetDragMode(dmAutomatic));
+template <class L>
+using SetsExtendedSelect = decltype(std::declval<L&>().SetExtendedSelect(true));
+template <class L> using SetsMultiSelect = decltype(std::declval<L&>().SetMultiSelect(true));
+template <class L> using SetsSorted = decltype(std::declval<L&>().SetSorted(true));
+template <template <class> class Call, class L, class = void>
+struct Reachable : std::false_type {};
+template <template <class> class Call, class L>
+struct Reachable<Call, L, std::void_t<Call<L>>> : std::true_type {};
+template <template <class> class Call> constexpr bool FixedOnTheRankListOnly() {
+    return Reachable<Call, TUiListBox>::value && !Reachable<Call, TUiRankListBox>::value;
+}
+static_assert(FixedOnTheRankListOnly<SetsColumns>());
+static_assert(FixedOnTheRankListOnly<SetsDragCursor>());
+static_assert(FixedOnTheRankListOnly<SetsDragMode>());
+static_assert(FixedOnTheRankListOnly<SetsExtendedSelect>());
+static_assert(FixedOnTheRankListOnly<SetsMultiSelect>());
+static_assert(FixedOnTheRankListOnly<SetsSorted>());
 
 TEST_F(RankListTest, SelectionSettingsAreFixed) {
     auto* list = MakeRank({"a", "b"});

@@ -9,15 +9,16 @@ const bool rankListPropertiesRegistered = [] {
                                            {"mkShift", "mkNone"}, mkShift));
     RegisterProperty(meta, OrdinalProperty<C>("MoveOnDrag", pkBool, &C::MoveOnDrag,
                                               &C::SetMoveOnDrag, true));
-    // Fixed for this list.
+    // Fixed for this list, which hides their setters: a form only shows them.
+    using L = TUiListBox;
     for (const TPropertyInfo& info :
-         {OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &C::SetColumns),
-          OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor, &C::SetDragCursor),
-          EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode, {"dmManual", "dmAutomatic"},
+         {OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &L::SetColumns),
+          OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor, &L::SetDragCursor),
+          EnumProperty<C>("DragMode", &C::DragMode, &L::SetDragMode, {"dmManual", "dmAutomatic"},
                           dmManual),
-          BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect, &C::SetExtendedSelect, false),
-          BoolProperty<C>("MultiSelect", &C::MultiSelect, &C::SetMultiSelect, false),
-          BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, false)})
+          BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect, &L::SetExtendedSelect, false),
+          BoolProperty<C>("MultiSelect", &C::MultiSelect, &L::SetMultiSelect, false),
+          BoolProperty<C>("Sorted", &C::Sorted, &L::SetSorted, false)})
         RegisterProperty(meta, ShownOnly(info));
     RegisterClass(TUiRankListBox::StaticClass());
     return true;

@@ -35,6 +35,14 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
+    // Fixed for this list: only its own code sets them.
+    using TUiListBox::SetColumns;
+    using TUiListBox::SetDragCursor;
+    using TUiListBox::SetDragMode;
+    using TUiListBox::SetExtendedSelect;
+    using TUiListBox::SetMultiSelect;
+    using TUiListBox::SetSorted;
+
     // Whether a left press with these keys at a client point starts a drag.
     bool StartsDrag(TShiftState shift, TPoint point);
     // Restores the cursor saved when the drag started and ends the drag, moving nothing.
