@@ -65,11 +65,13 @@ void TUiTabCollectionItem::Assign(TPersistent* source) {
 }
 
 void TUiTabCollectionItem::AssignTo(TPersistent* dest) {
-    auto* data = dynamic_cast<TUiTabData*>(dest);
-    if (!data) {
+    if (auto* data = dynamic_cast<TUiTabData*>(dest))
+        AssignToTabData(data);
+    else
         TCollectionItem::AssignTo(dest);
-        return;
-    }
+}
+
+void TUiTabCollectionItem::AssignToTabData(TUiTabData* data) const {
     data->Caption = caption_;
     data->Color = color_;
     data->Enabled = enabled_;
