@@ -201,4 +201,26 @@ TEST_F(CheckGroupTest, CheckStatesAreKeptInTheFormStream) {
     EXPECT_EQ(shorter->GetItemState(1), cbGrayed);
 }
 
+// Each streamed state belongs to its item: repeated states are all kept.
+TEST_F(CheckGroupTest, RepeatedStreamedStatesEachReachTheirItem) {
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("CheckStates");
+        writer.WriteListBegin();
+        for (int state : {2, 2, 1, 1}) writer.WriteInteger(state);
+        writer.WriteListEnd();
+    }
+    TUiCheckGroup* group = AddGroup(4);
+    group->SetAllowGrayed(true);
+    stream.SetPosition(0);
+    {
+        TReader reader(&stream);
+        reader.ReadProperty(group);
+    }
+    group->Loaded();
+    const TCheckBoxState expected[] = {cbGrayed, cbGrayed, cbChecked, cbChecked};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(group->GetItemState(i), expected[i]) << i;
+}
+
 }  // namespace

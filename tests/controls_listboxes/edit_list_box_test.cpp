@@ -9,6 +9,17 @@
 
 namespace {
 
+// The items written into one list box window, counted as the window is sent them.
+HWND countedList = nullptr;
+int itemsWritten = 0;
+LRESULT CALLBACK CountItemWrites(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == countedList &&
+        (sent->message == LB_INSERTSTRING || sent->message == LB_ADDSTRING))
+        ++itemsWritten;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class EditListTest : public ListBoxTest {
 protected:
     TUiEditListBox* MakeEditList(std::initializer_list<const char*> items) {
@@ -126,6 +137,47 @@ TEST_F(EditListTest, LeavingTheEditorWritesBack) {
     Pump();
     EXPECT_FALSE(list->PopupVisible());
     EXPECT_STREQ("first", list->Items()->Get(0).c_str());
+}
+
+// A hiding handler that moves the focus takes it from the editor, whose leaving closes the editor
+// again while it closes: that closing is left out, so the text is written back, and the events
+// fire, once.
+TEST_F(EditListTest, AHidingHandlerThatMovesTheFocusClosesTheEditorOnce) {
+    auto* other = Add<TUiListBox>(200, 10, 100, 100);
+    const struct {
+        bool sorted;
+        int edited;
+        int placed;
+    } cases[] = {{false, 1, 1}, {true, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sorted ? "sorted" : "unsorted");
+        changed.clear();
+        auto* list = MakeEditList({"apple", "banana", "cherry"});
+        list->SetSorted(c.sorted);
+        int hiding = 0;
+        list->OnHidingEditor = [&](TObject*) {
+            ++hiding;
+            other->SetFocus();
+        };
+        list->SetItemIndex(c.edited);
+        Key(list, VK_F2);
+        ASSERT_TRUE(list->PopupVisible());
+        list->Editor()->SetText("date");
+        countedList = list->Handle();
+        itemsWritten = 0;
+        HHOOK hook =
+            SetWindowsHookExA(WH_CALLWNDPROC, &CountItemWrites, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        EditorKey(list, VK_RETURN);
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(1, itemsWritten);
+        EXPECT_EQ(1, hiding);
+        EXPECT_EQ(std::vector<int>({c.placed}), changed);
+        EXPECT_FALSE(list->PopupVisible());
+        ASSERT_EQ(3, list->Items()->Count());
+        EXPECT_STREQ("date", list->Items()->Get(c.placed).c_str());
+        list->Free();
+    }
 }
 
 TEST_F(EditListTest, EventsShapeAndVetoTheEditor) {

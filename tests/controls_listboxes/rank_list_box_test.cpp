@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "UiRankListBox.h"
 #include "list_fixture.h"
@@ -77,6 +81,32 @@ TEST_F(RankListTest, WithoutMoveOnDragTheItemMovesOnRelease) {
     EXPECT_STREQ("a", list->Items()->Get(2).c_str());
     EXPECT_EQ(2, list->ItemIndex());
     list->SetMoveOnDrag(true);
+}
+
+// The list has given the mouse up when the release moves the item: an OnMoveItem that raises
+// still ends the drag (the cursor comes back, MoveOnDrag may change again), and its error goes
+// to the application.
+TEST_F(RankListTest, AnOnMoveItemRaisingOnTheReleaseStillEndsTheDrag) {
+    Screen->SetCursor(crDefault);
+    auto* list = MakeRank({"a", "b", "c", "d"});
+    list->SetMoveOnDrag(false);
+    list->OnMoveItem = [](TObject*, int, int) { throw Exception("refused"); };
+    Press(list, RowCentre(list, 0), true);
+    ASSERT_TRUE(list->Moving());
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) {
+        reported.push_back(e->Message().c_str());
+    };
+    const TPoint target = RowCentre(list, 2);
+    MoveTo(list, target.X, target.Y);
+    Release(list, target.X, target.Y);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{"refused"});
+    EXPECT_STREQ("a", list->Items()->Get(2).c_str()) << "moved before OnMoveItem";
+    EXPECT_FALSE(list->Moving());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_NO_THROW(list->SetMoveOnDrag(true));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // The second press of a double click starts a drag like a first press: the list holds the mouse
@@ -233,6 +263,28 @@ TEST_F(RankListTest, ShiftKeysMoveTheSelectedItem) {
     EXPECT_EQ(1, list->ItemIndex());
     EXPECT_EQ(3u, moves.size());
 }
+
+// What the list keeps fixed cannot be set through it: neither from a form nor from code.
+template <class L> using SetsColumns = decltype(std::declval<L&>().SetColumns(2));
+template <class L> using SetsDragCursor = decltype(std::declval<L&>().SetDragCursor(crArrow));
+template <class L> using SetsDragMode = decltype(std::declval<L&>().SetDragMode(dmAutomatic));
+template <class L>
+using SetsExtendedSelect = decltype(std::declval<L&>().SetExtendedSelect(true));
+template <class L> using SetsMultiSelect = decltype(std::declval<L&>().SetMultiSelect(true));
+template <class L> using SetsSorted = decltype(std::declval<L&>().SetSorted(true));
+template <template <class> class Call, class L, class = void>
+struct Reachable : std::false_type {};
+template <template <class> class Call, class L>
+struct Reachable<Call, L, std::void_t<Call<L>>> : std::true_type {};
+template <template <class> class Call> constexpr bool FixedOnTheRankListOnly() {
+    return Reachable<Call, TUiListBox>::value && !Reachable<Call, TUiRankListBox>::value;
+}
+static_assert(FixedOnTheRankListOnly<SetsColumns>());
+static_assert(FixedOnTheRankListOnly<SetsDragCursor>());
+static_assert(FixedOnTheRankListOnly<SetsDragMode>());
+static_assert(FixedOnTheRankListOnly<SetsExtendedSelect>());
+static_assert(FixedOnTheRankListOnly<SetsMultiSelect>());
+static_assert(FixedOnTheRankListOnly<SetsSorted>());
 
 TEST_F(RankListTest, SelectionSettingsAreFixed) {
     auto* list = MakeRank({"a", "b"});

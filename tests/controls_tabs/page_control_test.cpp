@@ -6,6 +6,7 @@
 
 #include "UiPageControl.h"
 #include "UiTabButtons.h"
+#include "UiTabControl.h"
 #include "cl_stdctrls.h"
 #include "form_fixture.h"
 
@@ -333,6 +334,39 @@ TEST_F(PageControlTabsTest, SettingATabSettingRebuildsTheTabs) {
         set(sheets[0]);
         EXPECT_EQ(pages->TabIndex(), 1);
         EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    }
+}
+
+// A sheet and a collection tab's item describe their tab alike: a tab record assigned from
+// either takes its caption, colour, enabled and visible state, hint and both image indexes.
+TEST_F(FormTest, SheetsAndTabItemsFillATabRecord) {
+    auto* sheet = new TUiTabSheet(form);
+    sheet->SetCaption("Graph");
+    sheet->SetColor(clRed);
+    sheet->SetTabEnabled(false);
+    sheet->SetTabVisible(false);
+    sheet->SetHint("Chart");
+    sheet->SetImageIndex(2);
+    sheet->SetDisabledIndex(3);
+    TUiTabCollectionItem* item = Add<TUiTabControl>(0, 0, 300, 100)->Tabs()->Add();
+    item->SetCaption("Graph");
+    item->SetColor(clRed);
+    item->SetEnabled(false);
+    item->SetVisible(false);
+    item->SetHint("Chart");
+    item->SetImageIndex(2);
+    item->SetDisabledIndex(3);
+    for (TPersistent* source : std::initializer_list<TPersistent*>{sheet, item}) {
+        SCOPED_TRACE(source == sheet ? "sheet" : "item");
+        TUiTabData data;
+        data.Assign(source);
+        EXPECT_EQ(data.Caption, "Graph");
+        EXPECT_EQ(data.Color, clRed);
+        EXPECT_FALSE(data.Enabled);
+        EXPECT_FALSE(data.Visible);
+        EXPECT_EQ(data.Hint, "Chart");
+        EXPECT_EQ(data.ImageIndex, 2);
+        EXPECT_EQ(data.DisabledIndex, 3);
     }
 }
 

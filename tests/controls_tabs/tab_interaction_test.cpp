@@ -307,6 +307,35 @@ TEST_F(TabInteractionTest, TheCloseButtonClosesOnlyWhatOnCloseAllows) {
     EXPECT_EQ(tabs->Tabs()->GetItem(0)->Caption(), "Three");
 }
 
+// Closing the last tab leaves TabIndex 0 with no item at it, and the close button shown: a
+// further close deletes nothing, fires no OnChange and raises nothing.
+TEST_F(TabInteractionTest, ACloseWithNoItemAtTheTabIndexDeletesNothing) {
+    TUiTabControl* tabs = AddTabs({"One"});
+    tabs->SetShowCloseButton(true);
+    tabs->OnClose = [](TObject*, bool& allow) { allow = true; };
+    tabs->Repaint();
+    Application->ProcessMessages();
+    TUiTabCloseButton* close = tabs->CloseButton();
+    ASSERT_NE(close, nullptr);
+    const TPoint middle(close->Width() / 2, close->Height() / 2);
+    events.clear();
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) {
+        reported.push_back(e->Message().c_str());
+    };
+    Click(close, middle);
+    const int count = tabs->Tabs()->Count(), index = tabs->TabIndex();
+    const bool shown = close->Visible();
+    Click(close, middle);
+    Application->OnException = nullptr;
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(index, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    EXPECT_EQ(events, std::vector<std::string>{"change"}) << "the first close only";
+    EXPECT_EQ(tabs->Tabs()->Count(), 0);
+}
+
 TEST_F(TabInteractionTest, CollectionChangesKeepTheSelectionOnItsItem) {
     TUiTabControl* tabs = AddTabs({"A", "B", "C", "D"});
     tabs->SetTabIndex(2);

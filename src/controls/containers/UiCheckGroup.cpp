@@ -1,5 +1,7 @@
 #include "UiCheckGroup.h"
 
+#include <vector>
+
 #include "cl_filer.h"
 
 namespace {
@@ -15,7 +17,9 @@ const bool checkGroupPropertiesRegistered = [] {
 
 TUiGroupCheck::TUiGroupCheck(TUiCustomCheckGroup* group) : TUiGroupItem(group) {}
 
-TUiCustomCheckGroup::TUiCustomCheckGroup(TComponent* owner) : TUiCustomItemGroup(owner) {}
+TUiCustomCheckGroup::TUiCustomCheckGroup(TComponent* owner) : TUiCustomItemGroup(owner) {
+    storedStates_.SetDuplicates(dupAccept);
+}
 
 TUiGroupCheck* TUiCustomCheckGroup::GetChecks(int index) const {
     return static_cast<TUiGroupCheck*>(Item(index));
@@ -57,9 +61,9 @@ void TUiCustomCheckGroup::SetAllowGrayed(bool value) {
 }
 
 void TUiCustomCheckGroup::ReadCheckStates(TReader* reader) {
-    storedStates_.clear();
+    storedStates_.Clear();
     reader->ReadListBegin();
-    while (!reader->EndOfList()) storedStates_.push_back(reader->ReadInteger());
+    while (!reader->EndOfList()) storedStates_.Add(reader->ReadInteger());
     reader->ReadListEnd();
 }
 
@@ -79,8 +83,9 @@ void TUiCustomCheckGroup::DefineProperties(TFiler* filer) {
 // States beyond the items or outside the state range are left out.
 void TUiCustomCheckGroup::Loaded() {
     TUiCustomItemGroup::Loaded();
-    const std::vector<int> states = std::move(storedStates_);
-    storedStates_.clear();
+    std::vector<int> states;
+    for (int i = 0; i < storedStates_.GetCount(); ++i) states.push_back(storedStates_[i]);
+    storedStates_.Clear();
     for (int i = 0; i < Min(ItemCount(), static_cast<int>(states.size())); ++i) {
         if (states[i] < cbUnchecked || states[i] > cbGrayed) continue;
         // OnChange may free the group.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "UiGroupItems.h"
+#include "UiIntegerList.h"
 
 class TUiCustomCheckGroup;
 
@@ -57,8 +57,8 @@ private:
     void WriteCheckStates(TWriter* writer);
 
     bool allowGrayed_ = false;
-    // The streamed check states, applied once loading ends.
-    std::vector<int> storedStates_;
+    // The streamed check states, applied once loading ends; repeated states are kept.
+    TUiIntegerList storedStates_;
 };
 
 class TUiCheckGroup : public TUiCustomCheckGroup {

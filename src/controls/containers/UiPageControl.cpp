@@ -198,11 +198,13 @@ void TUiTabSheet::SetParentComponent(TComponent* parent) {
 }
 
 void TUiTabSheet::AssignTo(TPersistent* dest) {
-    auto* data = dynamic_cast<TUiTabData*>(dest);
-    if (!data) {
+    if (auto* data = dynamic_cast<TUiTabData*>(dest))
+        AssignToTabData(data);
+    else
         TCustomControl::AssignTo(dest);
-        return;
-    }
+}
+
+void TUiTabSheet::AssignToTabData(TUiTabData* data) {
     data->Caption = Caption();
     data->Color = GetColor();
     data->Enabled = tabEnabled_;

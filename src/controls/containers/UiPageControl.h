@@ -60,6 +60,8 @@ protected:
     // Fire OnShow and OnHide.
     virtual void DoShow();
     virtual void DoHide();
+    // The tab record's caption, colour, hint, images and tab state, taken from the sheet.
+    void AssignToTabData(TUiTabData* data);
 
 private:
     friend class TUiPageControl;

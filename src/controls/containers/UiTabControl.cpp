@@ -65,11 +65,13 @@ void TUiTabCollectionItem::Assign(TPersistent* source) {
 }
 
 void TUiTabCollectionItem::AssignTo(TPersistent* dest) {
-    auto* data = dynamic_cast<TUiTabData*>(dest);
-    if (!data) {
+    if (auto* data = dynamic_cast<TUiTabData*>(dest))
+        AssignToTabData(data);
+    else
         TCollectionItem::AssignTo(dest);
-        return;
-    }
+}
+
+void TUiTabCollectionItem::AssignToTabData(TUiTabData* data) const {
     data->Caption = caption_;
     data->Color = color_;
     data->Enabled = enabled_;
@@ -140,8 +142,11 @@ void TUiCollectionTabControl::Rebuild() {
     TUiCustomTabControl::Rebuild();
 }
 
+// Deleting the last item leaves TabIndex at 0 (Delete moves it back only while items remain)
+// with the close button still shown: a close then finds no item at TabIndex and deletes nothing,
+// where deleting the item at 0 would raise a list index error.
 void TUiCollectionTabControl::DestroyActiveTab() {
-    if (TabIndex() == -1) return;
+    if (TabIndex() < 0 || TabIndex() >= tabs_->Count()) return;
     tabs_->Delete(TabIndex());
     Change();
 }

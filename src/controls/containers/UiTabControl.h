@@ -34,6 +34,8 @@ class TUiTabCollectionItem : public TCollectionItem {
 
 protected:
     void AssignTo(TPersistent* dest) override;
+    // The tab record's caption, colour, hint, images and state, taken from the item.
+    void AssignToTabData(TUiTabData* data) const;
 
 private:
     template <class T> void ChangeTo(T& field, const T& value) {

@@ -9,15 +9,16 @@ const bool rankListPropertiesRegistered = [] {
                                            {"mkShift", "mkNone"}, mkShift));
     RegisterProperty(meta, OrdinalProperty<C>("MoveOnDrag", pkBool, &C::MoveOnDrag,
                                               &C::SetMoveOnDrag, true));
-    // Fixed for this list.
+    // Fixed for this list, which hides their setters: a form only shows them.
+    using L = TUiListBox;
     for (const TPropertyInfo& info :
-         {OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &C::SetColumns),
-          OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor, &C::SetDragCursor),
-          EnumProperty<C>("DragMode", &C::DragMode, &C::SetDragMode, {"dmManual", "dmAutomatic"},
+         {OrdinalProperty<C>("Columns", pkInteger, &C::Columns, &L::SetColumns),
+          OrdinalProperty<C>("DragCursor", pkInteger, &C::DragCursor, &L::SetDragCursor),
+          EnumProperty<C>("DragMode", &C::DragMode, &L::SetDragMode, {"dmManual", "dmAutomatic"},
                           dmManual),
-          BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect, &C::SetExtendedSelect, false),
-          BoolProperty<C>("MultiSelect", &C::MultiSelect, &C::SetMultiSelect, false),
-          BoolProperty<C>("Sorted", &C::Sorted, &C::SetSorted, false)})
+          BoolProperty<C>("ExtendedSelect", &C::ExtendedSelect, &L::SetExtendedSelect, false),
+          BoolProperty<C>("MultiSelect", &C::MultiSelect, &L::SetMultiSelect, false),
+          BoolProperty<C>("Sorted", &C::Sorted, &L::SetSorted, false)})
         RegisterProperty(meta, ShownOnly(info));
     RegisterClass(TUiRankListBox::StaticClass());
     return true;
@@ -91,17 +92,22 @@ void TUiRankListBox::MouseMove(TShiftState shift, int x, int y) {
     }
 }
 
+// The list has given the mouse up by the time it reports the release, so nothing else would end
+// a drag whose move raises (an OnMoveItem that refuses): the drag ends on every path, after the
+// move, unless OnMoveItem freed the list.
 void TUiRankListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (moving_) {
-        if (!moveOnDrag_) {
-            const int target = DropTarget(TPoint(x, y), y < ClientRect().Top);
-            if (target >= 0 && target != oldIndex_ &&
-                !Survives([&] { MoveItem(oldIndex_, target); }))
-                return;
-        }
-        StopMoving();
+        const TLifeline::TWatch watch = Watch();
+        TryFinally([&] { if (!moveOnDrag_) MoveToRelease(TPoint(x, y)); },
+                   [&] { if (!watch.Ended()) StopMoving(); });
+        if (watch.Ended()) return;
     }
     TUiListBox::MouseUp(button, shift, x, y);
+}
+
+void TUiRankListBox::MoveToRelease(TPoint point) {
+    const int target = DropTarget(point, point.Y < ClientRect().Top);
+    if (target >= 0 && target != oldIndex_) MoveItem(oldIndex_, target);
 }
 
 // A drag whose release will not reach the list ends where the list loses the mouse. The list

@@ -35,10 +35,20 @@ protected:
     void Dispatch(TMessage& message) override;
 
 private:
+    // Fixed for this list: only its own code sets them.
+    using TUiListBox::SetColumns;
+    using TUiListBox::SetDragCursor;
+    using TUiListBox::SetDragMode;
+    using TUiListBox::SetExtendedSelect;
+    using TUiListBox::SetMultiSelect;
+    using TUiListBox::SetSorted;
+
     // Whether a left press with these keys at a client point starts a drag.
     bool StartsDrag(TShiftState shift, TPoint point);
     // Restores the cursor saved when the drag started and ends the drag, moving nothing.
     void StopMoving();
+    // Without MoveOnDrag: moves the dragged item to where the button was released.
+    void MoveToRelease(TPoint point);
     // The item under a client point; without one the first item above the top, else the last.
     int DropTarget(TPoint point, bool above);
 
