@@ -263,17 +263,21 @@ int Brightness(const std::vector<std::string>& rows, int x, int y) {
     return pixel[0] + pixel[1] + pixel[2];
 }
 
-// The dark pixels of `box` on the page (a stroke's ink) whose place on the shrunk sheet shows
-// no ink at all, as "x,y" texts.
+// The dark pixels of `box` on the page (a stroke's ink) whose place on the sheet shrunk to
+// `percent` shows no ink at all, as "x,y" texts. A page pixel's place there is its own times
+// the zoom. The shown page is the page's size at the zoom, truncated: on a page of odd size its
+// scale lies a hair below the zoom, and the painting, which rounds each place to a whole pixel,
+// still puts it at the zoom's place, where the ratio of the two sizes, truncated, falls a pixel
+// short of every even place.
 std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRect& box,
-                                 const std::vector<std::string>& sheet, const TRect& shown) {
-    const int width = static_cast<int>(page[0].size() / 3), height = static_cast<int>(page.size());
+                                 const std::vector<std::string>& sheet, const TRect& shown,
+                                 int percent) {
     std::vector<std::string> lost;
     for (int y = box.Top; y < box.Bottom; ++y)
         for (int x = box.Left; x < box.Right; ++x) {
             if (Brightness(page, x, y) >= 3 * 96) continue;
-            const int sx = shown.Left + x * shown.Width() / width;
-            const int sy = shown.Top + y * shown.Height() / height;
+            const int sx = shown.Left + x * percent / 100;
+            const int sy = shown.Top + y * percent / 100;
             if (Brightness(sheet, sx, sy) >= 3 * 235)
                 lost.push_back(std::to_string(x) + "," + std::to_string(y));
         }
@@ -337,7 +341,7 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
                                  painted.PageDc});
             ASSERT_GT(marks.size(), 10u);
             for (const TTextInk& mark : marks) {
-                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
+                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown, 50);
                 EXPECT_TRUE(lost.empty()) << "\"" << mark.Text << "\" loses " << lost.size()
                                           << " inked pixels, the first at " << lost[0];
             }
