@@ -263,17 +263,21 @@ int Brightness(const std::vector<std::string>& rows, int x, int y) {
     return pixel[0] + pixel[1] + pixel[2];
 }
 
-// The dark pixels of `box` on the page (a stroke's ink) whose place on the shrunk sheet shows
-// no ink at all, as "x,y" texts.
+// The dark pixels of `box` on the page (a stroke's ink) whose place on the sheet shrunk to
+// `percent` shows no ink at all, as "x,y" texts. A page pixel's place there is its own times
+// the zoom. The shown page is the page's size at the zoom, truncated: on a page of odd size its
+// scale lies a hair below the zoom, and the painting, which rounds each place to a whole pixel,
+// still puts it at the zoom's place, where the ratio of the two sizes, truncated, falls a pixel
+// short of every even place.
 std::vector<std::string> LostInk(const std::vector<std::string>& page, const TRect& box,
-                                 const std::vector<std::string>& sheet, const TRect& shown) {
-    const int width = static_cast<int>(page[0].size() / 3), height = static_cast<int>(page.size());
+                                 const std::vector<std::string>& sheet, const TRect& shown,
+                                 int percent) {
     std::vector<std::string> lost;
     for (int y = box.Top; y < box.Bottom; ++y)
         for (int x = box.Left; x < box.Right; ++x) {
             if (Brightness(page, x, y) >= 3 * 96) continue;
-            const int sx = shown.Left + x * shown.Width() / width;
-            const int sy = shown.Top + y * shown.Height() / height;
+            const int sx = shown.Left + x * percent / 100;
+            const int sy = shown.Top + y * percent / 100;
             if (Brightness(sheet, sx, sy) >= 3 * 235)
                 lost.push_back(std::to_string(x) + "," + std::to_string(y));
         }
@@ -337,7 +341,7 @@ TEST_F(Preview, At50PercentEveryStrokeOfTheTextsAndTheCoverRuleStaysVisible) {
                                  painted.PageDc});
             ASSERT_GT(marks.size(), 10u);
             for (const TTextInk& mark : marks) {
-                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown);
+                const std::vector<std::string> lost = LostInk(full, mark.Box, sheet, shown, 50);
                 EXPECT_TRUE(lost.empty()) << "\"" << mark.Text << "\" loses " << lost.size()
                                           << " inked pixels, the first at " << lost[0];
             }
@@ -670,32 +674,36 @@ TEST_F(Preview, PaperLongerThanThePreviewHoldsIsRefusedBeforeAnythingIsMade) {
     InstallPrinter({"Letter", 8.5, 11});
 }
 
-// A 600-dpi printer whose page, without margins, is `width` x `height` points.
-void InstallMarginlessPrinterOfPoints(int width, int height) {
+// A 600-dpi printer whose page, without margins, is `width` x `height` printer pixels.
+void InstallMarginlessPrinter(int width, int height) {
     Hooks().CreatePrinterStandIn = [=] {
         TPrinterStandIn standIn;
         TPrinterDeviceCaps& caps = standIn.Caps;
         caps.PhysicalOffsetX = caps.PhysicalOffsetY = 0;
-        caps.PhysicalWidth = caps.HorzRes = width * caps.LogPixelsX / 72;
-        caps.PhysicalHeight = caps.VertRes = height * caps.LogPixelsY / 72;
+        caps.PhysicalWidth = caps.HorzRes = width;
+        caps.PhysicalHeight = caps.VertRes = height;
         standIn.CreateCanvas = [](const TPrinterDeviceCaps&) { return new TRecordingCanvas; };
         return standIn;
     };
     delete SetPrinter(nullptr);
 }
 
-// 3072 points at 600 pixels per inch are 25600 printer pixels, 4096 on a screen of 96: a page of
-// 3072 x 3072 points fills the preview's 2^24 pixels; one point more across or down is refused.
+// On a screen of 96 pixels per inch a 600-dpi printer's pixel is 0.16f of a screen pixel, a
+// little less than 0.16: 25601 printer pixels are 4096 on the screen (25600 only 4095), and
+// 25607 are 4097. A page of 4096 x 4096 fills the preview's 2^24 pixels; one pixel more across
+// or down is refused.
 TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
     ASSERT_EQ(ScreenPixelsPerInch(), 96);
     struct Case {
-        int Width, Height;  // points
+        int Width, Height;  // printer pixels
         bool Previewed;
     };
-    for (const Case& paper : {Case{3072, 3073, false}, Case{3073, 3072, false},
-                              Case{3072, 3072, true}}) {
-        SCOPED_TRACE(std::to_string(paper.Width) + " x " + std::to_string(paper.Height) + " pt");
-        InstallMarginlessPrinterOfPoints(paper.Width, paper.Height);
+    for (const Case& paper : {Case{25601, 25607, false}, Case{25607, 25601, false},
+                              Case{25601, 25601, true}}) {
+        SCOPED_TRACE(std::to_string(paper.Width) + " x " + std::to_string(paper.Height));
+        InstallMarginlessPrinter(paper.Width, paper.Height);
+        ASSERT_EQ(Printer()->DeviceCaps(LOGPIXELSX), 600);
+        ASSERT_EQ(Printer()->DeviceCaps(LOGPIXELSY), 600);
         TReportTarget target;
         if (!paper.Previewed) {
             EXPECT_THROW(preview_->SetupPreviewTarget(target), Exception)
@@ -994,6 +1002,21 @@ TEST_F(Preview, TheSheetKeepsThePaperProportionsAndShowsItsMargins) {
         EXPECT_NEAR(preview_->BaseImageTop, screen / 8, 1);
         EXPECT_NEAR(RadonMainForm->ReportTarget.PageWidth, 8.25 * screen, 1);
         EXPECT_NEAR(RadonMainForm->ReportTarget.PageHeight, 10.75 * screen, 1);
+        // Each size is the printer's pixels times the 32-bit factor, the exact product
+        // truncated: at 96 and 600 dpi, 5100 x 0.16f lies just below 816 and gives 815. (The
+        // stand-in's margins are whole pixels: at 300 dpi 37, and its page 2476 wide.)
+        TPrinter* printer = Printer();
+        const float fx = static_cast<float>(screen / dpiX), fy = static_cast<float>(screen / dpiY);
+        const auto exact = [](float factor, int printerPixels) {
+            return static_cast<int>(static_cast<long double>(factor) * printerPixels);
+        };
+        EXPECT_EQ(preview_->BasePanelWidth, exact(fx, printer->DeviceCaps(PHYSICALWIDTH)));
+        EXPECT_EQ(preview_->BasePanelHeight, exact(fy, printer->DeviceCaps(PHYSICALHEIGHT)));
+        EXPECT_EQ(preview_->BaseImageLeft, exact(fx, printer->DeviceCaps(PHYSICALOFFSETX)));
+        EXPECT_EQ(preview_->BaseImageTop, exact(fy, printer->DeviceCaps(PHYSICALOFFSETY)));
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageWidth, exact(fx, printer->PageWidth()));
+        EXPECT_EQ(RadonMainForm->ReportTarget.PageHeight, exact(fy, printer->PageHeight()));
+        EXPECT_EQ(preview_->BasePanelWidth, 815) << "8.5 inches, just below 816 pixels";
 
         preview_->SaveDialog->SetFileName(TempFile("report_resolution.pdf").c_str());
         RadonMainForm->PrintReportToPdf();

@@ -144,12 +144,22 @@ TEST_F(ReportChart, TheChartTakesItsRectangleItsTopNeverAbove48PercentOfThePage)
         const bool moved = static_cast<double>(line * pitch + letterHead) / height < 0.48;
         EXPECT_EQ(moved, inches == 0) << "the case the test means";
         const int top = moved ? (line + 4) * pitch : line * pitch + letterHead;
-        // The panel's yellow lies inside its one-pixel frame.
+        const TRect rect(static_cast<int>(0.05 * width), top, static_cast<int>(0.95 * width),
+                         static_cast<int>(0.95 * height));
+        // The chart lays itself out at its panel's size (no print shrink) and the page's device
+        // scales that into the rectangle, each way rounding. The panel's yellow lies between
+        // the page pixels onto which its one-pixel frame, the panel's first and last pixels,
+        // falls; at the bottom or right edge that may be the rectangle's edge itself, outside
+        // it, where the clip takes the frame.
+        const int panelWidth = chart->ClientWidth(), panelHeight = chart->ClientHeight();
+        const auto frame = [](int pageEdge, int pageSide, int panelSide, int inward) {
+            return MulDiv(MulDiv(pageEdge, panelSide, pageSide) + inward, pageSide, panelSide);
+        };
         const TRect box = ColourBox(page, clYellow);
-        EXPECT_EQ(box.Left - 1, static_cast<int>(0.05 * width));
-        EXPECT_EQ(box.Top - 1, top);
-        EXPECT_EQ(box.Right + 1, static_cast<int>(0.95 * width));
-        EXPECT_EQ(box.Bottom + 1, static_cast<int>(0.95 * height));
+        EXPECT_EQ(box.Left, frame(rect.Left, rect.Width(), panelWidth, 0) + 1);
+        EXPECT_EQ(box.Top, frame(rect.Top, rect.Height(), panelHeight, 0) + 1);
+        EXPECT_EQ(box.Right, frame(rect.Right, rect.Width(), panelWidth, -1));
+        EXPECT_EQ(box.Bottom, frame(rect.Bottom, rect.Height(), panelHeight, -1));
     }
     chart->SetColor(colour);
     PrintPlotPanel = false;

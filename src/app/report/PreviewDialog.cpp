@@ -36,10 +36,16 @@ constexpr int HundredPercent = 2;
 // page is), so that the pages of a whole report still fit in a 32-bit program.
 constexpr double MostPreviewPagePixels = 1 << 24;
 
+// Printer pixels in screen pixels, truncated. The product is taken exactly (in double): in
+// single precision 5100 x 0.16f rounds up to 816 where it lies just below.
+int ScreenPixels(float screenPerPrinter, int printerPixels) {
+    return static_cast<int>(static_cast<double>(screenPerPrinter) * printerPixels);
+}
+
 // The page bitmap's size: the printer's printable page at screen resolution.
 TSize PreviewPageSize(TPrinter* printer, float screenPerPrinterX, float screenPerPrinterY) {
-    return TSize(static_cast<int>(screenPerPrinterX * printer->PageWidth()),
-                 static_cast<int>(screenPerPrinterY * printer->PageHeight()));
+    return TSize(ScreenPixels(screenPerPrinterX, printer->PageWidth()),
+                 ScreenPixels(screenPerPrinterY, printer->PageHeight()));
 }
 
 // A page larger than the preview holds is refused before anything is allocated; the page
@@ -278,12 +284,12 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     RefusePageLargerThanThePreviewHolds(printer, page, fx, fy);
     ScreenPerPrinterX = fx;
     ScreenPerPrinterY = fy;
-    BasePanelWidth = static_cast<int>(printer->DeviceCaps(PHYSICALWIDTH) * fx);
-    BasePanelHeight = static_cast<int>(printer->DeviceCaps(PHYSICALHEIGHT) * fy);
+    BasePanelWidth = ScreenPixels(fx, printer->DeviceCaps(PHYSICALWIDTH));
+    BasePanelHeight = ScreenPixels(fy, printer->DeviceCaps(PHYSICALHEIGHT));
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), BasePanelWidth, BasePanelHeight);
     PageBitmap()->SetSize(page.cx, page.cy);
-    BaseImageLeft = static_cast<int>(fx * printer->DeviceCaps(PHYSICALOFFSETX));
-    BaseImageTop = static_cast<int>(fy * printer->DeviceCaps(PHYSICALOFFSETY));
+    BaseImageLeft = ScreenPixels(fx, printer->DeviceCaps(PHYSICALOFFSETX));
+    BaseImageTop = ScreenPixels(fy, printer->DeviceCaps(PHYSICALOFFSETY));
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
     ClearPages();
     ClearPage();
