@@ -763,13 +763,13 @@ bool TfrmPreferences::LetterHeadSpaceEntered() {
     switch (JudgeLetterHeadSpace(text, space)) {
         case TNumberFault::None:
             break;
+        case TNumberFault::BeyondRange:
+            // A number too large for the space's type is still above 2 inches, or below 0.
+            if (space > 0) break;
+            [[fallthrough]];
         case TNumberFault::BelowZero:
             RefuseEntry(LetterHeadSpaceEdit, "Letter head space can not be less than 0 inches");
             return false;
-        case TNumberFault::BeyondRange:
-            // A number too large for the space's type is still above 2 inches.
-            if (space > 0) break;
-            [[fallthrough]];
         default:
             RefuseEntry(LetterHeadSpaceEdit, "'" + text + "' is not a valid floating point value");
             return false;

@@ -67,8 +67,8 @@ struct TPrintSettingsFindings {
 enum class TNumberFault { None, NoNumber, BeyondRange, BelowZero };
 
 // The rules by which the settings file's reader and the preferences window both judge the text
-// of a number; `value` gets the number unless the fault is NoNumber or BeyondRange. Any finite
-// double does for the action level and the picture scale.
+// of a number; `value` gets the number unless the fault is NoNumber. Any finite double does for
+// the action level and the picture scale.
 TNumberFault JudgeNumber(const AnsiString& text, double& value);
 // The letter-head space is held as a 32-bit float: a number beyond that type's range is none
 // the program can hold, and one below 0 leaves no room for a letter head.

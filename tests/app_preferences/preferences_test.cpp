@@ -1004,7 +1004,7 @@ TEST_F(Preferences, OkRefusesWhatTheSettingsFileWouldNotUseAndASpaceAbove2Inches
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"1e39", "4", "Letter head space can not be more than 2 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
-        {"-1e39", "4", "'-1e39' is not a valid floating point value",
+        {"-1e39", "4", "Letter head space can not be less than 0 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-0.01", "4", "Letter head space can not be less than 0 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
