@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "FixedFormText.h"
@@ -708,6 +710,30 @@ TEST_P(RawDataTextTest, ADayBlockStartsAtEachNewDate) {
     r.NumMeasurements = 1;
     EXPECT_EQ(RawDataText(r, false, ""), "");
     EXPECT_THAT(RawDataText(r, true, "").str(), ::testing::StartsWith("\n\nError Flags:"));
+}
+
+// A count past the readings the record holds (a damaged header) writes the 719 readings it
+// holds, the last one last, and reads no further.
+TEST_P(RawDataTextTest, ACountPastTheRecordWritesOnlyTheReadingsItHolds) {
+    TDeviceRecord r;
+    ExampleRecord(r, "6915", 1, 0);
+    r.CF1 = 1.0f;
+    SetReading(r, MaxMeasurements - 1, 4321, 0, 0, 0, 0, 0);
+    for (const uint16_t count : {721, 65535}) {
+        SCOPED_TRACE(count);
+        r.NumMeasurements = count;
+        std::istringstream text(RawDataText(r, false, "").str());
+        int readings = 0;
+        std::string last;
+        for (std::string line; std::getline(text, line);)
+            if (line.size() > 5 && line[2] == ':' && line[5] == '\t') {
+                ++readings;
+                last = line;
+            }
+        EXPECT_EQ(readings, MaxMeasurements - 1);
+        // 719 hours after 10:00.
+        EXPECT_EQ(last, "09:00\t4321.0\t \t");
+    }
 }
 
 TEST_P(RawDataTextTest, AnIntervalWithoutHoursRaises) {

@@ -356,6 +356,46 @@ TEST_F(FileDialogTest, DesktopAndNewFolderButtonsActOnTheList) {
     EXPECT_TRUE(DirectoryExists(Path("New Folder")));
 }
 
+// Clicked with the mouse: the read-only box adds its option, then removes it; the up button
+// takes the list to its folder's parent; the tree button shows the tree's pane, then hides it.
+TEST_F(FileDialogTest, ReadOnlyUpAndTreeClicksActOnTheForm) {
+    dialog->SetOptions({osoAllowTree});
+    auto click = [](TControl* control) {
+        const LPARAM inside = MAKELPARAM(control->Width() / 2, control->Height() / 2);
+        control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, inside);
+        control->Perform(WM_LBUTTONUP, 0, inside);
+    };
+    auto readOnly = [&] {
+        click(form->chkReadOnly);
+        EXPECT_TRUE(form->chkReadOnly->GetChecked());
+        EXPECT_EQ(form->Options().count(osoReadOnly), 1u);
+        click(form->chkReadOnly);
+        EXPECT_EQ(form->Options().count(osoReadOnly), 0u);
+        return true;
+    };
+    auto up = [&] {
+        click(form->btnUpOneLevel);
+        return true;
+    };
+    auto inParent = [this] {
+        return SameText(form->ShellList->Folder()->GetPathName(), ExtractFileDir(root));
+    };
+    auto tree = [&] {
+        click(form->btnShowTree);
+        EXPECT_TRUE(form->btnShowTree->Down());
+        EXPECT_TRUE(form->UiSplitter1->UpperLeft()->Visible());
+        EXPECT_EQ(form->ShellTree->ShellList(), form->ShellList);
+        EXPECT_EQ(form->Options().count(osoShowTree), 1u);
+        click(form->btnShowTree);
+        EXPECT_FALSE(form->btnShowTree->Down());
+        EXPECT_FALSE(form->UiSplitter1->UpperLeft()->Visible());
+        EXPECT_EQ(form->ShellTree->ShellList(), nullptr);
+        EXPECT_EQ(form->Options().count(osoShowTree), 0u);
+        return true;
+    };
+    Run({ListFilled(3), readOnly, up, inParent, tree, Press(mrCancel)});
+}
+
 TEST_F(FileDialogTest, WithTheTreeShowingAndFoldersOnlyThereTheTreeMakesTheNewFolder) {
     dialog->SetOptions({osoAllowTree, osoShowTree, osoHideFoldersInListWhenTreeVisible});
     // The label edit's start is recorded as it happens: the edit itself ends when another
