@@ -1,6 +1,6 @@
 #include "RawDataText.h"
 
-#include <algorithm>
+#include <string>
 
 #include "FixedFormText.h"
 #include "RadonAverages.h"

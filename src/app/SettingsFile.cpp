@@ -158,6 +158,15 @@ AnsiString ShortestText(Extended value, int leastDigits, int mostDigits, ReadsBa
     return text;
 }
 
+// A value's text is quoted whole up to this length and cut after it: a key may hold thousands
+// of characters, which would make the message larger than the screen.
+constexpr int QuotedSettingLength = 64;
+
+AnsiString QuotedSetting(const AnsiString& text) {
+    if (text.Length() <= QuotedSettingLength) return "\"" + text + "\"";
+    return "\"" + text.SubString(1, QuotedSettingLength) + "...\"";
+}
+
 }  // namespace
 
 AnsiString SettingsFileName() { return ChangeFileExt(Application->ExeName(), ".INI"); }
@@ -214,19 +223,6 @@ TPrintSettings ReadPrintSettings(TCustomIniFile& ini, TPrintSettingsFindings* fi
     if (findings) *findings = std::move(found);
     return s;
 }
-
-namespace {
-
-// A value's text is quoted whole up to this length and cut after it: a key may hold thousands
-// of characters, which would make the message larger than the screen.
-constexpr int QuotedSettingLength = 64;
-
-AnsiString QuotedSetting(const AnsiString& text) {
-    if (text.Length() <= QuotedSettingLength) return "\"" + text + "\"";
-    return "\"" + text.SubString(1, QuotedSettingLength) + "...\"";
-}
-
-}  // namespace
 
 AnsiString UnusableSettingsText(const AnsiString& fileName,
                                 const std::vector<TUnusableSetting>& unusable) {

@@ -9,21 +9,18 @@ namespace {
 
 constexpr UINT WM_DESTROYKEPT = WM_APP + 0x0D1;
 
-// Windows are created, notified and destroyed on the main thread only.
-std::map<HWND, int> notificationDepths;
-std::vector<HWND> systemCodeFrames;
+// Windows are created, notified and destroyed on the main thread only. Each map counts the
+// nested frames of a window.
+using TFrameCounts = std::map<HWND, int>;
+TFrameCounts notificationDepths;
+TFrameCounts systemCodeDepths;
 std::vector<HWND> keptWindows;
-
-bool RunsSystemCode(HWND window) {
-    return std::find(systemCodeFrames.begin(), systemCodeFrames.end(), window) !=
-           systemCodeFrames.end();
-}
 
 bool IsKept(HWND window) {
     return std::find(keptWindows.begin(), keptWindows.end(), window) != keptWindows.end();
 }
 
-bool InUse(HWND window) { return IsNotifying(window) || RunsSystemCode(window); }
+bool InUse(HWND window) { return IsNotifying(window) || systemCodeDepths.count(window) > 0; }
 
 void DestroyKeptWindows() {
     for (HWND window : std::vector<HWND>(keptWindows)) {
@@ -50,27 +47,23 @@ void DestroyWhenUnused(HWND window) {
     if (IsKept(window) && !InUse(window)) PostMessageA(Keeper(), WM_DESTROYKEPT, 0, 0);
 }
 
+void LeaveFrame(TFrameCounts& frames, HWND window) {
+    const auto depth = frames.find(window);
+    if (--depth->second == 0) frames.erase(depth);
+    DestroyWhenUnused(window);
+}
+
 }  // namespace
 
 TNotificationScope::TNotificationScope(HWND window) : window_(window) {
     ++notificationDepths[window_];
 }
 
-TNotificationScope::~TNotificationScope() {
-    const auto depth = notificationDepths.find(window_);
-    if (--depth->second == 0) notificationDepths.erase(depth);
-    DestroyWhenUnused(window_);
-}
+TNotificationScope::~TNotificationScope() { LeaveFrame(notificationDepths, window_); }
 
-TSystemCodeScope::TSystemCodeScope(HWND window) : window_(window) {
-    systemCodeFrames.push_back(window_);
-}
+TSystemCodeScope::TSystemCodeScope(HWND window) : window_(window) { ++systemCodeDepths[window_]; }
 
-TSystemCodeScope::~TSystemCodeScope() {
-    systemCodeFrames.erase(
-        std::find(systemCodeFrames.rbegin(), systemCodeFrames.rend(), window_).base() - 1);
-    DestroyWhenUnused(window_);
-}
+TSystemCodeScope::~TSystemCodeScope() { LeaveFrame(systemCodeDepths, window_); }
 
 bool IsNotifying(HWND window) { return notificationDepths.count(window) > 0; }
 
