@@ -187,6 +187,30 @@ TEST(ChartHitTests, CrossingLines) {
     EXPECT_FALSE(CrossingLines(0, 0, 10, 0, 5, 0, 5, 5, x, y));
 }
 
+// The crossing point comes from the slopes, and lines whose slopes differ by at most 1e-15
+// count as parallel, however long or short the segments are.
+TEST(ChartHitTests, CrossingPointFollowsTheSlopes) {
+    const struct {
+        double x1, y1, x2, y2, x3, y3, x4, y4;
+        bool crosses;
+        double x, y;
+    } cases[] = {
+        // Short segments at slopes 0 and 1e-8: a small determinant, yet not parallel.
+        {0, 0, 1e-4, 0, 0, -5e-13, 1e-4, 5e-13, true, 5e-5, 0},
+        // Long segments at slopes 0 and 1e-16: parallel, the point is the first one's end.
+        {0, 0, 1e6, 0, 0, 1, 1e6, 1.0000000001, false, 1e6, 0},
+        // Slopes 1 and -1.
+        {0, 0, 4, 4, 0, 4, 4, 0, true, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x2);
+        double x = -1, y = -1;
+        EXPECT_EQ(CrossingLines(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, x, y), c.crosses);
+        EXPECT_DOUBLE_EQ(x, c.x);
+        EXPECT_DOUBLE_EQ(y, c.y);
+    }
+}
+
 TEST(ChartFields, FieldsAndSeparators) {
     EXPECT_EQ(PlotExtractField("a;b;c", 2), "b");
     EXPECT_EQ(PlotExtractField("a;b;c", 7), "c");

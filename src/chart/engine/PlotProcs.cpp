@@ -51,6 +51,30 @@ double DistanceToSegment(const TPoint& p, int x0, int y0, int x1, int y1) {
     return std::hypot(p.X - (x0 + t * dx), p.Y - (y0 + t * dy));
 }
 
+// The intersection of the lines through the segments; the end of the first segment for lines
+// whose slopes differ by at most 1e-15.
+void CrossingBySlopes(double x1, double y1, double x2, double y2, double x3, double y3,
+                      double x4, double y4, double& x, double& y) {
+    const double m1 = (y2 - y1) / (x2 - x1), m2 = (y4 - y3) / (x4 - x3);
+    const double b1 = y1 - m1 * x1, b2 = y3 - m2 * x3;
+    x = std::fabs(m2 - m1) <= 1e-15 ? x2 : (b1 - b2) / (m2 - m1);
+    y = m1 * x + b1;
+}
+
+// The same for lines of any direction; the end of the first segment for parallel lines.
+void CrossingByDeterminants(double x1, double y1, double x2, double y2, double x3, double y3,
+                            double x4, double y4, double& x, double& y) {
+    const double denominator = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
+    if (std::fabs(denominator) <= 1e-15) {
+        x = x2;
+        y = y2;
+        return;
+    }
+    const double a = x1 * y2 - y1 * x2, b = x3 * y4 - y3 * x4;
+    x = (a * (x3 - x4) - (x1 - x2) * b) / denominator;
+    y = (a * (y3 - y4) - (y1 - y2) * b) / denominator;
+}
+
 }  // namespace
 
 void PlotRegisterHandCursor() {
@@ -151,16 +175,12 @@ bool PointInEllipse(const TPoint& p, const TRect& rect) {
 
 bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                    double y4, double& x, double& y) {
-    // The intersection from the determinants, so that vertical segments work as well.
-    const double denominator = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
-    if (std::fabs(denominator) <= 1e-15) {
-        x = x2;
-        y = y2;
-    } else {
-        const double a = x1 * y2 - y1 * x2, b = x3 * y4 - y3 * x4;
-        x = (a * (x3 - x4) - (x1 - x2) * b) / denominator;
-        y = (a * (y3 - y4) - (y1 - y2) * b) / denominator;
-    }
+    // A vertical segment has no slope (it would divide by zero): its intersection comes from
+    // the determinants instead.
+    if (x1 == x2 || x3 == x4)
+        CrossingByDeterminants(x1, y1, x2, y2, x3, y3, x4, y4, x, y);
+    else
+        CrossingBySlopes(x1, y1, x2, y2, x3, y3, x4, y4, x, y);
     const double c1 = x1 * y2 - x2 * y1;
     auto side1 = [&](double xk, double yk) { return (y2 - y1) * xk - (x2 - x1) * yk - c1 > 0; };
     const double c2 = x3 * y4 - x4 * y3;
