@@ -68,6 +68,9 @@ int TNearestTool::ZAxisCalc(double value) const {
 
 void TNearestTool::PaintHint() {
     TChartSeries* series = Series();
+    // The point is -1 before the first move, when no point is near and after the mouse left:
+    // without the test for it every paint in that time would ask the series for point -1 and
+    // raise.
     if (!series || point_ < 0 || point_ >= series->Count() || !series->ParentChart()) return;
     TCustomAxisPanel* chart = series->ParentChart();
     TPlotCanvas3D* canvas = chart->InternalCanvas;
