@@ -211,6 +211,31 @@ TEST_F(BarSeriesTest, FullWidthBarsTouchTheirNeighbours) {
     EXPECT_EQ(bars->BarBounds().Right - bars->BarBounds().Left, bars->BarSize() + 1);
 }
 
+// A bar rectangle with no width or no height is a line, and one thinner than the outline pen
+// an outline: both in the brush's colour, the bar's, instead of the black pen's.
+TEST_F(BarSeriesTest, ABarTooThinToFillIsDrawnInItsColour) {
+    TBarSeries* bars = Add({1});
+    bars->SetActive(false);
+    bars->BarPen()->SetColor(clBlack);
+    bars->BarPen()->SetWidth(3);
+    const struct {
+        TRect rect;
+        TPoint inside;
+    } cases[] = {
+        {{100, 50, 100, 150}, {100, 100}},
+        {{100, 100, 200, 100}, {150, 100}},
+        {{100, 50, 102, 150}, {101, 100}},
+    };
+    for (const auto& c : cases) {
+        drawn.chart->OnAfterDraw = [&](TObject*) {
+            bars->SetPenBrushBar(clBlue);
+            bars->BarRectangle(clBlue, c.rect.Left, c.rect.Top, c.rect.Right, c.rect.Bottom);
+        };
+        drawn.Render();
+        EXPECT_EQ(Pixel(c.inside.X, c.inside.Y), RGB(0, 0, 255)) << c.inside.X;
+    }
+}
+
 TEST_F(BarSeriesTest, BarsAreFilledAndANullPointLeavesAGap) {
     TBarSeries* bars = Add({4, 4, 4});
     bars->SetNull(1);

@@ -455,7 +455,7 @@ void TCustomBarSeries::SetPenBrushBar(TColor color) {
                                                               : BarBrush()->Color());
 }
 
-void TCustomBarSeries::BarRectangle(int left, int top, int right, int bottom) {
+void TCustomBarSeries::BarRectangle(TColor, int left, int top, int right, int bottom) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     TPen* pen = canvas->Pen();
     const bool solidBrush = canvas->Brush()->Style() == bsSolid;
@@ -751,7 +751,7 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
             break;
         case bsCilinder:
             if (is3D) canvas->Cylinder(true, left, startPos, right, endPos, StartZ, EndZ, Dark3D());
-            else BarRectangle(left, startPos, right, endPos);
+            else BarRectangle(barColor_, left, startPos, right, endPos);
             break;
         case bsEllipse:
             if (is3D) canvas->EllipseWithZ(left, startPos, right, endPos, MiddleZ);
@@ -773,13 +773,13 @@ void TBarSeries::DrawBar(int index, int startPos, int endPos) {
                 const TValueScope<int> sides(PlotNumCylinderSides, SlantCubeSides);
                 canvas->Cylinder(true, left, startPos, right, endPos, StartZ, EndZ, Dark3D());
             } else {
-                BarRectangle(left, startPos, right, endPos);
+                BarRectangle(barColor_, left, startPos, right, endPos);
                 canvas->Line(middle, barBounds_.Top, middle, barBounds_.Bottom);
             }
             break;
         default:
             if (is3D) canvas->Cube(left, right, startPos, endPos, StartZ, EndZ, Dark3D());
-            else BarRectangle(left, startPos, right, endPos);
+            else BarRectangle(barColor_, left, startPos, right, endPos);
     }
     if (style == bsRectGradient) BarGradient(index, TRect(left, startPos, right, endPos));
     else if (style == bsBevel) DrawBevel();
@@ -942,7 +942,7 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
                     style == bsSlantCube ? SlantCubeSides : PlotNumCylinderSides);
                 canvas->Cylinder(false, startPos, top, endPos, bottom, StartZ, EndZ, Dark3D());
             } else {
-                BarRectangle(startPos, top, endPos, bottom);
+                BarRectangle(barColor_, startPos, top, endPos, bottom);
                 if (style == bsSlantCube) canvas->Line(barBounds_.Left, middle, barBounds_.Right, middle);
             }
             break;
@@ -963,7 +963,7 @@ void THorizBarSeries::DrawBar(int index, int startPos, int endPos) {
             break;
         default:
             if (is3D) canvas->Cube(startPos, endPos, top, bottom, StartZ, EndZ, Dark3D());
-            else BarRectangle(startPos, top, endPos, bottom);
+            else BarRectangle(barColor_, startPos, top, endPos, bottom);
     }
     if (style == bsRectGradient) BarGradient(index, TRect(startPos, top, endPos, bottom));
     else if (style == bsBevel) DrawBevel();

@@ -121,7 +121,10 @@ class TCustomBarSeries : public TChartSeries {
     // Begins the blend of a translucent bar with what lies under it: over the bar rectangle in
     // 2-D, over both depth faces in 3-D. The caller ends it.
     TPlotBlend* CreateBlend();
-    void BarRectangle(int left, int top, int right, int bottom);
+    // The rectangle of a bar of the colour `color`, which its brush was given: one with no
+    // width or no height is a line, one thinner than the pen an outline, both in the brush's
+    // colour.
+    void BarRectangle(TColor color, int left, int top, int right, int bottom);
     void BarGradient(int index, const TRect& rect);
     void DrawBevel();
     void DrawTickLines(int startPos, int endPos, TBarStyle style);
