@@ -531,6 +531,29 @@ TEST_F(PieTest, ThreeDClicksHitTheSliceDrawnThere) {
 
 namespace {
 
+// A point's distance from the centre in units of the vertical axis (10 to 20 here), one radius
+// being the axis range; a circle with a radius of 0 gives 0.
+TEST_F(PieTest, PointToRadiusMeasuresInVerticalAxisUnits) {
+    TPieSeries* pie = Pie({1, 2});
+    drawn.chart->LeftAxis->SetMinMax(10, 20);
+    pie->CircleXCenter = 100;
+    pie->CircleYCenter = 100;
+    const struct {
+        int xRadius, yRadius, x, y;
+        double expected;
+    } cases[] = {
+        {50, 25, 100, 100, 10},  {50, 25, 150, 100, 20}, {50, 25, 100, 125, 20},
+        {50, 25, 130, 80, 20},   {50, 25, 125, 100, 15}, {0, 25, 130, 80, 0},
+        {50, 0, 130, 80, 0},
+    };
+    for (const auto& c : cases) {
+        pie->XRadius = c.xRadius;
+        pie->YRadius = c.yRadius;
+        EXPECT_DOUBLE_EQ(pie->PointToRadius(c.x, c.y), c.expected)
+            << c.xRadius << "x" << c.yRadius << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(PieTest, RadiiFollowTheCircledAndCustomSettings) {
     TPieSeries* pie = Pie({1, 2});
     drawn.Render();

@@ -256,6 +256,8 @@ double TCircledSeries::PointToAngle(int x, int y) const {
 double TCircledSeries::PointToRadius(int x, int y) {
     TChartAxis* axis = ActiveVertAxis;
     const double range = axis->Maximum() - axis->Minimum();
+    // A circle with a radius of 0 (too small a plot, or not drawn yet) gives 0 too, where the
+    // division by that radius would give an infinite or undefined distance.
     if (range == 0 || XRadius == 0 || YRadius == 0) return 0;
     const double dx = static_cast<double>(x - CircleXCenter) / XRadius * range;
     const double dy = static_cast<double>(y - CircleYCenter) / YRadius * range;
