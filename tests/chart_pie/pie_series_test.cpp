@@ -357,6 +357,17 @@ TEST_F(PieClickTest, AnExplodedSliceIsHitWhereItWasMoved) {
     EXPECT_EQ(ClickAt({pie->CircleXCenter + 1, pie->CircleYCenter - 1}), -1);  // the gap it left
 }
 
+// Until the next paint the angles are those of the points drawn last: a deleted point is no
+// longer there to hit, while the others still are.
+TEST_F(PieClickTest, ADeletedPointIsNotHitBeforeTheNextPaint) {
+    Paint();
+    const TPoint deleted = At(3, 0.5), kept = At(1, 0.5);
+    pie->Delete(3);
+    EXPECT_EQ(pie->Clicked(deleted.X, deleted.Y), -1);
+    EXPECT_EQ(pie->Clicked(kept.X, kept.Y), 1);
+    EXPECT_EQ(ClickAt(deleted), -1);
+}
+
 TEST_F(PieClickTest, TheHoleOfADonutIsNoSlice) {
     pie->SetDonutPercent(50);
     Paint();

@@ -747,7 +747,8 @@ int TPieSeries::CalcClickedPie(int x, int y) {
     if (Angles.empty() || FirstValueIndex < 0 || XRadius <= 0 || YRadius <= 0) return -1;
     TCustomAxisPanel* chart = ParentChart();
     if (chart->View3D()) chart->InternalCanvas->Calculate2DPosition(x, y, chart->DepthWidth);
-    const int last = Min(LastValueIndex, static_cast<int>(Angles.size()) - 1);
+    // The angles are those of the last drawing: points deleted since then are no longer there.
+    const int last = Min(Min(LastValueIndex, Count() - 1), static_cast<int>(Angles.size()) - 1);
     for (int i = FirstValueIndex; i <= last; ++i) {
         if (BelongsToOtherSlice(i)) continue;
         int dx, dy;
