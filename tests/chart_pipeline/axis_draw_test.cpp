@@ -175,6 +175,43 @@ TEST_F(AxisDrawTest, TwoLineLabelOnTheLeftAxisIsCentredOnItsPixel) {
               "TextOut3D(" + std::to_string(x) + "," + std::to_string(top + 2 * h) + ",0,B)");
 }
 
+// Measuring the label band (the offset of the outer row of alternating labels, the outer edge
+// of labels aligned to it) selects the fonts of other labels: each custom label is still drawn
+// in its own.
+TEST_F(AxisDrawTest, CustomLabelsOnAVerticalAxisAreDrawnInTheirOwnFonts) {
+    const struct {
+        const char* name;
+        bool alternate;
+        TAxisLabelAlign align;
+    } cases[] = {
+        {"alternating", true, alDefault},
+        {"opposite", false, alOpposite},
+    };
+    const struct {
+        double value;
+        TColor color, other;
+    } items[] = {{75, clRed, clBlue}, {25, clBlue, clRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatBlt(bitmap->Canvas()->Handle(), 0, 0, 600, 400, WHITENESS);
+        left->LabelItems->Clear();
+        left->SetLabelsAlternate(c.alternate);
+        left->SetLabelsAlign(c.align);
+        for (const auto& item : items) {
+            TAxisItem* label = left->LabelItems->Add(item.value, "WWW");
+            label->Font()->SetColor(item.color);
+            label->Font()->SetSize(14);
+        }
+        Draw(left);
+        for (const auto& item : items) {
+            const int pixel = left->CalcPosValue(item.value);
+            const TRect band(0, pixel - 20, 100, pixel + 20);
+            EXPECT_GT(CountPixels(bitmap.get(), band, item.color), 0) << item.value;
+            EXPECT_EQ(CountPixels(bitmap.get(), band, item.other), 0) << item.value;
+        }
+    }
+}
+
 TEST_F(AxisDrawTest, ExponentIsRaisedAndSmaller) {
     bottom->LabelItems->Add(50, "1.5E3");
     bottom->SetLabelsExponent(true);

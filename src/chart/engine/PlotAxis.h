@@ -367,6 +367,9 @@ private:
     // Drawing (PlotAxisDraw.cpp).
     int OutwardSign() const;
     bool PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape* shape);
+    // A measure of the label band (SizeLabels, MaxLabelsWidth) taken while a label is drawn:
+    // the canvas gets the label's font back after the measure selected the labels' fonts.
+    int MeasureKeepingFont(int (TChartAxis::*measure)());
     int MeasureLabelsWidth();
     void DrawLabelLines(int x, int y, int z, int angle, int align, AnsiString text);
     void DrawExponentLabel(int x, int y, int z, int align, const AnsiString& text);

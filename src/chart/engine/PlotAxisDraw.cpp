@@ -177,12 +177,25 @@ bool TChartAxis::PlaceLabel(int pixel, const AnsiString& text, TPlotCustomShape*
     }
     int cross = LabelsPos;
     if (labelsAlternate_) {
-        if (!alternateToggle_)
-            cross += OutwardSign() * (horizontal_ ? canvas->FontHeight() : MaxLabelsWidth());
+        if (!alternateToggle_) {
+            const int row = horizontal_ ? canvas->FontHeight()
+                                        : MeasureKeepingFont(&TChartAxis::MaxLabelsWidth);
+            cross += OutwardSign() * row;
+        }
         alternateToggle_ = !alternateToggle_;
     }
     return horizontal_ ? DrawAxisLabel(pixel, cross, labelsAngle_, text, shape)
                        : DrawAxisLabel(cross, pixel, labelsAngle_, text, shape);
+}
+
+// Measuring selects the font of each custom label, or the labels' font; without the label's
+// own font back, the label would be drawn in whichever of them came last.
+int TChartAxis::MeasureKeepingFont(int (TChartAxis::*measure)()) {
+    TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
+    TPlotFont* font = canvas->LastFont;
+    const int size = (this->*measure)();
+    if (font) canvas->AssignFont(font);
+    return size;
 }
 
 bool TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
@@ -200,10 +213,10 @@ bool TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
                     align = LabelAlignment(false, otherSide_);
                 } else if (otherSide_) {
                     align = kTextAlignRight;
-                    x += SizeLabels();
+                    x += MeasureKeepingFont(&TChartAxis::SizeLabels);
                 } else {
                     align = kTextAlignLeft;
-                    x -= SizeLabels();
+                    x -= MeasureKeepingFont(&TChartAxis::SizeLabels);
                 }
                 y -= halfHeight;
             }
