@@ -160,10 +160,15 @@ TEST(ChartTexts, EveryTextTheChartCodeReadsHasItsEnglishWording) {
 TEST(ChartTexts, ReassignedTextsHoldUntilEnglishIsPutBack) {
     Plotconst::PlotMsg_AxisMaxMin = "Maximum too small";
     Plotproco::PlotCommanMsg_Zoom = "Zoomen";
+    // The language and both flags other than English first, so that each check can fail.
+    Plotconst::PlotLanguage = Plotconst::PlotEnglishLanguage + 1;
+    Plotconst::PlotLanguageCanUpper = false;
+    Plotconst::PlotLanguageHotKeyAtEnd = true;
     EXPECT_EQ(Plotconst::PlotMsg_AxisMaxMin, "Maximum too small");
     Plotproco::PlotSetEnglish();
     EXPECT_EQ(Plotconst::PlotMsg_AxisMaxMin, "Axis Maximum Value must be >= Minimum");
     EXPECT_EQ(Plotproco::PlotCommanMsg_Zoom, "Zoom");
+    EXPECT_EQ(Plotconst::PlotLanguage, Plotconst::PlotEnglishLanguage);
     EXPECT_TRUE(Plotconst::PlotLanguageCanUpper);
     EXPECT_FALSE(Plotconst::PlotLanguageHotKeyAtEnd);
 }
