@@ -1,6 +1,11 @@
 // The spinner: steps by keys, wheel and buttons within its range, the vetoing event, the step on
 // release by the button under the mouse, auto-repeat, its drawn box; and the
 // rapid-fire button's repeat and arrow glyphs.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiColors.h"
 #include "UiFrameController.h"
 #include "UiRapidFireButton.h"
 #include "UiSpinner.h"
@@ -28,6 +33,7 @@ protected:
         const TPoint p = spinner->ClientToScreen({x, 10});
         SetCursorPos(p.X, p.Y);
     }
+    void ExpectTheHoldEnded();
     static constexpr int Minus = 5, Plus = 95, Middle = 50;
     TUiSpinner* spinner = nullptr;
     int changes = 0;
@@ -139,6 +145,125 @@ TEST_F(SpinnerTest, HoldingRepeatsFollowingTheButtonUnderTheCursor) {
     Sleep(250);
     Pump();
     EXPECT_EQ(spinner->Value(), released) << "the repeat stops on release";
+}
+
+// A modal box that closes as soon as it shows.
+void OpenAModalBox() {
+    auto* box = new TForm(nullptr);
+    box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
+    box->ShowModal();
+    box->Free();
+}
+
+// The hold of the plus button has ended: with the pointer resting over it no step comes, and the
+// button is drawn up (normal or hot, not the pressed face).
+void SpinnerTest::ExpectTheHoldEnded() {
+    const int value = spinner->Value();
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(spinner->Value(), value) << "no repeat";
+    const TColor pressed = DarkerColor(clYellow, 20);
+    EXPECT_NE(WindowShot(spinner).At(86, 4), ColorToRGB(pressed)) << "the button drawn up";
+}
+
+// A hold whose release will not reach the spinner ends where the spinner loses the mouse.
+TEST_F(SpinnerTest, AHoldEndsWhenTheSpinnerLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiSpinner*)> lose;
+    } cases[] = {
+        {"another window takes the capture",
+         [](TUiSpinner* spinner) { SetCapture(spinner->Parent()->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiSpinner* spinner) { SendMessageA(spinner->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control takes the mouse",
+         [](TUiSpinner* spinner) {
+             spinner->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(spinner->Parent()));
+         }},
+        {"a modal box opens", [](TUiSpinner*) { OpenAModalBox(); }},
+        {"a repeated step's OnChange opens a modal box",
+         [](TUiSpinner* spinner) {
+             bool opened = false;
+             spinner->OnChange = [&](TObject*) {
+                 if (!opened) OpenAModalBox();
+                 opened = true;
+             };
+             EXPECT_TRUE(PumpUntil([&] { return opened; }, 30000));
+             spinner->OnChange = nullptr;
+         }},
+    };
+    spinner->SetButtonColor(clYellow);
+    PointAt(Plus);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press(Plus);
+        Pump();
+        ASSERT_EQ(GetCapture(), spinner->Handle());
+        c.lose(spinner);
+        Pump();
+        ExpectTheHoldEnded();
+        ReleaseCapture();
+        Pump();
+    }
+}
+
+// The release ends the hold on every path: a handler of the release that raises hands its error
+// to the application, and the button no longer repeats.
+TEST_F(SpinnerTest, AReleaseWhoseHandlerRaisesStillEndsTheHold) {
+    const auto raise = [] { throw Exception("refused"); };
+    const struct {
+        const char* what;
+        std::function<void()> arm, disarm;
+    } cases[] = {
+        {"OnChange of the release's step",
+         [&] { spinner->OnChange = [&](TObject*) { raise(); }; },
+         [&] { spinner->OnChange = nullptr; }},
+        {"OnMouseUp",
+         [&] {
+             spinner->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { raise(); };
+         },
+         [&] { spinner->OnMouseUp = nullptr; }},
+    };
+    spinner->SetButtonColor(clYellow);
+    PointAt(Plus);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reported;
+        Application->OnException = [&](TObject*, Exception* e) {
+            reported.push_back(e->Message().c_str());
+        };
+        Press(Plus);
+        Pump();
+        c.arm();
+        Release(Plus);
+        c.disarm();
+        Application->OnException = nullptr;
+        EXPECT_EQ(reported, std::vector<std::string>{"refused"});
+        ExpectTheHoldEnded();
+    }
+}
+
+// A press whose OnMouseDown takes the mouse away (a modal box, a capture of its own) starts no
+// hold: its release never reaches the spinner.
+TEST_F(SpinnerTest, APressWhoseHandlerTakesTheMouseStartsNoHold) {
+    const struct {
+        const char* what;
+        std::function<void()> handler;
+    } cases[] = {
+        {"a modal box", [] { OpenAModalBox(); }},
+        {"a capture of its own", [this] { SetCapture(spinner->Parent()->Handle()); }},
+    };
+    spinner->SetButtonColor(clYellow);
+    PointAt(Plus);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spinner->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { c.handler(); };
+        Press(Plus);
+        Pump();
+        spinner->OnMouseDown = nullptr;
+        ReleaseCapture();
+        Pump();
+        ExpectTheHoldEnded();
+    }
 }
 
 // The buttons' images are numbered 0 (minus) and 1 (plus); another number raises the lists'

@@ -262,16 +262,22 @@ TEST(ThemeServicesWindow, ThemeChangesReachTheHandlerUntilTheWindowGoes) {
 }
 
 // The program's own exit releases the services object (the application window gets its window
-// procedure back) and the visual-style library. A child run of this test program makes the
-// services and checks both in an exit handler registered before them, so it runs after them.
+// procedure back) and the visual-style library, then frees the library's lock. A child run of
+// this test program makes the services and checks all three in an exit handler registered before
+// them, so it runs after them.
 constexpr char ChildVariable[] = "UI_THEMES_EXIT_CHILD";
 WNDPROC applicationProc = nullptr;
+const CRITICAL_SECTION* libraryLock = nullptr;
 
 void CheckReleasedAtExit() {
     const bool libraryFreed = UxTheme::OpenThemeData == nullptr;
     const bool procRestored = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(
                                   Application->Handle(), GWLP_WNDPROC)) == applicationProc;
-    if (!libraryFreed || !procRestored) _exit(libraryFreed ? 4 : 3);
+    // A deleted section has given back its debug record.
+    const bool lockFreed = !libraryLock || libraryLock->DebugInfo == nullptr;
+    if (!procRestored) _exit(3);
+    if (!libraryFreed) _exit(4);
+    if (!lockFreed) _exit(5);
 }
 
 TEST(ThemeServicesAtExit, ChildProcessMakesTheServices) {
@@ -282,6 +288,8 @@ TEST(ThemeServicesAtExit, ChildProcessMakesTheServices) {
     FreeThemeServices();
     atexit(CheckReleasedAtExit);
     ASSERT_TRUE(ThemeServices()->ThemesAvailable());
+    ASSERT_TRUE(InitThemeLibrary());  // a reference nobody releases: the exit still unloads
+    libraryLock = &ThemeLibraryLock();
 }
 
 TEST(ThemeServicesAtExit, ServicesAndLibraryAreReleased) {
@@ -303,7 +311,8 @@ TEST(ThemeServicesAtExit, ServicesAndLibraryAreReleased) {
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    EXPECT_EQ(code, 0u) << "3: the window procedure was not given back; 4: the library stays";
+    EXPECT_EQ(code, 0u) << "3: the window procedure was not given back; 4: the library stays; "
+                           "5: the lock stays";
 }
 
 }  // namespace

@@ -107,6 +107,75 @@ TEST_F(LEDDisplayTest, CharactersAreDrawnFromTheirColumnBytes) {
         }
 }
 
+// A display that shows its dot colours and records the cells its painting draws.
+class TCellRecordingLED : public TUiLEDDisplay {
+public:
+    using TUiLEDDisplay::TUiLEDDisplay;
+    using TUiLEDDisplay::DotColor;
+    struct Cell {
+        TRect rect;
+        uint8_t code;
+    };
+    std::vector<Cell> cells;
+
+protected:
+    void DrawCell(TCanvas* canvas, const TRect& cell, uint8_t code) override {
+        cells.push_back({cell, code});
+        TUiLEDDisplay::DrawCell(canvas, cell, code);
+    }
+};
+
+TEST_F(LEDDisplayTest, DotColorsFollowTheColumnBytes) {
+    auto* led = Add<TCellRecordingLED>(10, 10, 100, 30);
+    const TColor on = clRed, off = clBlue;
+    led->SetSegOnColor(on);
+    led->SetSegOffColor(off);
+    const struct {
+        uint8_t code;
+        int column, row;
+        TColor color;
+    } cases[] = {
+        {'A', 0, 0, off},  {'A', 0, 1, on},  {'A', 0, 6, on},  {'A', 1, 0, on},
+        {'A', 1, 1, off},  {'A', 4, 3, on},  {'A', 5, 0, off}, {'A', 5, 1, off},
+        {'_', 2, 6, on},   {'_', 2, 5, off}, {0xFF, 1, 0, on}, {0xFF, 5, 2, off},
+        {0x01, 2, 3, on},  {0x01, 0, 3, off}, {0x7F, 3, 5, on}, {' ', 2, 3, off},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(led->DotColor(c.code, c.column, c.row), c.color)
+            << int(c.code) << " column " << c.column << " row " << c.row;
+}
+
+// A 100 x 30 display: 98 x 28 inside its status border, cells of 18 x 21 on a line 3 pixels
+// down; a descendant's DrawCell gets each character's whole cell.
+TEST_F(LEDDisplayTest, DrawCellIsGivenTheCellRectangle) {
+    auto* led = Add<TCellRecordingLED>(10, 10, 100, 30);
+    led->SetCaption("AB");
+    const struct {
+        TAlignment alignment;
+        TRect a, b;
+    } cases[] = {
+        {taLeftJustify, TRect(0, 3, 18, 24), TRect(18, 3, 36, 24)},
+        {taRightJustify, TRect(62, 3, 80, 24), TRect(80, 3, 98, 24)},
+        {taCenter, TRect(31, 3, 49, 24), TRect(49, 3, 67, 24)},
+    };
+    auto letterCell = [&](uint8_t code) {
+        for (const auto& cell : led->cells)
+            if (cell.code == code) return cell.rect;
+        return TRect();
+    };
+    for (const auto& c : cases) {
+        led->SetAlignment(c.alignment);
+        led->cells.clear();
+        Snapshot shot(form);
+        for (const auto& cell : led->cells) {
+            EXPECT_EQ(cell.rect.Width(), 18) << c.alignment;
+            EXPECT_EQ(cell.rect.Height(), 21) << c.alignment;
+        }
+        EXPECT_TRUE(letterCell('A') == c.a) << c.alignment;
+        EXPECT_TRUE(letterCell('B') == c.b) << c.alignment;
+    }
+}
+
 TEST_F(LEDDisplayTest, AlignmentPlacesTheTextCells) {
     auto* led = Add<TUiLEDDisplay>(10, 10, 100, 30);
     led->SetCaption("A");

@@ -160,10 +160,11 @@ TEST_F(RankListTest, ADragEndsWhenTheListLosesTheMouse) {
             ASSERT_TRUE(list->Moving());
             EXPECT_EQ(Screen->Cursor(), crDrag);
             c.lose(list);
-            ReleaseCapture();
             Pump();
             EXPECT_FALSE(list->Moving());
             EXPECT_EQ(Screen->Cursor(), crDefault);
+            ReleaseCapture();
+            Pump();
             EXPECT_NO_THROW(list->SetMoveOnDrag(false));
             ExpectAMoveWithoutTheButtonMovesNothing(list);
             list->Free();

@@ -285,6 +285,31 @@ TEST_F(ComboTest, EditStyleWithoutAllowEditKeepsTheText) {
     EXPECT_STREQ("", combo->GetText().c_str());
 }
 
+// A character refused without AllowEdit puts the search text back as it was before the key, less
+// the selection the key would have replaced: Backspace then shortens what is left.
+TEST_F(ComboTest, ARefusedCharacterLeavesTheSearchTextLessItsSelection) {
+    auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+    combo->SetAllowEdit(false);
+    TypeInto(combo->EditHandle(), "ab");
+    ASSERT_STREQ(combo->GetText().c_str(), "Abcdef");
+    PostKey(combo->EditHandle(), VK_END);
+    Pump();
+    SetModifiers(true, false);
+    for (int i = 0; i < 3; ++i) PostKey(combo->EditHandle(), VK_LEFT);
+    Pump();
+    SetModifiers(false, false);
+    ASSERT_EQ(combo->SelStart(), 3);
+    ASSERT_EQ(combo->SelLength(), 3);
+    TypeInto(combo->EditHandle(), "q");
+    EXPECT_STREQ(combo->SearchText().c_str(), "Abc");
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef") << "the refused character is not inserted";
+    TypeInto(combo->EditHandle(), "\b");
+    EXPECT_STREQ(combo->SearchText().c_str(), "Ab");
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef");
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 4);
+}
+
 TEST_F(ComboTest, OwnerDrawnRowsGetTheSelectionColours) {
     auto* combo = MakeCombo(csOwnerDrawFixed, {"one", "two"});
     std::vector<std::pair<int, bool>> drawn;

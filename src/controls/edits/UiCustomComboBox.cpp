@@ -504,6 +504,7 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
     }
     if (!allowEdit_) {
         InvalidKeyPressed();
+        searchText_ = previous;
         message.WParam = 0;
         return false;
     }

@@ -123,18 +123,8 @@ void TUiRankListBox::Dispatch(TMessage& message) {
     case WM_LBUTTONDBLCLK:
         if (StartsDrag(KeysToShiftState(message.Keys()), message.Pos())) SetMouseCapture(true);
         break;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(message.LParam) != WindowHandle() &&
-            ControlState.count(csLButtonDown))
-            StopMoving();
-        break;
-    case WM_CANCELMODE:
-        StopMoving();
-        break;
-    case CM_CANCELMODE:
-        if (message.Control() != this) StopMoving();
-        break;
     default:
+        if (TakesTheMouseAway(this, message)) StopMoving();
         break;
     }
     TUiListBox::Dispatch(message);

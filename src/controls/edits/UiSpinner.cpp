@@ -299,11 +299,14 @@ void TUiSpinner::TimerExpired(TObject*) {
     RunRepeatedClick(this, timer_, [&] { StepBy(HitTest(cursor.X, cursor.Y), increment_); });
 }
 
+// The hold starts once OnMouseDown has run, and only while the spinner still holds the mouse: a
+// handler that opens a modal box or takes the capture leaves a press whose release never comes
+// here, and a hold begun for it would go on stepping.
 void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
     if (!InState(csDesigning) && CanFocus() && !Survives([this] { SetFocus(); })) return;
     const TUiSpinnerArea area = HitTest(x, y);
-    if (button != mbLeft || area == saValue) return;
+    if (button != mbLeft || area == saValue || GetCapture() != WindowHandle()) return;
     (area == saMinusButton ? minusPressed_ : plusPressed_) = true;
     if (!timer_) {
         timer_ = new TTimer(this);
@@ -314,14 +317,24 @@ void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     Repaint();
 }
 
-void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Survives([&] { TCustomControl::MouseUp(button, shift, x, y); })) return;
-    if (button != mbLeft) return;
-    // The release steps by the button it is over, whichever area was pressed.
-    if (!StepBy(HitTest(x, y), increment_)) return;
+void TUiSpinner::EndHold() {
     if (timer_) timer_->SetEnabled(false);
     minusPressed_ = plusPressed_ = false;
     Repaint();
+}
+
+// The release steps by the button it is over, whichever area was pressed. The hold ends on every
+// path, also where OnMouseUp or the step raises, unless a handler freed the spinner.
+void TUiSpinner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    const TLifeline::TWatch watch = Watch();
+    TryFinally(
+        [&] {
+            TCustomControl::MouseUp(button, shift, x, y);
+            if (button == mbLeft && !watch.Ended()) StepBy(HitTest(x, y), increment_);
+        },
+        [&] {
+            if (button == mbLeft && !watch.Ended()) EndHold();
+        });
 }
 
 void TUiSpinner::UpdateHotArea(TUiSpinnerArea area) {
@@ -360,6 +373,8 @@ void TUiSpinner::KeyPress(char& key) {
 }
 
 void TUiSpinner::Dispatch(TMessage& message) {
+    // A hold whose release will not reach the spinner ends where the spinner loses the mouse.
+    if (TakesTheMouseAway(this, message) && (minusPressed_ || plusPressed_)) EndHold();
     switch (message.Msg) {
     case WM_GETDLGCODE:
         TCustomControl::Dispatch(message);

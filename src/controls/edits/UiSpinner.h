@@ -103,6 +103,8 @@ private:
         if (StoreChanged(field, value)) Invalidate();
     }
     void TimerExpired(TObject* sender);
+    // Ends a hold of a button: no more repeats, both buttons drawn up.
+    void EndHold();
     // Steps by the button of the area (none for the value); false when a handler freed the
     // spinner.
     bool StepBy(TUiSpinnerArea area, int amount);

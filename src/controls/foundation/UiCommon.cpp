@@ -222,6 +222,22 @@ void RunRepeatedClick(const TComponent* button, TTimer* timer, const std::functi
     }
 }
 
+bool TakesTheMouseAway(const TWinControl* control, const TMessage& message) {
+    switch (message.Msg) {
+    // The capture the control gives up itself, the button up, while it handles the release is no
+    // loss.
+    case WM_CAPTURECHANGED:
+        return reinterpret_cast<HWND>(message.LParam) != control->WindowHandle() &&
+               control->ControlState.count(csLButtonDown);
+    case WM_CANCELMODE:
+        return true;
+    case CM_CANCELMODE:
+        return message.Control() != control;
+    default:
+        return false;
+    }
+}
+
 bool ActionSupplies(TControl* control, bool (TActionLink::*linked)() const) {
     auto* link = dynamic_cast<TActionLink*>(control->ActionLink());
     return link && (link->*linked)();

@@ -304,6 +304,11 @@ void SetSharedBlinkIntervalOn(uint16_t value);
 // One click of a button's auto-repeat, run by `timer`: a click that raises stops the repeating,
 // unless its handler freed the button, and the timer with it.
 void RunRepeatedClick(const TComponent* button, TTimer* timer, const std::function<void()>& click);
+// Whether `message` takes the mouse from `control` while it holds it for a left press: another
+// window takes the capture before the release, the system cancels the mode (a modal box opens),
+// or another control is pressed. The release will not reach the control then: a drag or a hold
+// the press began ends here.
+bool TakesTheMouseAway(const TWinControl* control, const TMessage& message);
 
 // What a blinking control does when it is made and when it goes.
 void RegisterBlinkingControl(TControl* control);

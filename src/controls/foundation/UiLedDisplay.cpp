@@ -188,22 +188,29 @@ void TUiLEDDisplay::ScrollComplete() {
     if (OnScrollComplete) OnScrollComplete(this);
 }
 
-void TUiLEDDisplay::DrawCell(TCanvas* canvas, TPoint origin, uint8_t code) {
+TColor TUiLEDDisplay::DotColor(uint8_t code, int column, int row) const {
+    if (column > 4) return segOffColor_;
+    const bool on = (LEDColumnByte(code, column) >> (7 - row)) & 1;
+    return on ? segOnColor_ : segOffColor_;
+}
+
+void TUiLEDDisplay::DrawCell(TCanvas* canvas, const TRect& cell, uint8_t code) {
     const int pitch = dotSize_ + dotGap_;
     canvas->Pen()->SetColor(backColor_);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     canvas->Brush()->SetStyle(bsSolid);
-    for (int column = 0; column < 6; ++column) {
-        const uint8_t bits = column < 5 ? LEDColumnByte(code, column) : 0;
-        for (int row = 0; row < 7; ++row) {
-            const bool on = (bits >> (7 - row)) & 1;
-            canvas->Brush()->SetColor(on ? segOnColor_ : segOffColor_);
-            const int x = origin.X + column * pitch;
-            const int y = origin.Y + row * pitch;
+    for (int row = 0; row < 7; ++row)
+        for (int column = 0; column < 6; ++column) {
+            canvas->Brush()->SetColor(DotColor(code, column, row));
+            const int x = cell.Left + column * pitch;
+            const int y = cell.Top + row * pitch;
             canvas->Rectangle(x, y, x + dotSize_ + 1, y + dotSize_ + 1);
         }
-    }
+}
+
+TRect TUiLEDDisplay::CellAt(int left, int top) const {
+    return TRect(left, top, left + CellWidth(), top + CellHeight());
 }
 
 int TUiLEDDisplay::TextStart(int clientWidth, int textWidth) const {
@@ -221,13 +228,14 @@ void TUiLEDDisplay::PaintBackgroundCells(TCanvas* canvas, int clientWidth, int t
                                          int top) {
     const int cell = CellWidth();
     if (alignment_ == taRightJustify && !ScrollingNow()) {
-        for (int x = clientWidth - cell; x + cell > 0; x -= cell) DrawCell(canvas, {x, top}, ' ');
+        for (int x = clientWidth - cell; x + cell > 0; x -= cell)
+            DrawCell(canvas, CellAt(x, top), ' ');
         return;
     }
     int x = 0;
     if (alignment_ == taCenter && !ScrollingNow())
         x = ((clientWidth - textWidth) / 2) % cell - cell;
-    for (; x < clientWidth; x += cell) DrawCell(canvas, {x, top}, ' ');
+    for (; x < clientWidth; x += cell) DrawCell(canvas, CellAt(x, top), ' ');
 }
 
 void TUiLEDDisplay::Paint() {
@@ -249,11 +257,11 @@ void TUiLEDDisplay::Paint() {
     if (alignment_ == taRightJustify && !ScrollingNow()) {
         int x = width - cell;
         for (int i = text.Length(); i >= 1; --i, x -= cell)
-            DrawCell(canvas, {x, top}, static_cast<uint8_t>(text[i]));
+            DrawCell(canvas, CellAt(x, top), static_cast<uint8_t>(text[i]));
     } else {
         int x = TextStart(width, textWidth);
         for (int i = 1; i <= text.Length(); ++i, x += cell)
-            DrawCell(canvas, {x, top}, static_cast<uint8_t>(text[i]));
+            DrawCell(canvas, CellAt(x, top), static_cast<uint8_t>(text[i]));
     }
     Canvas()->Draw(client.Left, client.Top, &image);
 }

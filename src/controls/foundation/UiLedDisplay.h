@@ -58,9 +58,11 @@ protected:
     // A frame controller's style and sides change the borders as the setters do.
     void TakeFrameStyle(TFrameStyle style) override;
     void TakeFrameSides(TSides sides) override;
-    // Draws one character's 6 x 7 dots with the cell's top-left at `origin`.
-    virtual void DrawCell(TCanvas* canvas, TPoint origin, uint8_t code);
+    // Draws one character's 6 x 7 dots in its cell.
+    virtual void DrawCell(TCanvas* canvas, const TRect& cell, uint8_t code);
     virtual void ScrollComplete();
+    // The colour of dot (column, row) of a character's cell; the sixth column spaces the cells.
+    TColor DotColor(uint8_t code, int column, int row) const;
 
 private:
     template <class T>
@@ -72,6 +74,7 @@ private:
     void UpdateTimer();
     bool ScrollingNow() const;
     int TextStart(int clientWidth, int textWidth) const;
+    TRect CellAt(int left, int top) const;
     void PaintBackgroundCells(TCanvas* canvas, int clientWidth, int textWidth, int top);
     void TimerEventHandler(TObject* sender);
 

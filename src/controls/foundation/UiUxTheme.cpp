@@ -33,36 +33,48 @@ namespace {
 HMODULE themeLibrary = nullptr;
 int referenceCount = 0;
 
-// Initialised where it stays: a critical section must not be copied once it is made.
-struct TLibraryLock {
-    TLibraryLock() { InitializeCriticalSection(&section); }
-    CRITICAL_SECTION section;
-};
-
 struct Locked {
-    Locked() { EnterCriticalSection(&ThemeLibraryLock()); }
-    ~Locked() { LeaveCriticalSection(&ThemeLibraryLock()); }
+    explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+    ~Locked() { LeaveCriticalSection(&lock_); }
+    CRITICAL_SECTION& lock_;
 };
 
-// At the program's exit the library goes, whatever references are left.
-struct TReleaseAtExit {
-    ~TReleaseAtExit() {
-        while (referenceCount > 0) FreeThemeLibrary();
+// Counts one user less under `lock`; the last one unloads the library.
+void Release(CRITICAL_SECTION& lock) {
+    Locked locked(lock);
+    if (referenceCount > 0) --referenceCount;
+    if (!themeLibrary || referenceCount > 0) return;
+    FreeLibrary(themeLibrary);
+    themeLibrary = nullptr;
+    UxTheme::BindEntryPoints(nullptr);
+}
+
+// The unit's lifetime. Made at the first use, before any user can take a reference, so it is
+// undone after everything made later (the services and their release); at the program's exit the
+// library goes, whatever references are left, and then the lock those releases take.
+struct TBinding {
+    TBinding() { InitializeCriticalSection(&lock); }
+    ~TBinding() {
+        while (referenceCount > 0) Release(lock);
+        DeleteCriticalSection(&lock);
     }
+    // Initialised where it stays: a critical section must not be copied once it is made.
+    CRITICAL_SECTION lock;
 };
+
+TBinding& Binding() {
+    static TBinding binding;
+    return binding;
+}
 
 }  // namespace
 
-// The lock lives for the whole process, so that it exists before and after every user.
 CRITICAL_SECTION& ThemeLibraryLock() {
-    static TLibraryLock lock;
-    return lock.section;
+    return Binding().lock;
 }
 
 bool InitThemeLibrary() {
-    // Made at the first use, so it is undone after everything made later (the services).
-    static const TReleaseAtExit release;
-    Locked locked;
+    Locked locked(ThemeLibraryLock());
     ++referenceCount;
     if (!themeLibrary) {
         themeLibrary = LoadLibraryA("uxtheme.dll");
@@ -72,12 +84,7 @@ bool InitThemeLibrary() {
 }
 
 void FreeThemeLibrary() {
-    Locked locked;
-    if (referenceCount > 0) --referenceCount;
-    if (!themeLibrary || referenceCount > 0) return;
-    FreeLibrary(themeLibrary);
-    themeLibrary = nullptr;
-    UxTheme::BindEntryPoints(nullptr);
+    Release(ThemeLibraryLock());
 }
 
 bool UseThemes() {
