@@ -92,6 +92,29 @@ TEST_F(CheckGroupTest, FrameControllerColoursTheItems) {
     }
 }
 
+// Every layout gives each check box the group's AllowGrayed, also to one given its own.
+TEST_F(CheckGroupTest, LayoutGivesEveryItemTheGroupsAllowGrayed) {
+    const struct {
+        const char* layout;
+        std::function<void(TUiCheckGroup*)> run;
+    } layouts[] = {
+        {"new size", [](TUiCheckGroup* g) { g->SetWidth(g->Width() + 20); }},
+        {"columns", [](TUiCheckGroup* g) { g->SetColumns(2); }},
+        {"item height", [](TUiCheckGroup* g) { g->SetItemHeight(20); }},
+    };
+    for (bool grayed : {false, true}) {
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(layout.layout) + (grayed ? ", grayed" : ""));
+            TUiCheckGroup* group = AddGroup(3);
+            group->SetAllowGrayed(grayed);
+            group->GetChecks(1)->SetAllowGrayed(!grayed);
+            layout.run(group);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(group->GetChecks(i)->AllowGrayed(), grayed) << i;
+            group->Free();
+        }
+    }
+}
+
 TEST_F(CheckGroupTest, ClicksAndCodeReportTheNewState) {
     TUiCheckGroup* group = AddGroup(3);
     Listen(group);

@@ -424,26 +424,60 @@ TEST_F(SizePanelTest, SettingsAndTheCollapsedStateSurviveAFormStream) {
     copy->Free();
 }
 
-// OnResize follows every change of size or place, also a move made on the window itself, and
-// stays quiet while the panel loads.
-TEST_F(SizePanelTest, ResizeEventFollowsEverySizeOrPlaceChangeOutsideLoading) {
+// OnResize follows every change of the window's place, size, visibility or z-order, once, also
+// one made on the window itself, and stays quiet while the panel loads and when it goes. The
+// changes are made one after the other on one panel.
+TEST_F(SizePanelTest, ResizeEventFollowsEveryWindowChangeOutsideLoading) {
     auto* p = MakePanel(alNone);
     p->SetBounds(10, 10, 100, 80);
+    auto* other = MakePanel(alNone);
+    other->SetBounds(200, 10, 100, 80);
     int fired = 0;
     p->OnResize = [&](TObject*) { ++fired; };
-    p->SetBounds(20, 10, 100, 80);
-    EXPECT_EQ(fired, 1);
-    p->SetBounds(20, 10, 120, 80);
-    EXPECT_EQ(fired, 2);
-    SetWindowPos(p->WindowHandle(), nullptr, 30, 15, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(p->Left(), 30);
-    EXPECT_EQ(fired, 3);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"move", [&] { p->SetBounds(20, 10, 100, 80); }},
+        {"new size", [&] { p->SetBounds(20, 10, 120, 80); }},
+        {"move on the window",
+         [&] {
+             SetWindowPos(p->WindowHandle(), nullptr, 30, 15, 120, 80,
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+             EXPECT_EQ(p->Left(), 30);
+         }},
+        {"new size on the window",
+         [&] {
+             SetWindowPos(p->WindowHandle(), nullptr, 30, 15, 140, 80,
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+             EXPECT_EQ(p->Width(), 140);
+         }},
+        {"hide", [&] { p->SetVisible(false); }},
+        {"show", [&] { p->SetVisible(true); }},
+        {"z-order",
+         [&] {
+             const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+             SetWindowPos(other->WindowHandle(), HWND_TOP, 0, 0, 0, 0, keep);
+             SetWindowPos(p->WindowHandle(), HWND_TOP, 0, 0, 0, 0, keep);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        fired = 0;
+        c.make();
+        EXPECT_EQ(fired, 1);
+    }
     const int beforeLoading = fired;
     BeginLoading(p);
     p->SetBounds(40, 15, 130, 90);
     SetWindowPos(p->WindowHandle(), nullptr, 50, 15, 130, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    p->SetVisible(false);
+    p->SetVisible(true);
     EndLoading(p);
     EXPECT_EQ(fired, beforeLoading);
+    fired = 0;
+    p->Free();
+    EXPECT_EQ(fired, 0) << "a window destroyed with its panel is no change to report";
 }
 
 // A new size given to the window itself runs OnResize, which may free the panel: it is left

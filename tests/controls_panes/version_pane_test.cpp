@@ -177,4 +177,35 @@ TEST_F(VersionTest, MarqueeTextEntersRightAndLeavesLeft) {
     }
 }
 
+// A status bar whose gradient runs in colours of its own.
+class TOwnGradientBar : public TUiStatusBar {
+public:
+    using TUiStatusBar::TUiStatusBar;
+    void GetGradientColors(TColor& start, TColor& stop) override { start = stop = clLime; }
+};
+
+// A transparent marquee on a gradient bar shows the gradient in the colours the bar gives: on a
+// bar with colours of its own, the pane leaves no seam.
+TEST_F(VersionTest, TransparentMarqueeTakesTheBarsGradientColours) {
+    auto* own = new TOwnGradientBar(form);
+    own->SetParent(form);
+    own->SetAlign(alTop);
+    own->SetShowSizeGrip(false);
+    own->SetVisualStyle(vsGradient);
+    auto* pane = new TUiMarqueeStatus(form);
+    pane->SetParent(own);
+    pane->SetAlign(alLeft);
+    pane->SetWidth(120);
+    pane->SetScrolling(false);
+    pane->SetTransparent(true);
+    Application->ProcessMessages();
+    Snapshot shot(form);
+    const TRect caption = pane->GetCaptionRect();
+    const int dx = own->Left() + pane->Left(), dy = own->Top() + pane->Top();
+    const TRect inner(caption.Left + dx, caption.Top + dy, caption.Right + dx, caption.Bottom + dy);
+    ASSERT_GT(inner.Width(), 0);
+    ASSERT_GT(inner.Height(), 0);
+    EXPECT_EQ(shot.Count(inner, clLime), inner.Width() * inner.Height());
+}
+
 }  // namespace

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <set>
 
 #include "UiShellCombo.h"
 #include "UiShellList.h"
@@ -227,28 +226,40 @@ TEST_F(ShellComboTest, ARowWithForeignDataIsRefusedWhenItGoes) {
     TObject::Free(foreign);
 }
 
-// Folders that the folder cannot compare count as equal: every one of them gets its row, once.
-TEST_F(ShellComboTest, FoldersThatCannotBeComparedAreAllListedOnce) {
-    std::set<std::string> made;
-    for (int i = 0; i < 24; ++i) {
-        const std::string name = "Folder" + std::to_string(i);
-        ASSERT_TRUE(ForceDirectories(Path("Many") + "\\" + name.c_str()));
-        made.insert(name);
-    }
+// Folders that the folder cannot compare count as equal: every one of them gets its row, once,
+// in the order the folder enumerates them. (Read as an order, the failure's code would call
+// every folder less than every other and shuffle them.)
+TEST_F(ShellComboTest, FoldersThatCannotBeComparedAreAllListedOnceInTheirOrder) {
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(ForceDirectories(Path("Many") + "\\Folder" + IntToStr(i)));
     combo = AddControl<TChoosingShellCombo>(10, 10, 300, 22);
     Application->ProcessMessages();
     PidlHolder many(Parse(Path("Many")));
     IShellFolder_NRC* shellFolder = nullptr;
     ASSERT_EQ(S_OK, ShellGetFolderFromIdList(many, shellFolder));
+    std::vector<std::string> enumerated;
+    {
+        TUiInterfaceGuard<IEnumIDList_NRC> items;
+        ASSERT_EQ(S_OK, shellFolder->EnumObjects(nullptr, SHCONTF_FOLDERS, &items.Out()));
+        LPITEMIDLIST item = nullptr;
+        ULONG fetched = 0;
+        while (items->Next(1, &item, &fetched) == S_OK) {
+            PidlHolder held(item);
+            AnsiString name;
+            GetItemDisplayName(shellFolder, held, SHGDN_INFOLDER | SHGDN_FORPARSING, name);
+            enumerated.push_back(name.c_str());
+        }
+    }
+    ASSERT_EQ(24u, enumerated.size());
     TUncomparableFolder folder(shellFolder);
     shellFolder->Release();
     TUiIdListArray chain(nullptr);
     const int before = combo->Count();
     combo->FillCombo(&folder, many, 1, chain);
-    std::multiset<std::string> listed;
+    std::vector<std::string> listed;
     for (int i = before; i < combo->Count(); ++i)
-        listed.insert(ExtractFileName(PidlPath(combo->GetShellComboData(i)->AbsPidl())).c_str());
-    EXPECT_EQ(std::multiset<std::string>(made.begin(), made.end()), listed);
+        listed.push_back(ExtractFileName(PidlPath(combo->GetShellComboData(i)->AbsPidl())).c_str());
+    EXPECT_EQ(enumerated, listed);
     while (combo->Count() > before) combo->Delete(combo->Count() - 1);  // they hold the folder
 }
 

@@ -255,3 +255,17 @@ public:
     void STDMETHODCALLTYPE PreHeapMinimize() override {}
     void STDMETHODCALLTYPE PostHeapMinimize() override {}
 };
+
+// Makes allocations of the COM task allocator fail while it is registered: every one, or only
+// the `nth` one since it was made (1 for the first).
+class TFailingMallocSpy : public TCountingMallocSpy {
+public:
+    explicit TFailingMallocSpy(int nth = 0) : nth_(nth) {}
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override {
+        const int count = ++allocations;
+        return nth_ == 0 || count == nth_ ? 0 : size;
+    }
+
+private:
+    int nth_;
+};

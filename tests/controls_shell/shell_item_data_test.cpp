@@ -131,6 +131,36 @@ TEST_F(TreeDataTest, RenamedRootStaysInItsFolder) {
     EXPECT_STREQ(Path("Renamed\\Outer").c_str(), child.GetPathName().c_str());
 }
 
+// Memory running out for the copy of the folder's list on a rename raises the out-of-memory
+// error and leaves the item where it was: a missing list would move it to the desktop. Each row
+// fails the allocation of that copy.
+TEST_F(TreeDataTest, ARenameThatCannotCopyTheFoldersListLeavesTheItem) {
+    TUiShellTreeData sub(nullptr);
+    PidlHolder subPidl(Parse(Path("Sub")));
+    sub.SetData(nullptr, subPidl);
+    TUiShellTreeData inner(nullptr);
+    PidlHolder innerRel(ChildPidl(sub.GetThisIShf(), L"Inner"));
+    inner.SetData(&sub, innerRel);
+    const struct {
+        const char* what;
+        TUiShellTreeData* data;
+        int copy;
+    } cases[] = {
+        {"a root (the folder's list is made, then copied)", &sub, 2},
+        {"an item below another", &inner, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnsiString before = c.data->GetPathName();
+        PidlHolder same(CopyIdList(nullptr, c.data->RelPidl()));
+        TFailingMallocSpy failing(c.copy);
+        ASSERT_EQ(S_OK, CoRegisterMallocSpy(&failing));
+        EXPECT_THROW(c.data->SetRelPidl(same), EOutOfMemory);
+        ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        EXPECT_STREQ(before.c_str(), c.data->GetPathName().c_str());
+    }
+}
+
 // A list showing the tree's folder (or any other), with or without column details.
 class TFolderListOwner : public TUiShellListDataOwner {
 public:

@@ -267,6 +267,23 @@ TEST_F(ShellListTest, OpeningFoldersAndShortcutsAndGoingUp) {
     list->OnDblClickOpen = nullptr;
 }
 
+// Memory running out while going up raises the out-of-memory error and leaves the list in its
+// folder: a missing parent list would take it to the desktop. Each row fails one allocation of
+// going up: the parent's list, then its copy.
+TEST_F(ShellListTest, GoingUpWithoutMemoryForTheParentsListStaysInTheFolder) {
+    TClickableShellList* list = MakeList();
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        TFailingMallocSpy failing(nth);
+        ASSERT_EQ(S_OK, CoRegisterMallocSpy(&failing));
+        EXPECT_THROW(list->GoUp(1), EOutOfMemory);
+        ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        EXPECT_STREQ(Path().c_str(), list->Folder()->GetPathName().c_str());
+    }
+    list->GoUp(1);
+    EXPECT_STREQ(ExtractFileDir(Path()).c_str(), list->Folder()->GetPathName().c_str());
+}
+
 // Opening runs the refresh that was waiting first; an item it removes is neither read again
 // nor opened.
 TEST_F(ShellListTest, AnItemTheWaitingRefreshRemovesIsNotOpened) {

@@ -594,6 +594,57 @@ TEST_F(ShellTreeTest, ItemsSplitIntoFolderParentAndLastElement) {
     ShellMemFree(last);
 }
 
+// Memory running out while a split copies its lists raises the out-of-memory error: a split
+// never answers with a missing list, which would stand for the desktop. Each row names the
+// allocations of the lists the split makes, counted from the first (from the last, below 0), and
+// fails them one at a time.
+TEST_F(ShellTreeTest, ASplitThatCannotCopyItsListsRaisesTheOutOfMemoryError) {
+    PidlHolder sub(Parse(Path("Sub")));
+    PidlHolder drives;
+    ASSERT_EQ(S_OK, ShellGetSpecialFolderIdList(nullptr, csidlDrives, drives.Out()));
+    const auto splitItem = [](LPCITEMIDLIST pidl) {
+        return [pidl] {
+            IShellFolder_NRC* folder = nullptr;
+            LPITEMIDLIST parent = nullptr, last = nullptr;
+            SplitItemIdList(pidl, folder, parent, last);
+            if (folder) folder->Release();
+            ShellMemFree(parent);
+            ShellMemFree(last);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> split;
+        std::vector<int> copies;
+    } cases[] = {
+        {"an item in a folder", splitItem(sub), {1, 2, 3, 4}},
+        {"an item on the desktop", splitItem(drives), {1}},
+        {"the desktop directory",
+         [] {
+             LPITEMIDLIST parent = nullptr, last = nullptr;
+             SplitDesktopDirectory(parent, last);
+             ShellMemFree(parent);
+             ShellMemFree(last);
+         },
+         {-4, -3, -2, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.split();  // whatever the shell keeps for later is made before the counting
+        TCountingMallocSpy counting;
+        ASSERT_EQ(S_OK, CoRegisterMallocSpy(&counting));
+        c.split();
+        ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        for (int copy : c.copies) {
+            SCOPED_TRACE(copy);
+            TFailingMallocSpy failing(copy > 0 ? copy : counting.allocations + 1 + copy);
+            ASSERT_EQ(S_OK, CoRegisterMallocSpy(&failing));
+            EXPECT_THROW(c.split(), EOutOfMemory);
+            ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        }
+    }
+}
+
 TEST_F(ShellTreeTest, DropTargetsOfItemsAndTheDesktop) {
     PidlHolder sub(Parse(Path("Sub")));
     IDropTarget_NRC* target = nullptr;

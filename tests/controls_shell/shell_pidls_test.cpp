@@ -102,12 +102,6 @@ TEST(IdListArray, ACallAnsweringNilFreesTheLastResult) {
     }
 }
 
-// Makes every allocation of the COM task allocator fail while it is registered.
-class TFailingMallocSpy : public TCountingMallocSpy {
-public:
-    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T) override { return 0; }
-};
-
 // The shell's allocator failing under GetItem or GoUp raises the out-of-memory error rather than
 // answering nil, which callers would take for the desktop; the viewed list stays as it was and
 // the array goes on working.

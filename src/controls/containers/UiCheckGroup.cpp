@@ -32,6 +32,11 @@ TUiCustomGlyphButton* TUiCustomCheckGroup::CreateItem() {
     return check;
 }
 
+void TUiCustomCheckGroup::ApplyLook(TUiCustomGlyphButton* item) {
+    TUiCustomItemGroup::ApplyLook(item);
+    static_cast<TUiGroupCheck*>(item)->SetAllowGrayed(allowGrayed_);
+}
+
 void TUiCustomCheckGroup::Change(int index, TCheckBoxState state) {
     if (OnChange) OnChange(this, index, state);
 }

@@ -50,6 +50,8 @@ protected:
     void SetItemCount(int count) final { SetCheckCount(count); }
     void ArrangeItems() final { ArrangeChecks(); }
     void UpdateItems() final { UpdateChecks(); }
+    // Every layout also gives each check box the group's AllowGrayed.
+    void ApplyLook(TUiCustomGlyphButton* item) override;
 
 private:
     void CheckClicked(TObject* sender);

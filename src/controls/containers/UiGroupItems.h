@@ -138,6 +138,8 @@ protected:
     virtual void ArrangeItems();
     // Appends items or frees them from the end.
     virtual void SetItemCount(int count);
+    // Gives a laid-out item the group's look; a group whose items have more to take adds it.
+    virtual void ApplyLook(TUiCustomGlyphButton* item);
     // With TabOnEnter, Enter moves on as Tab does.
     void KeyPress(char& key) override;
     TUiCustomGlyphButton* Item(int index) const { return ListItem(buttons_, index); }
@@ -154,7 +156,6 @@ private:
     // UseCustomGlyphs and the glyph width the columns are fitted to.
     void TakeGlyphSize(bool useCustomGlyphs);
     std::vector<int> ColumnWidths(int columns, int rows);
-    void ApplyLook(TUiCustomGlyphButton* item);
     void ItemFontChanged();
     void FontChanged();
     void EnabledChanged();

@@ -228,14 +228,27 @@ void TUiCustomSizePanel::FixClientRect(TRect& rect, bool includeBorderWidth) {
     if (!hotSpotClosed_) TUiCustomPanel::FixClientRect(rect, includeBorderWidth);
 }
 
+// Without a window a move reports itself here, as a new size does in the class library.
 void TUiCustomSizePanel::SetBounds(int left, int top, int width, int height) {
     const bool movedOnly = (left != Left() || top != Top()) && width == Width() && height == Height();
     TUiCustomPanel::SetBounds(left, top, width, height);
     if (movedOnly) Resize();
 }
 
+// A panel with a window reports from its WM_WINDOWPOSCHANGED alone, once for every change of
+// size, place, z-order or visibility: the class library's own calls for a new size would
+// report the same change twice.
 void TUiCustomSizePanel::Resize() {
-    if (!InState(csLoading)) TUiCustomPanel::Resize();
+    if (HandleAllocated() && !windowPosChanged_) return;
+    if (!InState(csLoading) && !destroyingWindow_) TUiCustomPanel::Resize();
+}
+
+// A window hides as it is destroyed, which is no change of the panel's to report: the panel or
+// its form is on its way out then, and a handler run on it (one that frees the panel, for one)
+// would reach what is being freed.
+void TUiCustomSizePanel::DestroyWnd() {
+    const TLifeline::TFlagGuard going(Lifeline(), destroyingWindow_);
+    TUiCustomPanel::DestroyWnd();
 }
 
 void TUiCustomSizePanel::SetExtent(int size) {
@@ -446,14 +459,10 @@ void TUiCustomSizePanel::Dispatch(TMessage& message) {
     case WM_PAINT:
         return PaintBuffered(message);
     case WM_WINDOWPOSCHANGED: {
-        // A size change reports itself; a move made on the window itself is told here.
-        const TRect before = BoundsRect();
-        // OnResize may free the panel.
+        // The inherited handling's realignment and OnResize may free the panel.
         if (!Survives([&] { TUiCustomPanel::Dispatch(message); })) return;
-        const TRect after = BoundsRect();
-        if (after.TopLeft() != before.TopLeft() && after.Width() == before.Width() &&
-            after.Height() == before.Height())
-            Resize();
+        const TLifeline::TFlagGuard reporting(Lifeline(), windowPosChanged_);
+        Resize();
         return;
     }
     default:

@@ -73,6 +73,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void Resize() override;
+    void DestroyWnd() override;
     void Dispatch(TMessage& message) override;
     void DefineProperties(TFiler* filer) override;
 
@@ -118,6 +119,8 @@ private:
     int nearAtDown_ = 0;
     int sizeAtDown_ = 0;
     bool outsideHotSpot_ = true;
+    bool windowPosChanged_ = false;
+    bool destroyingWindow_ = false;
     TSizingBar bar_{this};
 };
 

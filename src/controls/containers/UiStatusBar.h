@@ -31,6 +31,8 @@ class TUiStatusBar : public TUiCustomPanel {
     void Loaded() override;
 
     TRect GetClientRect() override;
+    // The gradient's start and stop colours; the panes painting the bar's gradient ask here.
+    void GetGradientColors(TColor& start, TColor& stop) override;
     // The corner that resizes the form: (Width - 13, 0, Width, Height).
     TRect GripRect() { return TRect(Width() - GripWidth, 0, Width(), Height()); }
     // Whether the grip is drawn and answers the mouse now.
@@ -44,7 +46,6 @@ protected:
     void WndProc(TMessage& message) override;
     void Paint() override;
     void Resize() override;
-    void GetGradientColors(TColor& start, TColor& stop) override;
     virtual void DrawSimpleStatusBorder(TRect rect);
 
 private:

@@ -323,13 +323,7 @@ void TUiMarqueeStatus::PaintBackground(TCanvas* target, const TRect& rect) {
         const TRect all(0, 0, bar->Width(), bar->Height());
         if (bar->VisualStyle() == vsGradient) {
             TColor start, stop;
-            if (bar->GradientColorStyle() == gcsCustom) {
-                start = bar->GradientColorStop();
-                stop = bar->GradientColorStart();
-            } else {
-                TColor third;
-                GetGradientStatusBarColors(bar->GradientColorStyle(), start, stop, third);
-            }
+            bar->GetGradientColors(start, stop);
             PaintGradient(background.Canvas(), all, bar->GradientDirection(), start, stop);
         } else {
             background.Canvas()->Brush()->SetColor(Color());

@@ -103,9 +103,10 @@ void TUiShellTreeData::SetData(TUiShellTreeData* parentData, LPCITEMIDLIST pidl)
 }
 
 void TUiShellTreeData::SetRelPidl(LPCITEMIDLIST pidl) {
-    // A root keeps the folder it lies in: only its last element changes.
-    LPITEMIDLIST base = parent_ ? CopyIdList(nullptr, parent_->GetAbsPidl())
-                                : CopyIdList(nullptr, TUiIdListArray(abs_).GoUp(1));
+    // A root keeps the folder it lies in: only its last element changes. A failed copy of the
+    // folder's list raises: taken for the desktop, it would move the item there.
+    LPITEMIDLIST base = parent_ ? CopyIdListOrRaise(parent_->GetAbsPidl())
+                                : CopyIdListOrRaise(TUiIdListArray(abs_).GoUp(1));
     FreeLists();
     ReleaseThisFolder();
     rel_ = CopyIdList(nullptr, pidl);

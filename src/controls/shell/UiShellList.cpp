@@ -187,7 +187,8 @@ void TUiCustomShellList::GoUp(int levels) {
     TUiIdListArray chain(folder_->GetIdList());
     if (chain.GetCount() < 1) return;
     const int up = std::min(levels, chain.GetCount());
-    TUiPidlGuard parent(CopyIdList(nullptr, chain.GoUp(up)));
+    // A failed copy raises: taken for the desktop, it would move the list there.
+    TUiPidlGuard parent(CopyIdListOrRaise(chain.GoUp(up)));
     folder_->SetIdList(parent.Get());
 }
 

@@ -495,8 +495,9 @@ namespace {
 HRESULT SplitBelowDesktop(TUiIdListArray& chain, IShellFolder_NRC*& folder,
                           LPITEMIDLIST& parent, LPITEMIDLIST& last) {
     if (chain.GetCount() == 0) return E_FAIL;  // the desktop has no parent to split off
-    TUiPidlGuard parentCopy(CopyIdList(nullptr, chain.GoUp(1)));
-    TUiPidlGuard lastCopy(CopyIdList(nullptr, chain.GetItem(chain.GetCount() - 1)));
+    // A failed copy raises: a null parent would stand the item in the desktop.
+    TUiPidlGuard parentCopy(CopyIdListOrRaise(chain.GoUp(1)));
+    TUiPidlGuard lastCopy(CopyIdListOrRaise(chain.GetItem(chain.GetCount() - 1)));
     const HRESULT result = ShellGetFolderFromIdList(parentCopy.Get(), folder);
     parent = parentCopy.Release();
     last = lastCopy.Release();
@@ -521,7 +522,7 @@ HRESULT SplitItemIdList(LPCITEMIDLIST pidl, IShellFolder_NRC*& folder, LPITEMIDL
         return SplitBelowDesktop(directoryChain, folder, parent, last);
     }
     if (chain.GetCount() == 1) {
-        last = CopyIdList(nullptr, pidl);
+        last = CopyIdListOrRaise(pidl);  // null would be the desktop itself
         return ShellGetDesktopFolder(folder);
     }
     return SplitBelowDesktop(chain, folder, parent, last);
@@ -556,8 +557,10 @@ void SplitDesktopDirectory(LPITEMIDLIST& parent, LPITEMIDLIST& last) {
                                       desktopDirectory.Out())))
         return;
     TUiIdListArray chain(desktopDirectory.Get());
-    parent = CopyIdList(nullptr, chain.GoUp(1));
-    last = CopyIdList(nullptr, chain.GetItem(chain.GetCount() - 1));
+    // A failed copy raises: null lists would stand for the desktop.
+    TUiPidlGuard parentCopy(CopyIdListOrRaise(chain.GoUp(1)));
+    last = CopyIdListOrRaise(chain.GetItem(chain.GetCount() - 1));
+    parent = parentCopy.Release();
 }
 
 DWORD GetDataObjectDropEffects(IDataObject_NRC* data) {

@@ -106,13 +106,15 @@ void SendToListEntry(int index, const std::function<IDataObject_NRC*()>& makeDat
 
 // The folder holding the item, the folder's absolute PIDL (null for the desktop) and the
 // item's last element; the desktop itself stands for its file-system directory. The caller
-// releases the folder and frees both lists.
+// releases the folder and frees both lists. Lists that cannot be copied raise the
+// out-of-memory error.
 HRESULT SplitItemIdList(LPCITEMIDLIST pidl, IShellFolder_NRC*& folder, LPITEMIDLIST& parent,
                         LPITEMIDLIST& last);
 HRESULT GetItemDropTarget(LPCITEMIDLIST pidl, REFIID iid, void** object);
 // The drop target of the desktop's file-system directory.
 HRESULT GetDesktopDropTarget(IDropTarget_NRC*& target);
-// The desktop directory's parent list and last element, for the caller to free.
+// The desktop directory's parent list and last element, for the caller to free (both null when
+// the directory has no list); lists that cannot be copied raise the out-of-memory error.
 void SplitDesktopDirectory(LPITEMIDLIST& parent, LPITEMIDLIST& last);
 // Copy, move and link as far as the dragged shell items allow them; all three for data
 // without shell items. Raises EOleSysError when the items' folder cannot be asked.

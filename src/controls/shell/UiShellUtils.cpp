@@ -350,6 +350,12 @@ LPITEMIDLIST CopyIdList(IMalloc_NRC* malloc, LPCITEMIDLIST pidl) {
     return ConcatIdLists(malloc, pidl, nullptr);
 }
 
+LPITEMIDLIST CopyIdListOrRaise(LPCITEMIDLIST pidl) {
+    LPITEMIDLIST copy = CopyIdList(nullptr, pidl);
+    if (!copy) throw EOutOfMemory("Out of memory");
+    return copy;
+}
+
 AnsiString EnsureTrailingCharDB(const AnsiString& s, char c) {
     if (s.IsEmpty()) return s;
     int last = 1;

@@ -172,6 +172,9 @@ inline bool SameItemInFolder(IShellFolder_NRC* folder, LPCITEMIDLIST a, LPCITEMI
 // New PIDLs from the given allocator, or the shell's when none; null when allocation fails.
 LPITEMIDLIST ConcatIdLists(IMalloc_NRC* malloc, LPCITEMIDLIST a, LPCITEMIDLIST b);
 LPITEMIDLIST CopyIdList(IMalloc_NRC* malloc, LPCITEMIDLIST pidl);
+// A copy from the shell's allocator that raises the out-of-memory error where CopyIdList
+// answers null: a caller keeping a folder's list would take null for the desktop and move there.
+LPITEMIDLIST CopyIdListOrRaise(LPCITEMIDLIST pidl);
 
 // S with C appended unless it already ends with C (a double-byte character's trail byte never
 // counts as C); an empty S stays empty.
