@@ -11,6 +11,7 @@
 #include "UiPanel.h"
 #include "cl_datetime.h"
 #include "cl_dialogs.h"
+#include "cl_except.h"
 #include "cl_hourglass.h"
 #include "cl_lists.h"
 #include "cl_sys.h"
@@ -120,6 +121,9 @@ bool TErrorCodesForm::AddNoticeTexts(uint8_t noticeByte) {
     bool anySet = false;
     for (int bit = 0; bit < 8; ++bit, ++NoticeIndex) {
         if (!(noticeByte & (1u << bit))) continue;
+        // The index is public and left at 32 by every read: one outside the texts raises the
+        // lists' index error, as the texts' own lookup does, rather than reading past them.
+        CheckListIndex(NoticeIndex, NoticeCount);
         NoticeLines->Add(Monitor->Errors[NoticeIndex]);
         NoticeLines->Add("");
         anySet = true;

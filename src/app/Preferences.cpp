@@ -12,6 +12,7 @@
 #include "FormParts.h"
 #include "MonitorErrorDisplay.h"
 #include "Radon.h"
+#include "RadonMainForm.h"
 #include "ReportPicture.h"
 #include "TestDataFile.h"
 #include "TestRetrieval.h"
@@ -617,11 +618,17 @@ void TfrmPreferences::SetSiteAnswers(const TSiteAnswers& answers) {
     radioMitigationWorking->SetItemIndex(answers.MitigationWorking);
 }
 
+// Refused while a print job runs, as the main window's Retrieve: the retrieval reads the test
+// the job's pages print.
 void TfrmPreferences::btnRetrieveClick(TObject* sender) {
+    if (!TRadonMainForm::PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     RetrieveMonitorInformation();
     RadonUnitsComboBoxChange(sender);
 }
 
+// The retrieval reads the device record that the main window shows: the main window then shows
+// the test read, as after its own Retrieve. Left showing the earlier test, its averages would be
+// saved and printed with the readings of this one.
 void TfrmPreferences::RetrieveMonitorInformation() {
     {
         THourglass hourglass;
@@ -631,6 +638,7 @@ void TfrmPreferences::RetrieveMonitorInformation() {
             ShowMonitorError(e);
             return;
         }
+        RadonMainForm->ShowTestReadFromMonitor(false);
         MonitorRecordToControls();
     }
     if (MonitorHoldsTest()) {

@@ -71,6 +71,10 @@ class TRadonMainForm : public TForm {
     // Test view (RadonTestView.cpp).
     void ButtonRetriveClick(TObject* sender);
     void ShowRetrievedTest();
+    // Shows the test a retrieval has just read into the device record, the monitor's test from
+    // then on (the averages, labels, chart and monitor settings its retrieval gives); the
+    // calibration reminder is asked for or only marked on its label.
+    void ShowTestReadFromMonitor(bool remindOfCalibration);
     void ShowLoadedTest();
     void ComputeAverages();
 

@@ -45,9 +45,9 @@ bool RetrieveTest(TRadonMainForm& form, THourglass& hourglass) {
 
 double IntervalHoursOf(const TRadon& monitor) { return IntervalIndexHours(monitor.IntervalIndex); }
 
-// Asks for the monitor's return when its calibration is 350 days old; a calibration date that
-// is no date skips the reminder.
-void RemindOfCalibration(TRadonMainForm& form) {
+// Marks the calibration date red and bold when the calibration is 350 days old, asking for the
+// monitor's return when `remind`; a calibration date that is no date leaves the label alone.
+void MarkCalibration(TRadonMainForm& form, bool remind) {
     try {
         TDateTimeFields& date = form.CalibrationDateFields;
         String2Date(&date, Monitor->CalibrationDate);
@@ -55,7 +55,8 @@ void RemindOfCalibration(TRadonMainForm& form) {
             EncodeDate(date.Year, date.Month, date.Day) + CalibrationPeriodHours * OneHour;
         TFont* font = form.CalibrationDateLB->Font();
         if (Now() > due) {
-            Application->MessageBox(CalibrationReminderText, "Calibration Reminder", MB_OK);
+            if (remind)
+                Application->MessageBox(CalibrationReminderText, "Calibration Reminder", MB_OK);
             font->SetColor(clRed);
             font->SetStyle({fsBold});
         } else {
@@ -179,13 +180,17 @@ void TRadonMainForm::ShowRetrievedTest() {
     TestShown = false;
     frmPreferences->ReadSettings();
     if (!RetrieveTest(*this, hourglass)) return;
-    // Only a retrieval that succeeded marks the shown test as the monitor's. A failed one leaves
-    // the record as it was, and a test opened from a file, marked so, could then be saved as if
-    // it had been retrieved.
+    ShowTestReadFromMonitor(true);
+}
+
+// Only a retrieval that succeeded marks the shown test as the monitor's. A failed one leaves
+// the record as it was, and a test opened from a file, marked so, could then be saved as if it
+// had been retrieved.
+void TRadonMainForm::ShowTestReadFromMonitor(bool remindOfCalibration) {
     TestFromMonitor = true;
     MotionDetected = false;
     IntervalHours = IntervalHoursOf(*Monitor);
-    RemindOfCalibration(*this);
+    MarkCalibration(*this, remindOfCalibration);
     auto endDisplay = [&] {
         TestShown = true;
         IncProgress(100);

@@ -40,11 +40,16 @@ AnsiString DefaultPrinterName() {
     return comma ? AnsiString(name, static_cast<int>(comma - name)) : AnsiString(name);
 }
 
-BOOL CALLBACK PrinterAbortProc(HDC, int) {
+// What the application's messages raise stays with them: the job goes on.
+void PumpApplicationMessages() {
     try {
         if (PrinterMessagePump) PrinterMessagePump();
     } catch (...) {
     }
+}
+
+BOOL CALLBACK PrinterAbortProc(HDC, int) {
+    PumpApplicationMessages();
     return thePrinter && !thePrinter->Aborted();
 }
 
@@ -303,8 +308,18 @@ void TPrinter::StartJob() {
     StartPage(dc);
 }
 
-void TPrinter::NewPage() {
+// The system calls the abort procedure only as the job starts (Wine does): the end of every
+// page lets the application's messages run too, so that the window repaints during a long job
+// and the commands chosen meanwhile meet the running job (which refuses them) rather than run
+// after it. A message that ended the job leaves no page to end.
+void TPrinter::EndPageAfterMessages() {
     if (!printing_) throw EPrinter(kNotPrinting);
+    PumpApplicationMessages();
+    if (!printing_) throw EPrinter(kNotPrinting);
+}
+
+void TPrinter::NewPage() {
+    EndPageAfterMessages();
     if (!standIn_) {
         TFPUControlGuard driverCall;
         ::EndPage(dc_);
@@ -317,7 +332,7 @@ void TPrinter::NewPage() {
 // The spooler hands the job to the print service only at the end of the document: a service
 // that is gone or refuses jobs fails here, and the job is lost, so that is reported.
 void TPrinter::EndDoc() {
-    if (!printing_) throw EPrinter(kNotPrinting);
+    EndPageAfterMessages();
     bool handedOver = true;
     if (!standIn_) {
         TFPUControlGuard driverCall;

@@ -18,7 +18,8 @@ enum TPrinterOrientation { poPortrait, poLandscape };
 // With no printer installed, everything that needs the device raises EPrinter "There is no
 // default printer currently selected"; PrinterIndex then reads -1. The canvas (and its pen,
 // brush and font) persists across pages and jobs; its font follows the printer's LOGPIXELSY.
-// While a job runs, the printer pumps the application's messages (PrinterMessagePump).
+// While a job runs, the printer pumps the application's messages (PrinterMessagePump): as
+// it starts and at the end of every page.
 // A printer stand-in installed through Hooks() replaces the system printer entirely.
 class TPrinter : public TObject {
     CL_CLASS(TPrinter, TObject)
@@ -72,6 +73,9 @@ private:
     void CheckNotPrinting();
     // StartDoc and the first StartPage on the printer's device context.
     void StartJob();
+    // Runs the application's pending messages before the current page is ended; raises when
+    // no job runs (any more).
+    void EndPageAfterMessages();
     void SelectPrinter(int index, const DEVMODEA* deviceMode);
     DEVMODEA* DevMode();
     void FreeDC();

@@ -120,6 +120,43 @@ TEST_F(NoticesWindow, ReadShowsTheTextOfEverySetBitEachFollowedByAnEmptyLine) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The running index is public and a read leaves it at 32: a set bit at an index outside the 32
+// texts raises the lists' index error, after the texts of the bits below it.
+TEST_F(NoticesWindow, ASetBitAtAnIndexOutsideTheTextsRaisesTheListsIndexError) {
+    struct Case {
+        int32_t index;
+        uint8_t noticeByte;
+        Lines added;
+        const char* error;  // nullptr: none
+    };
+    Connect({0, 0, 0, 0});
+    const std::string t30 = NoticeText(30), t31 = NoticeText(31);
+    const Case cases[] = {
+        {32, 0x01, {}, "List index out of bounds (32)"},
+        {-1, 0x01, {}, "List index out of bounds (-1)"},
+        {-8, 0x80, {}, "List index out of bounds (-1)"},
+        {30, 0x07, {t30, "", t31, ""}, "List index out of bounds (32)"},
+        {24, 0x80, {t31, ""}, nullptr},
+        {32, 0x00, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.noticeByte));
+        form->NoticeLines->Clear();
+        form->NoticeIndex = c.index;
+        std::string raised;
+        try {
+            EXPECT_EQ(form->AddNoticeTexts(c.noticeByte), c.noticeByte != 0);
+        } catch (const EListError& e) {
+            raised = e.Message().c_str();
+        }
+        EXPECT_EQ(raised, c.error ? c.error : "");
+        Lines added;
+        for (int i = 0; i < form->NoticeLines->Count(); ++i)
+            added.push_back(form->NoticeLines->Strings(i).c_str());
+        EXPECT_EQ(added, c.added);
+    }
+}
+
 TEST_F(NoticesWindow, ClearingTellsTheUserAndLeavesTheShownNoticesUntilTheNextRead) {
     Connect({0x01, 0x00, 0x00, 0x80});
     form->ReadCodesButton->Click();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -31,8 +32,10 @@
 #include "cl_locale.h"
 #include "cl_settings.h"
 #include "cl_number.h"
+#include "cl_printer.h"
 #include "cl_sys.h"
 #include "monitor_simulator.h"
+#include "shown_chart.h"
 #include "main_window_environment.h"
 #include "test_pump.h"
 
@@ -292,6 +295,94 @@ TEST_F(Preferences, AFailedRetrievalLeavesTheShownTestAsItWas) {
     EXPECT_EQ(record.StartTime, shown->StartTime);
     EXPECT_EQ(record.Measurements[1].Alpha0Counts, 77);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// What the main window shows of its test (labels, the calibration mark, the chart) and the
+// fields that Save and the report take from it.
+std::vector<std::string> MainWindowShows() {
+    const TRadonMainForm& f = *RadonMainForm;
+    std::vector<std::string> shown;
+    for (TUiLabel* label :
+         {f.ModelNumberLB, f.SerialNumberLB, f.CalibrationDateLB, f.BatteryStatusLB, f.CFLB,
+          f.StartDateVal, f.NumMeasurementsVal, f.MeasurementIntervalVal, f.HoursDelayVal,
+          f.TestDurationVal, f.LabelOverallAverage, f.LabelEPAAverage, f.InspectorInfo})
+        shown.push_back(std::string(label->Name().c_str()) + " " + label->Caption().c_str());
+    TFont* calibration = f.CalibrationDateLB->Font();
+    shown.push_back("calibration mark " + std::to_string(calibration->Color()) +
+                    (calibration->Style().count(fsBold) ? " bold" : ""));
+    const auto number = [&shown](const char* name, double value) {
+        char text[64];
+        snprintf(text, sizeof text, "%s %.17g", name, value);
+        shown.push_back(text);
+    };
+    number("OverallAverage", f.OverallAverage);
+    number("EpaAverage", f.EpaAverage);
+    number("IntervalHours", f.IntervalHours);
+    number("AvgTemperature", f.AvgTemperature);
+    number("AvgPressure", f.AvgPressure);
+    number("AvgHumidity", f.AvgHumidity);
+    number("MotionDetected", f.MotionDetected);
+    number("TestFromMonitor", f.TestFromMonitor);
+    number("TestShown", f.TestShown);
+    const std::vector<std::string> chart = ShownChart();
+    shown.insert(shown.end(), chart.begin(), chart.end());
+    return shown;
+}
+
+// The window's retrieval reads the record the main window shows: the main window then shows
+// the test read as after its own Retrieve, so that Save and the report take its averages, not
+// those of the test shown before; a monitor emptied meanwhile shows no readings.
+TEST_F(Preferences, RetrieveShowsTheTestReadInTheMainWindowAsItsOwnRetrieveDoes) {
+    SimMonitor earlier;
+    earlier.model = "6915";
+    earlier.calibrationDate = "03/15/2020";
+    earlier.cf1 = 1.9f;
+    earlier.intervalIndex = 8;
+    FillTest(earlier, 9);
+    SimMonitor test6916;
+    FillTest(test6916, 30);
+    SimMonitor emptied;
+    FillTest(emptied, 0);
+    for (const SimMonitor* read : {&test6916, &emptied}) {
+        SCOPED_TRACE(read->numMeasurements);
+        Serve(*read);
+        RadonMainForm->ButtonRetriveClick(nullptr);
+        const std::vector<std::string> ownRetrieve = MainWindowShows();
+        Serve(earlier);
+        RadonMainForm->ButtonRetriveClick(nullptr);
+        ASSERT_NE(MainWindowShows(), ownRetrieve);
+
+        Serve(*read);
+        MonitorSettings(true, [&] {
+            form->btnRetrieve->Click();
+            form->btnCancel->Click();
+        });
+        EXPECT_EQ(MainWindowShows(), ownRetrieve);
+    }
+}
+
+// Like the main window's Retrieve, the window's is refused while a print job runs, whose pages
+// print the test that the retrieval would replace.
+TEST_F(Preferences, RetrieveIsRefusedWhileAPrintJobRuns) {
+    SimMonitor config;
+    FillTest(config, 6);
+    Serve(config);
+    Hooks().CreatePrinterStandIn = [] { return TPrinterStandIn(); };
+    delete SetPrinter(nullptr);
+    Printer()->BeginDoc();
+    MonitorSettings(false, [&] {
+        form->btnRetrieve->Click();
+        form->btnCancel->Click();
+    });
+    Printer()->EndDoc();
+    delete SetPrinter(nullptr);
+    Hooks().CreatePrinterStandIn = nullptr;
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_STREQ(Boxes()[0].text.c_str(), "Cannot print now. Printing in process.");
+    EXPECT_STREQ(Boxes()[0].caption.c_str(), "Warning");
+    EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(sim->Requests().empty());
+    EXPECT_EQ(Monitor->NumMeasurements, 0);
 }
 
 // The monitor's clock and the clock handed over by the main window read the same whatever the

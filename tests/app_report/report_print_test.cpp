@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "PreviewDialog.h"
 #include "UiBitBtn.h"
@@ -125,6 +126,63 @@ TEST(PrintJob, CommandsThatWouldChangeItsPagesAreRefusedWhileItPrints) {
     EXPECT_STREQ(form.CustomerNameEdit->Text().c_str(), token.c_str());
     EXPECT_STREQ(form.SiteCustomerAddress1Edit->Text().c_str(), "99 Lake Dr");
     ASSERT_EQ(Boxes().size(), 3u);
+    for (const ShownBox& box : Boxes()) {
+        EXPECT_EQ(box.text, "Cannot print now. Printing in process.");
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    }
+}
+
+// A long job lets the window's messages run at the end of every page, not only as it starts:
+// the window repaints, and the commands chosen on any later page (a report command again among
+// them) are refused, the pages printing the test and customer the preview showed.
+TEST(PrintJob, TheWindowRepaintsAndRefusesCommandsOnEveryPageOfTheJob) {
+    if (Printer()->PrinterIndex() == -1) GTEST_SKIP() << "no printer installed";
+    const PrintCase c{"6916", 0};
+    const AnsiString token = ShowTestToPrint(c);
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+
+    int opened = 0;
+    Hooks().ExecuteDialog = [&opened](TCommonDialog& dialog) {
+        opened += dynamic_cast<TOpenDialog*>(&dialog) != nullptr;
+        return true;
+    };
+    const HWND window = form.WindowHandle();
+    const HWND button = form.ButtonRetrive->Handle();
+    std::set<int> choosingPages;
+    int leftUnpainted = 0;
+    const std::function<void()> pump = PrinterMessagePump;
+    PrinterMessagePump = [&] {
+        const int page = Printer()->PageNumber();
+        if (page >= 2 && choosingPages.insert(page).second) {
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            for (TMenuItem* command : {form.mnuLoadData, form.Data1, form.PrintPreview1})
+                PostMessageA(window, WM_COMMAND, MAKEWPARAM(command->Command(), 0), 0);
+            PostClick(form.buttonClearScreen->WindowHandle());
+            pump();
+            for (const HWND painted : {window, button})
+                leftUnpainted += GetUpdateRect(painted, nullptr, FALSE) != FALSE;
+            return;
+        }
+        pump();
+    };
+    Boxes().clear();
+    WhileModal([] { frmPrintPreview->PrintSpeedButtonClick(nullptr); });
+    form.TestResults1Click(nullptr);
+    PrinterMessagePump = pump;
+    Hooks().ExecuteDialog = nullptr;
+
+    const size_t pages = frmPrintPreview->Pages.size();
+    ExpectPrinted(token, c.Model, c.Units, pages);
+    std::set<int> laterPages;
+    for (int page = 2; page <= static_cast<int>(pages); ++page) laterPages.insert(page);
+    EXPECT_EQ(choosingPages, laterPages);
+    EXPECT_EQ(leftUnpainted, 0);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(Monitor->NumMeasurements, 73);
+    EXPECT_STREQ(form.CustomerNameEdit->Text().c_str(), token.c_str());
+    ASSERT_EQ(Boxes().size(), 4 * laterPages.size());
     for (const ShownBox& box : Boxes()) {
         EXPECT_EQ(box.text, "Cannot print now. Printing in process.");
         EXPECT_EQ(box.caption, "Warning");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "cl_printer.h"
 
@@ -28,11 +29,14 @@ TEST(PrintToPdf, PrintsTwoPagesWithTheCanvasKeptAcrossThePageBreak) {
     printer->SetTitle(title);
     // What the application's messages may do while they run inside the job (commands that the
     // job refuses) depends on their seeing the job running.
+    // They run on every page, not only as the job starts.
     int pumped = 0, pumpedWhilePrinting = 0;
+    std::set<int> pumpedOnPages;
     const std::function<void()> pump = PrinterMessagePump;
-    PrinterMessagePump = [&pumped, &pumpedWhilePrinting, printer, pump] {
+    PrinterMessagePump = [&pumped, &pumpedWhilePrinting, &pumpedOnPages, printer, pump] {
         ++pumped;
         if (printer->Printing() && printer->PageNumber() > 0) ++pumpedWhilePrinting;
+        pumpedOnPages.insert(printer->PageNumber());
         pump();
     };
     printer->BeginDoc();
@@ -55,6 +59,7 @@ TEST(PrintToPdf, PrintsTwoPagesWithTheCanvasKeptAcrossThePageBreak) {
     PrinterMessagePump = pump;
     EXPECT_GT(pumped, 0) << "the application's messages were not pumped during the job";
     EXPECT_EQ(pumpedWhilePrinting, pumped) << "messages ran inside the job as if none ran";
+    EXPECT_EQ(pumpedOnPages, (std::set<int>{1, 2}));
 
     std::ofstream check(PRINT_CHECK_FILE, std::ios::binary);
     check << title.c_str() << "\n" << token.c_str() << "\n";
