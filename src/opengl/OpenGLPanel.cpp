@@ -645,10 +645,12 @@ void TOpenGLPanel::PrintPicture(TBitmap* bitmap) {
 // ---------------------------------------------------------------------------------------------
 // Off-screen rendering
 
-// The panel counts as painting off-screen only once the target stands: after a failure its text
-// still goes to the window's fonts, not to off-screen fonts that were never made.
+// The panel counts as painting off-screen only while a target stands: after a failure its text
+// still goes to the window's fonts, not to off-screen fonts that were never made or that went
+// with the target released here.
 int TOpenGLPanel::SetupPaintToDIB(int width, int, void*, int resolution) {
     ReleaseDIBObjs();
+    paintingToDIB_ = false;
     TFPUControlGuard openGLCalls;
     const TSize size = OffscreenTargetSize(width, resolution, Width(), Height());
     printWidth_ = size.cx;

@@ -657,6 +657,27 @@ TEST_F(OpenGLPanelTest, ASecondSetUpReleasesTheFirstTargetsContext) {
     EXPECT_FALSE(wglDeleteContext(first)) << "the first context was left behind";
 }
 
+// A set-up that fails over a target still standing has released that target: the panel no
+// longer paints off-screen, and its text goes to the window's fonts again.
+TEST_F(OpenGLPanelTest, ASecondSetUpThatFailsLeavesTheTextToTheWindowsFonts) {
+    TOpenGLPanel* panel = AddPanel([](TOpenGLPanel* p) {
+        p->SetFont2D_Enabled(true);
+        p->OnInit = [](TObject*) {};
+    });
+    ASSERT_NE(panel->WindowFont2D(), nullptr);
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    EXPECT_EQ(panel->SetupPaintToDIB(0, 0, nullptr, 0), -1);
+    EXPECT_FALSE(panel->PaintingToDIB());
+    EXPECT_EQ(panel->DIBSection(), nullptr);
+    ASSERT_TRUE(panel->MakeOpenGLPanelCurrent());
+    EXPECT_GT(TextPixels(300, 200, [panel] {
+                  glRasterPos2i(10, 10);
+                  panel->Draw2DText("Hello");
+              }),
+              20);
+    panel->MakeOpenGLPanelNotCurrent();
+}
+
 TEST_F(OpenGLPanelTest, FailedSetUpIsReportedAndPaintingStillRuns) {
     int painted = 0;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
