@@ -132,6 +132,9 @@ void TOpenGLPanel::SetFont3D_Format(TFont3DFormat value) {
     fontFormatCode_ = value == f_WGL_FONT_LINES ? 0 : 1;
 }
 
+// The three window styles: once the window is ready, only a window that exists is changed; a
+// setter makes none (with no parent window it could not). The value is applied again after the
+// next OnInit.
 void TOpenGLPanel::SetBorder(bool value) {
     border_ = value;
     if (!windowReady_ || !WindowHandle()) return;
@@ -371,6 +374,7 @@ void TOpenGLPanel::SwapBuffers() {
     if (OnBufferSwap) OnBufferSwap(this);
 }
 
+// Without another panel there is nothing to share with: false.
 bool TOpenGLPanel::PanelShareLists(TOpenGLPanel* other) {
     return other && wglShareLists(renderContext_, other->renderContext_);
 }

@@ -725,6 +725,7 @@ TEST_F(OpenGLPanelTest, TwoPanelsKeepTheirOwnContextsAndShareLists) {
     ASSERT_NE(second->RenderContext(), nullptr);
     EXPECT_NE(first->RenderContext(), second->RenderContext());
     EXPECT_TRUE(first->PanelShareLists(second));
+    EXPECT_FALSE(first->PanelShareLists(nullptr));
     EXPECT_TRUE(first->MakeOpenGLPanelCurrent());
     EXPECT_TRUE(first->MakeOpenGLPanelCurrent());  // already current
     EXPECT_EQ(wglGetCurrentContext(), first->RenderContext());
