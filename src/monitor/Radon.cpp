@@ -263,10 +263,9 @@ void TRadon::ReadRecord(uint16_t index) {
 
 // The start of the test from its header; without records, the default test date. A header
 // whose date or time cannot be a moment is the monitor's fault, not the program's: it is
-// refused as a protocol error, which the windows show in their monitor box, rather than
-// leaving the date encoding's own error to say what went wrong. That error is no monitor
-// error: it would pass the retrieval's handling by, leaving the hourglass up and the progress
-// unfinished.
+// refused as a protocol error, which the windows show in their monitor box, rather than as the
+// date encoding's own error, which names no value of the monitor's and which the windows would
+// hand on as a failure of the program's own.
 void TRadon::ComputeStartTime() {
     if (NumMeasurements == 0) {
         String2Date(&DefaultTestDate, DefaultTestDateText);
@@ -300,7 +299,7 @@ void TRadon::ComputeStartTime() {
 
 // The interval steps the readings' times. An index beyond the table names no interval: refused
 // as a protocol error that says so, not as the conversion error of the text "Unknown", which
-// would pass the retrieval's handling of monitor errors by, as the start time's would.
+// the windows would hand on as a failure of the program's own, as they would the start time's.
 void TRadon::ConfirmInterval() const {
     if (!IsKnownIntervalIndex(IntervalIndex))
         throw QMCRadonDataError("The monitor's measurement interval index " +
