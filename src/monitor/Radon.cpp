@@ -170,6 +170,8 @@ void TRadon::BuildDownloadPacket(int payloadLength, uint8_t command, uint8_t sub
 
 void TRadon::SendDownloadPacket() { Write(PacketBuffer[0], 1); }
 
+// With the port closed there is no reader: the message switches none, and its write records
+// that the port is not open, as any write on a closed port does; the capture stores nothing.
 void TRadon::SendDownloadMessage(const uint8_t* byte) {
     if (ComThread) ComThread->SetDownloadMode(true);
     PacketBuffer[0][0] = *byte;
@@ -194,7 +196,8 @@ void TRadon::WriteRequest(uint8_t command, const void* payload, int length) {
     SendMessageA(length, command, WriteSubCode, static_cast<const uint8_t*>(payload));
 }
 
-// The field's first `width` characters, padded first when it is shorter.
+// The field's first `width` characters, padded first when it is shorter: a shorter text would
+// send whatever lies past its end.
 void TRadon::WriteText(uint8_t command, const AnsiString& text, int width) {
     WriteRequest(command, PaddedText(text, width).c_str(), width);
 }
@@ -260,8 +263,9 @@ void TRadon::ReadRecord(uint16_t index) {
 
 // The start of the test from its header; without records, the default test date. A header
 // whose date or time cannot be a moment is the monitor's fault, not the program's: it is
-// refused as a protocol error, which the windows show in their monitor box, rather than
-// leaving the date encoding's own error to say what went wrong.
+// refused as a protocol error, which the windows show in their monitor box, rather than as the
+// date encoding's own error, which names no value of the monitor's and which the windows would
+// hand on as a failure of the program's own.
 void TRadon::ComputeStartTime() {
     if (NumMeasurements == 0) {
         String2Date(&DefaultTestDate, DefaultTestDateText);
@@ -294,7 +298,8 @@ void TRadon::ComputeStartTime() {
 }
 
 // The interval steps the readings' times. An index beyond the table names no interval: refused
-// as a protocol error that says so, not as the conversion error of the text "Unknown".
+// as a protocol error that says so, not as the conversion error of the text "Unknown", which
+// the windows would hand on as a failure of the program's own, as they would the start time's.
 void TRadon::ConfirmInterval() const {
     if (!IsKnownIntervalIndex(IntervalIndex))
         throw QMCRadonDataError("The monitor's measurement interval index " +

@@ -69,6 +69,7 @@ void TComThread::ForgetPartialPacket() {
     assembler_.Reset();
 }
 
+// A count below 1 hands over no byte: nothing is read from the pointer.
 void TComThread::AppendBytes(const uint8_t* bytes, int count) {
     if (count < 1) return;
     std::lock_guard<std::mutex> lock(lock_);

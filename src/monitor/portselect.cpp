@@ -58,6 +58,8 @@ void TSelectPortDlg::FormShow(TObject*) {
 
 void TSelectPortDlg::HelpBtnClick(TObject*) { Application->HelpContext(HelpContext()); }
 
+// An index outside the list (nothing selected, the list empty) names no port either: the lists'
+// index error would end the dialog's Save before the port is reopened and the dialog freed.
 int TSelectPortDlg::PortNumberAt(int index) const {
     TStrings* items = PortComboBox->Items();
     if (index < 0 || index >= items->Count()) return -1;

@@ -58,6 +58,8 @@ TRect PrintPlacement(int pictureWidth, int pictureHeight, const TPrintArea& area
     return {left, top, right, bottom};
 }
 
+// A panel without width has no proportions to keep: its target gets no height, where the
+// quotient would be no number, and the set-up then fails as for any section that cannot be made.
 TSize OffscreenTargetSize(int width, int resolution, int panelWidth, int panelHeight) {
     const int divisor = resolution == 2 ? 4 : resolution == 1 ? 2 : 1;
     const int targetWidth = width / divisor;

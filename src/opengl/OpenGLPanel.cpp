@@ -132,6 +132,9 @@ void TOpenGLPanel::SetFont3D_Format(TFont3DFormat value) {
     fontFormatCode_ = value == f_WGL_FONT_LINES ? 0 : 1;
 }
 
+// The three window styles: once the window is ready, only a window that exists is changed; a
+// setter makes none (with no parent window it could not). The value is applied again after the
+// next OnInit.
 void TOpenGLPanel::SetBorder(bool value) {
     border_ = value;
     if (!windowReady_ || !WindowHandle()) return;
@@ -371,6 +374,7 @@ void TOpenGLPanel::SwapBuffers() {
     if (OnBufferSwap) OnBufferSwap(this);
 }
 
+// Without another panel there is nothing to share with: false.
 bool TOpenGLPanel::PanelShareLists(TOpenGLPanel* other) {
     return other && wglShareLists(renderContext_, other->renderContext_);
 }
@@ -645,10 +649,12 @@ void TOpenGLPanel::PrintPicture(TBitmap* bitmap) {
 // ---------------------------------------------------------------------------------------------
 // Off-screen rendering
 
-// The panel counts as painting off-screen only once the target stands: after a failure its text
-// still goes to the window's fonts, not to off-screen fonts that were never made.
+// The panel counts as painting off-screen only while a target stands: after a failure its text
+// still goes to the window's fonts, not to off-screen fonts that were never made or that went
+// with the target released here.
 int TOpenGLPanel::SetupPaintToDIB(int width, int, void*, int resolution) {
     ReleaseDIBObjs();
+    paintingToDIB_ = false;
     TFPUControlGuard openGLCalls;
     const TSize size = OffscreenTargetSize(width, resolution, Width(), Height());
     printWidth_ = size.cx;

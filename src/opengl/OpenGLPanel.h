@@ -127,6 +127,25 @@ class TOpenGLPanel : public TCustomPanel {
     void Draw3DText(const AnsiString& text);
     void Draw2DText(const AnsiString& text);
     void Get3DTextSize(const AnsiString& text, OpenGLTextSize* size);
+    // The same on a device context and with a font of the caller's (see OpenGLFonts.h).
+    static std::unique_ptr<OpenGLFont3D> Create3DFont(HDC dc, TFont* font, int first, int count,
+                                                      float deviation, float extrusion,
+                                                      int format) {
+        return ::Create3DFont(dc, font, first, count, deviation, extrusion, format);
+    }
+    static std::unique_ptr<OpenGLFont2D> Create2DFont(HDC dc, TFont* font, int first, int count) {
+        return ::Create2DFont(dc, font, first, count);
+    }
+    static void Draw3DText(const OpenGLFont3D* font, const AnsiString& text) {
+        ::Draw3DText(font, text);
+    }
+    static void Draw2DText(const OpenGLFont2D* font, const AnsiString& text) {
+        ::Draw2DText(font, text);
+    }
+    static void Get3DTextSize(const OpenGLFont3D* font, const AnsiString& text,
+                              OpenGLTextSize* size) {
+        ::Get3DTextSize(font, text, size);
+    }
 
     // Textures: a new image the caller owns, or none when the source cannot be read.
     static std::unique_ptr<BMPTexture> LoadBMPTexture(const AnsiString& fileName, bool alpha);

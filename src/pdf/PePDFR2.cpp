@@ -166,6 +166,8 @@ int TPeCustomPDFExport::DrawDIBBitmap(int x, int y, int width, int height,
     return InternDrawBitmap(x, y, width, height, graphic);
 }
 
+// Outside a document a clone calls nothing, as every drawing not named as reaching the engine
+// whatever the state, and answers the identifier it was given.
 int TPeCustomPDFExport::DrawBitmapClone(int x, int y, int width, int height, int id) {
     pepdf::GraphicDef graphic{};
     graphic.Id = id;

@@ -69,6 +69,7 @@ TEST_F(ReaderThread, AppendBytesStoresTheFirstByteAtTheNextPosition) {
     const uint8_t first[3] = {'A', 'B', 'C'}, second[1] = {'D'};
     com->ComThread->AppendBytes(first, 3);
     com->ComThread->AppendBytes(second, 1);
+    com->ComThread->AppendBytes(first, 0);
     com->ComThread->DoPacketReceived();
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].substr(0, 3), "ADX");
@@ -134,6 +135,17 @@ TEST(ReaderBuffer, AnyBufferSizeOpensWithoutRaisingAndReadsWholePackets) {
         TObject::Free(com);
         farEnd.Drain(50);
     }
+}
+
+// On a closed port the download exchange has no reader: nothing is sent or raised, and the
+// write tells that the port is not open.
+TEST(DownloadExchange, AClosedPortSendsNothingAndRaisesNothing) {
+    TRadon* radon = new TRadon(nullptr);
+    const uint8_t request = 0x80;
+    radon->SendDownloadMessage(&request);
+    EXPECT_EQ(radon->ErrorText(), AnsiString("Com not initialized."));
+    EXPECT_TRUE(radon->CaptureDownloadDataRecieved(&request));
+    TObject::Free(radon);
 }
 
 // A request ends download mode: a reply byte that follows its reply is dropped.

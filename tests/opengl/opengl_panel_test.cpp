@@ -331,7 +331,7 @@ TEST_F(OpenGLPanelTest, ResizeTellsAFailedMakeCurrentAndRunsTheHandler) {
 }
 
 TEST_F(OpenGLPanelTest, BitmapFontDrawsOnlyTextInsideItsRange) {
-    int hello = -1, outside = -1, empty = -1;
+    int hello = -1, outside = -1, empty = -1, given = -1, none = -1;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
         p->SetFont2D_Enabled(true);
         p->Font2D_Type()->SetHeight(-20);
@@ -350,6 +350,14 @@ TEST_F(OpenGLPanelTest, BitmapFontDrawsOnlyTextInsideItsRange) {
                 glRasterPos2i(10, 10);
                 p->Draw2DText("Hello\xE9");
             });
+            given = TextPixels(w, h, [p] {
+                glRasterPos2i(10, 10);
+                p->Draw2DText(p->WindowFont2D(), "Hello");
+            });
+            none = TextPixels(w, h, [p] {
+                glRasterPos2i(10, 10);
+                p->Draw2DText(nullptr, "Hello");
+            });
         };
     });
     ASSERT_NE(panel->WindowFont2D(), nullptr);
@@ -360,6 +368,8 @@ TEST_F(OpenGLPanelTest, BitmapFontDrawsOnlyTextInsideItsRange) {
     EXPECT_GT(hello, 50);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(empty, 0);
+    EXPECT_EQ(given, hello);  // the font given draws as the window's
+    EXPECT_EQ(none, 0);
 }
 
 // A font record is answered whenever its display lists can be had, whether or not the system
@@ -370,10 +380,10 @@ TEST_F(OpenGLPanelTest, FontRecordsAreAnsweredWheneverTheirListsCanBeHad) {
     std::unique_ptr<OpenGLFont3D> unbuilt3D, noFont3D;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
         p->OnInit = [&, p](TObject*) {
-            unbuilt2D = Create2DFont(nullptr, p->Font2D_Type(), 32, 96);
-            unbuilt3D = Create3DFont(nullptr, p->Font3D_Type(), 32, 96, 1.0f, 0.1f, 1);
-            noFont2D = Create2DFont(p->DeviceContext(), nullptr, 32, 96);
-            noFont3D = Create3DFont(p->DeviceContext(), nullptr, 32, 96, 1.0f, 0.1f, 1);
+            unbuilt2D = p->Create2DFont(nullptr, p->Font2D_Type(), 32, 96);
+            unbuilt3D = p->Create3DFont(nullptr, p->Font3D_Type(), 32, 96, 1.0f, 0.1f, 1);
+            noFont2D = p->Create2DFont(p->DeviceContext(), nullptr, 32, 96);
+            noFont3D = p->Create3DFont(p->DeviceContext(), nullptr, 32, 96, 1.0f, 0.1f, 1);
         };
     });
     ASSERT_NE(unbuilt2D, nullptr);
@@ -384,15 +394,15 @@ TEST_F(OpenGLPanelTest, FontRecordsAreAnsweredWheneverTheirListsCanBeHad) {
     EXPECT_EQ(unbuilt3D->Metrics.size(), 96u);
     EXPECT_EQ(noFont2D, nullptr);
     EXPECT_EQ(noFont3D, nullptr);
-    EXPECT_EQ(Create2DFont(panel->DeviceContext(), panel->Font2D_Type(), 32, 96), nullptr)
+    EXPECT_EQ(panel->Create2DFont(panel->DeviceContext(), panel->Font2D_Type(), 32, 96), nullptr)
         << "no context is current here";
     unbuilt2D.reset();
     unbuilt3D.reset();
 }
 
 TEST_F(OpenGLPanelTest, OutlineFontDrawsAndMeasuresText) {
-    int drawn = -1, refused = -1;
-    OpenGLTextSize size, outside{1, 1, 1};
+    int drawn = -1, refused = -1, given = -1;
+    OpenGLTextSize size, sizeGiven, outside{1, 1, 1};
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
         p->SetFont3D_Enabled(true);
         p->OnInit = [](TObject*) {};
@@ -407,7 +417,13 @@ TEST_F(OpenGLPanelTest, OutlineFontDrawsAndMeasuresText) {
             };
             drawn = TextPixels(w, h, text("Hello"));
             refused = TextPixels(w, h, text("Hello\x80"));
+            given = TextPixels(w, h, [p] {
+                glTranslatef(10, 50, 0);
+                glScalef(40, 40, 1);
+                p->Draw3DText(p->WindowFont3D(), "Hello");
+            });
             p->Get3DTextSize("Hello", &size);
+            p->Get3DTextSize(p->WindowFont3D(), "Hello", &sizeGiven);
             p->Get3DTextSize("Hi\x80", &outside);
         };
     });
@@ -416,6 +432,8 @@ TEST_F(OpenGLPanelTest, OutlineFontDrawsAndMeasuresText) {
     PaintNow(panel);
     EXPECT_GT(drawn, 200);
     EXPECT_EQ(refused, 0);
+    EXPECT_EQ(given, drawn);  // the font given draws and measures as the window's
+    EXPECT_EQ(sizeGiven.Width, size.Width);
     EXPECT_GT(size.Width, 1.0);  // five glyphs of about an em's half each
     EXPECT_LT(size.Width, 5.0);
     EXPECT_GT(size.Height, 0.3);
@@ -657,6 +675,27 @@ TEST_F(OpenGLPanelTest, ASecondSetUpReleasesTheFirstTargetsContext) {
     EXPECT_FALSE(wglDeleteContext(first)) << "the first context was left behind";
 }
 
+// A set-up that fails over a target still standing has released that target: the panel no
+// longer paints off-screen, and its text goes to the window's fonts again.
+TEST_F(OpenGLPanelTest, ASecondSetUpThatFailsLeavesTheTextToTheWindowsFonts) {
+    TOpenGLPanel* panel = AddPanel([](TOpenGLPanel* p) {
+        p->SetFont2D_Enabled(true);
+        p->OnInit = [](TObject*) {};
+    });
+    ASSERT_NE(panel->WindowFont2D(), nullptr);
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    EXPECT_EQ(panel->SetupPaintToDIB(0, 0, nullptr, 0), -1);
+    EXPECT_FALSE(panel->PaintingToDIB());
+    EXPECT_EQ(panel->DIBSection(), nullptr);
+    ASSERT_TRUE(panel->MakeOpenGLPanelCurrent());
+    EXPECT_GT(TextPixels(300, 200, [panel] {
+                  glRasterPos2i(10, 10);
+                  panel->Draw2DText("Hello");
+              }),
+              20);
+    panel->MakeOpenGLPanelNotCurrent();
+}
+
 TEST_F(OpenGLPanelTest, FailedSetUpIsReportedAndPaintingStillRuns) {
     int painted = 0;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {
@@ -704,6 +743,7 @@ TEST_F(OpenGLPanelTest, TwoPanelsKeepTheirOwnContextsAndShareLists) {
     ASSERT_NE(second->RenderContext(), nullptr);
     EXPECT_NE(first->RenderContext(), second->RenderContext());
     EXPECT_TRUE(first->PanelShareLists(second));
+    EXPECT_FALSE(first->PanelShareLists(nullptr));
     EXPECT_TRUE(first->MakeOpenGLPanelCurrent());
     EXPECT_TRUE(first->MakeOpenGLPanelCurrent());  // already current
     EXPECT_EQ(wglGetCurrentContext(), first->RenderContext());

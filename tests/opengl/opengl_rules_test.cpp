@@ -127,6 +127,9 @@ TEST(OffscreenTarget, SizeFollowsResolutionAndPanelInMultiplesOfEight) {
         // Sizes past what an int holds stop at its largest multiple of 8, never wrap.
         {INT_MAX, 0, 300, 200, 2147483640, 1431655768},
         {1000, 0, 1, 100000000, 1000, 2147483640},
+        // A panel without width gives no height.
+        {1000, 0, 0, 200, 1000, 0},
+        {1000, 0, 0, 0, 1000, 0},
     };
     for (const Case& c : cases) {
         const TSize size = OffscreenTargetSize(c.width, c.resolution, c.panelWidth, c.panelHeight);

@@ -638,11 +638,17 @@ TEST_F(PdfComponentTest, EngineCallsLeaveTheFloatingPointControlWordsAsTheyWere)
 }
 
 TEST_F(PdfComponentTest, ImagesAndNavigationReachTheEngineOnlyInADocument) {
+    // A document the engine could not begin leaves its environment alive and no document open.
+    recorder.Script(rkBeginResult, 3);
+    EXPECT_EQ(RaisedBy([&] { pdf->BeginDoc(); }), "Error in BeginDoc!");
+    recorder.Script(rkBeginResult, 0);
+    Take();
     char jpeg[3] = {1, 2, 3};
     EXPECT_EQ(pdf->DrawJPEG(0, 0, 10, 10, 4, 4, jpeg, 0, peRGBjpeg), -1);
     TBitmap bitmap;
     bitmap.SetSize(4, 4);
     EXPECT_EQ(pdf->DrawBitmap(1, 2, 3, 4, bitmap.Handle()), 0);
+    EXPECT_EQ(pdf->DrawBitmapClone(1, 2, 3, 4, 100), 100);
     EXPECT_EQ(pdf->SetOutlineXY("Outside", 0, 0, 1, 0), 0);
     EXPECT_TRUE(Take().empty());
 
