@@ -282,6 +282,9 @@ bool TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
         int count = 0;
         const int width = parentChart_->MultiLineTextWidth(text, count);
         TRect r(x, y + h, x + width, y + h + fontHeight * lines);
+        // A bottom-aligned label's frame goes up by its lines; the bottom flag is left out of
+        // the frame's horizontal placement only: the text keeps it, so that it stands inside
+        // its frame.
         if (align & kTextAlignBottom) r = {r.Left, r.Top - fontHeight * lines, r.Right, r.Top};
         const int horizontalAlign = align & kTextAlignCenter;
         if (horizontalAlign == kTextAlignCenter)
