@@ -139,6 +139,29 @@ TEST(ChartPens, BrushImageIsMadeOnReadAndFreedOnClear) {
     EXPECT_EQ(brush.Style(), bsClear);
 }
 
+// A brush's picture paints as its pattern on an opaque background; an empty picture counts as
+// none, and the brush paints plainly in the colour asked.
+TEST(ChartPens, BrushImagePaintsAsAPattern) {
+    BitmapCanvas target(8, 8);
+    TPlotCanvas3D& canvas = *target.canvas;
+    TChartBrush brush;
+    auto picture = FilledBitmap(2, 2, clGreen);
+    picture->Canvas()->SetPixels(0, 0, clBlue);
+    brush.GetImage()->SetBitmap(picture.get());
+    canvas.AssignBrushColor(&brush, clRed, clWhite);
+    canvas.FillRect(Rect(0, 0, 8, 8));
+    EXPECT_EQ(CountPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clBlue), 16);
+    EXPECT_EQ(CountPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clGreen), 48);
+    EXPECT_EQ(canvas.GetBackMode(), cbmOpaque);
+
+    TBitmap empty;
+    brush.GetImage()->SetBitmap(&empty);
+    canvas.AssignBrushColor(&brush, clRed, clNone);
+    canvas.FillRect(Rect(0, 0, 8, 8));
+    EXPECT_TRUE(AllPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clRed));
+    EXPECT_EQ(canvas.Brush()->Bitmap(), nullptr);
+}
+
 TEST(ChartViewOptions, ZoomEventComesBeforeTheNewZoomIsStored) {
     TView3DOptions options(nullptr);
     int seenZoom = 0, storedThen = 0, events = 0;
