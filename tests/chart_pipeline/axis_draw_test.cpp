@@ -116,6 +116,19 @@ TEST_F(AxisDrawTest, CenteredGridRunsBetweenTicksAndDefaultColourIsGrey) {
     EXPECT_EQ(hookCalls, 2);
 }
 
+// A grid hook that draws the axis again may leave fewer ticks than were counted before it ran:
+// the grid walks the ticks the list holds after it.
+TEST_F(AxisDrawTest, GridWalksTheTicksItsHookLeaves) {
+    bottom->Grid()->SetStyle(psSolid);
+    bottom->Ticks()->Hide();
+    bottom->TicksInner()->Hide();
+    bottom->MinorTicks()->Hide();
+    bottom->GridsHook = [](TChartAxis* axis) { axis->TickPixels = {300}; };
+    Draw(bottom);
+    EXPECT_EQ(CallsStartingWith(log, "DoVertLine"),
+              (CallLog{CallText("DoVertLine", {300, 51, 350})}));
+}
+
 TEST_F(AxisDrawTest, LayoutShrinksTheRectangleByTitleLabelsAndTicks) {
     bottom->Title()->SetCaption("Time");
     canvas->AssignFont(bottom->Title()->Font());

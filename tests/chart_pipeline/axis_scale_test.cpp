@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "Plotconst.h"
 #include "chart_test_support.h"
@@ -196,10 +197,13 @@ TEST_F(AxisScaleTest, LinearConversionsRoundTiesToEven) {
 
 TEST_F(AxisScaleTest, ClampedConversionsStayInsideTheCoordinateLimit) {
     Place(bottom, 0, 100);
+    Place(left, 0, 100);
     const int limit = PlotGDICoordinateLimit;
     EXPECT_EQ(limit, 0x3FFFFFF);
     EXPECT_EQ(bottom->XPosValueCheck(1e6 * 100), limit);
     EXPECT_EQ(bottom->XPosValueCheck(-1e12), -limit);
+    EXPECT_EQ(bottom->XPosValueCheck(std::numeric_limits<double>::quiet_NaN()), -limit);
+    EXPECT_EQ(left->YPosValueCheck(std::numeric_limits<double>::quiet_NaN()), -limit);
     EXPECT_EQ(bottom->CalcXPosValue(1e6 * 100), limit);
     panel->Axes->SetFastCalc(true);
     EXPECT_EQ(bottom->CalcXPosValue(1e6 * 100), 400000100);

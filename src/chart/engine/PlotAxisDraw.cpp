@@ -466,6 +466,8 @@ bool TChartAxis::DrawGrids(int tickCount) {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->SetBackMode(cbmTransparent);
     canvas->AssignVisiblePenColor(grid_, grid_->Color() == clDefault ? clGray : grid_->Color());
+    // The hook may have drawn the axis again and left fewer ticks: the walk ends with the ticks
+    // the list holds now.
     const int n = Min(tickCount, static_cast<int>(TickPixels.size()));
     DirectLines direct(canvas, !IsDepthAxis && !parentChart_->View3D());
     if (grid_->Centered()) {
