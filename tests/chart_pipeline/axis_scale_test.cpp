@@ -131,6 +131,24 @@ TEST_F(AxisScaleTest, AutomaticFlagsFollowEachOther) {
     EXPECT_FALSE(bottom->AutomaticMaximum());
 }
 
+TEST_F(AxisScaleTest, AnglesAreStoredModulo360) {
+    bottom->SetLabelsAngle(450);
+    EXPECT_EQ(bottom->LabelsAngle(), 90);
+    bottom->Title()->SetAngle(405);
+    EXPECT_EQ(bottom->Title()->Angle(), 45);
+    bottom->Title()->SetAngle(720);
+    EXPECT_EQ(bottom->Title()->Angle(), 0);
+}
+
+TEST_F(AxisScaleTest, DepthAxesInvertTogether) {
+    panel->DepthAxis->SetInverted(true);
+    EXPECT_TRUE(panel->DepthTopAxis->Inverted());
+    panel->DepthTopAxis->SetInverted(false);
+    EXPECT_FALSE(panel->DepthAxis->Inverted());
+    bottom->SetInverted(true);
+    EXPECT_FALSE(panel->TopAxis->Inverted());
+}
+
 TEST_F(AxisScaleTest, RangeSettersRefuseBadValuesAndKeepTheOldOnes) {
     using namespace Plotconst;
     Place(bottom, 0, 10);
