@@ -186,6 +186,33 @@ TEST(ChartGradient, RadialFillGoesFromTheEndColourOutsideToTheStartColourInside)
     }
 }
 
+// At balance 50 a ring's channel is the start plus k times the step's delta (the delta over the
+// ring count, taken once): where k times that lies a hair off a half, the ring rounds the way
+// the stepped delta gives, not the way the exact product would.
+TEST(ChartGradient, RadialRingsStepByTheDeltaPerRing) {
+    const struct {
+        int size;            // a square, so that the ring count is the side
+        int startRed;        // to black
+        uint8_t ringRed;     // of the ring that rounds differently
+        uint8_t otherRed;    // what the exact product would give it
+    } cases[] = {
+        {6, 251, 126, 125},   // ring 3: 3 x (-251 / 6) lies just above -125.5
+        {20, 242, 181, 182},  // ring 5: 5 x (-242 / 20) lies just below -60.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        BitmapCanvas target(c.size, c.size);
+        TPlotGradient gradient;
+        gradient.SetDirection(gdRadial);
+        gradient.SetStartColor(PlotRGB(c.startRed, 0, 0));
+        gradient.SetEndColor(clBlack);
+        gradient.Draw(target.canvas.get(), Rect(0, 0, c.size, c.size));
+        const TRect all(0, 0, c.size, c.size);
+        EXPECT_GT(CountPixels(target.bitmap.get(), all, PlotRGB(c.ringRed, 0, 0)), 0);
+        EXPECT_EQ(CountPixels(target.bitmap.get(), all, PlotRGB(c.otherRed, 0, 0)), 0);
+    }
+}
+
 TEST(ChartShadow, NothingToDrawOpensNoBlend) {
     BitmapCanvas target(30, 30);
     TPlotShadow shadow;

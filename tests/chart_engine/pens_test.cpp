@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlotFont.h"
+#include "PlotSystem.h"
 #include "PlotView3D.h"
 #include "chart_test_support.h"
 
@@ -139,6 +140,29 @@ TEST(ChartPens, BrushImageIsMadeOnReadAndFreedOnClear) {
     EXPECT_EQ(brush.Style(), bsClear);
 }
 
+// A brush's picture paints as its pattern on an opaque background; an empty picture counts as
+// none, and the brush paints plainly in the colour asked.
+TEST(ChartPens, BrushImagePaintsAsAPattern) {
+    BitmapCanvas target(8, 8);
+    TPlotCanvas3D& canvas = *target.canvas;
+    TChartBrush brush;
+    auto picture = FilledBitmap(2, 2, clGreen);
+    picture->Canvas()->SetPixels(0, 0, clBlue);
+    brush.GetImage()->SetBitmap(picture.get());
+    canvas.AssignBrushColor(&brush, clRed, clWhite);
+    canvas.FillRect(Rect(0, 0, 8, 8));
+    EXPECT_EQ(CountPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clBlue), 16);
+    EXPECT_EQ(CountPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clGreen), 48);
+    EXPECT_EQ(canvas.GetBackMode(), cbmOpaque);
+
+    TBitmap empty;
+    brush.GetImage()->SetBitmap(&empty);
+    canvas.AssignBrushColor(&brush, clRed, clNone);
+    canvas.FillRect(Rect(0, 0, 8, 8));
+    EXPECT_TRUE(AllPixels(target.bitmap.get(), Rect(0, 0, 8, 8), clRed));
+    EXPECT_EQ(canvas.Brush()->Bitmap(), nullptr);
+}
+
 TEST(ChartViewOptions, ZoomEventComesBeforeTheNewZoomIsStored) {
     TView3DOptions options(nullptr);
     int seenZoom = 0, storedThen = 0, events = 0;
@@ -201,6 +225,73 @@ TEST(ChartCanvas, Frame3DPaintsNestedFramesAndShrinksTheRectangle) {
     EXPECT_EQ(target.At(9, 0), clBlue);
     EXPECT_EQ(target.At(5, 5), clWhite);
     EXPECT_EQ(target.At(10, 10), clWhite);
+}
+
+// A chart font is selected at the canvas's font zoom (halves to even) with its character spacing
+// set on the device, and takes the pixels per inch of the canvas font.
+TEST(ChartCanvas, AssignFontZoomsTheSizeAndSetsTheSpacing) {
+    BitmapCanvas target(10, 10);
+    TPlotCanvas3D& canvas = *target.canvas;
+    TPlotFont font;
+    font.SetSize(11);
+    font.SetInterCharSize(3);
+    canvas.FontZoomPercent = 150;
+    canvas.AssignFont(&font);
+    EXPECT_EQ(canvas.Font()->Size(), 16);  // 16.5
+    EXPECT_EQ(font.PixelsPerInch(), canvas.Font()->PixelsPerInch());
+    EXPECT_EQ(GetTextCharacterExtra(canvas.GetHandle()), 3);
+    font.SetInterCharSize(0);
+    canvas.AssignFont(&font);
+    EXPECT_EQ(GetTextCharacterExtra(canvas.GetHandle()), 0);
+}
+
+TEST(ChartCanvas, ResetStateGivesBlackOnWhite) {
+    BitmapCanvas target(10, 10);
+    TPlotCanvas3D& canvas = *target.canvas;
+    TPlotFont font;
+    canvas.AssignFont(&font);
+    canvas.Pen()->SetColor(clRed);
+    canvas.Pen()->SetWidth(3);
+    canvas.Pen()->SetStyle(psDot);
+    canvas.Brush()->SetColor(clBlue);
+    canvas.Brush()->SetStyle(bsCross);
+    canvas.Font()->SetColor(clRed);
+    canvas.Font()->SetStyle({fsBold});
+    canvas.Font()->SetCharset(0);
+    canvas.Font()->SetName("Courier New");
+    canvas.Font()->SetSize(GetDefaultFontSize() + 5);
+    canvas.BlendTransparency = 40;
+    canvas.SetBackColor(clRed);
+    canvas.SetBackMode(cbmOpaque);
+    canvas.SetTextAlign(TA_RIGHT);
+    canvas.ResetState();
+    EXPECT_EQ(canvas.Pen()->Color(), clBlack);
+    EXPECT_EQ(canvas.Pen()->Width(), 1);
+    EXPECT_EQ(canvas.Pen()->Style(), psSolid);
+    EXPECT_EQ(canvas.Brush()->Color(), clWhite);
+    EXPECT_EQ(canvas.Brush()->Style(), bsSolid);
+    EXPECT_EQ(canvas.Font()->Color(), clBlack);
+    EXPECT_TRUE(canvas.Font()->Style().empty());
+    EXPECT_EQ(canvas.Font()->Charset(), DEFAULT_CHARSET);
+    EXPECT_EQ(canvas.Font()->Name(), GetDefaultFontName());
+    EXPECT_EQ(canvas.Font()->Size(), GetDefaultFontSize());
+    EXPECT_EQ(canvas.BlendTransparency, 0);
+    EXPECT_EQ(canvas.LastFont, nullptr);
+    EXPECT_EQ(canvas.GetBackColor(), clWhite);
+    EXPECT_EQ(canvas.GetBackMode(), cbmTransparent);
+    EXPECT_EQ(canvas.GetTextAlign(), 0);
+}
+
+// Darkening darkens a solid brush, and the background of a hatched one.
+TEST(ChartCanvas, InternalDarkDarkensTheBrushOrTheHatchsBackground) {
+    BitmapCanvas target(10, 10);
+    TPlotCanvas3D& canvas = *target.canvas;
+    canvas.InternalDark(PlotRGB(200, 100, 50), 64);
+    EXPECT_EQ(canvas.Brush()->Color(), PlotRGB(136, 36, 0));
+    canvas.Brush()->SetStyle(bsCross);
+    canvas.InternalDark(clWhite, 128);
+    EXPECT_EQ(canvas.Brush()->Color(), PlotRGB(136, 36, 0));
+    EXPECT_EQ(canvas.GetBackColor(), PlotRGB(127, 127, 127));
 }
 
 TEST(ChartCanvas, TextSizeCountsTheFontShadow) {

@@ -35,6 +35,13 @@ TEST(ChartBuffer, BufferedDrawingHappensAtTheOriginAndIsShownAtTheRectangle) {
     canvas.SetCanvas(other->Canvas());
     EXPECT_FALSE(canvas.ReDrawBitmap());
     EXPECT_TRUE(AllPixels(other.get(), Rect(0, 0, 120, 80), clWhite));
+
+    // A buffer freed after it was shown holds no image to repaint from.
+    canvas.InitWindow(destination->Canvas(), nullptr, clWhite, false, Rect(10, 20, 110, 70));
+    canvas.ShowImage(destination->Canvas(), other->Canvas(), Rect(10, 20, 110, 70));
+    canvas.DeleteBitmap();
+    EXPECT_FALSE(canvas.ReDrawBitmap());
+    EXPECT_TRUE(AllPixels(other.get(), Rect(0, 0, 120, 80), clWhite));
 }
 
 TEST(ChartBuffer, UnbufferedDrawingGoesStraightToTheTarget) {
@@ -255,6 +262,10 @@ TEST(ChartDepthForms, PictureInDepthClearsThePenFirst) {
     TBitmap empty;
     target.canvas->Pen()->SetStyle(psDash);
     target.canvas->StretchDraw(Rect(2, 2, 10, 10), &empty, 3);
+    EXPECT_EQ(target.canvas->Pen()->Style(), psClear);
+    EXPECT_TRUE(AllPixels(target.bitmap.get(), Rect(0, 0, 20, 20), clWhite));
+    target.canvas->Pen()->SetStyle(psDash);
+    target.canvas->StretchDraw(Rect(2, 2, 10, 10), nullptr, 3);
     EXPECT_EQ(target.canvas->Pen()->Style(), psClear);
     EXPECT_TRUE(AllPixels(target.bitmap.get(), Rect(0, 0, 20, 20), clWhite));
 }

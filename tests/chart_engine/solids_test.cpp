@@ -93,6 +93,29 @@ TEST(ChartSolids, PieArcsTakeAPointPerTwoDegreesUpToNinetySix) {
     }
 }
 
+// A cylinder's ring has as many sides as the global asks, its end cap as many points; a ring of
+// no sides draws nothing (its shading step would divide by zero).
+TEST(ChartSolids, CylinderRingsHaveTheSidesAsked) {
+    for (int sides : {2, 5, 0, -1}) {
+        SCOPED_TRACE(sides);
+        const TValueScope<int> asked(PlotNumCylinderSides, sides);
+        auto bitmap = FilledBitmap(100, 100, clWhite);
+        TView3DOptions options(nullptr);
+        PolygonCountingCanvas canvas;
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), &options, clWhite, true, Rect(0, 0, 100, 100));
+        canvas.Projection(0, Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+        canvas.Brush()->SetStyle(bsClear);  // every side drawn
+        canvas.Cylinder(true, 20, 20, 60, 80, 0, 20, true);
+        if (sides < 1) {
+            EXPECT_TRUE(canvas.Counts.empty());
+            continue;
+        }
+        ASSERT_EQ(canvas.Counts.size(), static_cast<size_t>(sides) + 1);
+        EXPECT_EQ(canvas.Counts.back(), sides);
+    }
+}
+
 // A donut's dark inner wall leaves the brush to its own colour for the top face, also without
 // side planes.
 TEST(ChartSolids, ADonutsTopKeepsItsColourAfterItsDarkInnerWall) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "chart_test_support.h"
 #include "cl_forms.h"
 #include "cl_locale.h"
+#include "cl_number.h"
 #include "cl_settings.h"
 
 namespace {
@@ -26,6 +28,29 @@ TEST(ChartDateSteps, FindAndNextStep) {
     EXPECT_DOUBLE_EQ(NextDateTimeStep(1), 2);
     EXPECT_DOUBLE_EQ(NextDateTimeStep(45.0 / 1440), 1.0 / 24);
     EXPECT_DOUBLE_EQ(NextDateTimeStep(200), 365);
+}
+
+TEST(ChartDateSteps, EachStepsLengthInDays) {
+    const struct {
+        TDateTimeStep step;
+        double days;
+    } steps[] = {
+        {dtOneMicroSecond, 1 / 86400000000.0}, {dtOneMillisecond, 1 / 86400000.0},
+        {dtOneSecond, 1 / 86400.0},            {dtFiveSeconds, 5 / 86400.0},
+        {dtTenSeconds, 10 / 86400.0},          {dtFifteenSeconds, 15 / 86400.0},
+        {dtThirtySeconds, 30 / 86400.0},       {dtOneMinute, 1 / 1440.0},
+        {dtFiveMinutes, 5 / 1440.0},           {dtTenMinutes, 10 / 1440.0},
+        {dtFifteenMinutes, 15 / 1440.0},       {dtThirtyMinutes, 30 / 1440.0},
+        {dtOneHour, 1 / 24.0},                 {dtTwoHours, 2 / 24.0},
+        {dtSixHours, 0.25},                    {dtTwelveHours, 0.5},
+        {dtOneDay, 1},                         {dtTwoDays, 2},
+        {dtThreeDays, 3},                      {dtOneWeek, 7},
+        {dtHalfMonth, 15},                     {dtOneMonth, 30},
+        {dtTwoMonths, 60},                     {dtThreeMonths, 90},
+        {dtFourMonths, 120},                   {dtSixMonths, 182},
+        {dtOneYear, 365},                      {dtNone, 1},
+    };
+    for (const auto& s : steps) EXPECT_DOUBLE_EQ(DateTimeStep[s.step], s.days) << s.step;
 }
 
 TEST(ChartDateSteps, RoundingToTheStartOfAStep) {
@@ -140,6 +165,16 @@ TEST(ChartPalette, DefaultColoursRepeatAndCanBeReplaced) {
     EXPECT_EQ(GetDefaultColor(4), clAqua);
     SetDefaultColorPalette(mine, 0);
     EXPECT_EQ(ColorPalette.size(), 20u);
+    SetDefaultColorPalette(mine, 2);
+    SetDefaultColorPalette(nullptr, 2);
+    // The default colours, in their order.
+    const TColor defaults[] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
+                               0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
+                               0x00FF00, 0x008080, 0x800080, 0xC0C0C0, 0xFFFF00,
+                               0x000000, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+    ASSERT_EQ(ColorPalette.size(), std::size(defaults));
+    for (size_t i = 0; i < std::size(defaults); ++i)
+        EXPECT_EQ(GetDefaultColor(static_cast<int>(i)), defaults[i]) << i;
 }
 
 TEST(ChartHitTests, LinesAndPolygons) {
@@ -233,6 +268,11 @@ TEST(ChartFields, FormatTranslationFollowsTheLocale) {
     ThousandSeparator = '.';
     EXPECT_EQ(InvariantToLocalFormat("#,##0.###"), "#.##0,###");
     EXPECT_EQ(LocalToInvariantFormat("#.##0,###"), "#,##0.###");
+    // A locale without a thousand separator.
+    DecimalSeparator = '.';
+    ThousandSeparator = '\0';
+    EXPECT_EQ(FormatFloat(InvariantToLocalFormat("#,##0.###"), 12345.5), "12345.5");
+    EXPECT_EQ(LocalToInvariantFormat("#,##0.###"), "#,##0.###");
     DecimalSeparator = decimal;
     ThousandSeparator = thousand;
 }

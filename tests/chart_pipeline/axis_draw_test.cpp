@@ -116,6 +116,19 @@ TEST_F(AxisDrawTest, CenteredGridRunsBetweenTicksAndDefaultColourIsGrey) {
     EXPECT_EQ(hookCalls, 2);
 }
 
+// A grid hook that draws the axis again may leave fewer ticks than were counted before it ran:
+// the grid walks the ticks the list holds after it.
+TEST_F(AxisDrawTest, GridWalksTheTicksItsHookLeaves) {
+    bottom->Grid()->SetStyle(psSolid);
+    bottom->Ticks()->Hide();
+    bottom->TicksInner()->Hide();
+    bottom->MinorTicks()->Hide();
+    bottom->GridsHook = [](TChartAxis* axis) { axis->TickPixels = {300}; };
+    Draw(bottom);
+    EXPECT_EQ(CallsStartingWith(log, "DoVertLine"),
+              (CallLog{CallText("DoVertLine", {300, 51, 350})}));
+}
+
 TEST_F(AxisDrawTest, LayoutShrinksTheRectangleByTitleLabelsAndTicks) {
     bottom->Title()->SetCaption("Time");
     canvas->AssignFont(bottom->Title()->Font());
@@ -160,6 +173,43 @@ TEST_F(AxisDrawTest, OppositeAlignedLabelsStartAtTheBandsOuterEdge) {
     canvas->AssignFont(left->LabelsFont());
     ASSERT_FALSE(xs.empty());
     for (int x : xs) EXPECT_EQ(x, left->LabelsPos - left->SizeLabels());
+}
+
+// A label of a framed label format stands inside its frame on every side of the chart: the
+// frame follows the label's alignment, centred, right-aligned or standing on the axis' top.
+TEST_F(AxisDrawTest, FramedLabelsStandInsideTheirFrames) {
+    auto boxOf = [this](TColor color) {
+        TRect box{600, 400, -1, -1};
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (PixelOf(bitmap.get(), x, y) == color)
+                    box = {Min(box.Left, x), Min(box.Top, y), Max(box.Right, x + 1),
+                           Max(box.Bottom, y + 1)};
+        return box;
+    };
+    for (TChartAxis* axis : {bottom, panel->TopAxis, left, panel->RightAxis}) {
+        SCOPED_TRACE(axis->Horizontal() ? (axis->OtherSide() ? "top" : "bottom")
+                                        : (axis->OtherSide() ? "right" : "left"));
+        PatBlt(bitmap->Canvas()->Handle(), 0, 0, 600, 400, WHITENESS);
+        axis->SetMinMax(0, 100);
+        axis->SetDesiredIncrement(50);
+        axis->VisibleInDrawing = true;
+        axis->SetLabelStyle(talValue);  // the top and right axes carry no series
+        axis->Grid()->Hide();
+        TPlotShape* format = axis->LabelItems->LabelFormat;
+        format->SetTransparent(false);
+        format->SetColor(clYellow);
+        format->Pen()->Hide();
+        axis->LabelsFont()->SetColor(clBlue);
+        axis->LabelsFont()->SetSize(14);
+        Draw(axis);
+        const TRect text = boxOf(clBlue), frame = boxOf(clYellow);
+        ASSERT_GT(text.Right, text.Left);
+        EXPECT_GE(text.Left, frame.Left);
+        EXPECT_GE(text.Top, frame.Top);
+        EXPECT_LE(text.Right, frame.Right);
+        EXPECT_LE(text.Bottom, frame.Bottom);
+    }
 }
 
 TEST_F(AxisDrawTest, TwoLineLabelOnTheLeftAxisIsCentredOnItsPixel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "Plotconst.h"
 #include "chart_test_support.h"
@@ -130,6 +131,24 @@ TEST_F(AxisScaleTest, AutomaticFlagsFollowEachOther) {
     EXPECT_FALSE(bottom->AutomaticMaximum());
 }
 
+TEST_F(AxisScaleTest, AnglesAreStoredModulo360) {
+    bottom->SetLabelsAngle(450);
+    EXPECT_EQ(bottom->LabelsAngle(), 90);
+    bottom->Title()->SetAngle(405);
+    EXPECT_EQ(bottom->Title()->Angle(), 45);
+    bottom->Title()->SetAngle(720);
+    EXPECT_EQ(bottom->Title()->Angle(), 0);
+}
+
+TEST_F(AxisScaleTest, DepthAxesInvertTogether) {
+    panel->DepthAxis->SetInverted(true);
+    EXPECT_TRUE(panel->DepthTopAxis->Inverted());
+    panel->DepthTopAxis->SetInverted(false);
+    EXPECT_FALSE(panel->DepthAxis->Inverted());
+    bottom->SetInverted(true);
+    EXPECT_FALSE(panel->TopAxis->Inverted());
+}
+
 TEST_F(AxisScaleTest, RangeSettersRefuseBadValuesAndKeepTheOldOnes) {
     using namespace Plotconst;
     Place(bottom, 0, 10);
@@ -196,10 +215,13 @@ TEST_F(AxisScaleTest, LinearConversionsRoundTiesToEven) {
 
 TEST_F(AxisScaleTest, ClampedConversionsStayInsideTheCoordinateLimit) {
     Place(bottom, 0, 100);
+    Place(left, 0, 100);
     const int limit = PlotGDICoordinateLimit;
     EXPECT_EQ(limit, 0x3FFFFFF);
     EXPECT_EQ(bottom->XPosValueCheck(1e6 * 100), limit);
     EXPECT_EQ(bottom->XPosValueCheck(-1e12), -limit);
+    EXPECT_EQ(bottom->XPosValueCheck(std::numeric_limits<double>::quiet_NaN()), -limit);
+    EXPECT_EQ(left->YPosValueCheck(std::numeric_limits<double>::quiet_NaN()), -limit);
     EXPECT_EQ(bottom->CalcXPosValue(1e6 * 100), limit);
     panel->Axes->SetFastCalc(true);
     EXPECT_EQ(bottom->CalcXPosValue(1e6 * 100), 400000100);

@@ -368,6 +368,8 @@ TEST_F(PipelineTest, ToolsFollowTheirAxesAndSeries) {
     EXPECT_EQ(seriesTool->GetHorizAxis(), panel->BottomAxis);
     seriesTool->SetParentChart(nullptr);
     EXPECT_EQ(panel->Tools->Count(), 2);
+    EXPECT_EQ(seriesTool->GetHorizAxis(), nullptr);
+    EXPECT_EQ(seriesTool->GetVertAxis(), nullptr);
 }
 
 // Two readings an hour over two days, as the radon chart shows them.

@@ -421,6 +421,8 @@ int TChartAxis::ClampedPixel(double value, bool vertical) {
     const double d = (value - ScaleMinimum) * PixelsPerValue;
     double pixel = vertical == inverted_ ? StartPixel + d : EndPixel - d;
     const double limit = PlotGDICoordinateLimit;
+    // A value that is no number has no pixel: it goes to the low limit too, as rounding it would
+    // give no defined integer.
     if (!(pixel >= -limit)) pixel = -limit;
     if (pixel > limit) pixel = limit;
     return PlotRound(pixel);

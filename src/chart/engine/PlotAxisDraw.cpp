@@ -282,6 +282,9 @@ bool TChartAxis::DrawAxisLabel(int x, int y, int angle, const AnsiString& label,
         int count = 0;
         const int width = parentChart_->MultiLineTextWidth(text, count);
         TRect r(x, y + h, x + width, y + h + fontHeight * lines);
+        // A bottom-aligned label's frame goes up by its lines; the bottom flag is left out of
+        // the frame's horizontal placement only: the text keeps it, so that it stands inside
+        // its frame.
         if (align & kTextAlignBottom) r = {r.Left, r.Top - fontHeight * lines, r.Right, r.Top};
         const int horizontalAlign = align & kTextAlignCenter;
         if (horizontalAlign == kTextAlignCenter)
@@ -463,6 +466,8 @@ bool TChartAxis::DrawGrids(int tickCount) {
     TPlotCanvas3D* canvas = parentChart_->InternalCanvas;
     canvas->SetBackMode(cbmTransparent);
     canvas->AssignVisiblePenColor(grid_, grid_->Color() == clDefault ? clGray : grid_->Color());
+    // The hook may have drawn the axis again and left fewer ticks: the walk ends with the ticks
+    // the list holds now.
     const int n = Min(tickCount, static_cast<int>(TickPixels.size()));
     DirectLines direct(canvas, !IsDepthAxis && !parentChart_->View3D());
     if (grid_->Centered()) {

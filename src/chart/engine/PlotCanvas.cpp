@@ -477,6 +477,7 @@ void TCanvas3D::RotatedEllipse(int x0, int y0, int x1, int y1, int z, double ang
 
 void TCanvas3D::StretchDraw(const TRect& rect, TGraphic* graphic, int z) {
     Pen()->SetStyle(psClear);
+    // A missing or empty picture has no pixels to map.
     if (!graphic || graphic->Empty()) return;
     // Always a private 24-bit copy: the caller's graphic stays as it was.
     TBitmap bitmap;

@@ -111,6 +111,7 @@ void TPlotCanvas3D::ShowImage(TCanvas* destination, TCanvas* defaultCanvas, cons
 }
 
 bool TPlotCanvas3D::ReDrawBitmap() {
+    // A buffer freed since it was shown (DeleteBitmap) holds no image: the panel draws afresh.
     if (BufferDirty || !buffer_) return false;
     TransferBitmap(0, 0, TargetCanvas());
     return true;
@@ -119,6 +120,7 @@ bool TPlotCanvas3D::ReDrawBitmap() {
 void TPlotCanvas3D::DeleteBitmap() { FreeAndNil(buffer_); }
 
 void TPlotCanvas3D::TransferBitmap(int x, int y, TCanvas* canvas) {
+    // Without a buffer there is nothing to copy.
     if (!buffer_) return;
     BitBlt(canvas->Handle(), x, y, buffer_->Width(), buffer_->Height(), buffer_->Canvas()->Handle(),
            0, 0, SRCCOPY);

@@ -79,7 +79,9 @@ void TPlotCanvas3D::Cone(bool vertical, int left, int top, int right, int bottom
 
 void TPlotCanvas3D::InternalCylinder(bool vertical, int left, int top, int right, int bottom,
                                      int z0, int z1, bool darkSides, int conePercent) {
-    const int sides = Max(PlotNumCylinderSides, 3);
+    const int sides = PlotNumCylinderSides;
+    // A ring of no sides has nothing to draw (and its shading step would divide by zero).
+    if (sides < 1) return;
     const TColor k = FaceColor();
     const bool clear = Brush()->Style() == bsClear;
     const double zc = (z0 + z1) * 0.5, rz = (z1 - z0) * 0.5;

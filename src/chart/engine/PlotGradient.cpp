@@ -210,13 +210,17 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
     const int n = (w % 2 != 0 || h % 2 != 0) ? m - 1 : m;
     const double cx = (radialX_ + 1) + (r.Left + r.Right) * 0.5;
     const double cy = (radialY_ + 1) + (r.Top + r.Bottom) * 0.5;
+    // At balance 50 each channel moves by its delta per step, taken once.
+    auto stepOf = [&](int (*of)(TColor)) { return (of(end) - of(start)) * u; };
+    const double redStep = stepOf(RedOf), greenStep = stepOf(GreenOf), blueStep = stepOf(BlueOf);
     for (int k = n; k >= 0; --k) {
         TColor color;
         if (balance_ == 50) {
-            auto channel = [&](int (*of)(TColor)) {
-                return (of(start) + PlotRound(k * (of(end) - of(start)) * u)) & 0xFF;
+            auto channel = [&](int (*of)(TColor), double step) {
+                return (of(start) + PlotRound(k * step)) & 0xFF;
             };
-            color = PlotRGB(channel(RedOf), channel(GreenOf), channel(BlueOf));
+            color = PlotRGB(channel(RedOf, redStep), channel(GreenOf, greenStep),
+                            channel(BlueOf, blueStep));
         } else {
             color = PlotGradientColor(start, end, k, n, balance_);
         }

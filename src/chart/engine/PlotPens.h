@@ -81,7 +81,8 @@ class TChartBrush : public TBrush {
     // Clear style and no image.
     void Clear();
     // The image as a bitmap for a pattern brush (pictures of other kinds drawn into a bitmap
-    // the brush keeps); null without an image.
+    // the brush keeps); null without an image. An empty picture counts as none: a pattern of
+    // no pixels would paint nothing, and the brush paints plainly instead.
     TBitmap* ImageBitmap();
 
 private:

@@ -93,6 +93,8 @@ void SetDefaultColorPalette() {
 }
 
 void SetDefaultColorPalette(const TColor* colors, int high) {
+    // No list at all (a null one, whatever its high index) has no colours to read: the default
+    // ones, as for high 0.
     if (high == 0 || !colors) {
         SetDefaultColorPalette();
         return;
@@ -250,6 +252,8 @@ AnsiString ReplaceChar(const AnsiString& s, char oldChar, char newChar) {
     return result;
 }
 
+// A locale without a thousand separator (the zero character) keeps the ",", which then groups
+// nothing: a zero character in the format would go into every label it formats.
 AnsiString InvariantToLocalFormat(const AnsiString& format) {
     std::string result = format.str();
     for (char& c : result) {

@@ -30,6 +30,7 @@ void TPlotCustomToolSeries::Notification(TComponent* component, TOperation opera
     if (operation == opRemove && component == series_) SetSeries(nullptr);
 }
 
+// A tool on no chart has no axes to fall back on: none.
 TChartAxis* TPlotCustomToolSeries::GetHorizAxis() const {
     if (series_) return series_->GetHorizAxis();
     return ParentChart() ? ParentChart()->BottomAxis : nullptr;
