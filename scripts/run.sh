@@ -116,6 +116,22 @@ if [ "$port" -lt 1 ] || [ "$port" -gt 255 ]; then
   port=0
 fi
 
-KEEP_DISPLAY=1 KEEP_DEFAULT_PRINTER=1 exec bash "$root/scripts/with-wine.sh" "$build" bash -c \
+# The Wine session runs as a job of its own process group, so that an interrupt or a TERM sent to
+# this command alone reaches all of it, as Ctrl+C in a terminal does. Once everything it started
+# has ended, the command ends by the same signal, with the status shells expect (130 for Ctrl+C).
+set -m
+KEEP_DISPLAY=1 KEEP_DEFAULT_PRINTER=1 bash "$root/scripts/with-wine.sh" "$build" bash -c \
   "$(declare -f run_in_session restore_links run_program); "'if [ "$2" = 0 ]; then run_program "$1"; else run_in_session "$@"; fi' \
-  run "$build" "$port" "$device"
+  run "$build" "$port" "$device" &
+session=$!
+signal=
+trap 'signal=INT; kill -INT -- -"$session" 2>/dev/null || true' INT
+trap 'signal=TERM; kill -TERM -- -"$session" 2>/dev/null || true' TERM
+status=0
+while kill -0 "$session" 2>/dev/null; do wait "$session" && status=0 || status=$?; done
+wait "$session" && status=0 || status=$?
+if [ -n "$signal" ]; then
+  trap - "$signal"
+  kill -"$signal" $$
+fi
+exit "$status"

@@ -33,6 +33,9 @@ cleanup() {
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+# An interrupt or a TERM ends the session through its cleanup.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 start_xvfb() {
   # The run command keeps a display the user already has; tests always get their own.
