@@ -2,8 +2,10 @@
 // and put back in English.
 #include <gtest/gtest.h>
 
+#include "PlotErrors.h"
 #include "Plotconst.h"
 #include "Plotproco.h"
+#include "chart_test_support.h"
 
 namespace {
 
@@ -37,7 +39,16 @@ TEST(ChartTexts, EngineTextsAreSetAtStartUp) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
     EXPECT_EQ(PlotDefaultFilterExtension(), "(*.plt)|*.plt");
-    EXPECT_NE(PlotMsg_NativeFilter.Pos("(*.plt)|*.plt"), 0);
+    // A caption, a blank, then the filter part.
+    const AnsiString filterPart = " (*.plt)|*.plt";
+    ASSERT_GT(PlotMsg_NativeFilter.Length(), filterPart.Length());
+    EXPECT_EQ(PlotMsg_NativeFilter.SubString(PlotMsg_NativeFilter.Length() - filterPart.Length() + 1,
+                                             filterPart.Length()),
+              filterPart);
+    EXPECT_EQ(PlotLanguage, 0);
+    EXPECT_EQ(PlotEnglishLanguage, 0);
+    EXPECT_FALSE(PlotLanguageHotKeyAtEnd);
+    EXPECT_TRUE(PlotLanguageCanUpper);
 }
 
 TEST(ChartTexts, EveryTextTheChartCodeReadsHasItsEnglishWording) {
@@ -158,7 +169,17 @@ TEST(ChartTexts, EveryTextTheChartCodeReadsHasItsEnglishWording) {
 }
 
 TEST(ChartTexts, ReassignedTextsHoldUntilEnglishIsPutBack) {
+    AxisPanelPtr panel(new TestAxisPanel);
+    auto maximumError = [&] {
+        try {
+            panel->BottomAxis->SetMaximum(panel->BottomAxis->Minimum() - 1);
+        } catch (const AxisException& e) {
+            return e.Message();
+        }
+        return AnsiString("(nothing raised)");
+    };
     Plotconst::PlotMsg_AxisMaxMin = "Maximum too small";
+    EXPECT_EQ(maximumError(), "Maximum too small");
     Plotproco::PlotCommanMsg_Zoom = "Zoomen";
     // The language and both flags other than English first, so that each check can fail.
     Plotconst::PlotLanguage = Plotconst::PlotEnglishLanguage + 1;
@@ -167,6 +188,7 @@ TEST(ChartTexts, ReassignedTextsHoldUntilEnglishIsPutBack) {
     EXPECT_EQ(Plotconst::PlotMsg_AxisMaxMin, "Maximum too small");
     Plotproco::PlotSetEnglish();
     EXPECT_EQ(Plotconst::PlotMsg_AxisMaxMin, "Axis Maximum Value must be >= Minimum");
+    EXPECT_EQ(maximumError(), "Axis Maximum Value must be >= Minimum");
     EXPECT_EQ(Plotproco::PlotCommanMsg_Zoom, "Zoom");
     EXPECT_EQ(Plotconst::PlotLanguage, Plotconst::PlotEnglishLanguage);
     EXPECT_TRUE(Plotconst::PlotLanguageCanUpper);
@@ -183,6 +205,24 @@ TEST(ChartTexts, NestedStartAndEndKeepTheTextsUntilTheLastEnd) {
     EXPECT_EQ(Plotconst::PlotMsg_Legend, "changed");
     Plotconst::PlotSetConstants();
     EXPECT_EQ(Plotconst::PlotMsg_Legend, "Legend");
+}
+
+// The end that matches the program's start releases every text of the unit, the extension too;
+// a start after it sets them all again.
+TEST(ChartTexts, TheLastEndReleasesTheTextsAndANewStartSetsThemAgain) {
+    Plotconst::PlotconstFinalize();
+    Plotproco::PlotprocoFinalize();
+    const AnsiString released[] = {Plotconst::PlotMsg_Legend, Plotconst::PlotMsg_InvalidPlotFile,
+                                   Plotconst::PlotMsg_ChartWizard, Plotconst::PlotMsg_PlotExtension,
+                                   Plotproco::PlotMsg_PeriodRange,
+                                   Plotproco::PlotMsg_FunctionDownSampling};
+    Plotconst::PlotconstInitialize();
+    Plotproco::PlotprocoInitialize();
+    for (const AnsiString& text : released) EXPECT_EQ(text, "");
+    EXPECT_EQ(Plotconst::PlotMsg_Legend, "Legend");
+    EXPECT_EQ(Plotconst::PlotMsg_PlotExtension, "plt");
+    EXPECT_EQ(Plotconst::PlotMsg_InvalidPlotFile, "Invalid Chart in *.plt file");
+    EXPECT_EQ(Plotproco::PlotMsg_PeriodRange, "Period must be >= 0");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../support/raised_by.h"
 #include "PlotBlend.h"
 #include "PlotProcs.h"
+#include "PlotSystem.h"
 #include "chart_test_support.h"
 #include "cl_forms.h"
 #include "cl_locale.h"
@@ -344,6 +345,12 @@ TEST(ChartBitmaps, BlendingAndResampling) {
     EXPECT_EQ(PointAtDistance(Point(0, 10), Point(0, 0), 3), Point(0, 3));
     EXPECT_EQ(PointAtDistance(Point(0, 0), Point(10, 0), 4), Point(6, 0));
     EXPECT_DOUBLE_EQ(PlotDistance(3, 4), 5);
+}
+
+// The default chart font is the one the texts name: "Arial" at size 8.
+TEST(ChartUnit, TheDefaultFontIsTheOneTheTextsName) {
+    EXPECT_EQ(GetDefaultFontName(), "Arial");
+    EXPECT_EQ(GetDefaultFontSize(), 8);
 }
 
 TEST(ChartBlend, RectanglesAreKeptOnTheCanvas) {

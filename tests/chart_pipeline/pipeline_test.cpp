@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <typeinfo>
 
 #include "PlotMarks.h"
 #include "Plotconst.h"
@@ -285,6 +286,8 @@ TEST_F(PipelineTest, DepthPercentIsChecked) {
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "3D effect percent must be between 1 and 100");
+        // The general class, not the chart's or the axes' own.
+        EXPECT_EQ(typeid(e), typeid(Exception));
     }
     EXPECT_THROW(panel->Set3DPercent(101), Exception);
     panel->Set3DPercent(100);
@@ -327,6 +330,22 @@ TEST_F(PipelineTest, ExchangingSeriesSwapsThemInTheGroupThatHoldsBoth) {
     EXPECT_EQ(pair->Series()->Get(0), b);
     EXPECT_EQ(pair->Series()->Get(1), a);
     EXPECT_EQ(onlyB->Series()->Get(0), b);
+}
+
+// A component index orders one owner's components: exchanging series of different owners
+// leaves both owners' orders alone.
+TEST_F(PipelineTest, ExchangingSeriesOfDifferentOwnersKeepsTheirComponentOrders) {
+    TOwnedPtr<TComponent> otherOwner(new TComponent(nullptr));
+    new TComponent(otherOwner.get());
+    auto* other = new TestLineSeries(otherOwner.get());
+    panel->AddSeries(other);
+    const int ia = a->ComponentIndex(), io = other->ComponentIndex();
+    ASSERT_LT(ia, io);
+    panel->ExchangeSeries(a, other);
+    EXPECT_EQ(panel->GetSeries(0), other);
+    EXPECT_EQ(panel->GetSeries(2), a);
+    EXPECT_EQ(a->ComponentIndex(), ia);
+    EXPECT_EQ(other->ComponentIndex(), io);
 }
 
 TEST_F(PipelineTest, LegendQueriesCountShownSeries) {

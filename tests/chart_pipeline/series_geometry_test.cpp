@@ -122,6 +122,13 @@ TEST_F(SeriesGeometryTest, VisibleRangeFollowsTheAxis) {
     series->CalcFirstLastVisibleIndex();
     EXPECT_EQ(series->FirstValueIndex, -1);
     EXPECT_EQ(series->VisibleCount(), 0);
+
+    // Without a chart there are no axes to clip to.
+    TOwnedPtr<TestLineSeries> loose(new TestLineSeries(nullptr));
+    for (int i = 0; i < 3; ++i) loose->AddXY(i, i);
+    loose->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(loose->FirstValueIndex, 0);
+    EXPECT_EQ(loose->LastValueIndex, 2);
 }
 
 TEST_F(SeriesGeometryTest, PagesSplitThePoints) {

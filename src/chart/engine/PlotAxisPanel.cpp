@@ -520,6 +520,8 @@ void TCustomAxisPanel::ExchangeSeries(int index1, int index2) {
     SeriesList->Exchange(index1, index2);
     TChartSeries* first = GetSeries(index1);
     TChartSeries* second = GetSeries(index2);
+    // A component index orders the components of one owner: series of different owners (or
+    // of none) keep their places.
     if (first->Owner() && first->Owner() == second->Owner()) {
         TChartSeries* earlier = first->ComponentIndex() < second->ComponentIndex() ? first : second;
         TChartSeries* later = earlier == first ? second : first;
@@ -693,6 +695,8 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* axis, bool isMinimum, bool i
 // Colours and events
 
 TColor TCustomAxisPanel::GetDefaultColor(int index) const {
+    // A negative index would take its remainder below the palette: it is refused as the
+    // class library's lists refuse one.
     if (index < 0) ListIndexError(index);
     if (SeriesPalette.empty()) return ::GetDefaultColor(index);
     return SeriesPalette[static_cast<size_t>(index) % SeriesPalette.size()];

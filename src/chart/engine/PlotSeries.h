@@ -171,6 +171,11 @@ class TCustomChartSeries : public TCustomChartElement {
     bool NotifyChange(TChartSeriesEvent event);
     // "Identifier" and "Style" (PlotSeriesStream.cpp).
     void DefineProperties(TFiler* filer) override;
+    void ReadIdentifier(TReader* reader);
+    void WriteIdentifier(TWriter* writer);
+    // The style set as an integer, bit k for element k; other bits are ignored.
+    void ReadStyle(TReader* reader);
+    void WriteStyle(TWriter* writer);
     // Either class is the other's or derives from it.
     bool SameClass(TCustomChartSeries* other) const;
 
@@ -502,6 +507,14 @@ class TChartSeries : public TCustomChartSeries {
     // ---- Streaming (PlotSeriesStream.cpp) ----
     // "DataSources", "CustomHorizAxis", "CustomVertAxis" and the points as binary "Data".
     void DefineProperties(TFiler* filer) override;
+    // The data sources' names, kept in PendingDataSources until Loaded resolves them.
+    void ReadDataSources(TReader* reader);
+    void WriteDataSources(TWriter* writer);
+    // A custom axis by its index among the chart's custom axes.
+    void ReadCustomHorizAxis(TReader* reader);
+    void WriteCustomHorizAxis(TWriter* writer);
+    void ReadCustomVertAxis(TReader* reader);
+    void WriteCustomVertAxis(TWriter* writer);
     // The "Data" block: flags, count, one record per point.
     virtual void WriteData(TStream* stream);
     // Replaces the points by those of a "Data" block; raises EReadError for a malformed one,
@@ -626,6 +639,8 @@ protected:
 private:
     // OnBeforeAdd's answer; false also when the handler freed the series.
     bool AcceptsNewPoint();
+    // The custom axis of the index read; raises EReadError when the chart has none of it.
+    TChartAxis* ReadCustomAxis(TReader* reader);
     void GrowColors();
     void DeleteColors(int start, int quantity);
     // The item's font on the chart canvas, zoomed with a 3-D view that zooms texts.

@@ -97,6 +97,7 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
     const int last = Count() - 1;
     if (last < 0) return;
     TChartAxis* axis = YIsMandatory ? ActiveHorizAxis : ActiveVertAxis;
+    // Without a chart the series has no axes, and no edges to clip to: every point is visible.
     if (!ClipToVisibleRange || NotMandatoryList->Order() == loNone || !axis) {
         FirstValueIndex = 0;
         LastValueIndex = last;

@@ -106,18 +106,25 @@ void TCustomChartElement::ReadState(TReader* reader) {
 void TCustomChartSeries::DefineProperties(TFiler* filer) {
     TCustomChartElement::DefineProperties(filer);
     filer->DefineProperty(
-        "Identifier", [this](TReader* reader) { Identifier = reader->ReadString(); },
-        [this](TWriter* writer) { writer->WriteString(Identifier); }, !Identifier.IsEmpty());
+        "Identifier", [this](TReader* reader) { ReadIdentifier(reader); },
+        [this](TWriter* writer) { WriteIdentifier(writer); }, !Identifier.IsEmpty());
     filer->DefineProperty(
-        "Style",
-        [this](TReader* reader) {
-            const int bits = reader->ReadInteger();
-            Style.clear();
-            for (int item = tssIsTemplate; item <= tssHideDataSource; ++item)
-                if (bits & (1 << item)) Style.insert(static_cast<TChartSeriesStyleItem>(item));
-        },
-        [this](TWriter* writer) { writer->WriteInteger(StyleBits(Style)); }, !Style.empty());
+        "Style", [this](TReader* reader) { ReadStyle(reader); },
+        [this](TWriter* writer) { WriteStyle(writer); }, !Style.empty());
 }
+
+void TCustomChartSeries::ReadIdentifier(TReader* reader) { Identifier = reader->ReadString(); }
+
+void TCustomChartSeries::WriteIdentifier(TWriter* writer) { writer->WriteString(Identifier); }
+
+void TCustomChartSeries::ReadStyle(TReader* reader) {
+    const int bits = reader->ReadInteger();
+    Style.clear();
+    for (int item = tssIsTemplate; item <= tssHideDataSource; ++item)
+        if (bits & (1 << item)) Style.insert(static_cast<TChartSeriesStyleItem>(item));
+}
+
+void TCustomChartSeries::WriteStyle(TWriter* writer) { writer->WriteInteger(StyleBits(Style)); }
 
 // ---------------------------------------------------------------------------------------------
 // Data sources, custom axes and points
@@ -125,42 +132,54 @@ void TCustomChartSeries::DefineProperties(TFiler* filer) {
 void TChartSeries::DefineProperties(TFiler* filer) {
     TCustomChartSeries::DefineProperties(filer);
     filer->DefineProperty(
-        "DataSources",
-        [this](TReader* reader) {
-            PendingDataSources.reset(new TStringList);
-            reader->ReadListBegin();
-            while (!reader->EndOfList()) PendingDataSources->Add(reader->ReadString());
-            reader->ReadListEnd();
-        },
-        [this](TWriter* writer) {
-            writer->WriteListBegin();
-            for (int i = 0; i < DataSources->Count(); ++i)
-                writer->WriteString(static_cast<TComponent*>(DataSources->Items(i))->Name());
-            writer->WriteListEnd();
-        },
-        DataSources->Count() > 1);
-    // An index that names no custom axis of the chart is refused as bad data, not read from
-    // past the collection.
-    const auto customAxis = [this](TReader* reader) {
-        const int index = reader->ReadInteger();
-        if (!ParentChart() || index < 0 || index >= ParentChart()->CustomAxes->Count())
-            BadData("no custom axis of that index");
-        return ParentChart()->CustomAxes->Get(index);
-    };
+        "DataSources", [this](TReader* reader) { ReadDataSources(reader); },
+        [this](TWriter* writer) { WriteDataSources(writer); }, DataSources->Count() > 1);
     filer->DefineProperty(
-        "CustomHorizAxis",
-        [this, customAxis](TReader* reader) { SetCustomHorizAxis(customAxis(reader)); },
-        [this](TWriter* writer) { writer->WriteInteger(CustomHorizAxis()->Index()); },
-        CustomHorizAxis() != nullptr);
+        "CustomHorizAxis", [this](TReader* reader) { ReadCustomHorizAxis(reader); },
+        [this](TWriter* writer) { WriteCustomHorizAxis(writer); }, CustomHorizAxis() != nullptr);
     filer->DefineProperty(
-        "CustomVertAxis",
-        [this, customAxis](TReader* reader) { SetCustomVertAxis(customAxis(reader)); },
-        [this](TWriter* writer) { writer->WriteInteger(CustomVertAxis()->Index()); },
-        CustomVertAxis() != nullptr);
+        "CustomVertAxis", [this](TReader* reader) { ReadCustomVertAxis(reader); },
+        [this](TWriter* writer) { WriteCustomVertAxis(writer); }, CustomVertAxis() != nullptr);
     filer->DefineBinaryProperty(
         "Data", [this](TStream* stream) { ReadData(stream); },
         [this](TStream* stream) { WriteData(stream); },
         AlwaysStoreData || (ManualPoints && !DoNotStoreData));
+}
+
+void TChartSeries::ReadDataSources(TReader* reader) {
+    PendingDataSources.reset(new TStringList);
+    reader->ReadListBegin();
+    while (!reader->EndOfList()) PendingDataSources->Add(reader->ReadString());
+    reader->ReadListEnd();
+}
+
+void TChartSeries::WriteDataSources(TWriter* writer) {
+    writer->WriteListBegin();
+    for (int i = 0; i < DataSources->Count(); ++i) writer->WriteString(DataSources->Get(i)->Name());
+    writer->WriteListEnd();
+}
+
+// An index that names no custom axis of the chart is refused as bad data, not read from past
+// the collection.
+TChartAxis* TChartSeries::ReadCustomAxis(TReader* reader) {
+    const int index = reader->ReadInteger();
+    if (!ParentChart() || index < 0 || index >= ParentChart()->CustomAxes->Count())
+        BadData("no custom axis of that index");
+    return ParentChart()->CustomAxes->Get(index);
+}
+
+void TChartSeries::ReadCustomHorizAxis(TReader* reader) {
+    SetCustomHorizAxis(ReadCustomAxis(reader));
+}
+
+void TChartSeries::WriteCustomHorizAxis(TWriter* writer) {
+    writer->WriteInteger(CustomHorizAxis()->Index());
+}
+
+void TChartSeries::ReadCustomVertAxis(TReader* reader) { SetCustomVertAxis(ReadCustomAxis(reader)); }
+
+void TChartSeries::WriteCustomVertAxis(TWriter* writer) {
+    writer->WriteInteger(CustomVertAxis()->Index());
 }
 
 // The three tests look at every point, not only the first ones: a value, colour or label
@@ -266,14 +285,13 @@ void TChartSeries::ReadData(TStream* stream) {
 
 void TChartValueList::DefineProperties(TFiler* filer) {
     TPersistent::DefineProperties(filer);
-    filer->DefineProperty(
-        "Multiplier",
-        [](TReader* reader) {
-            if (reader->ReadFloat() != 1.0)
-                ShowMessageUser(AnsiString("Error: Multiplier property is obsolete.") + '\r' +
-                                "Modify PlotDefs.inc (enable Multiplier) and recompile.");
-        },
-        nullptr, false);
+    filer->DefineProperty("Multiplier", ReadMultiplier, nullptr, false);
+}
+
+void TChartValueList::ReadMultiplier(TReader* reader) {
+    if (reader->ReadFloat() != 1.0)
+        ShowMessageUser(AnsiString("Error: Multiplier property is obsolete.") + '\r' +
+                        "Modify PlotDefs.inc (enable Multiplier) and recompile.");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -136,11 +136,17 @@ void TPlotCustomShape::SetTransparency(int value) {
 }
 
 void TPlotCustomShape::SetColor(TColor value) {
-    if (StoreChanged(color_, value)) Repaint();
+    if (Parent())
+        Parent()->SetColorProperty(color_, value);
+    else
+        color_ = value;
 }
 
 void TPlotCustomShape::SetTransparent(bool value) {
-    if (StoreChanged(transparent_, value)) Repaint();
+    if (Parent())
+        Parent()->SetBooleanProperty(transparent_, value);
+    else
+        transparent_ = value;
 }
 
 TCustomPlotGradient* TPlotCustomShape::GetGradient() {

@@ -407,6 +407,7 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* source, TChartValueList* col
                 axis->IncDecDateTime(true, rangeStart, period_, step);
             else
                 PlotDateTimeIncrement(false, true, rangeStart, period_, step);
+            // A period too small to move the range start on would repeat this range for ever.
             if (!(rangeStart > previous)) throw ChartException(PlotMsg_PeriodNoRange);
             positionLast = rangeStart - period_ * 0.001;
             while (last < n - 1 && column->GetValue(last + 1) < rangeStart) ++last;

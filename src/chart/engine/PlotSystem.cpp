@@ -41,6 +41,8 @@ SystemEntries& Entries() {
     return entries;
 }
 
+// Taken from the texts at its first use rather than when the program starts: the units of a
+// program start in no fixed order, and the texts must have been set first.
 struct DefaultFont {
     DefaultFont() {
         const bool japanese = PRIMARYLANGID(GetSystemDefaultLangID()) == LangJapanese;

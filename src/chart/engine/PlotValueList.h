@@ -28,6 +28,8 @@ class TChartValueList : public TPersistent {
     void Assign(TPersistent* source) override;
     // Reads the obsolete "Multiplier" of older streams (PlotSeriesStream.cpp).
     void DefineProperties(TFiler* filer) override;
+    // Shows that the multiplier is obsolete unless it is 1; the value is never applied.
+    static void ReadMultiplier(TReader* reader);
 
     // ---- Values ----
     // Stores the value as PendingValue and inserts it by Order; the index it got.

@@ -820,6 +820,8 @@ void ReleaseTexts() {
 
 void PlotconstInitialize() {
     if (initCount-- == 0) {
+        // The extension goes with the texts at the last end: a start after that gives it back
+        // first, so that the texts composed from it name it again.
         PlotMsg_PlotExtension = "plt";
         PlotSetConstants();
     }
