@@ -116,8 +116,8 @@ class TCustomChart : public TCustomAxisPanel {
     void RestoreScales(TAllAxisSavedScales& scales);
     void ZoomRect(const TRect& rect);
     void ZoomPercent(double percent);
-    void DoZoom(double topMin, double topMax, double bottomMin, double bottomMax, double leftMin,
-                double leftMax, double rightMin, double rightMax);
+    void DoZoom(double leftMin, double leftMax, double rightMin, double rightMax, double topMin,
+                double topMax, double bottomMin, double bottomMax);
     void UndoZoom() override;
     // The zoom rectangle's edges as the axes' new ranges (DoZoom).
     virtual void CalcZoomPoints();
@@ -140,6 +140,7 @@ class TCustomChart : public TCustomAxisPanel {
     AnsiString AxisTitleOrName(TChartAxis* axis);
     TChartSeries* GetASeries();
     void SeriesUp(TChartSeries* series);
+    // A series that is not on the chart raises the list index error.
     void SeriesDown(TChartSeries* series);
     void NextPage();
     void PreviousPage();
