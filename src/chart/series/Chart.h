@@ -119,7 +119,8 @@ class TCustomChart : public TCustomAxisPanel {
     void DoZoom(double leftMin, double leftMax, double rightMin, double rightMax, double topMin,
                 double topMax, double bottomMin, double bottomMax);
     void UndoZoom() override;
-    // The zoom rectangle's edges as the axes' new ranges (DoZoom).
+    // The zoom rectangle's edges as the axes' new ranges (DoZoom). This and the two source-item
+    // lists below are the chart's own virtuals: the axis panel it derives from has none of them.
     virtual void CalcZoomPoints();
     void ScrollVerticalAxes(bool positive);
     // Forgets the scales saved before the first zoom or scroll (a new feed of the axes).
