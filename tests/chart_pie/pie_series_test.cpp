@@ -660,6 +660,22 @@ TEST_F(PieTest, CircleGradientStaysInsideTheEllipse) {
     EXPECT_EQ(Pixel({pie->CircleRect.Left + 3, pie->CircleRect.Top + 3}), RGB(255, 255, 255));
 }
 
+// The pie's own legend symbol (no point, the series' colour) runs its gradient to the series'
+// colour, as the symbol of a slice runs it to the slice's.
+TEST_F(PieTest, TheSeriesLegendSymbolGradientEndsInTheSeriesColour) {
+    TPieSeries* pie = Pie({1, 2});
+    pie->SetColorEachPoint(false);
+    pie->SetSeriesColor(clRed);
+    pie->PiePen()->SetVisible(false);
+    pie->Gradient()->SetVisible(true);
+    pie->Gradient()->SetStartColor(clRed);
+    pie->Gradient()->SetDirection(gdTopBottom);
+    const TRect symbol(10, 10, 50, 40);
+    drawn.chart->OnAfterDraw = [&](TObject*) { pie->DrawLegend(-1, symbol); };
+    drawn.Render();
+    EXPECT_EQ(Pixel({30, 37}), RGB(255, 0, 0));
+}
+
 }  // namespace
 
 namespace {

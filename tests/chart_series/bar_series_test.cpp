@@ -127,6 +127,28 @@ TEST_F(BarSeriesTest, WithoutCountedBarsTheSizeIsZero) {
     EXPECT_EQ(bars->BarSize(), 0);
 }
 
+// With AutoBarSize the slot is the axis' pixels over its range plus 2; a range reversed by 2 or
+// more has no slot and no bar size.
+TEST_F(BarSeriesTest, AutoBarSizeOfAReversedRangeIsZero) {
+    TBarSeries* bars = Add({1, 2, 3});
+    bars->SetAutoBarSize(true);
+    drawn.Render();
+    Bottom()->SetAutomatic(false);
+    const struct {
+        double min, max;
+        int size;
+    } rows[] = {{0, 4, 70}, {10, 8, 0}, {10, 2, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.max);
+        Bottom()->InternalSetMinimum(row.min);
+        Bottom()->InternalSetMaximum(row.max);
+        Bottom()->AxisPixels = 600;
+        int left = 0, right = 0;
+        bars->CalcHorizMargins(left, right);
+        EXPECT_EQ(bars->BarSize(), row.size);
+    }
+}
+
 TEST_F(BarSeriesTest, NegativeValuesStackOnlyOnNegativeOnes) {
     TBarSeries* up = Add({3});
     TBarSeries* down = Add({-2}, clBlue);

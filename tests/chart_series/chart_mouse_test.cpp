@@ -187,9 +187,9 @@ TEST_F(ChartMouseTest, AnAnimatedZoomClosesInByThirds) {
     app.chart->OnAfterDraw = [&](TObject*) {
         drawn.push_back({bottom->Minimum(), bottom->Maximum()});
     };
-    app.chart->DoZoom(app.chart->TopAxis->Minimum(), app.chart->TopAxis->Maximum(), targetMin,
-                      targetMax, left->Minimum(), left->Maximum(),
-                      app.chart->RightAxis->Minimum(), app.chart->RightAxis->Maximum());
+    app.chart->DoZoom(left->Minimum(), left->Maximum(), app.chart->RightAxis->Minimum(),
+                      app.chart->RightAxis->Maximum(), app.chart->TopAxis->Minimum(),
+                      app.chart->TopAxis->Maximum(), targetMin, targetMax);
     ASSERT_EQ(drawn.size(), 3u);
     for (const auto& [drawnMin, drawnMax] : drawn) {
         min += (targetMin - min) / 3;
@@ -199,6 +199,24 @@ TEST_F(ChartMouseTest, AnAnimatedZoomClosesInByThirds) {
     }
     EXPECT_DOUBLE_EQ(bottom->Minimum(), targetMin);
     EXPECT_DOUBLE_EQ(bottom->Maximum(), targetMax);
+}
+
+// DoZoom takes the new ranges of the left, right, top and bottom axes, in that order.
+TEST_F(ChartMouseTest, DoZoomGivesEachAxisItsOwnRange) {
+    TChart* chart = app.chart;
+    chart->DoZoom(1, 2, 3, 4, 5, 6, 7, 8);
+    const struct {
+        TChartAxis* axis;
+        double min, max;
+    } expected[] = {{chart->LeftAxis, 1, 2},
+                    {chart->RightAxis, 3, 4},
+                    {chart->TopAxis, 5, 6},
+                    {chart->BottomAxis, 7, 8}};
+    for (const auto& row : expected) {
+        SCOPED_TRACE(chart->AxisTitleOrName(row.axis).c_str());
+        EXPECT_DOUBLE_EQ(row.axis->Minimum(), row.min);
+        EXPECT_DOUBLE_EQ(row.axis->Maximum(), row.max);
+    }
 }
 
 // Every axis along a scroll is offered the move, also one whose range the move does not shift
@@ -362,6 +380,30 @@ TEST(ChartNames, UntitledAxesAreNamedBySide) {
     EXPECT_STREQ(drawn.chart->AxisTitleOrName(drawn.chart->BottomAxis).c_str(), "Bottom Axis");
     drawn.chart->LeftAxis->Title()->SetCaption("Bq/m3");
     EXPECT_STREQ(drawn.chart->AxisTitleOrName(drawn.chart->LeftAxis).c_str(), "Bq/m3");
+}
+
+// A series moves one place up or down the list; the first does not move up, the last not
+// down, and a series of no list has no place to move from.
+TEST(ChartSeriesOrder, UpAndDownExchangeNeighbours) {
+    BitmapChart drawn;
+    TChart* chart = drawn.chart;
+    auto* first = new TLineSeries(drawn.owner);
+    auto* second = new TLineSeries(drawn.owner);
+    chart->AddSeries(first);
+    chart->AddSeries(second);
+    chart->SeriesUp(first);
+    EXPECT_EQ(chart->GetSeries(0), first);
+    chart->SeriesDown(second);
+    EXPECT_EQ(chart->GetSeries(1), second);
+    chart->SeriesUp(second);
+    EXPECT_EQ(chart->GetSeries(0), second);
+    chart->SeriesDown(second);
+    EXPECT_EQ(chart->GetSeries(1), second);
+    auto* elsewhere = new TLineSeries(drawn.owner);
+    chart->SeriesUp(elsewhere);
+    EXPECT_THROW(chart->SeriesDown(elsewhere), EListError);
+    EXPECT_EQ(chart->GetSeries(0), first);
+    EXPECT_EQ(chart->GetSeries(1), second);
 }
 
 }  // namespace

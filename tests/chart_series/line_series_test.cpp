@@ -92,6 +92,28 @@ TEST_F(LineSeriesTest, LineStartsAtTheChartEdgeWhenTheEarlierPointIsHidden) {
     EXPECT_EQ(Lines().front().compare(0, step.size(), step), 0) << Lines().front();
 }
 
+// On a logarithmic axis the edge's height is interpolated in the logarithms; an earlier value
+// of 0, which has none, is interpolated linearly.
+TEST_F(LineSeriesTest, TheEdgeHeightOnALogarithmicAxisFollowsTheLogarithms) {
+    const struct {
+        double earlier;
+        double edgeValue;
+    } rows[] = {{1, 10}, {0, 50}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.earlier);
+        drawn.chart->RemoveAllSeries();
+        TLineSeries* series = Add<TLineSeries>({row.earlier, 100, 100});
+        drawn.chart->LeftAxis->SetLogarithmic(true);
+        drawn.chart->LeftAxis->SetMinMax(1, 1000);
+        drawn.chart->BottomAxis->SetMinMax(0.5, 2);
+        Render();
+        ASSERT_EQ(series->FirstValueIndex, 1);
+        const std::string start = "Polyline(" + std::to_string(drawn.chart->ChartRect.Left) +
+                                  "," + std::to_string(series->CalcYPosValue(row.edgeValue)) + ",";
+        EXPECT_EQ(Lines().front().compare(0, start.size(), start), 0) << Lines().front();
+    }
+}
+
 // On an inverted bottom axis the earlier points lie to the right: a point alone in view is
 // joined to the chart's right edge.
 TEST_F(LineSeriesTest, ALonePointOnAnInvertedAxisIsJoinedToTheRightEdge) {

@@ -251,7 +251,7 @@ TEST_F(AreaPixelsTest, StairRectanglesEndInThePointsColumnAndAboveTheOrigin) {
 class OwnGradientArea : public TAreaSeries {
 public:
     using TAreaSeries::TAreaSeries;
-    TPlotGradient* Gradient() const override { return own.get(); }
+    TPlotGradient* GetGradient() const override { return own.get(); }
     std::unique_ptr<TPlotGradient> own = std::make_unique<TPlotGradient>();
 };
 

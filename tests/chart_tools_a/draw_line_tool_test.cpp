@@ -68,6 +68,15 @@ TEST_F(DrawLineToolTest, APressAndReleaseAtDifferentPixelsAddsALine) {
     }
 }
 
+// The moves that drew a line are no drag: a later click on the line reports none.
+TEST_F(DrawLineToolTest, AClickAfterDrawingALineIsNoDrag) {
+    app.Drag({150, 120}, {350, 260});
+    ASSERT_EQ(tool->Lines()->Count(), 1);
+    Click({250, 190});
+    ASSERT_EQ(tool->Selected(), tool->Lines()->Last());
+    EXPECT_EQ(drags, 0);
+}
+
 struct HitCase {
     TDrawLineStyle style;
     int tolerance;

@@ -83,6 +83,7 @@ void TAreaSeries::PrepareLegendCanvas(int, TColor&, TBrushStyle& brushStyle) {
 
 void TAreaSeries::DrawLegendShape(int valueIndex, const TRect& rect) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
+    // A gradient is the whole symbol: the filled rectangle of the line family would cover it.
     if (Gradient()->Visible()) {
         Gradient()->Draw(canvas, rect);
         return;

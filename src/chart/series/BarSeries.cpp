@@ -120,6 +120,7 @@ void TCustomBarSeries::SetParentChart(TCustomAxisPanel* chart) {
         sideMargins_ = first->sideMargins_;
         break;
     }
+    // The restriction to visible points goes with the arrangement taken, as a set of it gives.
     ClipToVisibleRange = multiBar_ != mbSelfStack;
 }
 
@@ -194,6 +195,8 @@ void TCustomBarSeries::CalcBarSize() {
     int slot;
     if (autoBarSize_) {
         const double span = axis->Maximum() + 2 - axis->Minimum();
+        // A range reversed by 2 or more has no slots: no size, where the division would give
+        // none (a span of 0) or a negative width.
         slot = span > 0 ? PlotRound(axis->AxisPixels / span) : 0;
     } else {
         slot = axis->AxisPixels / maxBarPoints_;

@@ -209,6 +209,7 @@ void TCustomChart::DrawTitlesAndLegend(bool beforeSeries) {
     }
 }
 
+// Only an axis this drawing showed is drawn again (so are the grids below).
 void TCustomChart::RedrawAxisWithoutBackGrid(TChartAxis* axis) {
     if (!axis->VisibleInDrawing) return;
     axis->SkipBackGrid = true;
@@ -420,14 +421,14 @@ void TCustomChart::ZoomRect(const TRect& rect) {
 void TCustomChart::CalcZoomPoints() {
     TPlotZoom* zoom = Zoom();
     zoom->Check();
-    DoZoom(TopAxis->CalcPosPoint(zoom->X0), TopAxis->CalcPosPoint(zoom->X1),
-           BottomAxis->CalcPosPoint(zoom->X0), BottomAxis->CalcPosPoint(zoom->X1),
-           LeftAxis->CalcPosPoint(zoom->Y1), LeftAxis->CalcPosPoint(zoom->Y0),
-           RightAxis->CalcPosPoint(zoom->Y1), RightAxis->CalcPosPoint(zoom->Y0));
+    DoZoom(LeftAxis->CalcPosPoint(zoom->Y1), LeftAxis->CalcPosPoint(zoom->Y0),
+           RightAxis->CalcPosPoint(zoom->Y1), RightAxis->CalcPosPoint(zoom->Y0),
+           TopAxis->CalcPosPoint(zoom->X0), TopAxis->CalcPosPoint(zoom->X1),
+           BottomAxis->CalcPosPoint(zoom->X0), BottomAxis->CalcPosPoint(zoom->X1));
 }
 
-void TCustomChart::DoZoom(double topMin, double topMax, double bottomMin, double bottomMax,
-                          double leftMin, double leftMax, double rightMin, double rightMax) {
+void TCustomChart::DoZoom(double leftMin, double leftMax, double rightMin, double rightMax,
+                          double topMin, double topMax, double bottomMin, double bottomMax) {
     if (!ScalesSaved) {
         SaveScales(SavedScales);
         ScalesSaved = true;
@@ -466,8 +467,8 @@ void TCustomChart::ZoomPercent(double percent) {
     }
     // OnZoom may free the chart: then there is nothing left to repaint.
     if (Survives([&] {
-            DoZoom(range[2][0], range[2][1], range[3][0], range[3][1], range[0][0], range[0][1],
-                   range[1][0], range[1][1]);
+            DoZoom(range[0][0], range[0][1], range[1][0], range[1][1], range[2][0], range[2][1],
+                   range[3][0], range[3][1]);
         }))
         Invalidate();
 }
@@ -804,7 +805,7 @@ void TCustomChart::SeriesUp(TChartSeries* series) {
 
 void TCustomChart::SeriesDown(TChartSeries* series) {
     const int index = SeriesList->IndexOf(series);
-    if (index >= 0 && index < SeriesCount() - 1) ExchangeSeries(index, index + 1);
+    if (index < SeriesCount() - 1) ExchangeSeries(index, index + 1);
 }
 
 void TCustomChart::NextPage() {

@@ -116,10 +116,11 @@ class TCustomChart : public TCustomAxisPanel {
     void RestoreScales(TAllAxisSavedScales& scales);
     void ZoomRect(const TRect& rect);
     void ZoomPercent(double percent);
-    void DoZoom(double topMin, double topMax, double bottomMin, double bottomMax, double leftMin,
-                double leftMax, double rightMin, double rightMax);
+    void DoZoom(double leftMin, double leftMax, double rightMin, double rightMax, double topMin,
+                double topMax, double bottomMin, double bottomMax);
     void UndoZoom() override;
-    // The zoom rectangle's edges as the axes' new ranges (DoZoom).
+    // The zoom rectangle's edges as the axes' new ranges (DoZoom). This and the two source-item
+    // lists below are the chart's own virtuals: the axis panel it derives from has none of them.
     virtual void CalcZoomPoints();
     void ScrollVerticalAxes(bool positive);
     // Forgets the scales saved before the first zoom or scroll (a new feed of the axes).
@@ -140,6 +141,7 @@ class TCustomChart : public TCustomAxisPanel {
     AnsiString AxisTitleOrName(TChartAxis* axis);
     TChartSeries* GetASeries();
     void SeriesUp(TChartSeries* series);
+    // A series that is not on the chart raises the list index error.
     void SeriesDown(TChartSeries* series);
     void NextPage();
     void PreviousPage();

@@ -250,6 +250,8 @@ TDrawLine* TDrawLineTool::Clicked(int x, int y, int tolerance) {
 }
 
 void TDrawLineTool::Press(int x, int y) {
+    // A press starts with nothing dragged: the moves that drew a line would otherwise count as
+    // a drag of the next line only clicked.
     dragged_ = false;
     if (TDrawLine* line = enableSelect_ ? Clicked(x, y) : nullptr) {
         PressLine(line, x, y);

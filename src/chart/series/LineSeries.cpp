@@ -333,6 +333,7 @@ void TCustomSeries::StartFromOffscreen(int index, bool& drawSegment) {
         } else {
             const double x0 = XValues->GetValue(index - 1), x1 = XValues->GetValue(index);
             double y0 = YValues->GetValue(index - 1), y1 = YValues->GetValue(index);
+            // A value of 0 or less has no logarithm: such a segment is interpolated linearly.
             const bool logarithmic = ActiveVertAxis->Logarithmic() && y0 > 0 && y1 > 0;
             if (logarithmic) {
                 y0 = std::log(y0);

@@ -74,8 +74,9 @@ class TCustomSeries : public TCustomLineSeries {
     void SetAreaColor(TColor value) { SetColorProperty(areaColor_, value); }
     TChartPen* AreaLinesPen() const { return areaLinesPen_; }
     void SetAreaLinesPen(TChartPen* pen) { areaLinesPen_->Assign(pen); }
+    TPlotGradient* Gradient() const { return GetGradient(); }
     // The area's gradient; a series type may give another.
-    virtual TPlotGradient* Gradient() const { return gradient_; }
+    virtual TPlotGradient* GetGradient() const { return gradient_; }
     void SetGradient(TCustomPlotGradient* gradient) { gradient_->Assign(gradient); }
     virtual int GetTransparency() { return transparency_; }
     virtual void SetTransparency(int value) { SetIntegerProperty(transparency_, value); }

@@ -793,8 +793,11 @@ void TPieSeries::DrawLegendShape(int valueIndex, const TRect& rect) {
         return;
     }
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
-    const TColor color = ParentChart()->GetMonochrome() || valueIndex < 0 ? clBlack
-                                                                          : GetValueColor(valueIndex);
+    // The series' own symbol (index -1) has no point: its colour is the series colour, the one
+    // its legend item is given.
+    const TColor color = ParentChart()->GetMonochrome() ? clBlack
+                         : valueIndex < 0               ? GetSeriesColor()
+                                                        : GetValueColor(valueIndex);
     Gradient()->SetEndColor(color);
     Gradient()->Draw(canvas, rect);
     canvas->AssignVisiblePen(PiePen());
