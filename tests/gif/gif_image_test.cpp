@@ -863,6 +863,25 @@ TOwnedPtr<TGIFImage> TwoFramesFirstTransparent()
     return image;
 }
 
+// Whether a frame shows a transparent colour is GetIsTransparent; the image's Transparent is the
+// graphic's own setting, as for every graphic, whatever its frames hold.
+TEST(GIFImage, TransparentIsTheGraphicsOwnSetting)
+{
+    TOwnedPtr<TGIFImage> transparent = TwoFramesFirstTransparent();
+    TOwnedPtr<TGIFImage> opaque = TwoFramesFirstTransparent();
+    static_cast<TGIFGraphicControlExtension*>(opaque->Frame(0)->Extensions()->GetExtension(0))
+        ->SetTransparent(false);
+    for (TGIFImage* image : {transparent.get(), opaque.get()}) {
+        SCOPED_TRACE(image == transparent.get() ? "transparent frame" : "opaque frames");
+        EXPECT_EQ(image->GetIsTransparent(), image == transparent.get());
+        EXPECT_FALSE(image->Transparent());
+        image->SetTransparent(true);
+        EXPECT_TRUE(image->Transparent());
+        image->SetTransparent(false);
+        EXPECT_FALSE(image->Transparent());
+    }
+}
+
 // Drawing an animation off the screen (a report, a copy) shows frame 0 through its mask and
 // leaves the image free to animate in the window that shows it afterwards.
 TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
