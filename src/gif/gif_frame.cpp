@@ -444,10 +444,11 @@ TBitmap* TGIFSubImage::RenderDithered()
     const std::vector<TGIFColor> table = ActiveColorMap()->FullTable();
     const TGIFColor t = table[transparent];
     const uint8_t fill = static_cast<uint8_t>(MulDiv(36, t.Red, 51) + MulDiv(6, t.Green, 51) + t.Blue / 51 + 1);
-    TNetscapeColorLookup lookup;
+    HPALETTE palette = GetPalette();
+    TNetscapeColorLookup lookup(palette);
     TFloydSteinbergDitherer ditherer(width, &lookup);
     {
-        TDIBWriter writer(bitmap.get(), pf8bit, width, height, GetPalette());
+        TDIBWriter writer(bitmap.get(), pf8bit, width, height, palette);
         uint8_t r, g, b;
         // Transparent pixels are stepped over also when the mask exists already (a rendering
         // after a new palette), and keep the fill index: every rendering gives the same bitmap.

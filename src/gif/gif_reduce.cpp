@@ -127,15 +127,15 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
     case rmWindowsGray: r.Palette = FourGreyPalette(); break;
     case rmMonochrome:
         r.Palette = BlackWhitePalette();
-        r.Lookup = std::make_unique<TMonochromeLookup>();
+        r.Lookup = std::make_unique<TMonochromeLookup>(r.Palette);
         return true;
     case rmGrayScale:
         r.Palette = GreyRampPalette();
-        r.Lookup = std::make_unique<TGrayScaleLookup>();
+        r.Lookup = std::make_unique<TGrayScaleLookup>(r.Palette);
         return true;
     case rmNetscape:
         r.Palette = WebPalette();
-        r.Lookup = std::make_unique<TNetscapeColorLookup>();
+        r.Lookup = std::make_unique<TNetscapeColorLookup>(r.Palette);
         return true;
     case rmQuantize:
         if (bits < 0 || bits > 8)
