@@ -333,15 +333,20 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
 }
 
 // Three distinct colours asked to become sixteen stay three, in the octree's order (the high
-// bit of red, then green, then blue).
+// bit of red, then green, then blue). The table's entries are blue, green, red and a zero byte.
 TEST(GIFQuantizer, KeepsFewerColoursThanAskedInOctreeOrder)
 {
     // Rows of blue, green, red bytes.
     const auto colours = [](TColorQuantizer& quantizer, int width, int height, std::vector<uint8_t> pixels) {
         quantizer.AddImage(width, height, [&](int y) { return pixels.data() + 3 * width * y; });
-        std::vector<TGIFColor> table;
+        std::vector<RGBQUAD> table;
         quantizer.FillColorTable(table);
-        return table;
+        std::vector<TGIFColor> found;
+        for (const RGBQUAD& quad : table) {
+            EXPECT_EQ(quad.rgbReserved, 0);
+            found.push_back(TGIFColor{quad.rgbRed, quad.rgbGreen, quad.rgbBlue});
+        }
+        return found;
     };
     TColorQuantizer quantizer(16, 8);
     std::vector<uint8_t> three;

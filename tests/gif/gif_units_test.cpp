@@ -16,6 +16,7 @@
 #include "gif_encoder.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
+#include "gif_quantize.h"
 #include "gif_reduce.h"
 #include "gif_stream.h"
 
@@ -342,6 +343,16 @@ TEST(GIFColourReduction, OptimisedPalettesTakeTheQuantisersColoursAndTheSystemsW
     EXPECT_EQ(colours[0], (TGIFColor{0, 0, 0x20}));
     EXPECT_EQ(colours[1], (TGIFColor{0, 0xF0, 0}));
     EXPECT_EQ(colours[2], (TGIFColor{0xF0, 0, 0}));
+    {
+        // A reader brings its bitmap whole: to the quantiser, and to the palette made through it.
+        TDIBReader reader(bitmap.get(), pf24bit);
+        TColorQuantizer quantizer(16, 8);
+        EXPECT_TRUE(quantizer.AddImage(&reader));
+        EXPECT_EQ(quantizer.Leaves(), 3);
+        HPALETTE fromReader = OptimizedPaletteForReader(&reader, 16, 8, false);
+        EXPECT_EQ(Entries(fromReader), colours);
+        DeleteObject(fromReader);
+    }
 
     HPALETTE withSystem = OptimizedPaletteForBitmap(bitmap.get(), 16, 8, true);
     colours = Entries(withSystem);
