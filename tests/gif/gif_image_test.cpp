@@ -1016,6 +1016,26 @@ TEST(GIFPainter, StoppedBeforeItsStartItsThreadEnds)
     EXPECT_EQ(Capture(target.get()), Capture(MagentaBitmap(2, 1).get()));
 }
 
+// A painter's termination handler is its clean-up: the painter leaves the image's painters and
+// the slot that names it, and ends.
+TEST(GIFPainter, ItsTerminationHandlerIsItsCleanUp)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+    TGIFPainter* slot = nullptr;
+    auto* painter = new TGIFPainter(&slot, image.get(), target->Canvas(), Rect(0, 0, 2, 1),
+                                    GIFOption(goAsync) | GIFOption(goAnimate));
+    image->Painters()->Add(painter);
+    ASSERT_EQ(slot, painter);
+    ASSERT_TRUE(static_cast<bool>(painter->OnTerminate));
+    painter->OnTerminate(painter);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(painter->Ended());
+    TList* painters = image->Painters()->LockList();
+    EXPECT_EQ(painters->IndexOf(painter), -1);
+    image->Painters()->UnlockList();
+}
+
 // A picture drawn with an animation played in the caller's thread, whose handler frees the
 // picture (as a message the painter lets through may): drawing touches the picture no more.
 TEST(GIFImage, ASynchronousDrawWhosePictureIsFreedMeanwhileTouchesItNoMore)
