@@ -436,14 +436,10 @@ void TGIFPainter::ClearFrameArea(TGIFSubImage* frame)
         else
             ComposeBuffer->Canvas()->FillRect(area);
     };
-    if (!HasOption(DrawOptions, goTile)) {
+    if (HasOption(DrawOptions, goTile))
+        frame->ForEachTile(whole, clear);
+    else
         clear(frame->ScaleRect(whole));
-        return;
-    }
-    const int stepX = std::max(1, Image->Width()), stepY = std::max(1, Image->Height());
-    for (int y = frame->Top(); y < whole.Bottom; y += stepY)
-        for (int x = frame->Left(); x < whole.Right; x += stepX)
-            clear(::Rect(x, y, x + frame->Width(), y + frame->Height()));
 }
 
 void TGIFPainter::ShowBuffered(TGIFSubImage* frame)

@@ -981,6 +981,35 @@ TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
     image->PaintStop();
 }
 
+// A file may give its logical screen no size. Its animation still plays and is drawn, also tiled
+// and with frames disposed to the background: the composite takes a pixel, and no tiling steps by
+// the screen's size of 0, which would never end.
+TEST(GIFImage, AnAnimationOnAScreenOfNoSizePlays)
+{
+    for (const bool tile : {false, true}) {
+        SCOPED_TRACE(tile ? "tiled" : "stretched");
+        TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+        for (int i = 0; i < 2; ++i)
+            image->Frame(i)->GraphicControlExtension()->SetDisposal(dmBackground);
+        image->Header()->SetWidth(0);
+        image->Header()->SetHeight(0);
+        image->SetAnimationSpeed(1000);
+        image->SetDrawOptions(image->DrawOptions() | (tile ? GIFOption(goTile) : 0));
+        int painted = 0;
+        image->OnFramePainted = [&](TObject*) { ++painted; };
+        TShownWindowCanvas window(clLime, Rect(0, 0, 4, 4));
+        window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+        ASSERT_NE(image->ActivePainter(), nullptr);
+        // The window shows each frame, as the picture's owner repaints on every change.
+        PumpUntil([&] {
+            window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+            return painted >= 2;
+        }, 30000);
+        EXPECT_EQ(painted, 2);
+        image->PaintStop();
+    }
+}
+
 // Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
 // next paint shows the frame it ended on, and nothing is played again.
 TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)

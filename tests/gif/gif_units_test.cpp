@@ -676,6 +676,29 @@ TEST(GIFImage, TheCompositeBitmapCarriesACopyOfThePalette)
     EXPECT_EQ(Entries(empty->Palette()), expected);
 }
 
+// A composite made while the rendering of frame 0 (of the screen's size) is cancelled is not
+// left empty: it takes the screen's size, and frame 0 is drawn into it once it renders.
+TEST(GIFImage, ACompositeWhoseFrameRenderingIsCancelledHasTheScreensSize)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 4);
+    frame->SetBounds(4, 3);
+    int cancels = 1;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t, bool, const TRect&,
+                            const AnsiString& text) {
+        if (text == "Rendering..." && stage == psRunning && cancels-- > 0)
+            throw EAbort("cancelled");
+    };
+    TBitmap* composite = image->GetBitmap();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->Width(), 4);
+    EXPECT_EQ(composite->Height(), 3);
+    EXPECT_EQ(composite->Canvas()->Pixels(3, 2), static_cast<TColor>(0x0000FF));
+}
+
 // A copy that fails on its way still reports its end, with 0, through the source's handler.
 TEST(GIFImage, AFailedCopyReportsItsEnd)
 {
