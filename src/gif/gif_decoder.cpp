@@ -256,6 +256,25 @@ private:
     int stack_[kStackSize];
 };
 
+// Calls row(y) for each of height rows in the order the data stores them (an interlaced frame's
+// in the format's four passes) while row answers true.
+template <typename RowVisitor>
+void ForEachStoredRow(int height, bool interlaced, RowVisitor row)
+{
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            if (!row(y))
+                return;
+        return;
+    }
+    static const int starts[4] = {0, 4, 2, 1};
+    static const int steps[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = starts[pass]; y < height; y += steps[pass])
+            if (!row(y))
+                return;
+}
+
 bool FillPixels(TLZWDecoder& decoder, const TGIFPixelTarget& target)
 {
     bool complete = true;
