@@ -528,7 +528,7 @@ HPALETTE TGIFSubImage::GetPalette()
     if (PaletteHandle)
         return PaletteHandle;
     if (OwnerImage && OwnerImage->GetDoDither()) {
-        PaletteHandle = CreateColorPalette(WebPaletteColors(), 0);
+        PaletteHandle = WebPalette();
         return PaletteHandle;
     }
     if (LocalMap->Count() > 0) {
@@ -882,8 +882,6 @@ void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
 
 void TGIFSubImage::AddMask(HBITMAP mask)
 {
-    if (!mask)
-        return;
     LocalMap->Optimize();
     const int count = LocalMap->Count();
     if (count < 1 || count > 255)

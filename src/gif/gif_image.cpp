@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "cl_clipboard.h"
-#include "gif_colors.h"
 #include "gif_dib.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_painter.h"
+#include "gif_reduce.h"
 
 TGIFDrawOptions GIFImageDefaultDrawOptions =
     GIFOption(goAsync) | GIFOption(goTransparent) | GIFOption(goAnimate) | GIFOption(goLoop) |
@@ -721,7 +721,7 @@ HPALETTE TGIFImage::Palette()
     if (PaletteHandle)
         return PaletteHandle;
     if (GetDoDither()) {
-        PaletteHandle = CreateColorPalette(WebPaletteColors(), 0);
+        PaletteHandle = WebPalette();
         return PaletteHandle;
     }
     if (GetColorMap()->Count() > 0) {
@@ -869,7 +869,7 @@ void TGIFImage::LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palet
         bitmap->LoadFromClipboardFormat(format, data, palette);
         Assign(bitmap.get());
     } else {
-        throw EInvalidGraphic("Unsupported clipboard format");
+        throw EInvalidGraphic(SUnknownClipboardFormat);
     }
 }
 
