@@ -446,6 +446,29 @@ TEST(GIFExtensionLookup, ApplicationBlocksAreNarrowedByTheirIdentifier)
     }
 }
 
+// Two registered classes that each name the other as the sub-class for the bytes.
+extern const TGIFExtensionClass kNamesTheSecond, kNamesTheFirst;
+const TGIFExtensionClass kNamesTheSecond{"first", nullptr, [](TGIFByteStream& stream) {
+                                             ReadStreamByte(stream);
+                                             return &kNamesTheFirst;
+                                         }};
+const TGIFExtensionClass kNamesTheFirst{"second", nullptr, [](TGIFByteStream& stream) {
+                                            ReadStreamByte(stream);
+                                            return &kNamesTheSecond;
+                                        }};
+
+// Classes that name each other as sub-classes end the lookup after a few steps, with one of
+// them, and the stream where it was.
+TEST(GIFExtensionLookup, ClassesThatNameEachOtherEndTheLookup)
+{
+    TGIFExtension::RegisterExtension(0x7E, &kNamesTheSecond);
+    const Bytes label{0x7E, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    TGIFMemoryBytes stream(label.data(), label.size());
+    const TGIFExtensionClass* found = TGIFExtension::FindExtension(stream);
+    EXPECT_TRUE(found == &kNamesTheSecond || found == &kNamesTheFirst);
+    EXPECT_EQ(stream.GetPosition(), 0);
+}
+
 // A failing encoder writes what it buffered; with nothing buffered, nothing follows the minimum
 // code size (a lone zero byte would read as a block terminator).
 TEST(GIFEncoder, AFailureWithNothingBufferedWritesNoTerminator)
