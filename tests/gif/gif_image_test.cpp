@@ -1834,6 +1834,8 @@ TEST(GIFImage, OptionsAndAssignment)
     image->SetDrawOptions(GIFOption(goAnimate) | GIFOption(goTile));
     image->DitherMode = dmBurkes;
     image->Compression = gcRLE;
+    image->ThreadPriority = tpLowest;
+    image->DrawBackgroundColor = static_cast<TColor>(0x123456);
     TOwnedPtr<TGIFImage> copy(new TGIFImage);
     copy->SetReductionBits(5);
     copy->SetAnimationSpeed(300);
@@ -1844,6 +1846,8 @@ TEST(GIFImage, OptionsAndAssignment)
     EXPECT_EQ(copy->DrawOptions(), GIFOption(goAnimate) | GIFOption(goTile));
     EXPECT_EQ(copy->ColorReduction, rmNetscape);
     EXPECT_EQ(copy->DitherMode, dmBurkes);
+    EXPECT_EQ(copy->ThreadPriority, tpLowest);
+    EXPECT_EQ(copy->DrawBackgroundColor, static_cast<TColor>(0x123456));
     EXPECT_EQ(copy->ReductionBits(), 5);
     EXPECT_EQ(copy->Compression, gcLZW);
     EXPECT_EQ(copy->AnimationSpeed(), 300);
