@@ -461,6 +461,9 @@ const TGIFExtensionClass kNamesTheFirst{"second", nullptr, [](TGIFByteStream& st
 // them, and the stream where it was.
 TEST(GIFExtensionLookup, ClassesThatNameEachOtherEndTheLookup)
 {
+    struct TDefaultRegistries {
+        ~TDefaultRegistries() { FreeExtensionRegistries(); }  // made again, as at the start
+    } restore;
     TGIFExtension::RegisterExtension(0x7E, &kNamesTheSecond);
     const Bytes label{0x7E, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     TGIFMemoryBytes stream(label.data(), label.size());
