@@ -10,7 +10,7 @@
 
 #include "gif_types.h"
 
-// Lookups and ditherers are plain classes, so that the host build can measure them too.
+// Every lookup is made from the palette its answers index; only the fast lookup reads it.
 class TColorLookup {
 public:
     virtual ~TColorLookup() = default;
@@ -37,7 +37,7 @@ private:
 // The 216-colour cube of WebPalette: entry r * 36 + g * 6 + b is (51 r, 51 g, 51 b).
 class TNetscapeColorLookup : public TColorLookup {
 public:
-    TNetscapeColorLookup() { ColorCount = 216; }
+    explicit TNetscapeColorLookup(HPALETTE) { ColorCount = 216; }
     uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                       uint8_t& b) override;
 };
@@ -45,7 +45,7 @@ public:
 // A 256-entry grey ramp.
 class TGrayScaleLookup : public TColorLookup {
 public:
-    TGrayScaleLookup() { ColorCount = 256; }
+    explicit TGrayScaleLookup(HPALETTE) { ColorCount = 256; }
     uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                       uint8_t& b) override;
 };
@@ -53,7 +53,7 @@ public:
 // Black (0) and white (1).
 class TMonochromeLookup : public TColorLookup {
 public:
-    TMonochromeLookup() { ColorCount = 2; }
+    explicit TMonochromeLookup(HPALETTE) { ColorCount = 2; }
     uint8_t FindIndex(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                       uint8_t& b) override;
 };

@@ -30,19 +30,18 @@ public:
         ResetTable();
     }
 
-    // Fills count pixels at out; answers false when the data ended first.
+    // The next pixel value: the top of the stack, else the next code's; negative when the data
+    // ends.
+    int NextPixel() { return stackTop_ > 0 ? stack_[--stackTop_] : DecodeNext(); }
+
+    // Fills count pixels at out from NextPixel; answers false when the data ended first.
     bool FillRun(uint8_t* out, int count)
     {
-        while (count > 0) {
-            if (stackTop_ == 0 && DecodeNext() < 0)
+        for (int i = 0; i < count; ++i) {
+            const int value = NextPixel();
+            if (value < 0)
                 return false;
-            const int n = stackTop_ < count ? stackTop_ : count;
-            const int* source = stack_ + stackTop_;
-            for (int i = 0; i < n; ++i)
-                out[i] = static_cast<uint8_t>(*--source);
-            stackTop_ -= n;
-            out += n;
-            count -= n;
+            out[i] = static_cast<uint8_t>(value);
         }
         return true;
     }
@@ -58,10 +57,7 @@ public:
     void Finish()
     {
         finishing_ = true;
-        if (stackTop_ > 0)
-            --stackTop_;
-        else
-            DecodeNext();
+        NextPixel();
         if (!terminatorSeen_ && !dataSkipped_)
             SkipSubBlocks(stream_);
     }
@@ -165,7 +161,8 @@ private:
         warning_(gsWarning, text);
     }
 
-    // Decodes the next code onto the stack; answers a negative value when the data ends.
+    // Decodes the next code: answers the first value of its string and leaves the rest on the
+    // stack; a negative value when the data ends.
     int DecodeNext()
     {
         if (ended_)
@@ -189,8 +186,7 @@ private:
                 TellDamage(kNoFirstPixel, sNoFirstPixel);
             firstValue_ = code;
             previousCode_ = code;
-            Push(code);
-            return 0;
+            return code;
         }
         if (code == endCode_) {
             if (!terminatorSeen_)
@@ -226,7 +222,7 @@ private:
             }
         }
         previousCode_ = inCode;
-        return 0;
+        return stack_[--stackTop_];
     }
 
     TGIFByteStream& stream_;
@@ -255,6 +251,25 @@ private:
     int suffix_[kTableSize];
     int stack_[kStackSize];
 };
+
+// Calls row(y) for each of height rows in the order the data stores them (an interlaced frame's
+// in the format's four passes) while row answers true.
+template <typename RowVisitor>
+void ForEachStoredRow(int height, bool interlaced, RowVisitor row)
+{
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            if (!row(y))
+                return;
+        return;
+    }
+    static const int starts[4] = {0, 4, 2, 1};
+    static const int steps[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = starts[pass]; y < height; y += steps[pass])
+            if (!row(y))
+                return;
+}
 
 bool FillPixels(TLZWDecoder& decoder, const TGIFPixelTarget& target)
 {

@@ -25,24 +25,6 @@ bool DecompressImageData(TGIFByteStream& stream, const TGIFPixelTarget& target,
 // The frame readers' refusal of a file cut inside a frame's image data: "Premature end of data".
 void RefuseCutImageData();
 
-// Calls row(y) for each of height rows in the order the data stores them.
-template <typename RowVisitor>
-void ForEachStoredRow(int height, bool interlaced, RowVisitor row)
-{
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            if (!row(y))
-                return;
-        return;
-    }
-    static const int starts[4] = {0, 4, 2, 1};
-    static const int steps[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = starts[pass]; y < height; y += steps[pass])
-            if (!row(y))
-                return;
-}
-
 extern const char* const sCircularTable;
 extern const char* const sBadCodeSize;
 extern const char* const sBitUnderrun;

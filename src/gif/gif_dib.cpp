@@ -174,16 +174,18 @@ bool InternalGetDIB(HBITMAP bitmap, HPALETTE palette, void* info, void* bits, TP
 {
     auto* header = static_cast<BITMAPINFOHEADER*>(info);
     InitBitmapInfoHeader(bitmap, *header, format);
-    HDC dc = RequireGDIHandle(CreateCompatibleDC(nullptr));
+    // Without a context GetDIBits fails, and the answer is that failure.
+    HDC dc = CreateCompatibleDC(nullptr);
     HPALETTE oldPalette = nullptr;
-    if (palette) {
+    if (dc && palette) {
         oldPalette = SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
     }
-    const bool ok = GetDIBits(dc, bitmap, 0, std::abs(header->biHeight), bits,
-                              static_cast<BITMAPINFO*>(info), DIB_RGB_COLORS) != 0;
+    const bool ok = dc && GetDIBits(dc, bitmap, 0, std::abs(header->biHeight), bits,
+                                    static_cast<BITMAPINFO*>(info), DIB_RGB_COLORS) != 0;
     if (oldPalette)
         SelectPalette(dc, oldPalette, FALSE);
-    DeleteDC(dc);
+    if (dc)
+        DeleteDC(dc);
     return ok;
 }

@@ -46,6 +46,7 @@ class TDIB : public TObject {
 
     TDIB(TBitmap* bitmap, TPixelFormat format) : BoundBitmap(bitmap), Format(format) {}
     virtual void* RowPointer(int row) = 0;
+    TBitmap* Bitmap() const { return BoundBitmap; }
 
 protected:
     TBitmap* BoundBitmap;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "gif_decoder.h"
 #include "gif_error.h"
 
 const char* const sColorNotInTable = "Color not in color table";
@@ -99,6 +98,10 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, 
     FirstFreeCode = CodeClear + 2;
     Bucket = 0;
     BucketBits = 0;
+    PixelsLeft = Interlaced ? FrameWidth : FrameWidth * FrameHeight;
+    Row = 0;
+    PassIndex = 0;
+    PixelPtr = Pixels;
     Writer = &writer;
     try {
         if (data && width > 0 && height > 0)
@@ -117,20 +120,30 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, 
     WriteStreamByte(stream, 0);
 }
 
-template <typename Visit>
-void TGIFEncoder::ForEachPixel(Visit visit) const
+bool TGIFEncoder::NextPixelPosition()
 {
-    ForEachStoredRow(FrameHeight, Interlaced, [&](int y) {
-        const uint8_t* row = Pixels + static_cast<size_t>(y) * FrameWidth;
-        for (int x = 0; x < FrameWidth; ++x)
-            if (!visit(row[x]))
-                return false;
+    static const int passStep[4] = {8, 8, 4, 2};
+    static const int passStart[4] = {0, 4, 2, 1};
+    if (--PixelsLeft > 0) {
+        ++PixelPtr;
         return true;
-    });
+    }
+    if (!Interlaced)
+        return false;
+    PixelsLeft = FrameWidth;
+    Row += passStep[PassIndex];
+    while (Row >= FrameHeight) {
+        if (++PassIndex > 3)
+            return false;
+        Row = passStart[PassIndex];
+    }
+    PixelPtr = Pixels + static_cast<size_t>(Row) * FrameWidth;
+    return true;
 }
 
-int TGIFEncoder::CheckedPixel(uint8_t value) const
+int TGIFEncoder::CheckedPixel() const
 {
+    const int value = *PixelPtr;
     if (value >= ColorLimit)
         RaiseGIFError(sColorNotInTable);
     return value;
@@ -183,21 +196,15 @@ void TLZWEncoder::EmitClear()
 void TLZWEncoder::EncodePixels()
 {
     Hash = std::make_unique<THashTable>();
-    FreeCode = CodeClear + 2;
     EmitClear();
-    bool first = true;
-    ForEachPixel([&](uint8_t value) {
-        const int c = CheckedPixel(value);
-        if (first) {
-            CurrentCode = c;
-            first = false;
-            return true;
-        }
+    CurrentCode = CheckedPixel();
+    while (NextPixelPosition()) {
+        const int c = CheckedPixel();
         const uint32_t key = static_cast<uint32_t>(CurrentCode) * 256 + c;
         const int found = Hash->Find(key);
         if (found >= 0) {
             CurrentCode = found;
-            return true;
+            continue;
         }
         EmitCode(CurrentCode);
         CurrentCode = c;
@@ -205,8 +212,7 @@ void TLZWEncoder::EncodePixels()
             Hash->Store(key, FreeCode++);
         else
             EmitClear();
-        return true;
-    });
+    }
     EmitCode(CurrentCode);
     Hash.reset();
 }
@@ -233,7 +239,7 @@ int CodesForRun(int n, int limit)
     int codes = static_cast<int>(n / group) * limit;
     const int64_t r = n % group;
     if (r > 0) {
-        int64_t k = IntegerSqrt(static_cast<int>(2 * r));
+        int64_t k = IntegerSqrt(static_cast<int>(r));
         while (k > 0 && k * (k + 1) >= 2 * r)
             --k;
         while (k * (k + 1) < 2 * r)
@@ -281,8 +287,8 @@ void TRLEEncoder::EncodePixels()
     EmitClear();
     RunPixel = -1;
     int count = 0;
-    ForEachPixel([&](uint8_t value) {
-        const int c = CheckedPixel(value);
+    do {
+        const int c = CheckedPixel();
         if (count > 0 && c != RunPixel) {
             FlushRun(count);
             count = 0;
@@ -293,8 +299,7 @@ void TRLEEncoder::EncodePixels()
             RunPixel = c;
             count = 1;
         }
-        return true;
-    });
+    } while (NextPixelPosition());
     FlushRun(count);
 }
 

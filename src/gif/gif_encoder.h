@@ -75,10 +75,11 @@ protected:
     virtual void EmitClear();
     virtual void EncodePixels() = 0;
 
-    // Calls visit(pixel) for every pixel in stored order; stops when visit answers false.
-    template <typename Visit>
-    void ForEachPixel(Visit visit) const;
-    int CheckedPixel(uint8_t value) const;
+    // Moves PixelPtr to the next pixel in stored order (an interlaced frame's rows in the
+    // format's four passes); false after the last one.
+    bool NextPixelPosition();
+    // The pixel at PixelPtr; a value not below ColorLimit raises "Color not in color table".
+    int CheckedPixel() const;
 
     int ColorLimit = 0;
     int PixelBits = 0;
@@ -96,6 +97,10 @@ protected:
     int CodeClear = 0;
     int CodeEnd = 0;
     int FirstFreeCode = 0;
+    const uint8_t* PixelPtr = nullptr;
+    int PixelsLeft = 0;  // in the row of an interlaced frame, else in the frame
+    int Row = 0;
+    int PassIndex = 0;
 };
 
 class TLZWEncoder : public TGIFEncoder {

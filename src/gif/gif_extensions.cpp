@@ -148,7 +148,8 @@ const TGIFExtensionClass* TGIFExtension::FindExtension(TGIFByteStream& stream)
             break;
         }
     }
-    // Narrow the class while it names a sub-class of its own.
+    // Narrow the class while it names a sub-class of its own. Registered classes that name each
+    // other would narrow for ever; no chain of sub-classes is eight long.
     for (int depth = 0; found && found->FindSubExtension && depth < 8; ++depth) {
         const TGIFExtensionClass* sub = found->FindSubExtension(stream);
         if (sub == found)

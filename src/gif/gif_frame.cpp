@@ -113,7 +113,9 @@ void TGIFSubImage::Clear()
     ExtensionList->Clear();
     LocalMap->Clear();
     FreeImage();
-    // An empty frame never enlarges the logical screen, so its size is set directly.
+    // The size goes to 0 directly, not through the bounds: a frame that lies beyond its screen
+    // (as a file may place it) would grow the screen to where it lay, with warnings, as it
+    // empties or is freed.
     SetWord(Descriptor.Bytes + 7, 0);
     SetWord(Descriptor.Bytes + 5, 0);
     TransparentFlag = false;
@@ -444,10 +446,11 @@ TBitmap* TGIFSubImage::RenderDithered()
     const std::vector<TGIFColor> table = ActiveColorMap()->FullTable();
     const TGIFColor t = table[transparent];
     const uint8_t fill = static_cast<uint8_t>(MulDiv(36, t.Red, 51) + MulDiv(6, t.Green, 51) + t.Blue / 51 + 1);
-    TNetscapeColorLookup lookup;
+    HPALETTE palette = GetPalette();
+    TNetscapeColorLookup lookup(palette);
     TFloydSteinbergDitherer ditherer(width, &lookup);
     {
-        TDIBWriter writer(bitmap.get(), pf8bit, width, height, GetPalette());
+        TDIBWriter writer(bitmap.get(), pf8bit, width, height, palette);
         uint8_t r, g, b;
         // Transparent pixels are stepped over also when the mask exists already (a rendering
         // after a new palette), and keep the fill index: every rendering gives the same bitmap.
@@ -527,7 +530,7 @@ HPALETTE TGIFSubImage::GetPalette()
     if (PaletteHandle)
         return PaletteHandle;
     if (OwnerImage && OwnerImage->GetDoDither()) {
-        PaletteHandle = CreateColorPalette(WebPaletteColors(), 0);
+        PaletteHandle = WebPalette();
         return PaletteHandle;
     }
     if (LocalMap->Count() > 0) {
@@ -602,7 +605,11 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
         return;
     const int width = Width(), height = Height();
     if (canvas->IsRecordingOrPrinting()) {
-        // Printers and metafiles get the frame on white paper, without raster tricks.
+        // The masked blits below take the frame from a memory context of the screen, and the
+        // system blits nothing from one device to another: on a printer, or in a metafile that
+        // may go to one (a report's PDF pages are made for the printer), the frame would be
+        // missing. There it goes as DIB bits, as the canvas sends any bitmap, once composed
+        // through its mask on white paper.
         TOwnedPtr<TBitmap> paper(new TBitmap);
         paper->SetPixelFormat(pf24bit);
         paper->SetSize(width, height);
@@ -616,7 +623,8 @@ void TGIFSubImage::DrawMasked(TCanvas* canvas, const TRect& dest)
     HDC source = bitmap->Canvas()->Handle();
     const int w = dest.Right - dest.Left, h = dest.Bottom - dest.Top;
     // At the frame's own size the system masks in one call: the source where the mask bit is
-    // 0, the destination kept where it is 1.
+    // 0, the destination kept where it is 1. A device that refuses the call gets the frame
+    // through the general way below rather than not at all.
     const bool masked = IsWindowsNT() && w == width && h == height &&
                         MaskBlt(target, dest.Left, dest.Top, w, h, source, 0, 0, FrameMask, 0, 0,
                                 MAKEROP4(0x00AA0029, SRCCOPY));
@@ -645,6 +653,9 @@ void TGIFSubImage::StretchMasked(HDC target, const TRect& dest, HDC source, HPAL
     SelectPalette(preparedDC.Handle(), oldPalette, FALSE);
     const COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
     const COLORREF oldBack = SetBkColor(target, RGB(255, 255, 255));
+    // Shrunk in a context's default mode, the pixels a stretch drops are ANDed into those it
+    // keeps: the opaque area would grow over transparent pixels, painted in the black they were
+    // given. Each pixel drawn is one of the frame's instead, as the canvas draws a bitmap.
     const int oldMode = SetStretchBltMode(target, COLORONCOLOR);
     const int w = dest.Right - dest.Left, h = dest.Bottom - dest.Top;
     StretchBlt(target, dest.Left, dest.Top, w, h, maskDC.Handle(), 0, 0, width, height, SRCAND);
@@ -881,8 +892,6 @@ void TGIFSubImage::ReadBitmapPixels(TBitmap* bitmap)
 
 void TGIFSubImage::AddMask(HBITMAP mask)
 {
-    if (!mask)
-        return;
     LocalMap->Optimize();
     const int count = LocalMap->Count();
     if (count < 1 || count > 255)

@@ -69,6 +69,9 @@ class TGIFSubImage : public TGIFItem {
     void Draw(TCanvas* canvas, const TRect& rect, bool transparent, bool tile);
     void StretchDraw(TCanvas* canvas, const TRect& rect, bool transparent, bool tile);
     TRect ScaleRect(const TRect& rect) const;
+    // Calls draw with each place of the frame tiled over rect: the frame's size at rect's corner
+    // moved by the frame's place, repeated in steps of the logical screen while inside rect.
+    void ForEachTile(const TRect& rect, const std::function<void(const TRect&)>& draw);
     void Crop();
     void Merge(TGIFSubImage* previous);
     void Prepare();
@@ -120,7 +123,6 @@ private:
     void AssignDrawn(TGraphic* graphic, int width, int height);
     void ReadBitmapPixels(TBitmap* bitmap);
     void AddMask(HBITMAP mask);
-    void ForEachTile(const TRect& rect, const std::function<void(const TRect&)>& draw);
     // False when nothing of the frame drawn into rect would fall inside the canvas's clip box,
     // so that a frame out of sight is not rendered.
     bool CanShowOn(TCanvas* canvas, const TRect& rect, bool tile);

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "cl_clipboard.h"
-#include "gif_colors.h"
 #include "gif_dib.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
 #include "gif_painter.h"
+#include "gif_reduce.h"
 
 TGIFDrawOptions GIFImageDefaultDrawOptions =
     GIFOption(goAsync) | GIFOption(goTransparent) | GIFOption(goAnimate) | GIFOption(goLoop) |
@@ -502,6 +502,7 @@ void TGIFImage::DrawBitmapInto(TCanvas* canvas, const TRect& rect, TBitmap* bitm
         StretchOntoWindow(canvas, rect, bitmap);
         return;
     }
+    // A screen of no size would step by 0 for ever; its composite is one pixel (see NewBitmap).
     const int stepX = std::max(1, Width()), stepY = std::max(1, Height());
     for (int y = rect.Top; y < rect.Bottom; y += stepY)
         for (int x = rect.Left; x < rect.Right; x += stepX)
@@ -647,6 +648,8 @@ TBitmap* TGIFImage::GetBitmap()
     // free it: the answer is then none.
     const TLifeline::TWatch watch(Lifeline);
     TGIFSubImage* first = Frame(0);
+    // A frame 0 that gives no bitmap (its rendering cancelled) would leave an empty composite
+    // cached: the composite then takes the screen's size and frame 0 is drawn into it.
     if (first->Width() == Width() && first->Height() == Height() && first->GetBitmap()) {
         BitmapCache = NewCompositeBitmap();
         BitmapCache->Assign(first->GetBitmap());
@@ -683,6 +686,9 @@ TBitmap* TGIFImage::NewBitmap()
         bitmap->SetPixelFormat(pf24bit);
         if (imageGone())
             return nullptr;
+        // A screen of no size (a file may state one) would leave the composite empty, and the
+        // animation would not play at all: it plays on one pixel, where each frame counts as its
+        // own screen (see TGIFSubImage::ScaleRect).
         bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
         if (imageGone())
             return nullptr;
@@ -715,7 +721,7 @@ HPALETTE TGIFImage::Palette()
     if (PaletteHandle)
         return PaletteHandle;
     if (GetDoDither()) {
-        PaletteHandle = CreateColorPalette(WebPaletteColors(), 0);
+        PaletteHandle = WebPalette();
         return PaletteHandle;
     }
     if (GetColorMap()->Count() > 0) {
@@ -863,7 +869,7 @@ void TGIFImage::LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palet
         bitmap->LoadFromClipboardFormat(format, data, palette);
         Assign(bitmap.get());
     } else {
-        throw EInvalidGraphic("Unsupported clipboard format");
+        throw EInvalidGraphic(SUnknownClipboardFormat);
     }
 }
 

@@ -84,7 +84,6 @@ class TGIFImage : public TGraphic {
     void SetHeight(int height) override;
     HPALETTE Palette() override;
     void SetPalette(HPALETTE palette) override;
-    bool Transparent() const override { return GetIsTransparent(); }
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
     void LoadFromClipboardFormat(UINT format, HANDLE data, HPALETTE palette) override;

@@ -49,6 +49,7 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
     : TThread(true), Image(image), TargetCanvas(canvas), DestRect(rect), DrawOptions(options),
       Speed(image->AnimationSpeed()), OwnerSlot(ownerSlot)
 {
+    OnTerminate = [this](TObject* sender) { DoOnTerminate(sender); };
     // The file's background index may be warned of: a handler of the warning that frees the
     // image leaves this painter without one, for its maker to free.
     const bool imageKept = image->Survives([&] {
@@ -93,11 +94,7 @@ TGIFPainter::TGIFPainter(TGIFPainter** ownerSlot, TGIFImage* image, TCanvas* can
 
 TGIFPainter::~TGIFPainter()
 {
-    FreeAndNil(ComposeBuffer);
-    FreeAndNil(SaveBuffer);
-    FreeAndNil(BackgroundSnapshot);
-    if (WakeEvent)
-        CloseHandle(WakeEvent);
+    FreeBuffers();
     if (ShownEvent)
         CloseHandle(ShownEvent);
     if (TurnEvent)
@@ -146,10 +143,10 @@ void TGIFPainter::SetAnimationSpeed(int speed)
     if (speed == Speed)
         return;
     Speed = speed;
-    if (SpeedWakes)
-        SetEvent(WakeEvent);
-    else
+    if (!SpeedWakes)
         RestartRequested = true;
+    else if (WakeEvent)  // none once the painter has ended
+        SetEvent(WakeEvent);
 }
 
 void TGIFPainter::FrameShown(DWORD milliseconds)
@@ -191,11 +188,6 @@ void TGIFPainter::Execute()
     }
 }
 
-void TGIFPainter::DoTerminate()
-{
-    Synchronize([this] { CleanUp(); });
-}
-
 void TGIFPainter::FreeWhenDone()
 {
     if (Async())
@@ -211,33 +203,42 @@ void TGIFPainter::RunHere()
         PendingError = std::current_exception();
         Terminate();
     }
-    EndedFlag = true;
-    if (Image) {
-        Image->Painters()->Remove(this);
-        if (OwnerSlot && *OwnerSlot == this)
-            *OwnerSlot = nullptr;
-        Image = nullptr;
-    }
+    DoOnTerminate(this);
     const std::exception_ptr error = PendingError;
     Free();
     if (error)
         std::rethrow_exception(error);
 }
 
-void TGIFPainter::CleanUp()
+void TGIFPainter::DoOnTerminate(TObject*)
 {
     if (EndedFlag)
         return;
     EndedFlag = true;
-    TGIFImage* image = Image;
-    if (!image)
-        return;
-    image->Painters()->LockList();
-    if (OwnerSlot && *OwnerSlot == this)
-        *OwnerSlot = nullptr;
-    image->Painters()->UnlockList();
-    Image = nullptr;
-    image->PainterEnded(this);
+    if (TGIFImage* image = Image) {
+        image->Painters()->LockList();
+        if (OwnerSlot && *OwnerSlot == this)
+            *OwnerSlot = nullptr;
+        image->Painters()->UnlockList();
+        Image = nullptr;
+        // A painter of its own thread is freed by the image; one in the caller's thread frees
+        // itself at the end of its run.
+        if (Async())
+            image->PainterEnded(this);
+        else
+            image->Painters()->Remove(this);
+    }
+    FreeBuffers();
+}
+
+void TGIFPainter::FreeBuffers()
+{
+    FreeAndNil(ComposeBuffer);
+    FreeAndNil(SaveBuffer);
+    FreeAndNil(BackgroundSnapshot);
+    if (WakeEvent)
+        CloseHandle(WakeEvent);
+    WakeEvent = nullptr;
 }
 
 void TGIFPainter::OnMain(const std::function<void()>& call)
@@ -435,14 +436,10 @@ void TGIFPainter::ClearFrameArea(TGIFSubImage* frame)
         else
             ComposeBuffer->Canvas()->FillRect(area);
     };
-    if (!HasOption(DrawOptions, goTile)) {
+    if (HasOption(DrawOptions, goTile))
+        frame->ForEachTile(whole, clear);
+    else
         clear(frame->ScaleRect(whole));
-        return;
-    }
-    const int stepX = std::max(1, Image->Width()), stepY = std::max(1, Image->Height());
-    for (int y = frame->Top(); y < whole.Bottom; y += stepY)
-        for (int x = frame->Left(); x < whole.Right; x += stepX)
-            clear(::Rect(x, y, x + frame->Width(), y + frame->Height()));
 }
 
 void TGIFPainter::ShowBuffered(TGIFSubImage* frame)

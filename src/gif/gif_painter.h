@@ -61,10 +61,14 @@ class TGIFPainter : public TThread {
     TNotifyEvent OnPaintEnd;
     std::exception_ptr PendingError;
 
+    // The clean-up, the painter's termination handler (OnTerminate, run on the main thread when
+    // its thread ends); a painter in the caller's thread runs it at the end of its run. It
+    // leaves the image (its painters and the slot that names the painter) and frees the buffers.
+    void DoOnTerminate(TObject* sender);
+
 protected:
     ~TGIFPainter() override;
     void Execute() override;
-    void DoTerminate() override;
 
 private:
     void Play();
@@ -75,7 +79,8 @@ private:
     void ShowFrame(TGIFSubImage* frame);
     void ShowBuffered(TGIFSubImage* frame);
     void ClearFrameArea(TGIFSubImage* frame);
-    void CleanUp();
+    // Frees the three buffers and closes WakeEvent.
+    void FreeBuffers();
     bool Stopped() const { return Terminated() || RestartRequested; }
     void WaitWhilePaused();
     bool WaitForTurn();

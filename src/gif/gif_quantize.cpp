@@ -1,5 +1,6 @@
 #include "gif_quantize.h"
 
+#include "gif_dib.h"
 #include "gif_error.h"
 
 TColorQuantizer::TColorQuantizer(int colours, int depth) : maxLeaves_(colours), depth_(depth)
@@ -39,6 +40,14 @@ void TColorQuantizer::InsertColor(uint8_t red, uint8_t green, uint8_t blue)
     node->SumRed += red;
     node->SumGreen += green;
     node->SumBlue += blue;
+}
+
+bool TColorQuantizer::AddImage(TDIBReader* reader)
+{
+    TBitmap* bitmap = reader->Bitmap();
+    AddImage(bitmap->Width(), bitmap->Height(),
+             [reader](int y) { return static_cast<const uint8_t*>(reader->RowPointer(y)); });
+    return true;
 }
 
 void TColorQuantizer::AddImage(int width, int height, const std::function<const uint8_t*(int)>& row)
@@ -83,16 +92,16 @@ void TColorQuantizer::MergeDeepest()
 
 namespace {
 
-void CollectColors(const TOctreeNode* node, std::vector<TGIFColor>& colors)
+void CollectColors(const TOctreeNode* node, std::vector<RGBQUAD>& colors)
 {
     if (!node)
         return;
     if (node->Leaf) {
         const int64_t hits = node->Hits;
-        colors.push_back(hits == 0 ? TGIFColor{0, 0, 0}
-                                   : TGIFColor{static_cast<uint8_t>(node->SumRed / hits),
-                                               static_cast<uint8_t>(node->SumGreen / hits),
-                                               static_cast<uint8_t>(node->SumBlue / hits)});
+        colors.push_back(hits == 0 ? RGBQUAD{0, 0, 0, 0}
+                                   : RGBQUAD{static_cast<uint8_t>(node->SumBlue / hits),
+                                             static_cast<uint8_t>(node->SumGreen / hits),
+                                             static_cast<uint8_t>(node->SumRed / hits), 0});
         return;
     }
     for (const auto& child : node->Children)
@@ -101,7 +110,7 @@ void CollectColors(const TOctreeNode* node, std::vector<TGIFColor>& colors)
 
 }  // namespace
 
-void TColorQuantizer::FillColorTable(std::vector<TGIFColor>& table) const
+void TColorQuantizer::FillColorTable(std::vector<RGBQUAD>& table) const
 {
     CollectColors(root_.get(), table);
 }

@@ -2,6 +2,8 @@
 // the pixels of one or several pictures, merging the deepest nodes whenever there are too many.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,9 +11,10 @@
 
 #include "gif_types.h"
 
+class TDIBReader;
+
 // The sums are 64 bits wide: a 32-bit sum overflows once a leaf counts more than 16 million
 // pixels of one bright channel and would turn a large picture's colour into a wrong one.
-// Node and quantiser are plain classes, so that the host build can measure them too.
 struct TOctreeNode {
     bool Leaf = false;
     int64_t Hits = 0;
@@ -28,11 +31,14 @@ public:
     TColorQuantizer(int colours, int depth);
     ~TColorQuantizer();
 
+    // Every pixel of the reader's 24-bit bitmap, as the overload below takes them; answers true.
+    bool AddImage(TDIBReader* reader);
     // Every pixel of a picture, rows from the top (each given by row(y) as blue, green, red
     // bytes): it is inserted, then nodes merge while there are more leaves than colours wanted.
     void AddImage(int width, int height, const std::function<const uint8_t*(int)>& row);
-    // Appends the leaves' mean colours in depth-first order, children taken 0 to 7.
-    void FillColorTable(std::vector<TGIFColor>& table) const;
+    // Appends one entry a leaf, its mean colour, in depth-first order with children taken 0 to
+    // 7; the reserved byte is 0.
+    void FillColorTable(std::vector<RGBQUAD>& table) const;
     int Leaves() const { return leaves_; }
 
 private:

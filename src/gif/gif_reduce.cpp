@@ -22,10 +22,20 @@ std::vector<TGIFColor> SystemColors()
     return PaletteColors(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
 }
 
+// The quantiser's colours; the palette entries' flags are their reserved byte, 0.
+std::vector<TGIFColor> QuantizedColors(const TColorQuantizer& quantizer)
+{
+    std::vector<RGBQUAD> table;
+    quantizer.FillColorTable(table);
+    std::vector<TGIFColor> colors;
+    for (const RGBQUAD& quad : table)
+        colors.push_back(TGIFColor{quad.rgbRed, quad.rgbGreen, quad.rgbBlue});
+    return colors;
+}
+
 HPALETTE PaletteFromQuantizer(const TColorQuantizer& quantizer, int colours, bool withSystemColors)
 {
-    std::vector<TGIFColor> found;
-    quantizer.FillColorTable(found);
+    std::vector<TGIFColor> found = QuantizedColors(quantizer);
     if (!withSystemColors) {
         found.resize(colours, TGIFColor{0, 0, 0});
         return CreateColorPalette(found, 0);
@@ -39,16 +49,10 @@ HPALETTE PaletteFromQuantizer(const TColorQuantizer& quantizer, int colours, boo
     return CreateColorPalette(colors, 0);
 }
 
-void AddImage(TColorQuantizer& quantizer, TDIBReader& reader, int width, int height)
-{
-    quantizer.AddImage(width, height,
-                       [&](int y) { return static_cast<const uint8_t*>(reader.RowPointer(y)); });
-}
-
 void AddBitmap(TColorQuantizer& quantizer, TBitmap* bitmap)
 {
     TDIBReader reader(bitmap, pf24bit);
-    AddImage(quantizer, reader, bitmap->Width(), bitmap->Height());
+    quantizer.AddImage(&reader);
 }
 
 }  // namespace
@@ -76,11 +80,10 @@ HPALETTE HalftonePalette()
     return RequireGDIHandle(palette);
 }
 
-HPALETTE OptimizedPaletteForReader(TDIBReader* reader, int width, int height, int colours,
-                                   int depth, bool withSystemColors)
+HPALETTE OptimizedPaletteForReader(TDIBReader* reader, int colours, int depth, bool withSystemColors)
 {
     TColorQuantizer quantizer(withSystemColors ? 236 : colours, depth);
-    AddImage(quantizer, *reader, width, height);
+    quantizer.AddImage(reader);
     return PaletteFromQuantizer(quantizer, colours, withSystemColors);
 }
 
@@ -127,20 +130,20 @@ bool ChooseReduction(TReduction& r, TBitmap* bitmap, TDIBReader& reader, TColorR
     case rmWindowsGray: r.Palette = FourGreyPalette(); break;
     case rmMonochrome:
         r.Palette = BlackWhitePalette();
-        r.Lookup = std::make_unique<TMonochromeLookup>();
+        r.Lookup = std::make_unique<TMonochromeLookup>(r.Palette);
         return true;
     case rmGrayScale:
         r.Palette = GreyRampPalette();
-        r.Lookup = std::make_unique<TGrayScaleLookup>();
+        r.Lookup = std::make_unique<TGrayScaleLookup>(r.Palette);
         return true;
     case rmNetscape:
         r.Palette = WebPalette();
-        r.Lookup = std::make_unique<TNetscapeColorLookup>();
+        r.Lookup = std::make_unique<TNetscapeColorLookup>(r.Palette);
         return true;
     case rmQuantize:
         if (bits < 0 || bits > 8)
             RaiseGIFError("Invalid Bits Per Pixel value");
-        r.Palette = OptimizedPaletteForReader(&reader, bitmap->Width(), bitmap->Height(), 1 << bits, 8, false);
+        r.Palette = OptimizedPaletteForReader(&reader, 1 << bits, 8, false);
         break;
     case rmQuantizeWindows: r.Palette = OptimizedPaletteForBitmap(bitmap, 256, 8, true); break;
     case rmPalette: {

@@ -15,8 +15,7 @@ HPALETTE BlackWhitePalette();
 HPALETTE FourGreyPalette();
 HPALETTE HalftonePalette();
 
-HPALETTE OptimizedPaletteForReader(TDIBReader* reader, int width, int height, int colours,
-                                   int depth, bool withSystemColors);
+HPALETTE OptimizedPaletteForReader(TDIBReader* reader, int colours, int depth, bool withSystemColors);
 HPALETTE OptimizedPaletteForBitmap(TBitmap* bitmap, int colours, int depth, bool withSystemColors);
 // A missing or empty list raises "Invalid bitmap list".
 HPALETTE CreateOptimizedPaletteFromManyBitmaps(TList* bitmaps, int colours, int depth,

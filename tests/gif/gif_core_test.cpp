@@ -348,6 +348,29 @@ TEST(GIFEncoder, BothEncodersRoundTripLongRunsNoiseAndFullTables)
     }
 }
 
+// An interlaced frame's rows go out in the format's four passes: read back as a frame that is
+// not interlaced, a frame whose row y holds the value y shows the rows in pass order.
+TEST(GIFEncoder, WritesAnInterlacedFramesRowsInPassOrder)
+{
+    const std::vector<std::vector<uint8_t>> orders{
+        {0}, {0, 1}, {0, 2, 1}, {0, 2, 1, 3}, {0, 4, 2, 1, 3}, {0, 8, 4, 2, 6, 1, 3, 5, 7},
+        {0, 8, 4, 12, 2, 6, 10, 1, 3, 5, 7, 9, 11}};
+    for (const std::vector<uint8_t>& order : orders) {
+        const int height = static_cast<int>(order.size());
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < height; ++y)
+            pixels.insert(pixels.end(), {uint8_t(y), uint8_t(y)});
+        for (TGIFCompression compression : {gcLZW, gcRLE}) {
+            TGIFMemoryBytes out;
+            CreateGIFEncoder(compression)->EncodeFrame(out, 4, 2, height, true, pixels.data(), 16);
+            std::vector<uint8_t> stored;
+            for (uint8_t y : order)
+                stored.insert(stored.end(), {y, y});
+            EXPECT_EQ(Decode(out.Bytes(), 2, height), stored) << height << " rows, rle " << compression;
+        }
+    }
+}
+
 TEST(GIFEncoder, RunLengthArithmetic)
 {
     for (auto [r, root] : std::vector<std::pair<int, int>>{{1, 1}, {3, 1}, {4, 2}, {99, 9}, {100, 10}, {65535, 255}})

@@ -420,6 +420,36 @@ TEST(GIFFrame, ATransparentFrameOnAMetafileShowsWhitePaperUnderItsTransparentPix
         EXPECT_EQ(played.Canvas()->Pixels(p * 10 + 5, 5), expected[p]) << p;
 }
 
+// A transparent frame shrunk through its mask shows at each pixel one pixel of the frame or what
+// lay under it, never the black that its transparent pixels take in the masking.
+TEST(GIFFrame, ATransparentFrameShrunkShowsNoBlackOfItsTransparentPixels)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    image->GetColorMap()->Add(TGIFColor{0, 255, 0});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 8);
+    frame->SetBounds(4, 1);
+    const uint8_t pixels[8] = {0, 1, 1, 0, 0, 1, 1, 0};
+    std::copy(pixels, pixels + 8, frame->Data());
+    auto* control = new TGIFGraphicControlExtension(frame);
+    frame->Extensions()->Add(control);
+    control->SetTransparentColorIndex(1);
+    control->SetTransparent(true);
+
+    TOwnedPtr<TBitmap> target(new TBitmap);
+    target->SetPixelFormat(pf24bit);
+    target->SetSize(4, 1);
+    target->Canvas()->Brush()->SetColor(0xFF0000);
+    target->Canvas()->FillRect(Rect(0, 0, 4, 1));
+    frame->StretchDraw(target->Canvas(), Rect(0, 0, 4, 1), true, false);
+    for (int x = 0; x < 4; ++x) {
+        const TColor shown = target->Canvas()->Pixels(x, 0);
+        EXPECT_TRUE(shown == 0x0000FF || shown == 0xFF0000) << x << ": " << std::hex << shown;
+    }
+}
+
 // With the clipboard not open the GIF block cannot be placed: the bitmap copy handed out first
 // goes with the failure instead of being left to nobody.
 TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)

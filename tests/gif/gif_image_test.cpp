@@ -863,6 +863,25 @@ TOwnedPtr<TGIFImage> TwoFramesFirstTransparent()
     return image;
 }
 
+// Whether a frame shows a transparent colour is GetIsTransparent; the image's Transparent is the
+// graphic's own setting, as for every graphic, whatever its frames hold.
+TEST(GIFImage, TransparentIsTheGraphicsOwnSetting)
+{
+    TOwnedPtr<TGIFImage> transparent = TwoFramesFirstTransparent();
+    TOwnedPtr<TGIFImage> opaque = TwoFramesFirstTransparent();
+    static_cast<TGIFGraphicControlExtension*>(opaque->Frame(0)->Extensions()->GetExtension(0))
+        ->SetTransparent(false);
+    for (TGIFImage* image : {transparent.get(), opaque.get()}) {
+        SCOPED_TRACE(image == transparent.get() ? "transparent frame" : "opaque frames");
+        EXPECT_EQ(image->GetIsTransparent(), image == transparent.get());
+        EXPECT_FALSE(image->Transparent());
+        image->SetTransparent(true);
+        EXPECT_TRUE(image->Transparent());
+        image->SetTransparent(false);
+        EXPECT_FALSE(image->Transparent());
+    }
+}
+
 // Drawing an animation off the screen (a report, a copy) shows frame 0 through its mask and
 // leaves the image free to animate in the window that shows it afterwards.
 TEST(GIFImage, DrawingOffTheScreenLeavesTheAnimationToTheWindow)
@@ -962,6 +981,35 @@ TEST(GIFImage, AWindowShowsTheCompositeAtItsPlace)
     image->PaintStop();
 }
 
+// A file may give its logical screen no size. Its animation still plays and is drawn, also tiled
+// and with frames disposed to the background: the composite takes a pixel, and no tiling steps by
+// the screen's size of 0, which would never end.
+TEST(GIFImage, AnAnimationOnAScreenOfNoSizePlays)
+{
+    for (const bool tile : {false, true}) {
+        SCOPED_TRACE(tile ? "tiled" : "stretched");
+        TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+        for (int i = 0; i < 2; ++i)
+            image->Frame(i)->GraphicControlExtension()->SetDisposal(dmBackground);
+        image->Header()->SetWidth(0);
+        image->Header()->SetHeight(0);
+        image->SetAnimationSpeed(1000);
+        image->SetDrawOptions(image->DrawOptions() | (tile ? GIFOption(goTile) : 0));
+        int painted = 0;
+        image->OnFramePainted = [&](TObject*) { ++painted; };
+        TShownWindowCanvas window(clLime, Rect(0, 0, 4, 4));
+        window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+        ASSERT_NE(image->ActivePainter(), nullptr);
+        // The window shows each frame, as the picture's owner repaints on every change.
+        PumpUntil([&] {
+            window.Canvas.StretchDraw(Rect(0, 0, 4, 4), image.get());
+            return painted >= 2;
+        }, 30000);
+        EXPECT_EQ(painted, 2);
+        image->PaintStop();
+    }
+}
+
 // Drawn without goAsync, an animation plays at once into the composite bitmap; the window's
 // next paint shows the frame it ended on, and nothing is played again.
 TEST(GIFImage, TheNextPaintShowsWhatASynchronousDrawPlayed)
@@ -995,6 +1043,26 @@ TEST(GIFPainter, StoppedBeforeItsStartItsThreadEnds)
     ASSERT_TRUE(painter->Finished());  // the image frees the painter that ended
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Capture(target.get()), Capture(MagentaBitmap(2, 1).get()));
+}
+
+// A painter's termination handler is its clean-up: the painter leaves the image's painters and
+// the slot that names it, and ends.
+TEST(GIFPainter, ItsTerminationHandlerIsItsCleanUp)
+{
+    TOwnedPtr<TGIFImage> image = TwoFramesFirstTransparent();
+    TOwnedPtr<TBitmap> target = MagentaBitmap(2, 1);
+    TGIFPainter* slot = nullptr;
+    auto* painter = new TGIFPainter(&slot, image.get(), target->Canvas(), Rect(0, 0, 2, 1),
+                                    GIFOption(goAsync) | GIFOption(goAnimate));
+    image->Painters()->Add(painter);
+    ASSERT_EQ(slot, painter);
+    ASSERT_TRUE(static_cast<bool>(painter->OnTerminate));
+    painter->OnTerminate(painter);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(painter->Ended());
+    TList* painters = image->Painters()->LockList();
+    EXPECT_EQ(painters->IndexOf(painter), -1);
+    image->Painters()->UnlockList();
 }
 
 // A picture drawn with an animation played in the caller's thread, whose handler frees the
@@ -1766,6 +1834,8 @@ TEST(GIFImage, OptionsAndAssignment)
     image->SetDrawOptions(GIFOption(goAnimate) | GIFOption(goTile));
     image->DitherMode = dmBurkes;
     image->Compression = gcRLE;
+    image->ThreadPriority = tpLowest;
+    image->DrawBackgroundColor = static_cast<TColor>(0x123456);
     TOwnedPtr<TGIFImage> copy(new TGIFImage);
     copy->SetReductionBits(5);
     copy->SetAnimationSpeed(300);
@@ -1776,6 +1846,8 @@ TEST(GIFImage, OptionsAndAssignment)
     EXPECT_EQ(copy->DrawOptions(), GIFOption(goAnimate) | GIFOption(goTile));
     EXPECT_EQ(copy->ColorReduction, rmNetscape);
     EXPECT_EQ(copy->DitherMode, dmBurkes);
+    EXPECT_EQ(copy->ThreadPriority, tpLowest);
+    EXPECT_EQ(copy->DrawBackgroundColor, static_cast<TColor>(0x123456));
     EXPECT_EQ(copy->ReductionBits(), 5);
     EXPECT_EQ(copy->Compression, gcLZW);
     EXPECT_EQ(copy->AnimationSpeed(), 300);

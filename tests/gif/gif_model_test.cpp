@@ -485,6 +485,19 @@ TEST(GIFList, DeleteAndClearFreeTheirItemsRemoveDoesNot)
     list->Clear();
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(frame->GraphicControlExtension(), nullptr);
+    // An index outside the list is the lists' index error.
+    list->Add(new TGIFCommentExtension(frame));
+    const std::pair<const char*, std::function<void()>> outside[] = {
+        {"GetItem", [&] { list->GetItem(1); }},   {"Delete", [&] { list->Delete(-1); }},
+        {"Exchange", [&] { list->Exchange(0, 1); }}, {"Move", [&] { list->Move(1, 0); }},
+        {"SetItem", [&] { list->SetItem(1, nullptr); }},
+    };
+    for (const auto& [name, action] : outside)
+        EXPECT_THROW(action(), EListError) << name;
+    EXPECT_EQ(list->GetCount(), 1);
+    list->Clear();
+    EXPECT_THROW(list->First(), EListError);
+    EXPECT_THROW(list->Last(), EListError);
 }
 
 // A block that keeps its file elsewhere: saving and loading a file are its own to change.

@@ -61,12 +61,13 @@ TEST(GIFUtilities, TextsGoInSubBlocksOfAtMost255Bytes)
 TEST(GIFColourLookups, AnswerTheIndexAndTheColourShown)
 {
     const std::vector<TGIFColor> palette{{0, 0, 0}, {200, 0, 0}, {207, 7, 7}, {200, 0, 0}};
+    // Every lookup is made from a palette; only the fast one reads it.
     HPALETTE handle = CreateColorPalette(palette, 0);
     TFastColorLookup fast(handle);
+    TNetscapeColorLookup netscape(handle);
+    TGrayScaleLookup grey(handle);
+    TMonochromeLookup mono(handle);
     DeleteObject(handle);
-    TNetscapeColorLookup netscape;
-    TGrayScaleLookup grey;
-    TMonochromeLookup mono;
     struct Case {
         const char* Name;
         TColorLookup* Lookup;
@@ -140,7 +141,7 @@ TEST(GIFDitherers, SpreadTheirErrorsWithTheirOwnWeights)
         {dmSteveArche, 45, {0, 0, 43, 43}},
     };
     for (const Case& c : cases) {
-        TNetscapeColorLookup lookup;
+        TNetscapeColorLookup lookup(nullptr);
         const int width = static_cast<int>(c.Indexes.size());
         std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(c.Mode, width, &lookup);
         ASSERT_NE(ditherer, nullptr) << c.Mode;
@@ -149,7 +150,7 @@ TEST(GIFDitherers, SpreadTheirErrorsWithTheirOwnWeights)
         DitherRow(*ditherer, row.data(), 3, indexes.data());
         EXPECT_EQ(indexes, c.Indexes) << "mode " << c.Mode;
     }
-    TNetscapeColorLookup lookup;
+    TNetscapeColorLookup lookup(nullptr);
     EXPECT_EQ(CreateDitherer(7, 3, &lookup), nullptr);
 }
 
@@ -168,7 +169,7 @@ TEST(GIFDitherers, CubeColoursComeOutUnchangedRowAfterRow)
             expected[y].push_back(r * 36 + g * 6 + b);
         }
     for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
-        TNetscapeColorLookup lookup;
+        TNetscapeColorLookup lookup(nullptr);
         std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, width, &lookup);
         for (int y = 0; y < 2; ++y) {
             EXPECT_EQ(ditherer->WalkColumn, y == 0 ? 0 : width - 1) << mode;
@@ -316,7 +317,7 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
     for (const TGIFColor& c : recorder.Asked)
         visited.push_back(c.Red - 10);
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 2, 1, 0}));
-    TNetscapeColorLookup lookup;
+    TNetscapeColorLookup lookup(nullptr);
     for (int mode = dmNearest; mode <= dmBurkes; ++mode) {
         std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(mode, 1, &lookup);
         std::vector<int> directions;
@@ -332,15 +333,20 @@ TEST(GIFDitherers, ThePlainWalkSpreadsNothingAndOnePixelRowsTurnRound)
 }
 
 // Three distinct colours asked to become sixteen stay three, in the octree's order (the high
-// bit of red, then green, then blue).
+// bit of red, then green, then blue). The table's entries are blue, green, red and a zero byte.
 TEST(GIFQuantizer, KeepsFewerColoursThanAskedInOctreeOrder)
 {
     // Rows of blue, green, red bytes.
     const auto colours = [](TColorQuantizer& quantizer, int width, int height, std::vector<uint8_t> pixels) {
         quantizer.AddImage(width, height, [&](int y) { return pixels.data() + 3 * width * y; });
-        std::vector<TGIFColor> table;
+        std::vector<RGBQUAD> table;
         quantizer.FillColorTable(table);
-        return table;
+        std::vector<TGIFColor> found;
+        for (const RGBQUAD& quad : table) {
+            EXPECT_EQ(quad.rgbReserved, 0);
+            found.push_back(TGIFColor{quad.rgbRed, quad.rgbGreen, quad.rgbBlue});
+        }
+        return found;
     };
     TColorQuantizer quantizer(16, 8);
     std::vector<uint8_t> three;

@@ -16,6 +16,7 @@
 #include "gif_encoder.h"
 #include "gif_error.h"
 #include "gif_extensions.h"
+#include "gif_quantize.h"
 #include "gif_reduce.h"
 #include "gif_stream.h"
 
@@ -342,6 +343,16 @@ TEST(GIFColourReduction, OptimisedPalettesTakeTheQuantisersColoursAndTheSystemsW
     EXPECT_EQ(colours[0], (TGIFColor{0, 0, 0x20}));
     EXPECT_EQ(colours[1], (TGIFColor{0, 0xF0, 0}));
     EXPECT_EQ(colours[2], (TGIFColor{0xF0, 0, 0}));
+    {
+        // A reader brings its bitmap whole: to the quantiser, and to the palette made through it.
+        TDIBReader reader(bitmap.get(), pf24bit);
+        TColorQuantizer quantizer(16, 8);
+        EXPECT_TRUE(quantizer.AddImage(&reader));
+        EXPECT_EQ(quantizer.Leaves(), 3);
+        HPALETTE fromReader = OptimizedPaletteForReader(&reader, 16, 8, false);
+        EXPECT_EQ(Entries(fromReader), colours);
+        DeleteObject(fromReader);
+    }
 
     HPALETTE withSystem = OptimizedPaletteForBitmap(bitmap.get(), 16, 8, true);
     colours = Entries(withSystem);
@@ -433,6 +444,32 @@ TEST(GIFExtensionLookup, ApplicationBlocksAreNarrowedByTheirIdentifier)
         EXPECT_EQ(TGIFExtension::FindExtension(stream), c.Expected) << c.Name;
         EXPECT_EQ(stream.GetPosition(), 0) << c.Name;
     }
+}
+
+// Two registered classes that each name the other as the sub-class for the bytes.
+extern const TGIFExtensionClass kNamesTheSecond, kNamesTheFirst;
+const TGIFExtensionClass kNamesTheSecond{"first", nullptr, [](TGIFByteStream& stream) {
+                                             ReadStreamByte(stream);
+                                             return &kNamesTheFirst;
+                                         }};
+const TGIFExtensionClass kNamesTheFirst{"second", nullptr, [](TGIFByteStream& stream) {
+                                            ReadStreamByte(stream);
+                                            return &kNamesTheSecond;
+                                        }};
+
+// Classes that name each other as sub-classes end the lookup after a few steps, with one of
+// them, and the stream where it was.
+TEST(GIFExtensionLookup, ClassesThatNameEachOtherEndTheLookup)
+{
+    struct TDefaultRegistries {
+        ~TDefaultRegistries() { FreeExtensionRegistries(); }  // made again, as at the start
+    } restore;
+    TGIFExtension::RegisterExtension(0x7E, &kNamesTheSecond);
+    const Bytes label{0x7E, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    TGIFMemoryBytes stream(label.data(), label.size());
+    const TGIFExtensionClass* found = TGIFExtension::FindExtension(stream);
+    EXPECT_TRUE(found == &kNamesTheSecond || found == &kNamesTheFirst);
+    EXPECT_EQ(stream.GetPosition(), 0);
 }
 
 // A failing encoder writes what it buffered; with nothing buffered, nothing follows the minimum
@@ -663,6 +700,29 @@ TEST(GIFImage, TheCompositeBitmapCarriesACopyOfThePalette)
     ASSERT_NE(empty->Palette(), nullptr);
     EXPECT_NE(empty->Palette(), own);
     EXPECT_EQ(Entries(empty->Palette()), expected);
+}
+
+// A composite made while the rendering of frame 0 (of the screen's size) is cancelled is not
+// left empty: it takes the screen's size, and frame 0 is drawn into it once it renders.
+TEST(GIFImage, ACompositeWhoseFrameRenderingIsCancelledHasTheScreensSize)
+{
+    TOwnedPtr<TGIFImage> image(new TGIFImage);
+    image->GetColorMap()->Add(TGIFColor{255, 0, 0});
+    auto* frame = new TGIFSubImage(image.get());
+    image->Add(frame);
+    frame->SetBounds(3, 4);
+    frame->SetBounds(4, 3);
+    int cancels = 1;
+    image->OnProgress = [&](TObject*, TProgressStage stage, uint8_t, bool, const TRect&,
+                            const AnsiString& text) {
+        if (text == "Rendering..." && stage == psRunning && cancels-- > 0)
+            throw EAbort("cancelled");
+    };
+    TBitmap* composite = image->GetBitmap();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->Width(), 4);
+    EXPECT_EQ(composite->Height(), 3);
+    EXPECT_EQ(composite->Canvas()->Pixels(3, 2), static_cast<TColor>(0x0000FF));
 }
 
 // A copy that fails on its way still reports its end, with 0, through the source's handler.
