@@ -17,7 +17,7 @@ class TFramedProbe : public TGraphicControl {
 public:
     explicit TFramedProbe(TComponent* owner) : TGraphicControl(owner) {}
     TColor color = clNone, focusColor = clNone, frameColor = clNone;
-    AnsiString sides, style;
+    AnsiString sides, style, hotStyle;
     int notifications = 0xFFFF;
     int writes = 0;
 
@@ -71,6 +71,7 @@ void RegisterProbe() {
                                                          &TFramedProbe::PutNotifications));
     RegisterProperty(meta, TextProperty("FrameSides", pkSet, &TFramedProbe::sides));
     RegisterProperty(meta, TextProperty("FrameStyle", pkEnum, &TFramedProbe::style));
+    RegisterProperty(meta, TextProperty("FrameHotStyle", pkEnum, &TFramedProbe::hotStyle));
 }
 
 class FrameControllerTest : public ::testing::Test {
@@ -448,6 +449,26 @@ TEST(FrameControllerLegacy, OldPropertiesAreReadAndNeverWritten) {
     const AnsiString written(static_cast<const char*>(out.Memory()), static_cast<int>(out.Size()));
     EXPECT_EQ(written.Pos("FrameFlat"), 0);
     controller->Free();
+}
+
+// The old settings are set as the new ones are: a control registered by then takes each at once.
+TEST_F(FrameControllerTest, OldPropertiesReachTheControlsRegisteredByThen) {
+    controller->AddControl(probe);
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("FrameFlat");
+        writer.WriteBoolean(true);
+        writer.WritePropName("FrameFocusStyle");
+        writer.WriteIdent("fsBump");
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadProperty(controller);
+    EXPECT_EQ(probe->style, "fsStatus");
+    EXPECT_EQ(probe->hotStyle, "fsLowered");
+    reader.ReadProperty(controller);
+    EXPECT_EQ(probe->hotStyle, "fsBump");
 }
 
 TEST(LegacyReader, EachReaderConsumesOneValue) {

@@ -230,15 +230,15 @@ void TUiFrameController::DefineProperties(TFiler* filer) {
         const bool flat = reader->ReadBoolean();
         SetFrameHotTrack(flat);
         if (flat) {
-            frameStyle_ = fsStatus;
-            frameHotStyle_ = fsLowered;
+            SetFrameStyle(fsStatus);
+            SetFrameHotStyle(fsLowered);
         }
     }, nullptr, false);
     filer->DefineProperty("FrameFocusStyle", [this](TReader* reader) {
         const AnsiString name = reader->ReadIdent();
         for (int style = fsNone; style < FrameStyleCount; ++style)
             if (SameText(name, FrameStyleNames[style]))
-                frameHotStyle_ = static_cast<TFrameStyle>(style);
+                SetFrameHotStyle(static_cast<TFrameStyle>(style));
     }, nullptr, false);
     filer->DefineProperty("FrameFlatStyle", &TUiOldPropReader::ReadOldIdentProp, nullptr, false);
 }
