@@ -191,6 +191,37 @@ TEST(ImageHelpers, GlyphsAndStripsGoIntoTheList) {
     images->Free();
 }
 
+// A glyph lower than 16 rows is masked in the colour of its last row's first pixel: drawn from
+// the list over white, its background is not seen and its mark is.
+TEST(ImageHelpers, LowGlyphsAreMaskedInTheirOwnBackground) {
+    const struct {
+        int width;
+        bool withDisabled;
+    } cases[] = {{12, false}, {24, true}};
+    for (const auto& c : cases) {
+        TCustomImageList* images = new TCustomImageList(nullptr);
+        images->SetSize(12, 12);
+        TBitmap glyph;
+        glyph.SetPixelFormat(pf24bit);
+        glyph.SetSize(c.width, 12);
+        glyph.Canvas()->Brush()->SetColor(clRed);
+        glyph.Canvas()->FillRect(TRect(0, 0, c.width, 12));
+        glyph.Canvas()->SetPixels(5, 5, clBlue);
+        int image = -1, disabled = -1;
+        AddImageToImageList(images, &glyph, c.withDisabled, image, disabled);
+        ASSERT_EQ(image, 0) << c.width;
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(12, 12);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 12, 12));
+        images->Draw(target.Canvas(), 0, 0, image);
+        EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite) << c.width;
+        EXPECT_EQ(target.Canvas()->Pixels(5, 5), clBlue) << c.width;
+        images->Free();
+    }
+}
+
 // Counts the changes its link is told of and the components it hears are freed.
 class TImageUser : public TComponent {
     CL_COMPONENT_CLASS(TImageUser, TComponent)
