@@ -92,6 +92,33 @@ protected:
     TFramedListener* listener = nullptr;
 };
 
+// A new controller holds the documented look.
+TEST_F(FrameControllerTest, ANewControllerHoldsItsDefaults) {
+    const TUiFrameController* c = controller;
+    const struct {
+        const char* property;
+        int actual, expected;
+    } rows[] = {{"Color", c->Color(), clWindow},
+                {"ParentColor", c->ParentColor(), false},
+                {"FlatButtonColor", c->FlatButtonColor(), clBtnFace},
+                {"FlatButtons", c->FlatButtons(), true},
+                {"DisabledColor", c->DisabledColor(), clBtnFace},
+                {"ReadOnlyColor", c->ReadOnlyColor(), clInfoBk},
+                {"ReadOnlyColorOnFocus", c->ReadOnlyColorOnFocus(), false},
+                {"FocusColor", c->FocusColor(), clWindow},
+                {"FrameColor", c->FrameColor(), clBtnShadow},
+                {"FrameHotColor", c->FrameHotColor(), clBtnShadow},
+                {"FrameHotTrack", c->FrameHotTrack(), false},
+                {"FrameHotStyle", c->FrameHotStyle(), fsFlatBold},
+                {"FrameSides", c->FrameSides(), SideBit(sdLeft) | SideBit(sdTop) |
+                                                    SideBit(sdRight) | SideBit(sdBottom)},
+                {"FrameStyle", c->FrameStyle(), fsFlat},
+                {"FrameVisible", c->FrameVisible(), false},
+                {"FramingPreference", c->FramingPreference(), fpXPThemes}};
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.property;
+    EXPECT_EQ(c->RegIniFile(), nullptr);
+}
+
 TEST_F(FrameControllerTest, RegistrationPushesEverythingOnce) {
     controller->SetFrameSides(SideBit(sdLeft) | SideBit(sdBottom));
     controller->AddControl(probe);

@@ -362,6 +362,28 @@ TEST(MenuControllerLegacy, OldColourPropertiesAreMapped) {
     controller->Free();
 }
 
+// A new menu controller and a new dialog component hold their documented settings.
+TEST(NonVisualDefaults, MenuControllerAndDialogComponent) {
+    TOwnedPtr<TUiMenuController> menus(new TUiMenuController(nullptr));
+    TOwnedPtr<TUiDialogComponent> dialog(new TUiDialogComponent(nullptr));
+    const struct {
+        const char* property;
+        int actual, expected;
+    } rows[] = {{"GradientColorStyle", menus->GradientColorStyle(), gcsSystem},
+                {"SelectionColorStart", menus->SelectionColorStart(), clBtnFace},
+                {"SelectionColorStop", menus->SelectionColorStop(), clBtnShadow},
+                {"SelectionFrameColor", menus->SelectionFrameColor(), cl3DDkShadow},
+                {"IconBarColorStart", menus->IconBarColorStart(), clWhite},
+                {"IconBarColorStop", menus->IconBarColorStop(), clBtnFace},
+                {"MenuColor", menus->MenuColor(), clWindow},
+                {"MenuFontColor", menus->MenuFontColor(), clWindowText},
+                {"CenterToParent", dialog->CenterToParent(), false},
+                {"OriginLeft", dialog->OriginLeft(), 100},
+                {"OriginTop", dialog->OriginTop(), 100},
+                {"Position", dialog->Position(), poScreenCenter}};
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.property;
+}
+
 TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {
     TComponent* module = new TComponent(nullptr);
     TUiDialogComponent* dialog = new TUiDialogComponent(module);

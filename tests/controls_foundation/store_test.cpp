@@ -38,6 +38,14 @@ protected:
     TUiRegIniFile* store = nullptr;
 };
 
+// A new store: an INI file at the default place, the current user's registry root, all access.
+TEST_F(StoreTest, ANewStoreHoldsItsDefaults) {
+    EXPECT_EQ(store->Path(), "");
+    EXPECT_EQ(store->PathType(), ptIniFile);
+    EXPECT_EQ(store->RegKey(), hkeyCurrentUser);
+    EXPECT_EQ(store->RegAccess(), 1u << keyAllAccess);
+}
+
 TEST_F(StoreTest, IniStoreDefaultsToTheExecutablesIniFile) {
     const AnsiString expected = ChangeFileExt(ExeFileName(), ".ini");
     DeleteFileA(expected.c_str());
