@@ -70,6 +70,7 @@ TThemeServices::~TThemeServices() {
 
 void TThemeServices::Unsubclass() {
     if (!previousProc_) return;
+    // A window already gone has no procedure left to give back.
     if (IsWindow(window_)) {
         SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
         RemovePropA(window_, ServicesProperty);
