@@ -355,7 +355,8 @@ void TileRealizedBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
 void CenterBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
     const int hw = rect.Width() / 2, hh = rect.Height() / 2;
     const int bw = bitmap->Width() / 2, bh = bitmap->Height() / 2;
-    // Centred on the rectangle's own middle, wherever the rectangle lies.
+    // Centred on the rectangle's own middle, wherever the rectangle lies: the half sizes alone
+    // would place the bitmap right only in a rectangle at the canvas origin.
     const int cx = rect.Left + hw, cy = rect.Top + hh;
     const TRect dest(std::max(rect.Left, cx - bw), std::max(rect.Top, cy - bh),
                      std::min(rect.Right, cx + bw), std::min(rect.Bottom, cy + bh));
