@@ -523,6 +523,19 @@ TEST(LegacyReader, EachReaderConsumesOneValue) {
 
 namespace {
 
+// The controller's sides read as every set reads: names in any case, and an unknown name refused
+// with the sides left as they were.
+TEST(FrameControllerPublished, SidesReadAsEverySetReads) {
+    TUiFrameController* controller = new TUiFrameController(nullptr);
+    const TPropertyInfo* sides = FindProperty(controller, "FrameSides");
+    ASSERT_NE(sides, nullptr);
+    sides->SetText(controller, "sdleft,SDBOTTOM");
+    EXPECT_EQ(controller->FrameSides(), SideBit(sdLeft) | SideBit(sdBottom));
+    EXPECT_THROW(sides->SetText(controller, "sdTop,sdMiddle"), EReadError);
+    EXPECT_EQ(controller->FrameSides(), SideBit(sdLeft) | SideBit(sdBottom));
+    controller->Free();
+}
+
 TEST(FrameControllerPublished, PropertiesReachTheComponentStreams) {
     TUiFrameController* controller = new TUiFrameController(nullptr);
     const TPropertyInfo* sides = FindProperty(controller, "FrameSides");
