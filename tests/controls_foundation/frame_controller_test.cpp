@@ -438,7 +438,9 @@ TEST_F(FrameControllerTest, StoredOrdinalsOutsideTheirTypesAreNotTaken) {
 }  // namespace
 
 #include "cl_filer.h"
+#include "cl_forms.h"
 #include "cl_streams.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -496,6 +498,23 @@ TEST_F(FrameControllerTest, OldPropertiesReachTheControlsRegisteredByThen) {
     EXPECT_EQ(probe->hotStyle, "fsLowered");
     reader.ReadProperty(controller);
     EXPECT_EQ(probe->hotStyle, "fsBump");
+}
+
+// Hot tracking read from a form keeps the sides the form holds: only set at run time does it
+// make them all four.
+TEST(FrameControllerLoading, HotTrackingReadFromAFormKeepsTheFormsSides) {
+    TMemoryStream stream;
+    WriteFormWithChild(stream, "TUiFrameController", [](TWriter& writer) {
+        writer.WritePropName("FrameSides");
+        writer.WriteSet({"sdTop"});
+        writer.WritePropName("FrameFlat");
+        writer.WriteBoolean(true);
+    });
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* read = dynamic_cast<TUiFrameController*>(ReadChild(stream, form.get()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->FrameHotTrack());
+    EXPECT_EQ(read->FrameSides(), SideBit(sdTop));
 }
 
 TEST(LegacyReader, EachReaderConsumesOneValue) {
