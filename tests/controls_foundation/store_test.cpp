@@ -93,6 +93,19 @@ TEST_F(StoreTest, RegistryStoreRoundTripsValues) {
     RoundTrip();
 }
 
+// The key opens with the rights the store asks for: read rights alone read and do not write.
+TEST_F(StoreTest, TheKeyOpensWithTheRightsAskedFor) {
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\Rights");
+    store->WriteString("S", "A", "written");
+    store->SetRegAccess(1u << keyRead);
+    EXPECT_EQ(store->ReadString("S", "A", ""), "written");
+    EXPECT_THROW(store->WriteString("S", "A", "again"), ERegistryException);
+    EXPECT_EQ(store->ReadString("S", "A", ""), "written");
+    store->SetRegAccess(DefaultRegAccess);
+    store->EraseSection("S");
+}
+
 TEST_F(StoreTest, ChangingTheRootReopensTheStore) {
     store->SetPathType(ptRegistry);
     store->SetPath("\\Software\\RadonTests\\Roots");
