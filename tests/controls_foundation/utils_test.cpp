@@ -291,6 +291,22 @@ TEST(SystemHelpers, RunningUnderFollowsThePlatformAndVersion) {
     Win32MinorVersion = savedMinor;
 }
 
+// The primary monitor spans the screen and holds its work area; a point on it finds it, a point
+// far off the screen finds none.
+TEST(SystemHelpers, MonitorsAndTheirAreas) {
+    const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const TRect bounds = GetMonitorBoundsRect(primary);
+    EXPECT_EQ(bounds, TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    const TRect work = GetMonitorWorkArea(primary);
+    EXPECT_TRUE(work.Left >= bounds.Left && work.Top >= bounds.Top && work.Right <= bounds.Right &&
+                work.Bottom <= bounds.Bottom);
+    TMonitor* found = GetMonitorContainingPoint(TPoint(1, 1));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Handle(), primary);
+    EXPECT_EQ(GetMonitorContainingPoint(TPoint(-100000, -100000)), nullptr);
+    EXPECT_EQ(GetActiveWorkArea(GetDesktopWindow()), work);
+}
+
 TEST(SystemHelpers, VersionsAndResources) {
     EXPECT_EQ(GetFreeSystemResources(gfsr_GDIResources), 0);
     EXPECT_EQ(GetModuleHandleA("RSRC32.DLL"), nullptr);
