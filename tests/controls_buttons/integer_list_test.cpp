@@ -171,6 +171,39 @@ TEST(IntegerList, AListAssignedOrAddedToItselfKeepsItsValues) {
     }
 }
 
+// The values are written with no ancestor when there are some, against an ancestor of another
+// class always, and against an integer list only when it holds other values.
+TEST(IntegerList, ValuesAreWrittenWhereTheAncestorDoesNotHoldThem) {
+    TUiIntegerList same, other;
+    for (int v : {4, 1}) same.Add(v);
+    other.Add(4);
+    TStringList notAList;
+    const struct {
+        const char* name;
+        TPersistent* ancestor;
+        std::vector<int> values;
+        bool written;
+    } cases[] = {{"no ancestor, no values", nullptr, {}, false},
+                 {"no ancestor", nullptr, {4, 1}, true},
+                 {"another class, no values", &notAList, {}, true},
+                 {"the same values", &same, {4, 1}, false},
+                 {"other values", &other, {4, 1}, true},
+                 {"other values, none here", &other, {}, true}};
+    for (const auto& c : cases) {
+        TUiIntegerList list;
+        for (int v : c.values) list.Add(v);
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.SetAncestor(c.ancestor);
+            list.DefineProperties(&writer);
+        }
+        const AnsiString written(static_cast<const char*>(stream.Memory()),
+                                 static_cast<int>(stream.Size()));
+        EXPECT_EQ(written.Pos("Integers") > 0, c.written) << c.name;
+    }
+}
+
 TEST(IntegerList, FormFileKeepsOrderAndBounds) {
     TUiIntegerList list;
     list.SetMax(20);

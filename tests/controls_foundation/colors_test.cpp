@@ -50,6 +50,8 @@ TEST(ColorModel, ShadesClampTowardBlackAndWhite) {
     EXPECT_EQ(AdjustColor(clBtnFace, 0), clBtnFace);
     EXPECT_EQ(AdjustColor(0x808080, -20), DarkerColor(0x808080, 20));
     EXPECT_EQ(AdjustColor(0x808080, 20), LighterColor(0x808080, 20));
+    EXPECT_EQ(AdjustColor(0x808080, -300), 0);
+    EXPECT_EQ(AdjustColor(0x808080, 300), 0xFFFFFF);
     EXPECT_EQ(DarkerColor(0x808080, 60), HSLtoColor(0, 0, 60));
 }
 
@@ -128,12 +130,18 @@ TEST(GradientColors, GroupAndOutlookColoursWithStylesOff) {
     }
 }
 
+// The ten colours c1 .. c10 of a category group.
+void CategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor (&c)[10]) {
+    GetGradientCategoryGroupColors(style, flag, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7],
+                                   c[8], c[9]);
+}
+
 TEST(GradientColors, CategoryGroupColoursWithStylesOff) {
     for (TUiXPColorScheme scheme : {xpcsBlue, xpcsSilver}) {
         SchemeGuard guard(scheme);
         const bool silver = scheme == xpcsSilver;
         TColor c[10];
-        GetGradientCategoryGroupColors(gcsSystem, false, c);
+        CategoryGroupColors(gcsSystem, false, c);
         const TColor plain[10] = {clBtnFace,
                                   clWindow,
                                   DarkerColor(clBtnFace, 10),
@@ -145,7 +153,7 @@ TEST(GradientColors, CategoryGroupColoursWithStylesOff) {
                                   clBtnFace,
                                   0xFFFFFF};
         for (int i = 0; i < 10; ++i) EXPECT_EQ(c[i], plain[i]) << scheme << " c" << i + 1;
-        GetGradientCategoryGroupColors(gcsMSOffice, true, c);
+        CategoryGroupColors(gcsMSOffice, true, c);
         const TColor flagged[10] = {clHighlight,
                                     clHighlight,
                                     DarkerColor(clHighlight, 20),

@@ -61,7 +61,9 @@ TEST_F(DrawingTest, SidesDrawOnlyWhatTheyAreGiven) {
     EXPECT_EQ(At(9, 5), clBlue);
     EXPECT_EQ(At(5, 9), clBlue);
     EXPECT_EQ(At(10, 9), Paper);
+    canvas->Pen()->SetWidth(3);
     EXPECT_EQ(DrawBevel(canvas, TRect(2, 2, 8, 8), clRed, clRed, 0, AllSides), TRect(2, 2, 8, 8));
+    EXPECT_EQ(canvas->Pen()->Width(), 1) << "a bevel of no width still sets the pen's";
     EXPECT_EQ(DrawSides(canvas, TRect(0, 0, 10, 10), clRed, clRed, SideBit(sdLeft)),
               TRect(1, 0, 10, 10));
 }
@@ -757,6 +759,35 @@ TEST(InvalidateControls, OnlyChildrenPublishingTransparentTrue) {
     EXPECT_EQ(opaque->invalidated, 0);
     EXPECT_EQ(plain->invalidated, 0);
     container->Free();
+}
+
+int framePaints = 0;
+
+LRESULT CALLBACK FrameCountingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCPAINT) ++framePaints;
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+// The frame of a window on the screen is painted again at its next update.
+TEST(InvalidateWindowFrame, AVisibleWindowsFrameIsPaintedAgain) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &FrameCountingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "UiFrameCountingWindow";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA("UiFrameCountingWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                                10, 120, 80, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    framePaints = 0;
+    UpdateWindow(window);
+    ASSERT_EQ(framePaints, 0) << "nothing left to paint";
+    InvalidateWindowFrame(window, TRect(0, 0, 120, 80));
+    UpdateWindow(window);
+    EXPECT_GT(framePaints, 0);
+    DestroyWindow(window);
 }
 
 }  // namespace

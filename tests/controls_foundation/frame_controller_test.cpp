@@ -17,7 +17,7 @@ class TFramedProbe : public TGraphicControl {
 public:
     explicit TFramedProbe(TComponent* owner) : TGraphicControl(owner) {}
     TColor color = clNone, focusColor = clNone, frameColor = clNone;
-    AnsiString sides, style;
+    AnsiString sides, style, hotStyle;
     int notifications = 0xFFFF;
     int writes = 0;
 
@@ -71,6 +71,7 @@ void RegisterProbe() {
                                                          &TFramedProbe::PutNotifications));
     RegisterProperty(meta, TextProperty("FrameSides", pkSet, &TFramedProbe::sides));
     RegisterProperty(meta, TextProperty("FrameStyle", pkEnum, &TFramedProbe::style));
+    RegisterProperty(meta, TextProperty("FrameHotStyle", pkEnum, &TFramedProbe::hotStyle));
 }
 
 class FrameControllerTest : public ::testing::Test {
@@ -90,6 +91,33 @@ protected:
     TFramedProbe* probe = nullptr;
     TFramedListener* listener = nullptr;
 };
+
+// A new controller holds the documented look.
+TEST_F(FrameControllerTest, ANewControllerHoldsItsDefaults) {
+    const TUiFrameController* c = controller;
+    const struct {
+        const char* property;
+        int actual, expected;
+    } rows[] = {{"Color", c->Color(), clWindow},
+                {"ParentColor", c->ParentColor(), false},
+                {"FlatButtonColor", c->FlatButtonColor(), clBtnFace},
+                {"FlatButtons", c->FlatButtons(), true},
+                {"DisabledColor", c->DisabledColor(), clBtnFace},
+                {"ReadOnlyColor", c->ReadOnlyColor(), clInfoBk},
+                {"ReadOnlyColorOnFocus", c->ReadOnlyColorOnFocus(), false},
+                {"FocusColor", c->FocusColor(), clWindow},
+                {"FrameColor", c->FrameColor(), clBtnShadow},
+                {"FrameHotColor", c->FrameHotColor(), clBtnShadow},
+                {"FrameHotTrack", c->FrameHotTrack(), false},
+                {"FrameHotStyle", c->FrameHotStyle(), fsFlatBold},
+                {"FrameSides", c->FrameSides(), SideBit(sdLeft) | SideBit(sdTop) |
+                                                    SideBit(sdRight) | SideBit(sdBottom)},
+                {"FrameStyle", c->FrameStyle(), fsFlat},
+                {"FrameVisible", c->FrameVisible(), false},
+                {"FramingPreference", c->FramingPreference(), fpXPThemes}};
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.property;
+    EXPECT_EQ(c->RegIniFile(), nullptr);
+}
 
 TEST_F(FrameControllerTest, RegistrationPushesEverythingOnce) {
     controller->SetFrameSides(SideBit(sdLeft) | SideBit(sdBottom));
@@ -410,7 +438,9 @@ TEST_F(FrameControllerTest, StoredOrdinalsOutsideTheirTypesAreNotTaken) {
 }  // namespace
 
 #include "cl_filer.h"
+#include "cl_forms.h"
 #include "cl_streams.h"
+#include "stream_checks.h"
 
 namespace {
 
@@ -450,6 +480,43 @@ TEST(FrameControllerLegacy, OldPropertiesAreReadAndNeverWritten) {
     controller->Free();
 }
 
+// The old settings are set as the new ones are: a control registered by then takes each at once.
+TEST_F(FrameControllerTest, OldPropertiesReachTheControlsRegisteredByThen) {
+    controller->AddControl(probe);
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("FrameFlat");
+        writer.WriteBoolean(true);
+        writer.WritePropName("FrameFocusStyle");
+        writer.WriteIdent("fsBump");
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadProperty(controller);
+    EXPECT_EQ(probe->style, "fsStatus");
+    EXPECT_EQ(probe->hotStyle, "fsLowered");
+    reader.ReadProperty(controller);
+    EXPECT_EQ(probe->hotStyle, "fsBump");
+}
+
+// Hot tracking read from a form keeps the sides the form holds: only set at run time does it
+// make them all four.
+TEST(FrameControllerLoading, HotTrackingReadFromAFormKeepsTheFormsSides) {
+    TMemoryStream stream;
+    WriteFormWithChild(stream, "TUiFrameController", [](TWriter& writer) {
+        writer.WritePropName("FrameSides");
+        writer.WriteSet({"sdTop"});
+        writer.WritePropName("FrameFlat");
+        writer.WriteBoolean(true);
+    });
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    auto* read = dynamic_cast<TUiFrameController*>(ReadChild(stream, form.get()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->FrameHotTrack());
+    EXPECT_EQ(read->FrameSides(), SideBit(sdTop));
+}
+
 TEST(LegacyReader, EachReaderConsumesOneValue) {
     TMemoryStream stream;
     {
@@ -474,6 +541,19 @@ TEST(LegacyReader, EachReaderConsumesOneValue) {
 }  // namespace
 
 namespace {
+
+// The controller's sides read as every set reads: names in any case, and an unknown name refused
+// with the sides left as they were.
+TEST(FrameControllerPublished, SidesReadAsEverySetReads) {
+    TUiFrameController* controller = new TUiFrameController(nullptr);
+    const TPropertyInfo* sides = FindProperty(controller, "FrameSides");
+    ASSERT_NE(sides, nullptr);
+    sides->SetText(controller, "sdleft,SDBOTTOM");
+    EXPECT_EQ(controller->FrameSides(), SideBit(sdLeft) | SideBit(sdBottom));
+    EXPECT_THROW(sides->SetText(controller, "sdTop,sdMiddle"), EReadError);
+    EXPECT_EQ(controller->FrameSides(), SideBit(sdLeft) | SideBit(sdBottom));
+    controller->Free();
+}
 
 TEST(FrameControllerPublished, PropertiesReachTheComponentStreams) {
     TUiFrameController* controller = new TUiFrameController(nullptr);

@@ -357,6 +357,26 @@ TEST(Trapezoids, BorderRingsPixelByPixel) {
     }
 }
 
+// An empty destination draws nothing and still leaves the canvas copying by source-paint, as a
+// transparent drawing does; an empty bitmap tiles nothing.
+TEST(Bitmaps, EmptyDestinationsAndBitmapsDrawNothing) {
+    TOwnedPtr<TBitmap> glyph(MakeBitmap(4, 4, clBlue));
+    TOwnedPtr<TBitmap> target(MakeBitmap(10, 10, clYellow));
+    TCanvas* c = target->Canvas();
+    for (const TRect& dest : {TRect(2, 2, 2, 6), TRect(2, 2, 6, 2), TRect(6, 6, 2, 2)}) {
+        c->SetCopyMode(SRCCOPY);
+        DrawTransparentBitmap(c, glyph.get(), dest, TRect(0, 0, 4, 4), clFuchsia);
+        EXPECT_EQ(c->CopyMode(), DWORD(SRCPAINT)) << dest.Left << "," << dest.Top;
+        DrawFullTransparentBitmap(c, glyph.get(), dest, TRect(0, 0, 4, 4), clFuchsia);
+    }
+    TBitmap empty;
+    TileBitmap(c, &empty, TRect(0, 0, 10, 10));
+    TileRealizedBitmap(c, &empty, TRect(0, 0, 10, 10));
+    TileTransparentBitmap(c, &empty, TRect(0, 0, 10, 10), clFuchsia);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(c->Pixels(x, y), clYellow) << x << "," << y;
+}
+
 // Tiles are whole bitmaps from the rectangle's corner, the last ones cut; a stretched bitmap
 // fills the rectangle; transparent tiles and stretches leave the transparent colour's pixels.
 TEST(Bitmaps, TilesAndStretchesFillTheirRectangle) {

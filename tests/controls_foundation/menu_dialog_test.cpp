@@ -207,6 +207,29 @@ TEST_F(MenuPaintingTest, CheckedItemsGetABoxedCheckMark) {
     EXPECT_TRUE(Holds(TRect(4, 3, 20, 19), ColorToRGB(clBtnText)));
 }
 
+// A checked item with an image shows the framed box with its image over it, and no check mark.
+TEST_F(MenuPaintingTest, ACheckedItemWithAnImageShowsTheImageInItsBox) {
+    TCustomImageList* images = new TCustomImageList(form);
+    images->SetSize(16, 16);
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clFuchsia);
+    picture.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    picture.Canvas()->SetPixels(7, 7, clBlue);
+    images->AddMasked(&picture, clFuchsia);  // clear but for one pixel: a mark would show
+    menu->SetImages(images);
+    open->SetImageIndex(0);
+    open->SetChecked(true);
+    for (const TOwnerDrawState& state : {TOwnerDrawState{}, TOwnerDrawState{odSelected}}) {
+        Clear();
+        controller->PaintMenuItem(open, bitmap.Canvas(), TRect(0, 0, 120, 22), state);
+        EXPECT_EQ(At(1, 1), clRed) << "the box";
+        EXPECT_EQ(At(10, 10), clBlue) << "the image's pixel, the image at (3, 3)";
+        EXPECT_FALSE(Holds(TRect(4, 3, 20, 19), ColorToRGB(clBtnText))) << "no check mark";
+    }
+}
+
 TEST_F(MenuPaintingTest, SeparatorsAndDisabledCaptions) {
     controller->PaintMenuItem(line, bitmap.Canvas(), TRect(0, 0, 120, 22), {});
     EXPECT_EQ(At(30, 1), ColorToRGB(clBtnShadow)) << "from the text's left, 6 past the icon bar";
@@ -270,7 +293,6 @@ TEST_F(MenuControllerTest, FreeingTheControllerUnhooksItsItems) {
     EXPECT_TRUE(own->OnAdvancedDrawItem) << "the application's own drawing stays";
 }
 
-// Colours older forms stored under other names, by identifier or number.
 // Sets HKCU "Control Panel\Desktop" "UserPreferencesMask" for one test and puts back what
 // was there.
 class TPreferencesMask {
@@ -327,6 +349,7 @@ TEST(MenuControllerPrefix, HiddenWhenTheFirstMaskByteHasNoKeyboardCues) {
     }
 }
 
+// Colours older forms stored under other names, by identifier or number.
 TEST(MenuControllerLegacy, OldColourPropertiesAreMapped) {
     TMemoryStream stream;
     {
@@ -360,6 +383,28 @@ TEST(MenuControllerLegacy, OldColourPropertiesAreMapped) {
     EXPECT_EQ(written.Pos("GradientColor"), 0);
     EXPECT_EQ(written.Pos("ThemeAware"), 0);
     controller->Free();
+}
+
+// A new menu controller and a new dialog component hold their documented settings.
+TEST(NonVisualDefaults, MenuControllerAndDialogComponent) {
+    TOwnedPtr<TUiMenuController> menus(new TUiMenuController(nullptr));
+    TOwnedPtr<TUiDialogComponent> dialog(new TUiDialogComponent(nullptr));
+    const struct {
+        const char* property;
+        int actual, expected;
+    } rows[] = {{"GradientColorStyle", menus->GradientColorStyle(), gcsSystem},
+                {"SelectionColorStart", menus->SelectionColorStart(), clBtnFace},
+                {"SelectionColorStop", menus->SelectionColorStop(), clBtnShadow},
+                {"SelectionFrameColor", menus->SelectionFrameColor(), cl3DDkShadow},
+                {"IconBarColorStart", menus->IconBarColorStart(), clWhite},
+                {"IconBarColorStop", menus->IconBarColorStop(), clBtnFace},
+                {"MenuColor", menus->MenuColor(), clWindow},
+                {"MenuFontColor", menus->MenuFontColor(), clWindowText},
+                {"CenterToParent", dialog->CenterToParent(), false},
+                {"OriginLeft", dialog->OriginLeft(), 100},
+                {"OriginTop", dialog->OriginTop(), 100},
+                {"Position", dialog->Position(), poScreenCenter}};
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.property;
 }
 
 TEST(DialogComponent, FontFromTheOwnerFormOrTheDefault) {

@@ -38,6 +38,14 @@ protected:
     TUiRegIniFile* store = nullptr;
 };
 
+// A new store: an INI file at the default place, the current user's registry root, all access.
+TEST_F(StoreTest, ANewStoreHoldsItsDefaults) {
+    EXPECT_EQ(store->Path(), "");
+    EXPECT_EQ(store->PathType(), ptIniFile);
+    EXPECT_EQ(store->RegKey(), hkeyCurrentUser);
+    EXPECT_EQ(store->RegAccess(), 1u << keyAllAccess);
+}
+
 TEST_F(StoreTest, IniStoreDefaultsToTheExecutablesIniFile) {
     const AnsiString expected = ChangeFileExt(ExeFileName(), ".ini");
     DeleteFileA(expected.c_str());
@@ -83,6 +91,19 @@ TEST_F(StoreTest, RegistryStoreRoundTripsValues) {
     store->SetPathType(ptRegistry);
     store->SetPath("\\Software\\RadonTests\\Store");
     RoundTrip();
+}
+
+// The key opens with the rights the store asks for: read rights alone read and do not write.
+TEST_F(StoreTest, TheKeyOpensWithTheRightsAskedFor) {
+    store->SetPathType(ptRegistry);
+    store->SetPath("\\Software\\RadonTests\\Rights");
+    store->WriteString("S", "A", "written");
+    store->SetRegAccess(1u << keyRead);
+    EXPECT_EQ(store->ReadString("S", "A", ""), "written");
+    EXPECT_THROW(store->WriteString("S", "A", "again"), ERegistryException);
+    EXPECT_EQ(store->ReadString("S", "A", ""), "written");
+    store->SetRegAccess(DefaultRegAccess);
+    store->EraseSection("S");
 }
 
 TEST_F(StoreTest, ChangingTheRootReopensTheStore) {

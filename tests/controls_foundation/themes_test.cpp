@@ -77,6 +77,17 @@ TEST(ThemeLibrary, EachEntryPointIsAVariableNamedAsItsFunction) {
         EXPECT_EQ(entry.bound(), nullptr) << entry.name;
 }
 
+// An entry point the library lacks is null: it is not called, and no theme is in use.
+TEST(ThemeLibrary, AMissingEntryPointIsNotCalled) {
+    FreeThemeServices();
+    ASSERT_TRUE(InitThemeLibrary());
+    const auto isAppThemed = UxTheme::IsAppThemed;
+    UxTheme::IsAppThemed = nullptr;
+    EXPECT_FALSE(UseThemes());
+    UxTheme::IsAppThemed = isAppThemed;
+    FreeThemeLibrary();
+}
+
 // The lock is the section that was initialised: its debug record points back at it, where a
 // copy's would point at the section it was copied from.
 TEST(ThemeLibrary, LockIsTheSectionThatWasInitialised) {
@@ -102,6 +113,14 @@ TEST(ThemeServicesClassic, NothingIsThemedWithoutAVisualStyle) {
     const TThemedElementDetails details = TThemeServices::GetElementDetails(tbPushButtonNormal);
     EXPECT_EQ(services->ColorToRGB(clRed, &details), clRed);
     EXPECT_EQ(services->ColorToRGB(clBtnFace, nullptr), clBtnFace);
+    // Nothing drawn: the content is the bounding rectangle, and no background comes through.
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    HDC dc = bitmap.Canvas()->Handle();
+    const TThemedElementDetails edit = TThemeServices::GetElementDetails(teEditTextNormal);
+    EXPECT_EQ(services->ContentRect(dc, edit, TRect(1, 2, 30, 40)), TRect(1, 2, 30, 40));
+    EXPECT_FALSE(services->HasTransparentParts(edit));
+    EXPECT_FALSE(services->DrawParentBackground(GetDesktopWindow(), dc, &edit, true));
 }
 
 struct DetailsCase {
@@ -354,6 +373,30 @@ TEST(ThemeServicesWindow, MessagesGoOnToThePreviousProcedure) {
     destroyReachedARestoredWindow = false;
     DestroyWindow(window);
     EXPECT_TRUE(destroyReachedARestoredWindow);
+    delete services;
+}
+
+// A theme-change handler that raises is reported to the application, and the message still goes
+// on to the window's own procedure.
+TEST(ThemeServicesWindow, ARaisingHandlerIsReportedAndTheMessageGoesOn) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &RecordingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "UiThemesRaisingWindow";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA("UiThemesRaisingWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    TThemeServices* services = new TThemeServices(window);
+    services->OnThemeChange = [](TObject*) { throw Exception("the handler failed"); };
+    AnsiString reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported = e->Message(); };
+    passedThemeChanges = 0;
+    SendMessageA(window, 0x031A, 0, 0);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, "the handler failed");
+    EXPECT_EQ(passedThemeChanges, 1);
+    DestroyWindow(window);
     delete services;
 }
 

@@ -191,6 +191,37 @@ TEST(ImageHelpers, GlyphsAndStripsGoIntoTheList) {
     images->Free();
 }
 
+// A glyph lower than 16 rows is masked in the colour of its last row's first pixel: drawn from
+// the list over white, its background is not seen and its mark is.
+TEST(ImageHelpers, LowGlyphsAreMaskedInTheirOwnBackground) {
+    const struct {
+        int width;
+        bool withDisabled;
+    } cases[] = {{12, false}, {24, true}};
+    for (const auto& c : cases) {
+        TCustomImageList* images = new TCustomImageList(nullptr);
+        images->SetSize(12, 12);
+        TBitmap glyph;
+        glyph.SetPixelFormat(pf24bit);
+        glyph.SetSize(c.width, 12);
+        glyph.Canvas()->Brush()->SetColor(clRed);
+        glyph.Canvas()->FillRect(TRect(0, 0, c.width, 12));
+        glyph.Canvas()->SetPixels(5, 5, clBlue);
+        int image = -1, disabled = -1;
+        AddImageToImageList(images, &glyph, c.withDisabled, image, disabled);
+        ASSERT_EQ(image, 0) << c.width;
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(12, 12);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 12, 12));
+        images->Draw(target.Canvas(), 0, 0, image);
+        EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite) << c.width;
+        EXPECT_EQ(target.Canvas()->Pixels(5, 5), clBlue) << c.width;
+        images->Free();
+    }
+}
+
 // Counts the changes its link is told of and the components it hears are freed.
 class TImageUser : public TComponent {
     CL_COMPONENT_CLASS(TImageUser, TComponent)
@@ -258,6 +289,22 @@ TEST(SystemHelpers, RunningUnderFollowsThePlatformAndVersion) {
     Win32Platform = savedPlatform;
     Win32MajorVersion = savedMajor;
     Win32MinorVersion = savedMinor;
+}
+
+// The primary monitor spans the screen and holds its work area; a point on it finds it, a point
+// far off the screen finds none.
+TEST(SystemHelpers, MonitorsAndTheirAreas) {
+    const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const TRect bounds = GetMonitorBoundsRect(primary);
+    EXPECT_EQ(bounds, TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    const TRect work = GetMonitorWorkArea(primary);
+    EXPECT_TRUE(work.Left >= bounds.Left && work.Top >= bounds.Top && work.Right <= bounds.Right &&
+                work.Bottom <= bounds.Bottom);
+    TMonitor* found = GetMonitorContainingPoint(TPoint(1, 1));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Handle(), primary);
+    EXPECT_EQ(GetMonitorContainingPoint(TPoint(-100000, -100000)), nullptr);
+    EXPECT_EQ(GetActiveWorkArea(GetDesktopWindow()), work);
 }
 
 TEST(SystemHelpers, VersionsAndResources) {

@@ -261,7 +261,10 @@ void GetGradientOutlookGroupColors(TUiGradientColorStyle style, TColor& c1, TCol
     c6 = c2;
 }
 
-void GetGradientCategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor c[10]) {
+namespace {
+
+// The ten category-group colours into `c`.
+void CategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor c[10]) {
     static const TColor themedColors[3][2][10] = {
         {{0xFFFFFF, 0xFFFFFF, 0xF7D3C6, 0xA53C00, 0xFF8E42, 0xFCFCFC, 0xD9BAB3, 0xC56A31,
           0xF7DFD6, 0xFFFFFF},
@@ -292,6 +295,17 @@ void GetGradientCategoryGroupColors(TUiGradientColorStyle style, bool flag, TCol
                                  LighterColor(clHighlight, 30), clHighlight, clBtnFace, 0xFFFFFF};
         std::copy_n(list, 10, c);
     }
+}
+
+}  // namespace
+
+void GetGradientCategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor& c1,
+                                    TColor& c2, TColor& c3, TColor& c4, TColor& c5, TColor& c6,
+                                    TColor& c7, TColor& c8, TColor& c9, TColor& c10) {
+    TColor colors[10];
+    CategoryGroupColors(style, flag, colors);
+    TColor* const out[10] = {&c1, &c2, &c3, &c4, &c5, &c6, &c7, &c8, &c9, &c10};
+    for (int i = 0; i < 10; ++i) *out[i] = colors[i];
 }
 
 TColor GetXPThemeColor(TUiXPThemeColor which) {

@@ -24,7 +24,8 @@ uint8_t ColorLuminance(TColor color);
 TColor HSLtoColor(uint8_t h, uint8_t s, uint8_t l);
 TColor DarkerColor(TColor color, uint8_t amount);
 TColor LighterColor(TColor color, uint8_t amount);
-// Negative darkens, positive lightens, 0 returns the colour as given.
+// Negative darkens, positive lightens, 0 returns the colour as given; an amount beyond a byte
+// goes as far as 255 takes the shade rather than wrapping round.
 TColor AdjustColor(TColor color, int amount);
 // Weight 255 gives colour1, 0 colour2.
 TColor BlendColors(TColor color1, TColor color2, uint8_t weight);
@@ -77,8 +78,9 @@ void GetGradientGroupBarColors(TUiGradientColorStyle style, TColor& start, TColo
 void GetGradientOutlookGroupColors(TUiGradientColorStyle style, TColor& c1, TColor& c2,
                                    TColor& c3, TColor& c4, TColor& c5, TColor& c6);
 void GetGradientGroupItemColors(TUiGradientColorStyle style, TColor& c1, TColor& c2);
-// c[0] .. c[9].
-void GetGradientCategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor c[10]);
+void GetGradientCategoryGroupColors(TUiGradientColorStyle style, bool flag, TColor& c1,
+                                    TColor& c2, TColor& c3, TColor& c4, TColor& c5, TColor& c6,
+                                    TColor& c7, TColor& c8, TColor& c9, TColor& c10);
 // A colour of the active visual style; clBtnFace when none is in force or it names none.
 TColor GetXPThemeColor(TUiXPThemeColor which);
 

@@ -321,7 +321,7 @@ void DrawLEDBar(TCanvas* canvas, const TRect& rect, TOrientation orientation, TC
         } else {
             r.Top = r.Bottom - RoundEven(r.Height() * percent / 100.0);
             TBitmap chunk;
-            chunk.SetSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+            chunk.SetSize(r.Width(), std::max(r.Height(), 1));
             themes->DrawElement(chunk.Canvas()->Handle(),
                                 TThemeServices::GetElementDetails(tpChunkVert),
                                 TRect(0, 0, chunk.Width(), chunk.Height()));
@@ -636,6 +636,7 @@ void DrawRadioButton(TCanvas* canvas, const TRect& rect, bool checked,
     const bool hotFrame = display == bdsHot && hotStyle == htsFrame;
     const TColor f = hotFrame ? colors.Hot : colors.Frame;
     const TColor outside = transparent ? transparentColor : color;
+    // An empty rectangle has no room for the glyph's bitmap.
     if (rect.Width() <= 0 || rect.Height() <= 0) return;
     TBitmap glyph;
     glyph.SetPixelFormat(pf24bit);

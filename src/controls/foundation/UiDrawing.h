@@ -66,7 +66,9 @@ void DrawCloseX(TCanvas* canvas, const TRect& rect, TUiUIStyle style, bool down,
 void DrawHighlightBox(TCanvas* canvas, const TRect& rect, TGradientDirection direction,
                       TColor start, TColor stop);
 
-// The colours a check box or radio button passes for its glyph.
+// The colours a check box or radio button passes for its glyph: the glyph functions take their
+// colour arguments (frame, check or dot, fill, focus, disabled, hot light, hot, read-only) as
+// this one record.
 struct TUiGlyphColors {
     TColor Frame, Check, Fill, Focus, Disabled, HotLight, Hot;
     TColor ReadOnly;

@@ -17,7 +17,6 @@ const char* const PropertyNames[] = {
 const char* const FrameStyleNames[] = {"fsNone",      "fsFlat",    "fsGroove",   "fsBump",
                                        "fsLowered",   "fsButtonDown", "fsRaised", "fsButtonUp",
                                        "fsStatus",    "fsPopup",   "fsFlatBold"};
-const char* const SideNames[] = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 const char* const FramingNames[] = {"fpCustomFraming", "fpXPThemes"};
 
 // The order in which a full push writes the settings.
@@ -26,14 +25,6 @@ const TUiFrameControllerPropertyConnection FullPushOrder[] = {
     fcpFocusColor, fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor,
     fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides, fcpFrameStyle, fcpFrameVisible,
     fcpFramingPreference};
-
-AnsiString SidesText(TSides sides) {
-    AnsiString text;
-    for (int side = sdLeft; side <= sdBottom; ++side)
-        if (HasSide(sides, static_cast<TSide>(side)))
-            text += (text.IsEmpty() ? "" : ",") + AnsiString(SideNames[side]);
-    return text;
-}
 
 }  // namespace
 
@@ -133,7 +124,7 @@ void TUiFrameController::WriteProperty(TComponent* control, TUiFrameControllerPr
     case fcpFrameColor: ordinal(frameColor_); break;
     case fcpFrameHotColor: ordinal(frameHotColor_); break;
     case fcpFrameHotTrack: ordinal(frameHotTrack_); break;
-    case fcpFrameSides: text(SidesText(frameSides_)); break;
+    case fcpFrameSides: text(BitSetText(frameSides_, SideNames())); break;
     case fcpFrameHotStyle:
         if (info->SetText) text(FrameStyleNames[frameHotStyle_]); else ordinal(frameHotStyle_);
         break;
@@ -230,15 +221,15 @@ void TUiFrameController::DefineProperties(TFiler* filer) {
         const bool flat = reader->ReadBoolean();
         SetFrameHotTrack(flat);
         if (flat) {
-            frameStyle_ = fsStatus;
-            frameHotStyle_ = fsLowered;
+            SetFrameStyle(fsStatus);
+            SetFrameHotStyle(fsLowered);
         }
     }, nullptr, false);
     filer->DefineProperty("FrameFocusStyle", [this](TReader* reader) {
         const AnsiString name = reader->ReadIdent();
         for (int style = fsNone; style < FrameStyleCount; ++style)
             if (SameText(name, FrameStyleNames[style]))
-                frameHotStyle_ = static_cast<TFrameStyle>(style);
+                SetFrameHotStyle(static_cast<TFrameStyle>(style));
     }, nullptr, false);
     filer->DefineProperty("FrameFlatStyle", &TUiOldPropReader::ReadOldIdentProp, nullptr, false);
 }
@@ -345,26 +336,6 @@ void TUiFrameController::Save(const AnsiString& section) {
 
 namespace {
 
-// A TSides property as its textual set value ("sdLeft,sdTop").
-TPropertyInfo SidesProperty() {
-    TPropertyInfo info;
-    info.Name = "FrameSides";
-    info.Kind = pkSet;
-    info.GetText = [](TObject* o) {
-        return SidesText(static_cast<TUiFrameController*>(o)->FrameSides());
-    };
-    info.SetText = [](TObject* o, const AnsiString& text) {
-        TSides sides = 0;
-        const AnsiString list = "," + StringReplace(text, " ", "", rfReplaceAll) + ",";
-        for (int side = sdLeft; side <= sdBottom; ++side)
-            if (list.Pos("," + AnsiString(SideNames[side]) + ","))
-                sides |= SideBit(static_cast<TSide>(side));
-        static_cast<TUiFrameController*>(o)->SetFrameSides(sides);
-    };
-    info.DefaultText = SidesText(AllSides);
-    return info;
-}
-
 // The controller's published properties, for the component streams.
 const bool frameControllerPropertiesRegistered = [] {
     using C = TUiFrameController;
@@ -396,7 +367,8 @@ const bool frameControllerPropertiesRegistered = [] {
                                               &C::SetFrameHotTrack, 0));
     RegisterProperty(meta, EnumProperty<C>("FrameHotStyle", &C::FrameHotStyle,
                                            &C::SetFrameHotStyle, styles, fsFlatBold));
-    RegisterProperty(meta, SidesProperty());
+    RegisterProperty(meta, BitSetProperty<C>("FrameSides", &C::FrameSides, &C::SetFrameSides,
+                                             SideNames(), AllSides));
     RegisterProperty(meta, EnumProperty<C>("FrameStyle", &C::FrameStyle, &C::SetFrameStyle,
                                            styles, fsFlat));
     RegisterProperty(meta, OrdinalProperty<C>("FrameVisible", pkBool, &C::FrameVisible,

@@ -262,7 +262,12 @@ void PaintGradient(TCanvas* canvas, const TRect& rect, TGradientDirection direct
 void DrawTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& dest,
                            const TRect& source, TColor transparentColor) {
     const int w = dest.Width(), h = dest.Height();
-    if (w <= 0 || h <= 0) return;
+    // An empty destination has no mask to make and nothing to draw; the copy mode is left as a
+    // drawing leaves it.
+    if (w <= 0 || h <= 0) {
+        canvas->SetCopyMode(SRCPAINT);
+        return;
+    }
     TMaskedCopy copy(bitmap, source, w, h, transparentColor, COLORONCOLOR);
     HDC colourDC = copy.ColourDC(), maskDC = copy.MaskDC();
     if (ColorToRGB(transparentColor) != 0) {
@@ -282,6 +287,7 @@ void DrawTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& dest,
 void DrawFullTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& dest,
                                const TRect& source, TColor transparentColor) {
     const int w = dest.Width(), h = dest.Height();
+    // An empty destination has no mask to make and nothing to draw.
     if (w <= 0 || h <= 0) return;
     TMaskedCopy copy(bitmap, source, w, h, transparentColor, 0);
     TransparentStretchBlt(canvas->Handle(), 0, 0, w, h, copy.ColourDC(), 0, 0, w, h,
@@ -291,6 +297,7 @@ void DrawFullTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& de
 void TileTransparentBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect,
                            TColor transparentColor) {
     const int bw = bitmap->Width(), bh = bitmap->Height();
+    // Steps of an empty bitmap's size would never leave the rectangle.
     if (bw <= 0 || bh <= 0) return;
     for (int y = rect.Top; y < rect.Bottom; y += bh)
         for (int x = rect.Left; x < rect.Right; x += bw) {
@@ -321,6 +328,7 @@ namespace {
 
 void Tile(TCanvas* canvas, TBitmap* bitmap, const TRect& rect, int offsetX, int offsetY) {
     const int bw = bitmap->Width(), bh = bitmap->Height();
+    // Steps of an empty bitmap's size would never leave the rectangle.
     if (bw <= 0 || bh <= 0) return;
     HDC source = bitmap->Canvas()->Handle();
     HDC target = canvas->Handle();
@@ -337,6 +345,7 @@ void TileBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
 }
 
 void TileRealizedBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
+    // An empty bitmap has no grid to align to.
     if (bitmap->Width() <= 0 || bitmap->Height() <= 0) return;
     // The grid is anchored at the canvas origin on either side of it.
     const auto offset = [](int coordinate, int size) { return (coordinate % size + size) % size; };
@@ -346,7 +355,8 @@ void TileRealizedBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
 void CenterBitmap(TCanvas* canvas, TBitmap* bitmap, const TRect& rect) {
     const int hw = rect.Width() / 2, hh = rect.Height() / 2;
     const int bw = bitmap->Width() / 2, bh = bitmap->Height() / 2;
-    // Centred on the rectangle's own middle, wherever the rectangle lies.
+    // Centred on the rectangle's own middle, wherever the rectangle lies: the half sizes alone
+    // would place the bitmap right only in a rectangle at the canvas origin.
     const int cx = rect.Left + hw, cy = rect.Top + hh;
     const TRect dest(std::max(rect.Left, cx - bw), std::max(rect.Top, cy - bh),
                      std::min(rect.Right, cx + bw), std::min(rect.Bottom, cy + bh));

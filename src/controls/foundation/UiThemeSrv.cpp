@@ -70,6 +70,7 @@ TThemeServices::~TThemeServices() {
 
 void TThemeServices::Unsubclass() {
     if (!previousProc_) return;
+    // A window already gone has no procedure left to give back.
     if (IsWindow(window_)) {
         SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
         RemovePropA(window_, ServicesProperty);
@@ -89,6 +90,8 @@ LRESULT CALLBACK TThemeServices::WindowProc(HWND window, UINT msg, WPARAM wParam
                 self->DoOnThemeChange();
             }
         } catch (...) {
+            // An error cannot leave through the system's call of this procedure: it is reported
+            // as the message loop reports one, and the message still goes on.
             if (Application) Application->HandleException(nullptr);
         }
     }
@@ -96,6 +99,9 @@ LRESULT CALLBACK TThemeServices::WindowProc(HWND window, UINT msg, WPARAM wParam
                     : DefWindowProcA(window, msg, wParam, lParam);
 }
 
+// An entry point that the library lacks stays null: each call below checks its own first and,
+// without it, does nothing (opens or draws nothing, answers false, or gives back the rectangle it
+// was given) where calling it would crash.
 void TThemeServices::UpdateThemes() {
     if (useThemes_) UnloadThemeData();
     useThemes_ = UseThemes() && CommonControlsVersion() >= 0x60000;
@@ -224,6 +230,7 @@ TRect TThemeServices::ContentRect(HDC dc, const TThemedElementDetails& details,
                                   const TRect& bounding) {
     UxTheme::HTHEME theme = GetTheme(details.Element);
     const RECT r = ToRECT(bounding);
+    // Without a theme the library gives no content rectangle: the bounding one stands.
     RECT result = r;
     if (UxTheme::GetThemeBackgroundContentRect && theme)
         UxTheme::GetThemeBackgroundContentRect(theme, dc, details.Part, details.State, &r,

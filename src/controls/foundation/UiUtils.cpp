@@ -192,7 +192,9 @@ void AddImageToImageList(TCustomImageList* images, TBitmap* glyph, bool withDisa
     // An empty bitmap adds nothing, so it is treated as missing: counting back from the list's
     // end would name an image added before.
     if (!images || !glyph || glyph->Empty()) return;
-    // The mask colour is the pixel at (0, 15), read inside the bitmap.
+    // The mask colour is the pixel at (0, 15). A glyph lower than 16 rows has no pixel there: read
+    // outside, the colour would be an invalid one and nothing would be masked, so its last row's
+    // pixel stands in.
     auto maskColor = [](TBitmap* bitmap) {
         return bitmap->Canvas()->Pixels(0, std::min(15, bitmap->Height() - 1));
     };
@@ -298,6 +300,7 @@ void CenterToForm(TControl* control, TCustomForm* form, int& left, int& top) {
 void CenterToMDIChild(TControl* control, TCustomForm* child, int& left, int& top) {
     TRect reference = child->BoundsRect();
     TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    // Without a main form's client window there is nothing to convert from: the bounds stand.
     if (main && main->ClientHandle()) {
         POINT p = {reference.Left, reference.Top};
         ClientToScreen(main->ClientHandle(), &p);

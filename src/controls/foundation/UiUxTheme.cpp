@@ -88,6 +88,7 @@ void FreeThemeLibrary() {
 }
 
 bool UseThemes() {
+    // A library that lacks either entry point (it stays null) has no theme in use.
     return themeLibrary && UxTheme::IsAppThemed && UxTheme::IsThemeActive &&
            UxTheme::IsAppThemed() && UxTheme::IsThemeActive();
 }
