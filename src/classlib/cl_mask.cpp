@@ -6,13 +6,13 @@
 
 namespace {
 
-bool IsLetter(char c) {
+bool IsMaskLetter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
            (u >= 0xC0 && u != 0xD7 && u != 0xF7);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsMaskDigit(char c) { return c >= '0' && c <= '9'; }
 
 char ApplyCase(char c, TMaskCase letterCase) {
     if (letterCase == mcUpper && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
@@ -74,11 +74,11 @@ char TMaskRules::Accept(int index, char c) const {
     const TMaskPlace& place = places_[index];
     bool accepted = false;
     switch (place.Kind) {
-    case mkLetter: accepted = IsLetter(c); break;
-    case mkAlphaNumeric: accepted = IsLetter(c) || IsDigit(c); break;
+    case mkLetter: accepted = IsMaskLetter(c); break;
+    case mkAlphaNumeric: accepted = IsMaskLetter(c) || IsMaskDigit(c); break;
     case mkAnyChar: accepted = static_cast<unsigned char>(c) >= ' '; break;
-    case mkDigit: accepted = IsDigit(c); break;
-    case mkDigitOrSign: accepted = IsDigit(c) || c == '+' || c == '-'; break;
+    case mkDigit: accepted = IsMaskDigit(c); break;
+    case mkDigitOrSign: accepted = IsMaskDigit(c) || c == '+' || c == '-'; break;
     case mkLiteral: break;
     }
     return accepted ? ApplyCase(c, place.Case) : '\0';

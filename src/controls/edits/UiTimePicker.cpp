@@ -21,7 +21,7 @@ constexpr double HalfTurn = static_cast<double>(Pi);
 // The nearest integer, an exact half going to the even one. A sine or cosine of a multiple of
 // 30 degrees, or a decimal factor, comes out a last bit off, which would put a product meant to
 // be a half just beside it and decide the rounding: such a product is taken as the half.
-int RoundEven(double value) {
+int RoundEvenNearHalves(double value) {
     const double halves = std::round(value * 2);
     if (std::fabs(value * 2 - halves) < 1e-9) value = halves / 2;
     return static_cast<int>(std::nearbyint(value));
@@ -30,8 +30,8 @@ int RoundEven(double value) {
 // The point at `degrees` from 12 o'clock, clockwise, and `length` from the centre.
 TPoint AtAngle(TPoint centre, double degrees, double length) {
     const double phi = (degrees - 90) * HalfTurn / 180;
-    return TPoint(centre.X + RoundEven(std::cos(phi) * length),
-                  centre.Y + RoundEven(std::sin(phi) * length));
+    return TPoint(centre.X + RoundEvenNearHalves(std::cos(phi) * length),
+                  centre.Y + RoundEvenNearHalves(std::sin(phi) * length));
 }
 
 void DecodeHourMinute(TDateTime value, int& hour, int& minute) {
@@ -230,7 +230,7 @@ int TUiTimePicker::GetMinuteFromXY(int x, int y, bool restrict) {
         minute = static_cast<int>(std::floor(degrees / 6 + 0.5)) % 60;
     }
     if (restrictMinutes_ || restrict) {
-        const int steps = RoundEven(minute / 60.0 * (60 / restrictMinutesBy_));
+        const int steps = RoundEvenNearHalves(minute / 60.0 * (60 / restrictMinutesBy_));
         minute = steps * restrictMinutesBy_ % 60;
     }
     return minute;
@@ -350,7 +350,7 @@ void TUiTimePicker::Paint() {
 
 void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
     TCanvas* canvas = Canvas();
-    const auto r = [radius](double k) { return RoundEven(radius * k); };
+    const auto r = [radius](double k) { return RoundEvenNearHalves(radius * k); };
     const TColor faceColor = colors_->Face();
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(Focused() ? DarkerColor(faceColor, 40) : faceColor);
@@ -389,7 +389,8 @@ void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
     const int w = r(0.04);
     const auto hand = [&](double degrees, int baseLength, int tipLength) {
         const double phi = degrees * HalfTurn / 180;
-        const TPoint side(RoundEven(std::cos(phi) * w), RoundEven(std::sin(phi) * w));
+        const TPoint side(RoundEvenNearHalves(std::cos(phi) * w),
+                          RoundEvenNearHalves(std::sin(phi) * w));
         const TPoint base = AtAngle(centre, degrees, baseLength);
         const TPoint points[4] = {centre, TPoint(base.X - side.X, base.Y - side.Y),
                                   AtAngle(centre, degrees, tipLength),

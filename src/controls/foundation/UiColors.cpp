@@ -12,9 +12,6 @@
 
 namespace {
 
-// Round to nearest, ties to even.
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
 TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 const TUiSchemeColors& SchemeColors() {

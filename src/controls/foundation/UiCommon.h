@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -21,6 +22,9 @@ class TControl;
 class TTimer;
 class TReader;
 class TWriter;
+
+// The nearest integer, an exact half going to the even one.
+inline int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // Control messages of the library, sent with Perform, never posted.
 constexpr UINT CM_GETBLINKING = 0xB3E8;

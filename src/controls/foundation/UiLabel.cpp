@@ -12,8 +12,6 @@
 
 namespace {
 
-int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 const bool labelPropertiesRegistered = [] {
     using C = TUiLabel;
     const TMetaClass* meta = C::StaticClass();
