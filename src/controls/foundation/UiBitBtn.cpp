@@ -416,7 +416,12 @@ void TUiMenuButton::DoDropDown() {
 void TUiMenuButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiBitBtn::MouseDown(button, shift, x, y); })) return;
     if (!dropDownMenu_ || shift != TShiftState{ssLeft}) return;
-    if (press_.Press([this] { DoDropDown(); })) TUiCustomButton::MouseUp(button, shift, x, y);
+    bool survived;
+    {
+        TLifeline::TFlagGuard lent(Lifeline(), mouseLent_);
+        survived = press_.Press([this] { DoDropDown(); });
+    }
+    if (survived) TUiCustomButton::MouseUp(button, shift, x, y);
 }
 
 void TUiMenuButton::Click() {
