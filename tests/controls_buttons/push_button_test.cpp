@@ -239,6 +239,23 @@ TEST_F(PushButtonTest, StockKindsAndTheirConsistency) {
     EXPECT_EQ(button->GetKind(), bkCustom);
 }
 
+// Each stock kind's glyph is two 16 x 16 cells from the resource "UICOMMON_" and the kind's
+// name; the custom kind's resource is missing, which is the class library's resource error.
+TEST(BitBtnGlyphs, StockGlyphsComeFromTheirResources) {
+    for (TBitBtnKind kind : {bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry,
+                             bkIgnore, bkAll}) {
+        const TBitmap* glyph = GetBitBtnGlyph(kind);
+        EXPECT_EQ(glyph->Width(), 32) << kind;
+        EXPECT_EQ(glyph->Height(), 16) << kind;
+    }
+    try {
+        GetBitBtnGlyph(bkCustom);
+        ADD_FAILURE() << "no error";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource UICOMMON_CUSTOM not found");
+    }
+}
+
 TEST_F(PushButtonTest, GlyphStripCellsAndMargins) {
     auto* button = Add<TUiBitBtn>(10, 10, 75, 25);
     std::unique_ptr<TBitmap, void (*)(TBitmap*)> two(Strip({clRed, clBlue}),

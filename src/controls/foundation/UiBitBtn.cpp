@@ -19,9 +19,10 @@ struct TKindPreset {
     const char* Resource;
 };
 
-// Indexed by TBitBtnKind; bkCustom has none.
+// Indexed by TBitBtnKind. bkCustom has no stock glyph: its resource, named by the same rule,
+// is not in the executable, and asking for it is the class library's resource error.
 const TKindPreset KindPresets[] = {
-    {"", mrNone, false, false, nullptr},
+    {"", mrNone, false, false, "UICOMMON_CUSTOM"},
     {"OK", mrOk, true, false, "UICOMMON_OK"},
     {"Cancel", mrCancel, false, true, "UICOMMON_CANCEL"},
     {"&Help", mrNone, false, false, "UICOMMON_HELP"},
