@@ -1978,8 +1978,13 @@ void TWinControl::Dispatch(TMessage& message) {
         return DefaultHandler(message);
     case WM_CAPTURECHANGED:
         if (captureControl && (captureControl == this || captureControl->parent_ == this) &&
-            reinterpret_cast<HWND>(message.LParam) != handle_)
+            reinterpret_cast<HWND>(message.LParam) != handle_) {
+            TControl* holder = captureControl;
             captureControl = nullptr;
+            // A window-less control held the mouse through this window and will not see the
+            // release: it is told that the mouse is taken, as a focused control is.
+            if (holder != this && !IsWindowedControl(holder)) holder->Perform(CM_CANCELMODE);
+        }
         return DefaultHandler(message);
     case CN_CTLCOLORBTN: case CN_CTLCOLORDLG: case CN_CTLCOLOREDIT: case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLORMSGBOX: case CN_CTLCOLORSCROLLBAR: case CN_CTLCOLORSTATIC:

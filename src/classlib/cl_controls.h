@@ -412,7 +412,8 @@ class TControl : public TComponent {
     void SetMouseCapture(bool value);
     // Tells the focused control of every form up the parent chain that `sender` takes the
     // mouse (CM_CANCELMODE, LParam = sender): drop-downs close, drags end. A left button
-    // pressed on a control sends it by itself.
+    // pressed on a control sends it by itself. A window-less control that holds the mouse
+    // through its parent is sent it, with no sender, when another window takes the capture.
     void SendCancelMode(TControl* sender);
     // Mirrors the children left to right (nothing for a windowless control).
     virtual void FlipChildren(bool allLevels);

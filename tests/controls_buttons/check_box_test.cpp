@@ -3,6 +3,7 @@
 #include "UiCheckBox.h"
 #include "UiPanel.h"
 #include "form_fixture.h"
+#include "mouse_losses.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST_F(CheckBoxTest, RadioButtonsOfOneParentAreExclusive) {
 
 // The Down arrow alone clicks a radio button that can take the focus; other keys, or the arrow
 // with Alt, are not its own.
+// A press whose release will not come is over when the radio button loses the mouse: the focus
+// it then gets by the keyboard checks it.
+TEST_F(CheckBoxTest, ARadioButtonPressedThenLosingTheMouseIsCheckedByTheKeyboardFocus) {
+    auto* other = Add<TUiButton>(10, 40, 75, 25);
+    for (const TMouseLoss& loss : MouseLosses()) {
+        SCOPED_TRACE(loss.what);
+        auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
+        const HWND window = radio->WindowHandle();
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        Settle();
+        ASSERT_EQ(GetCapture(), window);
+        ASSERT_FALSE(radio->GetChecked()) << "a press checks only at its release";
+        loss.lose(window);
+        Settle();
+        EXPECT_FALSE(radio->ShowPressed());
+        other->SetFocus();
+        radio->SetFocus();
+        EXPECT_TRUE(radio->GetChecked());
+        radio->Free();
+    }
+}
+
 TEST_F(CheckBoxTest, DownArrowClicksARadioButton) {
     auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
     int clicks = 0;

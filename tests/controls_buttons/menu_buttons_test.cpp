@@ -339,6 +339,29 @@ TEST_F(FormTest, MenuButtonsLeaveIsToldOnce) {
 }
 
 // Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
+// The menu a press drops down takes the mouse while it is open; the press goes on until its
+// release, which takes the click the drop-down leaves to skip: the next Enter clicks.
+TEST_F(FormTest, AMenuDroppedByAPressLeavesNoClickToSkip) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Item");
+    menu->Items()->Add(item);
+    auto* button = static_cast<TUiMenuButton*>(AddMenuButton<TUiMenuButton>(form, menu, events));
+    button->SetDropDownOnEnter(false);
+    button->SetDefault(true);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteAndCloseMenu);
+    shownMenu = TRect();
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+    KillTimer(nullptr, timer);
+    ASSERT_GT(shownMenu.Width(), 0) << "the menu was shown";
+    button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+    EXPECT_FALSE(button->ShowPressed());
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    EXPECT_EQ(button->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "click"}));
+}
+
 TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
     for (bool dropDownOnEnter : {true, false}) {
         SCOPED_TRACE(dropDownOnEnter);

@@ -3,8 +3,10 @@
 #include "UiColors.h"
 #include "UiControlButton.h"
 #include "UiShapeButton.h"
+#include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "form_fixture.h"
+#include "mouse_losses.h"
 
 namespace {
 
@@ -120,6 +122,60 @@ void DrawDisc(TBitmap& bitmap) {
     canvas->Brush()->SetColor(clRed);
     canvas->Pen()->SetColor(clRed);
     canvas->Ellipse(4, 4, 57, 37);
+}
+
+// A window-less button holds the mouse through its form; when the form loses the mouse, the
+// release will not come: the press ends there, a held control button repeats no more, and the
+// release that follows clicks nothing.
+TEST_F(OtherButtonsTest, APressEndsWhenTheFormLosesTheMouse) {
+    TBitmap disc;
+    DrawDisc(disc);
+    const struct {
+        const char* what;
+        std::function<TControl*()> make;
+        std::function<bool(TControl*)> pressed;
+    } buttons[] = {
+        {"tool button", [&] { return Add<TUiToolButton>(10, 10, 40, 40); },
+         [](TControl* c) { return static_cast<TUiToolButton*>(c)->State() == bsDown; }},
+        {"control button",
+         [&] {
+             auto* button = Add<TUiControlButton>(10, 10, 40, 40);
+             button->SetRepeatClicks(true);
+             button->SetInitialDelay(20);
+             button->SetDelay(20);
+             return button;
+         },
+         [](TControl* c) { return static_cast<TUiControlButton*>(c)->Pressed(); }},
+        {"shape button",
+         [&] {
+             auto* button = Add<TUiShapeButton>(10, 10, 80, 80);
+             button->SetBitmap(&disc);
+             return button;
+         },
+         [](TControl* c) { return static_cast<TUiShapeButton*>(c)->State() == bsDown; }},
+    };
+    const HWND window = form->WindowHandle();
+    for (const auto& b : buttons) {
+        for (const TMouseLoss& loss : MouseLosses()) {
+            SCOPED_TRACE(std::string(b.what) + ": " + loss.what);
+            TControl* button = b.make();
+            int clicks = 0;
+            button->OnClick = [&](TObject*) { ++clicks; };
+            Post(WM_LBUTTONDOWN, MK_LBUTTON, 10 + 30, 10 + 20);
+            Wait(50);
+            ASSERT_EQ(GetCapture(), window);
+            ASSERT_TRUE(b.pressed(button));
+            loss.lose(window);
+            const int held = clicks;
+            Wait(150);
+            EXPECT_FALSE(b.pressed(button));
+            EXPECT_EQ(clicks, held) << "no repeats";
+            Post(WM_LBUTTONUP, 0, 10 + 30, 10 + 20);
+            Wait(50);
+            EXPECT_EQ(clicks, held) << "the release clicks nothing";
+            button->Free();
+        }
+    }
 }
 
 TEST_F(OtherButtonsTest, ShapeButtonBuildsBevelRingsAroundTheShape) {

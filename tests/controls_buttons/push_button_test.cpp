@@ -4,6 +4,7 @@
 #include "UiEdit.h"
 #include "cl_imagelist.h"
 #include "form_fixture.h"
+#include "mouse_losses.h"
 
 namespace {
 
@@ -59,6 +60,33 @@ TEST_F(PushButtonTest, MouseAndSpaceClickOnlyWhenReleasedOnTheButton) {
         EXPECT_EQ(clicks, c.clicks) << c.how;
         EXPECT_FALSE(button->ShowPressed()) << c.how;
     }
+}
+
+// A press whose release will not reach the button ends where the button loses the mouse: the
+// face comes up, a move over it with no button held leaves it up, and the release clicks nothing.
+TEST_F(PushButtonTest, APressEndsWhenTheButtonLosesTheMouse) {
+    auto* button = Add<TUiButton>(10, 10, 75, 25);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    const HWND window = button->WindowHandle();
+    for (const TMouseLoss& loss : MouseLosses()) {
+        SCOPED_TRACE(loss.what);
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        Settle();
+        ASSERT_EQ(GetCapture(), window);
+        ASSERT_TRUE(button->ShowPressed());
+        loss.lose(window);
+        Settle();
+        EXPECT_FALSE(button->ShowPressed());
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+        Settle();
+        EXPECT_FALSE(button->ShowPressed()) << "no button held";
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+        Settle();
+        EXPECT_EQ(clicks, 0);
+    }
+    PostDrag(button, {5, 5}, {5, 5});
+    EXPECT_EQ(clicks, 1) << "the next press clicks";
 }
 
 TEST_F(PushButtonTest, SpaceReleasedAfterTheFocusMovedDoesNotClick) {
@@ -209,6 +237,23 @@ TEST_F(PushButtonTest, StockKindsAndTheirConsistency) {
     }
     button->SetModalResult(mrYes);
     EXPECT_EQ(button->GetKind(), bkCustom);
+}
+
+// Each stock kind's glyph is two 16 x 16 cells from the resource "UICOMMON_" and the kind's
+// name; the custom kind's resource is missing, which is the class library's resource error.
+TEST(BitBtnGlyphs, StockGlyphsComeFromTheirResources) {
+    for (TBitBtnKind kind : {bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry,
+                             bkIgnore, bkAll}) {
+        const TBitmap* glyph = GetBitBtnGlyph(kind);
+        EXPECT_EQ(glyph->Width(), 32) << kind;
+        EXPECT_EQ(glyph->Height(), 16) << kind;
+    }
+    try {
+        GetBitBtnGlyph(bkCustom);
+        ADD_FAILURE() << "no error";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource UICOMMON_CUSTOM not found");
+    }
 }
 
 TEST_F(PushButtonTest, GlyphStripCellsAndMargins) {

@@ -145,6 +145,34 @@ TEST_F(LEDDisplayTest, DotColorsFollowTheColumnBytes) {
             << int(c.code) << " column " << c.column << " row " << c.row;
 }
 
+// A character's cell is five columns of dots and a spacing column, seven rows high; a dot or a
+// column byte outside it raises the lists' index error.
+TEST_F(LEDDisplayTest, DotsOutsideTheCellRaiseTheIndexError) {
+    auto* led = Add<TCellRecordingLED>(10, 10, 100, 30);
+    EXPECT_EQ(LEDColumnByte('A', 0), 0x7E);
+    EXPECT_EQ(LEDColumnByte(0xFF, 4), 0x20);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"column byte -1", [] { LEDColumnByte('A', -1); }},
+        {"column byte 5", [] { LEDColumnByte(0xFF, 5); }},
+        {"dot column -1", [&] { led->DotColor('A', -1, 0); }},
+        {"dot column 6", [&] { led->DotColor('A', 6, 0); }},
+        {"dot row -1", [&] { led->DotColor('A', 0, -1); }},
+        {"dot row 7", [&] { led->DotColor('A', 5, 7); }},
+        {"dot row 9", [&] { led->DotColor('A', 1, 9); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EListError& e) {
+            EXPECT_TRUE(e.Message().Pos("List index out of bounds (") == 1) << c.what;
+        }
+    }
+}
+
 // A 100 x 30 display: 98 x 28 inside its status border, cells of 18 x 21 on a line 3 pixels
 // down; a descendant's DrawCell gets each character's whole cell.
 TEST_F(LEDDisplayTest, DrawCellIsGivenTheCellRectangle) {

@@ -277,6 +277,28 @@ TEST_F(ColorPickerTest, ColourHintNamesTheCellUnderTheMouse) {
         << "no hint off the colours";
 }
 
+// The hint of a cell: the hint window's measure of the colour's name in the picker's font, as
+// wide as the screen allows, 4 pixels right of and 12 below the cell's bottom-left corner.
+TEST_F(ColorPickerTest, HintRectangleSitsBelowTheCellItNames) {
+    picker->Font()->SetHeight(-15);
+    const struct {
+        int index;
+        const char* name;
+    } cells[] = {{0, "Black"}, {27, "Bright Green"}, {39, "White"}, {40, "Scroll Bar"},
+                 {69, "Menu Bar"}};
+    TOwnedPtr<THintWindow> measure(new THintWindow(nullptr));
+    measure->Font()->Assign(picker->Font());
+    for (const auto& c : cells) {
+        const TRect size = measure->CalcHintRect(Screen->Width(), c.name, nullptr);
+        const TRect cell = picker->GetCellRect(c.index);
+        const TPoint corner = picker->ClientToScreen(TPoint(cell.Left, cell.Bottom));
+        EXPECT_EQ(picker->CalcHintRect(c.index),
+                  Bounds(corner.X + 4, corner.Y + 12, size.Width(), size.Height()))
+            << c.name;
+    }
+    for (const int index : {-1, 70}) EXPECT_THROW(picker->CalcHintRect(index), EListError);
+}
+
 BOOL CALLBACK FindColorDialog(HWND window, LPARAM found) {
     char name[16] = {};
     GetClassNameA(window, name, sizeof(name));

@@ -120,6 +120,8 @@ void TUiBalloonHints::BeforeDestruction() {
     // Marked first: the window made below for the hint class in force must not connect here.
     Destroying();
     if (!InState(csDesigning) && Application && !Application->InState(csDestroying)) {
+        // ShowHint comes back as it is now, which the program may have changed since the
+        // component was made.
         const bool showHint = Application->ShowHint();
         Application->SetShowHint(false);
         HintWindowClass = previousClass_;

@@ -19,9 +19,10 @@ struct TKindPreset {
     const char* Resource;
 };
 
-// Indexed by TBitBtnKind; bkCustom has none.
+// Indexed by TBitBtnKind. bkCustom has no stock glyph: its resource, named by the same rule,
+// is not in the executable, and asking for it is the class library's resource error.
 const TKindPreset KindPresets[] = {
-    {"", mrNone, false, false, nullptr},
+    {"", mrNone, false, false, "UICOMMON_CUSTOM"},
     {"OK", mrOk, true, false, "UICOMMON_OK"},
     {"Cancel", mrCancel, false, true, "UICOMMON_CANCEL"},
     {"&Help", mrNone, false, false, "UICOMMON_HELP"},
@@ -416,7 +417,12 @@ void TUiMenuButton::DoDropDown() {
 void TUiMenuButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiBitBtn::MouseDown(button, shift, x, y); })) return;
     if (!dropDownMenu_ || shift != TShiftState{ssLeft}) return;
-    if (press_.Press([this] { DoDropDown(); })) TUiCustomButton::MouseUp(button, shift, x, y);
+    bool survived;
+    {
+        TLifeline::TFlagGuard lent(Lifeline(), mouseLent_);
+        survived = press_.Press([this] { DoDropDown(); });
+    }
+    if (survived) TUiCustomButton::MouseUp(button, shift, x, y);
 }
 
 void TUiMenuButton::Click() {

@@ -171,6 +171,13 @@ void TUiCustomButton::Draw3DText(TCanvas* canvas, const TRect& rect, UINT flags)
 }
 
 void TUiCustomButton::Dispatch(TMessage& message) {
+    // A press whose release will not reach the button ends where the button loses the mouse:
+    // its face would stay pressed, and follow the pointer later with no button held.
+    if (mouseTracking_ && !mouseLent_ && TakesTheMouseAway(this, message)) {
+        mouseTracking_ = false;
+        showPressed_ = false;
+        UpdateDisplay();
+    }
     switch (message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -75,6 +75,8 @@ protected:
 
     bool showPressed_ = false;
     bool mouseTracking_ = false;
+    // Set while the button itself hands the mouse to a menu it drops down: the press goes on.
+    bool mouseLent_ = false;
 
 private:
     void MouseEnterLeave(TMessage& message, bool inside);

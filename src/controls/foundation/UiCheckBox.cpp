@@ -324,6 +324,8 @@ void TUiCustomGlyphButton::Paint() {
 }
 
 void TUiCustomGlyphButton::Dispatch(TMessage& message) {
+    // A press whose release will not come is over: the focus may come by the keyboard again.
+    if (mouseDriven_ && TakesTheMouseAway(this, message)) mouseDriven_ = false;
     switch (message.Msg) {
     case WM_ERASEBKGND:
         TUiCustomButton::Dispatch(message);

@@ -380,6 +380,24 @@ void TUiColorPicker::ReleaseHintWindow() {
     if (hintWindow_) hintWindow_->ReleaseHandle();
 }
 
+THintWindow* TUiColorPicker::HintWindow() {
+    if (!hintWindow_) {
+        hintWindow_ = new THintWindow(this);
+        hintWindow_->SetColor(Application->HintColor());
+    }
+    return hintWindow_;
+}
+
+TRect TUiColorPicker::CalcHintRect(int index) {
+    const AnsiString name = PickerColorName(index);
+    THintWindow* hint = HintWindow();
+    hint->Font()->Assign(Font());
+    const TRect size = hint->CalcHintRect(Screen->Width(), name, nullptr);
+    const TRect cell = GetCellRect(index);
+    const TPoint at = ClientToScreen(TPoint(cell.Left + 4, cell.Bottom + 12));
+    return Bounds(at.X, at.Y, size.Width(), size.Height());
+}
+
 void TUiColorPicker::DoHint(int x, int y) {
     const int hit = HitTest(x, y);
     const bool foreground = GetForegroundWindow() && Application->Active();
@@ -388,16 +406,8 @@ void TUiColorPicker::DoHint(int x, int y) {
         Invalidate();
         return;
     }
-    if (!hintWindow_) {
-        hintWindow_ = new THintWindow(this);
-        hintWindow_->SetColor(Application->HintColor());
-    }
+    const TRect rect = CalcHintRect(hit);
     const AnsiString name = PickerColors[hit].Name;
-    hintWindow_->Font()->Assign(Font());
-    TRect rect = hintWindow_->CalcHintRect(Screen->Width(), name, nullptr);
-    const TRect cell = GetCellRect(hit);
-    const TPoint at = ClientToScreen(TPoint(cell.Left + 4, cell.Bottom + 12));
-    rect = Bounds(at.X, at.Y, rect.Width(), rect.Height());
     const HWND handle = hintWindow_->HandleAllocated() ? hintWindow_->WindowHandle() : nullptr;
     if (handle && IsWindowVisible(handle) && hintWindow_->Caption() == name &&
         hintWindow_->Left() == rect.Left && hintWindow_->Top() == rect.Top)

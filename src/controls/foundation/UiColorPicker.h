@@ -71,6 +71,10 @@ class TUiColorPicker : public TUiBorder {
     int HitTest(int x, int y);
     // Cell 0 .. 69 as drawn, in control coordinates; an empty rectangle for other indexes.
     TRect GetCellRect(int index);
+    // Where the hint naming cell 0 .. 69 shows, in screen coordinates: the hint's measure of the
+    // colour's name in the picker's font, at most the screen's width, 4 pixels right of and 12
+    // below the cell's bottom-left corner. Another cell raises the lists' index error.
+    TRect CalcHintRect(int index);
     // Applies the preferred size at the current position.
     void UpdateBounds();
     // Opens the colour dialog; a confirmed colour becomes the custom colour and is selected.
@@ -93,6 +97,8 @@ protected:
     virtual void ColorChanged();
     void DoHint(int x, int y);
     void ReleaseHintWindow();
+    // The hint window, made on first use in the application's hint colour.
+    THintWindow* HintWindow();
 
 private:
     // Where everything is drawn: the button rows, the grid area and the cell size.

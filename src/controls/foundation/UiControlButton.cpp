@@ -152,6 +152,15 @@ void TUiControlButton::Dispatch(TMessage& message) {
         return MouseEnterLeave(message, true);
     case CM_MOUSELEAVE:
         return MouseEnterLeave(message, false);
+    case CM_CANCELMODE:
+        // A hold whose release will not come ends here: the button comes up and repeats no more.
+        if (mouseTracking_) {
+            mouseTracking_ = false;
+            pressed_ = false;
+            Repaint();
+        }
+        if (repeatTimer_) repeatTimer_->SetEnabled(false);
+        return TGraphicControl::Dispatch(message);
     default:
         TGraphicControl::Dispatch(message);
     }

@@ -413,6 +413,8 @@ void TUiLabel::PaintFlatText(const TRect& rect, UINT) {
     const UINT oldAlign = SetTextAlign(dc, textAlign);
     const AnsiString text = GetLabelText();
     for (const Pass& pass : Passes(e, e, false)) {
+        // The passes one pixel off clip to R moved with them, read by their offset: so do the
+        // shadow and the caption when e is 1.
         const bool nudge = (pass.Dx == 1 || pass.Dx == -1) && pass.Dx == pass.Dy;
         TRect clip = rect;
         if (nudge) OffsetRect(reinterpret_cast<RECT*>(&clip), pass.Dx, pass.Dy);

@@ -68,7 +68,9 @@ const bool ledDisplayPropertiesRegistered = [] {
 
 }  // namespace
 
+// A column outside the five would read another character's bytes, or past the set's end.
 uint8_t LEDColumnByte(uint8_t code, int column) {
+    CheckListIndex(column, 5);
     if (code < 32) code = 127;
     const int index = code - 32;
     const char* digits = CharacterSet[index / 8] + (index % 8) * 11 + column * 2;
@@ -188,7 +190,11 @@ void TUiLEDDisplay::ScrollComplete() {
     if (OnScrollComplete) OnScrollComplete(this);
 }
 
+// A cell has six columns and seven rows: another dot raises the lists' index error rather
+// than read a bit the cell does not have.
 TColor TUiLEDDisplay::DotColor(uint8_t code, int column, int row) const {
+    CheckListIndex(column, 6);
+    CheckListIndex(row, 7);
     if (column > 4) return segOffColor_;
     const bool on = (LEDColumnByte(code, column) >> (7 - row)) & 1;
     return on ? segOnColor_ : segOffColor_;
@@ -252,6 +258,7 @@ void TUiLEDDisplay::Paint() {
     const AnsiString text = Caption();
     const int cell = CellWidth();
     const int textWidth = cell * text.Length();
+    // The line's top counts from the interior's top, which the bitmap holds at 0.
     const int top = (height - CellHeight()) / 2;
     PaintBackgroundCells(canvas, width, textWidth, top);
     if (alignment_ == taRightJustify && !ScrollingNow()) {

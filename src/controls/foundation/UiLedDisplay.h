@@ -61,7 +61,8 @@ protected:
     // Draws one character's 6 x 7 dots in its cell.
     virtual void DrawCell(TCanvas* canvas, const TRect& cell, uint8_t code);
     virtual void ScrollComplete();
-    // The colour of dot (column, row) of a character's cell; the sixth column spaces the cells.
+    // The colour of dot (column 0 .. 5, row 0 .. 6) of a character's cell; the sixth column
+    // spaces the cells. Another dot raises the lists' index error.
     TColor DotColor(uint8_t code, int column, int row) const;
 
 private:
@@ -92,5 +93,6 @@ private:
     TTimer* timer_;
 };
 
-// The five column bytes of a character of the display's set (bit 7 the top row).
+// Column byte 0 .. 4 of a character of the display's set (bit 7 the top row); another column
+// raises the lists' index error.
 uint8_t LEDColumnByte(uint8_t code, int column);

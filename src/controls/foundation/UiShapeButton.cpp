@@ -387,6 +387,16 @@ void TUiShapeButton::Dispatch(TMessage& message) {
         TGraphicControl::Dispatch(message);
         Rebuild();
         return;
+    case CM_CANCELMODE:
+        // A press whose release will not come ends here: the button comes up.
+        if (mouseTracking_) {
+            mouseTracking_ = false;
+            if (state_ == bsDown) {
+                state_ = bsUp;
+                Repaint();
+            }
+        }
+        return TGraphicControl::Dispatch(message);
     default:
         TGraphicControl::Dispatch(message);
     }

@@ -459,6 +459,14 @@ void TUiToolButton::Dispatch(TMessage& message) {
         return;
     case CM_BUTTONPRESSED:
         return ButtonPressed(message);
+    case CM_CANCELMODE:
+        // A press whose release will not come ends here: the face comes up as it was.
+        if (mouseTracking_) {
+            mouseTracking_ = false;
+            state_ = down_ ? bsExclusive : bsUp;
+            Repaint();
+        }
+        return TGraphicControl::Dispatch(message);
     case CM_TOOLBARSHOWCAPTIONCHANGED:
         return ToolbarShowCaptionChanged();
     case CM_TOOLBARBUTTONLAYOUTCHANGED:

@@ -77,6 +77,8 @@ void TUiToolbarButton::SetHotNumGlyphs(int value) {
     Invalidate();
 }
 
+// While hidden, the text kept is the one given: the text shown then is empty, and keeping that
+// would lose the caption set.
 void TUiToolbarButton::SetCaption(const AnsiString& value) {
     if (showCaption_) {
         SetText(value);
