@@ -4,6 +4,7 @@
 
 #include "cl_except.h"
 #include "cl_locale.h"
+#include "cl_quoted.h"
 #include "cl_types.h"
 
 const int MonthDays[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
@@ -148,23 +149,11 @@ namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
-
 bool StartsWithNoCase(const std::string& s, size_t at, const char* word) {
     for (size_t i = 0; word[i]; ++i) {
         if (at + i >= s.size() || Lower(s[at + i]) != word[i]) return false;
     }
     return true;
-}
-
-// The text of the quoted literal that starts at `at` (up to the end when it is not closed);
-// `at` moves past it.
-std::string QuotedText(const std::string& s, size_t& at) {
-    const size_t close = s.find(s[at], at + 1);
-    const size_t end = close == std::string::npos ? s.size() : close;
-    std::string text = s.substr(at + 1, end - at - 1);
-    at = close == std::string::npos ? s.size() : close + 1;
-    return text;
 }
 
 bool HasAmPm(const std::string& format) {

@@ -68,7 +68,7 @@ UINT AllocateCommand(TMenuItem* item) {
     return next;
 }
 
-TOwnerDrawState ToOwnerDrawState(UINT itemState) {
+TOwnerDrawState ToMenuDrawState(UINT itemState) {
     static const std::pair<UINT, TOwnerDrawStateItem> kStates[] = {
         {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},     {ODS_DISABLED, odDisabled},
         {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},     {ODS_DEFAULT, odDefault},
@@ -698,7 +698,7 @@ bool DispatchMenuDrawItem(const DRAWITEMSTRUCT& draw) {
     canvas.SetHandle(draw.hDC);
     if (Screen) canvas.Font()->Assign(Screen->MenuFont());
     TRect rect{draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom};
-    item->AdvancedDrawItem(&canvas, rect, ToOwnerDrawState(draw.itemState), item->IsTopLevel());
+    item->AdvancedDrawItem(&canvas, rect, ToMenuDrawState(draw.itemState), item->IsTopLevel());
     canvas.SetHandle(nullptr);
     RestoreDC(draw.hDC, saved);
     return true;

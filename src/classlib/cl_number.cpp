@@ -8,6 +8,7 @@
 
 #include "cl_except.h"
 #include "cl_locale.h"
+#include "cl_quoted.h"
 
 namespace {
 
@@ -236,21 +237,9 @@ struct PatternLayout {
     bool scientific = false;
 };
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
-
 bool IsExponentAt(const std::string& s, size_t at) {
     return (s[at] == 'E' || s[at] == 'e') && at + 1 < s.size() &&
            (s[at + 1] == '+' || s[at + 1] == '-');
-}
-
-// The text of the quoted literal that starts at `at` (up to the end when it is not closed);
-// `at` moves past it.
-std::string QuotedText(const std::string& s, size_t& at) {
-    const size_t close = s.find(s[at], at + 1);
-    const size_t end = close == std::string::npos ? s.size() : close;
-    std::string text = s.substr(at + 1, end - at - 1);
-    at = close == std::string::npos ? s.size() : close + 1;
-    return text;
 }
 
 std::vector<std::string> SplitSections(const std::string& format) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 #include <winspool.h>
+// Not the spooler's form call: the screen's AddForm keeps its name in units that see both.
+#undef AddForm
 
 #include <functional>
 #include <memory>
