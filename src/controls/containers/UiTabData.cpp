@@ -12,7 +12,7 @@ const char* const SUiTabSheetVisible = "You cannot change the Visible property o
 
 namespace {
 
-const bool colorPropertiesRegistered = [] {
+const bool tabColorPropertiesRegistered = [] {
     using T = TUiTabColors;
     RegisterColors<T>(T::StaticClass(),
                       {{"HighlightBar", &T::HighlightBar, &T::SetHighlightBar, clHighlight},

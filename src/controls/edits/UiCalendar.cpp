@@ -11,6 +11,8 @@
 const char* const SDateExceedsMaximum = "Date exceeds maximum of %s";
 const char* const SDateBelowMinimum = "Date is less than minimum of %s";
 
+AnsiString ShortDate(TDateTime date) { return FormatDateTime("ddddd", date); }
+
 namespace {
 
 const char* const STodayCaption = "Today";
@@ -24,8 +26,6 @@ TDateTime FirstOfMonth(TDateTime value) {
     DecodeDate(value, year, month, day);
     return EncodeDate(year, month, 1);
 }
-
-AnsiString ShortDate(TDateTime value) { return FormatDateTime("ddddd", value); }
 
 TDateTime TodayDate() { return WholeDay(Now()); }
 

@@ -22,6 +22,8 @@ template <class Days> uint32_t DayNumbersToBitmask(const Days& days) {
 
 extern const char* const SDateExceedsMaximum;
 extern const char* const SDateBelowMinimum;
+// A range bound as those texts show it, in the short date format.
+AnsiString ShortDate(TDateTime date);
 
 enum TUiCalendarElement {
     ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays, ceTodayButton,

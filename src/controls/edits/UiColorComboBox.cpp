@@ -66,7 +66,7 @@ TPropertyInfo NameProperty(const char* name, std::function<AnsiString(TUiColorNa
     return info;
 }
 
-const bool colorPropertiesRegistered = [] {
+const bool colorNamePropertiesRegistered = [] {
     using N = TUiColorNames;
     const TMetaClass* names = N::StaticClass();
     RegisterProperty(names, NameProperty("Default", [](N* n) { return n->Default(); },

@@ -669,7 +669,7 @@ void TUiCustomComboBox::PaintClient() {
 
 namespace {
 
-TOwnerDrawState RowState(UINT itemState) {
+TOwnerDrawState ComboRowState(UINT itemState) {
     static const std::pair<UINT, TOwnerDrawStateItem> bits[] = {
         {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},          {ODS_DISABLED, odDisabled},
         {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},          {ODS_DEFAULT, odDefault},
@@ -684,7 +684,7 @@ TOwnerDrawState RowState(UINT itemState) {
 
 void TUiCustomComboBox::DrawOwnerItem(TMessage& message) {
     const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
-    const TOwnerDrawState state = RowState(draw.itemState);
+    const TOwnerDrawState state = ComboRowState(draw.itemState);
     const int index = static_cast<int>(draw.itemID);
     const TRect rect = ToTRect(draw.rcItem);
     TControlCanvas* canvas = Canvas();

@@ -12,8 +12,6 @@ const char* const SDateOutOfRange = "Date is beyond valid date range";
 
 namespace {
 
-AnsiString ShortDate(TDateTime date) { return FormatDateTime("ddddd", date); }
-
 const bool dateTimeEditPropertiesRegistered = [] {
     using C = TUiDateTimeEdit;
     const TMetaClass* meta = C::StaticClass();

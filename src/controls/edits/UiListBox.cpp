@@ -1,7 +1,5 @@
 #include "UiListBox.h"
 
-#include <windowsx.h>
-
 #include "UiColors.h"
 #include "UiGrafx.h"
 #include "UiUtils.h"
@@ -536,7 +534,7 @@ void TUiCustomListBox::Dispatch(TMessage& message) {
     case WM_MOUSEMOVE:
         if (!Survives([&] { Base::Dispatch(message); })) return;
         if (showItemHints_)
-            UpdateItemHint(TPoint(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));
+            UpdateItemHint(message.Pos());
         return;
     case CM_MOUSEENTER:
         if (!Survives([&] { Base::Dispatch(message); })) return;

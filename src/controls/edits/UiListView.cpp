@@ -13,8 +13,6 @@ const char* const kListViewProperty = "UiListView";
 
 bool ThemesActive() { return ThemeServices()->GetThemesEnabled(); }
 
-TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
-
 // The sort-arrow box for a rectangle: a side of (top + bottom) / 2 - 1 at its left edge.
 TRect ArrowBox(const TRect& r) {
     const int a = (r.Top + r.Bottom) / 2 - 1;

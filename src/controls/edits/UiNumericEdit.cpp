@@ -1,11 +1,11 @@
 #include "UiNumericEdit.h"
 
+#include "UiUtils.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsExponent(char c) { return c == 'E' || c == 'e'; }
-bool IsSign(char c) { return c == '+' || c == '-'; }
-bool HasSign(const AnsiString& text) { return text.Pos("+") > 0 || text.Pos("-") > 0; }
 
 // The number's sign: parentheses; a minus and no exponent letter; a minus before the first
 // exponent letter. A minus after the last digit that is no exponent's sign counts too: a

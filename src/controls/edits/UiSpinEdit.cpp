@@ -7,9 +7,6 @@
 
 namespace {
 
-bool IsSign(char c) { return c == '+' || c == '-'; }
-bool HasSign(const AnsiString& text) { return text.Pos("+") > 0 || text.Pos("-") > 0; }
-
 // A custom glyph and its cell count go with the form; the drawn arrows need neither.
 bool UpGlyphIsCustom(TObject* o) {
     return !static_cast<TUiSpinEdit*>(o)->GetButtonUpGlyph()->Empty();

@@ -7,8 +7,6 @@
 
 namespace {
 
-TPoint CentreOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
-
 const bool treeViewPropertiesRegistered = [] {
     RegisterProperty(TUiSelectionPen::StaticClass(),
                      OrdinalProperty<TPen>("Color", pkColor, &TPen::Color, &TPen::SetColor,

@@ -52,8 +52,6 @@ const char* const SMoreColorsCaption = "More Colors...";
 // The last row of system colours holds six.
 constexpr int SystemColorCount = PickerColorCount - PickerStandardColors;
 
-void Shrink(TRect& rect, int by) { InflateRect(reinterpret_cast<RECT*>(&rect), -by, -by); }
-
 TRect Shrunk(TRect rect, int by) {
     Shrink(rect, by);
     return rect;

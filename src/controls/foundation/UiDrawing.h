@@ -10,6 +10,12 @@
 
 class TWinControl;
 
+// Moves the sides of `rect` in: `dx` on the left and right, `dy` at the top and bottom.
+inline void Shrink(TRect& rect, int dx, int dy) {
+    InflateRect(reinterpret_cast<RECT*>(&rect), -dx, -dy);
+}
+inline void Shrink(TRect& rect, int by) { Shrink(rect, by, by); }
+
 // Upper-left and lower-right line colours per TFrameStyle.
 extern const TColor ULFrameColor[FrameStyleCount];
 extern const TColor LRFrameColor[FrameStyleCount];

@@ -8,8 +8,6 @@
 
 namespace {
 
-void Shrink(TRect& rect, int by) { InflateRect(reinterpret_cast<RECT*>(&rect), -by, -by); }
-
 bool Horizontal(TDirection direction) { return direction == dirLeft || direction == dirRight; }
 
 // `length` times the share of the range that the value has reached, in 64 bits: wide ranges

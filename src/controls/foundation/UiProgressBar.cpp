@@ -13,8 +13,6 @@ namespace {
 // Pixels at the right of a bar on a status bar that stay with the status bar's size grip.
 constexpr int GripWidth = 12;
 
-void Shrink(TRect& rect, int dx, int dy) { InflateRect(reinterpret_cast<RECT*>(&rect), -dx, -dy); }
-
 const bool progressBarPropertiesRegistered = [] {
     PublishFontDefaults(TUiProgressBarFont::StaticClass(), clHighlight);
     using C = TUiCustomProgressBar;

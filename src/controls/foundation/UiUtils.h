@@ -18,6 +18,10 @@ class TMonitor;
 
 // The rectangle of that size centred in `rect` (Min and Max are the class library's).
 TRect CenterRect(const TRect& rect, int width, int height);
+// The centre point of `r`, rounded towards its top left.
+inline TPoint CentreOf(const TRect& r) {
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
 
 // Exchanges two integers, or two 16-bit unsigned values.
 inline void Swap(int& a, int& b) {
@@ -41,6 +45,9 @@ int PrevCharStart(const AnsiString& s, int end);
 // `s` without its last character, a double-byte character removed whole.
 AnsiString WithoutLastChar(const AnsiString& s);
 int CountChar(char c, const AnsiString& s);
+// Sign characters of a typed number.
+inline bool IsSign(char c) { return c == '+' || c == '-'; }
+inline bool HasSign(const AnsiString& text) { return text.Pos("+") > 0 || text.Pos("-") > 0; }
 // From `start`, as many characters as the position of the n-th `c` counted from there (from
 // position 1: up to and including it; n = 0 takes the first position scanned); s itself when
 // shorter than start or when there are fewer than n.

@@ -16,7 +16,7 @@ constexpr ULONG kComboAttributeQuery = 0xF00B0000;
 constexpr ULONG kChainAttributeQuery = 0xB00B0000;
 constexpr DWORD kAddressBarName = SHGDN_INFOLDER | SHGDN_FORADDRESSBAR;
 
-ULONG AttributesOf(IShellFolder_NRC* folder, LPCITEMIDLIST item, ULONG query) {
+ULONG AttributesInFolder(IShellFolder_NRC* folder, LPCITEMIDLIST item, ULONG query) {
     LPCITEMIDLIST items[] = {item};
     folder->GetAttributesOf(1, items, &query);
     return query;
@@ -227,7 +227,7 @@ void TUiCustomShellCombo::FillCombo(IShellFolder_NRC* folder, LPCITEMIDLIST pare
     items.Sort(CompareIdsOrder);
     for (int i = 0; i < items.GetCount(); ++i) {
         LPCITEMIDLIST relative = items.GetPIDL(i);
-        const ULONG attributes = AttributesOf(folder, relative, kComboAttributeQuery);
+        const ULONG attributes = AttributesInFolder(folder, relative, kComboAttributeQuery);
         const bool candidate = options_.count(scoNonFilesystemAncestors) ||
                                (attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
         if (!candidate || !CanAdd(folder, parent.Get(), relative, attributes, level)) continue;
@@ -265,7 +265,8 @@ void TUiCustomShellCombo::AddChainBelow(IShellFolder_NRC* folder, LPCITEMIDLIST 
         TUiPidlGuard element(CopyIdList(nullptr, chain.GetItem(i)));
         TUiInterfaceGuard<IShellFolder_NRC> below;
         below.Out() = BindFolder(current.Get(), element.Get());
-        const ULONG attributes = AttributesOf(current.Get(), element.Get(), kChainAttributeQuery);
+        const ULONG attributes =
+            AttributesInFolder(current.Get(), element.Get(), kChainAttributeQuery);
         TUiPidlGuard absolute(ConcatIdLists(nullptr, parent.Get(), element.Get()));
         if (i == chain.GetCount() - 1) {
             AnsiString name;

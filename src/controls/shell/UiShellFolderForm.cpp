@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int MinTrackWidth = 366;
-constexpr int MinTrackHeight = 340;
+constexpr int FolderFormMinWidth = 366;
+constexpr int FolderFormMinHeight = 340;
 
 const std::string Ellipsis = "...\\";
 
@@ -266,7 +266,7 @@ void TUiSelectFolderForm::DoTranslation() {
 
 void TUiSelectFolderForm::Dispatch(TMessage& message) {
     TForm::Dispatch(message);
-    LimitTrackSize(message, MinTrackWidth, MinTrackHeight);
+    LimitTrackSize(message, FolderFormMinWidth, FolderFormMinHeight);
 }
 
 AnsiString ShortenPathToWidth(const AnsiString& path, int limit,

@@ -30,9 +30,8 @@ constexpr ULONG kIncludeQuery = 0x40000000 | 0x20000000 | 0x10000000 | 0x0200000
                                 0x00020000 | 0x00010000;
 constexpr int kDefaultAllocBy = 256;
 constexpr DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-constexpr SHGDNF kRenameFlags = 0x20;
 
-const std::vector<AnsiString> kOptionNames = {
+const std::vector<AnsiString> kListOptionNames = {
     "sloAutoFill",     "sloNonFilesystemAncestors", "sloDesignInteractive",
     "sloDefaultKeyHandling", "sloContextMenus",     "sloDontChangeFolder",
     "sloDontGoBelowBase", "sloDynamicRefresh",      "sloHideFoldersWhenLinkedToTree",
@@ -78,7 +77,7 @@ const bool shellListPropertiesRegistered = [] {
     folder.IsStored = [](TObject* o) { return static_cast<C*>(o)->IsFolderStored(); };
     RegisterProperty(meta, folder);
     TPropertyInfo options = SetProperty<C, TUiShellListOption>("Options", &C::Options,
-                                                               &C::SetOptions, kOptionNames);
+                                                               &C::SetOptions, kListOptionNames);
     options.DefaultText =
         "sloAutoFill,sloNonFilesystemAncestors,sloDefaultKeyHandling,sloContextMenus,"
         "sloDynamicRefresh,sloOleDrag,sloOleDrop,sloFolderContextMenu,sloShowHidden,"

@@ -22,11 +22,10 @@ namespace {
 enum TTimerWork { twIdle, twUpdateList, twRefresh };
 
 constexpr ULONG kNodeAttributeQuery = 0xF20B0000;
-constexpr SHGDNF kRenameFlags = 0x20;
 constexpr DWORD kWatchFolders = FILE_NOTIFY_CHANGE_DIR_NAME;
 constexpr DWORD kWatchFoldersAndFiles = FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_FILE_NAME;
 
-const std::vector<AnsiString> kOptionNames = {
+const std::vector<AnsiString> kTreeOptionNames = {
     "stoAutoFill",     "stoVirtualFolders",    "stoDesignInteractive", "stoDefaultKeyHandling",
     "stoContextMenus", "stoDynamicRefresh",    "stoIncludeNonFolders", "stoOleDrag",
     "stoOleDrop",      "stoShowHidden"};
@@ -38,7 +37,7 @@ const bool shellTreePropertiesRegistered = [] {
     const TMetaClass* meta = C::StaticClass();
     RegisterProperty(meta, SubObjectProperty<C>("BaseFolder", &C::BaseFolder));
     TPropertyInfo options = SetProperty<C, TUiShellTreeOption>("Options", &C::Options,
-                                                               &C::SetOptions, kOptionNames);
+                                                               &C::SetOptions, kTreeOptionNames);
     options.DefaultText = "stoAutoFill,stoVirtualFolders,stoDefaultKeyHandling,stoContextMenus,"
                           "stoDynamicRefresh,stoOleDrag,stoOleDrop,stoShowHidden";
     RegisterProperty(meta, options);

@@ -25,6 +25,8 @@ enum TCSIDL : std::uint8_t {
 
 // Which display name to ask a folder for.
 enum TUiFriendlyNameFlags { fnNormal, fnInFolder, fnForParsing, fnForEditing };
+// The name flags the shell list and tree give a folder that renames one of its items.
+constexpr SHGDNF kRenameFlags = 0x20;
 enum TUiShellIconSize { iszSmall, iszLarge };
 
 // The fixed file version of a module: Low = build << 16 | private part, High = major << 16 |
