@@ -15,7 +15,6 @@ struct HHLastError {
 
 constexpr uint16_t HelpContext = 1;
 constexpr uint16_t HelpContextPopup = 8;
-constexpr uint16_t HelpFinder = 11;
 constexpr uint16_t HelpSetPopupPos = 13;
 
 AnsiString WideToText(const wchar_t* text) {

@@ -11,6 +11,9 @@
 
 #include "cl_component.h"
 
+// The class library's help command that opens the help file at its contents.
+constexpr uint16_t HelpFinder = 11;
+
 class TDynamicHTMLHelp : public TComponent {
     CL_COMPONENT_CLASS(TDynamicHTMLHelp, TComponent)
 

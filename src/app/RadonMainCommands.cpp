@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr uint16_t HelpFinder = 11;
 constexpr int ContentsHelpData = 1000;
 constexpr int MonitorSettingsPage = 0;
 constexpr int PrintPage = 1;

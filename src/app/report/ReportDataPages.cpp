@@ -16,8 +16,6 @@
 
 namespace {
 
-const TFontStyles Plain{};
-const TFontStyles Bold{fsBold};
 const TFontStyles Italic{fsItalic};
 // A page of the table is closed when the letter head's lines and the table's reach this line.
 constexpr int TableBreakLine = 49;
@@ -41,10 +39,6 @@ const char* const RiskLines[] = {
     "health risk. Even homes with very high radon levels can be fixed with proven methods,",
     "and many homes can be reduced to 2.0 pCi/l or less.",
 };
-
-AnsiString Fixed(double value, int precision, int digits) {
-    return FloatToStrF(value, ffFixed, precision, digits);
-}
 
 }  // namespace
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-const TFontStyles Plain{};
-const TFontStyles Bold{fsBold};
 const TFontStyles BoldItalic{fsBold, fsItalic};
 constexpr int CompanyHeadingLine = 6;
 
@@ -36,10 +34,6 @@ bool Present(TUiEdit* edit) { return !Trimmed(edit).IsEmpty(); }
 AnsiString ChosenItem(TUiComboBox* list) {
     const int index = list->ItemIndex();
     return index < 0 ? AnsiString() : list->Items()->Strings(index);
-}
-
-AnsiString Fixed(double value, int precision, int digits) {
-    return FloatToStrF(value, ffFixed, precision, digits);
 }
 
 // "city, state-zip" of an address, the state and zip only when the state is present.

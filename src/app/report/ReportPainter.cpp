@@ -34,6 +34,10 @@ TReportPainter::TReportPainter(TRadonMainForm& form)
 
 TReportPainter::~TReportPainter() = default;
 
+AnsiString TReportPainter::Fixed(double value, int precision, int digits) {
+    return FloatToStrF(value, ffFixed, precision, digits);
+}
+
 void TReportPainter::Paint() {
     width_ = form_.ReportTarget.PageWidth;
     height_ = form_.ReportTarget.PageHeight;

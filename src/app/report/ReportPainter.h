@@ -47,6 +47,11 @@ private:
     void PlaceText(int x, int y, const AnsiString& text);
     void SetFont(int size, const TFontStyles& style);
     void SetStyle(const TFontStyles& style);
+    // The pages' plain and bold type, and their numbers: `value` in fixed-point notation with
+    // `digits` decimals of `precision` significant digits.
+    static inline const TFontStyles Plain{};
+    static inline const TFontStyles Bold{fsBold};
+    static AnsiString Fixed(double value, int precision, int digits);
     void RuleAt(int y);
     void DrawLogo();
     void DrawPageNumber();

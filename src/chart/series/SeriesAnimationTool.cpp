@@ -8,10 +8,8 @@
 #include "Plotproco.h"
 #include "cl_forms.h"
 
-namespace {
-
 // Hears of the tool, the series or the chart being freed while the animation lets messages
-// through, and forgets it.
+// through, and forgets it. Not in an anonymous namespace: the tool's run holds one.
 class TAnimationWatch : public TComponent {
     CL_COMPONENT_CLASS(TAnimationWatch, TComponent)
 
@@ -40,8 +38,6 @@ class TAnimationWatch : public TComponent {
 protected:
     ~TAnimationWatch() override = default;
 };
-
-}  // namespace
 
 // One run of Execute: what it animates, and what is still there after each message pump.
 class TSeriesAnimationTool::Run {
