@@ -47,6 +47,12 @@ bool SameImage(TBitmap* a, TBitmap* b) {
     return true;
 }
 
+std::vector<double> Values(TChartValueList* list) {
+    std::vector<double> values;
+    for (int i = 0; i < list->Count(); ++i) values.push_back(list->GetValue(i));
+    return values;
+}
+
 BitmapCanvas::BitmapCanvas(int width, int height, TColor color)
     : bitmap(FilledBitmap(width, height, color)), canvas(new TPlotCanvas3D) {
     canvas->SetUseBuffer(false);

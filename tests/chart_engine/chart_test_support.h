@@ -42,6 +42,8 @@ bool AllPixels(TBitmap* bitmap, const TRect& area, TColor color);
 int CountPixels(TBitmap* bitmap, const TRect& area, TColor color);
 // Same size and every pixel equal.
 bool SameImage(TBitmap* a, TBitmap* b);
+// The list's values in order.
+std::vector<double> Values(TChartValueList* list);
 
 // A chart canvas bound to a bitmap, drawing flat and unbuffered.
 struct BitmapCanvas {

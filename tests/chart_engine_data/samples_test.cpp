@@ -12,12 +12,6 @@
 
 namespace {
 
-std::vector<double> Values(TChartValueList* list) {
-    std::vector<double> values;
-    for (int i = 0; i < list->Count(); ++i) values.push_back(list->GetValue(i));
-    return values;
-}
-
 std::vector<std::string> Labels(TChartSeries* series) {
     std::vector<std::string> labels;
     for (int i = 0; i < series->Count(); ++i) labels.push_back(series->GetXLabel(i).str());

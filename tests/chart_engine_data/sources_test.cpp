@@ -12,12 +12,6 @@
 
 namespace {
 
-std::vector<double> Values(TChartValueList* list) {
-    std::vector<double> values;
-    for (int i = 0; i < list->Count(); ++i) values.push_back(list->GetValue(i));
-    return values;
-}
-
 // The mean of the source's Y values over the range; the sum over several sources.
 class TestAverage : public TPlotFunction {
     CL_COMPONENT_CLASS(TestAverage, TPlotFunction)

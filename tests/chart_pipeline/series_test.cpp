@@ -17,12 +17,6 @@
 
 namespace {
 
-std::vector<double> Values(TChartValueList* list) {
-    std::vector<double> values;
-    for (int i = 0; i < list->Count(); ++i) values.push_back(list->GetValue(i));
-    return values;
-}
-
 class SeriesTest : public ::testing::Test {
 protected:
     void SetUp() override {

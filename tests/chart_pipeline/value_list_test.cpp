@@ -11,12 +11,6 @@ namespace {
 
 using SeriesPtr = TOwnedPtr<TChartSeries>;
 
-std::vector<double> Values(TChartValueList* list) {
-    std::vector<double> values;
-    for (int i = 0; i < list->Count(); ++i) values.push_back(list->GetValue(i));
-    return values;
-}
-
 class ValueListTest : public ::testing::Test {
 protected:
     SeriesPtr series{new TChartSeries(nullptr)};

@@ -10,6 +10,7 @@
 #include "cl_extctrls.h"
 #include "cl_filer.h"
 #include "cl_stdctrls.h"
+#include "placed_controls.h"
 #include "test_pump.h"
 
 namespace {
@@ -33,12 +34,6 @@ protected:
     TComponent* owner = nullptr;
     TForm* form = nullptr;
 };
-
-std::string ClassOf(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    return CharUpperA(name);
-}
 
 COLORREF PixelOf(TWinControl* control, int x, int y) {
     HDC dc = GetDC(control->WindowHandle());

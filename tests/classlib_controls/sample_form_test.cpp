@@ -10,16 +10,10 @@
 #include "cl_menus.h"
 #include "cl_stdctrls.h"
 #include "cl_treeview.h"
+#include "placed_controls.h"
 #include "test_pump.h"
 
 namespace {
-
-template <class T> T* Place(TComponent* owner, TWinControl* parent, int x, int y, int w, int h) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(x, y, w, h);
-    return control;
-}
 
 TForm* BuildSampleForm(TComponent* owner) {
     auto* form = new TForm(owner);

@@ -8,18 +8,12 @@
 
 #include "cl_clipboard.h"
 #include "cl_stdctrls.h"
+#include "placed_controls.h"
 #include "test_pump.h"
 
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
-
-template <class T> T* Place(TComponent* owner, TWinControl* parent, int x, int y, int w, int h) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(x, y, w, h);
-    return control;
-}
 
 // A form with one of every plain control.
 class StdControlsTest : public ::testing::Test {
@@ -80,12 +74,6 @@ protected:
     TButton* ok = nullptr;
     TButton* cancel = nullptr;
 };
-
-std::string ClassOf(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    return CharUpperA(name);
-}
 
 TEST_F(StdControlsTest, ControlsAreSubclassedSystemWindowsCreatedWhenShownAndFreedWithTheOwner) {
     EXPECT_FALSE(edit->HandleAllocated());

@@ -19,7 +19,7 @@ public:
         if (!Application->Handle()) Application->Initialize();
     }
 };
-const auto* environment = ::testing::AddGlobalTestEnvironment(new ActionsEnvironment);
+const auto* actionsEnvironment = ::testing::AddGlobalTestEnvironment(new ActionsEnvironment);
 
 // An edit that takes THintAction and records CM_CANCELMODE and its left-button state.
 class TTargetEdit : public TTestEdit {

@@ -20,7 +20,7 @@ public:
         if (!Application->Handle()) Application->Initialize();
     }
 };
-const auto* environment = ::testing::AddGlobalTestEnvironment(new DockingEnvironment);
+const auto* dockingEnvironment = ::testing::AddGlobalTestEnvironment(new DockingEnvironment);
 
 // A dock manager with wider grabbers that records the frames it paints.
 class TWideGrabberTree : public TDockTree {

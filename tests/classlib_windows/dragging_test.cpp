@@ -21,7 +21,7 @@ public:
         if (!Application->Handle()) Application->Initialize();
     }
 };
-const auto* environment = ::testing::AddGlobalTestEnvironment(new DraggingEnvironment);
+const auto* draggingEnvironment = ::testing::AddGlobalTestEnvironment(new DraggingEnvironment);
 
 // Sends a mouse message as the system would: to the window holding the capture, else to the
 // window under the point, in that window's client coordinates.

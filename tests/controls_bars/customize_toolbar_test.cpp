@@ -19,8 +19,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class CustomizeTest : public FormTest {
 protected:
     void SetUp() override {

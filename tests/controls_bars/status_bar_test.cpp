@@ -10,8 +10,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class StatusBarTest : public FormTest {
 protected:
     TUiStatusBar* AddBar(int width, const std::vector<int>& paneWidths) {

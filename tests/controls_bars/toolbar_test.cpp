@@ -23,6 +23,7 @@
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // A graphic control that remembers the toolbar messages it received.

@@ -24,17 +24,6 @@ const bool buttonClassesRegistered = [] {
     return true;
 }();
 
-// A 60 x 40 olive bitmap with a red disc.
-void DrawDisc(TBitmap& bitmap) {
-    bitmap.SetSize(60, 40);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Brush()->SetColor(clOlive);
-    canvas->FillRect(TRect(0, 0, 60, 40));
-    canvas->Brush()->SetColor(clRed);
-    canvas->Pen()->SetColor(clRed);
-    canvas->Ellipse(4, 4, 57, 37);
-}
-
 // A strip of `cells` 16 x 16 cells, each filled with its own colour.
 void DrawStrip(TBitmap& bitmap, int cells) {
     bitmap.SetSize(16 * cells, 16);
@@ -67,8 +56,6 @@ protected:
     }
     TForm* copy = nullptr;
 };
-
-}  // namespace
 
 TEST_F(ButtonStreamsTest, EveryButtonReadsBackWithItsPublishedProperties) {
     form->SetName("Buttons");
@@ -265,3 +252,5 @@ TEST_F(ButtonStreamsTest, PropertiesOfOlderReleasesAreReadAndNeverWritten) {
     }
     EXPECT_EQ(WrittenProperties(check).Pos("\x04" "Flat"), 0);
 }
+
+}  // namespace

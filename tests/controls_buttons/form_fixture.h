@@ -1,7 +1,8 @@
-// The shown form of the control tests with a mouse move, and a snapshot of the form's painted
-// pixels.
+// The shown form of the control tests with a mouse move, a snapshot of the form's painted
+// pixels, guarded controls placed on a form and a glyph bitmap to give them.
 #pragma once
 
+#include "freed_object_guard.h"
 #include "shown_form.h"
 
 // The form's client area as the form paints it now, read pixel by pixel.
@@ -30,3 +31,22 @@ protected:
         Application->ProcessMessages();
     }
 };
+
+// A guarded control of class T on the form at (10, 10), of the size.
+template <class T> T* Placed(TForm* form, int width, int height) {
+    auto* control = new TGuarded<T>(form);
+    control->SetParent(form);
+    control->SetBounds(10, 10, width, height);
+    return control;
+}
+
+// A 60 x 40 olive bitmap with a red disc from (4, 4) to (56, 36).
+inline void DrawDisc(TBitmap& bitmap) {
+    bitmap.SetSize(60, 40);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clOlive);
+    canvas->FillRect(TRect(0, 0, 60, 40));
+    canvas->Brush()->SetColor(clRed);
+    canvas->Pen()->SetColor(clRed);
+    canvas->Ellipse(4, 4, 57, 37);
+}

@@ -361,13 +361,6 @@ TEST_F(FreedByHandlerTest, ARepeatedClickThatFreesItsButtonAndRaisesLeavesItAlon
     Application->OnException = nullptr;
 }
 
-template <class T> T* Placed(TForm* form, int width, int height) {
-    auto* control = new TGuarded<T>(form);
-    control->SetParent(form);
-    control->SetBounds(10, 10, width, height);
-    return control;
-}
-
 TUiSpinner* Spinner(TForm* form) {
     auto* spinner = Placed<TUiSpinner>(form, 160, 24);
     spinner->SetValue(50);

@@ -28,13 +28,6 @@
 
 namespace {
 
-template <class T> T* Placed(TForm* form, int width, int height) {
-    auto* control = new TGuarded<T>(form);
-    control->SetParent(form);
-    control->SetBounds(10, 10, width, height);
-    return control;
-}
-
 TDateTime Day(int month, int day) { return EncodeDate(2020, month, day); }
 
 // A spin edit whose font grew unheard: the next sizing of its buttons gives it the font's height.

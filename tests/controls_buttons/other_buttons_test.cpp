@@ -113,17 +113,6 @@ TEST_F(OtherButtonsTest, ControlButtonGlyphCellsAndFlatBorder) {
     EXPECT_NE(Snapshot(form).At(50, 10), ColorToRGB(clBtnFace)) << "a border under the mouse";
 }
 
-// A 60 x 40 olive bitmap with a red disc from (4, 4) to (56, 36).
-void DrawDisc(TBitmap& bitmap) {
-    bitmap.SetSize(60, 40);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Brush()->SetColor(clOlive);
-    canvas->FillRect(TRect(0, 0, 60, 40));
-    canvas->Brush()->SetColor(clRed);
-    canvas->Pen()->SetColor(clRed);
-    canvas->Ellipse(4, 4, 57, 37);
-}
-
 // A window-less button holds the mouse through its form; when the form loses the mouse, the
 // release will not come: the press ends there, a held control button repeats no more, and the
 // release that follows clicks nothing.

@@ -12,13 +12,11 @@
 
 namespace {
 
-const TDateTime Clock = EncodeDate(2010, 6, 15) + EncodeTime(9, 0, 0, 0);
-
 class CalendarTest : public EditFormTest {
 protected:
     void SetUp() override {
         SetDefaultLocaleFormats();
-        Hooks().Now = [] { return Clock; };
+        Hooks().Now = [] { return CalendarClock; };
         EditFormTest::SetUp();
         calendar = new TUiCalendar(form);
         calendar->SetParent(form);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const TDateTime Clock = EncodeDate(2010, 6, 15) + EncodeTime(9, 0, 0, 0);
-
 BOOL CALLBACK FindPopupWindow(HWND window, LPARAM found) {
     TWinControl* control = FindControl(window);
     if (!control || !IsWindowVisible(window) || control->ClassName() != "TUiPopup") return TRUE;
@@ -28,7 +26,7 @@ template <class T> T* PoppedUp() {
 class DateTimePopupTest : public EditFormTest {
 protected:
     void SetUp() override {
-        Hooks().Now = [] { return Clock; };
+        Hooks().Now = [] { return CalendarClock; };
         EditFormTest::SetUp();
         edit = Add<TUiDateTimeEdit>(10, 10, 120, 21);
         edit->OnDropDown = [this](TObject*) { events += "drop "; };

@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 const bool classesRegistered = [] {
     RegisterClasses({TUiCalendar::StaticClass(), TUiTimePicker::StaticClass(),
                      TUiColorEdit::StaticClass(), TUiDateTimeEdit::StaticClass(),
@@ -38,8 +36,6 @@ protected:
         return control;
     }
 };
-
-}  // namespace
 
 TEST_F(EditStreamsTest, NewControlsWriteNoDefaultValue) {
     ExpectDefaultsNotWritten(Add<TUiCalendar>(5, 5, 147, 159));
@@ -115,3 +111,5 @@ TEST_F(EditStreamsTest, CalendarColoursAndDropDownSettingsReadBack) {
     EXPECT_EQ(dateCopy->PopupButtonColor, clTeal);
     copy->Free();
 }
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 class PopupPanelTest : public EditFormTest {

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // A group whose items may not be changed by the user.

@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class GroupBoxTest : public FormTest {
 protected:
     TUiGroupBox* AddGroup(const char* caption) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 const bool groupClassesRegistered = [] {
     RegisterClasses({TUiRadioGroup::StaticClass(), TUiCheckGroup::StaticClass()});
     return true;

@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class PanelDockTest : public FormTest {
 protected:
     TUiPanel* AddSite(TAlign align) {

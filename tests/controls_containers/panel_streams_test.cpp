@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class PanelStreamsTest : public FormTest {
 protected:
     template <class T> T* Place(const char* name, int top, int height) {
@@ -23,8 +21,6 @@ protected:
     }
     TForm* copy = nullptr;
 };
-
-}  // namespace
 
 TEST_F(PanelStreamsTest, NewPanelsWriteNoDefaultValue) {
     ExpectDefaultsNotWritten(Add<TUiPanel>(5, 5, 100, 40));
@@ -97,3 +93,5 @@ TEST_F(PanelStreamsTest, PropertiesOfOlderReleasesAreReadAndNeverWritten) {
             EXPECT_FALSE(WritesProperty(written, name)) << name;
     }
 }
+
+}  // namespace

@@ -6,8 +6,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class PanelTest : public FormTest {
 protected:
     TUiPanel* AddPanel() {

@@ -29,8 +29,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 using Rows = std::vector<TPublishedProperty>;
 using Names = std::vector<const char*>;
 

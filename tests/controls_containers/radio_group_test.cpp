@@ -12,8 +12,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class RadioGroupTest : public FormTest {
 protected:
     TUiRadioGroup* AddGroup(int items, int width = 398) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cl_clipboard.h"
+#include "cl_datetime.h"
 #include "shown_form.h"
 
 // The window's pixels, frame included, after it has repainted.
@@ -31,6 +32,9 @@ inline TColor PixelAsShown(TWinControl* control, int x, int y) {
     ReleaseDC(control->Handle(), dc);
     return static_cast<TColor>(pixel);
 }
+
+// The time the calendar tests give the system clock: 15 June 2010, 9:00.
+inline const TDateTime CalendarClock = EncodeDate(2010, 6, 15) + EncodeTime(9, 0, 0, 0);
 
 class EditFormTest : public ShownFormTest {
 protected:

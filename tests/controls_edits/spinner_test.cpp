@@ -392,8 +392,6 @@ TEST_F(RapidFireTest, ScrollStyleBuildsAnArrowGlyph) {
     }
 }
 
-}  // namespace
-
 // Giving the spinner its controller again takes the controller's settings again.
 TEST_F(SpinnerTest, AssigningTheSameControllerAgainTakesItsSettingsAgain) {
     auto* controller = new TUiFrameController(form);
@@ -405,3 +403,5 @@ TEST_F(SpinnerTest, AssigningTheSameControllerAgainTakesItsSettingsAgain) {
     spinner->SetFrameController(controller);
     EXPECT_EQ(spinner->FrameColor(), clRed);
 }
+
+}  // namespace

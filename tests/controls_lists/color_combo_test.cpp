@@ -10,8 +10,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class ColorComboTest : public ListsFormTest {
 protected:
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 class ComboTest : public ListsFormTest {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 std::set<AnsiString> Names(TStrings* items, int from = 0) {
     std::set<AnsiString> names;
     for (int i = from; i < items->Count(); ++i) names.insert(items->Get(i));

@@ -6,8 +6,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 // Draws a row into a bitmap as the owner-draw request does.
 class RowDrawingCombo : public TUiImageComboBox {
 public:

@@ -6,8 +6,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class MRUComboTest : public ListsFormTest {
 protected:
     TUiMRUComboBox* MakeCombo(TUiRegIniFile* store, std::initializer_list<const char*> items = {}) {

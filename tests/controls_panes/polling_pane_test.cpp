@@ -11,8 +11,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 // Sets the toggle bit of `key` in this thread's keyboard state.
 void SetToggle(BYTE key, bool on) {
     BYTE state[256];

@@ -14,8 +14,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 class SizePanelTest : public FormTest {
 protected:
     TUiSizePanel* MakePanel(TAlign align, int size = 150) {

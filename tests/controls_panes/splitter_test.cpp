@@ -14,6 +14,7 @@
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // A splitter whose hot spot paints as under the mouse at `mouse`.

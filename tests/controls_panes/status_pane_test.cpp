@@ -14,8 +14,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 TEST_F(PaneTest, AutoSizeMeasuresTheWholeCaption) {
     auto* pane = AddPane<TUiStatusPane>();
     pane->SetAutoSize(true);

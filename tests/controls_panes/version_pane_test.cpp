@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 AnsiString BesideTest(const char* name) { return ExtractFilePath(ExeFileName()) + name; }
 
 using VersionTest = PaneTest;

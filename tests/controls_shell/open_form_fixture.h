@@ -13,10 +13,10 @@
 
 // The open and save dialogs run the form modally over a folder holding Sub, a.txt and b.dat.
 class FileDialogTest
-    : public ShellDialogTest<TUiFileDialog, TUiShellOpenSaveForm, TUiOpenDialog> {
+    : public ShellFormDialogTest<TUiFileDialog, TUiShellOpenSaveForm, TUiOpenDialog> {
 protected:
     void SetUp() override {
-        ShellDialogTest::SetUp();
+        ShellFormDialogTest::SetUp();
         dialog->SetInitialDir(root);
     }
     std::function<bool()> ListFilled(int count) {

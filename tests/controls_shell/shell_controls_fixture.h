@@ -50,6 +50,13 @@ inline void ChooseTrackedMenuCommand(UINT command) {
     PostKey(menuWindow, VK_RETURN);
 }
 
+// A timer's callback that chooses the shell's rename command in the menu a control tracks.
+inline void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
+    KillTimer(nullptr, id);
+    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
+}
+
 // A Send To entry that the Send To folder does not have: sending to it fails.
 inline int MissingSendToEntry() {
     static const AnsiString folder = [] {

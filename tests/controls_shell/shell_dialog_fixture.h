@@ -9,7 +9,7 @@
 
 // `Created` is the class made for each test; a test may put another `Dialog` in its place.
 template <class Dialog, class Form, class Created = Dialog>
-class ShellDialogTest : public ShellTreeTest {
+class ShellFormDialogTest : public ShellTreeTest {
 protected:
     void SetUp() override {
         ShellTreeTest::SetUp();

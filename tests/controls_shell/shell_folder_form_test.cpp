@@ -54,7 +54,7 @@ TEST(ShellFolderFormPath, PathsWithoutDriveOrFoldersShortenAsFarAsTheyCan) {
 }
 
 class SelectFolderDialogTest
-    : public ShellDialogTest<TUiSelectFolderDialog, TUiSelectFolderForm> {
+    : public ShellFormDialogTest<TUiSelectFolderDialog, TUiSelectFolderForm> {
 protected:
     std::function<bool()> Select(const AnsiString& path) {
         return [this, path] {

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Chooses the shell's rename command in the menu the tree tracks.
-void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
-    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
-    KillTimer(nullptr, id);
-    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
-}
-
 // A tree whose drag asks for a refresh while it runs: the refresh follows the drag.
 class TRefreshedByItsDragTree : public TUiShellTree {
 public:

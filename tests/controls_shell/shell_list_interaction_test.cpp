@@ -305,7 +305,7 @@ TEST_F(ShellListInteractionTest, ADragNearAnEdgeScrollsOneLineAtMostEveryTenthOf
 TUiShellList* menuList = nullptr;
 int fills = 0;
 int fillsInTheMenu = -1;
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK CloseMenuAfterAFill(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     menuList->FillItems();
     fillsInTheMenu = fills;
@@ -330,7 +330,7 @@ TEST_F(ShellListInteractionTest, OnlyAnItemsMenuHoldsAFillBackUntilItCloses) {
         fillsInTheMenu = -1;
         list->OnFillComplete = [&](TObject*) { ++fills; };
         menuList = list;
-        SetTimer(nullptr, 0, 300, CloseMenu);
+        SetTimer(nullptr, 0, 300, CloseMenuAfterAFill);
         c.open();
         EXPECT_EQ(c.fillsInTheMenu, fillsInTheMenu);
         EXPECT_EQ(1, fills);

@@ -426,7 +426,7 @@ HGLOBAL BytesBlock(const std::vector<BYTE>& bytes) {
 }
 
 // An item's drop target as the controls play it: the calls it gets, with their keys and effects.
-class TRecordingDropTarget : public IDropTarget_NRC {
+class TKeyRecordingDropTarget : public IDropTarget_NRC {
 public:
     ULONG references = 1;
     std::vector<std::string> calls;
@@ -468,7 +468,7 @@ private:
 // drop; the drag ends whatever the target.
 TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
     TBlockDataObject data(nullptr);
-    TRecordingDropTarget target;
+    TKeyRecordingDropTarget target;
     TUiShellDropState state;
     TOwnedPtr<TComponent> owner(new TComponent(nullptr));
     const TComponent& control = *owner;
@@ -504,7 +504,7 @@ TEST(ShellDropState, TheDropReachesTheItemWithTheButtonsTheDragEnteredWith) {
 
     // A refresh that fails after the drop still ends the drag; the target, which has taken the
     // drop, is not told that the drag left it.
-    TRecordingDropTarget taking;
+    TKeyRecordingDropTarget taking;
     state.Enter(&data, MK_LBUTTON);
     unhighlighted = false;
     effect = DROPEFFECT_COPY;

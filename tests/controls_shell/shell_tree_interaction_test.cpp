@@ -240,7 +240,7 @@ TEST_F(ShellTreeInteractionTest, DraggingNearAnEdgeScrollsALineAtATime) {
 // Closes the context menu that the tree is tracking, after a refresh was asked for meanwhile.
 TUiShellTree* menuTree = nullptr;
 bool refreshAskedDuringMenu = false;
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK CloseMenuAfterARefresh(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     menuTree->RefreshNodes();
     refreshAskedDuringMenu = true;
@@ -252,7 +252,7 @@ TEST_F(ShellTreeInteractionTest, TheShellMenuDefersRefreshesUntilItCloses) {
     int fills = 0;
     tree->OnFillComplete = [&](TObject*) { ++fills; };
     menuTree = tree;
-    SetTimer(nullptr, 0, 300, CloseMenu);
+    SetTimer(nullptr, 0, 300, CloseMenuAfterARefresh);
     tree->ProcessMenu(sub, TPoint(20, 20));
     EXPECT_TRUE(refreshAskedDuringMenu);
     EXPECT_EQ(1, fills);
@@ -290,13 +290,6 @@ TEST_F(ShellTreeInteractionTest, ARefreshDeferredByAFailingMenuCommandStillRuns)
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(1, fills);
     tree->OnFillComplete = nullptr;
-}
-
-// Chooses the shell's rename command in the tree's menu.
-void CALLBACK ChooseRename(HWND, UINT, UINT_PTR id, DWORD) {
-    if (!TrackedMenuWindow()) return;  // not up yet: the timer comes again
-    KillTimer(nullptr, id);
-    ChooseTrackedMenuCommand(kShellFirstCommand + kShellRenameOffset);
 }
 
 // Choosing the shell's rename command starts the tree's own label editing on the node.

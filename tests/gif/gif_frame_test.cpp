@@ -21,10 +21,10 @@
 namespace {
 
 // An image that records the texts of its warnings.
-struct TWarnedImage {
+struct TWarnedLoad {
     std::vector<std::string> Warnings;  // declared first: outlives the image that reports to it
     TOwnedPtr<TGIFImage> Image{new TGIFImage};
-    TWarnedImage()
+    TWarnedLoad()
     {
         Image->OnWarning = [this](TObject*, TGIFSeverity, const AnsiString& message) {
             Warnings.push_back(message.c_str());
@@ -328,7 +328,7 @@ TEST(GIFFrame, GrowingPastTheLogicalScreenWarnsUnlessTheScreenIsEmpty)
         {0, {}},
     };
     for (const Case& c : cases) {
-        TWarnedImage image;
+        TWarnedLoad image;
         image.Image->SetWidth(c.screen);
         image.Image->SetHeight(c.screen);
         auto* frame = new TGIFSubImage(image.Image.get());
@@ -338,7 +338,7 @@ TEST(GIFFrame, GrowingPastTheLogicalScreenWarnsUnlessTheScreenIsEmpty)
         EXPECT_EQ(image.Image->Width(), 120);
     }
 
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(20, 0, 0));
     ASSERT_EQ(image.Image->FrameCount(), 1);
     EXPECT_EQ(image.Image->Frame(0)->Width(), 20);
@@ -350,7 +350,7 @@ TEST(GIFFrame, GrowingPastTheLogicalScreenWarnsUnlessTheScreenIsEmpty)
 // screen to where it was.
 TEST(GIFFrame, ClearingAFrameOutsideTheScreenLeavesTheScreenAlone)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(100, 500, 2));
     TGIFSubImage* frame = image.Image->Frame(0);
     ASSERT_EQ(frame->Left(), 500);
@@ -365,7 +365,7 @@ TEST(GIFFrame, ClearingAFrameOutsideTheScreenLeavesTheScreenAlone)
 
 TEST(GIFFrame, PixelsOutsideTheFrameAreRefused)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(4, 0, 4));
     TGIFSubImage* frame = image.Image->Frame(0);
     EXPECT_EQ(frame->GetPixel(3, 0), 1);
@@ -454,7 +454,7 @@ TEST(GIFFrame, ATransparentFrameShrunkShowsNoBlackOfItsTransparentPixels)
 // goes with the failure instead of being left to nobody.
 TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(3, 0, 3));
     UINT format = 0;
     HANDLE data = nullptr;
@@ -475,7 +475,7 @@ TEST(GIFImage, AFailedClipboardPutFreesTheBitmapItHandedOut)
 // empty picture places nothing.
 TEST(GIFImage, GoesToTheClipboardAsABitmapAndAsItsFile)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(3, 0, 3));
     TBitmap second;
     second.SetPixelFormat(pf24bit);
@@ -494,11 +494,11 @@ TEST(GIFImage, GoesToTheClipboardAsABitmapAndAsItsFile)
               Bytes(static_cast<const uint8_t*>(saved.Memory()),
                     static_cast<const uint8_t*>(saved.Memory()) + saved.Size()));
     GlobalUnlock(block);
-    TWarnedImage pasted;
+    TWarnedLoad pasted;
     pasted.Image->LoadFromClipboardFormat(CF_GIF, nullptr, nullptr);
     EXPECT_EQ(pasted.Image->FrameCount(), 2);
     EXPECT_EQ(pasted.Image->Frame(0)->DataSize(), 3);
-    TWarnedImage fromBitmap;
+    TWarnedLoad fromBitmap;
     fromBitmap.Image->LoadFromClipboardFormat(CF_BITMAP, nullptr, nullptr);
     EXPECT_EQ(fromBitmap.Image->FrameCount(), 1);
     EXPECT_EQ(fromBitmap.Image->Width(), 3);
@@ -515,7 +515,7 @@ TEST(GIFImage, GoesToTheClipboardAsABitmapAndAsItsFile)
     Clipboard()->Close();
 
     Clipboard()->Clear();
-    TWarnedImage empty;
+    TWarnedLoad empty;
     Clipboard()->Assign(empty.Image.get());
     EXPECT_EQ(Clipboard()->FormatCount(), 0);
 }
@@ -568,7 +568,7 @@ TEST(GIFImage, APictureWithoutAnyColourTableHasNoPalette)
 // An extension reads only a block of its own label.
 TEST(GIFExtensions, AnExtensionRefusesTheBlockOfAnotherLabel)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(1, 0, 1));
     TGIFCommentExtension comment(image.Image->Frame(0));
     TMemoryStream stream;
@@ -582,7 +582,7 @@ TEST(GIFExtensions, AnExtensionRefusesTheBlockOfAnotherLabel)
 // Reducing to a palette is refused unless the clean-up comes with it.
 TEST(GIFImage, ReducingColoursToAPaletteWantsTheCleanUp)
 {
-    TWarnedImage image;
+    TWarnedLoad image;
     image.Load(OneFrameGIF(2, 0, 2));
     const auto optimize = [&](int options, TColorReduction reduction) {
         return GIFErrorOf([&] {

@@ -23,15 +23,6 @@ using testsupport::SerialPort;
 using testsupport::SimMonitor;
 using Bytes = std::vector<uint8_t>;
 
-template <class F> AnsiString ExceptionText(F operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 bool HeapsAreWhole() {
     HANDLE heaps[64];
     const DWORD count = GetProcessHeaps(64, heaps);

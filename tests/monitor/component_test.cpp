@@ -10,15 +10,6 @@
 
 namespace {
 
-template <class F> AnsiString ExceptionText(F operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 class SerialComponent : public ::testing::Test {
 protected:
     void TearDown() override { TObject::Free(com); }

@@ -39,15 +39,6 @@ DWORD PortBaud(void* port) {
     return dcb.BaudRate;
 }
 
-template <class F> AnsiString ExceptionText(F operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 // Records every line escape with the port's speed at that moment, and reports the modem lines
 // held in `status`. The system's calls come back when the test ends.
 class ModemLines : public MonitorLink {

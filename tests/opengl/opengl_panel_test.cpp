@@ -15,14 +15,14 @@
 #include "OpenGLPanel.h"
 #include "cl_sys.h"
 #include "freed_object_guard.h"
+#include "panel_test_helpers.h"
 #include "shown_form.h"
 #include "stream_checks.h"
 
 namespace {
 
+// Starts the application once for every test of the program.
 const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-constexpr TColor Red = 0x0000FF, Blue = 0xFF0000;
 
 // The scene: red all over, a blue rectangle over the lower left quarter (OpenGL's origin is
 // the lower left corner).
@@ -72,12 +72,6 @@ int TextPixels(int width, int height, const std::function<void()>& draw) {
 }
 
 TColor BitmapPixel(TBitmap* bitmap, int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
-
-AnsiString TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return IncludeTrailingPathDelimiter(folder) + name;
-}
 
 class OpenGLPanelTest : public ShownFormTest {
 protected:

@@ -10,12 +10,11 @@
 
 #include "OpenGLPanel.h"
 #include "cl_printer.h"
+#include "panel_test_helpers.h"
 #include "recording_canvas.h"
 #include "shown_form.h"
 
 namespace {
-
-constexpr TColor Red = 0x0000FF, Blue = 0xFF0000;
 
 class PrintPanelTest : public ShownFormTest {
 protected:

@@ -12,20 +12,13 @@
 
 #include "OpenGLPanel.h"
 #include "cl_sys.h"
+#include "panel_test_helpers.h"
 #include "shown_form.h"
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 // The test program's bitmap resource: 2 x 2, red and green over blue and white.
 constexpr int TextureResource = 2000;
-
-AnsiString TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return IncludeTrailingPathDelimiter(folder) + name;
-}
 
 void WriteBytes(const AnsiString& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file.c_str(), std::ios::binary);
