@@ -13,8 +13,11 @@ if [ "$arch" != i686 ]; then
 fi
 bash "$root/scripts/build.sh" "$arch" -DBUILD_TESTING=ON
 build=${BUILD_ROOT:-$root/build}/$arch
-# A test program that fails gets one more run: on a loaded machine Wine has been seen to end a
-# program in its first milliseconds with no word of why. A fault that fails twice still fails.
-exec bash "$root/scripts/with-wine.sh" "$build" \
+# Each test program runs in a lane of its own (a prefix, display and serial pairs), one lane a
+# core. A test program that fails gets one more run: on a loaded machine Wine has been seen to
+# end a program in its first milliseconds with no word of why. A fault that fails twice still
+# fails.
+lanes=$(nproc)
+exec env WINE_LANES="$lanes" bash "$root/scripts/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure --no-tests=error --repeat until-pass:2 \
-  -j"$(nproc)" "$@"
+  -j"$lanes" "$@"
