@@ -91,6 +91,29 @@ TEST(ShellDataObject, TheFormatEnumeratorKeepsItsDataObject) {
     EXPECT_TRUE(watch.Untouched());
 }
 
+// Items the shell gives no path are left out of the file list, which would end at an empty name;
+// with none left there is no file list at all.
+TEST(ShellDataObject, ItemsWithoutAPathLeaveNoGapInTheFileList) {
+    PidlHolder a(MakeIdList({{1}})), b(MakeIdList({{2}})), c(MakeIdList({{3}}));
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    auto* data = new TUiShellDataObject(nullptr, {a, b, c}, {"C:\\a.txt", "", "C:\\c.txt"});
+    data->AddRef();
+    STGMEDIUM medium{};
+    ASSERT_EQ(S_OK, data->GetData(&format, &medium));
+    auto drop = static_cast<HDROP>(medium.hGlobal);
+    EXPECT_EQ(2u, DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+    char name[MAX_PATH] = {};
+    DragQueryFileA(drop, 1, name, MAX_PATH);
+    EXPECT_STREQ("C:\\c.txt", name);
+    ReleaseStgMedium(&medium);
+    EXPECT_EQ(0u, data->Release());
+
+    auto* pathless = new TUiShellDataObject(nullptr, {b}, {""});
+    pathless->AddRef();
+    EXPECT_EQ(DV_E_FORMATETC, pathless->QueryGetData(&format));
+    EXPECT_EQ(0u, pathless->Release());
+}
+
 TEST(ShellContextMenus, FailuresOfTheFolderAreAnsweredThoseOfTheMenuRaised) {
     TColumnsFolder folder;
     PidlHolder item(MakeIdList({{1}}));

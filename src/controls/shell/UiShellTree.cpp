@@ -856,9 +856,7 @@ TDataObject_shtv::TDataObject_shtv(TUiCustomShellTree* tree, TTreeNode* node) {
     }
     AnsiString path;
     if (parentFolder) GetItemDisplayName(parentFolder, data->RelPidl(), SHGDN_FORPARSING, path);
-    std::vector<AnsiString> paths;
-    if (!path.IsEmpty()) paths.push_back(path);
-    Build(parent, {data->RelPidl()}, paths);
+    Build(parent, {data->RelPidl()}, {path});
 }
 
 void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button) {
