@@ -584,6 +584,7 @@ void SplitDesktopDirectory(LPITEMIDLIST& parent, LPITEMIDLIST& last) {
 DWORD GetDataObjectDropEffects(IDataObject_NRC* data) {
     FORMATETC format{static_cast<CLIPFORMAT>(ShellControlsUnit().ShellIdListFormat), nullptr,
                      DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    // Only S_OK offers the format: S_FALSE is the data object's "not this one" too.
     if (data->QueryGetData(&format) != S_OK) return kAllDropEffects;
     TLockedMedium medium;
     if (!medium.Get(data, format)) return kAllDropEffects;
