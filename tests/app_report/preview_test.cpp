@@ -718,6 +718,61 @@ TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
     PaintPreview(10);
 }
 
+// The report's 60 lines need 7.50 inches of page, measured on the paper in the printer's own
+// pixels, the same for every target: 4500 pixels at 600 per inch hold them, in the preview too,
+// whose page is 719 screen pixels high (4500 x 0.16f lies just below 720, 7.49 inches at 96 per
+// inch); 4494 pixels, 7.49 inches, do not, neither in the preview nor in the PDF file.
+TEST_F(Preview, TheReportsMinimumPaperIsMeasuredOnThePaperForThePreviewAndThePdf) {
+    const struct {
+        const char* What;
+        int PrinterPixelsHigh;
+        bool Pdf, Taken;
+    } rows[] = {{"7.50 in, preview", 4500, false, true},
+                {"7.49 in, preview", 4494, false, false},
+                {"7.50 in, PDF", 4500, true, true},
+                {"7.49 in, PDF", 4494, true, false}};
+    ShowTest(ShownTestSpec{});
+    const std::string file = TempFile("report_minimum_paper.pdf");
+    preview_->SaveDialog->SetFileName(file.c_str());
+    TRadonMainForm& form = *RadonMainForm;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        InstallMarginlessPrinter(5100, row.PrinterPixelsHigh);
+        DeleteFileA(file.c_str());
+        preview_->ClearPages();
+        std::string refusal;
+        try {
+            if (row.Pdf) {
+                form.ReportScale = form.ReportScaleDown = 6.5;
+                form.PrintReportToPdf();
+            } else {
+                preview_->SetupPreviewTarget(form.ReportTarget);
+                form.ReportScale = form.ReportScaleDown = 1.0;
+                form.PaintReport();
+                preview_->AddLastPage();
+            }
+        } catch (const EPaperRefused& refused) {
+            refusal = refused.Message().c_str();
+        }
+        if (!row.Taken) {
+            EXPECT_EQ(refusal.rfind("The paper is too small for the report: its page is 7.4", 0),
+                      0u)
+                << refusal;
+            EXPECT_FALSE(Exists(file));
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        if (row.Pdf) {
+            EXPECT_EQ(FileStart(file), "%PDF-");
+        } else {
+            EXPECT_EQ(form.ReportTarget.PageHeight, 719);
+            EXPECT_GE(preview_->Pages.size(), 2u);
+        }
+    }
+    DeleteFileA(file.c_str());
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
 // A preview closed scrolled to the bottom of a later page at 200 % opens again, on another
 // paper, at the top of its first page.
 TEST_F(Preview, AReopenedPreviewOpensAtTheTopOfItsFirstPage) {

@@ -293,6 +293,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
     ClearPages();
     ClearPage();
+    RefusePageTooShortForTheReport(printer->PageHeight(), printer->DeviceCaps(LOGPIXELSY));
     PaintReportAgain = nullptr;
     target.NewPage = [this] { AddPage(); };
     target.PageWidth = PageBitmap()->Width();
@@ -302,6 +303,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
 
 void TfrmPrintPreview::SetupPrinterTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
+    RefusePageTooShortForTheReport(printer->PageHeight(), printer->DeviceCaps(LOGPIXELSY));
     target.Canvas = printer->Canvas();
     target.NewPage = [printer] { printer->NewPage(); };
     target.PageWidth = printer->PageWidth();
