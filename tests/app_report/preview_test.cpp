@@ -537,6 +537,80 @@ TEST_F(Preview, At50PercentTheFOfTheColumnHeadsKeepsItsArms) {
     preview_->Execute();
 }
 
+// The darkest pixel (the sum of its three channels) that each text of the chart leaves on the
+// sheet of the first page, shown at zoom `zoom` (index in the zoom list) with a letter head of
+// `inches`, in drawing order with its text. The chart's texts are those drawn after the page
+// number, the chart coming last on its page. The chart lays itself out anew at each size, and
+// a text may lie a pixel off the place of its box at 100 %: a pixel around it is looked at too.
+std::vector<std::pair<std::string, int>> ChartTextDarkness(TfrmPrintPreview& preview, int zoom,
+                                                           float inches) {
+    frmPreferences->LetterHeadSpace = inches;
+    const InkedPreview painted(preview);
+    preview.PaintReportAgain = [](const TReportTarget& target) {
+        RadonMainForm->ReportTarget = target;
+        RadonMainForm->PaintReport();
+    };
+    std::vector<TTextInk> chart = painted.OnPage(0);
+    const auto number = std::find_if(chart.begin(), chart.end(),
+                                     [](const TTextInk& ink) { return ink.Text == "1"; });
+    if (number == chart.end()) return {};
+    chart.erase(chart.begin(), number + 1);
+    std::vector<std::pair<std::string, int>> darkest;
+    WhileModal([&] {
+        preview.ZoomComboBox->SetItemIndex(zoom);
+        preview.FirstPageSpeedButtonClick(nullptr);
+        const std::vector<std::string> sheet = ShownSheet(preview);
+        const TRect shown = preview.imgPage->BoundsRect();
+        const int width = preview.Pages[0]->Width(), height = preview.Pages[0]->Height();
+        for (const TTextInk& ink : chart) {
+            int least = 3 * 255;
+            for (int y = ink.Box.Top * shown.Height() / height - 1;
+                 y <= (ink.Box.Bottom - 1) * shown.Height() / height + 1; ++y)
+                for (int x = ink.Box.Left * shown.Width() / width - 1;
+                     x <= (ink.Box.Right - 1) * shown.Width() / width + 1; ++x)
+                    least = std::min(least, Brightness(sheet, shown.Left + x, shown.Top + y));
+            darkest.emplace_back(ink.Text, least);
+        }
+        preview.CloseSpeedButtonClick(nullptr);
+    });
+    preview.Execute();
+    frmPreferences->LetterHeadSpace = 0;
+    return darkest;
+}
+
+// Every text of the chart is as dark in the preview as on paper, with or without a letter head:
+// its darkest pixel on the sheet is as dark as that of the same text at 100 % without a letter
+// head, where the system draws them solid. A 2-inch letter head draws the chart flatter and its
+// texts smaller, pale at 100 % and above, which show the page of 100 % enlarged. The axis
+// titles, which the chart turns and smooths, are among the texts. (At 50 % under a letter head
+// the axis numbers are less than three pixels high, and the system draws some of them not at
+// all: that row is not asked.)
+TEST_F(Preview, EveryTextOfTheChartIsAsDarkAtEveryZoomWithOrWithoutALetterHead) {
+    ShownTestSpec spec;
+    spec.Model = "6916";
+    spec.Count = 49;
+    ShowTest(spec);
+    FeedShownTest();
+    const auto solid = ChartTextDarkness(*preview_, 2, 0);
+    ASSERT_GE(solid.size(), 10u);
+    const struct {
+        int Zoom;  // index in the zoom list
+        float Inches;
+    } rows[] = {{3, 0}, {4, 0}, {0, 2}, {2, 2}, {3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(preview_->ZoomComboBox->Items()->Strings(row.Zoom).c_str()) +
+                     ", letter head of " + std::to_string(row.Inches) + " in");
+        const auto shown = ChartTextDarkness(*preview_, row.Zoom, row.Inches);
+        ASSERT_EQ(shown.size(), solid.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i].first, solid[i].first);
+            EXPECT_LE(shown[i].second, solid[i].second + 3 * 48)
+                << "\"" << shown[i].first << "\" is pale: its darkest pixel " << shown[i].second
+                << " against " << solid[i].second;
+        }
+    }
+}
+
 // At 50 % only the letters are darkened: a header picture of a pale colour keeps its colour,
 // over half its width and height at 100 %.
 TEST_F(Preview, At50PercentAPaleHeaderPictureKeepsItsColour) {

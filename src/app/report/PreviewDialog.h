@@ -102,7 +102,7 @@ private:
     void PaintPagesAt(double zoom);
 
     TPreviewPageImage* pageImage_ = nullptr;
-    // The pages painted again at zoomedAt_, when a zoom below 100 % was shown.
+    // The pages painted again at zoomedAt_, the zoom shown or 100 % for the larger zooms.
     std::vector<std::unique_ptr<TBitmap>> zoomedPages_;
     double zoomedAt_ = 0;
 };
