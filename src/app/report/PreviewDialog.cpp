@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FormParts.h"
+#include "OversampledTextCanvas.h"
 #include "PreviewPageImage.h"
 #include "ReportPainter.h"
 #include "UiBitBtn.h"
@@ -81,7 +82,9 @@ void MapPageCoordinates(TBitmap& page, const TSize& logical) {
 }
 
 // Paints the pages that `paint` draws in page coordinates of `logical` size on a bitmap of
-// `shown` size, its letters drawn in `quality`, and hands each page to `take` as it ends.
+// `shown` size, its letters drawn in `quality`, and hands each page to `take` as it ends. On a
+// page smaller than its coordinates the texts that the system draws solid there are drawn
+// larger and shrunk.
 void PaintShownPages(const std::function<void(const TReportTarget&)>& paint,
                      const TSize& logical, const TSize& shown, TFontQuality quality,
                      const std::function<void(TBitmap& page)>& take) {
@@ -89,7 +92,9 @@ void PaintShownPages(const std::function<void(const TReportTarget&)>& paint,
     TBitmap page;
     page.SetPixelFormat(pf32bit);
     page.SetSize(shown.cx, shown.cy);
-    TCanvas* canvas = page.Canvas();
+    std::unique_ptr<TOversampledTextCanvas> shrunk;
+    if (shown.cx < logical.cx) shrunk = std::make_unique<TOversampledTextCanvas>(page);
+    TCanvas* canvas = shrunk ? shrunk.get() : page.Canvas();
     canvas->Font()->SetQuality(quality);
     auto startPage = [&] {
         MapPageCoordinates(page, logical);
@@ -472,7 +477,8 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
 // its smoothed ones keep them, in pale grey: so do the chart's small texts even at 100 %, where
 // it is drawn flatter than on the screen (under a letter head). So the pages are painted
 // smoothed, then once more in solid ink, and the pixels in which the two differ, the letters',
-// are darkened. Where a font asks for solid letters at that size, the two paintings are alike.
+// are darkened. Where a font asks for solid letters at a size below 100 %, the texts are drawn
+// larger and shrunk (TOversampledTextCanvas), alike in both paintings.
 void TfrmPrintPreview::PaintPagesAt(double zoom) {
     pageImage_->SetPaintedPage(nullptr);
     zoomedPages_.clear();
