@@ -2,7 +2,13 @@
 // text's letters solid at that size, the text is drawn larger and shrunk onto the page.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "cl_graphics.h"
+
+class TScratchPage;
 
 // Draws on `page` (32 bits a pixel) through its device context and mapping. The system draws
 // the letters of a font solid at the sizes the font asks for (the report's face from 9 to 16
@@ -25,8 +31,27 @@ public:
     void TextOut(int x, int y, const AnsiString& text) override;
 
 private:
-    bool DrawnSolidAtItsSize(int x, int y, const AnsiString& text);
+    // A font made for the scratch pages, deleted with the canvas.
+    struct TFontHandle {
+        explicit TFontHandle(const LOGFONTA& font);
+        ~TFontHandle();
+        TFontHandle(const TFontHandle&) = delete;
+        TFontHandle& operator=(const TFontHandle&) = delete;
+        HFONT Handle;
+    };
+
+    // The canvas's font in `quality`, made once.
+    HFONT FontOf(BYTE quality);
+    bool DrawnSolidAtItsSize();
+    TScratchPage* LargePage(int width, int height);
     void DrawOversampled(int x, int y, const AnsiString& text);
 
+    // The least scratch page made for a text drawn larger, in its pixels.
+    static constexpr int LargePageLeastWidth = 1024, LargePageLeastHeight = 128;
+
     TBitmap& page_;
+    // By the bytes of a logical font.
+    std::map<std::string, std::unique_ptr<TFontHandle>> fonts_;
+    std::map<std::string, bool> drawnSolid_;
+    std::unique_ptr<TScratchPage> large_;
 };
