@@ -175,10 +175,14 @@ TNumberFault JudgeNumber(const AnsiString& text, double& value) {
     return TryStrToFloat(text, value) ? TNumberFault::None : TNumberFault::NoNumber;
 }
 
+// Judged in the class library's own range, wider than a double's: a text it reads as a number
+// (1e309) is one beyond the space's range, not a text that is no number.
 TNumberFault JudgeLetterHeadSpace(const AnsiString& text, double& value) {
-    if (JudgeNumber(text, value) != TNumberFault::None) return TNumberFault::NoNumber;
-    if (std::fabs(value) > FLT_MAX) return TNumberFault::BeyondRange;
-    return value < 0 ? TNumberFault::BelowZero : TNumberFault::None;
+    Extended wide = 0;
+    if (!TryStrToFloat(text, wide)) return TNumberFault::NoNumber;
+    value = static_cast<double>(wide);
+    if (std::fabs(wide) > FLT_MAX) return TNumberFault::BeyondRange;
+    return wide < 0 ? TNumberFault::BelowZero : TNumberFault::None;
 }
 
 AnsiString NumberText(double value) {

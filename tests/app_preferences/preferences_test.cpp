@@ -1006,6 +1006,13 @@ TEST_F(Preferences, OkRefusesWhatTheSettingsFileWouldNotUseAndASpaceAbove2Inches
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-1e39", "4", "Letter head space can not be less than 0 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
+        // Beyond a double's range, but a number that the class library reads.
+        {"1e309", "4", "Letter head space can not be more than 2 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"-1e309", "4", "Letter head space can not be less than 0 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"1e5000", "4", "'1e5000' is not a valid floating point value",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-0.01", "4", "Letter head space can not be less than 0 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"1", "high", "'high' is not a valid floating point value",
