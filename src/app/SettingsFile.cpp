@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "QuotedText.h"
 #include "Radon.h"
 #include "cl_forms.h"
 #include "cl_number.h"
@@ -158,14 +159,8 @@ AnsiString ShortestText(Extended value, int leastDigits, int mostDigits, ReadsBa
     return text;
 }
 
-// A value's text is quoted whole up to this length and cut after it: a key may hold thousands
-// of characters, which would make the message larger than the screen.
-constexpr int QuotedSettingLength = 64;
-
-AnsiString QuotedSetting(const AnsiString& text) {
-    if (text.Length() <= QuotedSettingLength) return "\"" + text + "\"";
-    return "\"" + text.SubString(1, QuotedSettingLength) + "...\"";
-}
+// A key may hold thousands of characters, which would make the message larger than the screen.
+AnsiString QuotedSetting(const AnsiString& text) { return "\"" + CutAtTheEnd(text) + "\""; }
 
 }  // namespace
 
