@@ -1068,7 +1068,7 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
         ASSERT_EQ(Boxes().size(), step.fails ? 1u : 0u);
         if (step.fails) {
             // Named, said to be unreadable, the reason after.
-            const AnsiString named = "The picture \"" + Fixture(step.file) + "\" cannot be read:\n";
+            const AnsiString named = FilePictureName(Fixture(step.file)) + " cannot be read:\n";
             EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
             EXPECT_GT(Boxes()[0].text.Length(), named.Length());
             EXPECT_EQ(Boxes()[0].text.Pos("Image is too large"), 0) << Boxes()[0].text.c_str();
@@ -1147,10 +1147,28 @@ TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
             ADD_FAILURE() << "read";
         } catch (const EInvalidGraphic& e) {
             EXPECT_EQ(e.Message().str(),
-                      ("The picture \"" + c.file + "\" cannot be read:\n" + c.reason).str());
+                      (FilePictureName(c.file) + " cannot be read:\n" + c.reason).str());
         }
         EXPECT_EQ(picture.Width(), 7);
         if (!c.bytes.empty()) DeleteFileA(c.file.c_str());
+    }
+}
+
+// A reason that quotes the picture's file (the file system's, for a file that cannot be opened)
+// quotes a long path shortened in its middle as the name does.
+TEST(ReportPictureLoading, AReasonQuotingALongPathQuotesItShortened) {
+    const std::string head = "C:\\Radon\\Customers\\Lakeside Dr\\2";
+    const std::string tail = "\\no such folder\\signature-01.bmp";
+    const std::string path = head + std::string(200, 'x') + tail;
+    TPicture picture;
+    try {
+        LoadReportPicture(&picture, path.c_str());
+        ADD_FAILURE() << "read";
+    } catch (const EInvalidGraphic& e) {
+        const std::string shortened = head + "..." + tail;
+        const std::string start = "The picture \"" + shortened +
+                                  "\" cannot be read:\nCannot open file \"" + shortened + "\". ";
+        EXPECT_EQ(e.Message().str().substr(0, start.size()), start);
     }
 }
 

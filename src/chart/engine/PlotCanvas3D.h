@@ -183,8 +183,12 @@ private:
     void DrawFace(const TFourPoints& face, TColor faceColor, int darken);
     TRect TextRectAt(int x, int y, const AnsiString& text);
     void DrawTextPath(int x, int y, const AnsiString& text);
+    // Draws the line when its dashes are the chart's own (printing) or when it reaches far
+    // beyond the drawing with a dashed wide pen; false when GDI is to draw it as it stands.
+    bool DrawnDashed(const TPoint* points, int count);
 
     TBitmap* buffer_ = nullptr;
+    TRect drawBounds_;  // of the current drawing, in the canvas's units; empty before one
     std::unique_ptr<TPlotDibLines> directLines_;
     TPoint directLinesEnd_;
 };
