@@ -263,6 +263,18 @@ TEST_F(DateTimeEditTest, ANewLimitMovesTheDateWhileTheOldLimitsHold) {
     EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{lower, max}}));
 }
 
+// A value that is a time of day alone holds no date: the range neither refuses nor moves it.
+TEST_F(DateTimeEditTest, ATimeOfDayAloneHoldsNoDateForTheRange) {
+    edit->SetEditType(etTime);
+    edit->SetTime(EncodeTime(12, 0, 0, 0));
+    edit->SetMinDate(EncodeDate(2024, 2, 1));
+    EXPECT_NO_THROW(edit->SetEditType(etDate));
+    EXPECT_EQ(edit->EditType(), etDate);
+    edit->SetMinDate(EncodeDate(2024, 3, 1));
+    EXPECT_EQ(edit->GetDate(), 0);
+    EXPECT_EQ(edit->GetTime(), EncodeTime(12, 0, 0, 0));
+}
+
 // The dialog manager leaves the arrow keys and the characters to the edit, and nothing else.
 TEST_F(DateTimeEditTest, AsksForArrowsAndCharacters) {
     EXPECT_EQ(SendMessageA(edit->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);

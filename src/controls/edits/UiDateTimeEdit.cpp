@@ -122,8 +122,8 @@ void TUiDateTimeEdit::SetMaxDate(TDateTime value) {
 }
 
 void TUiDateTimeEdit::SetRange(TDateTime maximum, TDateTime minimum) {
-    if (editType_ != etDate || value_ == 0) return;
     const TDateTime day = static_cast<TDateTime>(Trunc(value_));
+    if (editType_ != etDate || day == 0) return;
     // Steps and typing do not check the range, so the date may lie outside the range being
     // replaced: the move to the new limit is not checked against it.
     TLifeline::TValueGuard<bool> moving(Lifeline(), movingIntoRange_, true);
@@ -203,9 +203,9 @@ void TUiDateTimeEdit::UpdateText() {
 
 void TUiDateTimeEdit::ReformatDateTime() {
     if (!Survives([this] { SetDateTime(); })) return;
-    if (editType_ == etDate && value_ != 0)
-        if (const int side = DateInRange(static_cast<TDateTime>(Trunc(value_))))
-            RaiseOutOfRange(side);
+    const TDateTime day = static_cast<TDateTime>(Trunc(value_));
+    if (editType_ == etDate && day != 0)
+        if (const int side = DateInRange(day)) RaiseOutOfRange(side);
     UpdateText();
 }
 
