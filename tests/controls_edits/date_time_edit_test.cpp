@@ -180,7 +180,8 @@ TEST_F(DateTimeEditTest, UnreadableTextIsKeptAndTheUserIsTold) {
         const char* typed;
         const char* message;
     } cases[] = {{etDate, "2/30/2004", "'2/30/2004' is not a valid date"},
-                 {etTime, "25:70", "'25:70' is not a valid time"}};
+                 {etTime, "25:70", "'25:70' is not a valid time"},
+                 {etDate, "99999999999", "'99999999999' is not a valid date"}};
     for (const auto& c : cases) {
         messages.clear();
         edit->SetEditType(c.type);

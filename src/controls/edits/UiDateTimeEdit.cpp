@@ -14,6 +14,17 @@ namespace {
 
 AnsiString ShortDate(TDateTime date) { return FormatDateTime("ddddd", date); }
 
+// The text's date or time; false for a text that names none. Only the reading is guarded (a
+// number too long for an integer raises there): an error of an OnDateTimeChange handler still
+// reaches the caller.
+bool ReadDateTime(const AnsiString& text, bool time, TDateTime& value) {
+    try {
+        return time ? StrToTimeEx(text, value) : StrToDateEx(text, value);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 const bool dateTimeEditPropertiesRegistered = [] {
     using C = TUiDateTimeEdit;
     const TMetaClass* meta = C::StaticClass();
@@ -178,7 +189,7 @@ bool TUiDateTimeEdit::SetDateTime() {
     if (Trim(text).IsEmpty()) {
         value_ = 0;
         hasValue = false;
-    } else if (time ? StrToTimeEx(text, parsed) : StrToDateEx(text, parsed)) {
+    } else if (ReadDateTime(text, time, parsed)) {
         value_ = parsed;
         hasValue = true;
     } else {
