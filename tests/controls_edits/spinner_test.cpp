@@ -147,14 +147,6 @@ TEST_F(SpinnerTest, HoldingRepeatsFollowingTheButtonUnderTheCursor) {
     EXPECT_EQ(spinner->Value(), released) << "the repeat stops on release";
 }
 
-// A modal box that closes as soon as it shows.
-void OpenAModalBox() {
-    auto* box = new TForm(nullptr);
-    box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
-    box->ShowModal();
-    box->Free();
-}
-
 // The hold of the plus button has ended: with the pointer resting over it no step comes, and the
 // button is drawn up (normal or hot, not the pressed face).
 void SpinnerTest::ExpectTheHoldEnded() {
