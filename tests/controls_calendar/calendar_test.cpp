@@ -10,6 +10,9 @@
 #include "cl_streams.h"
 #include "cl_locale.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const TDateTime Clock = EncodeDate(2010, 6, 15) + EncodeTime(9, 0, 0, 0);
@@ -339,6 +342,65 @@ TEST_F(CalendarTest, AHeldArrowStepsFasterAndFaster) {
     Release(arrow);
     calendar->Perform(WM_TIMER, 0, 0);
     EXPECT_EQ(calendar->ViewDate(), IncMonth(view, 2)) << "the release stops it";
+}
+
+// A held arrow whose release will not reach the calendar stops where the calendar loses the
+// mouse, also where the press's own step opened a modal box.
+TEST_F(CalendarTest, AHeldArrowStopsWhenTheCalendarLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiCalendar*)> lose;
+    } ways[] = {
+        {"another window takes the capture",
+         [](TUiCalendar* c) { SetCapture(c->Parent()->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiCalendar* c) { SendMessageA(c->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control is pressed",
+         [](TUiCalendar* c) { c->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(c->Parent())); }},
+        {"a modal box opens", [](TUiCalendar*) { OpenAModalBox(); }},
+        {"the press's step opens a modal box", nullptr},
+    };
+    const TPoint arrow = Middle(Area(caRightArrow));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (!way.lose) {
+            calendar->OnViewDateChange = [](TObject*, TDateTime) { OpenAModalBox(); };
+        }
+        Press(arrow);
+        calendar->OnViewDateChange = nullptr;
+        if (way.lose) {
+            ASSERT_EQ(GetCapture(), calendar->Handle());
+            way.lose(calendar);
+        }
+        Pump();
+        const TDateTime view = calendar->ViewDate();
+        for (int tick = 1; tick <= 25; ++tick) calendar->Perform(WM_TIMER, 0, 0);
+        EXPECT_EQ(calendar->ViewDate(), view) << "no more steps";
+        ReleaseCapture();
+    }
+}
+
+// The release ends the press on every path: a click handler that raises hands its error to the
+// application, and the button no longer looks pressed under the mouse.
+TEST_F(CalendarTest, AReleaseWhoseClickHandlerRaisesStillEndsThePress) {
+    const TRect today = Area(caTodayButton);
+    auto topLeft = [&] {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
+    };
+    const TColor raised = topLeft();
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    calendar->OnClick = [](TObject*) { throw Exception("refused"); };
+    ClickAt(Middle(today));
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<AnsiString>{"refused"});
+    EXPECT_EQ(topLeft(), raised);
+    ReleaseCapture();
 }
 
 TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
