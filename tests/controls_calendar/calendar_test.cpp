@@ -3,6 +3,7 @@
 #include "UiCalendar.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
+#include "UiTimePicker.h"
 #include "../controls_edits/edit_fixture.h"
 #include "freed_object_guard.h"
 #include "cl_filer.h"
@@ -215,6 +216,25 @@ TEST_F(CalendarTest, AClickFocusesTheCalendarUnlessItIsAPopup) {
         EXPECT_EQ(calendar->Focused(), !popup) << popup;
     }
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 22));
+}
+
+// A calendar or a time picker on a window that is no form takes the focus when it is pressed,
+// as on a form.
+TEST_F(CalendarTest, APressFocusesAPanelHostedOutsideAForm) {
+    for (TWinControl* hosted :
+         std::initializer_list<TWinControl*>{new TUiCalendar(nullptr), new TUiTimePicker(nullptr)}) {
+        SCOPED_TRACE(hosted->ClassName().c_str());
+        hosted->SetLeft(200);
+        hosted->SetTop(10);
+        hosted->SetParentWindow(form->Handle());
+        hosted->HandleNeeded();
+        ASSERT_NE(GetFocus(), hosted->Handle());
+        const LPARAM corner = MAKELPARAM(hosted->Width() - 3, hosted->Height() - 3);
+        SendMessageA(hosted->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
+        SendMessageA(hosted->Handle(), WM_LBUTTONUP, 0, corner);
+        EXPECT_EQ(GetFocus(), hosted->Handle());
+        hosted->Free();
+    }
 }
 
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {

@@ -733,7 +733,7 @@ void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
     if (yearSpinnerVisible_) return HideYearSpinner();
     if (!InState(csDesigning) && !IsPopup && HandleAllocated() && IsWindowVisible(Handle()) &&
-        CanFocus() && !Survives([this] { SetFocus(); }))
+        !Survives([this] { SetFocus(); }))
         return;
     if (button != mbLeft) return;
     if (!ClientRect().Contains(x, y)) overArea_ = caFillDays;

@@ -408,8 +408,7 @@ void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
 
 void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
-    if (!InState(csDesigning) && !IsPopup && CanFocus() && !Survives([this] { SetFocus(); }))
-        return;
+    if (!InState(csDesigning) && !IsPopup && !Survives([this] { SetFocus(); })) return;
     CalcRects();
     if (button == mbLeft) {
         leftDown_ = true;
