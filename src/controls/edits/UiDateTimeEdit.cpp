@@ -439,6 +439,7 @@ void TUiDateTimeEdit::DisplayTimePicker() {
 
 void TUiDateTimeEdit::CheckFocusLoss() {
     TCustomForm* form = GetParentForm(this);
+    // An edit goes with its form's windows also where the form does not own it: no check then.
     if (busy_ || InState(csDestroying) || (form && form->InState(csDestroying))) return;
     // OnDateTimeChange, or what runs while a message box is up, may free the edit.
     TLifeline::TFlagGuard busy(Lifeline(), busy_);
