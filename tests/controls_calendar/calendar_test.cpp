@@ -237,6 +237,16 @@ TEST_F(CalendarTest, APressFocusesAPanelHostedOutsideAForm) {
     }
 }
 
+// A day of another month whose OnChange clears the date brings no month into view.
+TEST_F(CalendarTest, AClickWhoseChangeClearsTheDateKeepsTheView) {
+    calendar->OnChange = [this](TObject*) {
+        if (!calendar->IsClear()) calendar->Clear();
+    };
+    ClickAt(CellOf(EncodeDate(2010, 7, 2)));
+    EXPECT_TRUE(calendar->IsClear());
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1));
+}
+
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {
     calendar->SetMaxDate(EncodeDate(2010, 6, 20));
     changes = 0;

@@ -198,6 +198,15 @@ TEST_F(TimePickerTest, AReleaseWhoseHandlerRaisesStillEndsThePress) {
     }
 }
 
+// An hour or a minute past its clock goes round it.
+TEST_F(TimePickerTest, HoursAndMinutesPastTheirClockGoRound) {
+    picker->SetTime(EncodeTime(9, 20, 0, 0));
+    picker->SetHour(24);
+    ExpectTime(0, 20, "the hour 24");
+    picker->SetMinutes(75);
+    ExpectTime(0, 15, "the minute 75");
+}
+
 TEST_F(TimePickerTest, CtrlSnapsTheMinutes) {
     picker->SetTime(EncodeTime(10, 20, 0, 0));
     RightDrag({58}, true);

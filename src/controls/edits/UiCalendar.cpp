@@ -301,7 +301,7 @@ void TUiCalendar::SetFirstDayOfWeek(TUiFirstDayOfWeek value) {
     } else if (HandleAllocated()) {
         char buffer[2] = {'0', 0};
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
-        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
+        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);  // one of the seven whatever the answer
     }
     firstDayOfWeek_ = value;
     SelectInternally(date_);
@@ -796,6 +796,7 @@ void TUiCalendar::Click() {
         Today();
         break;
     case caDays:
+        // A date cleared meanwhile (by OnChange) has no month to bring into view.
         if (!ignoreClick_ && date_ != 0 && FirstOfMonth(date_) != viewDate_) SetViewDate(date_);
         break;
     default:

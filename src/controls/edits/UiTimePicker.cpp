@@ -149,6 +149,8 @@ AnsiString TUiTimePicker::Caption(const AnsiString& caption, const char* fallbac
 
 // --- time arithmetic -------------------------------------------------------------------------
 
+// An hour of 24 or a minute of 60 and more, past what the two take, goes round its clock
+// instead of failing to make a time.
 void TUiTimePicker::SetHour(int hour) {
     if (pm_ && hour < 12) hour += 12;
     if (!pm_ && hour == 12) hour = 0;
