@@ -510,6 +510,29 @@ TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
     EXPECT_TRUE(other->Focused()) << "and the focus stays where it went";
 }
 
+// A hold of the year spinner's button ends where another control takes the mouse, which also
+// hides the spinner.
+TEST_F(CalendarTest, TheYearSpinnersHoldEndsWhenAnotherControlTakesTheMouse) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    Focus(calendar);
+    const TRect header = Area(caYear);
+    ClickAt(TPoint(header.Left + header.Width() * 3 / 4, (header.Top + header.Bottom) / 2));
+    auto* spinner = dynamic_cast<TUiYearSpinner*>(calendar->Controls(0));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    const TPoint plus(spinner->Width() - 3, spinner->Height() / 2);
+    const TPoint screen = spinner->ClientToScreen(plus);
+    SetCursorPos(screen.X, screen.Y);
+    SendMessageA(spinner->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(plus.X, plus.Y));
+    ASSERT_EQ(GetCapture(), spinner->Handle());
+    spinner->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(other));
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+    const int value = spinner->Value();
+    PumpUntil([] { return false; }, 700);
+    EXPECT_EQ(spinner->Value(), value) << "no more steps";
+    ReleaseCapture();
+}
+
 TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {
     Focus(calendar);
     Key(calendar, VK_RETURN);

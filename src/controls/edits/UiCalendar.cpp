@@ -168,7 +168,7 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
         return;
     case CM_CANCELMODE:
         if (reinterpret_cast<TControl*>(message.LParam) != this) Hide();
-        return;
+        break;  // on to the spinner: a hold of its button ends with the mouse taken away
     case CM_SHOWINGCHANGED:
         return;
     case CM_WANTSPECIALKEY:
