@@ -1,5 +1,5 @@
-// A shown form for the edits, posted keys with their modifiers, and the pixels of a control's
-// whole window (its non-client frame included) as it is on screen.
+// A shown form for the edits, posted keys with their modifiers, the pixels of a control's whole
+// window (its non-client frame included) as it is on screen, and a modal box that takes the mouse.
 #pragma once
 
 #include "cl_clipboard.h"
@@ -30,6 +30,14 @@ inline TColor PixelAsShown(TWinControl* control, int x, int y) {
     const COLORREF pixel = GetPixel(dc, x, y);
     ReleaseDC(control->Handle(), dc);
     return static_cast<TColor>(pixel);
+}
+
+// A modal box that closes as soon as it shows.
+inline void OpenAModalBox() {
+    auto* box = new TForm(nullptr);
+    box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
+    box->ShowModal();
+    box->Free();
 }
 
 class EditFormTest : public ShownFormTest {

@@ -365,6 +365,8 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
     color("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace, fcpDisabledColor);
     TPropertyInfo focus =
         OrdinalProperty<C>("FocusColor", pkColor, &C::FocusColor, &C::SetFocusColor, clWindow);
+    // Told apart from the user's colour, which the form keeps as Color: a focused control shows
+    // its focus colour as Color, and told apart from that the focus colour would be lost.
     focus.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
         return c->StoresFrameSetting(fcpFocusColor) &&
