@@ -7,6 +7,7 @@
 #include "UiCommon.h"
 #include "UiUtils.h"
 #include "framed_defaults.h"
+#include "../controls_edits/owner_draw_states.h"
 
 namespace {
 
@@ -329,6 +330,20 @@ TEST_F(ComboTest, OwnerDrawnRowsGetTheSelectionColours) {
     const int height = plain->ItemHeight();
     plain->SetItemHeight(height + 10);
     EXPECT_EQ(height, plain->ItemHeight());
+}
+
+// An owner-drawn row's state holds the member of every bit of the low word of the system's state.
+TEST_F(ComboTest, AnOwnerDrawnRowGetsEveryStateOfItsLowWord) {
+    auto* combo = MakeCombo(csOwnerDrawFixed, {"one"});
+    TOwnerDrawState seen;
+    combo->OnDrawItem = [&](TObject*, int, TRect, TOwnerDrawState state) { seen = state; };
+    for (const OwnerDrawStateCase& c : OwnerDrawStateCases) {
+        SCOPED_TRACE(c.bits);
+        seen.clear();
+        SendRowDrawRequest(combo, ODT_COMBOBOX, c.bits);
+        EXPECT_EQ(seen, c.state);
+    }
+    combo->OnDrawItem = nullptr;
 }
 
 // The flat button sits at the right, at the left under right-to-left layout: raised while the

@@ -667,24 +667,9 @@ void TUiCustomComboBox::PaintClient() {
               hot ? FrameHotColor() : FrameColor(), FrameSides(), themed);
 }
 
-namespace {
-
-TOwnerDrawState RowState(UINT itemState) {
-    static const std::pair<UINT, TOwnerDrawStateItem> bits[] = {
-        {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},          {ODS_DISABLED, odDisabled},
-        {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},          {ODS_DEFAULT, odDefault},
-        {ODS_NOACCEL, odNoAccel},   {ODS_NOFOCUSRECT, odNoFocusRect}, {ODS_COMBOBOXEDIT, odComboBoxEdit}};
-    TOwnerDrawState state;
-    for (const auto& bit : bits)
-        if (itemState & bit.first) state.insert(bit.second);
-    return state;
-}
-
-}  // namespace
-
 void TUiCustomComboBox::DrawOwnerItem(TMessage& message) {
     const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
-    const TOwnerDrawState state = RowState(draw.itemState);
+    const TOwnerDrawState state = OwnerDrawStateOf(draw.itemState);
     const int index = static_cast<int>(draw.itemID);
     const TRect rect = ToTRect(draw.rcItem);
     TControlCanvas* canvas = Canvas();

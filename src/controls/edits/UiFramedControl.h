@@ -55,6 +55,9 @@ bool VisualStylesEnabled();
 // Paints the frame over the window's outer two pixels through `canvas`, on the window's DC.
 void PaintWindowFrame(TWinControl* control, TControlCanvas* canvas, TFrameStyle style,
                       TColor frameColor, TSides sides);
+// The state of an owner-drawn row: each bit of the low word of the system's item state stands for
+// the member of its position (selected, grayed, ... combo-box edit).
+TOwnerDrawState OwnerDrawStateOf(UINT itemState);
 // The frame-style and framing-preference identifiers, in their enumerations' order.
 const std::vector<AnsiString>& FrameStyleIdents();
 const std::vector<AnsiString>& FramingPreferenceIdents();
