@@ -535,6 +535,35 @@ TEST_F(ComboTest, EscapeInTheEditStyleDropsTheChoice) {
     EXPECT_GE(changes, 1);
 }
 
+// The colours go by the focus the box saw come and go: a box whose form went to the background
+// still shows, and takes, its focus colour; a focus or read-only colour set applies while the
+// box is focused or read-only, whatever state colour shows.
+TEST_F(ComboTest, ColoursFollowTheBoxsOwnFocusAndReadOnly) {
+    auto* combo = MakeCombo(csDropDownList, {"a"});
+    combo->SetFocusColor(clLime);
+    ASSERT_EQ(combo->Color(), clLime);
+    auto* other = new TForm(nullptr);
+    other->SetBounds(250, 250, 200, 100);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    other->SetFocus();
+    Pump();
+    ASSERT_NE(GetFocus(), combo->Handle());
+    ASSERT_TRUE(combo->Focused());
+    combo->SetFocusColor(clAqua);
+    EXPECT_EQ(combo->Color(), clAqua) << "the focus colour set";
+    combo->Perform(CM_MOUSEENTER, 0, 0);
+    combo->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(combo->Color(), clAqua) << "the colours applied again";
+    other->Free();
+    Focus(combo);
+    combo->SetReadOnly(true);
+    combo->SetColor(clRed);  // the user's colour, shown until the state colours apply again
+    ASSERT_EQ(combo->Color(), clRed);
+    combo->SetReadOnlyColor(clYellow);
+    EXPECT_EQ(combo->Color(), clAqua) << "read-only: the colours applied again";
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});

@@ -133,6 +133,15 @@ void TUiCustomComboBox::UpdateFrame(bool byMouse, bool value) {
     UpdateColors();
 }
 
+bool TUiCustomComboBox::ShowsColorOf(TUiColorState state) {
+    switch (state) {
+    case csDisabledState: return !Enabled();
+    case csFocusedState: return hasFocus_;
+    case csReadOnlyState: return readOnly_;
+    default: return false;
+    }
+}
+
 void TUiCustomComboBox::TrackUserColor() {
     if (applyingColor_) return;
     if (FocusColor() == normalColor_) SetFocusColor(Color());
