@@ -564,6 +564,16 @@ TEST_F(ComboTest, ColoursFollowTheBoxsOwnFocusAndReadOnly) {
     EXPECT_EQ(combo->Color(), clAqua) << "read-only: the colours applied again";
 }
 
+// A character typed into the edit part is in the search text when the match's events run.
+TEST_F(ComboTest, ATypedMatchIsTheSearchTextWhileItsEventsRun) {
+    auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+    std::vector<AnsiString> seen;
+    combo->OnChange = [&](TObject*) { seen.push_back(combo->SearchText()); };
+    TypeInto(combo->EditHandle(), "ab");
+    EXPECT_EQ(seen, (std::vector<AnsiString>{"a", "ab"}));
+    EXPECT_STREQ(combo->SearchText().c_str(), "ab");
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});

@@ -504,11 +504,10 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
                       PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE);
     if (lead) inserted += static_cast<char>(trail.wParam);
     text.Insert(inserted, start + 1);
+    searchText_ = text;
     const TLifeline::TWatch watch = Watch();
     if (FindListItem(text, message)) {
-        if (watch.Ended()) return true;
-        searchText_ = text;
-        if (lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+        if (!watch.Ended() && lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
         return true;
     }
     if (!allowEdit_) {
@@ -522,7 +521,6 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
     suppress_ = false;
     SetSelStart(start);
     SetSelLength(0);
-    searchText_ = text;
     return false;
 }
 
