@@ -574,6 +574,22 @@ TEST_F(ComboTest, ATypedMatchIsTheSearchTextWhileItsEventsRun) {
     EXPECT_STREQ(combo->SearchText().c_str(), "ab");
 }
 
+// The search after a paste is made only while AutoComplete is still on: an OnChange that
+// switches it off keeps the pasted text as it is.
+TEST_F(ComboTest, APasteIsCompletedOnlyWhileAutoCompleteStaysOn) {
+    for (bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff);
+        auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+        combo->OnChange = [combo, switchOff](TObject*) {
+            if (switchOff) combo->SetAutoComplete(false);
+        };
+        Clipboard()->SetAsText("ab");
+        TypeInto(combo->EditHandle(), "\x16");  // Ctrl+V
+        EXPECT_STREQ(combo->GetText().c_str(), switchOff ? "ab" : "Abcdef");
+        combo->Free();
+    }
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});

@@ -594,7 +594,7 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
         TCustomComboBox::ComboWndProc(message, window, previous);
     }
     if (watch.Ended()) return;
-    if (reSearch && allowEdit_) {
+    if (reSearch && autoComplete_ && allowEdit_) {
         searchText_ = GetText();
         TMessage none{WM_CHAR, 0, 0, 0};
         FindListItem(searchText_, none);
