@@ -590,6 +590,27 @@ TEST_F(ComboTest, APasteIsCompletedOnlyWhileAutoCompleteStaysOn) {
     }
 }
 
+// Text given to a box whose window is not made yet is completed all the same (the window is
+// made for the search); a box without a parent keeps it as given.
+TEST_F(ComboTest, TextSetBeforeTheWindowIsCompleted) {
+    auto* combo = new TUiComboBox(form);
+    combo->SetVisible(false);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDown);
+    combo->Items()->Add("Abcdef");
+    ASSERT_FALSE(combo->HandleAllocated());
+    combo->SetText("ab");
+    combo->SetVisible(true);
+    Pump();
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    auto* alone = new TUiComboBox(form);
+    alone->SetStyle(csDropDown);
+    alone->Items()->Add("Abcdef");
+    EXPECT_NO_THROW(alone->SetText("ab"));
+    EXPECT_FALSE(alone->HandleAllocated());
+}
+
 // Text given to an edit-style box is completed from the first item it begins.
 TEST_F(ComboTest, TextSetInTheEditStyleIsCompleted) {
     auto* combo = MakeCombo(csDropDown, {"Xyz", "Abcdef"});

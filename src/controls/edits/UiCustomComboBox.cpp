@@ -382,8 +382,10 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         return DeleteItemMessage(message);
     case CM_TEXTCHANGED:
         if (!Survives([&] { Base::Dispatch(message); })) return;
+        // The search asks the window, made here when there is none yet; a box without a parent
+        // can make none (it would raise) and keeps the text as given.
         if (autoComplete_ && !InState(csDesigning) && !suppress_ && Style() == csDropDown &&
-            HandleAllocated() && !DroppedDown()) {
+            (HandleAllocated() || Parent()) && !DroppedDown()) {
             if (enterPressed_)
                 enterPressed_ = false;
             else
