@@ -444,6 +444,27 @@ TEST_F(ComboTest, ReadOnlyEditStyleKeepsItsListClosedAndCopies) {
     EXPECT_STREQ("abc", Clipboard()->AsText().c_str());
 }
 
+// The edit part of a read-only box is read-only whenever its window is made: read-only set
+// before the window, and kept across a new one.
+TEST_F(ComboTest, TheEditPartIsReadOnlyInEveryWindow) {
+    auto* combo = new TUiComboBox(form);
+    combo->SetVisible(false);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDown);
+    combo->SetReadOnly(true);
+    ASSERT_FALSE(combo->HandleAllocated());
+    combo->SetVisible(true);
+    Pump();
+    auto editReadOnly = [combo] {
+        return (GetWindowLongA(combo->EditHandle(), GWL_STYLE) & ES_READONLY) != 0;
+    };
+    EXPECT_TRUE(editReadOnly()) << "set before the window";
+    combo->SetSorted(true);  // a new window
+    EXPECT_TRUE(editReadOnly()) << "across a new window";
+    combo->SetReadOnly(false);
+    EXPECT_FALSE(editReadOnly());
+}
+
 // Leaving an edit-style box with text that names no item tells so; the list's own choice is
 // confirmed by Enter and cancelled by Escape, which only closes a dropped list.
 TEST_F(ComboTest, LeavingAndEndingTheListTellWhatHappened) {

@@ -123,7 +123,8 @@ void TUiCustomComboBox::UpdateFrame(bool byMouse, bool value) {
     if ((flatButtons_ || FrameHotTrack()) && HandleAllocated() && !DroppedDown()) {
         RECT r;
         ::GetClientRect(WindowHandle(), &r);
-        // Only the button's strip, on the side the button is.
+        // Only the button's strip, on the side the button is: under right-to-left layout the
+        // button is at the left, and a strip at the right would leave it drawn cold.
         if (!FrameHotTrack() && UseRightToLeftAlignment())
             r.right = r.left + GetSystemMetrics(SM_CXVSCROLL) + 2;
         else if (!FrameHotTrack())
@@ -217,6 +218,8 @@ void TUiCustomComboBox::Loaded() {
 void TUiCustomComboBox::CreateWnd() {
     TUiFramedControl<TCustomComboBox>::CreateWnd();
     if (DropDownWidth() != 0) SendMessageA(WindowHandle(), CB_SETDROPPEDWIDTH, DropDownWidth(), 0);
+    // Each window makes its edit part anew: a box read-only before it (read from a form) or across
+    // a new one stays so, or its text could be typed into.
     if (readOnly_)
         if (HWND edit = EditHandle()) SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
 }
