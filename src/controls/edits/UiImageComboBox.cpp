@@ -188,8 +188,7 @@ void TUiCustomImageComboBox::CreateWnd() {
 
 void TUiCustomImageComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    // Rows holding another object than an item are left as they are.
-    if (TUiImageComboBoxItem* item = ItemAt(index)) DrawRow(item, rect, state);
+    if (TUiImageComboBoxItem* item = GetImageComboBoxItem(index)) DrawRow(item, rect, state);
 }
 
 void TUiCustomImageComboBox::DrawRow(TUiImageComboBoxItem* item, TRect rect,
