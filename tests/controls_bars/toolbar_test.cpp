@@ -1,7 +1,9 @@
 // Toolbar: placing controls in rows and columns with wrapping and self-sizing, the chevron of
 // a non-wrapping toolbar, the button-setting messages and the layout kept in a settings store.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -496,7 +498,30 @@ TEST_F(ToolbarTest, LoadingSkipsStoredNamesOfNoControlOnTheToolbar) {
     EXPECT_EQ(list->IndexOfName("Outside"), -1);
 }
 
-// The customisation texts start as their defaults and reach the form stream only once set.
+// Collects the texts of one block of a module's string table.
+BOOL CALLBACK CollectStringBlock(HMODULE module, LPCSTR, LPSTR name, LONG_PTR found) {
+    HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(6));  // RT_STRING
+    const auto* block = static_cast<const WCHAR*>(LockResource(LoadResource(module, info)));
+    for (int i = 0; block && i < 16; ++i) {
+        const int length = *block++;
+        std::string text;
+        for (int k = 0; k < length; ++k) text += static_cast<char>(block[k]);
+        if (length) reinterpret_cast<std::vector<std::string>*>(found)->push_back(text);
+        block += length;
+    }
+    return TRUE;
+}
+
+// Every text of the program's string table.
+std::vector<std::string> StringTableTexts() {
+    std::vector<std::string> texts;
+    EnumResourceNamesA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(6), CollectStringBlock,
+                       reinterpret_cast<LONG_PTR>(&texts));
+    return texts;
+}
+
+// The customisation texts start as their defaults, which are entries of the program's string
+// table, and reach the form stream only once set.
 TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     RegisterClasses({TUiToolbar::StaticClass()});
     form->SetName("Host");
@@ -505,7 +530,12 @@ TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     const char* defaults[] = {"Customize Toolbar", "Uncheck to hide control", "Close", "Move Up",
                               "Move Down", "Text Options", "No text labels", "Show text labels",
                               "Selective text on right"};
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(captions->GetCaption(i), defaults[i - 1]) << i;
+    const std::vector<std::string> table = StringTableTexts();
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(captions->GetCaption(i), defaults[i - 1]) << i;
+        EXPECT_NE(std::find(table.begin(), table.end(), defaults[i - 1]), table.end())
+            << defaults[i - 1] << " is no entry of the string table";
+    }
     EXPECT_THROW(captions->GetCaption(10), EListError);
     auto written = [&] {
         TMemoryStream stream;

@@ -20,8 +20,8 @@ enum TUiToolbarTextOptions {
     ttoNoTextLabels, ttoShowTextLabels, ttoSelectiveTextOnRight, ttoCustom
 };
 
-// The nine texts of the toolbar's customisation form, by index 1..9; stored with the form only
-// once one of them was set.
+// The nine texts of the toolbar's customisation form, by index 1..9, starting as the string
+// table's; stored with the form only once one of them was set.
 class TUiCustomizeCaptions : public TPersistent {
     CL_CLASS(TUiCustomizeCaptions, TPersistent)
 
