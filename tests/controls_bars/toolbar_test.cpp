@@ -243,6 +243,63 @@ TEST_F(ToolbarTest, ChevronIsDrawnDownOnlyWhilePressedOverIt) {
     EXPECT_EQ(shot.At(chevron->Left(), chevron->Top() + 5), ColorToRGB(frame));
 }
 
+// A press whose release will not reach the chevron (another window takes the mouse, or the
+// system cancels the mode) leaves it up and armed no more.
+TEST_F(ToolbarTest, ChevronPressEndsWhenTheMouseIsTakenAway) {
+    AddToolbar(150, {60, 60, 60});
+    toolbar->SetVisualStyle(vsClassic);
+    toolbar->SetWrapControls(false);
+    toolbar->PositionControls();
+    toolbar->Realign();
+    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    ASSERT_NE(chevron, nullptr);
+    Application->ProcessMessages();
+    HWND window = chevron->WindowHandle();
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"capture taken", [this] { SetCapture(form->Handle()); }},
+        {"mode cancelled", [window] { SendMessageA(window, WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_TRUE(chevron->IsDown());
+        lose();
+        ReleaseCapture();
+        EXPECT_FALSE(chevron->IsDown());
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_FALSE(chevron->IsDown()) << "a move over it without the press";
+    }
+}
+
+// A toolbar whose gradient runs in colours of its own.
+class TRedGradientToolbar : public TUiToolbar {
+public:
+    using TUiToolbar::TUiToolbar;
+
+protected:
+    void GetGradientColors(TColor& start, TColor& stop) override { start = stop = clRed; }
+};
+
+TEST_F(ToolbarTest, TheChevronFillsWithTheToolbarsGradientColours) {
+    toolbar = new TRedGradientToolbar(form);
+    toolbar->SetParent(form);
+    toolbar->SetAlign(alNone);
+    toolbar->SetBounds(0, 0, 150, 32);
+    for (int i = 0; i < 3; ++i) {
+        auto* spacer = new TUiSpacer(form);
+        spacer->SetBounds(0, 0, 60, 25);
+        spacer->SetParent(toolbar);
+    }
+    toolbar->SetVisualStyle(vsGradient);
+    toolbar->SetWrapControls(false);
+    toolbar->PositionControls();
+    toolbar->Realign();
+    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    ASSERT_NE(chevron, nullptr);
+    Application->ProcessMessages();
+    EXPECT_EQ(Snapshot(form).At(chevron->Left() + 3, chevron->Top() + 3), ColorToRGB(clRed));
+}
+
 TEST_F(ToolbarTest, ButtonSettingsReachEveryChildAndTurnTextOptionsCustom) {
     AddToolbar(300, {});
     auto* probe = new Probe(form);
@@ -749,6 +806,31 @@ TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Help"});
     EXPECT_EQ(guard.Freed(), 1);
     EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed chevron";
+}
+
+// A button freed while the drop-down is up (by a timer, say) is not clicked through the copy
+// that stood in for it.
+TEST_F(ChevronDropDownTest, AChoiceOfAButtonFreedMeanwhileClicksNothing) {
+    TFreedObjectGuard guard;
+    auto* extra = new TGuarded<TUiToolButton>(form);
+    extra->SetCaption("Extra");
+    extra->SetWidth(60);
+    extra->SetParent(toolbar);
+    extra->OnClick = [this](TObject*) { clicks.push_back("Extra"); };
+    toolbar->PositionControls();
+    Application->ProcessMessages();
+    PressChevron(5, [&] {
+        TUiPopupToolButton* copy = Copies().back();
+        ASSERT_EQ(copy->SourceButton(), extra);
+        extra->Free();
+        EXPECT_EQ(copy->SourceButton(), nullptr);
+        copy->Click();
+    });
+    EXPECT_TRUE(droppedDown);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(toolbar->Chevron()->ChosenButton, nullptr);
+    EXPECT_EQ(guard.Freed(), 1);
+    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
 }
 
 TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {

@@ -179,6 +179,9 @@ class TUiToolbar : public TUiCustomPanel {
     virtual void PositionControls();
     // Public so that the overflow toolbar's button copies can close its drop-down.
     void Click() override { TUiCustomPanel::Click(); }
+    // The gradient's start and stop colours; the chevron painting the toolbar's gradient asks
+    // here.
+    using TUiCustomPanel::GetGradientColors;
 
     // Writes the order, visibility and text option of the controls to RegIniFile.
     void SaveLayout();
