@@ -186,6 +186,20 @@ TEST_F(SplitterTest, HotSpotCollapsesIgnoringMarginsAndRestores) {
     }
 }
 
+// Showing the hot spot widens a bar narrower than 7 and repaints, also when it shows already.
+TEST_F(SplitterTest, ShowingTheHotSpotWidensANarrowBarEachTime) {
+    auto* s = MakeSplitter();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        s->SetSplitterWidth(4);
+        ValidateRect(s->Handle(), nullptr);
+        s->SetHotSpotVisible(true);
+        EXPECT_EQ(s->SplitterWidth(), 7);
+        RECT update;
+        EXPECT_TRUE(GetUpdateRect(s->Handle(), &update, FALSE));
+    }
+}
+
 TEST_F(SplitterTest, HotSpotPressThenMoveDragsInstead) {
     auto* s = MakeSplitter();
     s->SetHotSpotVisible(true);

@@ -662,8 +662,9 @@ void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
     if (StoreChanged(gradientPath_, value)) Invalidate();
 }
 
+// Also when unchanged: a bar narrowed since the hot spot was shown widens again.
 void TUiSplitter::SetHotSpotVisible(bool value) {
-    if (!StoreChanged(bar_.HotSpotVisible, value)) return;
+    bar_.HotSpotVisible = value;
     if (value && BarNeedsWidth(this, splitterWidth_, HotSpotBarWidth))
         SetSplitterWidth(HotSpotBarWidth);
     Invalidate();
