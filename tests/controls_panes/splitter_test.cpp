@@ -1,6 +1,8 @@
 // Splitter: bar drags through real mouse messages, limits from margins and hidden panes, the
 // hot spot's collapse and restore, percentages on resize and the vetoed change.
 #include <climits>
+#include <functional>
+#include <utility>
 
 #include "UiSplitter.h"
 #include "cl_extctrls.h"
@@ -242,6 +244,35 @@ TEST_F(SplitterTest, VetoAndEscapeLeaveThePosition) {
     EXPECT_FALSE(s->Dragging());
     Send(s, WM_LBUTTONUP, 0, 141, 20);
     EXPECT_EQ(s->Position(), 100);
+}
+
+// A drag whose release will not reach the splitter (another window takes the mouse, or the
+// system cancels the mode) ends there as Escape ends it: the feedback comes off and the bar
+// stays; later moves and the release move nothing.
+TEST_F(SplitterTest, ADragEndsWhenTheMouseIsTakenAway) {
+    auto* s = new FeedbackKept<TUiSplitter>(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 300, 120);
+    Application->ProcessMessages();
+    HWND window = s->WindowHandle();
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"capture taken", [this] { SetCapture(form->Handle()); }},
+        {"mode cancelled", [window] { SendMessageA(window, WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        Send(s, WM_LBUTTONDOWN, MK_LBUTTON, 101, 20);
+        Send(s, WM_MOUSEMOVE, MK_LBUTTON, 131, 20);
+        ASSERT_TRUE(s->Dragging());
+        lose();
+        ReleaseCapture();
+        EXPECT_FALSE(s->Dragging());
+        EXPECT_TRUE(s->shown.empty()) << "stray feedback at " << *s->shown.begin();
+        Send(s, WM_MOUSEMOVE, MK_LBUTTON, 151, 20);
+        Send(s, WM_LBUTTONUP, 0, 151, 20);
+        EXPECT_EQ(s->Position(), 100);
+        EXPECT_TRUE(s->shown.empty());
+    }
 }
 
 TEST_F(SplitterTest, EscapeDuringAHotSpotPressLeavesTheReleaseNothingToDo) {

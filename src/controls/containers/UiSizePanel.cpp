@@ -418,6 +418,8 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         HotSpotClick();
 }
 
+// Escape also lets go of a press on the hot spot: the release would otherwise end the drag a
+// second time, drawing the feedback taken off here back onto the screen.
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
     if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
@@ -446,6 +448,13 @@ bool TUiCustomSizePanel::SetBarCursor() {
 }
 
 void TUiCustomSizePanel::Dispatch(TMessage& message) {
+    // A drag whose release will not reach the panel (another window takes the mouse, or the
+    // system cancels the mode) ends here as Escape ends it: left running, its feedback would
+    // stay inverted on the screen and a later release over the bar would resize the panel.
+    if (bar_.Dragging() && TakesTheMouseAway(this, message)) {
+        bar_.Abandon();
+        DrawMask(bar_.LastPosition());
+    }
     switch (message.Msg) {
     case WM_SETCURSOR:
         if (!InState(csDestroying) && HasBar() && SetBarCursor()) {
