@@ -409,7 +409,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         DrawMask(last);
         // OnResize may free the panel.
         if (!Survives([&] { SetExtent(FarEdge() ? last : sizeAtDown_ - last); })) return;
-        TellDesigner();
+        UpdateObjectInspector(this);
     }
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
