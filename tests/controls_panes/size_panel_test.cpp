@@ -288,6 +288,18 @@ TEST_F(SizePanelTest, ADragEndsWhenTheMouseIsTakenAway) {
     }
 }
 
+// A client-aligned panel has no bar: nothing of a hot spot is drawn.
+TEST_F(SizePanelTest, AClientAlignedPanelDrawsNoHotSpot) {
+    auto* p = MakePanel(alClient);
+    p->SetHotSpotVisible(true);
+    THotSpotLook look;
+    look.dotColor = look.frameColor = clRed;
+    p->SetHotSpotColors(look);
+    Application->ProcessMessages();
+    EXPECT_EQ(p->GetSizeBarRect().Width() * p->GetSizeBarRect().Height(), 0);
+    EXPECT_EQ(Snapshot(form).Count(p->BoundsRect(), clRed), 0);
+}
+
 // The press takes the focus before the drag starts: an OnEnter that moves the form 40 pixels
 // leaves the drag measured from where the bar then is, and every feedback drawn on the way is
 // taken off again.

@@ -316,6 +316,7 @@ void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
 
 void TUiCustomSizePanel::DrawSizeBar() { PaintSizeBar(Canvas()); }
 
+// A client-aligned panel has no bar, and so no hot spot to draw.
 void TUiCustomSizePanel::PaintSizeBar(TCanvas* canvas) {
     TRect rect = GetSizeBarRect();
     if (rect.Width() <= 0 || rect.Height() <= 0) return;

@@ -575,6 +575,8 @@ void TUiSplitter::ApplyPercentMargins() {
     SetMarginMax(e - RoundPercentOf(percentMax_, e));
 }
 
+// A margin is lowered to fit the extent with the other one, but not below 0: a negative one
+// would let the bar pass the splitter's edge.
 void TUiSplitter::SetMarginMin(int value) {
     marginMin_ = std::max(value, 0);
     marginMin_ = std::max(0, std::min(marginMin_, Extent() - marginMax_));

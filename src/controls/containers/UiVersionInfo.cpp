@@ -306,6 +306,7 @@ void TUiMarqueeStatus::Dispatch(TMessage& message) {
 void TUiMarqueeStatus::Scroll() {
     if (!timer_->Enabled() || !Visible()) return;
     position_ += scrollSize_;
+    // A pane on no window has nothing to draw on: the caption still moves.
     if (Parent() && Parent()->HandleAllocated()) DrawCaption(Caption());
     if (position_ >= steps_) position_ = 0;
 }
@@ -341,7 +342,7 @@ void TUiMarqueeStatus::PaintBackground(TCanvas* target, const TRect& rect) {
 void TUiMarqueeStatus::DrawCaption(const AnsiString& caption) {
     if (scrollType_ == TUiScrollType::stNone) return TUiStatusPane::DrawCaption(caption);
     const TRect rect = GetCaptionRect();
-    if (rect.Width() <= 0 || rect.Height() <= 0) return;
+    if (rect.Width() <= 0 || rect.Height() <= 0) return;  // no room to show any of it
     bitmap_->SetSize(rect.Width(), rect.Height());
     TCanvas* canvas = bitmap_->Canvas();
     canvas->SetFont(Font());
