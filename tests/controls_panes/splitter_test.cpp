@@ -646,6 +646,29 @@ TEST_F(SplitterStreamTest, AFormStreamRestoresSettingsPanesAndTheirControls) {
     EXPECT_EQ(twin->Position(), 50);
 }
 
+// The controls a form stream places into a pane keep their tab order there.
+TEST_F(SplitterStreamTest, ThePanesControlsKeepTheirTabOrder) {
+    RegisterClasses({TEdit::StaticClass()});
+    auto* s = MakeSplitter();
+    s->SetName("Split");
+    const char* names[] = {"Second", "Third", "First"};
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new TEdit(form);
+        edit->SetName(names[i]);
+        edit->SetParent(s->UpperLeft());
+        edit->SetBounds(5, 5 + 25 * i, 80, 20);
+    }
+    static_cast<TEdit*>(form->FindComponent("First"))->SetTabOrder(0);
+    static_cast<TEdit*>(form->FindComponent("Third"))->SetTabOrder(2);
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    for (const char* name : names) {
+        auto* original = static_cast<TEdit*>(form->FindComponent(name));
+        auto* read = static_cast<TEdit*>(copy->FindComponent(name));
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(read->TabOrder(), original->TabOrder()) << name;
+    }
+}
+
 // The pane-name lists skip names nothing has; the legacy position limits are read and dropped.
 TEST_F(SplitterStreamTest, UnknownNamesAndLegacyLimitsAreSkipped) {
     auto* s = MakeSplitter();
