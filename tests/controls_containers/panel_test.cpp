@@ -1,5 +1,7 @@
 // Framed panels: the client area of the border model, the painted frame, fill and grid, the
 // children's enabled states across disabling, bottom anchoring and the frame controller.
+#include <cstddef>
+
 #include "UiFrameController.h"
 #include "UiPanel.h"
 #include "form_fixture.h"
@@ -165,6 +167,35 @@ TEST_F(PanelTest, ChildrenKeepTheirEnabledStatesAcrossDisabling) {
     EXPECT_TRUE(a->Enabled());
     EXPECT_FALSE(b->Enabled());
     EXPECT_TRUE(late->Enabled());
+}
+
+// Panels made in one place of memory: one made after another was freed takes its address, as
+// the heap may give it.
+class TSameAddressPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    static void* operator new(std::size_t size) {
+        alignas(std::max_align_t) static char place[16384];
+        return size <= sizeof place ? place : nullptr;
+    }
+    static void operator delete(void*) {}
+};
+
+// A child freed while the panel is disabled takes its record with it: a child added later, at
+// the freed one's address, is one without a record and is enabled with the panel.
+TEST_F(PanelTest, AChildFreedWhileDisabledLeavesNoRecordForALaterOne) {
+    TUiPanel* panel = AddPanel();
+    auto* first = new TSameAddressPanel(form);
+    first->SetParent(panel);
+    first->SetEnabled(false);
+    panel->SetEnabled(false);
+    first->Free();
+    auto* later = new TSameAddressPanel(form);
+    ASSERT_EQ(static_cast<void*>(later), static_cast<void*>(first));
+    later->SetParent(panel);
+    panel->SetEnabled(true);
+    EXPECT_TRUE(later->Enabled());
+    later->Free();
 }
 
 TEST_F(PanelTest, BottomAndRightAlignedPanelsKeepTheirOuterEdge) {
