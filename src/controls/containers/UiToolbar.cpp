@@ -242,11 +242,13 @@ TUiToolbar::TUiToolbar(TComponent* owner) : TUiCustomPanel(owner) {
     SetBevelOuter(bvNone);
     SetFullRepaint(false);
     SetShowDockClientCaptions(false);
+    // The alignment and the size are set before the toolbar sizes itself: a new toolbar is 32
+    // by 32 until it is laid out among its parent's controls.
     autoStyle_ = autoResize_ = false;
     SetAlign(alTop);
+    SetBounds(0, 0, 32, 32);
     autoStyle_ = autoResize_ = true;
     StoreBorders(fsNone, fsGroove, SideBit(sdTop));
-    SetBounds(0, 0, 32, 32);
     ControlStyle.insert(csAcceptsControls);
     background_ = new TBitmap();
     background_->OnChange = [this](TObject*) { Invalidate(); };
