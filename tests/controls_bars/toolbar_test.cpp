@@ -300,6 +300,37 @@ TEST_F(ToolbarTest, TheChevronFillsWithTheToolbarsGradientColours) {
     EXPECT_EQ(Snapshot(form).At(chevron->Left() + 3, chevron->Top() + 3), ColorToRGB(clRed));
 }
 
+// Containers that size the toolbar themselves, known by their class names.
+class TPageScroller : public TPanel {
+    CL_COMPONENT_CLASS(TPageScroller, TPanel)
+    explicit TPageScroller(TComponent* owner) : TPanel(owner) {}
+};
+class TToolbar : public TPanel {
+    CL_COMPONENT_CLASS(TToolbar, TPanel)
+    explicit TToolbar(TComponent* owner) : TPanel(owner) {}
+};
+
+// On a page scroller or a toolbar of the class library's kind the toolbar never sizes itself,
+// whether it is placed there with AutoResize on or has it set there.
+TEST_F(ToolbarTest, AToolbarOnAPageScrollerNeverSizesItself) {
+    for (TPanel* host : {static_cast<TPanel*>(new TPageScroller(form)),
+                         static_cast<TPanel*>(new TToolbar(form))}) {
+        SCOPED_TRACE(host->ClassName().c_str());
+        host->SetParent(form);
+        host->SetBounds(0, 100, 300, 60);
+        AddToolbar(300, {60});
+        toolbar->SetParent(host);
+        EXPECT_FALSE(toolbar->AutoResize());
+        toolbar->SetAutoResize(true);
+        EXPECT_FALSE(toolbar->AutoResize());
+        toolbar->SetHeight(50);
+        toolbar->PositionControls();
+        EXPECT_EQ(toolbar->Height(), 50);
+        toolbar->Free();
+        items.clear();
+    }
+}
+
 TEST_F(ToolbarTest, ButtonSettingsReachEveryChildAndTurnTextOptionsCustom) {
     AddToolbar(300, {});
     auto* probe = new Probe(form);
