@@ -381,6 +381,36 @@ TEST_F(PaneTest, ProgressCountsPartsRoundingHalvesToEven) {
     EXPECT_EQ(pane->Percent(), 30) << "parts not counted";
 }
 
+// A progress pane that counts its paintings.
+class TCountedProgress : public TUiProgressStatus {
+public:
+    using TUiProgressStatus::TUiProgressStatus;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TUiProgressStatus::Paint();
+    }
+};
+
+// A new percentage is painted at once, with no message taken (the main thread stepping the bar
+// takes none); the percentage shown already paints nothing.
+TEST_F(PaneTest, ProgressPaintsANewPercentAtOnceAndTheSameOneNotAtAll) {
+    auto* pane = new TCountedProgress(form);
+    pane->SetParent(bar);
+    pane->SetAlign(alLeft);
+    Application->ProcessMessages();
+    pane->paints = 0;
+    pane->SetPercent(40);
+    EXPECT_EQ(pane->paints, 1);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(bar->Handle(), &update, FALSE)) << "nothing left to paint";
+    pane->SetPercent(40);
+    EXPECT_EQ(pane->paints, 1);
+    EXPECT_FALSE(GetUpdateRect(bar->Handle(), &update, FALSE));
+}
+
 // A step too large to add stops at the total: wrapped round, more parts done would show less.
 TEST_F(PaneTest, ProgressStepPastTheLargestCountCompletesTheBar) {
     auto* pane = AddPane<TUiProgressStatus>();
