@@ -158,6 +158,18 @@ TEST_F(ToolbarTest, ColumnsOfAVerticalLeftAlignedToolbar) {
     EXPECT_EQ(toolbar->Chevron(), nullptr);
 }
 
+// Only a turn swaps a spacer's width and height: a spacer told the orientation it has, as a
+// turning toolbar tells each of its spacers, keeps its size.
+TEST_F(ToolbarTest, ASpacerToldItsOwnOrientationKeepsItsSize) {
+    auto* spacer = new TUiSpacer(form);
+    spacer->SetOrientation(orVertical);
+    EXPECT_EQ(spacer->Width(), 25);
+    EXPECT_EQ(spacer->Height(), 8);
+    spacer->SetOrientation(orVertical);
+    EXPECT_EQ(spacer->Width(), 25);
+    EXPECT_EQ(spacer->Height(), 8);
+}
+
 // Sizing itself, the toolbar posts its parent a WM_SIZE with the parent's size so that the
 // parent realigns; a layout that leaves the toolbar's size as it was posts nothing.
 TEST_F(ToolbarTest, SelfSizingTellsTheParentOnlyWhenTheSizeChanged) {
