@@ -36,6 +36,8 @@ public:
         const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
         if (size == 0) return false;
         data_.resize(size);
+        // A block that cannot be read is taken for none: its bytes would be no version
+        // information to look keys up in.
         if (!GetFileVersionInfoA(path.c_str(), 0, size, data_.data())) return false;
         void* translation = nullptr;
         UINT length = 0;
