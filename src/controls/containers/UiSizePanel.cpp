@@ -316,6 +316,7 @@ void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
 
 void TUiCustomSizePanel::DrawSizeBar() { PaintSizeBar(Canvas()); }
 
+// A client-aligned panel has no bar, and so no hot spot to draw.
 void TUiCustomSizePanel::PaintSizeBar(TCanvas* canvas) {
     TRect rect = GetSizeBarRect();
     if (rect.Width() <= 0 || rect.Height() <= 0) return;
@@ -409,7 +410,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         DrawMask(last);
         // OnResize may free the panel.
         if (!Survives([&] { SetExtent(FarEdge() ? last : sizeAtDown_ - last); })) return;
-        TellDesigner();
+        UpdateObjectInspector(this);
     }
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
@@ -418,6 +419,8 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         HotSpotClick();
 }
 
+// Escape also lets go of a press on the hot spot: the release would otherwise end the drag a
+// second time, drawing the feedback taken off here back onto the screen.
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
     if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
@@ -446,6 +449,13 @@ bool TUiCustomSizePanel::SetBarCursor() {
 }
 
 void TUiCustomSizePanel::Dispatch(TMessage& message) {
+    // A drag whose release will not reach the panel (another window takes the mouse, or the
+    // system cancels the mode) ends here as Escape ends it: left running, its feedback would
+    // stay inverted on the screen and a later release over the bar would resize the panel.
+    if (bar_.Dragging() && TakesTheMouseAway(this, message)) {
+        bar_.Abandon();
+        DrawMask(bar_.LastPosition());
+    }
     switch (message.Msg) {
     case WM_SETCURSOR:
         if (!InState(csDestroying) && HasBar() && SetBarCursor()) {
