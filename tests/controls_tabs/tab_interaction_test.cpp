@@ -283,6 +283,32 @@ TEST_F(TabInteractionTest, TheMenuButtonListsTheVisibleTabs) {
     EXPECT_EQ(tabs->TabIndex(), 3);
 }
 
+// The scroller erases nothing and takes clicks at design time; the close and menu buttons leave
+// both to the class library, which erases their background in their colour.
+TEST_F(TabInteractionTest, OnlyTheScrollerSkipsErasingAndTakesDesignTimeClicks) {
+    const struct {
+        const char* name;
+        TUiTabButton* button;
+        LRESULT designHit;
+        bool erased;
+    } cases[] = {{"scroller", new TUiTabScroller(form), 1, false},
+                 {"close", new TUiTabCloseButton(form), 0, true},
+                 {"menu", new TUiTabMenuButton(form), 0, true}};
+    for (const auto& c : cases) {
+        c.button->SetParent(form);
+        c.button->SetBounds(10, 10, 16, 16);
+        c.button->SetColor(clRed);
+        EXPECT_EQ(c.button->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(4, 4)), c.designHit) << c.name;
+        TBitmap target;
+        target.SetSize(16, 16);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        EXPECT_EQ(c.button->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle())), 1)
+            << c.name;
+        EXPECT_EQ(target.Canvas()->Pixels(8, 8), c.erased ? clRed : clWhite) << c.name;
+    }
+}
+
 TEST_F(TabInteractionTest, TheCloseButtonClosesOnlyWhatOnCloseAllows) {
     TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
     tabs->SetShowCloseButton(true);

@@ -43,13 +43,6 @@ void TUiTabButton::SetFrameColor(TColor value) {
     if (StoreChanged(frameColor_, value)) Invalidate();
 }
 
-void TUiTabButton::Dispatch(TMessage& message) {
-    if (message.Msg == WM_ERASEBKGND || message.Msg == CM_DESIGNHITTEST) {
-        message.Result = 1;
-        return;
-    }
-    TCustomControl::Dispatch(message);
-}
 
 TUiCustomTabControl* TUiTabButton::TabControl() const {
     return dynamic_cast<TUiCustomTabControl*>(Owner());
@@ -102,6 +95,14 @@ void TUiTabButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 // ---- scroller ------------------------------------------------------------------------------
 
 TUiTabScroller::TUiTabScroller(TComponent* owner) : TUiTabButton(owner) {}
+
+void TUiTabScroller::Dispatch(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND || message.Msg == CM_DESIGNHITTEST) {
+        message.Result = 1;
+        return;
+    }
+    TUiTabButton::Dispatch(message);
+}
 
 void TUiTabScroller::BeforeDestruction() {
     if (repeatTimer_) repeatTimer_->SetEnabled(false);

@@ -20,7 +20,6 @@ class TUiTabButton : public TCustomControl {
     virtual void SetFrameColor(TColor value);
     bool MouseHeld() const { return held_; }
     bool PressedInside() const { return inside_; }
-    void Dispatch(TMessage& message) override;
 
 protected:
     // The tab control that made the button; none when a form stream placed it elsewhere.
@@ -48,6 +47,8 @@ class TUiTabScroller : public TUiTabButton {
 
     explicit TUiTabScroller(TComponent* owner);
     void BeforeDestruction() override;
+    // Erases nothing (its paint covers it) and takes the mouse at design time.
+    void Dispatch(TMessage& message) override;
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value);
     // The half held down is the up/right one.
