@@ -309,6 +309,49 @@ TEST_F(TabInteractionTest, OnlyTheScrollerSkipsErasingAndTakesDesignTimeClicks) 
     }
 }
 
+// A hold whose release will not reach the button ends where the button loses the mouse: it is
+// drawn up again, the scroller stops repeating, and a release that comes later clicks nothing.
+TEST_F(TabInteractionTest, AButtonHoldEndsWhenTheButtonLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiTabButton*)> lose;
+    } ways[] = {
+        {"another window takes the capture", [this](TUiTabButton*) { SetCapture(form->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiTabButton* button) { SendMessageA(button->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control takes the mouse",
+         [this](TUiTabButton* button) {
+             button->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(form));
+         }},
+    };
+    int clicks = 0;
+    auto* scroller = new TUiTabScroller(form);
+    scroller->OnUpRightClick = [&](TObject*) { ++clicks; };
+    auto* close = new TUiTabCloseButton(form);
+    close->OnClose = [&](TObject*) { ++clicks; };
+    for (TUiTabButton* button : {static_cast<TUiTabButton*>(scroller), static_cast<TUiTabButton*>(close)}) {
+        button->SetParent(form);
+        button->SetBounds(10, 10, 31, 16);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            clicks = 0;
+            SendMessageA(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 8));
+            ASSERT_TRUE(button->MouseHeld());
+            way.lose(button);
+            EXPECT_FALSE(button->MouseHeld());
+            EXPECT_FALSE(button->PressedInside()) << "drawn up";
+            const DWORD until = GetTickCount() + 450;  // past the first repeat
+            while (GetTickCount() < until) {
+                Application->ProcessMessages();
+                Sleep(10);
+            }
+            ReleaseCapture();
+            SendMessageA(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(25, 8));
+            EXPECT_EQ(clicks, 0);
+        }
+    }
+}
+
 TEST_F(TabInteractionTest, TheCloseButtonClosesOnlyWhatOnCloseAllows) {
     TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
     tabs->SetShowCloseButton(true);

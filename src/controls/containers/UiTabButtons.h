@@ -20,6 +20,7 @@ class TUiTabButton : public TCustomControl {
     virtual void SetFrameColor(TColor value);
     bool MouseHeld() const { return held_; }
     bool PressedInside() const { return inside_; }
+    void Dispatch(TMessage& message) override;
 
 protected:
     // The tab control that made the button; none when a form stream placed it elsewhere.
@@ -34,6 +35,8 @@ protected:
     virtual bool InPressedPart(int x, int y) { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     // The press ended over the part pressed.
     virtual void Released() {}
+    // Ends a hold whose release will not come, without a click.
+    virtual void EndHold();
 
     bool held_ = false;
     bool inside_ = false;
@@ -63,6 +66,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     bool InPressedPart(int x, int y) override;
     void Released() override;
+    void EndHold() override;
     virtual void DownLeftClick();
     virtual void UpRightClick();
 
