@@ -181,6 +181,33 @@ TEST_F(TabInteractionTest, TabsRemovedFromAScrolledStripLeaveNoIndexBeyondThem) 
     EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(tabs->ScrollIndex())));
 }
 
+// A tab control whose Changing refuses the third tab after asking OnChanging.
+class TRefusingTabs : public TUiTabControl {
+public:
+    using TUiTabControl::TUiTabControl;
+    void Changing(int newIndex, bool& allowChange) override {
+        answers.push_back(allowChange);
+        TUiTabControl::Changing(newIndex, allowChange);
+        if (newIndex == 2) allowChange = false;
+    }
+    std::vector<bool> answers;
+};
+
+// Changing answers through its allow argument, which comes in true; the base version asks
+// OnChanging.
+TEST_F(TabInteractionTest, ChangingAnswersThroughItsAllowArgument) {
+    auto* tabs = Add<TRefusingTabs>(0, 0, 400, 150);
+    for (const char* caption : {"A", "B", "C"}) tabs->Tabs()->Add()->SetCaption(caption);
+    std::vector<int> asked;
+    tabs->OnChanging = [&](TObject*, int index, bool&) { asked.push_back(index); };
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(tabs->TabIndex(), -1);
+    tabs->SetTabIndex(1);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(asked, (std::vector<int>{2, 1}));
+    EXPECT_EQ(tabs->answers, (std::vector<bool>{true, true}));
+}
+
 // An index outside the tabs clears the selection and reports nothing.
 TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
     TUiTabControl* tabs = AddTabs({"One", "Two"});

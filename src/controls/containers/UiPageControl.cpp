@@ -292,12 +292,13 @@ void TUiPageControl::Rebuild() {
     if (HandleAllocated()) Realign();
 }
 
-bool TUiPageControl::Changing(int newIndex) {
-    bool allow = silent_;
+void TUiPageControl::Changing(int newIndex, bool& allowChange) {
     // OnChanging may free the control; the caller then sees it gone.
-    if (!allow && !Survives([&] { allow = TUiCustomTabControl::Changing(newIndex); })) return false;
-    if (allow) ChangeActivePage(PageForTab(newIndex));
-    return allow;
+    if (!silent_ && !Survives([&] { TUiCustomTabControl::Changing(newIndex, allowChange); })) {
+        allowChange = false;
+        return;
+    }
+    if (allowChange) ChangeActivePage(PageForTab(newIndex));
 }
 
 void TUiPageControl::Change() {

@@ -413,12 +413,14 @@ bool TUiCustomTabControl::TabSelectable(int index) const {
 }
 
 bool TUiCustomTabControl::CanSelectTab(int index) {
-    if (!TabSelectable(index)) return false;
-    return index == tabIndex_ || Changing(index);
+    bool allowed = TabSelectable(index);
+    if (allowed && index != tabIndex_) Changing(index, allowed);
+    return allowed;
 }
 
-bool TUiCustomTabControl::Changing(int newIndex) {
-    return AskAllowed(OnChanging, this, newIndex);
+void TUiCustomTabControl::Changing(int newIndex, bool& allowChange) {
+    // From a copy: the handler may free the control.
+    if (const TUiTabChangingEvent handler = OnChanging) handler(this, newIndex, allowChange);
 }
 
 void TUiCustomTabControl::Change() {

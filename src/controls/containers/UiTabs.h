@@ -246,7 +246,8 @@ protected:
     // Arrows step to the next selectable tab with wrap-around, Home and End to the first and
     // last; the search gives up after one pass over the tabs.
     void KeyDown(WORD& key, TShiftState shift) override;
-    virtual bool Changing(int newIndex);
+    // Asks whether the selection may move to the tab; `allowChange` comes in true.
+    virtual void Changing(int newIndex, bool& allowChange);
     virtual void Change();
     virtual void PageChange();
     virtual void TabClick();
