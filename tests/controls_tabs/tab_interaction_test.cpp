@@ -432,6 +432,22 @@ TEST_F(TabInteractionTest, ACloseWithNoItemAtTheTabIndexDeletesNothing) {
     EXPECT_EQ(tabs->Tabs()->Count(), 0);
 }
 
+TEST_F(TabInteractionTest, AssignedTabsAreCopiedIntoTheControlsOwnCollection) {
+    TUiTabControl* tabs = AddTabs({"A", "B"});
+    TUiTabControl* other = AddTabs({"X", "Y", "Z"});
+    other->Tabs()->GetItem(1)->SetEnabled(false);
+    tabs->SetTabCollection(other->GetTabCollection());
+    EXPECT_NE(tabs->GetTabCollection(), other->GetTabCollection());
+    TUiTabDataList* list = tabs->GetTabDataList();
+    ASSERT_EQ(list->GetCount(), 3);
+    const char* const captions[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs->Tabs()->GetItem(i)->Caption(), captions[i]) << i;
+        EXPECT_EQ(list->GetItem(i)->Caption, captions[i]) << i;
+        EXPECT_EQ(list->GetItem(i)->Enabled, i != 1) << i;
+    }
+}
+
 TEST_F(TabInteractionTest, CollectionChangesKeepTheSelectionOnItsItem) {
     TUiTabControl* tabs = AddTabs({"A", "B", "C", "D"});
     tabs->SetTabIndex(2);
