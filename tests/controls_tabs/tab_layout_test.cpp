@@ -197,6 +197,28 @@ TEST_F(TabLayoutTest, SelectionRepairKeepsOrMovesTheSelection) {
     EXPECT_EQ(tabs->TabIndex(), 1) << "nothing selectable: the selection stays";
 }
 
+// An owner that shortens the list under the selection, leaving no tab that can be selected,
+// keeps TabIndex beyond the list: the paint and hit tests then have no active tab.
+TEST_F(TabLayoutTest, ASelectionBeyondAShortenedListIsNoActiveTab) {
+    TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
+    tabs->SetUseColoredTabs(true);
+    tabs->SetTabIndex(2);
+    Application->ProcessMessages();
+    tabs->GetTabDataList()->Delete(2);
+    tabs->GetTabDataList()->Delete(1);
+    Tab(tabs, 0)->Enabled = false;
+    tabs->Rebuild();
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message().c_str()); };
+    tabs->Update();
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    EXPECT_EQ(tabs->ActiveTab(), nullptr);
+    const TRect first = Mapped(tabs, 0);
+    EXPECT_EQ(tabs->TabAtPos(TPoint(first.Left + 5, first.Bottom - 3)), 0);
+}
+
 TEST_F(TabLayoutTest, ClicksSelectTabsUnlessVetoed) {
     TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
     tabs->SetTabWidth(60);

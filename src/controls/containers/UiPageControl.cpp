@@ -463,6 +463,8 @@ void TUiPageControl::DestroyActiveTab() {
 }
 
 void TUiPageControl::ActiveTabMoved(int target) {
+    // A drag can start with no page active (OnChanging refused the press that began it): there
+    // is then no page to move, where moving none would read through a null sheet.
     TUiTabSheet* moved = PageForTab(target);
     if (activePage_ && moved) activePage_->SetPageIndex(moved->PageIndex());
 }

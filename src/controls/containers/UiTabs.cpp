@@ -269,6 +269,13 @@ void TUiCustomTabControl::SetCalcNeeded(bool value) {
     if (value) InvalidateControl();
 }
 
+// An owner that shortens the tab list may leave TabIndex beyond it until a tab can be selected
+// again (the layout keeps the selection while none can): drawing and hit tests then take no
+// tab as active, where reading past the list would raise from every paint.
+TUiTabData* TUiCustomTabControl::ActiveTab() const {
+    return tabIndex_ >= 0 && tabIndex_ < tabs_->GetCount() ? tabs_->GetItem(tabIndex_) : nullptr;
+}
+
 int TUiCustomTabControl::GetFirstVisible() const {
     for (int i = 0; i < tabs_->GetCount(); ++i)
         if (tabs_->GetItem(i)->Visible) return i;
@@ -1101,9 +1108,7 @@ void TUiCustomTabControl::DrawTabs() {
             DrawTab(i);
         }
         if (cur == 1) DrawCard(1);
-        if (tabIndex_ >= 0 && tabIndex_ < count && tabIndex_ >= scrollIndex_ &&
-            TabInView(tabs_->GetItem(tabIndex_)))
-            DrawTab(tabIndex_);
+        if (ActiveTab() && tabIndex_ >= scrollIndex_ && TabInView(ActiveTab())) DrawTab(tabIndex_);
     }
     DrawCard(0);
 }
@@ -1179,9 +1184,8 @@ void TUiCustomTabControl::DrawCard(int row) {
     bool handled = false;
     PaintCardBackground(canvas, row, rect, handled);
     if (!handled) {
-        const bool colored = useColoredTabs_ && tabIndex_ >= 0 && tabIndex_ < tabs_->GetCount();
         canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(colored ? tabs_->GetItem(tabIndex_)->Color : Color());
+        canvas->Brush()->SetColor(useColoredTabs_ && ActiveTab() ? ActiveTab()->Color : Color());
         canvas->FillRect(rect);
     }
     if (!showCardFrame_) return;
@@ -1199,8 +1203,7 @@ void TUiCustomTabControl::CalcCardDrawCommands(int row) {
     frame.Shadowed = Shadowed();
     frame.DrawShadow = !hotTrackRepaint_;
     const int active = tabIndex_;
-    if (row == 0 && active >= 0 && active < tabs_->GetCount() && active >= scrollIndex_ &&
-        TabInView(tabs_->GetItem(active))) {
+    if (row == 0 && ActiveTab() && active >= scrollIndex_ && TabInView(ActiveTab())) {
         const std::vector<TPoint> outline = CalcTabRegionPts(active);
         frame.Open = true;
         frame.A = CalcMapPoint(TPoint(outline.front().X + 1, outline.front().Y));
@@ -1579,7 +1582,7 @@ int TUiCustomTabControl::TabAtPos(TPoint point) {
         HRGN region = CalcTabRegion(i, rect);
         return region && PtInRegion(region, point.X, point.Y);
     };
-    if (tabIndex_ >= 0 && tabIndex_ < count && hit(tabIndex_)) return tabIndex_;
+    if (ActiveTab() && hit(tabIndex_)) return tabIndex_;
     // Tabs removed since the last layout may leave the first one shown beyond the list.
     int i = std::min(scrollIndex_, count - 1);
     do {
@@ -1607,6 +1610,7 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
 void TUiCustomTabControl::MouseMove(TShiftState shift, int x, int y) {
     if (!InState(csDesigning) && (hotTrack_ || tabHints_)) TrackHotTab(x, y);
     if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
+    // A handler of the press may have removed tabs since.
     if (allowTabDragging_ && shift.count(ssLeft) && mouseDownTabIndex_ >= 0 &&
         mouseDownTabIndex_ < tabs_->GetCount() && tabs_->GetItem(mouseDownTabIndex_)->Enabled)
         BeginDrag(false);

@@ -46,6 +46,8 @@ class TUiCustomTabControl : public TCustomControl {
     bool CalcNeeded() const { return calcNeeded_; }
 
     TUiTabDataList* GetTabDataList() const { return tabs_; }
+    // The record of the tab at TabIndex; none when TabIndex lies outside the list.
+    TUiTabData* ActiveTab() const;
     int GetFirstVisible() const;
     int GetLastVisible() const;
     int ScrollIndex() const { return scrollIndex_; }
