@@ -87,6 +87,19 @@ TEST_F(TabLayoutTest, ANewFontIsLaidOutBeforeTheChildrenHearOfIt) {
     EXPECT_TRUE(probe->parentDue);
 }
 
+// The captions are measured in the font the control has now (round corners make a tab's length
+// the caption's width and a fixed frame).
+TEST_F(TabLayoutTest, TabsAreMeasuredInTheControlsFont) {
+    TUiCustomTabControl* tabs = AddTabs(2, 300, 100);
+    tabs->SetTabStyle(tsRoundCorners);
+    tabs->CheckCalcNeeded();
+    const int depth = tabs->FixedDimension(), length = Tab(tabs, 0)->LayoutRect.Width();
+    tabs->Font()->SetHeight(-30);
+    tabs->CheckCalcNeeded();
+    EXPECT_GT(tabs->FixedDimension(), depth + 10);
+    EXPECT_GT(Tab(tabs, 0)->LayoutRect.Width(), length + 10);
+}
+
 TEST_F(TabLayoutTest, HiddenTabsTakeNoRoom) {
     TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
     tabs->SetTabWidth(60);
@@ -133,6 +146,28 @@ TEST_F(TabLayoutTest, ATabLongerThanTheStripIsClamped) {
         EXPECT_EQ(Tab(tabs, 0)->LayoutRect.Width(), c.length) << c.style;
         EXPECT_EQ(tabs->RowExtent(), 1);
     }
+}
+
+// BoldCurrentTab measures every caption bold, so each tab grows with it and the selection, which
+// makes one caption bold, changes no size.
+TEST_F(TabLayoutTest, BoldCurrentTabSizesEveryTabAndTheSelectionNone) {
+    TUiCustomTabControl* tabs = AddTabs(3, 600, 200);
+    const char* const captions[] = {"Inspection", "Chart", "Pictures"};
+    for (int i = 0; i < 3; ++i) Tab(tabs, i)->Caption = captions[i];
+    tabs->SetTabIndex(0);
+    tabs->Rebuild();
+    auto widths = [tabs] {
+        tabs->CheckCalcNeeded();
+        std::vector<int> result;
+        for (int i = 0; i < 3; ++i) result.push_back(Tab(tabs, i)->LayoutRect.Width());
+        return result;
+    };
+    const std::vector<int> plain = widths();
+    tabs->SetBoldCurrentTab(true);
+    const std::vector<int> bold = widths();
+    for (int i = 0; i < 3; ++i) EXPECT_GT(bold[i], plain[i]) << captions[i];
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(widths(), bold) << "the selection changes no size";
 }
 
 // Vertical text measures the default face along the text: a tab without a caption is as deep

@@ -82,9 +82,8 @@ class TUiCustomTabControl : public TCustomControl {
     int GetScrollerSize();
     int GetCloseButtonSize();
     int GetMenuButtonSize();
-    // Measured with the tab font, bold for every tab while BoldCurrentTab is on.
+    // Measured with the drawing font as it stands.
     TSize CalcTextExtent(const AnsiString& text, bool horizontal);
-    TSize CalcTextExtent(const AnsiString& text, bool horizontal, bool bold);
     TSize CalcImageExtent(int imageIndex) const;
     TSize CalcDefaultTabFaceExtent(TFont* font);
     TSize CalcTabExtentFromTabFaceExtent(TSize face);
@@ -296,7 +295,8 @@ private:
     void CalcScrollerNeeded();
     int StepToSelectable(int start, int step, bool wrap);
     int KeyTarget(WORD key);
-    HFONT CreateDrawingFont(bool bold, bool underline = false);
+    // The drawing font as a font handle, turned for vertical text.
+    HFONT CreateDrawingFont();
     void ApplyFrameColor();
     TPoint ButtonPlace(int along, int across, int before);
     void AlignScroller();
@@ -322,8 +322,7 @@ private:
     // Selects the tab, then OnTabClick when it became the current one; false when a handler
     // freed the control.
     bool SelectAndClickTab(int index);
-    void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, bool bold,
-                   TColor color);
+    void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, TColor color);
     // Pen commands for the tab's outline and for the card frame of a row.
     void CalcTabDrawCommands(int index);
     void CalcCardDrawCommands(int row);
@@ -342,6 +341,8 @@ private:
     TUiTextColors* textColors_;
     TUiTabRegionCache* regionCache_;
     TBitmap* buffer_;
+    // A copy of Font, made bold or underlined while a caption is measured or drawn.
+    TFont* drawingFont_;
     TChangeLink* imageChangeLink_;
     TUiTabCommands commands_;
     TUiTabScroller* scroller_ = nullptr;
