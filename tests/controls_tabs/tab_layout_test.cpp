@@ -1,6 +1,7 @@
 // Tab control layout driven through a real window: tab rectangles in every orientation and
 // sequence, rows of a multi-line strip, hidden tabs, the card and the room left for children,
 // selection repair and clicks with vetoes.
+#include "UiTabButtons.h"
 #include "UiTabs.h"
 #include "cl_extctrls.h"
 #include "form_fixture.h"
@@ -129,6 +130,95 @@ TEST_F(TabLayoutTest, MultiLineRowsAndTheChosenRowComesToTheFront) {
     const int front[] = {1, 1, 1, 0, 0};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Tab(tabs, i)->RowIndex, front[i]) << i;
     EXPECT_EQ(Mapped(tabs, 3), TRect(0, 15, 100, 35));
+}
+
+// Selecting a tab of the third row brings that row to the front; the rows keep their cyclic
+// order, so the former front row becomes the second.
+TEST_F(TabLayoutTest, TheChosenOfThreeRowsComesToTheFront) {
+    TUiCustomTabControl* tabs = AddTabs(8, 300, 200);
+    tabs->SetTabWidth(100);
+    tabs->SetTabHeight(20);
+    tabs->SetMultiLine(true);
+    tabs->CheckCalcNeeded();
+    ASSERT_EQ(tabs->RowExtent(), 3);
+    const int rows[] = {0, 0, 0, 1, 1, 1, 2, 2};
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(Tab(tabs, i)->RowIndex, rows[i]) << i;
+    const int tops[] = {Tab(tabs, 0)->LayoutRect.Top, Tab(tabs, 3)->LayoutRect.Top,
+                        Tab(tabs, 6)->LayoutRect.Top};
+    tabs->SetTabIndex(6);
+    const int front[] = {1, 1, 1, 2, 2, 2, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Tab(tabs, i)->RowIndex, front[i]) << i;
+        EXPECT_EQ(Tab(tabs, i)->LayoutRect.Top, tops[front[i]]) << i;
+    }
+}
+
+// AlignTabs widens every row, the last one included, to the strip's length less the rows'
+// indents, sharing the room out among its tabs; with TabWidth set on top tabs it does nothing.
+TEST_F(TabLayoutTest, AlignTabsWidensEveryRowToTheStrip) {
+    TUiCustomTabControl* tabs = AddTabs(10, 300, 200);
+    tabs->SetMultiLine(true);
+    tabs->CheckCalcNeeded();
+    ASSERT_GE(tabs->RowExtent(), 2);
+    std::vector<int> before;
+    for (int i = 0; i < 10; ++i) before.push_back(Tab(tabs, i)->LayoutRect.Width());
+    tabs->SetAlignTabs(true);
+    tabs->CheckCalcNeeded();
+    const int avail = tabs->GetIndexWidth() - (tabs->RowExtent() - 1) * tabs->RowIndent();
+    for (int row = 0; row < tabs->RowExtent(); ++row) {
+        std::vector<int> members;
+        for (int i = 0; i < 10; ++i)
+            if (Tab(tabs, i)->RowIndex == row) members.push_back(i);
+        ASSERT_FALSE(members.empty()) << row;
+        EXPECT_EQ(Tab(tabs, members.back())->LayoutRect.Right - Tab(tabs, members.front())->LayoutRect.Left,
+                  avail)
+            << row;
+        std::vector<int> growth;
+        for (int i : members) growth.push_back(Tab(tabs, i)->LayoutRect.Width() - before[i]);
+        for (size_t k = 1; k < growth.size(); ++k)
+            EXPECT_LE(growth[k], growth[k - 1]) << "the first tabs take the remainder, row " << row;
+        EXPECT_LE(growth.front() - growth.back(), 1) << row;
+    }
+    tabs->SetTabWidth(60);
+    tabs->CheckCalcNeeded();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Tab(tabs, i)->LayoutRect.Width(), 60) << i;
+}
+
+// The close button sits at the far end of the strip, the menu button 2 pixels before it, both
+// 2 pixels from the card side.
+TEST_F(TabLayoutTest, TheCloseAndMenuButtonsSitAtTheStripsFarEnd) {
+    const struct {
+        TUiTabOrientation orientation;
+        TUiTabSequence sequence;
+    } cases[] = {{toTop, tsStandard},  {toTop, tsReverse},  {toBottom, tsStandard}, {toBottom, tsReverse},
+                 {toLeft, tsStandard}, {toLeft, tsReverse}, {toRight, tsStandard},  {toRight, tsReverse}};
+    for (const auto& c : cases) {
+        TUiCustomTabControl* tabs = AddTabs(2, 300, 200);
+        tabs->SetTabOrientation(c.orientation);
+        tabs->SetTabSequence(c.sequence);
+        tabs->SetShowCloseButton(true);
+        tabs->SetShowMenuButton(true);
+        tabs->Update();
+        const TRect ir = tabs->GetIndexRect();
+        const int s = tabs->GetCloseButtonSize();
+        ASSERT_GT(s, 0);
+        auto place = [&](int before) {
+            const bool rev = c.sequence == tsReverse;
+            switch (c.orientation) {
+            case toTop: return rev ? TPoint(ir.Left + before, ir.Bottom - s - 2) : TPoint(ir.Right - s - before - 1, ir.Bottom - s - 2);
+            case toBottom: return TPoint(rev ? ir.Left + before : ir.Right - s - before + 1, ir.Top + 2);
+            case toLeft: return TPoint(ir.Right - s - 2, rev ? ir.Bottom - s - before + 1 : ir.Top + before);
+            case toRight: return TPoint(ir.Left + 2, rev ? ir.Top + before : ir.Bottom - s - before + 1);
+            }
+            return TPoint();
+        };
+        const TPoint close = place(0), menu = place(s + 2);
+        EXPECT_EQ(tabs->CloseButton()->BoundsRect(), TRect(close.X, close.Y, close.X + s, close.Y + s))
+            << c.orientation << " " << c.sequence;
+        EXPECT_EQ(tabs->MenuButton()->BoundsRect(), TRect(menu.X, menu.Y, menu.X + s, menu.Y + s))
+            << c.orientation << " " << c.sequence;
+        tabs->Free();
+    }
 }
 
 TEST_F(TabLayoutTest, ATabLongerThanTheStripIsClamped) {
