@@ -244,6 +244,8 @@ void TUiPageControl::BeforeDestruction() {
     TUiCustomTabControl::BeforeDestruction();
 }
 
+// In page order, and, as every control streams its children, only the sheets the root owns: a
+// docked window's sheet belongs to the page control and comes and goes with the window.
 void TUiPageControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
     for (TUiTabSheet* page : std::vector<TUiTabSheet*>(pages_))
         if (page->Owner() == root) proc(page);
