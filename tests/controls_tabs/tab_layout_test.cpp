@@ -205,7 +205,7 @@ TEST_F(TabLayoutTest, TheCloseAndMenuButtonsSitAtTheStripsFarEnd) {
         auto place = [&](int before) {
             const bool rev = c.sequence == tsReverse;
             switch (c.orientation) {
-            case toTop: return rev ? TPoint(ir.Left + before, ir.Bottom - s - 2) : TPoint(ir.Right - s - before - 1, ir.Bottom - s - 2);
+            case toTop: return TPoint(rev ? ir.Left + before : ir.Right - s - before - 1, ir.Bottom - s - 2);
             case toBottom: return TPoint(rev ? ir.Left + before : ir.Right - s - before + 1, ir.Top + 2);
             case toLeft: return TPoint(ir.Right - s - 2, rev ? ir.Bottom - s - before + 1 : ir.Top + before);
             case toRight: return TPoint(ir.Left + 2, rev ? ir.Top + before : ir.Bottom - s - before + 1);
