@@ -19,7 +19,7 @@ trap 'rm -rf "$stage"' EXIT
 rm -rf "$stage" && mkdir -p "$stage"
 start=$SECONDS
 bash "$script" "$stage" "$toolchain" "$@"
-echo "third-party: $(basename "$dest") built in $((SECONDS - start)) s"
+echo "third-party: $(basename "$dest") built in $((SECONDS - start)) s" >&2
 rm -rf "$stage/src"
 touch "$stage/.complete"
 rm -rf "$dest"
