@@ -851,29 +851,35 @@ TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
     EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed chevron";
 }
 
-// A button freed while the drop-down is up (by a timer, say) is not clicked through the copy
-// that stood in for it.
+// A button freed while the drop-down is up (by a timer, say), before or after its copy was
+// clicked, is not clicked through the copy that stood in for it.
 TEST_F(ChevronDropDownTest, AChoiceOfAButtonFreedMeanwhileClicksNothing) {
-    TFreedObjectGuard guard;
-    auto* extra = new TGuarded<TUiToolButton>(form);
-    extra->SetCaption("Extra");
-    extra->SetWidth(60);
-    extra->SetParent(toolbar);
-    extra->OnClick = [this](TObject*) { clicks.push_back("Extra"); };
-    toolbar->PositionControls();
-    Application->ProcessMessages();
-    PressChevron(5, [&] {
-        TUiPopupToolButton* copy = Copies().back();
-        ASSERT_EQ(copy->SourceButton(), extra);
-        extra->Free();
-        EXPECT_EQ(copy->SourceButton(), nullptr);
-        copy->Click();
-    });
-    EXPECT_TRUE(droppedDown);
-    EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(toolbar->Chevron()->ChosenButton, nullptr);
-    EXPECT_EQ(guard.Freed(), 1);
-    EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
+    for (bool freedFirst : {true, false}) {
+        SCOPED_TRACE(freedFirst ? "freed before the copy's click" : "freed after the copy's click");
+        TFreedObjectGuard guard;
+        auto* extra = new TGuarded<TUiToolButton>(form);
+        extra->SetCaption("Extra");
+        extra->SetWidth(60);
+        extra->SetParent(toolbar);
+        extra->OnClick = [this](TObject*) { clicks.push_back("Extra"); };
+        toolbar->PositionControls();
+        Application->ProcessMessages();
+        clicks.clear();
+        droppedDown = false;
+        PressChevron(5, [&] {
+            TUiPopupToolButton* copy = Copies().back();
+            ASSERT_EQ(copy->SourceButton(), extra);
+            if (!freedFirst) copy->Click();
+            extra->Free();
+            EXPECT_EQ(copy->SourceButton(), nullptr);
+            if (freedFirst) copy->Click();
+        });
+        EXPECT_TRUE(droppedDown);
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(toolbar->Chevron()->ChosenButton, nullptr);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
+    }
 }
 
 TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {

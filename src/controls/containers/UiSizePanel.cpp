@@ -243,9 +243,10 @@ void TUiCustomSizePanel::Resize() {
     if (!InState(csLoading) && !destroyingWindow_) TUiCustomPanel::Resize();
 }
 
-// A window hides as it is destroyed, which is no change of the panel's to report: the panel or
-// its form is on its way out then, and a handler run on it (one that frees the panel, for one)
-// would reach what is being freed.
+// A window hides as it is destroyed, which is no change of the panel's to report: mostly the
+// panel or its form is being freed, and a handler run then would reach what the form's
+// OnDestroy or the freeing has already freed. A window made anew, or taken off its parent, goes
+// the same way and cannot be told apart here, so it reports nothing either.
 void TUiCustomSizePanel::DestroyWnd() {
     const TLifeline::TFlagGuard going(Lifeline(), destroyingWindow_);
     TUiCustomPanel::DestroyWnd();

@@ -849,13 +849,14 @@ TDataObject_shtv::TDataObject_shtv(TUiCustomShellTree* tree, TTreeNode* node) {
     TUiShellTreeData* data = tree->GetDataFromNode(node);
     if (!data) return;
     IShellFolder_NRC* parentFolder = data->GetParentIShf();
-    // A root stands in the folder its absolute list leads through.
+    // A root stands in the folder its absolute list leads through. A failed copy of that list
+    // raises: taken for the desktop, it would hand out the root as an item of the desktop.
     TUiPidlGuard rootParent;
     LPCITEMIDLIST parent;
     if (TUiShellTreeData* parentData = data->ParentData()) {
         parent = parentData->GetAbsPidl();
     } else {
-        rootParent.Out() = CopyIdList(nullptr, TUiIdListArray(data->GetAbsPidl()).GoUp(1));
+        rootParent.Out() = CopyIdListOrRaise(TUiIdListArray(data->GetAbsPidl()).GoUp(1));
         parent = rootParent.Get();
     }
     AnsiString path;
