@@ -131,4 +131,30 @@ TEST(ChartFarLines, ScreenDashesOfALineReachingFarAwayLieAlongItsPartsThatCanBeS
                           Drawn({{50, 10}, {50, 110}}, drawing, psDash, 0).get()));
 }
 
+// Only the drawing in progress cuts its lines: once it has ended, or on another canvas the chart
+// canvas is lent to (a legend symbol painted elsewhere), a line beyond the drawing's bounds is
+// drawn where it lies.
+TEST(ChartFarLines, ALineOutsideTheDrawingInProgressIsDrawnWhole) {
+    const TRect drawing(0, 0, Size, Size);
+    const std::vector<TPoint> beyond = {{150, 150}, {250, 150}};
+    for (bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "after the drawing" : "on another canvas");
+        BitmapCanvas target(300, 300);
+        TPlotCanvas3D& canvas = *target.canvas;
+        auto other = FilledBitmap(Size, Size, clWhite);
+        TCanvas* page = target.bitmap->Canvas();
+        canvas.InitWindow(ended ? page : other->Canvas(), nullptr, clWhite, false, drawing);
+        if (ended)
+            canvas.ShowImage(page, page, drawing);
+        else
+            canvas.SetCanvas(page);
+        TChartPen pen;
+        pen.SetStyle(psDash);
+        pen.SetWidth(2);
+        canvas.AssignVisiblePenColor(&pen, clBlack);
+        canvas.Polyline(beyond.data(), static_cast<int>(beyond.size()));
+        EXPECT_GT(CountPixels(target.bitmap.get(), Rect(150, 140, 251, 160), clBlack), 0);
+    }
+}
+
 }  // namespace

@@ -89,6 +89,7 @@ TRect TPlotCanvas3D::InitWindow(TCanvas* canvas, TView3DOptions* options, TColor
     if (!Buffered) {
         SetCanvas(canvas);
         drawBounds_ = rect;
+        drawCanvas_ = canvas;
         return rect;
     }
     int w, h;
@@ -102,6 +103,7 @@ TRect TPlotCanvas3D::InitWindow(TCanvas* canvas, TView3DOptions* options, TColor
     buffer_->Canvas()->OnChanging = nullptr;
     SetCanvas(buffer_->Canvas());
     drawBounds_ = {0, 0, w, h};
+    drawCanvas_ = buffer_->Canvas();
     return drawBounds_;
 }
 
@@ -110,6 +112,7 @@ void TPlotCanvas3D::ShowImage(TCanvas* destination, TCanvas* defaultCanvas, cons
         TransferBitmap(rect.Left, rect.Top, destination);
         BufferDirty = false;
     }
+    drawCanvas_ = nullptr;
     SetCanvas(defaultCanvas);
 }
 
@@ -427,10 +430,12 @@ void TPlotCanvas3D::Line(int x0, int y0, int x1, int y1) {
 }
 
 // A line reaching far beyond the drawing keeps its dashes to the part that can be seen: laid
-// along the whole line, they would take minutes.
+// along the whole line, they would take minutes. Outside a drawing (after it, or on a canvas the
+// chart canvas is lent to) nothing is known of what can be seen: the line is drawn whole.
 bool TPlotCanvas3D::DrawnDashed(const TPoint* points, int count) {
     HDC dc = GetHandle();
-    const TRect bound = PlotFarBound(drawBounds_);
+    const bool drawing = drawCanvas_ && TargetCanvas() == drawCanvas_;
+    const TRect bound = drawing ? PlotFarBound(drawBounds_) : TRect();
     const bool reachesFar = bound.Width() > 0 && PlotReachesBeyond(points, count, bound);
     if (!PrintedDashes().empty()) {
         DrawDashes(dc, points, count, PrintedDashes(), reachesFar ? &bound : nullptr);

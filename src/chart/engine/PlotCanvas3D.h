@@ -188,7 +188,10 @@ private:
     bool DrawnDashed(const TPoint* points, int count);
 
     TBitmap* buffer_ = nullptr;
-    TRect drawBounds_;  // of the current drawing, in the canvas's units; empty before one
+    // The current drawing: its bounds in the canvas's units and the canvas it goes to (none
+    // outside a drawing). Lines are cut at these bounds only on that canvas, while it lasts.
+    TRect drawBounds_;
+    TCanvas* drawCanvas_ = nullptr;
     std::unique_ptr<TPlotDibLines> directLines_;
     TPoint directLinesEnd_;
 };

@@ -9,8 +9,9 @@
 
 #include "cl_types.h"
 
-// Where lines of a drawing in `bounds` are cut: `bounds` grown on every side by its larger
-// extent, far more than any pen's width (an empty rectangle for an empty `bounds`: unknown).
+// Where lines of a drawing in `bounds` are cut: `bounds` grown on every side by an eighth of its
+// larger extent, far more than any pen's width (an empty rectangle for an empty `bounds`:
+// unknown).
 TRect PlotFarBound(const TRect& bounds);
 
 // True when a point lies outside `bound` (its right and bottom edges included in it).
