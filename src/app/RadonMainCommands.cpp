@@ -125,15 +125,12 @@ void TRadonMainForm::buttonClearScreenClick(TObject*) {
     InspectorInfo->SetCaption("");
 }
 
-// A file that cannot be read is said so, by its name, and the slot keeps its picture.
+// A file that cannot be read raises the graphic error, which names the file, for the
+// application's exception display; the slot keeps its picture.
 void TRadonMainForm::SelectPicture(TImage* slot) {
     OpenPictureDialog->SetTitle("Open Picture");
-    if (!OpenPictureDialog->Execute()) return;
-    try {
+    if (OpenPictureDialog->Execute())
         LoadReportPicture(slot->Picture(), OpenPictureDialog->FileName());
-    } catch (const EInvalidGraphic& error) {
-        Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
-    }
 }
 
 void TRadonMainForm::UiBtnImage1Click(TObject*) { SelectPicture(Image1); }

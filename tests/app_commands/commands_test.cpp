@@ -1072,8 +1072,9 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
             EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
             EXPECT_GT(Boxes()[0].text.Length(), named.Length());
             EXPECT_EQ(Boxes()[0].text.Pos("Image is too large"), 0) << Boxes()[0].text.c_str();
-            EXPECT_EQ(Boxes()[0].caption, "Message");
-            EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+            // The graphic error reaches the application's exception display.
+            EXPECT_EQ(Boxes()[0].caption, Application->Title());
+            EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONSTOP));
         }
     }
     const TRect shown = form.Image1->DestRect();
