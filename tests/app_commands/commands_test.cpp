@@ -41,6 +41,7 @@
 #include "cl_jpeg.h"
 #include "cl_menus.h"
 #include "cl_number.h"
+#include "cl_printer.h"
 #include "cl_sys.h"
 #include "main_window_environment.h"
 #include "test_pump.h"
@@ -717,6 +718,42 @@ TEST_F(CommandsTest, ViewTogglesKeepTheCheckMarkEqualToWhatIsShown) {
         EXPECT_EQ(form.ToolButtonHelp->Height(), step.height);
         EXPECT_EQ(form.ToolButtonHelp->ShowCaption(), step.captions);
     }
+}
+
+// While a print job runs, the printer lets the window's messages run at every page. A picture
+// chosen then, or print preferences applied then, would change the pages still to come: these
+// commands are refused with the report commands' message, before any dialog or window shows.
+TEST_F(CommandsTest, PicturesAndPreferencesAreRefusedWhileAPrintJobRuns) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"picture 1", [&] { ClickButton(form.UiBtnImage1); }},
+        {"picture 6", [&] { ClickButton(form.UiBtnImage6); }},
+        {"Monitor Settings menu", [&] { Choose(form.submnuPrintingPreferences); }},
+        {"Monitor Settings button", [&] { ClickToolButton(form.ToolButtonPreferences); }},
+        {"hidden Preferences", [&] { form.Preferences->Click(); }},
+        {"Print Preferences menu", [&] { Choose(form.subMenuPrintPreferences); }},
+        {"Print Preferences button", [&] { ClickToolButton(form.testChangeOptions); }},
+        {"hidden Monitor Information", [&] { form.submnuMonitorInformation->Click(); }},
+    };
+    form.UiPageControl1->SetActivePage(form.ImagesSheet);
+    Application->ProcessMessages();
+    Hooks().CreatePrinterStandIn = [] { return TPrinterStandIn(); };
+    delete SetPrinter(nullptr);
+    Printer()->BeginDoc();
+    std::vector<std::vector<std::string>> effects;
+    {
+        EffectRecorder recorder;
+        for (const auto& command : commands) {
+            command.second();
+            effects.push_back(recorder.Take());
+        }
+    }
+    Printer()->EndDoc();
+    delete SetPrinter(nullptr);
+    Hooks().CreatePrinterStandIn = nullptr;
+    for (size_t i = 0; i < effects.size(); ++i)
+        EXPECT_EQ(effects[i],
+                  std::vector<std::string>{"box: Cannot print now. Printing in process."})
+            << commands[i].first;
 }
 
 TEST_F(CommandsTest, ClearScreenEmptiesOnlyTheInspectionTexts) {
