@@ -720,11 +720,15 @@ TEST_F(CommandsTest, ViewTogglesKeepTheCheckMarkEqualToWhatIsShown) {
     }
 }
 
-// While a print job runs, the printer lets the window's messages run at every page. A picture
-// chosen then, or print preferences applied then, would change the pages still to come: these
-// commands are refused with the report commands' message, before any dialog or window shows.
-TEST_F(CommandsTest, PicturesAndPreferencesAreRefusedWhileAPrintJobRuns) {
+// While a print job runs, the printer lets the window's messages run at every page. A test
+// retrieved or opened then, texts cleared, a picture chosen or print preferences applied would
+// change the pages still to come: these commands are refused with the report commands'
+// message, before any dialog or window shows.
+TEST_F(CommandsTest, CommandsThatChangeTheReportAreRefusedWhileAPrintJobRuns) {
     const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Retrieve Data", [&] { Choose(form.Data1); }},
+        {"Open button", [&] { ClickToolButton(form.ToolButtonOpen); }},
+        {"Clear Screen", [&] { form.buttonClearScreen->Click(); }},
         {"picture 1", [&] { ClickButton(form.UiBtnImage1); }},
         {"picture 6", [&] { ClickButton(form.UiBtnImage6); }},
         {"Monitor Settings menu", [&] { Choose(form.submnuPrintingPreferences); }},
