@@ -9,12 +9,15 @@ else()
 endif()
 set(THIRD_PARTY_CACHE ${third_party_cache_default} CACHE PATH "Machine-wide third-party builds")
 
-# third_party_build(<name> <result variable>): builds scripts/build-<name>.sh unless its cache
-# folder exists, and sets the variable to that folder. The folder's name carries a hash of the
-# recipe (the script, which pins the version, and the toolchain files).
+# third_party_build(<name> <result variable> [DEPENDS <cache folders>...]): builds
+# scripts/build-<name>.sh unless its cache folder exists, and sets the variable to that folder.
+# The folders it DEPENDS on (other libraries' cache folders) are handed to the script after its
+# own arguments. The folder's name carries a hash of the recipe (the script, which pins the
+# version, the toolchain files and the folders it depends on, whose names carry their recipes).
 function(third_party_build name out_var)
+  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
   set(script ${CMAKE_SOURCE_DIR}/scripts/build-${name}.sh)
-  set(recipe "")
+  set(recipe "${T_DEPENDS}")
   foreach(file ${script} ${CMAKE_TOOLCHAIN_FILE} ${CMAKE_SOURCE_DIR}/cmake/mingw-common.cmake)
     file(READ ${file} content)
     string(APPEND recipe "${content}")
@@ -26,7 +29,7 @@ function(third_party_build name out_var)
     message(STATUS "Building ${name} into ${prefix}")
     execute_process(
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/third-party.sh ${script} ${prefix}
-              ${CMAKE_TOOLCHAIN_FILE}
+              ${CMAKE_TOOLCHAIN_FILE} ${T_DEPENDS}
       RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "building ${name} failed")

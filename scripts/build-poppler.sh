@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Poppler PDF library's core (parser, text extraction, Splash rasteriser) with the
-# FreeType font engine and the JPEG codec from Debian's source packages, with the Windows cross
-# compiler, as static libraries under <prefix>/poppler, <prefix>/freetype and <prefix>/libjpeg.
-# Debian's patches are applied. No wrappers, no utilities, no colour management, no JPEG 2000.
-# Usage: build-poppler.sh <prefix> <toolchain file>   (called through third-party.sh)
+# FreeType font engine from Debian's source packages, with the Windows cross compiler, as static
+# libraries under <prefix>/poppler and <prefix>/freetype, over the JPEG codec that
+# build-libjpeg.sh built into <libjpeg prefix>/libjpeg. Debian's patches are applied. No
+# wrappers, no utilities, no colour management, no JPEG 2000.
+# Usage: build-poppler.sh <prefix> <toolchain file> <libjpeg prefix>   (through third-party.sh)
 set -euo pipefail
 
 freetype_version="2.12.1+dfsg-5+deb12u4"   # pinned: bookworm's freetype
 poppler_version="22.12.0-2+deb12u2"        # pinned: bookworm's poppler
-here=$(dirname "$(realpath "$0")")
 prefix=$(realpath -m "$1")
 toolchain=$(realpath "$2")
+jpeg=$(realpath "$3")/libjpeg
 jobs=$(nproc)
-
-# The JPEG codec for the DCT streams, by the project's own recipe, into <prefix>/libjpeg.
-bash "$here/build-libjpeg.sh" "$prefix" "$toolchain"
 
 mkdir -p "$prefix/src" && cd "$prefix/src"
 # apt-get checks the downloads against the signed index, dpkg-source against the .dsc's sums.
@@ -40,6 +38,14 @@ run_quietly cmake -Wno-dev -S freetype -B freetype-build -DCMAKE_TOOLCHAIN_FILE=
   -DCMAKE_INSTALL_PREFIX="$prefix/freetype"
 run_quietly cmake --build freetype-build -j"$jobs" --target install
 
+# The core compiles in batches of units (a third less time); the units whose file-local names
+# clash with another's are compiled on their own.
+cat >unity-apart.cmake <<'EOF'
+file(GLOB widths ${CMAKE_SOURCE_DIR}/poppler/*Widths.pregenerated.c)
+set_source_files_properties(${widths} ${CMAKE_SOURCE_DIR}/poppler/CMap.cc
+  ${CMAKE_SOURCE_DIR}/splash/Splash.cc ${CMAKE_SOURCE_DIR}/splash/SplashBitmap.cc
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+EOF
 run_quietly cmake -Wno-dev -S poppler -B poppler-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DENABLE_UTILS=OFF -DENABLE_CPP=OFF \
   -DENABLE_GLIB=OFF -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_QT5=OFF -DENABLE_QT6=OFF \
@@ -52,7 +58,8 @@ run_quietly cmake -Wno-dev -S poppler -B poppler-build -DCMAKE_TOOLCHAIN_FILE="$
   -DFREETYPE_INCLUDE_DIR_ft2build="$prefix/freetype/include/freetype2" \
   -DFREETYPE_INCLUDE_DIR_freetype2="$prefix/freetype/include/freetype2" \
   -DFREETYPE_LIBRARY="$prefix/freetype/lib/libfreetype.a" \
-  -DJPEG_INCLUDE_DIR="$prefix/libjpeg/include" -DJPEG_LIBRARY="$prefix/libjpeg/lib/libjpeg.a"
+  -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_PROJECT_INCLUDE="$prefix/src/unity-apart.cmake"
 run_quietly cmake --build poppler-build -j"$jobs" --target poppler
 
 # The core's headers as its own build sees them: goo/, fofi/, splash/ and poppler/ side by side.
@@ -65,4 +72,4 @@ for dir in goo fofi splash poppler; do
 done
 cp poppler-build/poppler/poppler-config.h poppler-build/poppler_private_export.h \
   "$out/include/poppler/"
-echo "freetype, libjpeg-turbo and poppler built into $prefix"
+echo "freetype and poppler built into $prefix"

@@ -1,30 +1,51 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and is missing; quick when all is present.
 # Runs as root without prompts. Only Debian's package registry is used.
+# Usage: setup.sh [more packages...]   (the benchmarks name what they need besides)
 set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix cmake make socat ccache
-  wine wine64 wine32:i386 xvfb xauth x11-utils xdotool
+  wine wine64 xvfb xauth x11-utils xdotool
   googletest imagemagick ghostscript poppler-utils
   fonts-wine fonts-liberation fonts-dejavu-core
-  cups cups-bsd printer-driver-cups-pdf libcups2:i386
+  cups cups-bsd printer-driver-cups-pdf
   dpkg-dev fp-utils locales qpdf
-  clang libgif-dev libclang-rt-14-dev
   # Mesa for Wine's opengl32: GLX on the X display, OSMesa for drawing into bitmaps.
-  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
   libgl1:amd64 libglx-mesa0:amd64 libgl1-mesa-dri:amd64 libosmesa6:amd64
+  "$@"
+)
+# Wine's 32-bit half, only where the kernel runs 32-bit programs: elsewhere the tests run as
+# 64-bit programs, and the 32-bit program is only built.
+i386_packages=(
+  wine32:i386 libcups2:i386
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# Whether the kernel runs 32-bit x86 programs: a 93-byte static program that only exits.
+runs_32_bit_programs() {
+  local probe
+  probe=$(mktemp)
+  printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+  chmod +x "$probe"
+  local status=0
+  "$probe" 2>/dev/null || status=1
+  rm -f "$probe"
+  return $status
+}
 
 is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'
 }
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  sudo_if_needed dpkg --add-architecture i386
-  need_update=1
+if runs_32_bit_programs; then
+  packages+=("${i386_packages[@]}")
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    sudo_if_needed dpkg --add-architecture i386
+    need_update=1
+  fi
 fi
 
 # A deb-src entry for the main component lets the third-party libraries' source packages be

@@ -13,6 +13,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+bash "$root/scripts/setup.sh" clang libclang-rt-14-dev
 seconds=${1:-60}
 shift || true
 host_harnesses=(mask number)

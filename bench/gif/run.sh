@@ -3,6 +3,7 @@
 # Usage: bench/gif/run.sh [fuzz seconds (default 120)] [build dir (default /tmp/gif-bench)]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/../../scripts/setup.sh" clang libgif-dev libclang-rt-14-dev
 seconds=${1:-120}
 build=${2:-/tmp/gif-bench}
 corpus=$build/corpus

@@ -108,6 +108,8 @@ void TQMCAboutBox::CreateControls() {
     ProgramIcon = PlaceControl<TImage>(this, Panel1, "ProgramIcon", 31, 10, 217, 49);
     ProgramIcon->SetStretch(true);
     ProductName = PlaceControl<TLabel>(this, Panel1, "ProductName", 8, 68, 264, 16);
+    // Keeps the panel's width, so that any name read from the version resource is centred.
+    ProductName->SetAutoSize(false);
     ProductName->SetAlignment(taCenter);
     ProductName->SetCaption("Product Name");
     ProductName->Font()->SetStyle({fsBold});

@@ -61,12 +61,16 @@ void TRadonMainForm::SubMenuViewStatusBarClick(TObject*) {
 
 void TRadonMainForm::SubMenuErrorCodesClick(TObject*) { ErrorCodesForm->ShowModal(); }
 
+// The preferences commands are refused while a print job runs: the printer lets the window's
+// commands run during the job, whose pages still to come would print the settings applied here.
 void TRadonMainForm::PreferencesClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     frmPreferences->PageControl->SetActivePageIndex(MonitorSettingsPage);
     if (frmPreferences->ShowMonitorSettings(TestFromMonitor)) ApplyPrintPreferences();
 }
 
 void TRadonMainForm::submnuMonitorInformationClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     frmPreferences->PageControl->SetActivePageIndex(MonitorSettingsPage);
     if (frmPreferences->ShowModal() == mrOk) ApplyPrintPreferences();
 }
@@ -74,6 +78,7 @@ void TRadonMainForm::submnuMonitorInformationClick(TObject*) {
 void TRadonMainForm::submnuPrintingPreferencesClick(TObject* sender) { PreferencesClick(sender); }
 
 void TRadonMainForm::subMenuPrintPreferencesClick(TObject*) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     frmPreferences->PageControl->SetActivePageIndex(PrintPage);
     if (frmPreferences->ShowPrintPreferences()) ApplyPrintPreferences();
 }
@@ -124,15 +129,14 @@ void TRadonMainForm::buttonClearScreenClick(TObject*) {
     InspectorInfo->SetCaption("");
 }
 
-// A file that cannot be read is said so, by its name, and the slot keeps its picture.
+// A file that cannot be read raises the graphic error, which names the file, for the
+// application's exception display; the slot keeps its picture. Refused while a print job runs,
+// whose pages still to come would print the picture chosen here.
 void TRadonMainForm::SelectPicture(TImage* slot) {
+    if (!PrinterFree("Warning", MB_ICONEXCLAMATION)) return;
     OpenPictureDialog->SetTitle("Open Picture");
-    if (!OpenPictureDialog->Execute()) return;
-    try {
+    if (OpenPictureDialog->Execute())
         LoadReportPicture(slot->Picture(), OpenPictureDialog->FileName());
-    } catch (const EInvalidGraphic& error) {
-        Application->MessageBox(error.Message(), "Message", MB_ICONWARNING);
-    }
 }
 
 void TRadonMainForm::UiBtnImage1Click(TObject*) { SelectPicture(Image1); }

@@ -605,6 +605,8 @@ TAddressEdits TRadonMainForm::SiteEdits() const {
     return edits;
 }
 
+// Start-up shows the main window once every window exists; one shown on its own, before the
+// preferences window is made, has no print preferences to reload.
 void TRadonMainForm::FormShow(TObject*) {
     if (frmPreferences) frmPreferences->ReadSettings();
     UiPageControl1->SetActivePage(InspectionSheet);

@@ -38,6 +38,8 @@ bool RetrieveTest(TRadonMainForm& form, THourglass& hourglass) {
         form.IncProgress(100);
         return false;
     } catch (...) {
+        // Every failed retrieval ends with the pane full, as the retrieval errors do; one that
+        // is no protocol failure then passes on.
         form.IncProgress(100);
         throw;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "QuotedText.h"
 #include "Radon.h"
 #include "cl_forms.h"
 #include "cl_number.h"
@@ -158,14 +159,8 @@ AnsiString ShortestText(Extended value, int leastDigits, int mostDigits, ReadsBa
     return text;
 }
 
-// A value's text is quoted whole up to this length and cut after it: a key may hold thousands
-// of characters, which would make the message larger than the screen.
-constexpr int QuotedSettingLength = 64;
-
-AnsiString QuotedSetting(const AnsiString& text) {
-    if (text.Length() <= QuotedSettingLength) return "\"" + text + "\"";
-    return "\"" + text.SubString(1, QuotedSettingLength) + "...\"";
-}
+// A key may hold thousands of characters, which would make the message larger than the screen.
+AnsiString QuotedSetting(const AnsiString& text) { return "\"" + CutAtTheEnd(text) + "\""; }
 
 }  // namespace
 
@@ -175,10 +170,14 @@ TNumberFault JudgeNumber(const AnsiString& text, double& value) {
     return TryStrToFloat(text, value) ? TNumberFault::None : TNumberFault::NoNumber;
 }
 
+// Judged in the class library's own range, wider than a double's: a text it reads as a number
+// (1e309) is one beyond the space's range, not a text that is no number.
 TNumberFault JudgeLetterHeadSpace(const AnsiString& text, double& value) {
-    if (JudgeNumber(text, value) != TNumberFault::None) return TNumberFault::NoNumber;
-    if (std::fabs(value) > FLT_MAX) return TNumberFault::BeyondRange;
-    return value < 0 ? TNumberFault::BelowZero : TNumberFault::None;
+    Extended wide = 0;
+    if (!TryStrToFloat(text, wide)) return TNumberFault::NoNumber;
+    value = static_cast<double>(wide);
+    if (std::fabs(wide) > FLT_MAX) return TNumberFault::BeyondRange;
+    return wide < 0 ? TNumberFault::BelowZero : TNumberFault::None;
 }
 
 AnsiString NumberText(double value) {

@@ -71,7 +71,8 @@ enum class TNumberFault { None, NoNumber, BeyondRange, BelowZero };
 // the action level and the picture scale.
 TNumberFault JudgeNumber(const AnsiString& text, double& value);
 // The letter-head space is held as a 32-bit float: a number beyond that type's range is none
-// the program can hold, and one below 0 leaves no room for a letter head.
+// the program can hold, and one below 0 leaves no room for a letter head. Every number the class
+// library reads is judged, one beyond a double's range too (its `value` then infinite).
 TNumberFault JudgeLetterHeadSpace(const AnsiString& text, double& value);
 
 // The program's own form of a number: FloatToStr, as the settings file writes numbers, with more

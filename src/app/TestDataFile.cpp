@@ -151,6 +151,15 @@ float FloatOf(const TFileLines& lines, const AnsiString& token) {
 
 float ReadFloat(TFileLines& lines) { return FloatOf(lines, lines.Value()); }
 
+// A sensor value that is no finite number has no place on the chart's axis and no part in an
+// average: the file is refused as for any other bad value, rather than showing a test that
+// cannot be read.
+float SensorValueOf(const TFileLines& lines, const AnsiString& token) {
+    const float value = FloatOf(lines, token);
+    if (!std::isfinite(value)) lines.Fail(Quoted(token) + " is not a finite number");
+    return value;
+}
+
 int ReadInt(TFileLines& lines) {
     const AnsiString value = lines.Value();
     CheckNumberLength(lines, value);
@@ -267,9 +276,9 @@ void ReadRow(const TFileLines& lines, const AnsiString& row, const TDeviceRecord
     }
     const TRowFields fields = CutRow(lines, row, 5, TokenLimit);
     ShareCounts(ReadCounts(lines, fields.Tokens[1], 2, MaxCountsSum), record, reading);
-    reading.Temperature = FloatOf(lines, fields.Tokens[2]);
-    reading.Pressure = FloatOf(lines, fields.Tokens[3]);
-    reading.Humidity = FloatOf(lines, fields.Tokens[4]);
+    reading.Temperature = SensorValueOf(lines, fields.Tokens[2]);
+    reading.Pressure = SensorValueOf(lines, fields.Tokens[3]);
+    reading.Humidity = SensorValueOf(lines, fields.Tokens[4]);
     reading.Flags = FlagsOf(fields.Rest);
 }
 

@@ -70,12 +70,12 @@ bool StartTimeKnown(const TDeviceRecord& record, bool fromMonitor);
 bool ReadingsRunPastTheLastDay(const TDeviceRecord& record);
 
 // Reads a whole file into `test`; raises ETestFileError for a missing line, a value that is
-// not a number or a date (or a date before 12/30/1899, or readings past 12/30/9999), a
-// calibration factor the test uses that is no positive number, a token longer than its field,
-// a line or value longer than any of the file, a zero byte or a lone CR (text that is not a
-// test data file), or more readings than a test holds. The message names the line and quotes
-// long texts cut. A 6916's mean counts are shared between its chambers as their factors share
-// a concentration.
+// not a number or a date (or a date before 12/30/1899, or readings past 12/30/9999), a sensor
+// value that is no finite number, a calibration factor the test uses that is no positive number,
+// a token longer than its field, a line or value longer than any of the file, a zero byte or a
+// lone CR (text that is not a test data file), or more readings than a test holds. The message
+// names the line and quotes long texts cut. A 6916's mean counts are shared between its chambers
+// as their factors share a concentration.
 // A file of fewer than two measurements ends after their number, leaving the start time as it
 // was.
 void ReadTestDataFile(TStream& stream, TLoadedTest& test);

@@ -82,6 +82,16 @@ bool IsButtonDown(UINT msg) {
            msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
 }
 
+// A button's release gives back the mouse that its press took, on every path of the release: a
+// handler that raises there would otherwise leave the control holding the mouse, taking every
+// move and the next click, until another press. Nothing is touched when a handler freed it.
+void GiveBackMouseAfter(TControl* control, const TMessage& message,
+                        const TLifeline::TWatch& watch) {
+    if (!watch.Ended() && IsMouseButtonMessage(message.Msg) && !IsButtonDown(message.Msg) &&
+        captureControl == control)
+        control->SetMouseCapture(false);
+}
+
 // A floating window's client area takes the rectangle's size, its frame starting at its corner.
 void PlaceFloatingHost(TWinControl* host, const TRect& rect) {
     host->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
@@ -806,9 +816,9 @@ void TControl::WndProc(TMessage& message) {
     const bool autoDrag = (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
                           dragMode_ == dmAutomatic && !InState(csDesigning);
     // A handler may free the control (a menu command, for one): nothing is left to drag.
-    if (!Survives([&] { Dispatch(message); })) return;
-    if (IsMouseButtonMessage(message.Msg) && !IsButtonDown(message.Msg) && captureControl == this)
-        SetMouseCapture(false);
+    const TLifeline::TWatch watch = Watch();
+    TryFinally([&] { Dispatch(message); }, [&] { GiveBackMouseAfter(this, message, watch); });
+    if (watch.Ended()) return;
     if (autoDrag) BeginDrag(false);
 }
 

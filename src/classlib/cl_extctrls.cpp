@@ -574,6 +574,15 @@ void TSpeedButton::Dispatch(TMessage& message) {
     case CM_TEXTCHANGED:
         Invalidate();
         return;
+    case CM_CANCELMODE:
+        // The mouse was taken away from a press, whose release will not come: the face comes up
+        // as it was, and the pointer no longer presses it.
+        if (dragging_) {
+            dragging_ = false;
+            state_ = down_ ? bsExclusive : bsUp;
+            Invalidate();
+        }
+        return TGraphicControl::Dispatch(message);
     case CM_MOUSEENTER:
         mouseInControl_ = true;
         if (flat_ && Enabled()) Invalidate();

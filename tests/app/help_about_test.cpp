@@ -253,6 +253,42 @@ TEST_F(AboutTest, TheListDrawsTwoColumnsOnWhite) {
     EXPECT_GT(leftInk[0], rightInk[0]) << "the same text, bold on the left and plain on the right";
 }
 
+// The product name stands centred in the panel, whatever its length: the room left of its text
+// equals the room right of it, within a pixel of rounding.
+TEST_F(AboutTest, TheProductNameIsCentredInThePanel) {
+    TQMCAboutBox* box = about->AboutBox();
+    for (const char* name : {"Product Name", "QMC Continuous Radon Monitor", "QMC"}) {
+        SCOPED_TRACE(name);
+        box->ProductName->SetCaption(name);
+        int left = -1, right = -1, width = 0;
+        TTimer* timer = new TTimer(nullptr);
+        timer->SetInterval(300);
+        timer->SetOnTimer([&](TObject*) {
+            if (width) return;
+            HWND panel = box->Panel1->Handle();
+            RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            RECT client;
+            GetClientRect(panel, &client);
+            width = client.right;
+            HDC dc = GetDC(panel);
+            const int top = box->ProductName->Top();
+            for (int x = 2; x < width - 2; ++x)
+                for (int y = top; y < top + box->ProductName->Height(); ++y)
+                    if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+                        if (left < 0) left = x;
+                        right = x;
+                    }
+            ReleaseDC(panel, dc);
+            box->OKButton->Click();
+        });
+        about->OpenAbout();
+        timer->Free();
+        ASSERT_GT(width, 0);
+        ASSERT_GE(left, 0) << "the name is drawn";
+        EXPECT_NEAR(left, width - 1 - right, 2) << left << ".." << right << " of " << width;
+    }
+}
+
 }  // namespace
 
 // A version value is looked up at path + "\" + key of a loaded resource; where the resource has

@@ -151,6 +151,7 @@ TEST_F(SettingsFileTest, ValuesTheProgramCannotUseAreListedByTheirKeys) {
         const char *text, *instead;
     } spaces[] = {{"INF", "is not a number; the default, 0, is used."},
                   {"-1e40", "is beyond the range of a letter-head space; the default, 0, is used."},
+                  {"1e309", "is beyond the range of a letter-head space; the default, 0, is used."},
                   {"-0.5", "is below 0; the report leaves no room for a letter head."},
                   {"0.5", nullptr},
                   {"0", nullptr}};

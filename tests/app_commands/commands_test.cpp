@@ -41,6 +41,7 @@
 #include "cl_jpeg.h"
 #include "cl_menus.h"
 #include "cl_number.h"
+#include "cl_printer.h"
 #include "cl_sys.h"
 #include "main_window_environment.h"
 #include "test_pump.h"
@@ -719,6 +720,46 @@ TEST_F(CommandsTest, ViewTogglesKeepTheCheckMarkEqualToWhatIsShown) {
     }
 }
 
+// While a print job runs, the printer lets the window's messages run at every page. A test
+// retrieved or opened then, texts cleared, a picture chosen or print preferences applied would
+// change the pages still to come: these commands are refused with the report commands'
+// message, before any dialog or window shows.
+TEST_F(CommandsTest, CommandsThatChangeTheReportAreRefusedWhileAPrintJobRuns) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Retrieve Data", [&] { Choose(form.Data1); }},
+        {"Open button", [&] { ClickToolButton(form.ToolButtonOpen); }},
+        {"Clear Screen", [&] { form.buttonClearScreen->Click(); }},
+        {"picture 1", [&] { ClickButton(form.UiBtnImage1); }},
+        {"picture 6", [&] { ClickButton(form.UiBtnImage6); }},
+        {"Monitor Settings menu", [&] { Choose(form.submnuPrintingPreferences); }},
+        {"Monitor Settings button", [&] { ClickToolButton(form.ToolButtonPreferences); }},
+        {"hidden Preferences", [&] { form.Preferences->Click(); }},
+        {"Print Preferences menu", [&] { Choose(form.subMenuPrintPreferences); }},
+        {"Print Preferences button", [&] { ClickToolButton(form.testChangeOptions); }},
+        {"hidden Monitor Information", [&] { form.submnuMonitorInformation->Click(); }},
+    };
+    form.UiPageControl1->SetActivePage(form.ImagesSheet);
+    Application->ProcessMessages();
+    Hooks().CreatePrinterStandIn = [] { return TPrinterStandIn(); };
+    delete SetPrinter(nullptr);
+    Printer()->BeginDoc();
+    std::vector<std::vector<std::string>> effects;
+    {
+        EffectRecorder recorder;
+        for (const auto& command : commands) {
+            command.second();
+            effects.push_back(recorder.Take());
+        }
+    }
+    Printer()->EndDoc();
+    delete SetPrinter(nullptr);
+    Hooks().CreatePrinterStandIn = nullptr;
+    for (size_t i = 0; i < effects.size(); ++i)
+        EXPECT_EQ(effects[i],
+                  std::vector<std::string>{"box: Cannot print now. Printing in process."})
+            << commands[i].first;
+}
+
 TEST_F(CommandsTest, ClearScreenEmptiesOnlyTheInspectionTexts) {
     TUiLabel* const identity[] = {form.ModelNumberLB, form.CFLB, form.CalibrationDateLB,
                                   form.BatteryStatusLB, form.SerialNumberLB};
@@ -1068,12 +1109,13 @@ TEST_F(CommandsTest, PictureSlotsLoadBitmapsJpegAndGifAndKeepTheirPictureOnFailu
         ASSERT_EQ(Boxes().size(), step.fails ? 1u : 0u);
         if (step.fails) {
             // Named, said to be unreadable, the reason after.
-            const AnsiString named = "The picture \"" + Fixture(step.file) + "\" cannot be read:\n";
+            const AnsiString named = FilePictureName(Fixture(step.file)) + " cannot be read:\n";
             EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
             EXPECT_GT(Boxes()[0].text.Length(), named.Length());
             EXPECT_EQ(Boxes()[0].text.Pos("Image is too large"), 0) << Boxes()[0].text.c_str();
-            EXPECT_EQ(Boxes()[0].caption, "Message");
-            EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+            // The graphic error reaches the application's exception display.
+            EXPECT_EQ(Boxes()[0].caption, Application->Title());
+            EXPECT_EQ(Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONSTOP));
         }
     }
     const TRect shown = form.Image1->DestRect();
@@ -1147,10 +1189,28 @@ TEST(ReportPictureLoading, AGifRefusedForItsSizeIsToldByWhatItsHeaderGives) {
             ADD_FAILURE() << "read";
         } catch (const EInvalidGraphic& e) {
             EXPECT_EQ(e.Message().str(),
-                      ("The picture \"" + c.file + "\" cannot be read:\n" + c.reason).str());
+                      (FilePictureName(c.file) + " cannot be read:\n" + c.reason).str());
         }
         EXPECT_EQ(picture.Width(), 7);
         if (!c.bytes.empty()) DeleteFileA(c.file.c_str());
+    }
+}
+
+// A reason that quotes the picture's file (the file system's, for a file that cannot be opened)
+// quotes a long path shortened in its middle as the name does.
+TEST(ReportPictureLoading, AReasonQuotingALongPathQuotesItShortened) {
+    const std::string head = "C:\\Radon\\Customers\\Lakeside Dr\\2";
+    const std::string tail = "\\no such folder\\signature-01.bmp";
+    const std::string path = head + std::string(200, 'x') + tail;
+    TPicture picture;
+    try {
+        LoadReportPicture(&picture, path.c_str());
+        ADD_FAILURE() << "read";
+    } catch (const EInvalidGraphic& e) {
+        const std::string shortened = head + "..." + tail;
+        const std::string start = "The picture \"" + shortened +
+                                  "\" cannot be read:\nCannot open file \"" + shortened + "\". ";
+        EXPECT_EQ(e.Message().str().substr(0, start.size()), start);
     }
 }
 

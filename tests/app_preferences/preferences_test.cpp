@@ -15,6 +15,7 @@
 
 #include "Radon.h"
 #include "RadonMainForm.h"
+#include "ReportPicture.h"
 #include "SettingsFile.h"
 #include "TestDataFile.h"
 #include "UiBitBtn.h"
@@ -825,8 +826,8 @@ TEST_F(Preferences, AnUnreadablePictureIsReportedOnceAndLeftEmpty) {
     form->ImageDigitalSignature->Picture()->Bitmap()->SetSize(5, 5);
     form->ReadSettings();
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_NE(Boxes()[0].text.Pos(signature), 0) << Boxes()[0].text.c_str();
-    EXPECT_NE(Boxes()[1].text.Pos(header), 0) << Boxes()[1].text.c_str();
+    EXPECT_NE(Boxes()[0].text.Pos(FilePictureName(signature)), 0) << Boxes()[0].text.c_str();
+    EXPECT_NE(Boxes()[1].text.Pos(FilePictureName(header)), 0) << Boxes()[1].text.c_str();
     EXPECT_EQ(Boxes()[0].caption, "Message");
     EXPECT_EQ(form->ImageDigitalSignature->Picture()->Graphic(), nullptr);
     EXPECT_EQ(form->ImageHeaderImage->Picture()->Graphic(), nullptr);
@@ -889,7 +890,7 @@ TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
                 form->ActionLevelEdit->SetText("6.5");
                 form->btnOK->Click();
                 ASSERT_EQ(Boxes().size(), 1u);
-                const AnsiString named = "The picture \"" + c.file + "\" cannot be read:\n";
+                const AnsiString named = FilePictureName(c.file) + " cannot be read:\n";
                 EXPECT_EQ(Boxes()[0].text.Pos(named), 1) << Boxes()[0].text.c_str();
                 if (c.reason) {
                     EXPECT_EQ(Boxes()[0].text, named + c.reason);
@@ -914,6 +915,33 @@ TEST_F(Preferences, OkRefusesAChosenPictureThatCannotBeRead) {
     for (const AnsiString& name : {good, junk}) DeleteFileA(name.c_str());
     DeleteFileA(SettingsFileName().c_str());
     form->ReadSettings();
+}
+
+// A long path is named shortened in its middle, its first and last 32 characters kept, so that
+// the box keeps to the screen with the reason in view; one of 64 characters is named whole.
+TEST_F(Preferences, AChosenPictureOfALongPathIsNamedShortenedInItsMiddle) {
+    const std::string head = "C:\\Radon\\Customers\\Lakeside Dr\\2";
+    const std::string tail = "\\2026\\front of the house (1).gif";
+    const struct {
+        size_t length;
+        std::string named;
+    } cases[] = {{64, head + tail}, {65, head + "..." + tail}, {300, head + "..." + tail},
+                 {MaxSettingLength, head + "..." + tail}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string path = head;
+        while (path.size() < c.length - tail.size()) path += "Pictures\\";
+        path = path.substr(0, c.length - tail.size()) + tail;
+        Boxes().clear();
+        PrintPreferences([&] {
+            form->editHeaderImagePath->SetText(path.c_str());
+            form->btnOK->Click();
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text.str(),
+                      "The picture \"" + c.named + "\" cannot be read:\nThere is no such file.");
+            form->btnCancel->Click();
+        });
+    }
 }
 
 // A JPEG cut inside its image data gets the answer of any unreadable picture: named with
@@ -1096,6 +1124,13 @@ TEST_F(Preferences, OkRefusesWhatTheSettingsFileWouldNotUseAndASpaceAbove2Inches
         {"1e39", "4", "Letter head space can not be more than 2 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-1e39", "4", "Letter head space can not be less than 0 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        // Beyond a double's range, but a number that the class library reads.
+        {"1e309", "4", "Letter head space can not be more than 2 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"-1e309", "4", "Letter head space can not be less than 0 inches",
+         &TfrmPreferences::LetterHeadSpaceEdit, true},
+        {"1e5000", "4", "'1e5000' is not a valid floating point value",
          &TfrmPreferences::LetterHeadSpaceEdit, true},
         {"-0.01", "4", "Letter head space can not be less than 0 inches",
          &TfrmPreferences::LetterHeadSpaceEdit, true},

@@ -492,49 +492,211 @@ bool ShowsAnF(const std::vector<std::string>& sheet, const TRect& area) {
     return false;
 }
 
-// At 50 % the column heads of the data table read as they print: the unit "F" under "Temp" and
-// the first letter of "Flags" keep the arms of their F, where the system's solid letters of that
-// size leave its stem alone ("I", "I lags").
-TEST_F(Preview, At50PercentTheFOfTheColumnHeadsKeepsItsArms) {
+// Whether the first two letters of the text whose ink lies in `box` on the page `page` stay
+// apart on `sheet`, where `onSheet` places a page pixel: no bridge of solid ink (7/8 of black
+// or more, 4-connected) runs from the first letter's columns to the second's. The letters are
+// the first two runs of inked columns on the page. Letters joined by solid ink read as another
+// ("Hags" for "Flags"); a grey touch where they lie less than a pixel apart does not.
+bool FirstLettersApart(const std::vector<std::string>& page, const TRect& box,
+                       const std::vector<std::string>& sheet,
+                       const std::function<TPoint(int x, int y)>& onSheet) {
+    auto inked = [&](int x) {
+        for (int y = box.Top; y < box.Bottom; ++y)
+            if (Brightness(page, x, y) < 3 * 128) return true;
+        return false;
+    };
+    int x = box.Left;
+    auto past = [&](bool ink) {
+        while (x < box.Right && inked(x) == ink) ++x;
+        return x;
+    };
+    const int firstLetter = past(false), gap = past(true), secondLetter = past(false);
+    const int end = past(true);
+    if (secondLetter == box.Right) return false;
+    const TPoint topLeft = onSheet(firstLetter, box.Top), bottomRight = onSheet(end, box.Bottom);
+    const int firstEnd = onSheet(gap, box.Top).X, secondStart = onSheet(secondLetter, box.Top).X;
+    const TRect area(topLeft.X - 1, topLeft.Y - 1, bottomRight.X + 1, bottomRight.Y + 2);
+    auto solid = [&](int x, int y) { return Brightness(sheet, x, y) < 3 * 32; };
+    std::vector<TPoint> reached;
+    std::vector<std::vector<bool>> seen(area.Height(), std::vector<bool>(area.Width()));
+    auto reach = [&](int x, int y) {
+        if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) return;
+        if (seen[y - area.Top][x - area.Left] || !solid(x, y)) return;
+        seen[y - area.Top][x - area.Left] = true;
+        reached.push_back(TPoint(x, y));
+    };
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < firstEnd; ++x) reach(x, y);
+    for (size_t i = 0; i < reached.size(); ++i) {
+        const TPoint at = reached[i];
+        if (at.X > secondStart) return false;
+        reach(at.X + 1, at.Y);
+        reach(at.X - 1, at.Y);
+        reach(at.X, at.Y + 1);
+        reach(at.X, at.Y - 1);
+    }
+    return true;
+}
+
+// The rows of `sheet` in `area` as text, a hexadecimal digit a pixel: its ink from 0 (white) to
+// F (black).
+std::string Drawing(const std::vector<std::string>& sheet, const TRect& area) {
+    static const char levels[] = " 123456789ABCDEF";
+    std::string drawing;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        drawing += "\n|";
+        for (int x = area.Left; x < area.Right; ++x)
+            drawing += levels[(3 * 255 - Brightness(sheet, x, y)) * 15 / (3 * 255)];
+    }
+    return drawing;
+}
+
+// Below 100 % the column heads of the data table read as they print, on every paper: the unit
+// "F" under "Temp" and the first letter of "Flags" keep the arms of their F, where the system's
+// solid letters of 50 % leave its stem alone ("I", "I lags"); at 75 % the F and l of "Flags"
+// and the P and r of "Pressure" stay apart, where its solid letters of that size join them
+// ("Hags", "Iressure"). At 50 % the bold heads are four pixels high and their letters less
+// than half a pixel apart: there they keep their strokes.
+TEST_F(Preview, Below100PercentTheColumnHeadsKeepEveryLetterWhole) {
     ShownTestSpec spec;
     spec.Model = "6916";
     ShowTest(spec);
-    const InkedPreview painted(*preview_);
-    ASSERT_GE(preview_->Pages.size(), 2u);
-    PaintZoomsAsTheCommandDoes();
-    const std::vector<TTextInk> inks = painted.OnPage(1);
-    auto unit = std::find_if(inks.begin(), inks.end(),
-                             [](const TTextInk& ink) { return ink.Text == "F"; });
-    ASSERT_NE(unit, inks.end());
-    const int letterWidth = unit->Box.Width();
-    WhileModal([&] {
-        TfrmPrintPreview& p = *preview_;
-        p.ZoomComboBox->SetItemIndex(4);
-        p.FirstPageSpeedButtonClick(nullptr);
-        p.NextPageSpeedButtonClick(nullptr);
-        const std::vector<std::string> sheet = ShownSheet(p);
-        const TRect shown = p.imgPage->BoundsRect();
-        const int width = p.Pages[1]->Width(), height = p.Pages[1]->Height();
-        auto onSheet = [&](int x, int y) {
-            return TPoint(shown.Left + x * shown.Width() / width,
-                          shown.Top + y * shown.Height() / height);
-        };
-        for (const char* head : {"F", "Flags"}) {
-            int found = 0;
-            for (const TTextInk& ink : inks) {
-                if (ink.Text != head) continue;
-                ++found;
-                const TPoint from = onSheet(ink.Box.Left, ink.Box.Top);
-                const TPoint to = onSheet(ink.Box.Left + letterWidth, ink.Box.Bottom);
-                EXPECT_TRUE(ShowsAnF(sheet, TRect(from.X - 1, from.Y - 1, to.X + 1, to.Y + 1)))
-                    << "the F of \"" << head << "\" at " << ink.Box.Left << "," << ink.Box.Top
-                    << " has lost a stroke";
+    const struct {
+        int Zoom;  // index in the zoom list
+        bool LettersApart;
+    } zooms[] = {{3, true}, {4, false}};
+    const Paper papers[] = {{"A4", 8.27, 11.69}, {"Letter", 8.5, 11}, {"Legal", 8.5, 14}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.Name);
+        InstallPrinter(paper);
+        const InkedPreview painted(*preview_);
+        ASSERT_GE(preview_->Pages.size(), 2u);
+        PaintZoomsAsTheCommandDoes();
+        const std::vector<TTextInk> inks = painted.OnPage(1);
+        auto unit = std::find_if(inks.begin(), inks.end(),
+                                 [](const TTextInk& ink) { return ink.Text == "F"; });
+        ASSERT_NE(unit, inks.end());
+        const int letterWidth = unit->Box.Width();
+        const std::vector<std::string> page = PixelRows(preview_->Pages[1].get());
+        WhileModal([&] {
+            TfrmPrintPreview& p = *preview_;
+            for (const auto& zoom : zooms) {
+                SCOPED_TRACE(p.ZoomComboBox->Items()->Strings(zoom.Zoom).c_str());
+                p.ZoomComboBox->SetItemIndex(zoom.Zoom);
+                p.FirstPageSpeedButtonClick(nullptr);
+                p.NextPageSpeedButtonClick(nullptr);
+                const std::vector<std::string> sheet = ShownSheet(p);
+                const TRect shown = p.imgPage->BoundsRect();
+                const int width = p.Pages[1]->Width(), height = p.Pages[1]->Height();
+                const std::function<TPoint(int, int)> onSheet = [&](int x, int y) {
+                    return TPoint(shown.Left + x * shown.Width() / width,
+                                  shown.Top + y * shown.Height() / height);
+                };
+                for (const char* head : {"F", "Flags", "Pressure"}) {
+                    int found = 0;
+                    for (const TTextInk& ink : inks) {
+                        if (ink.Text != head) continue;
+                        ++found;
+                        const TPoint from = onSheet(ink.Box.Left, ink.Box.Top);
+                        const TPoint to = onSheet(ink.Box.Right, ink.Box.Bottom);
+                        const TRect area(from.X - 1, from.Y - 1, to.X + 1, to.Y + 1);
+                        const std::string where = std::string("\"") + head + "\" at " +
+                                                  std::to_string(ink.Box.Left) + "," +
+                                                  std::to_string(ink.Box.Top) +
+                                                  Drawing(sheet, area);
+                        if (head[0] == 'F') {
+                            const TPoint end = onSheet(ink.Box.Left + letterWidth, ink.Box.Bottom);
+                            EXPECT_TRUE(ShowsAnF(sheet, TRect(area.Left, area.Top, end.X + 1,
+                                                              area.Bottom)))
+                                << "the F of " << where;
+                        }
+                        if (zoom.LettersApart && head[1] != 0) {
+                            EXPECT_TRUE(FirstLettersApart(page, ink.Box, sheet, onSheet))
+                                << "the first two letters of " << where;
+                        }
+                    }
+                    EXPECT_GE(found, 2) << head;
+                }
             }
-            EXPECT_GE(found, 2) << head;
+            p.CloseSpeedButtonClick(nullptr);
+        });
+        preview_->Execute();
+    }
+    InstallPrinter({"Letter", 8.5, 11});
+}
+
+// The darkest pixel (the sum of its three channels) that each text of the chart leaves on the
+// sheet of the first page, shown at zoom `zoom` (index in the zoom list) with a letter head of
+// `inches`, in drawing order with its text. The chart's texts are those drawn after the page
+// number, the chart coming last on its page. The chart lays itself out anew at each size, and
+// a text may lie a pixel off the place of its box at 100 %: a pixel around it is looked at too.
+std::vector<std::pair<std::string, int>> ChartTextDarkness(TfrmPrintPreview& preview, int zoom,
+                                                           float inches) {
+    frmPreferences->LetterHeadSpace = inches;
+    const InkedPreview painted(preview);
+    preview.PaintReportAgain = [](const TReportTarget& target) {
+        RadonMainForm->ReportTarget = target;
+        RadonMainForm->PaintReport();
+    };
+    std::vector<TTextInk> chart = painted.OnPage(0);
+    const auto number = std::find_if(chart.begin(), chart.end(),
+                                     [](const TTextInk& ink) { return ink.Text == "1"; });
+    if (number == chart.end()) return {};
+    chart.erase(chart.begin(), number + 1);
+    std::vector<std::pair<std::string, int>> darkest;
+    WhileModal([&] {
+        preview.ZoomComboBox->SetItemIndex(zoom);
+        preview.FirstPageSpeedButtonClick(nullptr);
+        const std::vector<std::string> sheet = ShownSheet(preview);
+        const TRect shown = preview.imgPage->BoundsRect();
+        const int width = preview.Pages[0]->Width(), height = preview.Pages[0]->Height();
+        for (const TTextInk& ink : chart) {
+            int least = 3 * 255;
+            for (int y = ink.Box.Top * shown.Height() / height - 1;
+                 y <= (ink.Box.Bottom - 1) * shown.Height() / height + 1; ++y)
+                for (int x = ink.Box.Left * shown.Width() / width - 1;
+                     x <= (ink.Box.Right - 1) * shown.Width() / width + 1; ++x)
+                    least = std::min(least, Brightness(sheet, shown.Left + x, shown.Top + y));
+            darkest.emplace_back(ink.Text, least);
         }
-        p.CloseSpeedButtonClick(nullptr);
+        preview.CloseSpeedButtonClick(nullptr);
     });
-    preview_->Execute();
+    preview.Execute();
+    frmPreferences->LetterHeadSpace = 0;
+    return darkest;
+}
+
+// Every text of the chart is as dark in the preview as on paper, with or without a letter head:
+// its darkest pixel on the sheet is as dark as that of the same text at 100 % without a letter
+// head, where the system draws them solid. A 2-inch letter head draws the chart flatter and its
+// texts smaller, pale at 100 % and above, which show the page of 100 % enlarged. The axis
+// titles, which the chart turns and smooths, are among the texts. (At 50 % under a letter head
+// the axis numbers are less than three pixels high, and the system draws some of them not at
+// all: that row is not asked.)
+TEST_F(Preview, EveryTextOfTheChartIsAsDarkAtEveryZoomWithOrWithoutALetterHead) {
+    ShownTestSpec spec;
+    spec.Model = "6916";
+    spec.Count = 49;
+    ShowTest(spec);
+    FeedShownTest();
+    const auto solid = ChartTextDarkness(*preview_, 2, 0);
+    ASSERT_GE(solid.size(), 10u);
+    const struct {
+        int Zoom;  // index in the zoom list
+        float Inches;
+    } rows[] = {{3, 0}, {4, 0}, {0, 2}, {2, 2}, {3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(preview_->ZoomComboBox->Items()->Strings(row.Zoom).c_str()) +
+                     ", letter head of " + std::to_string(row.Inches) + " in");
+        const auto shown = ChartTextDarkness(*preview_, row.Zoom, row.Inches);
+        ASSERT_EQ(shown.size(), solid.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i].first, solid[i].first);
+            EXPECT_LE(shown[i].second, solid[i].second + 3 * 48)
+                << "\"" << shown[i].first << "\" is pale: its darkest pixel " << shown[i].second
+                << " against " << solid[i].second;
+        }
+    }
 }
 
 // At 50 % only the letters are darkened: a header picture of a pale colour keeps its colour,
@@ -716,6 +878,61 @@ TEST_F(Preview, APageOfThePreviewHoldsNoMorePixelsThanItsCeiling) {
     }
     InstallPrinter({"Letter", 8.5, 11});
     PaintPreview(10);
+}
+
+// The report's 60 lines need 7.50 inches of page, measured on the paper in the printer's own
+// pixels, the same for every target: 4500 pixels at 600 per inch hold them, in the preview too,
+// whose page is 719 screen pixels high (4500 x 0.16f lies just below 720, 7.49 inches at 96 per
+// inch); 4494 pixels, 7.49 inches, do not, neither in the preview nor in the PDF file.
+TEST_F(Preview, TheReportsMinimumPaperIsMeasuredOnThePaperForThePreviewAndThePdf) {
+    const struct {
+        const char* What;
+        int PrinterPixelsHigh;
+        bool Pdf, Taken;
+    } rows[] = {{"7.50 in, preview", 4500, false, true},
+                {"7.49 in, preview", 4494, false, false},
+                {"7.50 in, PDF", 4500, true, true},
+                {"7.49 in, PDF", 4494, true, false}};
+    ShowTest(ShownTestSpec{});
+    const std::string file = TempFile("report_minimum_paper.pdf");
+    preview_->SaveDialog->SetFileName(file.c_str());
+    TRadonMainForm& form = *RadonMainForm;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        InstallMarginlessPrinter(5100, row.PrinterPixelsHigh);
+        DeleteFileA(file.c_str());
+        preview_->ClearPages();
+        std::string refusal;
+        try {
+            if (row.Pdf) {
+                form.ReportScale = form.ReportScaleDown = 6.5;
+                form.PrintReportToPdf();
+            } else {
+                preview_->SetupPreviewTarget(form.ReportTarget);
+                form.ReportScale = form.ReportScaleDown = 1.0;
+                form.PaintReport();
+                preview_->AddLastPage();
+            }
+        } catch (const EPaperRefused& refused) {
+            refusal = refused.Message().c_str();
+        }
+        if (!row.Taken) {
+            EXPECT_EQ(refusal.rfind("The paper is too small for the report: its page is 7.4", 0),
+                      0u)
+                << refusal;
+            EXPECT_FALSE(Exists(file));
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        if (row.Pdf) {
+            EXPECT_EQ(FileStart(file), "%PDF-");
+        } else {
+            EXPECT_EQ(form.ReportTarget.PageHeight, 719);
+            EXPECT_GE(preview_->Pages.size(), 2u);
+        }
+    }
+    DeleteFileA(file.c_str());
+    InstallPrinter({"Letter", 8.5, 11});
 }
 
 // A preview closed scrolled to the bottom of a later page at 200 % opens again, on another

@@ -11,6 +11,7 @@
 #include "cl_number.h"
 #include "UiComboBox.h"
 #include "UiRadioGroup.h"
+#include "ReportPicture.h"
 #include "main_window_environment.h"
 #include "report_fixture.h"
 #include "test_pump.h"
@@ -550,8 +551,8 @@ TEST_F(ReportFlow, PicturesOfAnySizeOrThatFailToDrawLeaveTheReportWhole) {
     } const cases[] = {
         {"a picture of 200000 x 150000 pixels", 200000, 150000, false, 4, {}},
         {"a picture that raises when drawn", 48, 32, true, 0,
-         {"The picture \"" + std::string(file.c_str()) +
-              "\" cannot be drawn:\nThe picture cannot be drawn\nThe report is printed without it.",
+         {std::string(FilePictureName(file).c_str()) +
+              " cannot be drawn:\nThe picture cannot be drawn\nThe report is printed without it.",
           "Picture 1 of the Pictures tab cannot be drawn:\nThe picture cannot be drawn\nThe report "
           "is printed without it."}},
     };

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "PreviewDialog.h"
+#include "ReportPicture.h"
 #include "cl_hooks.h"
 #include "cl_number.h"
 #include "cl_printer.h"
@@ -211,14 +212,12 @@ TEST_F(ReportPictures, APrintFactorThatGivesAPictureNoSizeIsToldOncePerCommand) 
                                 " (settings file, section \"Print\", key \"PrintFactor\") it " +
                                 (factor > 1 ? "is too large for any page." : "has no size on the page.");
         ASSERT_EQ(Boxes().size(), 2u);
-        EXPECT_EQ(Boxes()[0].text.c_str(), "The picture \"" +
-                                               std::string(frmPreferences->HeaderImage.c_str()) +
-                                               "\" cannot be drawn:\n" + why +
-                                               "\nThe report is printed without it.");
-        EXPECT_EQ(Boxes()[1].text.c_str(), "The picture \"" +
-                                               std::string(frmPreferences->DigitalSignature.c_str()) +
-                                               "\" cannot be drawn:\n" + why +
-                                               "\nThe report is printed without it.");
+        EXPECT_EQ(Boxes()[0].text.c_str(),
+                  FilePictureName(frmPreferences->HeaderImage).str() + " cannot be drawn:\n" + why +
+                      "\nThe report is printed without it.");
+        EXPECT_EQ(Boxes()[1].text.c_str(),
+                  FilePictureName(frmPreferences->DigitalSignature).str() + " cannot be drawn:\n" +
+                      why + "\nThe report is printed without it.");
         EXPECT_EQ(frmPreferences->PrintFactor, factor);
         const std::vector<std::vector<std::string>> pages = PreviewPages();
         EXPECT_GT(ColourBox(pages.back(), clFuchsia).Width(), 100) << "the slot's picture";
@@ -348,8 +347,9 @@ TEST_F(ReportPictures, APictureThatFailsWhileTheReportDrawsIsToldOncePerCommand)
     RadonMainForm->Image3->Picture()->SetGraphic(&failing);
     RadonMainForm->cbPrintImage3->SetChecked(true);
     Preview(true);
-    const std::string signature = "The picture \"" + std::string(frmPreferences->DigitalSignature.c_str()) +
-                                  "\" cannot be drawn:\nBad frame data\nThe report is printed without it.";
+    const std::string signature =
+        FilePictureName(frmPreferences->DigitalSignature).str() +
+        " cannot be drawn:\nBad frame data\nThe report is printed without it.";
     const std::string slot =
         "Picture 3 of the Pictures tab cannot be drawn:\nBad frame data\nThe report is printed without it.";
     ASSERT_EQ(Boxes().size(), 2u);

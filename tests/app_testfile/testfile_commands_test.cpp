@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <utility>
 #include <cmath>
 
 #include "ErrorCodes.h"
@@ -78,7 +79,7 @@ protected:
     void TearDown() override {
         Hooks().ExecuteDialog = nullptr;
         for (const char* name : {"saved.txt", "saved.TXT.txt", "raw.txt", "other.txt", "damaged.txt",
-                                 "large.txt"})
+                                 "infinite.txt", "large.txt"})
             DeleteFileA((folder_ + name).c_str());
         RemoveDirectoryA(folder_.c_str());
     }
@@ -455,13 +456,18 @@ TEST_F(FileCommandsTest, DamagedOrMissingFilesLeaveTheShownTest) {
     std::string damaged = Fixture("test6915.txt");
     damaged.replace(damaged.find("Serial Number:\t15001"), 20, "Serial Number:\t99999");
     damaged.replace(damaged.find("01:30\t65535.0"), 13, "01:30\t6553x.0");
-    {
-        std::ofstream out(folder_ + "damaged.txt", std::ios::binary);
-        out << damaged;
+    std::string infinite = Fixture("test6916.txt");
+    infinite.replace(infinite.find("Serial Number:\t16042"), 20, "Serial Number:\t99999");
+    infinite.replace(infinite.find("\t30.0\t99.9"), 10, "\t-INF\t99.9");
+    for (const auto& [name, text] : {std::pair(folder_ + "damaged.txt", damaged),
+                                     std::pair(folder_ + "infinite.txt", infinite)}) {
+        std::ofstream out(name, std::ios::binary);
+        out << text;
     }
     Show(Sample6916());
     const TDateTime shownStart = Monitor->StartTime;
-    for (const std::string& file : {folder_ + "damaged.txt", folder_ + "absent.txt"}) {
+    for (const std::string& file :
+         {folder_ + "damaged.txt", folder_ + "infinite.txt", folder_ + "absent.txt"}) {
         answer_ = file;
         Boxes().clear();
         RadonMainForm->mnuLoadDataClick(nullptr);
@@ -481,6 +487,11 @@ TEST_F(FileCommandsTest, DamagedOrMissingFilesLeaveTheShownTest) {
     EXPECT_EQ(Boxes().at(0).text,
               "Error occured while opening the file.\n\nLine 62: '6553x.0' is not a valid "
               "floating point value");
+    answer_ = folder_ + "infinite.txt";
+    Boxes().clear();
+    RadonMainForm->mnuLoadDataClick(nullptr);
+    EXPECT_EQ(Boxes().at(0).text,
+              "Error occured while opening the file.\n\nLine 58: '-INF' is not a finite number");
 }
 
 // A file far larger than any test is refused before it is read, naming the file.

@@ -352,6 +352,24 @@ TEST(DamagedFileLayoutTest, The6916LayoutChecksEveryField) {
               "Line 58: '-3.4028E+380' is longer than its field of 11 characters");
 }
 
+// A sensor value that is no finite number, in each form the writer gives one and in any letter
+// case, is refused naming its line; the largest floats are numbers like any other.
+TEST(DamagedFileLayoutTest, ASensorValueThatIsNoFiniteNumberIsRefused) {
+    const std::string good = Fixture("test6916.txt");
+    const struct {
+        const char *row, *message;
+    } cases[] = {
+        {"10:15\t5000.5\tNAN\t30.0\t99.9\t \t", "Line 58: 'NAN' is not a finite number"},
+        {"10:15\t5000.5\t20.0\tINF\t99.9\t \t", "Line 58: 'INF' is not a finite number"},
+        {"10:15\t5000.5\t20.0\t30.0\t-INF\t \t", "Line 58: '-INF' is not a finite number"},
+        {"10:15\t5000.5\t20.0\t30.0\tnan\t \t", "Line 58: 'nan' is not a finite number"},
+        {"10:15\t5000.5\t-nan\t30.0\t99.9\t \t", "Line 58: '-nan' is not a finite number"},
+        {"10:15\t5000.5\t20.0\t+inf\t99.9\t \t", "Line 58: '+inf' is not a finite number"},
+        {"10:15\t5000.5\t-3.4028E+38\t3.4028E+38\t-3.4028E+38\t \t", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadFailure(WithLine(good, 58, c.row)), c.message) << c.row;
+}
+
 // A test of no reading (a count of 0 or 1) is saved without a raw-data section; it opens again
 // with everything else it holds, and saves the same file again.
 TEST(TestFileRecordTest, ATestWithoutReadingsOpensAgain) {
@@ -432,8 +450,10 @@ TEST_P(TestDataFileTest, RoundTripsInBothUnitsAndDelaysRestoreTheTest) {
     }
 }
 
-// Whatever a retrieval keeps is saved, so it must open again: values that are no number,
-// sensor values written in exponent form, and 6916 counts whose sum no longer fits one chamber.
+// Whatever a retrieval keeps is saved, so it must open again: values outside the readings that
+// are no number, sensor values written in exponent form, and 6916 counts whose sum no longer
+// fits one chamber. A sensor value that is no finite number is written as it is, and refused
+// when the file is opened.
 TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -442,9 +462,11 @@ TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     saved.BatteryVoltage = nan;
     SetReading(saved, 1, 65535, 65535, nan, inf, -inf, 0);
     SetReading(saved, 2, 40000, 30000, -123456.0f, FLT_MAX, -FLT_MAX, 0x10);
+    EXPECT_THAT(FileOf(test), HasSubstr("\t65535.0\tNAN\tINF\t-INF\t \t\r\n"));
+    EXPECT_EQ(ReadFailure(FileOf(test)), "Line 55: 'NAN' is not a finite number");
+    SetReading(saved, 1, 65535, 65535, -40.0f, 0.5f, 100.0f, 0);
     const std::string file = FileOf(test);
     EXPECT_THAT(file, HasSubstr("Battery:\tNAN\r\n"));
-    EXPECT_THAT(file, HasSubstr("\t65535.0\tNAN\tINF\t-INF\t \t\r\n"));
     EXPECT_THAT(file, HasSubstr("\t35000.0\t-1.2346E+05\t3.4028E+38\t-3.4028E+38\tM\t\r\n"));
 
     const auto loaded = Read(file);
@@ -452,9 +474,7 @@ TEST_P(TestDataFileTest, EveryValueTheWriterWritesOpensAgain) {
     EXPECT_TRUE(std::isnan(read.BatteryVoltage));
     const TMeasurement& first = read.Measurements[1];
     EXPECT_EQ(first.Alpha0Counts + first.Alpha1Counts, 131070);
-    EXPECT_TRUE(std::isnan(first.Temperature));
-    EXPECT_EQ(first.Pressure, inf);
-    EXPECT_EQ(first.Humidity, -inf);
+    EXPECT_EQ(first.Temperature, -40.0f);
     const TMeasurement& second = read.Measurements[2];
     EXPECT_EQ(second.Alpha0Counts, 34314) << "70000 x 1.25 / 2.55";
     EXPECT_EQ(second.Alpha1Counts, 70000 - 34314);

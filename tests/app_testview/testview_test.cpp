@@ -354,6 +354,22 @@ TEST_F(FailedRetrieval, ATestThatGrowsWhileItIsReadIsNotShown) {
     ExpectPreviousViewKept();
 }
 
+// A retrieval that fails with an error of another kind than the protocol's (a port whose send
+// fails) also ends with the progress pane full; the error reaches the application's exception
+// display and the view is kept.
+TEST_F(FailedRetrieval, AFailureOfAnotherKindEndsWithThePaneFullAndPassesOn) {
+    Serve(failing);
+    const auto progress = Monitor->OnIncProgress;
+    Monitor->OnIncProgress = [](uint16_t) { throw Exception("Send Error: 5"); };
+    Retrieve();
+    Monitor->OnIncProgress = progress;
+    EXPECT_EQ(form->ProgressStatus->Percent(), 105);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Send Error: 5");
+    EXPECT_EQ(Boxes()[0].caption, Application->Title());
+    ExpectPreviousViewKept();
+}
+
 // A test that a test data file cannot hold as it is is not retrieved: its dates count days from
 // 12/30/1899 to 12/31/9999. Nor is one whose calibration factors give no concentrations or whose
 // interval could not step the readings' times; nor one whose monitor replies with more than a

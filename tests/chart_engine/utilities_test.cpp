@@ -353,6 +353,28 @@ TEST(ChartUnit, TheDefaultFontIsTheOneTheTextsName) {
     EXPECT_EQ(GetDefaultFontSize(), 8);
 }
 
+// What the canvas unit holds from its start, seen before any test can have drawn: the empty
+// region, and the system's drawing functions that it looks up.
+struct SeenAtStart {
+    bool emptyRegion = false;
+    bool systemEntries = false;
+} seenAtStart;
+
+class UnitStartWatch : public testing::Environment {
+    void SetUp() override {
+        RECT box{1, 1, 1, 1};
+        seenAtStart.emptyRegion = GetObjectType(PlotEmptyRegion) == OBJ_REGION &&
+                                  GetRgnBox(PlotEmptyRegion, &box) == NULLREGION;
+        seenAtStart.systemEntries = PlotAlphaBlend && PlotSetDCBrushColor && PlotSetDCPenColor;
+    }
+};
+testing::Environment* const unitStartWatch = testing::AddGlobalTestEnvironment(new UnitStartWatch);
+
+TEST(ChartUnit, TheEmptyRegionAndTheSystemFunctionsAreThereFromTheStart) {
+    EXPECT_TRUE(seenAtStart.emptyRegion);
+    EXPECT_TRUE(seenAtStart.systemEntries);
+}
+
 TEST(ChartBlend, RectanglesAreKeptOnTheCanvas) {
     BitmapCanvas target(50, 40);
     TPlotBlend outside(target.canvas.get(), Rect(-20, -20, -5, -5));

@@ -264,6 +264,28 @@ TEST_F(PaintTest, AGraphicControlKeepsTheMouseWhileAButtonIsDown) {
     EXPECT_EQ(moves, (std::vector<std::string>{"190,110"}));
 }
 
+// A release whose handler raises still gives the mouse back, for a control that holds it through
+// its parent's window as for one with a window of its own: kept, the control would take every
+// move and the next click, whatever window it was meant for.
+TEST_F(PaintTest, AReleaseWhoseHandlerRaisesGivesTheMouseBack) {
+    const struct {
+        TControl* holder;
+        TWinControl* target;  // the window the mouse messages come to
+    } cases[] = {{swatch, form}, {paintBox, paintBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder->ClassName().c_str());
+        c.holder->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) {
+            throw Exception("raised by the handler");
+        };
+        const TPoint at = c.target == form ? TPoint{15, 15} : TPoint{5, 5};
+        c.target->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+        ASSERT_TRUE(c.holder->MouseCapture());
+        EXPECT_THROW(c.target->Perform(WM_LBUTTONUP, 0, MAKELPARAM(at.X, at.Y)), Exception);
+        EXPECT_FALSE(c.holder->MouseCapture());
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
 TEST_F(PaintTest, HintShowsTheShortPartInAWindowOfTheChosenClass) {
     int created = 0;
     THintWindowClass previous = HintWindowClass;

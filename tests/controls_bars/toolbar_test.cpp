@@ -1,7 +1,9 @@
 // Toolbar: placing controls in rows and columns with wrapping and self-sizing, the chevron of
 // a non-wrapping toolbar, the button-setting messages and the layout kept in a settings store.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -157,6 +159,18 @@ TEST_F(ToolbarTest, ColumnsOfAVerticalLeftAlignedToolbar) {
     EXPECT_EQ(toolbar->Chevron(), nullptr);
 }
 
+// Only a turn swaps a spacer's width and height: a spacer told the orientation it has, as a
+// turning toolbar tells each of its spacers, keeps its size.
+TEST_F(ToolbarTest, ASpacerToldItsOwnOrientationKeepsItsSize) {
+    auto* spacer = new TUiSpacer(form);
+    spacer->SetOrientation(orVertical);
+    EXPECT_EQ(spacer->Width(), 25);
+    EXPECT_EQ(spacer->Height(), 8);
+    spacer->SetOrientation(orVertical);
+    EXPECT_EQ(spacer->Width(), 25);
+    EXPECT_EQ(spacer->Height(), 8);
+}
+
 // Sizing itself, the toolbar posts its parent a WM_SIZE with the parent's size so that the
 // parent realigns; a layout that leaves the toolbar's size as it was posts nothing.
 TEST_F(ToolbarTest, SelfSizingTellsTheParentOnlyWhenTheSizeChanged) {
@@ -240,6 +254,94 @@ TEST_F(ToolbarTest, ChevronIsDrawnDownOnlyWhilePressedOverIt) {
     const TColor frame = AdjustColor(toolbar->FlatColor(), toolbar->FlatColorAdjustment());
     EXPECT_EQ(chevron->FrameColor(), frame);
     EXPECT_EQ(shot.At(chevron->Left(), chevron->Top() + 5), ColorToRGB(frame));
+}
+
+// A press whose release will not reach the chevron (another window takes the mouse, or the
+// system cancels the mode) leaves it up and armed no more.
+TEST_F(ToolbarTest, ChevronPressEndsWhenTheMouseIsTakenAway) {
+    AddToolbar(150, {60, 60, 60});
+    toolbar->SetVisualStyle(vsClassic);
+    toolbar->SetWrapControls(false);
+    toolbar->PositionControls();
+    toolbar->Realign();
+    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    ASSERT_NE(chevron, nullptr);
+    Application->ProcessMessages();
+    HWND window = chevron->WindowHandle();
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"capture taken", [this] { SetCapture(form->Handle()); }},
+        {"mode cancelled", [window] { SendMessageA(window, WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_TRUE(chevron->IsDown());
+        lose();
+        ReleaseCapture();
+        EXPECT_FALSE(chevron->IsDown());
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_FALSE(chevron->IsDown()) << "a move over it without the press";
+    }
+}
+
+// A toolbar whose gradient runs in colours of its own.
+class TRedGradientToolbar : public TUiToolbar {
+public:
+    using TUiToolbar::TUiToolbar;
+
+protected:
+    void GetGradientColors(TColor& start, TColor& stop) override { start = stop = clRed; }
+};
+
+TEST_F(ToolbarTest, TheChevronFillsWithTheToolbarsGradientColours) {
+    toolbar = new TRedGradientToolbar(form);
+    toolbar->SetParent(form);
+    toolbar->SetAlign(alNone);
+    toolbar->SetBounds(0, 0, 150, 32);
+    for (int i = 0; i < 3; ++i) {
+        auto* spacer = new TUiSpacer(form);
+        spacer->SetBounds(0, 0, 60, 25);
+        spacer->SetParent(toolbar);
+    }
+    toolbar->SetVisualStyle(vsGradient);
+    toolbar->SetWrapControls(false);
+    toolbar->PositionControls();
+    toolbar->Realign();
+    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    ASSERT_NE(chevron, nullptr);
+    Application->ProcessMessages();
+    EXPECT_EQ(Snapshot(form).At(chevron->Left() + 3, chevron->Top() + 3), ColorToRGB(clRed));
+}
+
+// Containers that size the toolbar themselves, known by their class names.
+class TPageScroller : public TPanel {
+    CL_COMPONENT_CLASS(TPageScroller, TPanel)
+    explicit TPageScroller(TComponent* owner) : TPanel(owner) {}
+};
+class TToolbar : public TPanel {
+    CL_COMPONENT_CLASS(TToolbar, TPanel)
+    explicit TToolbar(TComponent* owner) : TPanel(owner) {}
+};
+
+// On a page scroller or a toolbar of the class library's kind the toolbar never sizes itself,
+// whether it is placed there with AutoResize on or has it set there.
+TEST_F(ToolbarTest, AToolbarOnAPageScrollerNeverSizesItself) {
+    for (TPanel* host : {static_cast<TPanel*>(new TPageScroller(form)),
+                         static_cast<TPanel*>(new TToolbar(form))}) {
+        SCOPED_TRACE(host->ClassName().c_str());
+        host->SetParent(form);
+        host->SetBounds(0, 100, 300, 60);
+        AddToolbar(300, {60});
+        toolbar->SetParent(host);
+        EXPECT_FALSE(toolbar->AutoResize());
+        toolbar->SetAutoResize(true);
+        EXPECT_FALSE(toolbar->AutoResize());
+        toolbar->SetHeight(50);
+        toolbar->PositionControls();
+        EXPECT_EQ(toolbar->Height(), 50);
+        toolbar->Free();
+        items.clear();
+    }
 }
 
 TEST_F(ToolbarTest, ButtonSettingsReachEveryChildAndTurnTextOptionsCustom) {
@@ -497,7 +599,30 @@ TEST_F(ToolbarTest, LoadingSkipsStoredNamesOfNoControlOnTheToolbar) {
     EXPECT_EQ(list->IndexOfName("Outside"), -1);
 }
 
-// The customisation texts start as their defaults and reach the form stream only once set.
+// Collects the texts of one block of a module's string table.
+BOOL CALLBACK CollectStringBlock(HMODULE module, LPCSTR, LPSTR name, LONG_PTR found) {
+    HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(6));  // RT_STRING
+    const auto* block = static_cast<const WCHAR*>(LockResource(LoadResource(module, info)));
+    for (int i = 0; block && i < 16; ++i) {
+        const int length = *block++;
+        std::string text;
+        for (int k = 0; k < length; ++k) text += static_cast<char>(block[k]);
+        if (length) reinterpret_cast<std::vector<std::string>*>(found)->push_back(text);
+        block += length;
+    }
+    return TRUE;
+}
+
+// Every text of the program's string table.
+std::vector<std::string> StringTableTexts() {
+    std::vector<std::string> texts;
+    EnumResourceNamesA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(6), CollectStringBlock,
+                       reinterpret_cast<LONG_PTR>(&texts));
+    return texts;
+}
+
+// The customisation texts start as their defaults, which are entries of the program's string
+// table, and reach the form stream only once set.
 TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     RegisterClasses({TUiToolbar::StaticClass()});
     form->SetName("Host");
@@ -506,7 +631,12 @@ TEST_F(ToolbarTest, CustomizeCaptionsAreStoredOnlyWhenChanged) {
     const char* defaults[] = {"Customize Toolbar", "Uncheck to hide control", "Close", "Move Up",
                               "Move Down", "Text Options", "No text labels", "Show text labels",
                               "Selective text on right"};
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(captions->GetCaption(i), defaults[i - 1]) << i;
+    const std::vector<std::string> table = StringTableTexts();
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(captions->GetCaption(i), defaults[i - 1]) << i;
+        EXPECT_NE(std::find(table.begin(), table.end(), defaults[i - 1]), table.end())
+            << defaults[i - 1] << " is no entry of the string table";
+    }
     EXPECT_THROW(captions->GetCaption(10), EListError);
     auto written = [&] {
         TMemoryStream stream;
@@ -720,6 +850,37 @@ TEST_F(ChevronDropDownTest, AChoiceThatFreesTheToolbarLeavesTheChevronAlone) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Help"});
     EXPECT_EQ(guard.Freed(), 1);
     EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed chevron";
+}
+
+// A button freed while the drop-down is up (by a timer, say), before or after its copy was
+// clicked, is not clicked through the copy that stood in for it.
+TEST_F(ChevronDropDownTest, AChoiceOfAButtonFreedMeanwhileClicksNothing) {
+    for (bool freedFirst : {true, false}) {
+        SCOPED_TRACE(freedFirst ? "freed before the copy's click" : "freed after the copy's click");
+        TFreedObjectGuard guard;
+        auto* extra = new TGuarded<TUiToolButton>(form);
+        extra->SetCaption("Extra");
+        extra->SetWidth(60);
+        extra->SetParent(toolbar);
+        extra->OnClick = [this](TObject*) { clicks.push_back("Extra"); };
+        toolbar->PositionControls();
+        Application->ProcessMessages();
+        clicks.clear();
+        droppedDown = false;
+        PressChevron(5, [&] {
+            TUiPopupToolButton* copy = Copies().back();
+            ASSERT_EQ(copy->SourceButton(), extra);
+            if (!freedFirst) copy->Click();
+            extra->Free();
+            EXPECT_EQ(copy->SourceButton(), nullptr);
+            if (freedFirst) copy->Click();
+        });
+        EXPECT_TRUE(droppedDown);
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(toolbar->Chevron()->ChosenButton, nullptr);
+        EXPECT_EQ(guard.Freed(), 1);
+        EXPECT_EQ(guard.Touched(), 0) << "nothing read or wrote the freed button";
+    }
 }
 
 TEST_F(ChevronDropDownTest, ClosingWithoutAChoiceClicksNothing) {

@@ -90,8 +90,6 @@ TEST_F(CheckBoxTest, RadioButtonsOfOneParentAreExclusive) {
     EXPECT_EQ(checks(), (std::vector<bool>{true, false, false})) << "read-only together";
 }
 
-// The Down arrow alone clicks a radio button that can take the focus; other keys, or the arrow
-// with Alt, are not its own.
 // A press whose release will not come is over when the radio button loses the mouse: the focus
 // it then gets by the keyboard checks it.
 TEST_F(CheckBoxTest, ARadioButtonPressedThenLosingTheMouseIsCheckedByTheKeyboardFocus) {
@@ -114,6 +112,8 @@ TEST_F(CheckBoxTest, ARadioButtonPressedThenLosingTheMouseIsCheckedByTheKeyboard
     }
 }
 
+// The Down arrow alone clicks a radio button that can take the focus; other keys, or the arrow
+// with Alt, are not its own.
 TEST_F(CheckBoxTest, DownArrowClicksARadioButton) {
     auto* radio = Add<TUiRadioButton>(10, 10, 120, 17);
     int clicks = 0;

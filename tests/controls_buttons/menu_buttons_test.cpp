@@ -338,7 +338,6 @@ TEST_F(FormTest, MenuButtonsLeaveIsToldOnce) {
     EXPECT_EQ(left, 2) << "and not again when the window's leave follows";
 }
 
-// Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
 // The menu a press drops down takes the mouse while it is open; the press goes on until its
 // release, which takes the click the drop-down leaves to skip: the next Enter clicks.
 TEST_F(FormTest, AMenuDroppedByAPressLeavesNoClickToSkip) {
@@ -362,6 +361,31 @@ TEST_F(FormTest, AMenuDroppedByAPressLeavesNoClickToSkip) {
     EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "click"}));
 }
 
+// The same for the speed button that drops a menu down: the release its drop-down is followed
+// by takes the skipped click, and a later press off the arrow clicks.
+TEST_F(FormTest, AMenuDroppedByASpeedButtonsPressLeavesNoClickToSkip) {
+    std::vector<AnsiString> events;
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Item");
+    menu->Items()->Add(item);
+    TControl* button = AddMenuButton<TUiMenuToolbarButton>(form, menu, events);
+    form->Show();
+    const HWND window = form->WindowHandle();
+    const int y = button->Top() + 10;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteAndCloseMenu);
+    shownMenu = TRect();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Left() + 85, y));
+    KillTimer(nullptr, timer);
+    ASSERT_GT(shownMenu.Width(), 0) << "the menu was shown";
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(button->Left() + 85, y));
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down"}));
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button->Left() + 30, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(button->Left() + 30, y));
+    EXPECT_EQ(events, (std::vector<AnsiString>{"drop-down", "click"}));
+}
+
+// Enter on the default menu button drops its menu down, or clicks it with DropDownOnEnter off.
 TEST_F(FormTest, EnterDropsTheMenuDownOrClicks) {
     for (bool dropDownOnEnter : {true, false}) {
         SCOPED_TRACE(dropDownOnEnter);

@@ -18,6 +18,13 @@ protected:
     }
 };
 
+// A toolbar button whose face the tests read.
+class TProbedToolbarButton : public TUiToolbarButton {
+public:
+    using TUiToolbarButton::TUiToolbarButton;
+    using TSpeedButton::State;
+};
+
 TEST_F(OtherButtonsTest, HeldControlButtonRepeatsItsClick) {
     auto* button = Add<TUiControlButton>(10, 10, 17, 21);
     button->SetStyle(cbsUp);
@@ -142,6 +149,8 @@ TEST_F(OtherButtonsTest, APressEndsWhenTheFormLosesTheMouse) {
              return button;
          },
          [](TControl* c) { return static_cast<TUiShapeButton*>(c)->State() == bsDown; }},
+        {"toolbar button", [&] { return Add<TProbedToolbarButton>(10, 10, 40, 40); },
+         [](TControl* c) { return static_cast<TProbedToolbarButton*>(c)->State() == bsDown; }},
     };
     const HWND window = form->WindowHandle();
     for (const auto& b : buttons) {

@@ -3,12 +3,16 @@
 #include "UiCalendar.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
+#include "UiTimePicker.h"
 #include "../controls_edits/edit_fixture.h"
 #include "freed_object_guard.h"
 #include "cl_filer.h"
 #include "cl_hooks.h"
 #include "cl_streams.h"
 #include "cl_locale.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -212,6 +216,35 @@ TEST_F(CalendarTest, AClickFocusesTheCalendarUnlessItIsAPopup) {
     EXPECT_EQ(calendar->Date(), EncodeDate(2010, 6, 22));
 }
 
+// A calendar or a time picker on a window that is no form takes the focus when it is pressed,
+// as on a form.
+TEST_F(CalendarTest, APressFocusesAPanelHostedOutsideAForm) {
+    for (TWinControl* hosted :
+         std::initializer_list<TWinControl*>{new TUiCalendar(nullptr), new TUiTimePicker(nullptr)}) {
+        SCOPED_TRACE(hosted->ClassName().c_str());
+        hosted->SetLeft(200);
+        hosted->SetTop(10);
+        hosted->SetParentWindow(form->Handle());
+        hosted->HandleNeeded();
+        ASSERT_NE(GetFocus(), hosted->Handle());
+        const LPARAM corner = MAKELPARAM(hosted->Width() - 3, hosted->Height() - 3);
+        SendMessageA(hosted->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
+        SendMessageA(hosted->Handle(), WM_LBUTTONUP, 0, corner);
+        EXPECT_EQ(GetFocus(), hosted->Handle());
+        hosted->Free();
+    }
+}
+
+// A day of another month whose OnChange clears the date brings no month into view.
+TEST_F(CalendarTest, AClickWhoseChangeClearsTheDateKeepsTheView) {
+    calendar->OnChange = [this](TObject*) {
+        if (!calendar->IsClear()) calendar->Clear();
+    };
+    ClickAt(CellOf(EncodeDate(2010, 7, 2)));
+    EXPECT_TRUE(calendar->IsClear());
+    EXPECT_EQ(calendar->ViewDate(), EncodeDate(2010, 6, 1));
+}
+
 TEST_F(CalendarTest, ADayOutsideTheRangeSelectsNothingAndFiresNoClick) {
     calendar->SetMaxDate(EncodeDate(2010, 6, 20));
     changes = 0;
@@ -339,6 +372,65 @@ TEST_F(CalendarTest, AHeldArrowStepsFasterAndFaster) {
     EXPECT_EQ(calendar->ViewDate(), IncMonth(view, 2)) << "the release stops it";
 }
 
+// A held arrow whose release will not reach the calendar stops where the calendar loses the
+// mouse, also where the press's own step opened a modal box.
+TEST_F(CalendarTest, AHeldArrowStopsWhenTheCalendarLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiCalendar*)> lose;
+    } ways[] = {
+        {"another window takes the capture",
+         [](TUiCalendar* c) { SetCapture(c->Parent()->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiCalendar* c) { SendMessageA(c->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control is pressed",
+         [](TUiCalendar* c) { c->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(c->Parent())); }},
+        {"a modal box opens", [](TUiCalendar*) { OpenAModalBox(); }},
+        {"the press's step opens a modal box", nullptr},
+    };
+    const TPoint arrow = Middle(Area(caRightArrow));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (!way.lose) {
+            calendar->OnViewDateChange = [](TObject*, TDateTime) { OpenAModalBox(); };
+        }
+        Press(arrow);
+        calendar->OnViewDateChange = nullptr;
+        if (way.lose) {
+            ASSERT_EQ(GetCapture(), calendar->Handle());
+            way.lose(calendar);
+        }
+        Pump();
+        const TDateTime view = calendar->ViewDate();
+        for (int tick = 1; tick <= 25; ++tick) calendar->Perform(WM_TIMER, 0, 0);
+        EXPECT_EQ(calendar->ViewDate(), view) << "no more steps";
+        ReleaseCapture();
+    }
+}
+
+// The release ends the press on every path: a click handler that raises hands its error to the
+// application, and the button no longer looks pressed under the mouse.
+TEST_F(CalendarTest, AReleaseWhoseClickHandlerRaisesStillEndsThePress) {
+    const TRect today = Area(caTodayButton);
+    auto topLeft = [&] {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
+    };
+    const TColor raised = topLeft();
+    std::vector<AnsiString> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
+    calendar->OnClick = [](TObject*) { throw Exception("refused"); };
+    ClickAt(Middle(today));
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<AnsiString>{"refused"});
+    EXPECT_EQ(topLeft(), raised);
+    ReleaseCapture();
+}
+
 TEST_F(CalendarTest, TheYearOpensASpinnerThatStepsTheViewWithinTheRange) {
     calendar->SetMaxDate(EncodeDate(2011, 3, 10));
     Focus(calendar);
@@ -414,6 +506,29 @@ TEST_F(CalendarTest, TheYearSpinnerKeepsTabAndClosesOnEnterOrLeaving) {
     Focus(other);
     EXPECT_FALSE(IsWindowVisible(spinner->Handle())) << "losing the focus hides it";
     EXPECT_TRUE(other->Focused()) << "and the focus stays where it went";
+}
+
+// A hold of the year spinner's button ends where another control takes the mouse, which also
+// hides the spinner.
+TEST_F(CalendarTest, TheYearSpinnersHoldEndsWhenAnotherControlTakesTheMouse) {
+    auto* other = Add<TUiSpinner>(200, 10, 60, 21);
+    Focus(calendar);
+    const TRect header = Area(caYear);
+    ClickAt(TPoint(header.Left + header.Width() * 3 / 4, (header.Top + header.Bottom) / 2));
+    auto* spinner = dynamic_cast<TUiYearSpinner*>(calendar->Controls(0));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spinner->Handle()));
+    const TPoint plus(spinner->Width() - 3, spinner->Height() / 2);
+    const TPoint screen = spinner->ClientToScreen(plus);
+    SetCursorPos(screen.X, screen.Y);
+    SendMessageA(spinner->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(plus.X, plus.Y));
+    ASSERT_EQ(GetCapture(), spinner->Handle());
+    spinner->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(other));
+    EXPECT_FALSE(IsWindowVisible(spinner->Handle()));
+    const int value = spinner->Value();
+    PumpUntil([] { return false; }, 700);
+    EXPECT_EQ(spinner->Value(), value) << "no more steps";
+    ReleaseCapture();
 }
 
 TEST_F(CalendarTest, EnterClicksAndAPressLeftElsewhereDoesNot) {

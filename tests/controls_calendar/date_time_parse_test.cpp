@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiDateTimeParse.h"
+#include "cl_except.h"
 #include "cl_hooks.h"
 #include "cl_locale.h"
 
@@ -61,6 +62,7 @@ TEST_F(DateTimeParseTest, DatesInMonthDayYearOrder) {
         {"6/17/2010 9:00 AM", 2010, 6, 17},
         {"6/17/10 1430", 2010, 6, 17},
         {"12/25/2005/7", 2005, 12, 25},
+        {"12/25/2005 99999999999", 2005, 12, 25},  // not read: no integer error
         {"March 3 4 2004", 2004, 3, 3},
         // five, six and eight digits are cut wherever they stand when no date separator is
         // typed: a compact date followed by a time
@@ -84,8 +86,7 @@ TEST_F(DateTimeParseTest, DatesThatNameNoValidDayAreRefused) {
         {"12/32/2005", 0, 0, 0},
         {"12/25/10000", 0, 0, 0},
         {"65537/1/2005", 0, 0, 0},  // no 16-bit wrap to 1/1
-        {"99999999999999999999/1/1", 0, 0, 0},
-        {"12345678901", 0, 0, 0},
+        {"1234567890", 0, 0, 0},    // an integer, too long for any part
         {"1225 2005", 0, 0, 0},     // four digits beside other numbers are a year: two years
         {"12/25 120305", 0, 0, 0},  // with a date separator no run is cut: 120305 is no year
         {"12 25 120305", 0, 0, 0},  // only the year is left: the run is one number, no year
@@ -162,8 +163,31 @@ TEST_F(DateTimeParseTest, Times) {
         {"25:70", -1, 0, 0},
         {"23:60", -1, 0, 0},
         {"12:30:60", -1, 0, 0},
-        {"99999999999999:00", -1, 0, 0},
+        {"1234567890:00", -1, 0, 0},
     });
+}
+
+// A digit run beyond the integer's range raises the class library's conversion error.
+TEST_F(DateTimeParseTest, ANumberBeyondTheIntegerRaisesTheConversionError) {
+    const struct {
+        const char* text;
+        bool time;
+        const char* run;
+    } cases[] = {{"99999999999999999999/1/1", false, "99999999999999999999"},
+                 {"12345678901", false, "12345678901"},
+                 {"1/2147483648/2005", false, "2147483648"},
+                 {"99999999999999:00", true, "99999999999999"},
+                 {"12:2147483648", true, "2147483648"}};
+    for (const auto& c : cases) {
+        TDateTime value = -1;
+        try {
+            c.time ? StrToTimeEx(c.text, value) : StrToDateEx(c.text, value);
+            ADD_FAILURE() << '"' << c.text << "\" raised nothing";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + AnsiString(c.run) + "' is not a valid integer value");
+        }
+        EXPECT_EQ(-1, value) << c.text;
+    }
 }
 
 TEST_F(DateTimeParseTest, SharedPieces) {

@@ -89,6 +89,7 @@ protected:
 TEST_F(PopupPanelTest, AChoiceEndsItAfterOnCloseAndEverythingIsGivenBack) {
     Focus(anchor);
     const bool chosen = PopupWith([&] {
+        EXPECT_TRUE(panel->GetActive());
         EXPECT_NE(PopupWindow(), panel);
         EXPECT_TRUE(IsWindowVisible(PopupWindow()->Handle()));
         EXPECT_FALSE(GetWindowLongA(PopupWindow()->Handle(), GWL_STYLE) & WS_CHILD);
@@ -96,7 +97,7 @@ TEST_F(PopupPanelTest, AChoiceEndsItAfterOnCloseAndEverythingIsGivenBack) {
     });
     EXPECT_TRUE(chosen);
     EXPECT_EQ(events, "popup close ");
-    EXPECT_FALSE(panel->Active());
+    EXPECT_FALSE(panel->GetActive());
     ASSERT_EQ(panel->ControlCount(), 3);
     EXPECT_EQ(panel->Controls(0), ok);
     EXPECT_EQ(panel->Controls(1), field);

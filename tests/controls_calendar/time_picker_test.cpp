@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,86 @@ TEST_F(TimePickerTest, DraggingTheHourHandKeepsTheHalfOfTheDay) {
     LeftDrag({9, 10, 11, 12});
     ExpectTime(0, 10, "up to 12 in the morning");
     EXPECT_FALSE(picker->IsPM());
+}
+
+// A press on the face whose release will not reach the picker ends where the picker loses the
+// mouse: moving over the face with no button down then leaves the hands where they are.
+TEST_F(TimePickerTest, APressEndsWhenThePickerLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiTimePicker*)> lose;
+    } ways[] = {
+        {"another window takes the capture",
+         [](TUiTimePicker* p) { SetCapture(p->Parent()->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiTimePicker* p) { SendMessageA(p->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control is pressed",
+         [](TUiTimePicker* p) {
+             p->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(p->Parent()));
+         }},
+        {"a modal box opens", [](TUiTimePicker*) { OpenAModalBox(); }},
+    };
+    const struct {
+        const char* button;
+        UINT down;
+        WPARAM keys;
+    } presses[] = {{"left", WM_LBUTTONDOWN, MK_LBUTTON}, {"right", WM_RBUTTONDOWN, MK_RBUTTON}};
+    for (const auto& way : ways) {
+        for (const auto& press : presses) {
+            SCOPED_TRACE(std::string(press.button) + " press, " + way.what);
+            picker->SetTime(EncodeTime(3, 15, 0, 0));
+            Send(press.down, press.keys, AtClock(90));
+            ASSERT_EQ(GetCapture(), picker->Handle());
+            way.lose(picker);
+            Pump();
+            Send(WM_MOUSEMOVE, 0, AtClock(210));
+            ExpectTime(3, 15, "the hands stay");
+            ReleaseCapture();
+        }
+    }
+}
+
+// The release ends the press on every path: a handler of the release that raises hands its
+// error to the application, and the hands no longer follow the mouse.
+TEST_F(TimePickerTest, AReleaseWhoseHandlerRaisesStillEndsThePress) {
+    const auto raise = [] { throw Exception("refused"); };
+    const struct {
+        const char* what;
+        std::function<void()> arm;
+    } cases[] = {
+        {"OnMouseUp",
+         [&] {
+             picker->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { raise(); };
+         }},
+        {"OnSetTime", [&] { picker->OnSetTime = [&](TObject*) { raise(); }; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reported;
+        Application->OnException = [&](TObject*, Exception* e) {
+            reported.push_back(e->Message().c_str());
+        };
+        picker->SetTime(EncodeTime(3, 15, 0, 0));
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, AtClock(90));
+        c.arm();
+        Send(WM_LBUTTONUP, 0, AtClock(90));
+        picker->OnMouseUp = nullptr;
+        picker->OnSetTime = nullptr;
+        Application->OnException = nullptr;
+        EXPECT_EQ(reported, std::vector<std::string>{"refused"});
+        Send(WM_MOUSEMOVE, 0, AtClock(210));
+        ExpectTime(3, 15, "the hands stay");
+        ReleaseCapture();
+    }
+}
+
+// An hour or a minute past its clock goes round it.
+TEST_F(TimePickerTest, HoursAndMinutesPastTheirClockGoRound) {
+    picker->SetTime(EncodeTime(9, 20, 0, 0));
+    picker->SetHour(24);
+    ExpectTime(0, 20, "the hour 24");
+    picker->SetMinutes(75);
+    ExpectTime(0, 15, "the minute 75");
 }
 
 TEST_F(TimePickerTest, CtrlSnapsTheMinutes) {

@@ -178,6 +178,21 @@ TEST_F(GroupBoxTest, TheAcceleratorFocusesTheFirstChildThatCanTakeTheFocus) {
     EXPECT_EQ(group->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "another key is not the group's";
 }
 
+// A new font repaints the group box but leaves its children where they are.
+TEST_F(GroupBoxTest, ANewFontRepaintsWithoutRealigning) {
+    TUiGroupBox* group = AddGroup("Options");
+    auto* child = new TPanel(form);
+    child->SetParent(group);
+    child->SetAlign(alClient);
+    const int top = child->Top();
+    Application->ProcessMessages();
+    ValidateRect(group->Handle(), nullptr);
+    group->Font()->SetHeight(-30);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(group->Handle(), &update, FALSE));
+    EXPECT_EQ(child->Top(), top);
+}
+
 // A banner without a caption has an empty caption rectangle: nothing of its outline is drawn.
 TEST_F(GroupBoxTest, ABannerWithoutCaptionDrawsNoOutline) {
     TUiGroupBox* group = AddGroup("");

@@ -158,9 +158,9 @@ TEST_F(ItemGroupsTest, CustomGlyphStripWidensFittedColumns) {
     }
 }
 
-// Setting the glyph use or transparency to what it is lays nothing out again: an item's own
-// setting stays until the group's next change.
-TEST_F(ItemGroupsTest, UnchangedGlyphUseAndTransparencyLeaveTheItems) {
+// Setting the glyph use, the transparency or the group style to what it is lays nothing out
+// again: an item's own setting stays until the group's next change.
+TEST_F(ItemGroupsTest, UnchangedGlyphUseTransparencyAndStyleLeaveTheItems) {
     for (const GroupKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         TUiCustomItemGroup* group = AddGroup(kind, 2);
@@ -168,6 +168,7 @@ TEST_F(ItemGroupsTest, UnchangedGlyphUseAndTransparencyLeaveTheItems) {
         item->SetFrameColor(clRed);
         group->SetUseCustomGlyphs(false);
         group->SetTransparent(false);
+        group->SetGroupBoxStyle(group->GroupStyle());
         EXPECT_EQ(item->FrameColor(), clRed);
         group->SetTransparent(true);
         EXPECT_EQ(item->FrameColor(), clBtnShadow) << "a change lays the items out";

@@ -1,5 +1,8 @@
 // Framed panels: the client area of the border model, the painted frame, fill and grid, the
 // children's enabled states across disabling, bottom anchoring and the frame controller.
+#include <cstddef>
+#include <vector>
+
 #include "UiFrameController.h"
 #include "UiPanel.h"
 #include "form_fixture.h"
@@ -123,6 +126,40 @@ TEST_F(PanelTest, TransparentPanelShowsItsParent) {
     EXPECT_EQ(Snapshot(form).At(50, 50), ColorToRGB(clLime));
 }
 
+// Without its client area painted, a transparent panel takes no image of its parent: its
+// background is the class library's erase in the panel's colour.
+TEST_F(PanelTest, TransparentPanelThatPaintsNoClientAreaShowsNoParentImage) {
+    form->SetColor(clLime);
+    TUiPanel* panel = AddPanel();
+    panel->SetBorderOuter(fsNone);
+    panel->SetColor(clYellow);
+    panel->SetTransparent(true);
+    panel->SetPaintClientArea(false);
+    Application->ProcessMessages();
+    EXPECT_NE(Snapshot(form).At(50, 50), ColorToRGB(clLime));
+}
+
+// A caption taller than the area, centred, starts above the area's top: its first lines are
+// cut off, so it shows otherwise than the same caption placed at the top.
+TEST_F(PanelTest, ACentredCaptionTallerThanTheAreaStartsAboveIt) {
+    TUiPanel* panel = AddPanel();
+    panel->SetBorderOuter(fsNone);
+    panel->SetHeight(30);
+    panel->Font()->SetColor(clBlack);
+    panel->SetCaption("1 One\r\n2 Two\r\n3 Three\r\n4 Four\r\n5 Five");
+    auto ink = [&](TAlignmentVertical alignment) {
+        panel->SetAlignmentVertical(alignment);
+        Application->ProcessMessages();
+        Snapshot shot(form);
+        std::vector<int> rows;
+        for (int y = 10; y < 40; ++y) rows.push_back(shot.Count(TRect(10, y, 110, y + 1), clBlack));
+        return rows;
+    };
+    const std::vector<int> top = ink(avTop);
+    ASSERT_GT(top[3] + top[4] + top[5] + top[6] + top[7], 0) << "the caption shows";
+    EXPECT_NE(ink(avCenter), top);
+}
+
 TEST_F(PanelTest, CaptionFollowsTheVerticalAlignment) {
     TUiPanel* panel = AddPanel();
     panel->SetBorderOuter(fsNone);
@@ -163,6 +200,35 @@ TEST_F(PanelTest, ChildrenKeepTheirEnabledStatesAcrossDisabling) {
     EXPECT_TRUE(a->Enabled());
     EXPECT_FALSE(b->Enabled());
     EXPECT_TRUE(late->Enabled());
+}
+
+// Panels made in one place of memory: one made after another was freed takes its address, as
+// the heap may give it.
+class TSameAddressPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    static void* operator new(std::size_t size) {
+        alignas(std::max_align_t) static char place[16384];
+        return size <= sizeof place ? place : nullptr;
+    }
+    static void operator delete(void*) {}
+};
+
+// A child freed while the panel is disabled takes its record with it: a child added later, at
+// the freed one's address, is one without a record and is enabled with the panel.
+TEST_F(PanelTest, AChildFreedWhileDisabledLeavesNoRecordForALaterOne) {
+    TUiPanel* panel = AddPanel();
+    auto* first = new TSameAddressPanel(form);
+    first->SetParent(panel);
+    first->SetEnabled(false);
+    panel->SetEnabled(false);
+    first->Free();
+    auto* later = new TSameAddressPanel(form);
+    ASSERT_EQ(static_cast<void*>(later), static_cast<void*>(first));
+    later->SetParent(panel);
+    panel->SetEnabled(true);
+    EXPECT_TRUE(later->Enabled());
+    later->Free();
 }
 
 TEST_F(PanelTest, BottomAndRightAlignedPanelsKeepTheirOuterEdge) {

@@ -24,6 +24,7 @@
 #include "UiToolbar.h"
 #include "UiVersionInfo.h"
 #include "cl_imagelist.h"
+#include "cl_sys.h"
 #include "form_fixture.h"
 #include "published_runs.h"
 
@@ -592,6 +593,178 @@ TEST(ContainersPublished, AComponentAsMadeWritesNoneOfItsDefaults) {
         TComponent* subject = PlaceSubject(form.get(), GetClass(entry.ClassName), entry.Parent);
         ExpectDefaultsNotWritten(subject);
     }
+}
+
+// One setting of a new component and the value its documentation gives it, spelt as the
+// component's property reads it back: a number (a colour's too), an identifier, a set "a,b", a
+// text; a component reference by the name of the component, empty for none.
+struct TDefaultRow {
+    const char* Name;
+    std::string Value;
+};
+std::string Number(long value) { return std::to_string(value); }
+const std::string allSides = "sdLeft,sdTop,sdRight,sdBottom";
+const std::string allNotifications =
+    "fcpColor,fcpFocusColor,fcpDisabledColor,fcpReadOnlyColor,fcpReadOnlyColorOnFocus,"
+    "fcpParentColor,fcpFlatButtonColor,fcpFlatButtons,fcpFrameColor,fcpFrameHotColor,"
+    "fcpFrameHotTrack,fcpFrameHotStyle,fcpFrameSides,fcpFrameStyle,fcpFrameVisible,"
+    "fcpFramingPreference";
+
+std::vector<TDefaultRow> JoinDefaults(std::initializer_list<std::vector<TDefaultRow>> parts) {
+    std::vector<TDefaultRow> rows;
+    for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+// The framed panel's table and the class library's panel settings it names.
+const std::vector<TDefaultRow> panelDefaults = {
+    {"Alignment", "taCenter"}, {"BevelWidth", "1"}, {"BorderWidth", "0"},
+    {"FullRepaint", "1"}, {"AlignmentVertical", "avCenter"}, {"BorderInner", "fsNone"},
+    {"BorderOuter", "fsRaised"}, {"BorderSides", allSides},
+    {"BorderColor", Number(clBtnFace)}, {"BorderHighlight", Number(clBtnHighlight)},
+    {"BorderShadow", Number(clBtnShadow)}, {"FlatColor", Number(clBtnShadow)},
+    {"FlatColorAdjustment", "30"}, {"FrameController", ""},
+    {"FrameControllerNotifications", allNotifications}, {"GradientColorStyle", "gcsSystem"},
+    {"GradientColorStart", Number(clWhite)}, {"GradientColorStop", Number(clBtnFace)},
+    {"GradientDirection", "gdHorizontalEnd"}, {"GridColor", Number(clBtnShadow)},
+    {"GridStyle", "gsDots"}, {"GridXSize", "8"}, {"GridYSize", "8"},
+    {"PaintClientArea", "1"}, {"ShowDockClientCaptions", "1"}, {"ShowGrid", "0"},
+    {"TextMargin", "0"}, {"TextMarginVertical", "0"}, {"Transparent", "0"},
+    {"VisualStyle", "vsWinXP"}, {"WordWrap", "1"}};
+
+// The group box's own defaults, which the radio and check groups keep.
+const std::vector<TDefaultRow> groupBoxDefaults = {
+    {"GroupStyle", "gsFlat"}, {"BorderOuter", "fsNone"}, {"BorderInner", "fsNone"},
+    {"Alignment", "taLeftJustify"}, {"Height", "105"}};
+
+const std::vector<TDefaultRow> itemGroupDefaults = JoinDefaults(
+    {groupBoxDefaults,
+     {{"Items", ""}, {"Columns", "1"}, {"SpaceEvenly", "0"}, {"StartXPos", "8"},
+      {"StartYPos", "2"}, {"ItemHeight", "17"}, {"VerticalSpacing", "3"},
+      {"ItemFrameColor", Number(clBtnShadow)}, {"ItemHotTrack", "0"},
+      {"ItemHighlightColor", Number(clHighlight)}, {"ItemHotTrackColor", Number(RGB(240, 155, 20))},
+      {"ItemHotTrackColorType", "htctActual"}, {"UseCustomGlyphs", "0"},
+      {"TransparentColor", Number(clOlive)}, {"WinMaskColor", Number(clTeal)},
+      {"LightTextStyle", "0"}, {"TextStyle", "tsNormal"},
+      {"TextHighlightColor", Number(clBtnHighlight)}, {"TextShadowColor", Number(clBtnShadow)},
+      {"TextShadowDepth", "2"}, {"TabOnEnter", "0"}}});
+
+// The status pane's frame and caption settings.
+const std::vector<TDefaultRow> paneDefaults = {
+    {"BorderWidth", "1"}, {"ParentFillColor", "1"}, {"FlatColor", Number(clBtnShadow)},
+    {"FlatColorAdjustment", "30"}, {"FrameStyle", "fsFlat"}, {"FrameController", ""},
+    {"FrameControllerNotifications", allNotifications}, {"Transparent", "1"},
+    {"Width", "100"}, {"Height", "20"}, {"ParentColor", "1"}};
+const std::vector<TDefaultRow> paneCaptionDefaults = {
+    {"Alignment", "taLeftJustify"}, {"AutoHint", "0"}, {"AutoSize", "0"}, {"Blinking", "0"},
+    {"BlinkColor", Number(clHighlight)}, {"BlinkIntervalOn", "500"},
+    {"BlinkIntervalOff", "500"}, {"Caption", ""}, {"CaptionOffset", "2"},
+    {"DefaultWidth", "40"}};
+const std::vector<TDefaultRow> pollingDefaults = {{"Active", "1"}, {"Interval", "500"}};
+// The bar of the progress and resource panes.
+const std::vector<TDefaultRow> barDefaults = {
+    {"BarStyle", "bsTraditional"}, {"BarColor", Number(clHighlight)},
+    {"BarColorStop", Number(clHotLight)}, {"BackColor", Number(clBtnFace)},
+    {"BackColorStop", Number(clBtnFace)}, {"GradientDirection", "gdHorizontalCenter"},
+    {"NumSegments", "15"}, {"ShowPercent", "0"}, {"ShowHint", "1"}};
+const std::vector<TDefaultRow> hotSpotDefaults = {
+    {"HotSpotVisible", "0"}, {"HotSpotSizePercent", "40"},
+    {"HotSpotColor", Number(clBtnFace)}, {"HotSpotHighlight", Number(clWindow)},
+    {"HotSpotFrameColor", Number(clBtnShadow)}, {"HotSpotDotColor", Number(clHighlight)},
+    {"GradientColorAdjustment", "30"}, {"GradientPath", "gpTopToBottom"}, {"LockBar", "0"},
+    {"RealTimeDrag", "0"}, {"MarginMin", "0"}, {"MarginMax", "0"}, {"BorderOuter", "fsNone"}};
+
+const struct {
+    const char* ClassName;
+    std::vector<TDefaultRow> Rows;
+} defaultsTable[] = {
+    {"TUiPanel", panelDefaults},
+    {"TUiGroupBox", groupBoxDefaults},
+    {"TUiRadioGroup", JoinDefaults({itemGroupDefaults, {{"ItemIndex", "-1"}}})},
+    {"TUiCheckGroup", JoinDefaults({itemGroupDefaults, {{"AllowGrayed", "0"}}})},
+    {"TUiStatusBar",
+     {{"AutoScalePanes", "0"}, {"AutoStyle", "1"}, {"ShowSizeGrip", "1"}, {"SimpleCaption", ""},
+      {"SimpleFrameStyle", "fsFlat"}, {"SimpleStatus", "0"}, {"Align", "alBottom"},
+      {"Height", "19"}, {"BorderInner", "fsNone"}, {"BorderOuter", "fsNone"},
+      {"BorderSides", allSides}, {"BorderWidth", "0"}}},
+    {"TUiToolbar",
+     {{"Align", "alTop"}, {"AutoResize", "1"}, {"AutoStyle", "1"}, {"Background", ""},
+      {"ButtonLayout", "blGlyphLeft"}, {"ButtonWidth", "25"}, {"ButtonHeight", "25"},
+      {"Images", ""}, {"Margin", "4"}, {"TopMargin", "2"}, {"Orientation", "orHorizontal"},
+      {"RegIniFile", ""}, {"RowHeight", "25"}, {"ShowButtonCaptions", "0"},
+      {"ShowDivider", "1"}, {"TextOptions", "ttoNoTextLabels"}, {"WrapControls", "1"},
+      {"BorderInner", "fsNone"}, {"BorderOuter", "fsGroove"}, {"BorderSides", "sdTop"},
+      {"BorderWidth", "0"}, {"Width", "32"}, {"Height", "32"}, {"FullRepaint", "0"},
+      {"ShowDockClientCaptions", "0"}}},
+    {"TUiSpacer", {{"Grooved", "0"}, {"Orientation", "orHorizontal"}, {"Width", "8"},
+                   {"Height", "25"}}},
+    {"TUiStatusPane", JoinDefaults({paneDefaults, paneCaptionDefaults})},
+    {"TUiGlyphStatus",
+     JoinDefaults({paneDefaults, paneCaptionDefaults,
+                   {{"Glyph", ""}, {"NumGlyphs", "1"}, {"GlyphAlignment", "gaLeft"},
+                    {"GlyphOffset", "2"}, {"ShowGlyph", "1"}, {"Images", ""},
+                    {"ImageIndex", "-1"}, {"DisabledIndex", "-1"}}})},
+    {"TUiProgressStatus",
+     JoinDefaults({paneDefaults, barDefaults,
+                   {{"Percent", "0"}, {"PartsComplete", "0"}, {"TotalParts", "0"}}})},
+    {"TUiClockStatus", JoinDefaults({pollingDefaults, {{"Width", "150"}, {"Format", ""}}})},
+    {"TUiKeyStatus",
+     JoinDefaults({pollingDefaults,
+                   {{"Width", "45"}, {"Alignment", "taCenter"}, {"Key", "tkCapsLock"},
+                    {"KeyOffAppearance", "koaBlank"}, {"KeyStrings.CapsLock", "CAPS"},
+                    {"KeyStrings.NumLock", "NUM"}, {"KeyStrings.ScrollLock", "SCR"},
+                    {"KeyStrings.Insert", "Insert"}, {"KeyStrings.Overwrite", "Overwrite"},
+                    {"InsertState", "isInsert"}}})},
+    {"TUiResourceStatus",
+     JoinDefaults({pollingDefaults, barDefaults,
+                   {{"DisplayStyle", "dsBar"}, {"Orientation", "orHorizontal"},
+                    {"ResourceStrings.System", "System"},
+                    {"ResourceStrings.Memory", "Memory"}}})},
+    {"TUiFieldStatus", {{"FieldLabel", ""}, {"FieldLabelColor", Number(clHighlight)}}},
+    {"TUiVersionInfoStatus",
+     {{"FieldLabel", ""}, {"FieldLabelColor", Number(clHighlight)}, {"VersionInfo", ""},
+      {"Field", "vifProductVersion"}}},
+    {"TUiMarqueeStatus",
+     {{"ScrollType", "stRightToLeft"}, {"Scrolling", "1"}, {"ScrollSize", "1"},
+      {"ScrollDelay", "100"}}},
+    {"TUiSplitter",
+     JoinDefaults({hotSpotDefaults,
+                   {{"Width", "200"}, {"Height", "100"}, {"Orientation", "orHorizontal"},
+                    {"Position", "100"}, {"Percent", "50"}, {"UsePercent", "0"},
+                    {"PercentMin", "0"}, {"PercentMax", "100"}, {"FixedPane", "fpUpperLeft"},
+                    {"SplitterWidth", "4"}, {"SplitterStyle", "ssStandard"},
+                    {"SelectedPane", "spUpperLeft"}, {"ParentColor", "0"},
+                    {"HotSpotDirection", "hsdMin"}, {"HotSpotIgnoreMargins", "1"},
+                    {"UpperLeft.BorderOuter", "fsNone"}, {"LowerRight.BorderOuter", "fsNone"}}})},
+    {"TUiSizePanel",
+     JoinDefaults({hotSpotDefaults,
+                   {{"Align", "alLeft"}, {"Side", "sdLeft"}, {"SizeBarWidth", "4"},
+                    {"SizeBarStyle", "ssStandard"}, {"HotSpotIgnoreMargins", "0"}}})},
+};
+
+// A new component of each class, on no parent yet, has the settings its documentation gives
+// (the item font, and the settings that are published by no class, are read directly).
+TEST(ContainersPublished, EveryComponentStartsWithItsDocumentedDefaults) {
+    TOwnedPtr<TForm> form(new TForm(nullptr));
+    for (const auto& entry : defaultsTable) {
+        SCOPED_TRACE(entry.ClassName);
+        auto* subject = static_cast<TComponent*>(GetClass(entry.ClassName)->Create(form.get()));
+        for (const TDefaultRow& row : entry.Rows) {
+            const auto [owner, p] = ResolvePropertyPath(subject, row.Name);
+            ASSERT_NE(p, nullptr) << row.Name;
+            EXPECT_EQ(PropertyValueText(owner, p).str(), row.Value) << row.Name;
+        }
+    }
+    for (TUiCustomItemGroup* group : {static_cast<TUiCustomItemGroup*>(new TUiRadioGroup(form.get())),
+                                      static_cast<TUiCustomItemGroup*>(new TUiCheckGroup(form.get()))}) {
+        EXPECT_EQ(group->ItemFont()->Name(), "MS Sans Serif");
+        EXPECT_EQ(group->ItemFont()->Size(), 8);
+        EXPECT_EQ(group->AlignmentVertical(), avTop);
+    }
+    auto* pane = new TUiProgressStatus(form.get());
+    EXPECT_EQ(pane->FillColor(), pane->Color()) << "the fill follows the colour";
+    auto* resource = new TUiResourceStatus(form.get());
+    EXPECT_EQ(resource->ResourceType(), Win32Platform == VER_PLATFORM_WIN32_NT ? rtMemory : rtSystem);
 }
 
 // A form stream written by hand: a form, the component "Host" of class `hostClass` on it when

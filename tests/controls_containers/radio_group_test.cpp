@@ -53,6 +53,19 @@ TEST_F(RadioGroupTest, RefusedChangesKeepTheOldSelection) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A refused click marks the selected item again also where that item cannot take the focus.
+TEST_F(RadioGroupTest, ARefusedClickMarksTheSelectionAgainWhereItCannotTakeTheFocus) {
+    TUiRadioGroup* group = AddGroup(3);
+    Application->ProcessMessages();
+    group->SetItemIndex(1);
+    group->SetItemEnabled(1, false);
+    group->OnChanging = [](TObject*, int, bool& allowChange) { allowChange = false; };
+    ClickButton(group->GetButtons(2));
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_TRUE(group->GetButtons(1)->GetChecked());
+    EXPECT_FALSE(group->GetButtons(2)->GetChecked());
+}
+
 // A new selection, by a click or from code, sends the group its changed notification before
 // OnClick; a refused one sends nothing.
 TEST_F(RadioGroupTest, ANewSelectionNotifiesTheChangeBeforeOnClick) {

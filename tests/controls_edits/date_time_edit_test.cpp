@@ -180,7 +180,8 @@ TEST_F(DateTimeEditTest, UnreadableTextIsKeptAndTheUserIsTold) {
         const char* typed;
         const char* message;
     } cases[] = {{etDate, "2/30/2004", "'2/30/2004' is not a valid date"},
-                 {etTime, "25:70", "'25:70' is not a valid time"}};
+                 {etTime, "25:70", "'25:70' is not a valid time"},
+                 {etDate, "99999999999", "'99999999999' is not a valid date"}};
     for (const auto& c : cases) {
         messages.clear();
         edit->SetEditType(c.type);
@@ -261,6 +262,18 @@ TEST_F(DateTimeEditTest, ANewLimitMovesTheDateWhileTheOldLimitsHold) {
     edit->SetMaxDate(EncodeDate(2024, 6, 10));
     EXPECT_EQ(edit->GetDate(), EncodeDate(2024, 6, 10));
     EXPECT_EQ(limits, (std::vector<std::pair<double, double>>{{lower, max}}));
+}
+
+// A value that is a time of day alone holds no date: the range neither refuses nor moves it.
+TEST_F(DateTimeEditTest, ATimeOfDayAloneHoldsNoDateForTheRange) {
+    edit->SetEditType(etTime);
+    edit->SetTime(EncodeTime(12, 0, 0, 0));
+    edit->SetMinDate(EncodeDate(2024, 2, 1));
+    EXPECT_NO_THROW(edit->SetEditType(etDate));
+    EXPECT_EQ(edit->EditType(), etDate);
+    edit->SetMinDate(EncodeDate(2024, 3, 1));
+    EXPECT_EQ(edit->GetDate(), 0);
+    EXPECT_EQ(edit->GetTime(), EncodeTime(12, 0, 0, 0));
 }
 
 // The dialog manager leaves the arrow keys and the characters to the edit, and nothing else.

@@ -1,5 +1,5 @@
-// A shown form for the edits, posted keys with their modifiers, and the pixels of a control's
-// whole window (its non-client frame included) as it is on screen.
+// A shown form for the edits, posted keys with their modifiers, the pixels of a control's whole
+// window (its non-client frame included) as it is on screen, and a modal box that takes the mouse.
 #pragma once
 
 #include "cl_clipboard.h"
@@ -35,6 +35,14 @@ inline TColor PixelAsShown(TWinControl* control, int x, int y) {
 
 // The time the calendar tests give the system clock: 15 June 2010, 9:00.
 inline const TDateTime CalendarClock = EncodeDate(2010, 6, 15) + EncodeTime(9, 0, 0, 0);
+
+// A modal box that closes as soon as it shows.
+inline void OpenAModalBox() {
+    auto* box = new TForm(nullptr);
+    box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
+    box->ShowModal();
+    box->Free();
+}
 
 class EditFormTest : public ShownFormTest {
 protected:

@@ -147,14 +147,6 @@ TEST_F(SpinnerTest, HoldingRepeatsFollowingTheButtonUnderTheCursor) {
     EXPECT_EQ(spinner->Value(), released) << "the repeat stops on release";
 }
 
-// A modal box that closes as soon as it shows.
-void OpenAModalBox() {
-    auto* box = new TForm(nullptr);
-    box->OnShow = [box](TObject*) { box->SetModalResult(mrOk); };
-    box->ShowModal();
-    box->Free();
-}
-
 // The hold of the plus button has ended: with the pointer resting over it no step comes, and the
 // button is drawn up (normal or hot, not the pressed face).
 void SpinnerTest::ExpectTheHoldEnded() {
@@ -264,6 +256,32 @@ TEST_F(SpinnerTest, APressWhoseHandlerTakesTheMouseStartsNoHold) {
         Pump();
         ExpectTheHoldEnded();
     }
+}
+
+// Leaving the spinner over a button and coming back onto it shows that button hot again.
+TEST_F(SpinnerTest, ComingBackOntoAButtonShowsItHot) {
+    spinner->SetButtonColor(clTeal);
+    const TColor hot = LighterColor(clTeal, 10);
+    PointAt(Plus);
+    spinner->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(PixelAsShown(spinner, 86, 4), ColorToRGB(hot));
+    spinner->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(PixelAsShown(spinner, 86, 4), ColorToRGB(clTeal)) << "left";
+    spinner->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(PixelAsShown(spinner, 86, 4), ColorToRGB(hot)) << "back on the button";
+}
+
+// A spinner on a window that is no form takes the focus when it is pressed, as on a form.
+TEST_F(SpinnerTest, APressFocusesASpinnerHostedOutsideAForm) {
+    auto* hosted = new TUiSpinner(nullptr);
+    hosted->SetBounds(20, 60, 100, 24);
+    hosted->SetParentWindow(form->Handle());
+    hosted->HandleNeeded();
+    ASSERT_NE(GetFocus(), hosted->Handle());
+    SendMessageA(hosted->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Middle, 10));
+    SendMessageA(hosted->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Middle, 10));
+    EXPECT_EQ(GetFocus(), hosted->Handle());
+    hosted->Free();
 }
 
 // The buttons' images are numbered 0 (minus) and 1 (plus); another number raises the lists'

@@ -111,6 +111,23 @@ TEST_F(EditListTest, EnterWritesBackEscapeDiscards) {
     EXPECT_EQ(std::vector<int>({1, 1}), changed);
 }
 
+// The editor is part of the list: while it is open, and once the focus is back from it, the list
+// shows its focus colour, a mouse passing over it in between or not.
+TEST_F(EditListTest, TheListKeepsItsFocusColourWhileEditing) {
+    auto* list = MakeEditList({"one", "two"});
+    list->SetFocusColor(clLime);
+    ASSERT_EQ(list->Color(), clLime);
+    list->SetItemIndex(1);
+    Key(list, VK_F2);
+    ASSERT_TRUE(list->PopupVisible());
+    list->Perform(CM_MOUSEENTER, 0, 0);
+    list->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(list->Color(), clLime) << "editing";
+    EditorKey(list, VK_ESCAPE);
+    ASSERT_EQ(GetFocus(), list->Handle());
+    EXPECT_EQ(list->Color(), clLime) << "edited";
+}
+
 TEST_F(EditListTest, EditedItemOfASortedListMovesAndStaysSelected) {
     auto* list = MakeEditList({"apple", "banana", "cherry"});
     list->SetSorted(true);

@@ -160,6 +160,29 @@ TEST_F(FontListTest, SeparatorUnderTheRecentFonts) {
     EXPECT_EQ(ColorToRGB(clWindow), shot.At(x, frame + next.Bottom - 1));
 }
 
+// The kind mark stands in the 24 pixels left of the name, whatever the reading order.
+TEST_F(FontListTest, TheKindMarkStandsLeftOfTheNameInBothReadingOrders) {
+    auto* list = MakeFontList();
+    list->SetItemIndex(-1);
+    Focus(form);
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(mode);
+        list->SetBiDiMode(mode);
+        const int frame = FrameWidth(list);
+        const TRect row = list->ItemRect(0);
+        WindowShot shot(list);
+        auto marked = [&](int from, int to) {
+            int count = 0;
+            for (int y = row.Top; y < row.Bottom; ++y)
+                for (int x = from; x < to; ++x)
+                    count += shot.At(frame + x, frame + y) != ColorToRGB(clWindow);
+            return count;
+        };
+        EXPECT_GT(marked(4, 16), 10) << "the mark";
+        EXPECT_EQ(marked(16, 24), 0) << "nothing between the mark and the name";
+    }
+}
+
 TEST_F(FontListTest, PreviewShowsWhileThePressLasts) {
     auto* list = MakeFontList();
     auto* edit = Add<TEdit>(10, 200, 120, 21);

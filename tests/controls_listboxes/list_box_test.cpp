@@ -6,6 +6,7 @@
 #include "UiUtils.h"
 #include "freed_object_guard.h"
 #include "list_fixture.h"
+#include "../controls_edits/owner_draw_states.h"
 
 namespace {
 
@@ -247,6 +248,21 @@ TEST_F(ListBoxTest, RowsAreDrawnInTheirStatesColours) {
         EXPECT_GT(c.text, 5) << "the text in the highlight text colour";
         EXPECT_GT(c.paper, 10 * c.other) << "the rest in the highlight";
     }
+}
+
+// An owner-drawn row's state holds the member of every bit of the low word of the system's state.
+TEST_F(ListBoxTest, AnOwnerDrawnRowGetsEveryStateOfItsLowWord) {
+    auto* list = MakeList({"one"});
+    list->SetStyle(lbOwnerDrawFixed);
+    TOwnerDrawState seen;
+    list->OnDrawItem = [&](TObject*, int, TRect, TOwnerDrawState state) { seen = state; };
+    for (const OwnerDrawStateCase& c : OwnerDrawStateCases) {
+        SCOPED_TRACE(c.bits);
+        seen.clear();
+        SendRowDrawRequest(list, ODT_LISTBOX, c.bits);
+        EXPECT_EQ(seen, c.state);
+    }
+    list->OnDrawItem = nullptr;
 }
 
 // With gradients a group row fades from the group colour on its left to the list's colour on its

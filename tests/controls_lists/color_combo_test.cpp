@@ -44,6 +44,36 @@ TEST_F(ColorComboTest, ADescendantNamesTheColours) {
     EXPECT_FALSE(combo->ColorNamesChanged()) << "the class's own names are not stored";
 }
 
+// A colour combo box that records the colours its entry setters are given.
+class TRecordingColorCombo : public TUiColorComboBox {
+    CL_COMPONENT_CLASS(TRecordingColorCombo, TUiColorComboBox)
+    explicit TRecordingColorCombo(TComponent* owner) : TUiColorComboBox(owner) {}
+    void SetDefaultColor(TColor value) override {
+        defaults.push_back(value);
+        TUiColorComboBox::SetDefaultColor(value);
+    }
+    void SetCustomColor(TColor value) override {
+        customs.push_back(value);
+        TUiColorComboBox::SetCustomColor(value);
+    }
+    std::vector<TColor> defaults, customs;
+};
+
+// Each list built gives the default and the custom entry their colours through the setters.
+TEST_F(ColorComboTest, BuildingTheListAppliesTheEntriesColoursThroughTheirSetters) {
+    auto* combo = Add<TRecordingColorCombo>(10, 10, 150, 21);
+    combo->SetDefaultColor(clNavy);
+    combo->SetCustomColor(clTeal);
+    combo->defaults.clear();
+    combo->customs.clear();
+    ASSERT_TRUE(combo->HandleAllocated());
+    combo->SetShowSysColors(false);  // a new window, a new list
+    EXPECT_EQ(combo->defaults, std::vector<TColor>{clNavy});
+    EXPECT_EQ(combo->customs, std::vector<TColor>{clTeal});
+    EXPECT_EQ(combo->GetColorFromItem(0), clNavy);
+    EXPECT_EQ(combo->GetColorFromItem(combo->Items()->Count() - 1), clTeal);
+}
+
 using RowDrawingColorCombo = RowDrawing<TUiColorComboBox>;
 
 TEST_F(ColorComboTest, RowsWriteTheNameInTheFontColourAndLeaveTheSwatchMargin) {

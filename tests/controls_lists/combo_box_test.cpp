@@ -7,6 +7,7 @@
 #include "UiCommon.h"
 #include "UiUtils.h"
 #include "framed_defaults.h"
+#include "../controls_edits/owner_draw_states.h"
 
 namespace {
 
@@ -332,6 +333,20 @@ TEST_F(ComboTest, OwnerDrawnRowsGetTheSelectionColours) {
     EXPECT_EQ(height, plain->ItemHeight());
 }
 
+// An owner-drawn row's state holds the member of every bit of the low word of the system's state.
+TEST_F(ComboTest, AnOwnerDrawnRowGetsEveryStateOfItsLowWord) {
+    auto* combo = MakeCombo(csOwnerDrawFixed, {"one"});
+    TOwnerDrawState seen;
+    combo->OnDrawItem = [&](TObject*, int, TRect, TOwnerDrawState state) { seen = state; };
+    for (const OwnerDrawStateCase& c : OwnerDrawStateCases) {
+        SCOPED_TRACE(c.bits);
+        seen.clear();
+        SendRowDrawRequest(combo, ODT_COMBOBOX, c.bits);
+        EXPECT_EQ(seen, c.state);
+    }
+    combo->OnDrawItem = nullptr;
+}
+
 // The flat button sits at the right, at the left under right-to-left layout: raised while the
 // control is hot, in the control's colour while cold; a click there opens the list.
 TEST_F(ComboTest, HotFlatButtonIsRaisedOnItsSide) {
@@ -430,6 +445,27 @@ TEST_F(ComboTest, ReadOnlyEditStyleKeepsItsListClosedAndCopies) {
     EXPECT_STREQ("abc", Clipboard()->AsText().c_str());
 }
 
+// The edit part of a read-only box is read-only whenever its window is made: read-only set
+// before the window, and kept across a new one.
+TEST_F(ComboTest, TheEditPartIsReadOnlyInEveryWindow) {
+    auto* combo = new TUiComboBox(form);
+    combo->SetVisible(false);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDown);
+    combo->SetReadOnly(true);
+    ASSERT_FALSE(combo->HandleAllocated());
+    combo->SetVisible(true);
+    Pump();
+    auto editReadOnly = [combo] {
+        return (GetWindowLongA(combo->EditHandle(), GWL_STYLE) & ES_READONLY) != 0;
+    };
+    EXPECT_TRUE(editReadOnly()) << "set before the window";
+    combo->SetSorted(true);  // a new window
+    EXPECT_TRUE(editReadOnly()) << "across a new window";
+    combo->SetReadOnly(false);
+    EXPECT_FALSE(editReadOnly());
+}
+
 // Leaving an edit-style box with text that names no item tells so; the list's own choice is
 // confirmed by Enter and cancelled by Escape, which only closes a dropped list.
 TEST_F(ComboTest, LeavingAndEndingTheListTellWhatHappened) {
@@ -519,6 +555,82 @@ TEST_F(ComboTest, EscapeInTheEditStyleDropsTheChoice) {
     EXPECT_EQ(combo->ItemIndex(), -1);
     EXPECT_STREQ(combo->SearchText().c_str(), "");
     EXPECT_GE(changes, 1);
+}
+
+// The colours go by the focus the box saw come and go: a box whose form went to the background
+// still shows, and takes, its focus colour; a focus or read-only colour set applies while the
+// box is focused or read-only, whatever state colour shows.
+TEST_F(ComboTest, ColoursFollowTheBoxsOwnFocusAndReadOnly) {
+    auto* combo = MakeCombo(csDropDownList, {"a"});
+    combo->SetFocusColor(clLime);
+    ASSERT_EQ(combo->Color(), clLime);
+    auto* other = new TForm(nullptr);
+    other->SetBounds(250, 250, 200, 100);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    other->SetFocus();
+    Pump();
+    ASSERT_NE(GetFocus(), combo->Handle());
+    ASSERT_TRUE(combo->Focused());
+    combo->SetFocusColor(clAqua);
+    EXPECT_EQ(combo->Color(), clAqua) << "the focus colour set";
+    combo->Perform(CM_MOUSEENTER, 0, 0);
+    combo->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(combo->Color(), clAqua) << "the colours applied again";
+    other->Free();
+    Focus(combo);
+    combo->SetReadOnly(true);
+    combo->SetColor(clRed);  // the user's colour, shown until the state colours apply again
+    ASSERT_EQ(combo->Color(), clRed);
+    combo->SetReadOnlyColor(clYellow);
+    EXPECT_EQ(combo->Color(), clAqua) << "read-only: the colours applied again";
+}
+
+// A character typed into the edit part is in the search text when the match's events run.
+TEST_F(ComboTest, ATypedMatchIsTheSearchTextWhileItsEventsRun) {
+    auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+    std::vector<AnsiString> seen;
+    combo->OnChange = [&](TObject*) { seen.push_back(combo->SearchText()); };
+    TypeInto(combo->EditHandle(), "ab");
+    EXPECT_EQ(seen, (std::vector<AnsiString>{"a", "ab"}));
+    EXPECT_STREQ(combo->SearchText().c_str(), "ab");
+}
+
+// The search after a paste is made only while AutoComplete is still on: an OnChange that
+// switches it off keeps the pasted text as it is.
+TEST_F(ComboTest, APasteIsCompletedOnlyWhileAutoCompleteStaysOn) {
+    for (bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff);
+        auto* combo = MakeCombo(csDropDown, {"Abcdef"});
+        combo->OnChange = [combo, switchOff](TObject*) {
+            if (switchOff) combo->SetAutoComplete(false);
+        };
+        Clipboard()->SetAsText("ab");
+        TypeInto(combo->EditHandle(), "\x16");  // Ctrl+V
+        EXPECT_STREQ(combo->GetText().c_str(), switchOff ? "ab" : "Abcdef");
+        combo->Free();
+    }
+}
+
+// Text given to a box whose window is not made yet is completed all the same (the window is
+// made for the search); a box without a parent keeps it as given.
+TEST_F(ComboTest, TextSetBeforeTheWindowIsCompleted) {
+    auto* combo = new TUiComboBox(form);
+    combo->SetVisible(false);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDown);
+    combo->Items()->Add("Abcdef");
+    ASSERT_FALSE(combo->HandleAllocated());
+    combo->SetText("ab");
+    combo->SetVisible(true);
+    Pump();
+    EXPECT_STREQ(combo->GetText().c_str(), "Abcdef");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    auto* alone = new TUiComboBox(form);
+    alone->SetStyle(csDropDown);
+    alone->Items()->Add("Abcdef");
+    EXPECT_NO_THROW(alone->SetText("ab"));
+    EXPECT_FALSE(alone->HandleAllocated());
 }
 
 // Text given to an edit-style box is completed from the first item it begins.

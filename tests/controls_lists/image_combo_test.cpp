@@ -115,13 +115,19 @@ TEST_F(ImageComboTest, ADisabledComboDrawsThePlainImageAndDimsTheCaption) {
     EXPECT_EQ(clBlue, Pixel(row, 2 + 1, 2 + 1)) << "the overlay's corner";
 }
 
+// A row without an object draws nothing; a row holding another object than an item is the
+// cast error, drawn or asked for.
 TEST_F(ImageComboTest, RowsWithoutAnItemAreSkipped) {
     TStringList stranger;
     combo->AddObject("stranger", &stranger);
     combo->AddItem("Music", 0, 0);
+    combo->Add("bare");
     TBitmap row;
     row.SetSize(200, 20);
-    EXPECT_NO_THROW(combo->DrawRowOn(&row, 0, {}));
+    EXPECT_THROW(combo->DrawRowOn(&row, 0, {}), EInvalidCast);
+    EXPECT_NO_THROW(combo->DrawRowOn(&row, 2, {}));
+    EXPECT_EQ(nullptr, combo->GetImageComboBoxItem(2));
+    combo->Delete(2);
     EXPECT_THROW(combo->GetImageComboBoxItem(0), EInvalidCast);
     EXPECT_EQ(1, combo->IndexOf("MUSIC"));
     EXPECT_EQ(-1, combo->IndexOf("stranger"));

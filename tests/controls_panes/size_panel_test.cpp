@@ -2,6 +2,8 @@
 // and the parent's working area, the hot spot's collapse and restore, and docked controls kept
 // clear of the bar.
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "UiSizePanel.h"
 #include "cl_extctrls.h"
@@ -250,6 +252,50 @@ TEST_F(SizePanelTest, LockedBarOnlyAnswersTheHotSpotAndEscapeKeepsTheSize) {
     EXPECT_FALSE(p->Dragging());
     Send(p, WM_LBUTTONUP, 0, TPoint(start.X + 40, start.Y));
     EXPECT_EQ(p->Width(), 150);
+}
+
+// A drag whose release will not reach the panel (another window takes the mouse, or the
+// system cancels the mode) ends there as Escape ends it: the feedback comes off and the size
+// stays; later moves and the release resize nothing.
+TEST_F(SizePanelTest, ADragEndsWhenTheMouseIsTakenAway) {
+    auto* p = new FeedbackKept<TUiSizePanel>(form);
+    p->SetParent(form);
+    p->SetAlign(alLeft);
+    p->SetWidth(150);
+    Application->ProcessMessages();
+    HWND window = p->WindowHandle();
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"capture taken", [this] { SetCapture(form->Handle()); }},
+        {"mode cancelled", [window] { SendMessageA(window, WM_CANCELMODE, 0, 0); }},
+    };
+    const TRect bar = p->GetSizeBarRect();
+    const TPoint start(Middle(bar).X, bar.Top + 5);
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        Send(p, WM_LBUTTONDOWN, MK_LBUTTON, start);
+        Send(p, WM_MOUSEMOVE, MK_LBUTTON, TPoint(start.X + 30, start.Y));
+        ASSERT_TRUE(p->Dragging());
+        lose();
+        ReleaseCapture();
+        EXPECT_FALSE(p->Dragging());
+        EXPECT_TRUE(p->shown.empty()) << "stray feedback at " << *p->shown.begin();
+        Send(p, WM_MOUSEMOVE, MK_LBUTTON, TPoint(start.X + 50, start.Y));
+        Send(p, WM_LBUTTONUP, 0, TPoint(start.X + 50, start.Y));
+        EXPECT_EQ(p->Width(), 150);
+        EXPECT_TRUE(p->shown.empty());
+    }
+}
+
+// A client-aligned panel has no bar: nothing of a hot spot is drawn.
+TEST_F(SizePanelTest, AClientAlignedPanelDrawsNoHotSpot) {
+    auto* p = MakePanel(alClient);
+    p->SetHotSpotVisible(true);
+    THotSpotLook look;
+    look.dotColor = look.frameColor = clRed;
+    p->SetHotSpotColors(look);
+    Application->ProcessMessages();
+    EXPECT_EQ(p->GetSizeBarRect().Width() * p->GetSizeBarRect().Height(), 0);
+    EXPECT_EQ(Snapshot(form).Count(p->BoundsRect(), clRed), 0);
 }
 
 // The press takes the focus before the drag starts: an OnEnter that moves the form 40 pixels

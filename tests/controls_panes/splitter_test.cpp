@@ -1,6 +1,8 @@
 // Splitter: bar drags through real mouse messages, limits from margins and hidden panes, the
 // hot spot's collapse and restore, percentages on resize and the vetoed change.
 #include <climits>
+#include <functional>
+#include <utility>
 
 #include "UiSplitter.h"
 #include "cl_extctrls.h"
@@ -187,6 +189,20 @@ TEST_F(SplitterTest, HotSpotCollapsesIgnoringMarginsAndRestores) {
     }
 }
 
+// Showing the hot spot widens a bar narrower than 7 and repaints, also when it shows already.
+TEST_F(SplitterTest, ShowingTheHotSpotWidensANarrowBarEachTime) {
+    auto* s = MakeSplitter();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        s->SetSplitterWidth(4);
+        ValidateRect(s->Handle(), nullptr);
+        s->SetHotSpotVisible(true);
+        EXPECT_EQ(s->SplitterWidth(), 7);
+        RECT update;
+        EXPECT_TRUE(GetUpdateRect(s->Handle(), &update, FALSE));
+    }
+}
+
 TEST_F(SplitterTest, HotSpotPressThenMoveDragsInstead) {
     auto* s = MakeSplitter();
     s->SetHotSpotVisible(true);
@@ -229,6 +245,35 @@ TEST_F(SplitterTest, VetoAndEscapeLeaveThePosition) {
     EXPECT_FALSE(s->Dragging());
     Send(s, WM_LBUTTONUP, 0, 141, 20);
     EXPECT_EQ(s->Position(), 100);
+}
+
+// A drag whose release will not reach the splitter (another window takes the mouse, or the
+// system cancels the mode) ends there as Escape ends it: the feedback comes off and the bar
+// stays; later moves and the release move nothing.
+TEST_F(SplitterTest, ADragEndsWhenTheMouseIsTakenAway) {
+    auto* s = new FeedbackKept<TUiSplitter>(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 300, 120);
+    Application->ProcessMessages();
+    HWND window = s->WindowHandle();
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"capture taken", [this] { SetCapture(form->Handle()); }},
+        {"mode cancelled", [window] { SendMessageA(window, WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        Send(s, WM_LBUTTONDOWN, MK_LBUTTON, 101, 20);
+        Send(s, WM_MOUSEMOVE, MK_LBUTTON, 131, 20);
+        ASSERT_TRUE(s->Dragging());
+        lose();
+        ReleaseCapture();
+        EXPECT_FALSE(s->Dragging());
+        EXPECT_TRUE(s->shown.empty()) << "stray feedback at " << *s->shown.begin();
+        Send(s, WM_MOUSEMOVE, MK_LBUTTON, 151, 20);
+        Send(s, WM_LBUTTONUP, 0, 151, 20);
+        EXPECT_EQ(s->Position(), 100);
+        EXPECT_TRUE(s->shown.empty());
+    }
 }
 
 TEST_F(SplitterTest, EscapeDuringAHotSpotPressLeavesTheReleaseNothingToDo) {
@@ -600,6 +645,29 @@ TEST_F(SplitterStreamTest, AFormStreamRestoresSettingsPanesAndTheirControls) {
     }
     twin->RestoreHotSpot();
     EXPECT_EQ(twin->Position(), 50);
+}
+
+// The controls a form stream places into a pane keep their tab order there.
+TEST_F(SplitterStreamTest, ThePanesControlsKeepTheirTabOrder) {
+    RegisterClasses({TEdit::StaticClass()});
+    auto* s = MakeSplitter();
+    s->SetName("Split");
+    const char* names[] = {"Second", "Third", "First"};
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new TEdit(form);
+        edit->SetName(names[i]);
+        edit->SetParent(s->UpperLeft());
+        edit->SetBounds(5, 5 + 25 * i, 80, 20);
+    }
+    static_cast<TEdit*>(form->FindComponent("First"))->SetTabOrder(0);
+    static_cast<TEdit*>(form->FindComponent("Third"))->SetTabOrder(2);
+    TOwnedPtr<TForm> copy(CopyOfForm(form));
+    for (const char* name : names) {
+        auto* original = static_cast<TEdit*>(form->FindComponent(name));
+        auto* read = static_cast<TEdit*>(copy->FindComponent(name));
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(read->TabOrder(), original->TabOrder()) << name;
+    }
 }
 
 // The pane-name lists skip names nothing has; the legacy position limits are read and dropped.

@@ -2,7 +2,9 @@
 // painted, blinking, the size grip seen through a pane, frame controller, hints, glyphs, and
 // the progress bar counted in parts and drawn in its styles.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <windowsx.h>
 
@@ -130,6 +132,45 @@ TEST_F(PaneTest, PaneLoadedWithOwnColourPaintsOpaque) {
     EXPECT_EQ(pane->CaptionColor(), clMaroon);
     EXPECT_EQ(pane->Width(), 40);
     EXPECT_EQ(pane->FillColor(), clAqua);
+}
+
+// Every setter of the pane repaints it when its value changes, and only then: switching the
+// blinking on too, whose colour waits for the timer's next tick.
+TEST_F(PaneTest, EverySetterRepaintsThePaneOnlyWhenItsValueChanges) {
+    auto* pane = AddPane<TUiStatusPane>();
+    const std::pair<const char*, std::function<void()>> setters[] = {
+        {"Alignment", [pane] { pane->SetAlignment(taCenter); }},
+        {"DefaultWidth", [pane] { pane->SetDefaultWidth(60); }},
+        {"Blinking", [pane] { pane->SetBlinking(true); }},
+        {"BlinkColor", [pane] { pane->SetBlinkColor(clRed); }},
+        {"BorderWidth", [pane] { pane->SetBorderWidth(3); }},
+        {"Caption", [pane] { pane->SetCaption("Ready"); }},
+        {"CaptionOffset", [pane] { pane->SetCaptionOffset(5); }},
+        {"FillColor", [pane] { pane->SetFillColor(clYellow); }},
+        {"ParentFillColor", [pane] { pane->SetParentFillColor(true); }},
+        {"FlatColor", [pane] { pane->SetFlatColor(clNavy); }},
+        {"FlatColorAdjustment", [pane] { pane->SetFlatColorAdjustment(-10); }},
+        {"FrameStyle", [pane] { pane->SetFrameStyle(fsRaised); }},
+        {"Transparent", [pane] { pane->SetTransparent(false); }},
+    };
+    const auto repaintPending = [this, pane] {
+        RECT update{};
+        if (!GetUpdateRect(bar->Handle(), &update, FALSE)) return false;
+        RECT area = {pane->Left(), pane->Top(), pane->Left() + pane->Width(),
+                     pane->Top() + pane->Height()}, both{};
+        return IntersectRect(&both, &update, &area) != FALSE;
+    };
+    for (const auto& [name, set] : setters) {
+        SCOPED_TRACE(name);
+        Application->ProcessMessages();
+        ValidateRect(bar->Handle(), nullptr);
+        set();
+        EXPECT_TRUE(repaintPending()) << "changed";
+        ValidateRect(bar->Handle(), nullptr);
+        set();
+        EXPECT_FALSE(repaintPending()) << "unchanged";
+    }
+    pane->SetBlinking(false);
 }
 
 TEST_F(PaneTest, BlinkingPanesShareThePhaseAndTheIntervals) {
@@ -336,6 +377,36 @@ TEST_F(PaneTest, ProgressCountsPartsRoundingHalvesToEven) {
     pane->SetPercent(30);
     pane->SetPartsComplete(5);
     EXPECT_EQ(pane->Percent(), 30) << "parts not counted";
+}
+
+// A progress pane that counts its paintings.
+class TCountedProgress : public TUiProgressStatus {
+public:
+    using TUiProgressStatus::TUiProgressStatus;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TUiProgressStatus::Paint();
+    }
+};
+
+// A new percentage is painted at once, with no message taken (the main thread stepping the bar
+// takes none); the percentage shown already paints nothing.
+TEST_F(PaneTest, ProgressPaintsANewPercentAtOnceAndTheSameOneNotAtAll) {
+    auto* pane = new TCountedProgress(form);
+    pane->SetParent(bar);
+    pane->SetAlign(alLeft);
+    Application->ProcessMessages();
+    pane->paints = 0;
+    pane->SetPercent(40);
+    EXPECT_EQ(pane->paints, 1);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(bar->Handle(), &update, FALSE)) << "nothing left to paint";
+    pane->SetPercent(40);
+    EXPECT_EQ(pane->paints, 1);
+    EXPECT_FALSE(GetUpdateRect(bar->Handle(), &update, FALSE));
 }
 
 // A step too large to add stops at the total: wrapped round, more parts done would show less.

@@ -145,6 +145,15 @@ TEST_F(VersionTest, MarqueeRunsThroughThePaneAndStartsAgain) {
     EXPECT_TRUE(pane->TimerRunning()) << "runs without moving text";
 }
 
+// A marquee on no window has nothing to draw on: its ticks still move the caption.
+TEST_F(VersionTest, AMarqueeOnNoWindowStillScrolls) {
+    auto* pane = new TUiMarqueeStatus(form);
+    pane->SetCaption("News");
+    EXPECT_NO_THROW(pane->Scroll());
+    EXPECT_EQ(pane->ScrollPosition(), 1);
+    pane->Free();
+}
+
 TEST_F(VersionTest, MarqueeTextEntersRightAndLeavesLeft) {
     auto* pane = AddPane<TUiMarqueeStatus>(120);
     pane->SetScrolling(false);

@@ -91,6 +91,29 @@ TEST(ShellDataObject, TheFormatEnumeratorKeepsItsDataObject) {
     EXPECT_TRUE(watch.Untouched());
 }
 
+// Items the shell gives no path are left out of the file list, which would end at an empty name;
+// with none left there is no file list at all.
+TEST(ShellDataObject, ItemsWithoutAPathLeaveNoGapInTheFileList) {
+    PidlHolder a(MakeIdList({{1}})), b(MakeIdList({{2}})), c(MakeIdList({{3}}));
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    auto* data = new TUiShellDataObject(nullptr, {a, b, c}, {"C:\\a.txt", "", "C:\\c.txt"});
+    data->AddRef();
+    STGMEDIUM medium{};
+    ASSERT_EQ(S_OK, data->GetData(&format, &medium));
+    auto drop = static_cast<HDROP>(medium.hGlobal);
+    EXPECT_EQ(2u, DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+    char name[MAX_PATH] = {};
+    DragQueryFileA(drop, 1, name, MAX_PATH);
+    EXPECT_STREQ("C:\\c.txt", name);
+    ReleaseStgMedium(&medium);
+    EXPECT_EQ(0u, data->Release());
+
+    auto* pathless = new TUiShellDataObject(nullptr, {b}, {""});
+    pathless->AddRef();
+    EXPECT_EQ(DV_E_FORMATETC, pathless->QueryGetData(&format));
+    EXPECT_EQ(0u, pathless->Release());
+}
+
 TEST(ShellContextMenus, FailuresOfTheFolderAreAnsweredThoseOfTheMenuRaised) {
     TColumnsFolder folder;
     PidlHolder item(MakeIdList({{1}}));
@@ -128,25 +151,65 @@ TEST(ShellContextMenus, MenusWithTheSecondInterfaceGetTheMessages) {
     TFakeContextMenu menu(true);
     HMENU popup = CreatePopupMenu();
     AppendMenuA(popup, MF_GRAYED, 1, "(empty)");
+    TStringList* sendToList = nullptr;
     TMessage init{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0};
-    HandleInitMenuPopup(init, &menu);
+    HandleInitMenuPopup(init, &menu, sendToList);
     DRAWITEMSTRUCT draw{};
     draw.CtlType = ODT_MENU;
     TMessage drawMessage{WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)};
-    HandleDrawItem(drawMessage, &menu, nullptr);
+    HandleDrawItem(drawMessage, &menu, nullptr, sendToList);
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = ODT_MENU;
     TMessage measureMessage{WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)};
-    HandleMeasureItem(measureMessage, &menu);
+    HandleMeasureItem(measureMessage, &menu, sendToList);
     TMessage menuChar{WM_MENUCHAR, MAKEWPARAM('q', MF_POPUP), reinterpret_cast<LPARAM>(popup)};
-    HandleMenuChar(menuChar, &menu);
-    // The selection only gives the hint.
+    HandleMenuChar(menuChar, &menu, sendToList);
+    // The selection goes to the shell too, and still gives the control's hint.
     TObject control;
-    TMessage select{WM_MENUSELECT, MAKEWPARAM(1000, 0), 0};
-    HandleMenuSelect(select, &menu, &control, [](TObject*, const AnsiString&) {});
-    EXPECT_EQ((std::vector<UINT>{WM_INITMENUPOPUP, WM_DRAWITEM, WM_MEASUREITEM, WM_MENUCHAR}),
+    std::vector<std::string> hints;
+    TMessage select{WM_MENUSELECT, MAKEWPARAM(1001, 0), 0};
+    HandleMenuSelect(select, &menu, &control,
+                     [&](TObject*, const AnsiString& hint) { hints.push_back(hint.c_str()); });
+    EXPECT_EQ((std::vector<UINT>{WM_INITMENUPOPUP, WM_DRAWITEM, WM_MEASUREITEM, WM_MENUCHAR,
+                                 WM_MENUSELECT}),
               menu.forwarded);
+    EXPECT_EQ(std::vector<std::string>{"Copies it"}, hints);
     EXPECT_EQ(1, GetMenuItemCount(popup));  // the placeholder is the shell's business
+    EXPECT_EQ(nullptr, sendToList);
+    DestroyMenu(popup);
+}
+
+// Measuring and typed letters read the Send To list they are given.
+TEST(ShellContextMenus, SendToEntriesComeFromTheListGiven) {
+    TFakeContextMenu menu(false);
+    TStringList given;
+    given.SetSorted(true);
+    for (const char* name : {"Alpha.txt", "Beta of a long name.lnk"})
+        given.AddObject(name, reinterpret_cast<TObject*>(static_cast<INT_PTR>(-1)));
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    ScreenDC screen;
+    HGDIOBJ font = CreateFontIndirectA(&metrics.lfMenuFont);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE extent{};
+    GetTextExtentPoint32A(screen, "Beta of a long name", 19, &extent);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemData = 1;
+    TMessage measureMessage{WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)};
+    HandleMeasureItem(measureMessage, &menu, &given);
+    EXPECT_EQ(static_cast<UINT>(extent.cx + 32), measure.itemWidth);
+
+    HMENU popup = CreatePopupMenu();
+    for (int i = 0; i < given.Count(); ++i)
+        AppendMenuA(popup, MF_OWNERDRAW, static_cast<UINT_PTR>(i) + 1,
+                    reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(i)));
+    TMessage typed{WM_MENUCHAR, MAKEWPARAM('b', MF_POPUP), reinterpret_cast<LPARAM>(popup)};
+    HandleMenuChar(typed, &menu, &given);
+    EXPECT_EQ(MAKELRESULT(1, MNC_EXECUTE), typed.Result);
     DestroyMenu(popup);
 }
 
@@ -204,7 +267,7 @@ protected:
         HMENU popup = CreatePopupMenu();
         AppendMenuA(popup, MF_GRAYED, 1, "(empty)");
         TMessage init{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0};
-        HandleInitMenuPopup(init, menu);
+        HandleInitMenuPopup(init, menu, SendToListVariable());
         return popup;
     }
     int IndexOf(const char* name) const { return SendToList()->IndexOf(name); }
@@ -238,9 +301,22 @@ TEST_F(SendToTest, PlaceholderBecomesOneOwnerDrawnItemPerVisibleFile) {
     AppendMenuA(full, MF_GRAYED, 1, "one");
     AppendMenuA(full, MF_STRING, 2, "two");
     TMessage init{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(full), 0};
-    HandleInitMenuPopup(init, &menu);
+    HandleInitMenuPopup(init, &menu, SendToListVariable());
     EXPECT_EQ(2, GetMenuItemCount(full));
     DestroyMenu(full);
+
+    // A Send To list variable of its own is made and filled from the same folder.
+    TStringList* own = nullptr;
+    HMENU placeholder = CreatePopupMenu();
+    AppendMenuA(placeholder, MF_GRAYED, 1, "(empty)");
+    TMessage ownInit{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(placeholder), 0};
+    HandleInitMenuPopup(ownInit, &menu, own);
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(list, own);
+    EXPECT_GE(own->IndexOf("Jz.txt"), 0);
+    EXPECT_EQ(own->Count(), GetMenuItemCount(placeholder));
+    DestroyMenu(placeholder);
+    delete own;
 }
 
 TEST_F(SendToTest, EntriesAreMeasuredAndDrawnWithoutTheirExtension) {
@@ -252,7 +328,7 @@ TEST_F(SendToTest, EntriesAreMeasuredAndDrawnWithoutTheirExtension) {
     measure.CtlType = ODT_MENU;
     measure.itemData = static_cast<ULONG_PTR>(jz);
     TMessage measureMessage{WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)};
-    HandleMeasureItem(measureMessage, &menu);
+    HandleMeasureItem(measureMessage, &menu, SendToList());
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof(metrics);
     SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
@@ -271,7 +347,7 @@ TEST_F(SendToTest, EntriesAreMeasuredAndDrawnWithoutTheirExtension) {
     own.CtlType = ODT_MENU;
     own.itemData = 1000;
     TMessage ownMessage{WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&own)};
-    HandleMeasureItem(ownMessage, &menu);
+    HandleMeasureItem(ownMessage, &menu, SendToList());
     EXPECT_EQ(0u, own.itemWidth);
 
     HDC dc = CreateCompatibleDC(nullptr);
@@ -286,7 +362,7 @@ TEST_F(SendToTest, EntriesAreMeasuredAndDrawnWithoutTheirExtension) {
         draw.hDC = dc;
         draw.rcItem = {0, 0, 200, 24};
         TMessage drawMessage{WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)};
-        HandleDrawItem(drawMessage, &menu, ShellGetSystemImageList(iszSmall));
+        HandleDrawItem(drawMessage, &menu, ShellGetSystemImageList(iszSmall), SendToList());
         const COLORREF expected = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
         EXPECT_EQ(expected, GetPixel(dc, 2, 22)) << selected;
         bool text = false;
@@ -310,7 +386,7 @@ TEST_F(SendToTest, TypedLettersSelectOrExecuteEntries) {
         }
     const auto typed = [&](char c, WORD flags = MF_POPUP) {
         TMessage message{WM_MENUCHAR, MAKEWPARAM(c, flags), reinterpret_cast<LPARAM>(popup)};
-        HandleMenuChar(message, &menu);
+        HandleMenuChar(message, &menu, SendToList());
         return message.Result;
     };
     const auto highlight = [&](int position) {

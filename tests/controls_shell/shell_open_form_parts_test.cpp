@@ -120,6 +120,24 @@ TEST(ShellFormLook, ButtonGlyphsComeFromTheModulesResourcesWhenAskedFor) {
     }
 }
 
+// The texts the form's resource gives, before the form shows and translates them.
+TEST(ShellOpenFormTexts, TheResourceGivesTheFormsTexts) {
+    TOwnedPtr<TUiShellOpenSaveForm> form(new TUiShellOpenSaveForm(nullptr));
+    const std::pair<AnsiString, const char*> texts[] = {
+        {form->Caption(), "Open"},
+        {form->lblLookIn->Caption(), "Look &in:"},
+        {form->btnShowDesktop->Hint(), "Show Desktop"},
+        {form->lblFileName->Caption(), "File &name:"},
+        {form->lblFilesOfType->Caption(), "Files of &type:"},
+        {form->btnOpen->Caption(), "&Open"},
+        {form->btnCancel->Caption(), "Cancel"},
+        {form->chkReadOnly->Caption(), "Open as &read-only"},
+        {form->btnHelp->Caption(), "&Help"},
+        {form->View1Mitm->Caption(), "&View"},
+    };
+    for (const auto& text : texts) EXPECT_STREQ(text.second, text.first.c_str());
+}
+
 // The initial folder moves the list at once, an empty one too: to what the shell makes of an
 // empty path.
 TEST(ShellOpenFormFolders, TheInitialFolderMovesTheListAtOnce) {

@@ -162,6 +162,55 @@ TEST_F(ShellTreeInteractionTest, NodesOfferTheirShellItemAndPath) {
     data->Release();
 }
 
+// Memory running out while the root's data object makes the list of the folder the root lies
+// in raises the out-of-memory error: a missing list would stand the root in the desktop. The
+// rows fail the making of that list and then its copy, the allocations that follow those of
+// finding the root's folder.
+TEST_F(ShellTreeInteractionTest, TheRootsDataRaisesWhereItCannotCopyItsFoldersList) {
+    TCountingMallocSpy counting;
+    ASSERT_EQ(S_OK, CoRegisterMallocSpy(&counting));
+    {
+        IShellFolder_NRC* found = nullptr;
+        LPITEMIDLIST parent = nullptr, last = nullptr;
+        SplitItemIdList(tree->GetDataFromNode(root)->GetAbsPidl(), found, parent, last);
+        if (found) found->Release();
+        ShellMemFree(parent);
+        ShellMemFree(last);
+    }
+    ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+    PidlHolder folder(Parse(ExtractFileDir(Path())));
+    FORMATETC items{static_cast<CLIPFORMAT>(ShellControlsUnit().ShellIdListFormat), nullptr,
+                    DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    for (int nth : {counting.allocations + 1, counting.allocations + 2}) {
+        SCOPED_TRACE(nth);
+        tree->FillItems();
+        root = tree->Items()->GetFirstNode();
+        TDataObject_shtv* data = nullptr;
+        TFailingMallocSpy failing(nth);
+        ASSERT_EQ(S_OK, CoRegisterMallocSpy(&failing));
+        try {
+            data = new TDataObject_shtv(tree, root);
+            data->AddRef();
+        } catch (const EOutOfMemory&) {
+        }
+        // The root goes before the spy does, with the folder it found under the spy.
+        tree->Items()->Clear();
+        ASSERT_EQ(S_OK, CoRevokeMallocSpy());
+        EXPECT_EQ(nullptr, data);
+        if (!data) continue;
+        STGMEDIUM medium{};
+        ASSERT_EQ(S_OK, data->GetData(&items, &medium));
+        const auto* block = static_cast<const BYTE*>(GlobalLock(medium.hGlobal));
+        const UINT parentOffset = reinterpret_cast<const UINT*>(block)[1];
+        EXPECT_EQ(0, CompareAbsIdLists(reinterpret_cast<LPCITEMIDLIST>(block + parentOffset),
+                                       folder.Get()))
+            << "the root stands in another folder";
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        data->Release();
+    }
+}
+
 TEST_F(ShellTreeInteractionTest, DropsOnANodeGoToThatFolder) {
     TTreeNode* sub = Child(root, "Sub");
     IDataObject_NRC* data = FileData("a.txt");

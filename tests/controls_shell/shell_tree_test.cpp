@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include "UiShellList.h"
 #include "UiShellTree.h"
@@ -422,6 +423,26 @@ TEST_F(ShellTreeControlTest, KeyedSelectionUpdatesTheLinkedListOnceAfterARest) {
     PostMessageA(tree->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(sub.Left + 2, sub.Top + 2));
     EXPECT_TRUE(PumpUntil([&] { return fills > 0; }, 300));
     EXPECT_STREQ(Path("Sub").c_str(), list->Folder()->GetPathName().c_str());
+    tree->SetShellList(nullptr);
+}
+
+// A handler of the refresh that the timer runs selects another folder: the timer, started again
+// for the list's update, keeps that work, and the list follows after its rest.
+TEST_F(ShellTreeControlTest, ASelectionMadeByTheTimersRefreshStillReachesTheList) {
+    TUiShellTree* tree = MakeTree();
+    auto* list = AddControl<TUiShellList>(220, 10, 300, 250);
+    tree->SetShellList(list);
+    tree->Synchronize(true);
+    TTreeNode* sub = Child(tree->Items()->GetFirstNode(), "Sub");
+    ASSERT_NE(nullptr, sub);
+    bool selected = false;
+    tree->OnFillComplete = [&](TObject*) {
+        if (!std::exchange(selected, true)) tree->SetSelected(sub);
+    };
+    PostMessageA(tree->Handle(), AM_CHANGENOTIFY, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return selected; }, 10000));
+    EXPECT_STREQ(Path().c_str(), list->Folder()->GetPathName().c_str());
+    EXPECT_TRUE(PumpUntil([&] { return list->Folder()->GetPathName() == Path("Sub"); }, 5000));
     tree->SetShellList(nullptr);
 }
 

@@ -149,6 +149,22 @@ TEST(TabRegionCache, AddingAKnownRectangleLeavesTheOfferedRegionAlone) {
     DeleteObject(offered);
 }
 
+// A rectangle that is held without a region is not found, so a region offered for it is kept in
+// a new item at the front, and owned.
+TEST(TabRegionCache, ARectangleHeldWithoutARegionTakesTheRegionOffered) {
+    HRGN offered = NewRegion();
+    {
+        TUiTabRegionCache cache;
+        cache.SetCapacity(-1);
+        cache.Add(TRect(0, 0, 10, 10), nullptr);
+        ASSERT_EQ(cache.Find(TRect(0, 0, 10, 10)), nullptr);
+        cache.Add(TRect(0, 0, 10, 10), offered);
+        EXPECT_EQ(cache.GetCount(), 2);
+        EXPECT_EQ(cache.Find(TRect(0, 0, 10, 10)), offered);
+    }
+    EXPECT_FALSE(Alive(offered)) << "the cache kept it, so it deletes it";
+}
+
 TEST(TabRegionCache, CapacityRules) {
     TUiTabRegionCache cache;
     cache.SetCapacity(-1);

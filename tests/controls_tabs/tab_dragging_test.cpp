@@ -81,6 +81,21 @@ TEST_F(TabDraggingTest, DroppingOnTheActiveTabOrOutsideTheTabsMovesNothing) {
     }
 }
 
+// With no page active and an OnChanging that refuses the press starting the drag, there is no
+// page to move: dropping the tab on another moves nothing and raises nothing.
+TEST_F(TabDraggingTest, ADragStartedWithNoActivePageMovesNothing) {
+    pages->SetActivePage(nullptr);
+    pages->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message().c_str()); };
+    DragTab(1, Middle(3));
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(Order(), sheets);
+    EXPECT_EQ(pages->ActivePage(), nullptr);
+}
+
 // A drag over no tab starts the strip's scrolling timer; a drag that ends elsewhere stops it.
 TEST_F(TabDraggingTest, TheScrollTimerStopsOnceADragEndedElsewhere) {
     const TPoint start = Middle(1), strip(380, start.Y);

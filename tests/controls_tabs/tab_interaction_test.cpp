@@ -181,6 +181,33 @@ TEST_F(TabInteractionTest, TabsRemovedFromAScrolledStripLeaveNoIndexBeyondThem) 
     EXPECT_TRUE(tabs->TabInView(tabs->GetTabDataList()->GetItem(tabs->ScrollIndex())));
 }
 
+// A tab control whose Changing refuses the third tab after asking OnChanging.
+class TRefusingTabs : public TUiTabControl {
+public:
+    using TUiTabControl::TUiTabControl;
+    void Changing(int newIndex, bool& allowChange) override {
+        answers.push_back(allowChange);
+        TUiTabControl::Changing(newIndex, allowChange);
+        if (newIndex == 2) allowChange = false;
+    }
+    std::vector<bool> answers;
+};
+
+// Changing answers through its allow argument, which comes in true; the base version asks
+// OnChanging.
+TEST_F(TabInteractionTest, ChangingAnswersThroughItsAllowArgument) {
+    auto* tabs = Add<TRefusingTabs>(0, 0, 400, 150);
+    for (const char* caption : {"A", "B", "C"}) tabs->Tabs()->Add()->SetCaption(caption);
+    std::vector<int> asked;
+    tabs->OnChanging = [&](TObject*, int index, bool&) { asked.push_back(index); };
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(tabs->TabIndex(), -1);
+    tabs->SetTabIndex(1);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(asked, (std::vector<int>{2, 1}));
+    EXPECT_EQ(tabs->answers, (std::vector<bool>{true, true}));
+}
+
 // An index outside the tabs clears the selection and reports nothing.
 TEST_F(TabInteractionTest, AnIndexOutsideTheTabsOnlyClearsTheSelection) {
     TUiTabControl* tabs = AddTabs({"One", "Two"});
@@ -283,6 +310,75 @@ TEST_F(TabInteractionTest, TheMenuButtonListsTheVisibleTabs) {
     EXPECT_EQ(tabs->TabIndex(), 3);
 }
 
+// The scroller erases nothing and takes clicks at design time; the close and menu buttons leave
+// both to the class library, which erases their background in their colour.
+TEST_F(TabInteractionTest, OnlyTheScrollerSkipsErasingAndTakesDesignTimeClicks) {
+    const struct {
+        const char* name;
+        TUiTabButton* button;
+        LRESULT designHit;
+        bool erased;
+    } cases[] = {{"scroller", new TUiTabScroller(form), 1, false},
+                 {"close", new TUiTabCloseButton(form), 0, true},
+                 {"menu", new TUiTabMenuButton(form), 0, true}};
+    for (const auto& c : cases) {
+        c.button->SetParent(form);
+        c.button->SetBounds(10, 10, 16, 16);
+        c.button->SetColor(clRed);
+        EXPECT_EQ(c.button->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(4, 4)), c.designHit) << c.name;
+        TBitmap target;
+        target.SetSize(16, 16);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        EXPECT_EQ(c.button->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle())), 1)
+            << c.name;
+        EXPECT_EQ(target.Canvas()->Pixels(8, 8), c.erased ? clRed : clWhite) << c.name;
+    }
+}
+
+// A hold whose release will not reach the button ends where the button loses the mouse: it is
+// drawn up again, the scroller stops repeating, and a release that comes later clicks nothing.
+TEST_F(TabInteractionTest, AButtonHoldEndsWhenTheButtonLosesTheMouse) {
+    const struct {
+        const char* what;
+        std::function<void(TUiTabButton*)> lose;
+    } ways[] = {
+        {"another window takes the capture", [this](TUiTabButton*) { SetCapture(form->Handle()); }},
+        {"the system's cancel mode",
+         [](TUiTabButton* button) { SendMessageA(button->Handle(), WM_CANCELMODE, 0, 0); }},
+        {"another control takes the mouse",
+         [this](TUiTabButton* button) {
+             button->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(form));
+         }},
+    };
+    int clicks = 0;
+    auto* scroller = new TUiTabScroller(form);
+    scroller->OnUpRightClick = [&](TObject*) { ++clicks; };
+    auto* close = new TUiTabCloseButton(form);
+    close->OnClose = [&](TObject*) { ++clicks; };
+    for (TUiTabButton* button : {static_cast<TUiTabButton*>(scroller), static_cast<TUiTabButton*>(close)}) {
+        button->SetParent(form);
+        button->SetBounds(10, 10, 31, 16);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            clicks = 0;
+            SendMessageA(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 8));
+            ASSERT_TRUE(button->MouseHeld());
+            way.lose(button);
+            EXPECT_FALSE(button->MouseHeld());
+            EXPECT_FALSE(button->PressedInside()) << "drawn up";
+            const DWORD until = GetTickCount() + 450;  // past the first repeat
+            while (GetTickCount() < until) {
+                Application->ProcessMessages();
+                Sleep(10);
+            }
+            ReleaseCapture();
+            SendMessageA(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(25, 8));
+            EXPECT_EQ(clicks, 0);
+        }
+    }
+}
+
 TEST_F(TabInteractionTest, TheCloseButtonClosesOnlyWhatOnCloseAllows) {
     TUiTabControl* tabs = AddTabs({"One", "Two", "Three"});
     tabs->SetShowCloseButton(true);
@@ -334,6 +430,22 @@ TEST_F(TabInteractionTest, ACloseWithNoItemAtTheTabIndexDeletesNothing) {
     EXPECT_EQ(reported, std::vector<std::string>{});
     EXPECT_EQ(events, std::vector<std::string>{"change"}) << "the first close only";
     EXPECT_EQ(tabs->Tabs()->Count(), 0);
+}
+
+TEST_F(TabInteractionTest, AssignedTabsAreCopiedIntoTheControlsOwnCollection) {
+    TUiTabControl* tabs = AddTabs({"A", "B"});
+    TUiTabControl* other = AddTabs({"X", "Y", "Z"});
+    other->Tabs()->GetItem(1)->SetEnabled(false);
+    tabs->SetTabCollection(other->GetTabCollection());
+    EXPECT_NE(tabs->GetTabCollection(), other->GetTabCollection());
+    TUiTabDataList* list = tabs->GetTabDataList();
+    ASSERT_EQ(list->GetCount(), 3);
+    const char* const captions[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs->Tabs()->GetItem(i)->Caption(), captions[i]) << i;
+        EXPECT_EQ(list->GetItem(i)->Caption, captions[i]) << i;
+        EXPECT_EQ(list->GetItem(i)->Enabled, i != 1) << i;
+    }
 }
 
 TEST_F(TabInteractionTest, CollectionChangesKeepTheSelectionOnItsItem) {

@@ -1,6 +1,7 @@
 // Tab control layout driven through a real window: tab rectangles in every orientation and
 // sequence, rows of a multi-line strip, hidden tabs, the card and the room left for children,
 // selection repair and clicks with vetoes.
+#include "UiTabButtons.h"
 #include "UiTabs.h"
 #include "cl_extctrls.h"
 #include "form_fixture.h"
@@ -87,6 +88,19 @@ TEST_F(TabLayoutTest, ANewFontIsLaidOutBeforeTheChildrenHearOfIt) {
     EXPECT_TRUE(probe->parentDue);
 }
 
+// The captions are measured in the font the control has now (round corners make a tab's length
+// the caption's width and a fixed frame).
+TEST_F(TabLayoutTest, TabsAreMeasuredInTheControlsFont) {
+    TUiCustomTabControl* tabs = AddTabs(2, 300, 100);
+    tabs->SetTabStyle(tsRoundCorners);
+    tabs->CheckCalcNeeded();
+    const int depth = tabs->FixedDimension(), length = Tab(tabs, 0)->LayoutRect.Width();
+    tabs->Font()->SetHeight(-30);
+    tabs->CheckCalcNeeded();
+    EXPECT_GT(tabs->FixedDimension(), depth + 10);
+    EXPECT_GT(Tab(tabs, 0)->LayoutRect.Width(), length + 10);
+}
+
 TEST_F(TabLayoutTest, HiddenTabsTakeNoRoom) {
     TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
     tabs->SetTabWidth(60);
@@ -118,6 +132,95 @@ TEST_F(TabLayoutTest, MultiLineRowsAndTheChosenRowComesToTheFront) {
     EXPECT_EQ(Mapped(tabs, 3), TRect(0, 15, 100, 35));
 }
 
+// Selecting a tab of the third row brings that row to the front; the rows keep their cyclic
+// order, so the former front row becomes the second.
+TEST_F(TabLayoutTest, TheChosenOfThreeRowsComesToTheFront) {
+    TUiCustomTabControl* tabs = AddTabs(8, 300, 200);
+    tabs->SetTabWidth(100);
+    tabs->SetTabHeight(20);
+    tabs->SetMultiLine(true);
+    tabs->CheckCalcNeeded();
+    ASSERT_EQ(tabs->RowExtent(), 3);
+    const int rows[] = {0, 0, 0, 1, 1, 1, 2, 2};
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(Tab(tabs, i)->RowIndex, rows[i]) << i;
+    const int tops[] = {Tab(tabs, 0)->LayoutRect.Top, Tab(tabs, 3)->LayoutRect.Top,
+                        Tab(tabs, 6)->LayoutRect.Top};
+    tabs->SetTabIndex(6);
+    const int front[] = {1, 1, 1, 2, 2, 2, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Tab(tabs, i)->RowIndex, front[i]) << i;
+        EXPECT_EQ(Tab(tabs, i)->LayoutRect.Top, tops[front[i]]) << i;
+    }
+}
+
+// AlignTabs widens every row, the last one included, to the strip's length less the rows'
+// indents, sharing the room out among its tabs; with TabWidth set on top tabs it does nothing.
+TEST_F(TabLayoutTest, AlignTabsWidensEveryRowToTheStrip) {
+    TUiCustomTabControl* tabs = AddTabs(10, 300, 200);
+    tabs->SetMultiLine(true);
+    tabs->CheckCalcNeeded();
+    ASSERT_GE(tabs->RowExtent(), 2);
+    std::vector<int> before;
+    for (int i = 0; i < 10; ++i) before.push_back(Tab(tabs, i)->LayoutRect.Width());
+    tabs->SetAlignTabs(true);
+    tabs->CheckCalcNeeded();
+    const int avail = tabs->GetIndexWidth() - (tabs->RowExtent() - 1) * tabs->RowIndent();
+    for (int row = 0; row < tabs->RowExtent(); ++row) {
+        std::vector<int> members;
+        for (int i = 0; i < 10; ++i)
+            if (Tab(tabs, i)->RowIndex == row) members.push_back(i);
+        ASSERT_FALSE(members.empty()) << row;
+        EXPECT_EQ(Tab(tabs, members.back())->LayoutRect.Right - Tab(tabs, members.front())->LayoutRect.Left,
+                  avail)
+            << row;
+        std::vector<int> growth;
+        for (int i : members) growth.push_back(Tab(tabs, i)->LayoutRect.Width() - before[i]);
+        for (size_t k = 1; k < growth.size(); ++k)
+            EXPECT_LE(growth[k], growth[k - 1]) << "the first tabs take the remainder, row " << row;
+        EXPECT_LE(growth.front() - growth.back(), 1) << row;
+    }
+    tabs->SetTabWidth(60);
+    tabs->CheckCalcNeeded();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Tab(tabs, i)->LayoutRect.Width(), 60) << i;
+}
+
+// The close button sits at the far end of the strip, the menu button 2 pixels before it, both
+// 2 pixels from the card side.
+TEST_F(TabLayoutTest, TheCloseAndMenuButtonsSitAtTheStripsFarEnd) {
+    const struct {
+        TUiTabOrientation orientation;
+        TUiTabSequence sequence;
+    } cases[] = {{toTop, tsStandard},  {toTop, tsReverse},  {toBottom, tsStandard}, {toBottom, tsReverse},
+                 {toLeft, tsStandard}, {toLeft, tsReverse}, {toRight, tsStandard},  {toRight, tsReverse}};
+    for (const auto& c : cases) {
+        TUiCustomTabControl* tabs = AddTabs(2, 300, 200);
+        tabs->SetTabOrientation(c.orientation);
+        tabs->SetTabSequence(c.sequence);
+        tabs->SetShowCloseButton(true);
+        tabs->SetShowMenuButton(true);
+        tabs->Update();
+        const TRect ir = tabs->GetIndexRect();
+        const int s = tabs->GetCloseButtonSize();
+        ASSERT_GT(s, 0);
+        auto place = [&](int before) {
+            const bool rev = c.sequence == tsReverse;
+            switch (c.orientation) {
+            case toTop: return TPoint(rev ? ir.Left + before : ir.Right - s - before - 1, ir.Bottom - s - 2);
+            case toBottom: return TPoint(rev ? ir.Left + before : ir.Right - s - before + 1, ir.Top + 2);
+            case toLeft: return TPoint(ir.Right - s - 2, rev ? ir.Bottom - s - before + 1 : ir.Top + before);
+            case toRight: return TPoint(ir.Left + 2, rev ? ir.Top + before : ir.Bottom - s - before + 1);
+            }
+            return TPoint();
+        };
+        const TPoint close = place(0), menu = place(s + 2);
+        EXPECT_EQ(tabs->CloseButton()->BoundsRect(), TRect(close.X, close.Y, close.X + s, close.Y + s))
+            << c.orientation << " " << c.sequence;
+        EXPECT_EQ(tabs->MenuButton()->BoundsRect(), TRect(menu.X, menu.Y, menu.X + s, menu.Y + s))
+            << c.orientation << " " << c.sequence;
+        tabs->Free();
+    }
+}
+
 TEST_F(TabLayoutTest, ATabLongerThanTheStripIsClamped) {
     const struct {
         TUiTabStyle style;
@@ -133,6 +236,28 @@ TEST_F(TabLayoutTest, ATabLongerThanTheStripIsClamped) {
         EXPECT_EQ(Tab(tabs, 0)->LayoutRect.Width(), c.length) << c.style;
         EXPECT_EQ(tabs->RowExtent(), 1);
     }
+}
+
+// BoldCurrentTab measures every caption bold, so each tab grows with it and the selection, which
+// makes one caption bold, changes no size.
+TEST_F(TabLayoutTest, BoldCurrentTabSizesEveryTabAndTheSelectionNone) {
+    TUiCustomTabControl* tabs = AddTabs(3, 600, 200);
+    const char* const captions[] = {"Inspection", "Chart", "Pictures"};
+    for (int i = 0; i < 3; ++i) Tab(tabs, i)->Caption = captions[i];
+    tabs->SetTabIndex(0);
+    tabs->Rebuild();
+    auto widths = [tabs] {
+        tabs->CheckCalcNeeded();
+        std::vector<int> result;
+        for (int i = 0; i < 3; ++i) result.push_back(Tab(tabs, i)->LayoutRect.Width());
+        return result;
+    };
+    const std::vector<int> plain = widths();
+    tabs->SetBoldCurrentTab(true);
+    const std::vector<int> bold = widths();
+    for (int i = 0; i < 3; ++i) EXPECT_GT(bold[i], plain[i]) << captions[i];
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(widths(), bold) << "the selection changes no size";
 }
 
 // Vertical text measures the default face along the text: a tab without a caption is as deep
@@ -195,6 +320,28 @@ TEST_F(TabLayoutTest, SelectionRepairKeepsOrMovesTheSelection) {
     tabs->Rebuild();
     tabs->CheckCalcNeeded();
     EXPECT_EQ(tabs->TabIndex(), 1) << "nothing selectable: the selection stays";
+}
+
+// An owner that shortens the list under the selection, leaving no tab that can be selected,
+// keeps TabIndex beyond the list: the paint and hit tests then have no active tab.
+TEST_F(TabLayoutTest, ASelectionBeyondAShortenedListIsNoActiveTab) {
+    TUiCustomTabControl* tabs = AddTabs(3, 400, 200);
+    tabs->SetUseColoredTabs(true);
+    tabs->SetTabIndex(2);
+    Application->ProcessMessages();
+    tabs->GetTabDataList()->Delete(2);
+    tabs->GetTabDataList()->Delete(1);
+    Tab(tabs, 0)->Enabled = false;
+    tabs->Rebuild();
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message().c_str()); };
+    tabs->Update();
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    EXPECT_EQ(tabs->ActiveTab(), nullptr);
+    const TRect first = Mapped(tabs, 0);
+    EXPECT_EQ(tabs->TabAtPos(TPoint(first.Left + 5, first.Bottom - 3)), 0);
 }
 
 TEST_F(TabLayoutTest, ClicksSelectTabsUnlessVetoed) {

@@ -256,6 +256,38 @@ TEST_F(TabPaintTest, AMnemonicIsUnderlinedAndADoubleAmpersandIsNot) {
     }
 }
 
+// With BoldCurrentTab the active tab's caption is drawn bold, and only that one: the same caption
+// runs wider on the active tab than on the other.
+TEST_F(TabPaintTest, OnlyTheActiveCaptionIsBold) {
+    for (bool bold : {false, true}) {
+        TUiCustomTabControl* tabs = AddTabs({"Chart", "Chart"});
+        tabs->SetUseGradients(false);
+        tabs->SetHotTrack(false);
+        tabs->SetColor(clWhite);
+        tabs->TabColors()->SetUnselected(clWhite);
+        tabs->SetFlatColor(clLime);
+        tabs->SetBoldCurrentTab(bold);
+        Settle();
+        const Snapshot shot(form);
+        auto captionWidth = [&](int index) {
+            const TRect r = Inner(OnForm(tabs, index));
+            int left = r.Right, right = r.Left;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    if (shot.At(x, y) != ColorToRGB(clWhite) && shot.At(x, y) != ColorToRGB(clLime))
+                        left = std::min(left, x), right = std::max(right, x);
+            return right - left;
+        };
+        const int active = captionWidth(0), other = captionWidth(1);
+        ASSERT_GT(other, 0);
+        if (bold)
+            EXPECT_GT(active, other + 1);
+        else
+            EXPECT_EQ(active, other);
+        tabs->Free();
+    }
+}
+
 TEST_F(TabPaintTest, ImagesSitBesideTheCaptionAndDisabledTabsShowTheirOwnImage) {
     auto* images = new TImageList(form, 12, 12);
     for (TColor color : {clRed, clBlue}) {

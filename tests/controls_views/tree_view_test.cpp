@@ -338,6 +338,10 @@ TEST_F(TreeViewTest, UnfocusedSelectionIsOutlinedWithTheSelectionPen) {
     WindowShot shot(tree);
     const int border = (tree->Width() - tree->ClientWidth()) / 2;
     EXPECT_EQ(shot.At(border + d.Left, border + (d.Top + d.Bottom) / 2), clRed);
+    TBitmap image;  // painted into an image, the outline goes into the image
+    image.SetSize(tree->ClientWidth(), tree->ClientHeight());
+    tree->PaintTo(image.Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(image.Canvas()->Pixels(d.Left, (d.Top + d.Bottom) / 2), clRed);
     Focus(tree);
     WindowShot focused(tree);
     EXPECT_NE(focused.At(border + d.Left, border + (d.Top + d.Bottom) / 2), clRed);

@@ -1689,7 +1689,7 @@ std::string ReportRefusal(const Bytes& bytes)
     try {
         LoadReportPicture(&picture, file.c_str());
     } catch (const EInvalidGraphic& e) {
-        const std::string named = "The picture \"" + file + "\" cannot be read:\n";
+        const std::string named = FilePictureName(file.c_str()).str() + " cannot be read:\n";
         refusal = e.Message().str();
         EXPECT_EQ(refusal.rfind(named, 0), 0u) << refusal;
         refusal.erase(0, named.size());

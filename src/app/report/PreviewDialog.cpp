@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FormParts.h"
+#include "OversampledTextCanvas.h"
 #include "PreviewPageImage.h"
 #include "ReportPainter.h"
 #include "UiBitBtn.h"
@@ -81,7 +82,9 @@ void MapPageCoordinates(TBitmap& page, const TSize& logical) {
 }
 
 // Paints the pages that `paint` draws in page coordinates of `logical` size on a bitmap of
-// `shown` size, its letters drawn in `quality`, and hands each page to `take` as it ends.
+// `shown` size, its letters drawn in `quality`, and hands each page to `take` as it ends. On a
+// page smaller than its coordinates the texts that the system draws solid there are drawn
+// larger and shrunk.
 void PaintShownPages(const std::function<void(const TReportTarget&)>& paint,
                      const TSize& logical, const TSize& shown, TFontQuality quality,
                      const std::function<void(TBitmap& page)>& take) {
@@ -89,36 +92,84 @@ void PaintShownPages(const std::function<void(const TReportTarget&)>& paint,
     TBitmap page;
     page.SetPixelFormat(pf32bit);
     page.SetSize(shown.cx, shown.cy);
-    page.Canvas()->Font()->SetQuality(quality);
+    std::unique_ptr<TOversampledTextCanvas> shrunk;
+    if (shown.cx < logical.cx) shrunk = std::make_unique<TOversampledTextCanvas>(page);
+    TCanvas* canvas = shrunk ? shrunk.get() : page.Canvas();
+    canvas->Font()->SetQuality(quality);
     auto startPage = [&] {
         MapPageCoordinates(page, logical);
-        FillWhite(page.Canvas(), whole);
+        FillWhite(canvas, whole);
     };
     auto endPage = [&] {
         take(page);
         startPage();
     };
     startPage();
-    paint(TReportTarget{logical.cx, logical.cy, endPage, page.Canvas()});
+    paint(TReportTarget{logical.cx, logical.cy, endPage, canvas});
     endPage();
 }
 
-// A letter's pixel a quarter inked or more shows in full ink.
+// A letter's pixel a quarter inked or more shows in full ink. A letter so small that none of
+// its pixels is inked that much (the chart's texts at 50 %, three pixels high) shows its most
+// inked pixel in full ink and the others in proportion, up to LetterMostInkGain times: the
+// pixels within LetterReach of a pixel are taken as its letter's.
 constexpr int LetterInkGain = 4;
+constexpr int LetterMostInkGain = 16;
+constexpr int LetterReach = 1;
+
+// The ink of each pixel of `smooth` that differs from `solid`, 0 for the others.
+std::vector<int> LetterInk(TBitmap& smooth, TBitmap& solid) {
+    const int width = smooth.Width();
+    std::vector<int> ink(static_cast<size_t>(width) * smooth.Height());
+    for (int y = 0; y < smooth.Height(); ++y) {
+        const auto* pixels = static_cast<const uint8_t*>(smooth.ScanLine(y));
+        const auto* solidPixels = static_cast<const uint8_t*>(solid.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* pixel = pixels + 4 * x;
+            if (std::equal(pixel, pixel + 3, solidPixels + 4 * x)) continue;
+            ink[static_cast<size_t>(y) * width + x] = 255 - *std::min_element(pixel, pixel + 3);
+        }
+    }
+    return ink;
+}
+
+// The most of `values` (rows of `width`) within LetterReach of each, across and down.
+std::vector<int> MostNearby(const std::vector<int>& values, int width) {
+    const int height = static_cast<int>(values.size()) / width;
+    std::vector<int> across(values.size()), most(values.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int last = std::min(width - 1, x + LetterReach);
+            for (int i = std::max(0, x - LetterReach); i <= last; ++i)
+                across[y * width + x] = std::max(across[y * width + x], values[y * width + i]);
+        }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int last = std::min(height - 1, y + LetterReach);
+            for (int j = std::max(0, y - LetterReach); j <= last; ++j)
+                most[y * width + x] = std::max(most[y * width + x], across[j * width + x]);
+        }
+    return most;
+}
 
 // The pixels in which `smooth` differs from `solid`, the same page with its letters in solid
 // ink (both of one size, 32 bits a pixel), are the letters' own: pictures, rules and the chart's
 // lines are the same in both. Their ink, pale where a stroke is thinner than a pixel, is
-// multiplied by LetterInkGain up to full.
+// multiplied by LetterInkGain, or more for a faint letter, up to full.
 void DarkenSmoothedLetters(TBitmap& smooth, TBitmap& solid) {
+    const int width = smooth.Width();
+    const std::vector<int> ink = LetterInk(smooth, solid);
+    const std::vector<int> most = MostNearby(ink, width);
     for (int y = 0; y < smooth.Height(); ++y) {
         auto* pixels = static_cast<uint8_t*>(smooth.ScanLine(y));
-        const auto* solidPixels = static_cast<const uint8_t*>(solid.ScanLine(y));
-        for (int x = 0; x < 4 * smooth.Width(); x += 4) {
-            if (std::equal(pixels + x, pixels + x + 3, solidPixels + x)) continue;
-            for (int channel = x; channel < x + 3; ++channel)
-                pixels[channel] = static_cast<uint8_t>(
-                    255 - std::min(255, (255 - pixels[channel]) * LetterInkGain));
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y) * width + x;
+            if (ink[at] == 0) continue;
+            const double gain = std::clamp(255.0 / most[at], double{LetterInkGain},
+                                           double{LetterMostInkGain});
+            for (uint8_t* channel = pixels + 4 * x; channel < pixels + 4 * x + 3; ++channel)
+                *channel = static_cast<uint8_t>(
+                    255 - std::min(255.0, std::round((255 - *channel) * gain)));
         }
     }
 }
@@ -293,6 +344,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
     imgPage->SetBounds(BaseImageLeft, BaseImageTop, PageBitmap()->Width(), PageBitmap()->Height());
     ClearPages();
     ClearPage();
+    RefusePageTooShortForTheReport(printer->PageHeight(), printer->DeviceCaps(LOGPIXELSY));
     PaintReportAgain = nullptr;
     target.NewPage = [this] { AddPage(); };
     target.PageWidth = PageBitmap()->Width();
@@ -302,6 +354,7 @@ void TfrmPrintPreview::SetupPreviewTarget(TReportTarget& target) {
 
 void TfrmPrintPreview::SetupPrinterTarget(TReportTarget& target) {
     TPrinter* printer = Printer();
+    RefusePageTooShortForTheReport(printer->PageHeight(), printer->DeviceCaps(LOGPIXELSY));
     target.Canvas = printer->Canvas();
     target.NewPage = [printer] { printer->NewPage(); };
     target.PageWidth = printer->PageWidth();
@@ -407,8 +460,10 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
                        static_cast<int>(page->Height() * zoom));
     pnlPage->SetBounds(pnlPage->Left(), pnlPage->Top(), static_cast<int>(BasePanelWidth * zoom),
                        static_cast<int>(BasePanelHeight * zoom));
-    if (zoom < 1 && zoomedAt_ != zoom) PaintPagesAt(zoom);
-    const bool painted = zoom < 1 && PageIndex < static_cast<int>(zoomedPages_.size());
+    // Above 100 % the pages painted for 100 % are enlarged.
+    const double painting = std::min(zoom, 1.0);
+    if (zoomedAt_ != painting) PaintPagesAt(painting);
+    const bool painted = PageIndex < static_cast<int>(zoomedPages_.size());
     pageImage_->SetPaintedPage(painted ? zoomedPages_[PageIndex].get() : nullptr);
     CenterPage();
     UpdateZoomButtons();
@@ -416,12 +471,14 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
 
 // A page shrunk from its bitmap, or painted larger and reduced, keeps each text as it lies on
 // the larger page: a decimal point lands half a pixel from its digits, and a figure reads wrong.
-// Below 100 % the report is painted again in the same page coordinates onto bitmaps of the
+// Up to 100 % the report is painted again in the same page coordinates onto bitmaps of the
 // zoom's size, so that every text is laid out at the size shown, each letter on whole pixels.
-// At that size the system's solid letters lose strokes thinner than a pixel ("F" reads "I");
-// its smoothed ones keep them, in pale grey. So the pages are painted smoothed, then once more
-// in solid ink, and the pixels in which the two differ, the letters', are darkened. Where a
-// font asks for solid letters at that size, the two paintings are alike.
+// At small sizes the system's solid letters lose strokes thinner than a pixel ("F" reads "I");
+// its smoothed ones keep them, in pale grey: so do the chart's small texts even at 100 %, where
+// it is drawn flatter than on the screen (under a letter head). So the pages are painted
+// smoothed, then once more in solid ink, and the pixels in which the two differ, the letters',
+// are darkened. Where a font asks for solid letters at a size below 100 %, the texts are drawn
+// larger and shrunk (TOversampledTextCanvas), alike in both paintings.
 void TfrmPrintPreview::PaintPagesAt(double zoom) {
     pageImage_->SetPaintedPage(nullptr);
     zoomedPages_.clear();

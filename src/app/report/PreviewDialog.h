@@ -35,7 +35,8 @@ class TfrmPrintPreview : public TForm {
                         bool& handled);
     void ClearPage();
     void ClearPages();
-    // The screen's page bitmap as the report's target, sized after the printer's page.
+    // The screen's page bitmap as the report's target, sized after the printer's page. Both
+    // set-ups refuse a printer's page too short for the report (EPaperRefused).
     void SetupPreviewTarget(TReportTarget& target);
     void SetupPrinterTarget(TReportTarget& target);
     // Stores the page being drawn and starts a clean one.
@@ -101,7 +102,7 @@ private:
     void PaintPagesAt(double zoom);
 
     TPreviewPageImage* pageImage_ = nullptr;
-    // The pages painted again at zoomedAt_, when a zoom below 100 % was shown.
+    // The pages painted again at zoomedAt_, the zoom shown or 100 % for the larger zooms.
     std::vector<std::unique_ptr<TBitmap>> zoomedPages_;
     double zoomedAt_ = 0;
 };

@@ -51,14 +51,15 @@ void TPreviewPageImage::SetPaintedPage(TBitmap* page) {
     Invalidate();
 }
 
-// Enlarged or at its size the page is drawn as any picture; shrunk, as painted at the shown
-// size where it was, else through a bitmap of the shown size averaged from it.
+// A page painted for the shown size, or a smaller one enlarged, is drawn in place of the page
+// bitmap; else the bitmap enlarged or at its size is drawn as any picture, and shrunk, through a
+// bitmap of the shown size averaged from it.
 void TPreviewPageImage::Paint() {
     auto* page = dynamic_cast<TBitmap*>(Picture()->Graphic());
     const TRect shown = DestRect();
-    if (paintedPage_ && paintedPage_->Width() == shown.Width() &&
-        paintedPage_->Height() == shown.Height())
-        return TGraphicControl::Canvas()->Draw(shown.Left, shown.Top, paintedPage_);
+    if (paintedPage_ && paintedPage_->Width() <= shown.Width() &&
+        paintedPage_->Height() <= shown.Height())
+        return TGraphicControl::Canvas()->StretchDraw(shown, paintedPage_);
     if (!page || page->Empty() || shown.Width() <= 0 || shown.Height() <= 0 ||
         (shown.Width() >= page->Width() && shown.Height() >= page->Height()))
         return TImage::Paint();

@@ -10,7 +10,8 @@ class TPreviewPageImage : public TImage {
     CL_COMPONENT_CLASS(TPreviewPageImage, TImage)
 
     explicit TPreviewPageImage(TComponent* owner) : TImage(owner) {}
-    // A page painted at the shown size, drawn as it is in place of the shrunk page; not owned.
+    // A page painted at the shown size, or at a smaller one and enlarged, drawn in place of the
+    // page bitmap; not owned.
     void SetPaintedPage(TBitmap* page);
 
 protected:

@@ -2,6 +2,7 @@
 #include "RadonMainForm.h"
 
 #include "Chart.h"
+#include "PlotCanvas3D.h"
 
 namespace {
 
@@ -32,10 +33,27 @@ private:
     TBrush brush_;
 };
 
+// The chart draws its turned texts (the axis titles) smoothed, whatever the page asks of its
+// letters: on a page that asks its letters for a quality (the preview's smoothed and solid
+// paintings), they take it too while the chart draws, so that they are darkened with the others.
+class TTurnedTextQuality {
+public:
+    explicit TTurnedTextQuality(TFontQuality quality) : kept_(PlotFontAntiAlias) {
+        if (quality != fqDefault) PlotFontAntiAlias = quality;
+    }
+    ~TTurnedTextQuality() { PlotFontAntiAlias = kept_; }
+    TTurnedTextQuality(const TTurnedTextQuality&) = delete;
+    TTurnedTextQuality& operator=(const TTurnedTextQuality&) = delete;
+
+private:
+    int kept_;
+};
+
 }  // namespace
 
 void TRadonMainForm::PrintChart(TCanvas* canvas, const TRect& rect) {
     TCanvasTools pageTools(canvas);
+    const TTurnedTextQuality turnedText(canvas->Font()->Quality());
     TryFinally([&] { RadonChart->PrintPartialCanvas(canvas, rect); },
                [&] { pageTools.GiveBackTo(canvas); });
 }

@@ -5,6 +5,7 @@
 #include "PePDFR1.h"
 #include "Radon.h"
 #include "RadonMainForm.h"
+#include "ReportPainter.h"
 #include "cl_dialogs.h"
 #include "cl_printer.h"
 
@@ -167,6 +168,7 @@ void TRadonMainForm::SetupPdfTarget() {
     PhysicalWidth = static_cast<float>(printer->DeviceCaps(PHYSICALWIDTH));
     PhysicalHeight = static_cast<float>(printer->DeviceCaps(PHYSICALHEIGHT));
     RefusePaperLargerThanAPdfPage(PhysicalWidth / PrinterDpiX, PhysicalHeight / PrinterDpiY);
+    RefusePageTooShortForTheReport(static_cast<int>(PhysicalHeight), PrinterDpiY);
     PePDFPrinter->SetFilename(WithPdfExtension(frmPrintPreview->SaveDialog->FileName()));
     PePDFPrinter->CanvasReference = perefPrinter;
     PePDFPrinter->BeginDoc();

@@ -23,6 +23,22 @@ constexpr double MinLinePoints = 9;
 
 }  // namespace
 
+// Paper under 60 pixels high gives no line pitch at all, and label paper one whose lines
+// overlap. The paper is measured itself, in the printer's pixels: the preview's page, the
+// printer's page at screen resolution, is a truncated product that lies just below the paper's
+// size (7.50 inches of paper make a page of 7.49), and would refuse paper that prints.
+void RefusePageTooShortForTheReport(int pixelsHigh, int pixelsPerInch) {
+    const double inches = static_cast<double>(pixelsHigh) / pixelsPerInch;
+    const double neededInches = MinLinePoints * ReportLinesPerPage / 72;
+    if (inches >= neededInches && pixelsHigh >= ReportLinesPerPage) return;
+    // The page's height is cut down to hundredths, the need (7.5 inches) is whole hundredths:
+    // a page of 7.499 inches does not read as high as it needs to be.
+    throw EPaperRefused(Format("The paper is too small for the report: its page is %.2f inches "
+                               "high, and the report's %d lines of text need at least %.2f "
+                               "inches. Choose a larger paper in File > Print Setup.",
+                               std::floor(inches * 100) / 100, ReportLinesPerPage, neededInches));
+}
+
 void TRadonMainForm::PaintReport() {
     TReportPainter painter(*this);
     painter.Paint();
@@ -41,7 +57,6 @@ AnsiString TReportPainter::Fixed(double value, int precision, int digits) {
 void TReportPainter::Paint() {
     width_ = form_.ReportTarget.PageWidth;
     height_ = form_.ReportTarget.PageHeight;
-    RefuseTooSmallPage();
     pitch_ = height_ / ReportLinesPerPage;
     logo_ = std::make_unique<TBitmap>();
     logo_->LoadFromResourceID(static_cast<HINSTANCE>(HInstance), LogoResource);
@@ -77,21 +92,6 @@ void TReportPainter::Paint() {
 }
 
 TCanvas* TReportPainter::Canvas() const { return form_.ReportTarget.Canvas; }
-
-// Paper under 60 target pixels high gives no line pitch at all, and label paper one whose lines
-// overlap: such a page is refused before anything is drawn. The height is measured in the
-// target's own resolution, which its font sizes follow.
-void TReportPainter::RefuseTooSmallPage() const {
-    const double inches = static_cast<double>(height_) / Canvas()->Font()->PixelsPerInch();
-    const double neededInches = MinLinePoints * ReportLinesPerPage / 72;
-    if (inches >= neededInches) return;
-    // The page's height is cut down to hundredths, the need (7.5 inches) is whole hundredths:
-    // a page of 7.499 inches does not read as high as it needs to be.
-    throw EPaperRefused(Format("The paper is too small for the report: its page is %.2f inches "
-                               "high, and the report's %d lines of text need at least %.2f "
-                               "inches. Choose a larger paper in File > Print Setup.",
-                               std::floor(inches * 100) / 100, ReportLinesPerPage, neededInches));
-}
 
 // The font and pen of a new canvas: a canvas painted on before (the preview's page) still
 // holds the first page's face and the risk text's pen, which the cover page would take over.

@@ -15,6 +15,10 @@ class TfrmPreferences;
 // The text lines of a page: the line pitch is the page's height divided by them.
 inline constexpr int ReportLinesPerPage = 60;
 
+// Refuses, with the reason and before anything is drawn, paper whose page the report's lines do
+// not fit: a page `pixelsHigh` printer pixels high at `pixelsPerInch`.
+void RefusePageTooShortForTheReport(int pixelsHigh, int pixelsPerInch);
+
 // Printed for the monitor's clock and firmware when the test was opened from a file.
 inline constexpr const char* NotAvailableText = "Not Available";
 
@@ -24,7 +28,6 @@ class TReportPainter {
 public:
     explicit TReportPainter(TRadonMainForm& form);
     ~TReportPainter();
-    // Raises, before anything is drawn, when the page is too small for the report.
     void Paint();
     // The pictures left out of the painting, each once.
     const std::vector<TPictureFailure>& Failures() const { return failures_; }
@@ -32,7 +35,6 @@ public:
 private:
     // Page flow and the pieces every page shares (ReportPainter.cpp).
     TCanvas* Canvas() const;
-    void RefuseTooSmallPage() const;
     void StartWithNewCanvasTools();
     void ClearTextBackground();
     void NewPage();

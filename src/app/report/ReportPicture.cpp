@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "GIFImage.h"
+#include "QuotedText.h"
 #include "cl_forms.h"
 #include "cl_number.h"
 #include "cl_streams.h"
@@ -98,8 +99,10 @@ bool LeavesThePictureWhole(const AnsiString& warning) {
     return warning == sExceedsScreen || warning == sScreenTooNarrow || warning == sScreenTooLow;
 }
 
+// A reason that quotes the file (one the file system gives) quotes it as the name does.
 AnsiString CannotReadText(const AnsiString& fileName, const AnsiString& reason) {
-    return FilePictureName(fileName) + " cannot be read:\n" + reason;
+    return FilePictureName(fileName) + " cannot be read:\n" +
+           StringReplace(reason, fileName, CutInTheMiddle(fileName), rfReplaceAll);
 }
 
 bool BeyondTheCodecsSize(int width, int height) {
@@ -246,8 +249,11 @@ void LoadReportPicture(TPicture* picture, const AnsiString& fileName) {
     throw EInvalidGraphic(CannotReadText(fileName, damage));
 }
 
+// A long path is shortened in its middle: quoted whole, it could make the message wider than
+// the screen (or, near the longest text a box holds, show nothing at all), out of sight of the
+// reason that follows it.
 AnsiString FilePictureName(const AnsiString& fileName) {
-    return "The picture \"" + fileName + "\"";
+    return "The picture \"" + CutInTheMiddle(fileName) + "\"";
 }
 
 AnsiString SlotPictureName(int slot) { return "Picture " + IntToStr(slot) + " of the Pictures tab"; }

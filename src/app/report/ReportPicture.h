@@ -37,13 +37,13 @@ TRect FitPicture(const TPicturePlace& place, const std::vector<TRect>& taken, co
 // that cannot be read, or a GIF the codec reads with a warning of damage (image data that ends
 // before a frame is full or holds codes beyond its table, a block of a wrong size; the codec
 // reads on and leaves missing or wrong pixels), is refused with EInvalidGraphic
-// "The picture "<file>" cannot be read:\n<reason>", the reason the codec's first warning, the
-// picture left as it was. A GIF refused for its size is told by the size its header gives,
-// which may be a damaged header's.
+// "The picture "<file>" cannot be read:\n<reason>" (the file named as FilePictureName names it),
+// the reason the codec's first warning, the picture left as it was. A GIF refused for its size
+// is told by the size its header gives, which may be a damaged header's.
 void LoadReportPicture(TPicture* picture, const AnsiString& fileName);
 
-// The report's names of its pictures to the user: a picture of the settings by its file, one of
-// the Pictures tab by its place there (1 to 6).
+// The report's names of its pictures to the user: a picture of the settings by its file (a long
+// path shortened in its middle), one of the Pictures tab by its place there (1 to 6).
 AnsiString FilePictureName(const AnsiString& fileName);
 AnsiString SlotPictureName(int slot);
 

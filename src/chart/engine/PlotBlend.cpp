@@ -81,7 +81,7 @@ void PlotBlendBitmaps(double percent, TBitmap* bitmap, TBitmap* background, TPoi
     const int w = Min(bitmap->Width(), background->Width() - x0);
     const int h = Min(bitmap->Height(), background->Height() - y0);
     if (w <= 0 || h <= 0) return;
-    if (TPlotAlphaBlend alphaBlend = PlotAlphaBlend()) {
+    if (TPlotAlphaBlend alphaBlend = PlotAlphaBlend) {
         BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(255 - PlotRound(percent * 2.55)), 0};
         alphaBlend(background->Canvas()->Handle(), x0, y0, w, h, bitmap->Canvas()->Handle(), 0, 0,
                    w, h, blend);

@@ -55,6 +55,8 @@ void PlotSetPlotPen(TPen* devicePen, TChartPen* pen, TColor color, HDC dc) {
 // ---------------------------------------------------------------------------------------------
 // Nesting clip regions, kept per device context: with one saved region for all, an inner clip
 // and its unclip would drop the outer clip (the chart rectangle's) for the rest of the drawing.
+// The unit's empty region tells whether a device has a clip region; only one that has keeps a
+// copy of it here.
 
 namespace {
 
@@ -69,10 +71,10 @@ std::vector<SavedClip>& ClipStack() {
 }
 
 void PushCurrentClip(HDC dc) {
-    HRGN previous = CreateRectRgn(0, 0, 0, 0);
-    if (GetClipRgn(dc, previous) != 1) {
-        DeleteObject(previous);
-        previous = nullptr;
+    HRGN previous = nullptr;
+    if (GetClipRgn(dc, PlotEmptyRegion) == 1) {
+        previous = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(previous, PlotEmptyRegion, nullptr, RGN_COPY);
     }
     ClipStack().push_back({dc, previous});
 }
@@ -486,7 +488,7 @@ void TCanvas3D::StretchDraw(const TRect& rect, TGraphic* graphic, int z) {
     bitmap.Canvas()->Draw(0, 0, graphic);
     const double ry = static_cast<double>(rect.Bottom - rect.Top) / bitmap.Height();
     const double rx = static_cast<double>(rect.Right - rect.Left) / bitmap.Width();
-    TPlotSetDCColor setBrushColor = PlotSetDCBrushColor();
+    TPlotSetDCColor setBrushColor = PlotSetDCBrushColor;
     HDC dc = GetHandle();
     if (setBrushColor) SelectObject(dc, GetStockObject(DC_BRUSH));
     int y0 = rect.Top;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PlotFarLines.h"
 #include "PlotView3D.h"
 #include "cl_controls.h"
 
@@ -87,6 +88,8 @@ TRect TPlotCanvas3D::InitWindow(TCanvas* canvas, TView3DOptions* options, TColor
     }
     if (!Buffered) {
         SetCanvas(canvas);
+        drawBounds_ = rect;
+        drawCanvas_ = canvas;
         return rect;
     }
     int w, h;
@@ -99,7 +102,9 @@ TRect TPlotCanvas3D::InitWindow(TCanvas* canvas, TView3DOptions* options, TColor
     buffer_->Canvas()->OnChange = nullptr;
     buffer_->Canvas()->OnChanging = nullptr;
     SetCanvas(buffer_->Canvas());
-    return {0, 0, w, h};
+    drawBounds_ = {0, 0, w, h};
+    drawCanvas_ = buffer_->Canvas();
+    return drawBounds_;
 }
 
 void TPlotCanvas3D::ShowImage(TCanvas* destination, TCanvas* defaultCanvas, const TRect& rect) {
@@ -107,6 +112,7 @@ void TPlotCanvas3D::ShowImage(TCanvas* destination, TCanvas* defaultCanvas, cons
         TransferBitmap(rect.Left, rect.Top, destination);
         BufferDirty = false;
     }
+    drawCanvas_ = nullptr;
     SetCanvas(defaultCanvas);
 }
 
@@ -300,42 +306,113 @@ void TPlotCanvas3D::ClipCube(const TRect& rect, int minZ, int maxZ) {
 
 namespace {
 
-// The dashes run on along the whole polyline, each drawn with its corners as a polyline of its
-// own; where a dash ends inside a segment its end is rounded to the nearest logical unit.
-void DrawDashes(HDC dc, const TPoint* points, int count, const std::vector<double>& dashes) {
-    size_t dash = 0;
-    double left = dashes[0];  // of the current dash or gap
-    std::vector<POINT> piece;
-    auto at = [&](int i, double t) {
-        return POINT{PlotRound(points[i].X + t * (points[i + 1].X - points[i].X)),
-                     PlotRound(points[i].Y + t * (points[i + 1].Y - points[i].Y))};
-    };
-    auto draw = [&] {
-        if (piece.size() > 1) ::Polyline(dc, piece.data(), static_cast<int>(piece.size()));
-        piece.clear();
-    };
-    for (int i = 0; i + 1 < count; ++i) {
-        const double length = std::hypot(points[i + 1].X - points[i].X, points[i + 1].Y - points[i].Y);
-        double done = 0;
-        while (length - done > left) {
-            done += left;
-            if (dash % 2 == 0) {
-                if (piece.empty()) piece.push_back(at(i, (done - left) / length));
-                piece.push_back(at(i, done / length));
-                draw();
+// A dash pattern laid along a polyline's segments in turn, each dash drawn with its corners as a
+// polyline of its own; where a dash ends inside a segment its end is rounded to the nearest
+// logical unit.
+class TDashWalk {
+public:
+    TDashWalk(HDC dc, const std::vector<double>& dashes) : dc_(dc), dashes_(dashes) {
+        for (double length : dashes) period_ += length;
+    }
+
+    // Dashes the part from the fraction t0 to t1 of the segment from p to q, `length` long.
+    void Along(const TPoint& p, const TPoint& q, double length, double t0, double t1) {
+        auto at = [&](double t) {
+            return POINT{PlotRound(p.X + t * (q.X - p.X)), PlotRound(p.Y + t * (q.Y - p.Y))};
+        };
+        const double end = t1 * length;
+        double done = t0 * length;
+        while (end - done > left_) {
+            done += left_;
+            if (dash_ % 2 == 0) {
+                if (piece_.empty()) piece_.push_back(at((done - left_) / length));
+                piece_.push_back(at(done / length));
+                Draw();
             } else {
-                piece.push_back(at(i, done / length));
+                piece_.push_back(at(done / length));
             }
-            dash = (dash + 1) % dashes.size();
-            left = dashes[dash];
+            Next();
         }
-        left -= length - done;
-        if (dash % 2 == 0) {
-            if (piece.empty()) piece.push_back(at(i, length > 0 ? done / length : 0));
-            piece.push_back({points[i + 1].X, points[i + 1].Y});
+        left_ -= end - done;
+        if (dash_ % 2 == 0) {
+            if (piece_.empty()) piece_.push_back(at(length > 0 ? done / length : 0));
+            piece_.push_back(t1 < 1 ? at(t1) : POINT{q.X, q.Y});
         }
     }
-    if (dash % 2 == 0) draw();
+
+    // Runs the pattern on over `distance` without placing a dash: a dash cut there ends.
+    void PassOver(double distance) {
+        if (distance <= 0) return;
+        Draw();
+        distance = std::fmod(distance, period_);
+        while (distance > left_) {
+            distance -= left_;
+            Next();
+        }
+        left_ -= distance;
+    }
+
+    void Finish() {
+        if (dash_ % 2 == 0) Draw();
+    }
+
+private:
+    void Draw() {
+        if (piece_.size() > 1) ::Polyline(dc_, piece_.data(), static_cast<int>(piece_.size()));
+        piece_.clear();
+    }
+    void Next() {
+        dash_ = (dash_ + 1) % dashes_.size();
+        left_ = dashes_[dash_];
+    }
+
+    HDC dc_;
+    const std::vector<double>& dashes_;
+    double period_ = 0;
+    size_t dash_ = 0;
+    double left_ = dashes_[0];  // of the current dash or gap
+    std::vector<POINT> piece_;
+};
+
+// The dashes run on along the whole polyline. Given a bound, the parts of segments outside it
+// are passed over without a dash placed: the pattern runs on through them, so the dashes inside
+// lie where they would lie without the bound.
+void DrawDashes(HDC dc, const TPoint* points, int count, const std::vector<double>& dashes,
+                const TRect* bound) {
+    TDashWalk walk(dc, dashes);
+    for (int i = 0; i + 1 < count; ++i) {
+        const TPoint &p = points[i], &q = points[i + 1];
+        const double length = std::hypot(q.X - p.X, q.Y - p.Y);
+        double t0 = 0, t1 = 1;
+        if (bound && !PlotSegmentInside(p, q, *bound, t0, t1)) {
+            walk.PassOver(length);
+            continue;
+        }
+        walk.PassOver(t0 * length);
+        walk.Along(p, q, length, t0, t1);
+        walk.PassOver(length - t1 * length);
+    }
+    walk.Finish();
+}
+
+// A wide pen with a dash style, which GDI dashes along a line's whole length.
+bool DashedWidePen(HDC dc) {
+    HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
+    DWORD style = PS_SOLID;
+    int width = 0;
+    if (GetObjectType(pen) == OBJ_EXTPEN) {
+        EXTLOGPEN extPen{};
+        if (!GetObjectW(pen, sizeof(extPen), &extPen)) return false;
+        if ((extPen.elpPenStyle & PS_TYPE_MASK) != PS_GEOMETRIC) return false;
+        style = extPen.elpPenStyle & PS_STYLE_MASK;
+        width = static_cast<int>(extPen.elpWidth);
+    } else {
+        LOGPEN logPen{};
+        if (GetObjectType(pen) != OBJ_PEN || !GetObjectW(pen, sizeof(logPen), &logPen)) return false;
+        style = logPen.lopnStyle & PS_STYLE_MASK;
+        width = logPen.lopnWidth.x;
+    }
+    return width > 1 && style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME;
 }
 
 }  // namespace
@@ -345,13 +422,31 @@ void TPlotCanvas3D::MoveTo(int x, int y) { MoveToEx(GetHandle(), x, y, nullptr);
 void TPlotCanvas3D::LineTo(int x, int y) { ::LineTo(GetHandle(), x, y); }
 
 void TPlotCanvas3D::Line(int x0, int y0, int x1, int y1) {
+    const TPoint ends[] = {{x0, y0}, {x1, y1}};
+    if (DrawnDashed(ends, 2)) return;
     HDC dc = GetHandle();
-    if (!PrintedDashes().empty()) {
-        const TPoint ends[] = {{x0, y0}, {x1, y1}};
-        return DrawDashes(dc, ends, 2, PrintedDashes());
-    }
     MoveToEx(dc, x0, y0, nullptr);
     ::LineTo(dc, x1, y1);
+}
+
+// A line reaching far beyond the drawing keeps its dashes to the part that can be seen: laid
+// along the whole line, they would take minutes. Outside a drawing (after it, or on a canvas the
+// chart canvas is lent to) nothing is known of what can be seen: the line is drawn whole.
+bool TPlotCanvas3D::DrawnDashed(const TPoint* points, int count) {
+    HDC dc = GetHandle();
+    const bool drawing = drawCanvas_ && TargetCanvas() == drawCanvas_;
+    const TRect bound = drawing ? PlotFarBound(drawBounds_) : TRect();
+    const bool reachesFar = bound.Width() > 0 && PlotReachesBeyond(points, count, bound);
+    if (!PrintedDashes().empty()) {
+        DrawDashes(dc, points, count, PrintedDashes(), reachesFar ? &bound : nullptr);
+        return true;
+    }
+    if (!reachesFar || !DashedWidePen(dc)) return false;
+    const TPlotPolylinePieces inside = PlotPolylineInside(points, count, bound);
+    if (!inside.Counts.empty())
+        PolyPolyline(dc, inside.Points.data(), inside.Counts.data(),
+                     static_cast<DWORD>(inside.Counts.size()));
+    return true;
 }
 
 void TPlotCanvas3D::DoHorizLine(int x0, int x1, int y) {
@@ -483,9 +578,8 @@ bool PolylineSplitAtClip(HDC dc, const TPoint* points, int count) {
 }  // namespace
 
 void TPlotCanvas3D::Polyline(const TPoint* points, int count) {
-    if (count <= 0) return;
+    if (count <= 0 || DrawnDashed(points, count)) return;
     HDC dc = GetHandle();
-    if (!PrintedDashes().empty()) return DrawDashes(dc, points, count, PrintedDashes());
     if (!PolylineSplitAtClip(dc, points, count))
         ::Polyline(dc, reinterpret_cast<const POINT*>(points), count);
 }

@@ -183,8 +183,15 @@ private:
     void DrawFace(const TFourPoints& face, TColor faceColor, int darken);
     TRect TextRectAt(int x, int y, const AnsiString& text);
     void DrawTextPath(int x, int y, const AnsiString& text);
+    // Draws the line when its dashes are the chart's own (printing) or when it reaches far
+    // beyond the drawing with a dashed wide pen; false when GDI is to draw it as it stands.
+    bool DrawnDashed(const TPoint* points, int count);
 
     TBitmap* buffer_ = nullptr;
+    // The current drawing: its bounds in the canvas's units and the canvas it goes to (none
+    // outside a drawing). Lines are cut at these bounds only on that canvas, while it lasts.
+    TRect drawBounds_;
+    TCanvas* drawCanvas_ = nullptr;
     std::unique_ptr<TPlotDibLines> directLines_;
     TPoint directLinesEnd_;
 };

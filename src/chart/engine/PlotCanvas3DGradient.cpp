@@ -10,7 +10,7 @@ namespace {
 // solid brush per colour. The brush selected before comes back at the end.
 class BandPainter {
 public:
-    explicit BandPainter(HDC dc) : dc_(dc), setColor_(PlotSetDCBrushColor()) {
+    explicit BandPainter(HDC dc) : dc_(dc), setColor_(PlotSetDCBrushColor) {
         old_ = SelectObject(dc_, GetStockObject(setColor_ ? DC_BRUSH : NULL_BRUSH));
     }
     ~BandPainter() {

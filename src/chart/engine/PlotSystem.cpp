@@ -4,42 +4,47 @@
 #include "cl_number.h"
 #include "cl_sys.h"
 
+TPlotSetDCColor PlotSetDCBrushColor = nullptr;
+TPlotSetDCColor PlotSetDCPenColor = nullptr;
+TPlotAlphaBlend PlotAlphaBlend = nullptr;
+HRGN PlotEmptyRegion = nullptr;
+
 namespace {
 
 constexpr int LangJapanese = 0x11;
 
-// Loaded once, on first use, and released at program end.
-struct SystemEntries {
-    SystemEntries() {
+template <class Function>
+Function EntryOf(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
+}
+
+// The unit's start and end: the system's optional drawing functions and the empty region.
+struct SystemUnit {
+    SystemUnit() {
         if (IsWindowsNT()) {
             msimg32 = PlotLoadLibrary("msimg32.dll");
-            if (msimg32)
-                alphaBlend = reinterpret_cast<TPlotAlphaBlend>(
-                    reinterpret_cast<void*>(GetProcAddress(msimg32, "AlphaBlend")));
+            PlotAlphaBlend = EntryOf<TPlotAlphaBlend>(msimg32, "AlphaBlend");
         }
+        PlotEmptyRegion = CreateRectRgn(0, 0, 0, 0);
         gdi32 = PlotLoadLibrary("gdi32.dll");
-        if (gdi32) {
-            setDCBrushColor = reinterpret_cast<TPlotSetDCColor>(
-                reinterpret_cast<void*>(GetProcAddress(gdi32, "SetDCBrushColor")));
-            setDCPenColor = reinterpret_cast<TPlotSetDCColor>(
-                reinterpret_cast<void*>(GetProcAddress(gdi32, "SetDCPenColor")));
-        }
+        PlotSetDCBrushColor = EntryOf<TPlotSetDCColor>(gdi32, "SetDCBrushColor");
+        PlotSetDCPenColor = EntryOf<TPlotSetDCColor>(gdi32, "SetDCPenColor");
     }
-    ~SystemEntries() {
+    ~SystemUnit() {
+        PlotSetDCBrushColor = PlotSetDCPenColor = nullptr;
+        PlotAlphaBlend = nullptr;
         if (gdi32) PlotFreeLibrary(gdi32);
         if (msimg32) PlotFreeLibrary(msimg32);
+        DeleteObject(PlotEmptyRegion);
+        PlotEmptyRegion = nullptr;
     }
+    SystemUnit(const SystemUnit&) = delete;
+    SystemUnit& operator=(const SystemUnit&) = delete;
+
     HMODULE msimg32 = nullptr;
     HMODULE gdi32 = nullptr;
-    TPlotAlphaBlend alphaBlend = nullptr;
-    TPlotSetDCColor setDCBrushColor = nullptr;
-    TPlotSetDCColor setDCPenColor = nullptr;
-};
-
-SystemEntries& Entries() {
-    static SystemEntries entries;
-    return entries;
-}
+} systemUnit;
 
 // Taken from the texts at its first use rather than when the program starts: the units of a
 // program start in no fixed order, and the texts must have been set first.
@@ -67,10 +72,6 @@ const DefaultFont& TheDefaultFont() {
 }
 
 }  // namespace
-
-TPlotSetDCColor PlotSetDCBrushColor() { return Entries().setDCBrushColor; }
-TPlotSetDCColor PlotSetDCPenColor() { return Entries().setDCPenColor; }
-TPlotAlphaBlend PlotAlphaBlend() { return Entries().alphaBlend; }
 
 AnsiString GetDefaultFontName() { return TheDefaultFont().name; }
 int GetDefaultFontSize() { return TheDefaultFont().size; }

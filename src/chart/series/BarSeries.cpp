@@ -458,6 +458,8 @@ void TCustomBarSeries::SetPenBrushBar(TColor color) {
                                                               : BarBrush()->Color());
 }
 
+// The colour is the bar's, which SetPenBrushBar gave the canvas brush; a line or an outline
+// takes the colour the brush has on the canvas, so the argument itself is not read.
 void TCustomBarSeries::BarRectangle(TColor, int left, int top, int right, int bottom) {
     TPlotCanvas3D* canvas = ParentChart()->InternalCanvas;
     TPen* pen = canvas->Pen();

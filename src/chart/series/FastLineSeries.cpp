@@ -27,7 +27,7 @@ void TFastLineSeries::Assign(TPersistent* source) {
 }
 
 void TFastLineSeries::SetFastPen(bool value) {
-    if (value && !PlotSetDCPenColor()) return;
+    if (value && !PlotSetDCPenColor) return;
     fastPen_ = value;
 }
 
@@ -132,7 +132,7 @@ void TFastLineSeries::DrawNewSegment(int valueIndex) {
     // The stock pen goes behind the canvas' back; its own pen is selected again afterwards.
     HDC dc = canvas->Handle();
     const HGDIOBJ own = SelectObject(dc, GetStockObject(DC_PEN));
-    PlotSetDCPenColor()(dc, ColorToRGB(LinePen()->Color()));
+    PlotSetDCPenColor(dc, ColorToRGB(LinePen()->Color()));
     struct Reselect {
         HDC dc;
         HGDIOBJ pen;

@@ -114,6 +114,7 @@ void TUiCustomItemGroup::SetTransparent(bool value) {
 }
 
 void TUiCustomItemGroup::SetGroupBoxStyle(TUiGroupBoxStyle style) {
+    if (style == GroupStyle()) return;
     TUiCustomGroupBox::SetGroupBoxStyle(style);
     ArrangeItems();
     Invalidate();

@@ -244,6 +244,8 @@ void TUiPageControl::BeforeDestruction() {
     TUiCustomTabControl::BeforeDestruction();
 }
 
+// In page order, and, as every control streams its children, only the sheets the root owns: a
+// docked window's sheet belongs to the page control and comes and goes with the window.
 void TUiPageControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
     for (TUiTabSheet* page : std::vector<TUiTabSheet*>(pages_))
         if (page->Owner() == root) proc(page);
@@ -292,12 +294,13 @@ void TUiPageControl::Rebuild() {
     if (HandleAllocated()) Realign();
 }
 
-bool TUiPageControl::Changing(int newIndex) {
-    bool allow = silent_;
+void TUiPageControl::Changing(int newIndex, bool& allowChange) {
     // OnChanging may free the control; the caller then sees it gone.
-    if (!allow && !Survives([&] { allow = TUiCustomTabControl::Changing(newIndex); })) return false;
-    if (allow) ChangeActivePage(PageForTab(newIndex));
-    return allow;
+    if (!silent_ && !Survives([&] { TUiCustomTabControl::Changing(newIndex, allowChange); })) {
+        allowChange = false;
+        return;
+    }
+    if (allowChange) ChangeActivePage(PageForTab(newIndex));
 }
 
 void TUiPageControl::Change() {
@@ -462,6 +465,8 @@ void TUiPageControl::DestroyActiveTab() {
 }
 
 void TUiPageControl::ActiveTabMoved(int target) {
+    // A drag can start with no page active (OnChanging refused the press that began it): there
+    // is then no page to move, where moving none would read through a null sheet.
     TUiTabSheet* moved = PageForTab(target);
     if (activePage_ && moved) activePage_->SetPageIndex(moved->PageIndex());
 }

@@ -140,7 +140,7 @@ class TUiPageControl : public TUiCustomTabControl {
 protected:
     // The sheets are child windows: painting the control must not cover them.
     void CreateParams(TCreateParams& params) override;
-    bool Changing(int newIndex) override;
+    void Changing(int newIndex, bool& allowChange) override;
     void DestroyActiveTab() override;
     void ActiveTabMoved(int target) override;
     void PaintCardBackground(TCanvas* canvas, int row, const TRect& rect, bool& handled) override;

@@ -156,7 +156,16 @@ void TUiCustomPanel::BeforeDestruction() {
 
 void TUiCustomPanel::Notification(TComponent* component, TOperation operation) {
     TCustomPanel::Notification(component, operation);
-    if (operation == opRemove) FrameControllerRemoved(component);
+    if (operation != opRemove) return;
+    FrameControllerRemoved(component);
+    ForgetEnabledState(component);
+}
+
+// A freed child's record goes with it: left behind, it would be taken for the record of a
+// child added later at the same address, which would then stay disabled.
+void TUiCustomPanel::ForgetEnabledState(TComponent* child) {
+    const int record = enabledStates_ ? enabledStates_->IndexOfObject(child) : -1;
+    if (record >= 0) enabledStates_->Delete(record);
 }
 
 void TUiCustomPanel::SetTransparent(bool value) {
@@ -345,8 +354,10 @@ void TUiCustomPanel::EnabledChanged() {
     Invalidate();
     if (!Enabled()) {
         enabledStates_->Clear();
-        for (int i = 0; i < ControlCount(); ++i)
+        for (int i = 0; i < ControlCount(); ++i) {
             enabledStates_->AddObject(Controls(i)->Enabled() ? "1" : "0", Controls(i));
+            Controls(i)->FreeNotification(this);
+        }
         for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetEnabled(false);
         return;
     }

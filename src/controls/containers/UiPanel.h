@@ -146,6 +146,7 @@ private:
         InvalidateControls(this);
     }
     void EnabledChanged();
+    void ForgetEnabledState(TComponent* child);
     void RememberSizeBeforeChange(const WINDOWPOS& pos);
     void InvalidateOldBorders(const WINDOWPOS& pos);
 

@@ -69,6 +69,9 @@ void TUiCustomRadioGroup::ButtonClicked(TObject* sender) {
         Selected();
         return;
     }
+    // The old selection is marked again here, not by its taking the focus: a selected item that
+    // cannot take the focus (disabled or hidden) would leave the refused one marked, and
+    // focusing it would raise.
     CheckOnly(itemIndex_);
     if (itemIndex_ < 0) return;
     TUiGroupButton* selected = GetButtons(itemIndex_);

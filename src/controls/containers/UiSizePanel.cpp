@@ -243,9 +243,10 @@ void TUiCustomSizePanel::Resize() {
     if (!InState(csLoading) && !destroyingWindow_) TUiCustomPanel::Resize();
 }
 
-// A window hides as it is destroyed, which is no change of the panel's to report: the panel or
-// its form is on its way out then, and a handler run on it (one that frees the panel, for one)
-// would reach what is being freed.
+// A window hides as it is destroyed, which is no change of the panel's to report: mostly the
+// panel or its form is being freed, and a handler run then would reach what the form's
+// OnDestroy or the freeing has already freed. A window made anew, or taken off its parent, goes
+// the same way and cannot be told apart here, so it reports nothing either.
 void TUiCustomSizePanel::DestroyWnd() {
     const TLifeline::TFlagGuard going(Lifeline(), destroyingWindow_);
     TUiCustomPanel::DestroyWnd();
@@ -316,6 +317,7 @@ void TUiCustomSizePanel::PaintHotSpot(TCanvas* canvas, bool highlight) {
 
 void TUiCustomSizePanel::DrawSizeBar() { PaintSizeBar(Canvas()); }
 
+// A client-aligned panel has no bar, and so no hot spot to draw.
 void TUiCustomSizePanel::PaintSizeBar(TCanvas* canvas) {
     TRect rect = GetSizeBarRect();
     if (rect.Width() <= 0 || rect.Height() <= 0) return;
@@ -409,7 +411,7 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         DrawMask(last);
         // OnResize may free the panel.
         if (!Survives([&] { SetExtent(FarEdge() ? last : sizeAtDown_ - last); })) return;
-        TellDesigner();
+        UpdateObjectInspector(this);
     }
     if (!bar_.HotSpotPressed()) return;
     bar_.ReleaseHotSpot();
@@ -418,6 +420,8 @@ void TUiCustomSizePanel::MouseUp(TMouseButton button, TShiftState shift, int x, 
         HotSpotClick();
 }
 
+// Escape also lets go of a press on the hot spot: the release would otherwise end the drag a
+// second time, drawing the feedback taken off here back onto the screen.
 void TUiCustomSizePanel::KeyDown(uint16_t& key, TShiftState shift) {
     if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
@@ -446,6 +450,13 @@ bool TUiCustomSizePanel::SetBarCursor() {
 }
 
 void TUiCustomSizePanel::Dispatch(TMessage& message) {
+    // A drag whose release will not reach the panel (another window takes the mouse, or the
+    // system cancels the mode) ends here as Escape ends it: left running, its feedback would
+    // stay inverted on the screen and a later release over the bar would resize the panel.
+    if (bar_.Dragging() && TakesTheMouseAway(this, message)) {
+        bar_.Abandon();
+        DrawMask(bar_.LastPosition());
+    }
     switch (message.Msg) {
     case WM_SETCURSOR:
         if (!InState(csDestroying) && HasBar() && SetBarCursor()) {

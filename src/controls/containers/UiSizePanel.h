@@ -101,7 +101,7 @@ private:
     void PaintHotSpot(TCanvas* canvas, bool highlight);
     void TrackHotSpot(TPoint point);
     bool SetBarCursor();
-    // A resized aligned panel tells the form designer, if any.
+    // A panel aligned to an edge and resized by a live drag tells the form designer, if any.
     void TellDesigner();
 
     TSide side_ = sdLeft;

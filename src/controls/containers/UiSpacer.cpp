@@ -21,6 +21,8 @@ void TUiSpacer::SetGrooved(bool value) {
     if (StoreChanged(grooved_, value)) Invalidate();
 }
 
+// Only a turn swaps the sides: a spacer told the orientation it has (as a turning toolbar tells
+// every spacer) would otherwise lie across its row.
 void TUiSpacer::SetOrientation(TOrientation orientation) {
     if (!StoreChanged(orientation_, orientation)) return;
     // Turned, the spacer realigns its toolbar, whose OnResize may free the toolbar and the spacer.

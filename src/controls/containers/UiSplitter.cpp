@@ -575,6 +575,8 @@ void TUiSplitter::ApplyPercentMargins() {
     SetMarginMax(e - RoundPercentOf(percentMax_, e));
 }
 
+// A margin is lowered to fit the extent with the other one, but not below 0: a negative one
+// would let the bar pass the splitter's edge.
 void TUiSplitter::SetMarginMin(int value) {
     marginMin_ = std::max(value, 0);
     marginMin_ = std::max(0, std::min(marginMin_, Extent() - marginMax_));
@@ -662,8 +664,9 @@ void TUiSplitter::SetGradientPath(TUiGroupBarGradientPath value) {
     if (StoreChanged(gradientPath_, value)) Invalidate();
 }
 
+// Also when unchanged: a bar narrowed since the hot spot was shown widens again.
 void TUiSplitter::SetHotSpotVisible(bool value) {
-    if (!StoreChanged(bar_.HotSpotVisible, value)) return;
+    bar_.HotSpotVisible = value;
     if (value && BarNeedsWidth(this, splitterWidth_, HotSpotBarWidth))
         SetSplitterWidth(HotSpotBarWidth);
     Invalidate();
@@ -861,15 +864,20 @@ void TUiSplitter::ToggleHotSpot(TPoint point) {
     if (Survives([&] { hotSpotClosed_ ? RestoreHotSpot() : CloseHotSpot(toMin); })) HotSpotClick();
 }
 
+// Escape also lets go of a press on the hot spot: the release would otherwise end the drag a
+// second time, drawing the feedback taken off here back onto the screen.
 void TUiSplitter::KeyDown(uint16_t& key, TShiftState shift) {
     if (!Survives([&] { TUiCustomPanel::KeyDown(key, shift); })) return;
     if (key != VK_ESCAPE || !bar_.Dragging()) return;
     bar_.StopDrag();
     bar_.ReleaseHotSpot();
-    if (!bar_.RealTimeDrag) {
-        DrawMask(bar_.LastPosition());
-        UpdateManualPosition(position_);
-    }
+    DragCancelled();
+}
+
+void TUiSplitter::DragCancelled() {
+    if (bar_.RealTimeDrag) return;
+    DrawMask(bar_.LastPosition());
+    UpdateManualPosition(position_);
 }
 
 void TUiSplitter::TrackHotSpot(TPoint point) {
@@ -896,6 +904,13 @@ bool TUiSplitter::DesignHitTest(const TMessage& message) {
 }
 
 void TUiSplitter::Dispatch(TMessage& message) {
+    // A drag whose release will not reach the splitter (another window takes the mouse, or the
+    // system cancels the mode) ends here as Escape ends it: left running, its feedback would
+    // stay inverted on the screen and a later release over the bar would move it.
+    if (bar_.Dragging() && TakesTheMouseAway(this, message)) {
+        bar_.Abandon();
+        DragCancelled();
+    }
     switch (message.Msg) {
     case WM_SETCURSOR:
         if (!InState(csDestroying) && SetBarCursor()) {

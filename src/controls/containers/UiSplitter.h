@@ -74,6 +74,9 @@ public:
     }
     // Ends the drag and releases the mouse.
     void StopDrag();
+    // Ends the drag (and a press on the hot spot) where the control has lost the mouse, which
+    // is then no longer its to release.
+    void Abandon() { dragging_ = hotSpotPressed_ = false; }
     // Whether releasing `button` ends the drag or a press on the hot spot.
     bool EndedBy(TMouseButton button) const {
         return (button == mbLeft && dragging_) || hotSpotPressed_;
@@ -374,6 +377,9 @@ private:
                         TDockOverEvent TUiSplitter::*over, TDockDropEvent TUiSplitter::*drop,
                         TUnDockEvent TUiSplitter::*undock);
     void ApplyPercentMargins();
+    // What ending a drag leaves without moving the bar: no feedback, and the manual position
+    // taken from the unchanged position.
+    void DragCancelled();
     void ToggleHotSpot(TPoint point);
     void TrackHotSpot(TPoint point);
     bool SetBarCursor();

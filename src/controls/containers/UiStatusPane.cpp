@@ -304,6 +304,12 @@ void TUiCustomStatusPane::Paint() {
     DrawCaption(Caption());
 }
 
+void TUiCustomStatusPane::SetBlinking(bool value) {
+    if (value == Blinking()) return;
+    TUiBlinkSettings::SetBlinking(value);
+    Invalidate();
+}
+
 void TUiCustomStatusPane::Blink(TBlinkState state) {
     captionColor_ = state == bsOff ? BlinkColor() : savedFontColor_;
     Repaint();

@@ -52,6 +52,8 @@ class TUiCustomStatusPane : public TGraphicControl,
     virtual TRect GetCaptionRect();
     // Whether `rect` (pane coordinates) reaches the status bar's size grip.
     virtual bool UnderSizeGrip(const TRect& rect);
+    // Repaints on a change; switched on, the blink colour waits for the timer's next tick.
+    void SetBlinking(bool value) override;
     // bsOff shows BlinkColor, bsOn the font colour; repaints at once.
     void Blink(TBlinkState state) override;
     // Sets the width to GetMinWidth when AutoSize is on.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "UiCommon.h"
 #include "UiDrawing.h"
 #include "UiGrafx.h"
 #include "UiThemeSrv.h"
@@ -43,12 +44,19 @@ void TUiTabButton::SetFrameColor(TColor value) {
     if (StoreChanged(frameColor_, value)) Invalidate();
 }
 
+// A hold whose release will not reach the button (another window took the mouse, the system
+// cancelled the mode, another control was pressed) ends here: the button would otherwise stay
+// pressed, the scroller repeat, and a later release over it click what was never clicked.
 void TUiTabButton::Dispatch(TMessage& message) {
-    if (message.Msg == WM_ERASEBKGND || message.Msg == CM_DESIGNHITTEST) {
-        message.Result = 1;
-        return;
-    }
+    if (held_ && TakesTheMouseAway(this, message)) EndHold();
     TCustomControl::Dispatch(message);
+}
+
+void TUiTabButton::EndHold() {
+    held_ = false;
+    inside_ = false;
+    if (MouseCapture()) SetMouseCapture(false);
+    Invalidate();
 }
 
 TUiCustomTabControl* TUiTabButton::TabControl() const {
@@ -102,6 +110,19 @@ void TUiTabButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 // ---- scroller ------------------------------------------------------------------------------
 
 TUiTabScroller::TUiTabScroller(TComponent* owner) : TUiTabButton(owner) {}
+
+void TUiTabScroller::Dispatch(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND || message.Msg == CM_DESIGNHITTEST) {
+        message.Result = 1;
+        return;
+    }
+    TUiTabButton::Dispatch(message);
+}
+
+void TUiTabScroller::EndHold() {
+    if (repeatTimer_) repeatTimer_->SetEnabled(false);
+    TUiTabButton::EndHold();
+}
 
 void TUiTabScroller::BeforeDestruction() {
     if (repeatTimer_) repeatTimer_->SetEnabled(false);

@@ -35,6 +35,8 @@ protected:
     virtual bool InPressedPart(int x, int y) { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     // The press ended over the part pressed.
     virtual void Released() {}
+    // Ends a hold whose release will not come, without a click.
+    virtual void EndHold();
 
     bool held_ = false;
     bool inside_ = false;
@@ -48,6 +50,8 @@ class TUiTabScroller : public TUiTabButton {
 
     explicit TUiTabScroller(TComponent* owner);
     void BeforeDestruction() override;
+    // Erases nothing (its paint covers it) and takes the mouse at design time.
+    void Dispatch(TMessage& message) override;
     TOrientation Orientation() const { return orientation_; }
     virtual void SetOrientation(TOrientation value);
     // The half held down is the up/right one.
@@ -62,6 +66,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     bool InPressedPart(int x, int y) override;
     void Released() override;
+    void EndHold() override;
     virtual void DownLeftClick();
     virtual void UpRightClick();
 

@@ -122,7 +122,7 @@ void TUiCollectionTabControl::BeforeDestruction() {
     TUiCustomTabControl::BeforeDestruction();
 }
 
-void TUiCollectionTabControl::SetTabs(TUiTabCollection* value) {
+void TUiCollectionTabControl::SetTabCollection(TUiTabCollection* value) {
     tabs_->Assign(value);
     Rebuild();
 }

@@ -81,8 +81,10 @@ class TUiCollectionTabControl : public TUiCustomTabControl {
     explicit TUiCollectionTabControl(TComponent* owner);
     void BeforeDestruction() override;
 
-    TUiTabCollection* Tabs() const { return tabs_; }
-    void SetTabs(TUiTabCollection* value);
+    TUiTabCollection* GetTabCollection() const { return tabs_; }
+    TUiTabCollection* Tabs() const { return GetTabCollection(); }
+    // Copies the items of the collection given, then rebuilds the tabs.
+    void SetTabCollection(TUiTabCollection* value);
     // One tab per item, in collection order, invisible items included.
     void Rebuild() override;
     void HideAllTabs() override;

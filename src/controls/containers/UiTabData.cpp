@@ -140,10 +140,12 @@ HRGN TUiTabRegionCache::Find(const TRect& rect) const {
 }
 
 void TUiTabRegionCache::Add(const TRect& rect, HRGN region) {
-    for (int i = 0; i < items_.Count(); ++i) {
-        if (Item(i)->CachedRect == rect) {
-            items_.Move(i, 0);
-            return;
+    if (HRGN cached = Find(rect)) {
+        for (int i = 0; i < items_.Count(); ++i) {
+            if (Item(i)->CachedRegion == cached) {
+                items_.Move(i, 0);
+                return;
+            }
         }
     }
     auto* item = new TUiTabRegionCacheItem;

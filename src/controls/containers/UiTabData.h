@@ -134,7 +134,8 @@ class TUiTabRegionCache : public TObject {
 
     ~TUiTabRegionCache() override { Clear(); }
     HRGN Find(const TRect& rect) const;
-    // A rectangle already cached moves to the front; the region given is then left to the caller.
+    // A rectangle already cached with a region moves to the front; the region given is then left
+    // to the caller.
     void Add(const TRect& rect, HRGN region);
     void Clear();
     int GetCount() const { return items_.Count(); }

@@ -97,6 +97,24 @@ private:
     HFONT font_;
 };
 
+// A style added to a font for the scope's life; the font's own style comes back afterwards.
+class TAddedFontStyle {
+public:
+    TAddedFontStyle(TFont* font, TFontStyle style, bool add) : font_(font), saved_(font->Style()) {
+        if (!add) return;
+        TFontStyles styles = saved_;
+        styles.insert(style);
+        font_->SetStyle(styles);
+    }
+    ~TAddedFontStyle() { font_->SetStyle(saved_); }
+    TAddedFontStyle(const TAddedFontStyle&) = delete;
+    TAddedFontStyle& operator=(const TAddedFontStyle&) = delete;
+
+private:
+    TFont* font_;
+    TFontStyles saved_;
+};
+
 // A screen-compatible memory DC for measuring.
 class TMeasureDC {
 public:
@@ -216,7 +234,9 @@ TUiCustomTabControl::TUiCustomTabControl(TComponent* owner)
       textColors_(new TUiTextColors(this)),
       regionCache_(new TUiTabRegionCache),
       buffer_(new TBitmap),
+      drawingFont_(new TFont),
       imageChangeLink_(new TChangeLink) {
+    drawingFont_->Assign(Font());
     ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks};
     SetTabStop(true);
     SetBounds(Left(), Top(), 300, 100);
@@ -229,12 +249,14 @@ void TUiCustomTabControl::BeforeDestruction() {
     CancelHotTrackTimer();
     TCustomControl::BeforeDestruction();
     delete imageChangeLink_;
+    delete drawingFont_;
     delete buffer_;
     delete regionCache_;
     delete textColors_;
     delete tabColors_;
     delete tabs_;
     imageChangeLink_ = nullptr;
+    drawingFont_ = nullptr;
     buffer_ = nullptr;
     regionCache_ = nullptr;
     textColors_ = nullptr;
@@ -267,6 +289,13 @@ void TUiCustomTabControl::InvalidateControl() {
 void TUiCustomTabControl::SetCalcNeeded(bool value) {
     if (!StoreChanged(calcNeeded_, value)) return;
     if (value) InvalidateControl();
+}
+
+// An owner that shortens the tab list may leave TabIndex beyond it until a tab can be selected
+// again (the layout keeps the selection while none can): drawing and hit tests then take no
+// tab as active, where reading past the list would raise from every paint.
+TUiTabData* TUiCustomTabControl::ActiveTab() const {
+    return tabIndex_ >= 0 && tabIndex_ < tabs_->GetCount() ? tabs_->GetItem(tabIndex_) : nullptr;
 }
 
 int TUiCustomTabControl::GetFirstVisible() const {
@@ -413,12 +442,14 @@ bool TUiCustomTabControl::TabSelectable(int index) const {
 }
 
 bool TUiCustomTabControl::CanSelectTab(int index) {
-    if (!TabSelectable(index)) return false;
-    return index == tabIndex_ || Changing(index);
+    bool allowed = TabSelectable(index);
+    if (allowed && index != tabIndex_) Changing(index, allowed);
+    return allowed;
 }
 
-bool TUiCustomTabControl::Changing(int newIndex) {
-    return AskAllowed(OnChanging, this, newIndex);
+void TUiCustomTabControl::Changing(int newIndex, bool& allowChange) {
+    // From a copy: the handler may free the control.
+    if (const TUiTabChangingEvent handler = OnChanging) handler(this, newIndex, allowChange);
 }
 
 void TUiCustomTabControl::Change() {
@@ -528,14 +559,14 @@ void TUiCustomTabControl::BringTabToFrontRow(const TUiTabData* chosen) {
 
 // ---- measuring -------------------------------------------------------------------------
 
-HFONT TUiCustomTabControl::CreateDrawingFont(bool bold, bool underline) {
-    TFont* font = Font();
+HFONT TUiCustomTabControl::CreateDrawingFont() {
+    TFont* font = drawingFont_;
     LOGFONTA lf = {};
     lf.lfHeight = font->Height();
     if (textOrientation_ == orVertical) lf.lfEscapement = tabOrientation_ == toRight ? 2700 : 900;
-    lf.lfWeight = bold || font->Style().count(fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfWeight = font->Style().count(fsBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font->Style().count(fsItalic) != 0;
-    lf.lfUnderline = underline || font->Style().count(fsUnderline) != 0;
+    lf.lfUnderline = font->Style().count(fsUnderline) != 0;
     lf.lfStrikeOut = font->Style().count(fsStrikeOut) != 0;
     lf.lfCharSet = static_cast<BYTE>(font->Charset());
     lstrcpynA(lf.lfFaceName, font->Name().c_str(), LF_FACESIZE);
@@ -543,12 +574,8 @@ HFONT TUiCustomTabControl::CreateDrawingFont(bool bold, bool underline) {
 }
 
 TSize TUiCustomTabControl::CalcTextExtent(const AnsiString& text, bool horizontal) {
-    return CalcTextExtent(text, horizontal, boldCurrentTab_);
-}
-
-TSize TUiCustomTabControl::CalcTextExtent(const AnsiString& text, bool horizontal, bool bold) {
     TMeasureDC dc;
-    TSelectedFont font(dc.Handle(), CreateDrawingFont(bold));
+    TSelectedFont font(dc.Handle(), CreateDrawingFont());
     return MeasureText(dc.Handle(), text, horizontal);
 }
 
@@ -576,6 +603,7 @@ TSize TUiCustomTabControl::CalcImageExtent(int imageIndex) const {
 // its "height" is then its length along the text, so the default face is as long as the sample
 // whichever way the text runs.
 TSize TUiCustomTabControl::CalcDefaultTabFaceExtent(TFont* font) {
+    const TAddedFontStyle bold(drawingFont_, fsBold, boldCurrentTab_);
     const TSize measured =
         CalcTextExtent(RoundCorners() ? "AAA" : "A", textOrientation_ == orHorizontal);
     const int height = std::abs(font->Height());
@@ -586,7 +614,12 @@ TSize TUiCustomTabControl::CalcDefaultTabFaceExtent(TFont* font) {
 TSize TUiCustomTabControl::TabFaceExtent(const TUiTabData* tab) {
     if (!tab->Visible) return {0, 0};
     const TSize image = CalcImageExtent(tab->ImageIndex);
-    const TSize text = CalcTextExtent(tab->Caption, textOrientation_ == orHorizontal);
+    TSize text;
+    {
+        // Bold for every tab, so that the selection never changes a tab's size.
+        const TAddedFontStyle bold(drawingFont_, fsBold, boldCurrentTab_);
+        text = CalcTextExtent(tab->Caption, textOrientation_ == orHorizontal);
+    }
     TSize face;
     switch (imagePosition_) {
     case ipLeft:
@@ -692,7 +725,7 @@ int TUiCustomTabControl::ButtonsLength() {
 }
 
 int TUiCustomTabControl::GetScrollerSize() {
-    const TSize a = CalcTextExtent("A", true, false);
+    const TSize a = CalcTextExtent("A", true);
     int size = a.cy + (textOrientation_ == orVertical ? 2 : 4);
     const bool grow = Horizontal() ? textOrientation_ == orHorizontal && tabHeight_ > 0
                                    : textOrientation_ == orVertical && tabWidth_ > 0;
@@ -1099,9 +1132,7 @@ void TUiCustomTabControl::DrawTabs() {
             DrawTab(i);
         }
         if (cur == 1) DrawCard(1);
-        if (tabIndex_ >= 0 && tabIndex_ < count && tabIndex_ >= scrollIndex_ &&
-            TabInView(tabs_->GetItem(tabIndex_)))
-            DrawTab(tabIndex_);
+        if (ActiveTab() && tabIndex_ >= scrollIndex_ && TabInView(ActiveTab())) DrawTab(tabIndex_);
     }
     DrawCard(0);
 }
@@ -1177,9 +1208,8 @@ void TUiCustomTabControl::DrawCard(int row) {
     bool handled = false;
     PaintCardBackground(canvas, row, rect, handled);
     if (!handled) {
-        const bool colored = useColoredTabs_ && tabIndex_ >= 0 && tabIndex_ < tabs_->GetCount();
         canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(colored ? tabs_->GetItem(tabIndex_)->Color : Color());
+        canvas->Brush()->SetColor(useColoredTabs_ && ActiveTab() ? ActiveTab()->Color : Color());
         canvas->FillRect(rect);
     }
     if (!showCardFrame_) return;
@@ -1197,8 +1227,7 @@ void TUiCustomTabControl::CalcCardDrawCommands(int row) {
     frame.Shadowed = Shadowed();
     frame.DrawShadow = !hotTrackRepaint_;
     const int active = tabIndex_;
-    if (row == 0 && active >= 0 && active < tabs_->GetCount() && active >= scrollIndex_ &&
-        TabInView(tabs_->GetItem(active))) {
+    if (row == 0 && ActiveTab() && active >= scrollIndex_ && TabInView(ActiveTab())) {
         const std::vector<TPoint> outline = CalcTabRegionPts(active);
         frame.Open = true;
         frame.A = CalcMapPoint(TPoint(outline.front().X + 1, outline.front().Y));
@@ -1354,8 +1383,7 @@ void TUiCustomTabControl::DrawBar(int index, bool hot) {
 TRect TUiCustomTabControl::FitTextRect(int index, TRect r) {
     const TUiTabData* tab = tabs_->GetItem(index);
     const bool horizontal = textOrientation_ == orHorizontal;
-    const bool bold = index == tabIndex_ && boldCurrentTab_;
-    const TSize extent = CalcTextExtent(tab->Caption, horizontal, bold);
+    const TSize extent = CalcTextExtent(tab->Caption, horizontal);
     if (horizontal) {
         const int spare = r.Height() - extent.cy;
         if (textAlignmentVertical_ == vaCenter) {
@@ -1382,12 +1410,12 @@ void TUiCustomTabControl::DrawCaption(int index, const TRect& textRect, TColor c
     const TUiTabData* tab = tabs_->GetItem(index);
     if (tab->Caption.IsEmpty()) return;
     const bool horizontal = textOrientation_ == orHorizontal;
-    const bool bold = index == tabIndex_ && boldCurrentTab_;
+    const TAddedFontStyle bold(drawingFont_, fsBold, index == tabIndex_ && boldCurrentTab_);
     const TRect r = FitTextRect(index, textRect);
     const int w = r.Width(), h = r.Height();
     int along = 0, across = 0;
     for (const AnsiString& line : ParseTextLines(tab->Caption)) {
-        const TSize e = CalcTextExtent(line, horizontal, bold);
+        const TSize e = CalcTextExtent(line, horizontal);
         int x, y;
         if (horizontal) {
             x = r.Left + (textAlignment_ == haLeft ? 0 : textAlignment_ == haCenter ? (w - e.cx) / 2 : w - e.cx);
@@ -1406,22 +1434,23 @@ void TUiCustomTabControl::DrawCaption(int index, const TRect& textRect, TColor c
                                                                  : 0);
             along += e.cx;
         }
-        DoTextOut(x + offset, y + offset, line, buffer_->Canvas(), horizontal, bold, color);
+        DoTextOut(x + offset, y + offset, line, buffer_->Canvas(), horizontal, color);
     }
 }
 
 void TUiCustomTabControl::DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal,
-                                    bool bold, TColor color) {
+                                    TColor color) {
     const std::vector<std::string> parts = MnemonicParts(text.c_str());
     HDC dc = canvas->Handle();
     for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        TSelectedFont font(dc, CreateDrawingFont(bold, i == 1));
+        const AnsiString part = parts[i].c_str();
+        const TAddedFontStyle underline(drawingFont_, fsUnderline, i == 1);
+        TSelectedFont font(dc, CreateDrawingFont());
         SetTextColor(dc, ColorToRGB(color));
         SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, x, y, part.c_str(), static_cast<int>(part.size()));
-        if (parts.size() == 1 || part.empty()) continue;
-        const TSize e = MeasureLine(dc, part, horizontal);
+        TextOutA(dc, x, y, part.c_str(), part.Length());
+        if (parts.size() == 1 || part.IsEmpty()) continue;
+        const TSize e = CalcTextExtent(part, horizontal);
         if (horizontal)
             x += e.cx;
         else if (tabOrientation_ == toRight)
@@ -1431,8 +1460,13 @@ void TUiCustomTabControl::DoTextOut(int x, int y, const AnsiString& text, TCanva
     }
 }
 
+// Around the text rectangle as the caption of the active tab was fitted into it.
 void TUiCustomTabControl::DrawFocus(int index, const TRect& textRect) {
-    TRect r = FitTextRect(index, textRect);
+    TRect r;
+    {
+        const TAddedFontStyle bold(drawingFont_, fsBold, boldCurrentTab_);
+        r = FitTextRect(index, textRect);
+    }
     if (Horizontal()) {
         r.Left -= 1;
         r.Right += 1;
@@ -1577,7 +1611,7 @@ int TUiCustomTabControl::TabAtPos(TPoint point) {
         HRGN region = CalcTabRegion(i, rect);
         return region && PtInRegion(region, point.X, point.Y);
     };
-    if (tabIndex_ >= 0 && tabIndex_ < count && hit(tabIndex_)) return tabIndex_;
+    if (ActiveTab() && hit(tabIndex_)) return tabIndex_;
     // Tabs removed since the last layout may leave the first one shown beyond the list.
     int i = std::min(scrollIndex_, count - 1);
     do {
@@ -1605,6 +1639,7 @@ void TUiCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, int 
 void TUiCustomTabControl::MouseMove(TShiftState shift, int x, int y) {
     if (!InState(csDesigning) && (hotTrack_ || tabHints_)) TrackHotTab(x, y);
     if (!Survives([&] { TCustomControl::MouseMove(shift, x, y); })) return;
+    // A handler of the press may have removed tabs since.
     if (allowTabDragging_ && shift.count(ssLeft) && mouseDownTabIndex_ >= 0 &&
         mouseDownTabIndex_ < tabs_->GetCount() && tabs_->GetItem(mouseDownTabIndex_)->Enabled)
         BeginDrag(false);
@@ -1930,6 +1965,7 @@ void TUiCustomTabControl::Dispatch(TMessage& message) {
         return;
     }
     case CM_FONTCHANGED:
+        drawingFont_->Assign(Font());
         // Laid out anew before the children hear of the font.
         Rebuild();
         break;

@@ -46,6 +46,8 @@ class TUiCustomTabControl : public TCustomControl {
     bool CalcNeeded() const { return calcNeeded_; }
 
     TUiTabDataList* GetTabDataList() const { return tabs_; }
+    // The record of the tab at TabIndex; none when TabIndex lies outside the list.
+    TUiTabData* ActiveTab() const;
     int GetFirstVisible() const;
     int GetLastVisible() const;
     int ScrollIndex() const { return scrollIndex_; }
@@ -80,9 +82,8 @@ class TUiCustomTabControl : public TCustomControl {
     int GetScrollerSize();
     int GetCloseButtonSize();
     int GetMenuButtonSize();
-    // Measured with the tab font, bold for every tab while BoldCurrentTab is on.
+    // Measured with the drawing font as it stands.
     TSize CalcTextExtent(const AnsiString& text, bool horizontal);
-    TSize CalcTextExtent(const AnsiString& text, bool horizontal, bool bold);
     TSize CalcImageExtent(int imageIndex) const;
     TSize CalcDefaultTabFaceExtent(TFont* font);
     TSize CalcTabExtentFromTabFaceExtent(TSize face);
@@ -246,7 +247,8 @@ protected:
     // Arrows step to the next selectable tab with wrap-around, Home and End to the first and
     // last; the search gives up after one pass over the tabs.
     void KeyDown(WORD& key, TShiftState shift) override;
-    virtual bool Changing(int newIndex);
+    // Asks whether the selection may move to the tab; `allowChange` comes in true.
+    virtual void Changing(int newIndex, bool& allowChange);
     virtual void Change();
     virtual void PageChange();
     virtual void TabClick();
@@ -293,7 +295,8 @@ private:
     void CalcScrollerNeeded();
     int StepToSelectable(int start, int step, bool wrap);
     int KeyTarget(WORD key);
-    HFONT CreateDrawingFont(bool bold, bool underline = false);
+    // The drawing font as a font handle, turned for vertical text.
+    HFONT CreateDrawingFont();
     void ApplyFrameColor();
     TPoint ButtonPlace(int along, int across, int before);
     void AlignScroller();
@@ -319,8 +322,7 @@ private:
     // Selects the tab, then OnTabClick when it became the current one; false when a handler
     // freed the control.
     bool SelectAndClickTab(int index);
-    void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, bool bold,
-                   TColor color);
+    void DoTextOut(int x, int y, const AnsiString& text, TCanvas* canvas, bool horizontal, TColor color);
     // Pen commands for the tab's outline and for the card frame of a row.
     void CalcTabDrawCommands(int index);
     void CalcCardDrawCommands(int row);
@@ -339,6 +341,8 @@ private:
     TUiTextColors* textColors_;
     TUiTabRegionCache* regionCache_;
     TBitmap* buffer_;
+    // A copy of Font, made bold or underlined while a caption is measured or drawn.
+    TFont* drawingFont_;
     TChangeLink* imageChangeLink_;
     TUiTabCommands commands_;
     TUiTabScroller* scroller_ = nullptr;

@@ -11,6 +11,7 @@
 #include "UiToolButton.h"
 #include "UiToolbarButton.h"
 #include "UiToolbarChevron.h"
+#include "UiToolbarTexts.h"
 #include "UiUtils.h"
 #include "cl_filer.h"
 #include "cl_forms.h"
@@ -34,9 +35,12 @@ TTextOptionPreset PresetOf(TUiToolbarTextOptions options) {
             options == ttoNoTextLabels ? 25 : 60, options == ttoShowTextLabels ? 40 : 25};
 }
 
-constexpr const char* DefaultCaptions[TUiCustomizeCaptions::Count] = {
-    "Customize Toolbar", "Uncheck to hide control", "Close", "Move Up", "Move Down",
-    "Text Options", "No text labels", "Show text labels", "Selective text on right"};
+// The string-table entries of the customisation texts' defaults.
+constexpr UINT DefaultCaptions[TUiCustomizeCaptions::Count] = {
+    IDS_CUSTOMIZE_TITLE,          IDS_CUSTOMIZE_HINT,           IDS_CUSTOMIZE_CLOSE,
+    IDS_CUSTOMIZE_MOVE_UP,        IDS_CUSTOMIZE_MOVE_DOWN,      IDS_CUSTOMIZE_TEXT_OPTIONS,
+    IDS_CUSTOMIZE_NO_TEXT_LABELS, IDS_CUSTOMIZE_SHOW_TEXT_LABELS,
+    IDS_CUSTOMIZE_SELECTIVE_TEXT_ON_RIGHT};
 
 void PublishToolbar() {
     using C = TUiToolbar;
@@ -100,7 +104,7 @@ const bool toolbarPropertiesRegistered = [] {
 }  // namespace
 
 TUiCustomizeCaptions::TUiCustomizeCaptions() {
-    for (int i = 0; i < Count; ++i) texts_[i] = DefaultCaptions[i];
+    for (int i = 0; i < Count; ++i) texts_[i] = StringTableText(DefaultCaptions[i]);
 }
 
 AnsiString TUiCustomizeCaptions::GetCaption(int index) const {
@@ -238,11 +242,13 @@ TUiToolbar::TUiToolbar(TComponent* owner) : TUiCustomPanel(owner) {
     SetBevelOuter(bvNone);
     SetFullRepaint(false);
     SetShowDockClientCaptions(false);
+    // The alignment and the size are set before the toolbar sizes itself: a new toolbar is 32
+    // by 32 until it is laid out among its parent's controls.
     autoStyle_ = autoResize_ = false;
     SetAlign(alTop);
+    SetBounds(0, 0, 32, 32);
     autoStyle_ = autoResize_ = true;
     StoreBorders(fsNone, fsGroove, SideBit(sdTop));
-    SetBounds(0, 0, 32, 32);
     ControlStyle.insert(csAcceptsControls);
     background_ = new TBitmap();
     background_->OnChange = [this](TObject*) { Invalidate(); };

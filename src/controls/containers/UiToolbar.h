@@ -20,8 +20,8 @@ enum TUiToolbarTextOptions {
     ttoNoTextLabels, ttoShowTextLabels, ttoSelectiveTextOnRight, ttoCustom
 };
 
-// The nine texts of the toolbar's customisation form, by index 1..9; stored with the form only
-// once one of them was set.
+// The nine texts of the toolbar's customisation form, by index 1..9, starting as the string
+// table's; stored with the form only once one of them was set.
 class TUiCustomizeCaptions : public TPersistent {
     CL_CLASS(TUiCustomizeCaptions, TPersistent)
 
@@ -179,6 +179,9 @@ class TUiToolbar : public TUiCustomPanel {
     virtual void PositionControls();
     // Public so that the overflow toolbar's button copies can close its drop-down.
     void Click() override { TUiCustomPanel::Click(); }
+    // The gradient's start and stop colours; the chevron painting the toolbar's gradient asks
+    // here.
+    using TUiCustomPanel::GetGradientColors;
 
     // Writes the order, visibility and text option of the controls to RegIniFile.
     void SaveLayout();

@@ -22,7 +22,28 @@ void TUiToolbarPopupButton::Dispatch(TMessage& message) {
         message.Result = 1;
         return;
     }
+    // A press whose release will not reach the chevron (another window takes the mouse, or the
+    // system cancels the mode) ends here: left armed, the chevron would show pressed under a
+    // later move and drop down on a release that belongs to no press of its own.
+    if (pressed_ && TakesTheMouseAway(this, message)) Disarm();
     TCustomControl::Dispatch(message);
+}
+
+void TUiToolbarPopupButton::Disarm() {
+    pressed_ = false;
+    SetDown(false);
+}
+
+// A chosen button freed before the drop-down's end (a timer's handler runs in its loop) is not
+// clicked.
+void TUiToolbarPopupButton::Choose(TUiToolButton* button) {
+    ChosenButton = button;
+    if (button) button->FreeNotification(this);
+}
+
+void TUiToolbarPopupButton::Notification(TComponent* component, TOperation operation) {
+    TCustomControl::Notification(component, operation);
+    if (operation == opRemove && component == ChosenButton) ChosenButton = nullptr;
 }
 
 void TUiToolbarPopupButton::SetDown(bool down) {
@@ -111,7 +132,7 @@ void TUiToolbarPopupButton::DisplayButtons() {
             overflow->HandleNeeded();
             overflow->SetVisible(true);
             overflow->OnClick = Bind(panel, &TUiPopupPanel::Close);
-            ChosenButton = nullptr;
+            Choose(nullptr);
             panel->Popup(this);
         },
         [&] {
@@ -147,9 +168,8 @@ void TUiToolbarPopupButton::DrawBackground(const TRect& rect, bool isDown) {
         canvas->FillRect(inside);
         return;
     }
-    TColor start = toolbar_->GradientColorStart(), stop = toolbar_->GradientColorStop();
-    if (toolbar_->GradientColorStyle() != gcsCustom)
-        GetGradientPanelColors(toolbar_->GradientColorStyle(), start, stop);
+    TColor start, stop;
+    toolbar_->GetGradientColors(start, stop);
     if (isDown) std::swap(start, stop);
     PaintGradient(canvas, inside, toolbar_->GradientDirection(), start, stop);
 }
@@ -211,6 +231,8 @@ void TUiPopupToolButton::Assign(TPersistent* source) {
         return;
     }
     sourceButton_ = button;
+    // The source may be freed while the drop-down is up: this copy then stands for nothing.
+    button->FreeNotification(this);
     SetAlignment(button->Alignment());
     SetAllowAllUp(button->AllowAllUp());
     SetBiDiMode(button->BiDiMode());
@@ -253,6 +275,11 @@ void TUiPopupToolButton::Assign(TPersistent* source) {
 }
 
 void TUiPopupToolButton::Click() {
-    if (chevron_) chevron_->ChosenButton = sourceButton_;
+    if (chevron_) chevron_->Choose(sourceButton_);
     toolbar_->Click();
+}
+
+void TUiPopupToolButton::Notification(TComponent* component, TOperation operation) {
+    TUiToolButton::Notification(component, operation);
+    if (operation == opRemove && component == sourceButton_) sourceButton_ = nullptr;
 }

@@ -17,9 +17,13 @@ class TUiToolbarPopupButton : public TCustomControl {
     TColor FrameColor() const { return frameColor_; }
     virtual void SetFrameColor(TColor color);
     bool IsDown() const { return down_; }
+    // The toolbar's button chosen in the drop-down; cleared when that button is freed.
     TUiToolButton* ChosenButton = nullptr;
+    // Chooses `button` (none for null).
+    void Choose(TUiToolButton* button);
 
     void Dispatch(TMessage& message) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     void Paint() override;
@@ -37,6 +41,8 @@ private:
     void CopyHiddenButtons(TUiToolbar* overflow);
 
     void SetDown(bool down);
+    // Ends a press whose release will not come.
+    void Disarm();
 
     TUiToolbar* toolbar_;
     TColor frameColor_ = clBtnShadow;
@@ -52,6 +58,7 @@ class TUiPopupToolButton : public TUiToolButton {
     // The owner is the overflow toolbar; raises EInvalidCast for any other owner.
     explicit TUiPopupToolButton(TComponent* owner);
 
+    // The button copied; cleared when that button is freed.
     TUiToolButton* SourceButton() const { return sourceButton_; }
     TUiToolbarPopupButton* Chevron() const { return chevron_; }
     void SetChevron(TUiToolbarPopupButton* chevron) { chevron_ = chevron; }
@@ -61,6 +68,7 @@ class TUiPopupToolButton : public TUiToolButton {
     void Assign(TPersistent* source) override;
     // Chooses the source button and clicks the overflow toolbar; OnClick does not run.
     void Click() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     ~TUiPopupToolButton() override = default;

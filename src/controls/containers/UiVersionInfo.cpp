@@ -36,6 +36,8 @@ public:
         const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
         if (size == 0) return false;
         data_.resize(size);
+        // A block that cannot be read is taken for none: its bytes would be no version
+        // information to look keys up in.
         if (!GetFileVersionInfoA(path.c_str(), 0, size, data_.data())) return false;
         void* translation = nullptr;
         UINT length = 0;
@@ -306,6 +308,7 @@ void TUiMarqueeStatus::Dispatch(TMessage& message) {
 void TUiMarqueeStatus::Scroll() {
     if (!timer_->Enabled() || !Visible()) return;
     position_ += scrollSize_;
+    // A pane on no window has nothing to draw on: the caption still moves.
     if (Parent() && Parent()->HandleAllocated()) DrawCaption(Caption());
     if (position_ >= steps_) position_ = 0;
 }
@@ -341,7 +344,7 @@ void TUiMarqueeStatus::PaintBackground(TCanvas* target, const TRect& rect) {
 void TUiMarqueeStatus::DrawCaption(const AnsiString& caption) {
     if (scrollType_ == TUiScrollType::stNone) return TUiStatusPane::DrawCaption(caption);
     const TRect rect = GetCaptionRect();
-    if (rect.Width() <= 0 || rect.Height() <= 0) return;
+    if (rect.Width() <= 0 || rect.Height() <= 0) return;  // no room to show any of it
     bitmap_->SetSize(rect.Width(), rect.Height());
     TCanvas* canvas = bitmap_->Canvas();
     canvas->SetFont(Font());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UiColors.h"
+#include "UiCommon.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
 #include "cl_forms.h"
@@ -167,7 +168,7 @@ void TUiYearSpinner::Dispatch(TMessage& message) {
         return;
     case CM_CANCELMODE:
         if (reinterpret_cast<TControl*>(message.LParam) != this) Hide();
-        return;
+        break;  // on to the spinner: a hold of its button ends with the mouse taken away
     case CM_SHOWINGCHANGED:
         return;
     case CM_WANTSPECIALKEY:
@@ -300,7 +301,7 @@ void TUiCalendar::SetFirstDayOfWeek(TUiFirstDayOfWeek value) {
     } else if (HandleAllocated()) {
         char buffer[2] = {'0', 0};
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, 2);
-        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);
+        firstDay_ = std::clamp(buffer[0] - '0', 0, 6);  // one of the seven whatever the answer
     }
     firstDayOfWeek_ = value;
     SelectInternally(date_);
@@ -470,7 +471,20 @@ void TUiCalendar::CreateWnd() {
 }
 
 void TUiCalendar::Dispatch(TMessage& message) {
+    // A press whose release will not reach the calendar ends where it loses the mouse: a held
+    // arrow would go on stepping while the pointer rests on it.
+    if (pressedArea_ != caFillDays && TakesTheMouseAway(this, message)) EndPress();
     switch (message.Msg) {
+    case WM_LBUTTONUP: {
+        // The press ends on every path of the release, also where a handler of the click (which
+        // the class library runs before MouseUp) raises, unless a handler freed the calendar.
+        const TLifeline::TWatch watch = Watch();
+        TryFinally([&] { TUiPopupContent::Dispatch(message); },
+                   [&] {
+                       if (!watch.Ended()) EndPress();
+                   });
+        return;
+    }
     case CM_DIALOGCHAR: {
         const auto key = static_cast<uint16_t>(message.WParam);
         if (Enabled() && IsAccel(key, CaptionClearBtn())) {
@@ -719,7 +733,7 @@ void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
     if (yearSpinnerVisible_) return HideYearSpinner();
     if (!InState(csDesigning) && !IsPopup && HandleAllocated() && IsWindowVisible(Handle()) &&
-        CanFocus() && !Survives([this] { SetFocus(); }))
+        !Survives([this] { SetFocus(); }))
         return;
     if (button != mbLeft) return;
     if (!ClientRect().Contains(x, y)) overArea_ = caFillDays;
@@ -730,17 +744,25 @@ void TUiCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     pressedRect_ = boxed ? areas[overArea_] : TRect();
     ignoreClick_ = false;
     SetPressedArea(overArea_);
+    const TLifeline::TWatch watch = Watch();
     switch (pressedArea_) {
     case caLeftArrow:
     case caRightArrow:
-        return StartTimer();
+        StartTimer();
+        break;
     case caYear:
-        return ShowYearSpinner();
+        ShowYearSpinner();
+        break;
     case caMonth:
-        return DisplayMonthPopupMenu();
+        DisplayMonthPopupMenu();
+        break;
     default:
-        return UpdateHighlight(x, y);
+        UpdateHighlight(x, y);
+        break;
     }
+    // A handler of the press (OnMouseDown, a step's OnViewDateChange, OnChange) that took the
+    // mouse leaves a press whose release never comes here.
+    if (!watch.Ended() && GetCapture() != WindowHandle()) EndPress();
 }
 
 void TUiCalendar::UpdateHighlight(int x, int y) {
@@ -758,10 +780,7 @@ void TUiCalendar::UpdateHighlight(int x, int y) {
 }
 
 void TUiCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft) {
-        SetPressedArea(caFillDays);
-        StopTimer();
-    }
+    if (button == mbLeft) EndPress();
     TUiPopupContent::MouseUp(button, shift, x, y);
 }
 
@@ -777,6 +796,7 @@ void TUiCalendar::Click() {
         Today();
         break;
     case caDays:
+        // A date cleared meanwhile (by OnChange) has no month to bring into view.
         if (!ignoreClick_ && date_ != 0 && FirstOfMonth(date_) != viewDate_) SetViewDate(date_);
         break;
     default:
@@ -800,6 +820,11 @@ void TUiCalendar::StartTimer() {
 
 void TUiCalendar::StopTimer() {
     if (HandleAllocated()) KillTimer(Handle(), RepeatTimer);
+}
+
+void TUiCalendar::EndPress() {
+    SetPressedArea(caFillDays);
+    StopTimer();
 }
 
 void TUiCalendar::TimerExpired() {

@@ -201,6 +201,8 @@ private:
     void UpdateHighlight(int x, int y);
     void StartTimer();
     void StopTimer();
+    // Ends a press: no area pressed, no more steps of a held arrow.
+    void EndPress();
     void TimerExpired();
     void StepView(int months);
     void BuildMonthMenu();

@@ -220,13 +220,19 @@ void TUiColorComboBox::CreateWnd() {
     Items()->Clear();
     // The rows are named from ColorNames itself, not from the table's texts with the kept
     // names copied over them after: names a form gives before the first window name the rows.
-    if (showDefaultColor_) AddColor(colorNames_->default_, defaultColor_);
+    if (showDefaultColor_) {
+        AddColor(colorNames_->default_, clBlack);
+        SetDefaultColor(defaultColor_);
+    }
     for (int i = 0; i < TUiColorNames::StdColorCount; ++i)
         AddColor(colorNames_->std_[i], StdColors[i]);
     if (showSysColors_)
         for (int i = 0; i < TUiColorNames::SysColorCount; ++i)
             AddColor(colorNames_->sys_[i], SysColorValue(i));
-    if (showCustomColor_) AddColor(colorNames_->custom_, customColor_);
+    if (showCustomColor_) {
+        AddColor(colorNames_->custom_, clBlack);
+        SetCustomColor(customColor_);
+    }
     Items()->EndUpdate();
     if (pendingColor_.Pending() && !InState(csLoading))
         pendingColor_.Settle([this](TColor color) { SelectColor(color); });

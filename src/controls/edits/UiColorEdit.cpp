@@ -115,6 +115,8 @@ void TUiColorEdit::WndProc(TMessage& message) {
 void TUiColorEdit::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_NCHITTEST:
+        // The whole control is the button, its border too: the point is taken as over the
+        // button and in the client area, so that a left click anywhere drops the picker down.
         TUiCustomEdit::Dispatch(message);
         SetMouseOverButton(true);
         message.Result = HTCLIENT;

@@ -123,7 +123,8 @@ void TUiCustomComboBox::UpdateFrame(bool byMouse, bool value) {
     if ((flatButtons_ || FrameHotTrack()) && HandleAllocated() && !DroppedDown()) {
         RECT r;
         ::GetClientRect(WindowHandle(), &r);
-        // Only the button's strip, on the side the button is.
+        // Only the button's strip, on the side the button is: under right-to-left layout the
+        // button is at the left, and a strip at the right would leave it drawn cold.
         if (!FrameHotTrack() && UseRightToLeftAlignment())
             r.right = r.left + GetSystemMetrics(SM_CXVSCROLL) + 2;
         else if (!FrameHotTrack())
@@ -131,6 +132,15 @@ void TUiCustomComboBox::UpdateFrame(bool byMouse, bool value) {
         RedrawWindow(WindowHandle(), &r, nullptr, RDW_INVALIDATE | RDW_NOERASE);
     }
     UpdateColors();
+}
+
+bool TUiCustomComboBox::ShowsColorOf(TUiColorState state) {
+    switch (state) {
+    case csDisabledState: return !Enabled();
+    case csFocusedState: return hasFocus_;
+    case csReadOnlyState: return readOnly_;
+    default: return false;
+    }
 }
 
 void TUiCustomComboBox::TrackUserColor() {
@@ -208,6 +218,8 @@ void TUiCustomComboBox::Loaded() {
 void TUiCustomComboBox::CreateWnd() {
     TUiFramedControl<TCustomComboBox>::CreateWnd();
     if (DropDownWidth() != 0) SendMessageA(WindowHandle(), CB_SETDROPPEDWIDTH, DropDownWidth(), 0);
+    // Each window makes its edit part anew: a box read-only before it (read from a form) or across
+    // a new one stays so, or its text could be typed into.
     if (readOnly_)
         if (HWND edit = EditHandle()) SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
 }
@@ -373,8 +385,10 @@ void TUiCustomComboBox::Dispatch(TMessage& message) {
         return DeleteItemMessage(message);
     case CM_TEXTCHANGED:
         if (!Survives([&] { Base::Dispatch(message); })) return;
+        // The search asks the window, made here when there is none yet; a box without a parent
+        // can make none (it would raise) and keeps the text as given.
         if (autoComplete_ && !InState(csDesigning) && !suppress_ && Style() == csDropDown &&
-            HandleAllocated() && !DroppedDown()) {
+            (HandleAllocated() || Parent()) && !DroppedDown()) {
             if (enterPressed_)
                 enterPressed_ = false;
             else
@@ -495,11 +509,10 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
                       PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE);
     if (lead) inserted += static_cast<char>(trail.wParam);
     text.Insert(inserted, start + 1);
+    searchText_ = text;
     const TLifeline::TWatch watch = Watch();
     if (FindListItem(text, message)) {
-        if (watch.Ended()) return true;
-        searchText_ = text;
-        if (lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+        if (!watch.Ended() && lead) PeekMessageA(&trail, EditHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
         return true;
     }
     if (!allowEdit_) {
@@ -513,7 +526,6 @@ bool TUiCustomComboBox::EditTypedChar(TMessage& message) {
     suppress_ = false;
     SetSelStart(start);
     SetSelLength(0);
-    searchText_ = text;
     return false;
 }
 
@@ -587,7 +599,7 @@ void TUiCustomComboBox::ComboWndProc(TMessage& message, HWND window, WNDPROC pre
         TCustomComboBox::ComboWndProc(message, window, previous);
     }
     if (watch.Ended()) return;
-    if (reSearch && allowEdit_) {
+    if (reSearch && autoComplete_ && allowEdit_) {
         searchText_ = GetText();
         TMessage none{WM_CHAR, 0, 0, 0};
         FindListItem(searchText_, none);
@@ -667,24 +679,9 @@ void TUiCustomComboBox::PaintClient() {
               hot ? FrameHotColor() : FrameColor(), FrameSides(), themed);
 }
 
-namespace {
-
-TOwnerDrawState ComboRowState(UINT itemState) {
-    static const std::pair<UINT, TOwnerDrawStateItem> bits[] = {
-        {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},          {ODS_DISABLED, odDisabled},
-        {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},          {ODS_DEFAULT, odDefault},
-        {ODS_NOACCEL, odNoAccel},   {ODS_NOFOCUSRECT, odNoFocusRect}, {ODS_COMBOBOXEDIT, odComboBoxEdit}};
-    TOwnerDrawState state;
-    for (const auto& bit : bits)
-        if (itemState & bit.first) state.insert(bit.second);
-    return state;
-}
-
-}  // namespace
-
 void TUiCustomComboBox::DrawOwnerItem(TMessage& message) {
     const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
-    const TOwnerDrawState state = ComboRowState(draw.itemState);
+    const TOwnerDrawState state = OwnerDrawStateOf(draw.itemState);
     const int index = static_cast<int>(draw.itemID);
     const TRect rect = ToTRect(draw.rcItem);
     TControlCanvas* canvas = Canvas();

@@ -73,6 +73,10 @@ protected:
     ~TUiCustomComboBox() override = default;
 
     bool ReadOnlyValue() override { return readOnly_; }
+    // The keyboard focus sits in the edit part: the box's own entry and exit tell its focus.
+    bool HasColorFocus() override { return hasFocus_; }
+    // A state colour set applies at once while the box is in that state, whichever colour shows.
+    bool ShowsColorOf(TUiColorState state) override;
     void UpdateFrame(bool byMouse, bool value) override;
     bool PaintFrame() override { return false; }
     void FrameVisibleChanged() override;

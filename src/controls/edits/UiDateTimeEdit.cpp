@@ -12,6 +12,17 @@ const char* const SDateOutOfRange = "Date is beyond valid date range";
 
 namespace {
 
+// The text's date or time; false for a text that names none. Only the reading is guarded (a
+// number too long for an integer raises there): an error of an OnDateTimeChange handler still
+// reaches the caller.
+bool ReadDateTime(const AnsiString& text, bool time, TDateTime& value) {
+    try {
+        return time ? StrToTimeEx(text, value) : StrToDateEx(text, value);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 const bool dateTimeEditPropertiesRegistered = [] {
     using C = TUiDateTimeEdit;
     const TMetaClass* meta = C::StaticClass();
@@ -120,8 +131,8 @@ void TUiDateTimeEdit::SetMaxDate(TDateTime value) {
 }
 
 void TUiDateTimeEdit::SetRange(TDateTime maximum, TDateTime minimum) {
-    if (editType_ != etDate || value_ == 0) return;
     const TDateTime day = static_cast<TDateTime>(Trunc(value_));
+    if (editType_ != etDate || day == 0) return;
     // Steps and typing do not check the range, so the date may lie outside the range being
     // replaced: the move to the new limit is not checked against it.
     TLifeline::TValueGuard<bool> moving(Lifeline(), movingIntoRange_, true);
@@ -176,7 +187,7 @@ bool TUiDateTimeEdit::SetDateTime() {
     if (Trim(text).IsEmpty()) {
         value_ = 0;
         hasValue = false;
-    } else if (time ? StrToTimeEx(text, parsed) : StrToDateEx(text, parsed)) {
+    } else if (ReadDateTime(text, time, parsed)) {
         value_ = parsed;
         hasValue = true;
     } else {
@@ -201,9 +212,9 @@ void TUiDateTimeEdit::UpdateText() {
 
 void TUiDateTimeEdit::ReformatDateTime() {
     if (!Survives([this] { SetDateTime(); })) return;
-    if (editType_ == etDate && value_ != 0)
-        if (const int side = DateInRange(static_cast<TDateTime>(Trunc(value_))))
-            RaiseOutOfRange(side);
+    const TDateTime day = static_cast<TDateTime>(Trunc(value_));
+    if (editType_ == etDate && day != 0)
+        if (const int side = DateInRange(day)) RaiseOutOfRange(side);
     UpdateText();
 }
 
@@ -426,6 +437,7 @@ void TUiDateTimeEdit::DisplayTimePicker() {
 
 void TUiDateTimeEdit::CheckFocusLoss() {
     TCustomForm* form = GetParentForm(this);
+    // An edit goes with its form's windows also where the form does not own it: no check then.
     if (busy_ || InState(csDestroying) || (form && form->InState(csDestroying))) return;
     // OnDateTimeChange, or what runs while a message box is up, may free the edit.
     TLifeline::TFlagGuard busy(Lifeline(), busy_);

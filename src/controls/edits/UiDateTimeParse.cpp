@@ -7,6 +7,7 @@
 
 #include "UiUtils.h"
 #include "cl_locale.h"
+#include "cl_number.h"
 
 namespace {
 
@@ -22,19 +23,26 @@ std::vector<Token> Tokenize(AnsiString text) {
     return tokens;
 }
 
-// A run of decimal digits as a number; false for anything else or a run too long for a part.
-bool ReadNumber(const AnsiString& digits, int& value) {
-    if (digits.IsEmpty() || digits.Length() > 9) return false;
-    value = 0;
-    for (int i = 1; i <= digits.Length(); ++i) {
-        if (digits[i] < '0' || digits[i] > '9') return false;
-        value = value * 10 + (digits[i] - '0');
-    }
+bool IsDigitRun(const AnsiString& text) {
+    if (text.IsEmpty()) return false;
+    for (int i = 1; i <= text.Length(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
     return true;
 }
 
+// A run of decimal digits as a number; false for anything else or a run too long for any part.
+// Numbers are kept whole, never cut to their low 16 bits: a cut number (65537 as 1) would name a
+// part nobody typed. A run beyond the integer's range raises the class library's conversion
+// error, as its integer reading does.
+bool ReadNumber(const AnsiString& digits, int& value) {
+    if (!IsDigitRun(digits)) return false;
+    value = StrToInt(digits);
+    return digits.Length() <= 9;
+}
+
 // Cuts a run of digits typed without separators into its parts: 1 + 2 or 2 + 2 digits, then
-// 1 + 2 + 2 or 2 + 2 + 2; eight digits hold a four-digit year where the order puts the year.
+// 1 + 2 + 2 or 2 + 2 + 2; eight digits hold a four-digit year where the order puts the year (cut
+// 2 + 2 + 4 in a year-first order, 20051225 would give the year 20 and the month 5).
 std::vector<AnsiString> CutCompact(const AnsiString& digits, const AnsiString& order) {
     std::vector<int> widths;
     switch (digits.Length()) {
@@ -62,7 +70,9 @@ struct DateParts {
 };
 
 // A number goes to the year when it has four digits, to the day when it cannot be a month,
-// else to the next part in the locale's order; a part given twice makes the date invalid.
+// else to the next part in the locale's order. A part given twice makes the date invalid: its
+// first number would be lost and today's would stand in for the part left open (13/14/2005 is
+// no 14th of this month).
 bool PlaceDateNumber(DateParts& parts, int value) {
     if (parts.order.IsEmpty()) return false;
     const char first = parts.order[1];
@@ -88,9 +98,10 @@ std::vector<AnsiString> CutCompactRuns(const std::vector<AnsiString>& runs, bool
         const std::vector<AnsiString> cut = noSeparator && compact && open.order != "Y"
                                                 ? CutCompact(digits, fullOrder)
                                                 : std::vector<AnsiString>{digits};
+        // Only where the parts go is worked out here: the numbers are read below.
         for (const AnsiString& number : cut) {
-            int value;
-            if (ReadNumber(number, value)) PlaceDateNumber(open, value);
+            if (IsDigitRun(number) && number.Length() <= 9)
+                PlaceDateNumber(open, StrToInt(number));
             numbers.push_back(number);
         }
     }
@@ -109,7 +120,8 @@ bool EncodeDateParts(const DateParts& parts, const AnsiString& fullOrder, TDateT
     return TryStrToDate(text, date);
 }
 
-// The time parts in the order of the long time format, minutes named once.
+// The time parts in the order of the long time format, minutes named once: the M of "ampm"
+// after "nn" would hand a later number to the minute again.
 AnsiString TimeOrder() {
     AnsiString order;
     const AnsiString letters = GetFormatOrder(LongTimeFormat, "HMNSZ");
@@ -189,7 +201,9 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
     parts.order = fullOrder;
     DecodeDate(Trunc(Now()), parts.year, parts.month, parts.day);
 
-    // Month names first, so that the numbers fill the parts the names leave.
+    // Month names first, so that the numbers fill the parts the names leave: a number read
+    // before the name would take the month and be lost (5 MARCH 2004). A second name is a
+    // month given twice.
     std::vector<AnsiString> numbers;
     bool named = false;
     for (const Token& token : tokens) {
@@ -204,13 +218,16 @@ bool StrToDateEx(const AnsiString& text, TDateTime& date) {
         parts.month = month;
         RemoveChar(parts.order, 'M');
     }
+    // Words alone name no date: today's would stand for a text that holds none.
     if (numbers.empty() && !named) return false;
     numbers = CutCompactRuns(numbers, !named && numbers.size() == 1,
                              text.Pos(AnsiString(DateSeparator)) == 0, parts, fullOrder);
     // Numbers after those of the open parts (a time typed after the date) are ignored.
     if (numbers.size() > static_cast<size_t>(parts.order.Length()))
         numbers.resize(parts.order.Length());
-    // Four-digit years first: the other numbers then share the day and month.
+    // Four-digit years first, wherever they stand: the other numbers then share the day and
+    // month, where in a year-first order the first of them would take the year and the year
+    // would come twice (12 25 2005 in a "yyyy-mm-dd" locale).
     std::vector<int> values;
     for (const AnsiString& digits : numbers) {
         int value;
@@ -239,12 +256,13 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
         }
         if (mark == 0) mark = AmPmFromName(token.text);
     }
+    // No number names no time: midnight, or noon after a PM word, would stand for the text.
     if (numbers.empty()) return false;
     std::vector<AnsiString> parts;
     for (const AnsiString& digits : numbers) {
         if (parts.size() >= static_cast<size_t>(order.Length())) break;  // beyond the format's parts
         // Three or four digits typed together are hours and minutes ("1430"); a millisecond
-        // count keeps its digits.
+        // count keeps its digits (cut the same way, 250 would become 2).
         const bool compact = digits.Length() == 3 || digits.Length() == 4;
         if (!compact || order[parts.size() + 1] == 'Z') {
             parts.push_back(digits);
@@ -270,7 +288,8 @@ bool StrToTimeEx(const AnsiString& text, TDateTime& time) {
     // Digits past the third of a millisecond count are finer than the value holds.
     int& millisecond = values[3];
     while (millisecond > 999) millisecond /= 10;
-    // A minute or second of 60 or more is refused rather than dropped to 0.
+    // A minute or second of 60 or more is refused rather than dropped to 0: a time nobody typed
+    // (25:70 as 01:00) would take the place of the text.
     TDateTime result;
     if (!TryEncodeTime(hour, values[1], values[2], values[3], result)) return false;
     time = result;

@@ -5,11 +5,14 @@
 #include "cl_datetime.h"
 
 // Each gives true and the value, or false (the value untouched) when the text names no valid
-// date or time: nothing usable, a part given twice, a part out of range, a number too long.
-// Numbers after the last part are ignored (a date followed by a time gives the date). Neither
-// raises. A date missing its day, month or year takes today's; a two-digit year gets
-// its century as the class library's date reading gives it. Of several AM/PM words the first
-// counts; an hour past 12 stays an hour of the 24-hour clock, one past 23 goes round the clock.
+// date or time: nothing usable, a part given twice, a part out of range, a number too long for
+// a part. A refusal, not a result of 0: a 0 could not be told from midnight, and the edit would
+// take every text it cannot read for a time nobody typed. A digit run beyond the integer's range
+// raises the class library's conversion error; nothing else raises. Numbers after the last
+// part are ignored (a date followed by a time gives the date). A date missing its day, month or
+// year takes today's; a two-digit year gets its century as the class library's date reading
+// gives it. Of several AM/PM words the first counts; an hour past 12 stays an hour of the
+// 24-hour clock, one past 23 goes round the clock.
 bool StrToDateEx(const AnsiString& text, TDateTime& date);
 bool StrToTimeEx(const AnsiString& text, TDateTime& time);
 

@@ -74,6 +74,9 @@ void TUiFontListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void TUiFontListBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
+    case CN_DRAWITEM:  // the kind mark's room, at the left whatever the reading order
+        message.DrawItemStruct()->rcItem.left += 24;
+        return TUiCustomListBox::Dispatch(message);
     case CM_CANCELMODE:
         TUiCustomListBox::Dispatch(message);
         if (ShowStyle() == ssFontPreview && message.Control() != this) HidePreviewPanel();

@@ -23,7 +23,6 @@ protected:
     int FamilyIndex(const AnsiString& name) override {
         return name.IsEmpty() ? -1 : Items()->IndexOf(name);
     }
-    int OwnerDrawItemIndent() override { return 24; }
     void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

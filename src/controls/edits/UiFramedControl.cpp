@@ -20,6 +20,13 @@ bool HasKeyboardFocus(TWinControl* control) {
     return focus && (focus == control->WindowHandle() || IsChild(control->WindowHandle(), focus));
 }
 
+TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
+    TOwnerDrawState state;
+    for (int bit = odSelected; bit <= odComboBoxEdit; ++bit)
+        if (itemState & (1u << bit)) state.insert(static_cast<TOwnerDrawStateItem>(bit));
+    return state;
+}
+
 bool VisualStylesEnabled() { return ThemeServices()->GetThemesEnabled(); }
 
 void PaintWindowFrame(TWinControl* control, TControlCanvas* canvas, TFrameStyle style,

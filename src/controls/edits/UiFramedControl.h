@@ -55,6 +55,9 @@ bool VisualStylesEnabled();
 // Paints the frame over the window's outer two pixels through `canvas`, on the window's DC.
 void PaintWindowFrame(TWinControl* control, TControlCanvas* canvas, TFrameStyle style,
                       TColor frameColor, TSides sides);
+// The state of an owner-drawn row: each bit of the low word of the system's item state stands for
+// the member of its position (selected, grayed, ... combo-box edit).
+TOwnerDrawState OwnerDrawStateOf(UINT itemState);
 // The frame-style and framing-preference identifiers, in their enumerations' order.
 const std::vector<AnsiString>& FrameStyleIdents();
 const std::vector<AnsiString>& FramingPreferenceIdents();
@@ -76,17 +79,17 @@ public:
     TColor DisabledColor() const { return disabledColor_; }
     virtual void SetDisabledColor(TColor value) {
         disabledColor_ = value;
-        if (ColorState() == csDisabledState) UpdateColors();
+        if (ShowsColorOf(csDisabledState)) UpdateColors();
     }
     TColor FocusColor() const { return focusColor_; }
     virtual void SetFocusColor(TColor value) {
         focusColor_ = value;
-        if (ColorState() == csFocusedState) UpdateColors();
+        if (ShowsColorOf(csFocusedState)) UpdateColors();
     }
     TColor ReadOnlyColor() const { return readOnlyColor_; }
     virtual void SetReadOnlyColor(TColor value) {
         readOnlyColor_ = value;
-        if (ColorState() == csReadOnlyState) UpdateColors();
+        if (ShowsColorOf(csReadOnlyState)) UpdateColors();
     }
     bool ReadOnlyColorOnFocus() const { return readOnlyColorOnFocus_; }
     void SetReadOnlyColorOnFocus(bool value) { readOnlyColorOnFocus_ = value; }
@@ -146,7 +149,7 @@ public:
     // The control's colour state by the precedence disabled, focused, read-only, normal.
     TUiColorState ColorState() {
         if (!this->Enabled()) return csDisabledState;
-        if (HasKeyboardFocus(this))
+        if (HasColorFocus())
             return ReadOnlyValue() && readOnlyColorOnFocus_ ? csReadOnlyState : csFocusedState;
         return ReadOnlyValue() ? csReadOnlyState : csNormalState;
     }
@@ -165,6 +168,10 @@ protected:
     ~TUiFramedControl() override = default;
 
     virtual bool ReadOnlyValue() { return false; }
+    // Whether the control counts as focused for its colours: the keyboard focus on it or a child.
+    virtual bool HasColorFocus() { return HasKeyboardFocus(this); }
+    // Whether a colour just set for the state applies at once: while that state's colour shows.
+    virtual bool ShowsColorOf(TUiColorState state) { return ColorState() == state; }
     // Whether showing the frame switches the 3-D border on.
     virtual bool FrameVisibleSetsCtl3D() const { return true; }
     // Whether a system colour as Color is applied again when the system colours change.
@@ -365,6 +372,8 @@ template <class C> void RegisterFramedProperties(unsigned publish) {
     color("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace, fcpDisabledColor);
     TPropertyInfo focus =
         OrdinalProperty<C>("FocusColor", pkColor, &C::FocusColor, &C::SetFocusColor, clWindow);
+    // Told apart from the user's colour, which the form keeps as Color: a focused control shows
+    // its focus colour as Color, and told apart from that the focus colour would be lost.
     focus.IsStored = [](TObject* o) {
         auto* c = static_cast<C*>(o);
         return c->StoresFrameSetting(fcpFocusColor) &&

@@ -138,10 +138,11 @@ void TUiCustomImageComboBox::FreeItem(TUiImageComboBoxItem* item) {
 }
 
 // Items that no row holds any more: rows cleared (CB_RESETCONTENT) or deleted other than by
-// Delete. They are freed here, at the next AddItem, and not when their rows went: a row's text
-// set, or a row moved, goes out and comes back in with the same item (the strings' Put and Move
-// delete and insert again). Rows may hold objects of their own beside the items, so the rows are
-// looked through whatever their number.
+// Delete. Kept alive until the control goes, they would pile up with every refill (the shell
+// combo refills on each change of folder). They are freed here, at the next AddItem, and not
+// when their rows went: a row's text set, or a row moved, goes out and comes back in with the
+// same item (the strings' Put and Move delete and insert again). Rows may hold objects of their
+// own beside the items, so the rows are looked through whatever their number.
 void TUiCustomImageComboBox::FreeOrphanedItems() {
     if (owned_.empty()) return;
     std::set<TObject*> held;
@@ -188,8 +189,7 @@ void TUiCustomImageComboBox::CreateWnd() {
 
 void TUiCustomImageComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (OnDrawItem) return OnDrawItem(this, index, rect, state);
-    // Rows holding another object than an item are left as they are.
-    if (TUiImageComboBoxItem* item = ItemAt(index)) DrawRow(item, rect, state);
+    if (TUiImageComboBoxItem* item = GetImageComboBoxItem(index)) DrawRow(item, rect, state);
 }
 
 void TUiCustomImageComboBox::DrawRow(TUiImageComboBoxItem* item, TRect rect,

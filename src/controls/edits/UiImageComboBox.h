@@ -62,7 +62,8 @@ class TUiCustomImageComboBox : public TUiCustomComboBox {
 
     virtual TUiImageComboBoxItem* AddItem(const AnsiString& caption, int imageIndex,
                                           int indentLevel);
-    // The row's item; raises EInvalidCast when the row holds another object.
+    // The row's item, null for a row without an object; raises EInvalidCast when the row holds
+    // another object.
     TUiImageComboBoxItem* GetImageComboBoxItem(int index);
     // Deletes the row and frees its item. Items of rows removed otherwise (cleared) are freed at
     // the next AddItem, or with the combo.

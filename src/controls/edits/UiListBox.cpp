@@ -6,16 +6,6 @@
 
 namespace {
 
-TOwnerDrawState RowState(UINT itemState) {
-    TOwnerDrawState state;
-    if (itemState & ODS_SELECTED) state.insert(odSelected);
-    if (itemState & ODS_GRAYED) state.insert(odGrayed);
-    if (itemState & ODS_DISABLED) state.insert(odDisabled);
-    if (itemState & ODS_FOCUS) state.insert(odFocused);
-    if (itemState & ODS_NOFOCUSRECT) state.insert(odNoFocusRect);
-    return state;
-}
-
 const bool listPropertiesRegistered = [] {
     using C = TUiCustomListBox;
     const TMetaClass* meta = C::StaticClass();
@@ -299,7 +289,7 @@ AnsiString TUiCustomListBox::RowText(int index) {
 void TUiCustomListBox::HandleDrawItem(TMessage& message) {
     const DRAWITEMSTRUCT& draw = *message.DrawItemStruct();
     const int index = static_cast<int>(draw.itemID);
-    const TOwnerDrawState state = RowState(LOWORD(draw.itemState));
+    const TOwnerDrawState state = OwnerDrawStateOf(draw.itemState);
     TRect rect = ToTRect(draw.rcItem);
     const bool group = showGroups_ && index >= 0 && GetItemIsGroup(index);
     if (!group) {

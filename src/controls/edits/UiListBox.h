@@ -83,6 +83,9 @@ class TUiCustomListBox : public TUiFramedControl<TCustomListBox> {
     virtual int GroupIndexOfItem(int index);
 
     virtual void AdjustHorzExtent();
+    // Its own window's keyboard focus or a child's: an in-place editor (the edit list's) is part
+    // of the list. Counted unfocused while the editor holds the keyboard, the list would show its
+    // plain colour and frame once the focus came back from the editor, which makes no entry.
     bool Focused() override { return HasKeyboardFocus(this); }
 
     TNotifyEvent OnDeleteItems;

@@ -450,6 +450,8 @@ void TUiCustomListView::DrawHeaderSortGlyphs(int index, const TRect& box) {
         DrawUpArrow(headerCanvas_, box, clNone, clBtnShadow);
 }
 
+// The header notifies in the character form the system list view asks of it, which this view
+// does not choose: both forms are taken.
 void TUiCustomListView::HandleHeaderNotify(TMessage& message) {
     const UINT code = message.NMHdr()->code;
     if (code == HDN_ITEMCLICKW || code == HDN_ITEMCLICKA) InvalidateHeader();
@@ -541,7 +543,9 @@ void TUiCustomListView::CheckStateChange(TListItem* item) {
 }
 
 // A check change is a state-image change between the checked and the unchecked box, whatever
-// else (selection, focus) changes with it.
+// else (selection, focus) changes with it. The whole new state compared with the two boxes would
+// report a check change for an unchecked item merely deselected, and none for a check that comes
+// with a selection.
 void TUiCustomListView::HandleCheckChange(TMessage& message, bool changed) {
     const auto* info = reinterpret_cast<const NMLISTVIEW*>(message.LParam);
     if (!Checkboxes() || !(info->uChanged & LVIF_STATE) || info->iItem < 0) return;

@@ -38,7 +38,9 @@ class TUiPopupPanel : public TUiCustomPopup {
     bool Popup(TControl* control);
     // Ends the drop-down as a choice; a notify-event signature so a child's click can end it.
     void Close(TObject* sender);
-    bool Active() const { return popup_ != nullptr; }
+    // True exactly while a drop-down is up.
+    bool GetActive() const { return popup_ != nullptr; }
+    bool Active() const { return GetActive(); }
 
     // The size that holds the visible children inside the border.
     bool CanAutoSize(int& newWidth, int& newHeight) override;

@@ -110,6 +110,7 @@ void TUiSpinEdit::SetValue(Extended value) {
     const int caret = SelStart(), oldLength = Text().Length();
     if (!Survives([&] { SetText(text); })) return;  // OnChange may free the edit
     const int grown = text.Length() - oldLength;
+    // A caret at the start of a text that shrank stays at the start.
     SetSelStart(std::max(0, caret + (grown > 0 ? 1 : grown < 0 ? -1 : 0)));
 }
 
@@ -127,7 +128,8 @@ void TUiSpinEdit::SetDecimals(int value) {
 }
 
 // Rounded as a floating-point value: one too large for a 64-bit integer is whole already and
-// stays as it is instead of turning into an integer's overflow.
+// stays as it is instead of turning into an integer's overflow. The value is rounded, halves to
+// even, before the decimals go, so that the text never shows a half rounded the other way.
 void TUiSpinEdit::SetIntegersOnly(bool value) {
     Extended current = 0;
     if (!StoreChanged(integersOnly_, value) || !value || !ReadValue(current)) return;

@@ -304,7 +304,7 @@ void TUiSpinner::TimerExpired(TObject*) {
 // here, and a hold begun for it would go on stepping.
 void TUiSpinner::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TCustomControl::MouseDown(button, shift, x, y); })) return;
-    if (!InState(csDesigning) && CanFocus() && !Survives([this] { SetFocus(); })) return;
+    if (!InState(csDesigning) && !Survives([this] { SetFocus(); })) return;
     const TUiSpinnerArea area = HitTest(x, y);
     if (button != mbLeft || area == saValue || GetCapture() != WindowHandle()) return;
     (area == saMinusButton ? minusPressed_ : plusPressed_) = true;
@@ -395,6 +395,8 @@ void TUiSpinner::Dispatch(TMessage& message) {
         TCustomControl::Dispatch(message);
         const bool wasButton = hotArea_ != saValue;
         overMinus_ = overPlus_ = false;
+        // The last hot area goes with the flags: kept, a return onto the same button would set
+        // its flag without the repaint that shows it hot.
         hotArea_ = saValue;
         if (wasButton) Repaint();
         return;

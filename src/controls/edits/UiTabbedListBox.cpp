@@ -166,6 +166,8 @@ void TUiCustomTabbedListBox::AdjustTabStops() {
             AnsiString& text = rest[row];
             const int tab = text.Pos("\t");
             AnsiString cell = tab > 0 ? text.SubString(1, tab - 1) : text;
+            // A row with fewer cells has nothing left for the later columns: its last cell is
+            // measured in its own column only.
             text = tab > 0 ? text.SubString(tab + 1, text.Length()) : AnsiString();
             int width;
             if (GetItemIsGroup(row)) {
@@ -224,7 +226,7 @@ void TUiCustomTabbedListBox::UpdateFromHeader(TControl* control) {
             tabStops_->SetItem(i, total / charUnit_ + 1);
         else if (i + 1 < sections->Count())
             tabStops_->SetItem(i, 1 - (total + sections->Items(i + 1)->Width()) / charUnit_);
-        else
+        else  // the last section's: up to this list's own right edge
             tabStops_->SetItem(i, 1 - Width() / charUnit_);
     }
 }
@@ -256,6 +258,7 @@ void TUiCustomTabbedListBox::DrawTabbedText(const AnsiString& text, TRect rect) 
 
 void TUiCustomTabbedListBox::DefaultDrawItem(int index, TRect rect, TOwnerDrawState) {
     ItemCanvas()->FillRect(rect);
+    // As a plain row: an index beyond the items draws nothing more (there is no text to ask for).
     if (index < Count()) DrawTabbedText(RowText(index), rect);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UiColors.h"
+#include "UiCommon.h"
 #include "UiDrawing.h"
 #include "UiThemeSrv.h"
 #include "UiUtils.h"
@@ -148,6 +149,8 @@ AnsiString TUiTimePicker::Caption(const AnsiString& caption, const char* fallbac
 
 // --- time arithmetic -------------------------------------------------------------------------
 
+// An hour of 24 or a minute of 60 and more, past what the two take, goes round its clock
+// instead of failing to make a time.
 void TUiTimePicker::SetHour(int hour) {
     if (pm_ && hour < 12) hour += 12;
     if (!pm_ && hour == 12) hour = 0;
@@ -408,8 +411,7 @@ void TUiTimePicker::DrawClock(const TRect& face, TPoint centre, int radius) {
 
 void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Survives([&] { TUiPopupContent::MouseDown(button, shift, x, y); })) return;
-    if (!InState(csDesigning) && !IsPopup && CanFocus() && !Survives([this] { SetFocus(); }))
-        return;
+    if (!InState(csDesigning) && !IsPopup && !Survives([this] { SetFocus(); })) return;
     CalcRects();
     if (button == mbLeft) {
         leftDown_ = true;
@@ -429,9 +431,12 @@ void TUiTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, int
         if (faceRect_.Contains(x, y)) {
             facePressed_ = true;
             lastMinute_ = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
-            SetMinutes(lastMinute_);
+            if (!Survives([this] { SetMinutes(lastMinute_); })) return;
         }
     }
+    // A handler of the press (OnMouseDown, OnChange) that took the mouse leaves a press whose
+    // release never comes here.
+    if (GetCapture() != WindowHandle()) EndPress();
 }
 
 void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
@@ -444,30 +449,52 @@ void TUiTimePicker::MouseMove(TShiftState shift, int x, int y) {
         DragMinuteTo(GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0));
 }
 
+// The press ends on every path of the release, also where a handler raises, unless a handler
+// (OnMouseUp, OnChange, OnSetBtnClick, OnSetTime) freed the picker.
 void TUiTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Survives([&] { TUiPopupContent::MouseUp(button, shift, x, y); })) return;
+    const TLifeline::TWatch watch = Watch();
+    TryFinally([&] { ReleasePress(button, shift, x, y, watch); },
+               [&] {
+                   if (!watch.Ended()) EndPress();
+               });
+}
+
+// The release's own work: the inherited handling, then the choice the press began.
+void TUiTimePicker::ReleasePress(TMouseButton button, TShiftState shift, int x, int y,
+                                 const TLifeline::TWatch& watch) {
+    TUiPopupContent::MouseUp(button, shift, x, y);
+    if (watch.Ended()) return;
     CalcRects();
-    // OnChange, OnSetBtnClick and OnSetTime may free the picker.
-    const bool survived = Survives([&] {
-        if (button == mbLeft && leftDown_) {
-            if (amPressed_ && amRect_.Contains(x, y)) {
-                ChangeToAM();
-            } else if (pmPressed_ && pmRect_.Contains(x, y)) {
-                ChangeToPM();
-            } else if (setPressed_ && setRect_.Contains(x, y)) {
-                SetBtnClick();
-            } else if (facePressed_ && faceRect_.Contains(x, y)) {
-                if (Survives([&] { SetHour(GetHourFromXY(x, y)); }) && OnSetTime) OnSetTime(this);
-            }
-        } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
-            const int minute = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
-            if (Survives([&] { DragMinuteTo(minute); }) && OnSetTime) OnSetTime(this);
+    if (button == mbLeft && leftDown_) {
+        if (amPressed_ && amRect_.Contains(x, y)) {
+            ChangeToAM();
+        } else if (pmPressed_ && pmRect_.Contains(x, y)) {
+            ChangeToPM();
+        } else if (setPressed_ && setRect_.Contains(x, y)) {
+            SetBtnClick();
+        } else if (facePressed_ && faceRect_.Contains(x, y)) {
+            if (Survives([&] { SetHour(GetHourFromXY(x, y)); }) && OnSetTime) OnSetTime(this);
         }
-    });
-    if (!survived) return;
+    } else if (button == mbRight && rightDown_ && facePressed_ && faceRect_.Contains(x, y)) {
+        // The minute is set as a drag's last step sets it: a release past 12 o'clock that no
+        // move reported still steps the hour.
+        const int minute = GetMinuteFromXY(x, y, shift.count(ssCtrl) != 0);
+        if (Survives([&] { DragMinuteTo(minute); }) && OnSetTime) OnSetTime(this);
+    }
+}
+
+void TUiTimePicker::EndPress() {
     leftDown_ = rightDown_ = false;
     amPressed_ = pmPressed_ = setPressed_ = facePressed_ = false;
     Invalidate();
+}
+
+// A press of either button (TakesTheMouseAway knows the left one only): another window takes the
+// capture, the system cancels the mode or another control is pressed.
+bool TUiTimePicker::TakesThePressAway(const TMessage& message) const {
+    if (message.Msg == WM_CAPTURECHANGED)
+        return reinterpret_cast<HWND>(message.LParam) != WindowHandle();
+    return TakesTheMouseAway(this, message);
 }
 
 // --- keyboard and messages -------------------------------------------------------------------
@@ -495,6 +522,9 @@ void TUiTimePicker::SetBtnClick() {
 }
 
 void TUiTimePicker::Dispatch(TMessage& message) {
+    // A press whose release will not reach the picker ends where it loses the mouse: the hands
+    // would go on following a pointer that no button holds.
+    if ((leftDown_ || rightDown_) && TakesThePressAway(message)) EndPress();
     switch (message.Msg) {
     case CM_DIALOGCHAR: {
         const auto key = static_cast<uint16_t>(message.WParam);

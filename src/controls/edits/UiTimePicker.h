@@ -106,6 +106,12 @@ private:
     void ReleaseHintWindow();
     // Moves the minute hand; crossing 12 o'clock steps the hour the way the hand went.
     void DragMinuteTo(int minute);
+    void ReleasePress(TMouseButton button, TShiftState shift, int x, int y,
+                      const TLifeline::TWatch& watch);
+    // Ends a press of either button: nothing pressed, the hands no longer follow the mouse.
+    void EndPress();
+    // Whether the message takes the mouse away from a press of either button.
+    bool TakesThePressAway(const TMessage& message) const;
     AnsiString Caption(const AnsiString& caption, const char* fallback) const;
 
     TDateTime time_ = 0;

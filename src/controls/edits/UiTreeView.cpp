@@ -257,10 +257,12 @@ void TUiCustomTreeView::RightButtonUp(TMessage& message) {
 // ---------------------------------------------------------------------------------------------
 // Painting and messages
 
-void TUiCustomTreeView::PaintSelectionOutline() {
+// On the DC the paint message brings (the tree painted into an image); without one the system
+// painted on a DC of its own, released by now, and the window's DC stands for it.
+void TUiCustomTreeView::PaintSelectionOutline(HDC dc) {
     TTreeNode* node = Selected();
     if (HideSelection() || Focused() || !node) return;
-    TCanvasBinding binding(canvas_, nullptr);
+    TCanvasBinding binding(canvas_, dc);
     canvas_->Pen()->Assign(selectionPen_);
     canvas_->Brush()->SetStyle(bsClear);
     canvas_->Rectangle(node->DisplayRect(true));
@@ -273,7 +275,7 @@ void TUiCustomTreeView::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_PAINT:
         Base::Dispatch(message);
-        return PaintSelectionOutline();
+        return PaintSelectionOutline(reinterpret_cast<HDC>(message.WParam));
     case CN_NOTIFY:
         if (message.NMHdr()->code == static_cast<UINT>(NM_RCLICK) &&
             !Survives([this] { HandleRightClick(); }))

@@ -70,7 +70,7 @@ private:
     void ScrollByWheel(int lines);
     // Lines per notch; the system's page setting is the page of rows shown.
     int WheelLines();
-    void PaintSelectionOutline();
+    void PaintSelectionOutline(HDC dc);
     void HandleRightClick();
     void ShowMenu(TPopupMenu* menu, TPoint clientPos);
     void ContextMenuMessage(TMessage& message);

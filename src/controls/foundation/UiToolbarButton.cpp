@@ -222,7 +222,19 @@ void TUiMenuToolbarButton::MouseDown(TMouseButton button, TShiftState shift, int
     if (!Survives([&] { TUiToolbarButton::MouseDown(button, shift, x, y); })) return;
     if (!dropDownMenu_ || shift != TShiftState{ssLeft} || (showArrow_ && x < Width() - 15))
         return;
-    if (press_.Press([this] { DoDropDown(); })) TSpeedButton::MouseUp(button, shift, x, y);
+    bool survived;
+    {
+        TLifeline::TFlagGuard lent(Lifeline(), mouseLent_);
+        survived = press_.Press([this] { DoDropDown(); });
+    }
+    if (survived) TSpeedButton::MouseUp(button, shift, x, y);
+}
+
+void TUiMenuToolbarButton::Dispatch(TMessage& message) {
+    // The menu the press drops down takes the mouse while it is open: that ends no press, whose
+    // release follows as the menu closes.
+    if (message.Msg == CM_CANCELMODE && mouseLent_) return;
+    TUiToolbarButton::Dispatch(message);
 }
 
 void TUiMenuToolbarButton::Click() {

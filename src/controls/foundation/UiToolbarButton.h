@@ -83,6 +83,7 @@ class TUiMenuToolbarButton : public TUiToolbarButton {
     virtual void DoDropDown();
     void Click() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Dispatch(TMessage& message) override;
 
 protected:
     ~TUiMenuToolbarButton() override = default;
@@ -93,4 +94,6 @@ private:
     TPopupMenu* dropDownMenu_ = nullptr;
     bool showArrow_ = true;
     TDropDownPress press_{*this};
+    // Set while the button itself hands the mouse to the menu it drops down: the press goes on.
+    bool mouseLent_ = false;
 };

@@ -331,6 +331,7 @@ void TUiCustomShellCombo::Loaded() {
 }
 
 void TUiCustomShellCombo::DropDown() {
+    // A combo without a row height yet keeps its count rather than divide by none.
     if (autoDropDownCount_ && ItemHeight() > 0) {
         const TPoint bottom = ClientToScreen(TPoint(0, Height()));
         // At least one row: a combo at the bottom edge of the screen still drops a list down.
@@ -339,6 +340,8 @@ void TUiCustomShellCombo::DropDown() {
     TUiCustomImageComboBox::DropDown();
 }
 
+// The inherited test answers first, then the button's strip is claimed: run after it, the
+// inherited answer would take the strip back.
 void TUiCustomShellCombo::DesignHitTest(TMessage& message) {
     TUiCustomImageComboBox::Dispatch(message);
     const int x = static_cast<short>(LOWORD(message.LParam));

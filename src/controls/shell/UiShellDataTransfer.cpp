@@ -249,7 +249,12 @@ void TUiShellDataObject::Build(LPCITEMIDLIST parent, const std::vector<LPCITEMID
     std::vector<CLIPFORMAT> offered;
     if (!items.empty() && SUCCEEDED(BuildIdListArrayBlock(parent, items, idListArray_)))
         offered.push_back(static_cast<CLIPFORMAT>(ShellControlsUnit().ShellIdListFormat));
-    if (!paths.empty() && SUCCEEDED(BuildHDropBlock(paths, dropFiles_))) offered.push_back(CF_HDROP);
+    // An item the shell gives no parsing name has no file to drop: in the file-drop list an
+    // empty name would end the list there and lose the names after it.
+    std::vector<AnsiString> names;
+    for (const AnsiString& path : paths)
+        if (!path.IsEmpty()) names.push_back(path);
+    if (!names.empty() && SUCCEEDED(BuildHDropBlock(names, dropFiles_))) offered.push_back(CF_HDROP);
     formats_.Add(offered);
 }
 

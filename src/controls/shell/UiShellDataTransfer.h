@@ -79,8 +79,9 @@ HRESULT DeliverDrop(IDropTarget_NRC* target, IDataObject_NRC* data, DWORD keySta
                     DWORD& effect);
 
 // Shell items offered for a drag or the clipboard: "Shell IDList Array" (the parent's absolute
-// list and the items' relative lists) and CF_HDROP (the items' full paths), in that order, each
-// when its block could be made. Receivers get copies of the blocks. Counts its own references.
+// list and the items' relative lists) and CF_HDROP (the items' full paths, those not empty), in
+// that order, each when its block could be made. Receivers get copies of the blocks. Counts its
+// own references.
 class TUiShellDataObject : public IDataObject_NRC {
 public:
     TUiShellDataObject(LPCITEMIDLIST parent, const std::vector<LPCITEMIDLIST>& items,

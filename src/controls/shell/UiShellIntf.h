@@ -11,9 +11,10 @@
 
 // The platform headers declare each interface as an abstract class whose virtual methods are
 // the interface's own, in its published table order, with the COM calling convention; so an
-// object of ours deriving from one of them must implement every method, and a pointer the shell
-// hands out is used through it as it is. "NRC": nothing counts references behind the caller's
-// back; whoever stores a pointer calls AddRef, whoever drops it calls Release.
+// object of ours deriving from one of them must implement every method (one that leaves a
+// method out does not compile, so no call can reach an empty slot of its table), and a pointer
+// the shell hands out is used through it as it is. "NRC": nothing counts references behind the
+// caller's back; whoever stores a pointer calls AddRef, whoever drops it calls Release.
 using IUnknown_NRC = IUnknown;
 using IOleWindow_NRC = IOleWindow;
 using IMalloc_NRC = IMalloc;

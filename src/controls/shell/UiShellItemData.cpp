@@ -42,6 +42,7 @@ ULONG AttributeQuery(ULONG query, const AnsiString& path) {
     return query;
 }
 
+// An item whose folder cannot be had is one nothing can be done with: it has no attributes.
 ULONG AttributesOf(IShellFolder_NRC* folder, LPCITEMIDLIST item, ULONG query) {
     if (!folder) return 0;
     LPCITEMIDLIST items[] = {item};

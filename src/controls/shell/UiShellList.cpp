@@ -897,6 +897,8 @@ void TUiCustomShellList::CreateWnd() {
         PostMessageA(WindowHandle(), AM_DEFERREDFILL, 0, 0);
 }
 
+// Only a list that has its window already posts the deferred fill: a window made later posts it
+// from CreateWnd, and making one here would not fill the list any sooner.
 void TUiCustomShellList::Loaded() {
     if (InState(csLoading) && !inCreateWnd_ && HandleAllocated() && HasOption(sloAutoFill) &&
         Items()->Count() == 0)

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <memory>
-
 #include "UiShellDataTransfer.h"
 #include "UiShellLocator.h"
 #include "UiShellPidls.h"
@@ -16,19 +14,43 @@ namespace {
 
 constexpr DWORD kAllDropEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
-std::unique_ptr<TStringList>& SendToHolder() {
-    static std::unique_ptr<TStringList> list;
-    return list;
+// The process's Send To list, freed when the program ends.
+struct TSendToHolder {
+    TSendToHolder() = default;
+    TSendToHolder(const TSendToHolder&) = delete;
+    TSendToHolder& operator=(const TSendToHolder&) = delete;
+    ~TSendToHolder() { delete list; }
+    TStringList* list = nullptr;
+};
+
+// Sorted, a name already present is not added again.
+void RequireSendToList(TStringList*& list) {
+    if (list) return;
+    list = new TStringList;
+    list->SetSorted(true);
+    list->SetDuplicates(dupIgnore);
 }
 
-TStringList* RequireSendToList() {
-    std::unique_ptr<TStringList>& list = SendToHolder();
-    if (!list) {
-        list = std::make_unique<TStringList>();
-        list->SetSorted(true);
-        list->SetDuplicates(dupIgnore);
+// The folder's files matching the patterns that are neither folders nor hidden, added to the
+// list with their small system icon indexes.
+void ScanFolderInto(TStringList* list, const AnsiString& folder,
+                    const std::vector<AnsiString>& patterns) {
+    for (const AnsiString& pattern : patterns) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN))
+                continue;
+            TUiPidlGuard pidl;
+            int icon = -1;
+            if (SUCCEEDED(ShellGetIdListFromPath(folder + "\\" + found.cFileName, pidl.Out())))
+                icon = ShellGetIconIndex(pidl.Get(), SHGFI_SMALLICON);
+            list->AddObject(found.cFileName,
+                            reinterpret_cast<TObject*>(static_cast<INT_PTR>(icon)));
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
     }
-    return list.get();
 }
 
 // The context menu's second interface, when it has one.
@@ -98,36 +120,34 @@ private:
 
 AnsiString NameWithoutExtension(const AnsiString& name) { return ChangeFileExt(name, ""); }
 
-// Whether an owner-drawn item is one of the Send To entries.
-bool IsSendToItem(UINT controlType, ULONG_PTR itemData) {
-    TStringList* list = SendToList();
+// Whether an owner-drawn item is one of the Send To entries of the list.
+bool IsSendToItem(const TStringList* list, UINT controlType, ULONG_PTR itemData) {
     return controlType == ODT_MENU && itemData < kShellFirstCommand && list &&
            itemData < static_cast<ULONG_PTR>(list->Count());
 }
 
-AnsiString SendToName(ULONG_PTR itemData) {
-    return NameWithoutExtension((*SendToList())[static_cast<int>(itemData)]);
+AnsiString SendToName(const TStringList* list, ULONG_PTR itemData) {
+    return NameWithoutExtension((*list)[static_cast<int>(itemData)]);
 }
 
-int SendToIconIndex(int index) {
-    return static_cast<int>(reinterpret_cast<INT_PTR>(SendToList()->Objects(index)));
+int SendToIconIndex(const TStringList* list, int index) {
+    return static_cast<int>(reinterpret_cast<INT_PTR>(list->Objects(index)));
 }
 
-void FillSendToMenu(HMENU popup) {
-    RequireSendToList();
+void FillSendToMenu(HMENU popup, TStringList*& list) {
+    RequireSendToList(list);
     DeleteMenu(popup, 0, MF_BYPOSITION);
-    ScanSendToFolder(ShellGetSpecialFolderPath(nullptr, csidlSendTo), {"*"});
-    TStringList* list = SendToList();
+    ScanFolderInto(list, ShellGetSpecialFolderPath(nullptr, csidlSendTo), {"*"});
     for (int i = 0; i < list->Count(); ++i)
         AppendMenuA(popup, MF_OWNERDRAW, static_cast<UINT_PTR>(i) + 1,
                     reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(i)));
 }
 
-// Whether the popup is the Send To submenu as FillSendToMenu filled it: one owner-drawn item per
-// entry, with the entry's index as data and that index + 1 as command.
-bool IsFilledSendToMenu(HMENU popup) {
+// Whether the popup is the Send To submenu as FillSendToMenu filled it from the list: one
+// owner-drawn item per entry, with the entry's index as data and that index + 1 as command.
+bool IsFilledSendToMenu(HMENU popup, const TStringList* list) {
     const int count = GetMenuItemCount(popup);
-    if (count <= 0 || count != SendToList()->Count()) return false;
+    if (count <= 0 || count != list->Count()) return false;
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOA info{};
         info.cbSize = sizeof(info);
@@ -154,8 +174,7 @@ bool BeginsWith(const AnsiString& name, char upper) {
     return !name.IsEmpty() && AnsiString(name[1]).UpperCase()[1] == upper;
 }
 
-LRESULT MenuCharResult(HMENU popup, char typed) {
-    TStringList* list = SendToList();
+LRESULT MenuCharResult(HMENU popup, const TStringList* list, char typed) {
     const char upper = AnsiString(typed).UpperCase()[1];
     const int count = list->Count();
     const int start = HighlightedPosition(popup);
@@ -333,23 +352,25 @@ HRESULT InvokeItemCommand(HWND owner, IContextMenu_NRC* contextMenu, const char*
     return offset == kNoVerbCommand ? S_FALSE : InvokeItemCommand(owner, contextMenu, offset);
 }
 
-void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu) {
+void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu,
+                         TStringList*& sendToList) {
     if (!contextMenu) return;
     try {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
         const auto popup = reinterpret_cast<HMENU>(message.WParam);
-        if (IsSendToPlaceholder(popup)) FillSendToMenu(popup);
+        if (IsSendToPlaceholder(popup)) FillSendToMenu(popup, sendToList);
     } catch (...) {
     }
 }
 
-void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST images) {
+void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST images,
+                    const TStringList* sendToList) {
     try {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
-        if (!IsSendToItem(item->CtlType, item->itemData)) return;
+        if (!IsSendToItem(sendToList, item->CtlType, item->itemData)) return;
         TMenuCanvas menuCanvas(item->hDC);
         TCanvas* canvas = menuCanvas.Canvas();
         const bool selected =
@@ -361,8 +382,9 @@ void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST
             canvas->FillRect(rect);
             return;
         }
-        canvas->TextRect(rect, rect.Left + 32, rect.Top + 2, SendToName(item->itemData));
-        const int icon = SendToIconIndex(static_cast<int>(item->itemData));
+        canvas->TextRect(rect, rect.Left + 32, rect.Top + 2,
+                         SendToName(sendToList, item->itemData));
+        const int icon = SendToIconIndex(sendToList, static_cast<int>(item->itemData));
         if (icon >= 0)
             ImageList_Draw(images, icon, item->hDC, rect.Left + 8, rect.Top + 2, ILD_TRANSPARENT);
         message.Result = TRUE;
@@ -370,44 +392,48 @@ void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST
     }
 }
 
-void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu) {
+void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu,
+                       const TStringList* sendToList) {
     try {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
-        if (!IsSendToItem(item->CtlType, item->itemData)) return;
+        if (!IsSendToItem(sendToList, item->CtlType, item->itemData)) return;
         ScreenDC screen;
         TMenuCanvas menuCanvas(screen);
-        item->itemWidth = menuCanvas.Canvas()->TextWidth(SendToName(item->itemData)) + 32;
+        item->itemWidth =
+            menuCanvas.Canvas()->TextWidth(SendToName(sendToList, item->itemData)) + 32;
         item->itemHeight = GetSystemMetrics(SM_CYMENU) + 2;
         message.Result = TRUE;
     } catch (...) {
     }
 }
 
-void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu) {
+void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu,
+                    const TStringList* sendToList) {
     try {
         TContextMenu2 menu2(contextMenu);
         if (menu2.Forward(message)) return;
-        if (!SendToList() || !(HIWORD(message.WParam) & MF_POPUP)) return;
+        if (!sendToList || !(HIWORD(message.WParam) & MF_POPUP)) return;
         // Only the Send To submenu is answered: the result is a position among its entries, and
         // in another popup of the item menu (the shell's commands) it would select or run the
         // shell's command at that position instead.
         const auto popup = reinterpret_cast<HMENU>(message.LParam);
-        if (!IsFilledSendToMenu(popup)) return;
-        message.Result = MenuCharResult(popup, static_cast<char>(LOWORD(message.WParam)));
+        if (!IsFilledSendToMenu(popup, sendToList)) return;
+        message.Result =
+            MenuCharResult(popup, sendToList, static_cast<char>(LOWORD(message.WParam)));
     } catch (...) {
     }
 }
 
-// Unlike the four other menu messages, the selection is not passed to a second interface's
-// HandleMenuMsg, which takes the messages that fill, measure and draw the shell's own submenus:
-// a menu with IContextMenu2 gets four of the five messages, and the selection serves the
-// control's hint alone.
+// As the four other menu messages, the selection goes to a second interface's HandleMenuMsg;
+// the control's hint, which is not the shell's, is given all the same.
 void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
                       const TUiShPopupHintEvent& onPopupHint) {
-    if (!contextMenu || !onPopupHint) return;
+    if (!contextMenu) return;
     try {
+        TContextMenu2(contextMenu).Forward(message);
+        if (!onPopupHint) return;
         const UINT id = LOWORD(message.WParam);
         const UINT flags = HIWORD(message.WParam);
         AnsiString hint;
@@ -422,13 +448,14 @@ void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, 
                               const TUiShPopupHintEvent& onPopupHint) {
     switch (message.Msg) {
     case WM_INITMENUPOPUP:
-        return HandleInitMenuPopup(message, contextMenu);
+        return HandleInitMenuPopup(message, contextMenu, SendToListVariable());
     case WM_DRAWITEM:
-        return HandleDrawItem(message, contextMenu, ShellGetSystemImageList(iszSmall));
+        return HandleDrawItem(message, contextMenu, ShellGetSystemImageList(iszSmall),
+                              SendToList());
     case WM_MEASUREITEM:
-        return HandleMeasureItem(message, contextMenu);
+        return HandleMeasureItem(message, contextMenu, SendToList());
     case WM_MENUCHAR:
-        return HandleMenuChar(message, contextMenu);
+        return HandleMenuChar(message, contextMenu, SendToList());
     case WM_MENUSELECT:
         return HandleMenuSelect(message, contextMenu, control, onPopupHint);
     default:
@@ -436,26 +463,17 @@ void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, 
     }
 }
 
-TStringList* SendToList() { return SendToHolder().get(); }
+TStringList*& SendToListVariable() {
+    static TSendToHolder holder;
+    return holder.list;
+}
+
+TStringList* SendToList() { return SendToListVariable(); }
 
 void ScanSendToFolder(const AnsiString& folder, const std::vector<AnsiString>& patterns) {
-    TStringList* list = RequireSendToList();
-    for (const AnsiString& pattern : patterns) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN))
-                continue;
-            TUiPidlGuard pidl;
-            int icon = -1;
-            if (SUCCEEDED(ShellGetIdListFromPath(folder + "\\" + found.cFileName, pidl.Out())))
-                icon = ShellGetIconIndex(pidl.Get(), SHGFI_SMALLICON);
-            list->AddObject(found.cFileName,
-                            reinterpret_cast<TObject*>(static_cast<INT_PTR>(icon)));
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    TStringList*& list = SendToListVariable();
+    RequireSendToList(list);
+    ScanFolderInto(list, folder, patterns);
 }
 
 void SendToTarget(const AnsiString& fileName, IDataObject_NRC* data) {
@@ -566,6 +584,7 @@ void SplitDesktopDirectory(LPITEMIDLIST& parent, LPITEMIDLIST& last) {
 DWORD GetDataObjectDropEffects(IDataObject_NRC* data) {
     FORMATETC format{static_cast<CLIPFORMAT>(ShellControlsUnit().ShellIdListFormat), nullptr,
                      DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    // Only S_OK offers the format: S_FALSE is the data object's "not this one" too.
     if (data->QueryGetData(&format) != S_OK) return kAllDropEffects;
     TLockedMedium medium;
     if (!medium.Get(data, format)) return kAllDropEffects;

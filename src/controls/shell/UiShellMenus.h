@@ -81,21 +81,29 @@ void TrackItemContextMenu(TWinControl* control, HWND owner, const TUiItemContext
 void RunItemMenuCommand(HWND owner, IContextMenu_NRC* contextMenu, UINT command,
                         const TUiItemMenuActions& actions);
 
-// The menu messages of a control whose context menu is open; none lets an exception out.
-void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu);
-void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST images);
-void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu);
-void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu);
-void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
-                      const TUiShPopupHintEvent& onPopupHint);
-// Hands one of those five messages, once the control has handled it, to its handler above
-// (drawing with the system's small icons).
-void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
-                              const TUiShPopupHintEvent& onPopupHint);
-
 // The files of the user's Send To folder seen so far (names with extension, sorted), each with
 // its small system icon index (-1: none) as object; null until a Send To menu needs it.
 TStringList* SendToList();
+// The variable that holds SendToList, for the menu handlers that fill the Send To submenu.
+TStringList*& SendToListVariable();
+
+// The menu messages of a control whose context menu is open, with the Send To list they fill
+// (the variable, created when the submenu is first filled) and draw; none lets an exception out.
+void HandleInitMenuPopup(TMessage& message, IContextMenu_NRC* contextMenu,
+                         TStringList*& sendToList);
+void HandleDrawItem(TMessage& message, IContextMenu_NRC* contextMenu, HIMAGELIST images,
+                    const TStringList* sendToList);
+void HandleMeasureItem(TMessage& message, IContextMenu_NRC* contextMenu,
+                       const TStringList* sendToList);
+void HandleMenuChar(TMessage& message, IContextMenu_NRC* contextMenu,
+                    const TStringList* sendToList);
+void HandleMenuSelect(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                      const TUiShPopupHintEvent& onPopupHint);
+// Hands one of those five messages, once the control has handled it, to its handler above
+// (with SendToList, drawing with the system's small icons).
+void HandleContextMenuMessage(TMessage& message, IContextMenu_NRC* contextMenu, TObject* control,
+                              const TUiShPopupHintEvent& onPopupHint);
+
 // Adds the folder's files matching the patterns that are neither folders nor hidden.
 void ScanSendToFolder(const AnsiString& folder, const std::vector<AnsiString>& patterns);
 // Drops the data on the Send To item of that name, as a copy. Raises EOleSysError.

@@ -80,6 +80,8 @@ TWidePath CombineRelative(const TWidePath& folder, const TWidePath& name) {
             result += L"\\" + part;
         start = end + 1;
     }
+    // Gone up to the drive, the name is the drive's root: "X:" alone would name the drive's
+    // current directory.
     return result == root && IsDrivePath(root) ? result + L"\\" : result;
 }
 
@@ -521,6 +523,7 @@ void TUiShellOpenSaveForm::CreatePopupMenu() {
     LvPopup->SetName("LvPopup");
     TMenuItem* root = LvPopup->Items();
     View1Mitm = AddMenuItem(this, root, "View1Mitm");
+    View1Mitm->SetCaption("&View");
     LargeIcons1Mitm = AddMenuItem(this, View1Mitm, "LargeIcons1Mitm", vsIcon);
     Smallicons1MItm = AddMenuItem(this, View1Mitm, "Smallicons1MItm", vsSmallIcon);
     List1Mitm = AddMenuItem(this, View1Mitm, "List1Mitm", vsList);

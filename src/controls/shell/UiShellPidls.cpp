@@ -196,6 +196,7 @@ void MatchFolderEnumeration(IShellFolder_NRC* folder, HWND owner, DWORD flags, T
     shown.SetSorted(true);
     found.SetMalloc(ShellIMalloc());
     {
+        // As while a control fills: a drive without its medium asks no one to insert it.
         TQuietErrorMode quiet;
         TUiInterfaceGuard<IEnumIDList_NRC> enumerator;
         if (SUCCEEDED(folder->EnumObjects(owner, flags, &enumerator.Out())) && enumerator.Get()) {

@@ -449,6 +449,8 @@ void TUiCustomShellTree::StartTimer(int tag, unsigned interval) {
     timer_->SetEnabled(true);
 }
 
+// The tag goes back to idle before the work, not after it: the work runs handlers (a refresh's,
+// the linked controls') that may start the timer again, whose new work keeps its tag.
 void TUiCustomShellTree::TimerElapsed(TObject*) {
     timer_->SetEnabled(false);
     const int work = timer_->Tag();
@@ -728,6 +730,8 @@ void TUiCustomShellTree::SetParent(TWinControl* parent) {
     settingParent_ = false;
 }
 
+// OnDeleteItem tells of a node whose shell data goes with it; a node the program added has none
+// and goes unannounced, as every shell operation passes it over.
 void TUiCustomShellTree::Delete(TTreeNode* node) {
     if (TUiShellTreeData* data = GetDataFromNode(node)) {
         // A handler that frees the tree leaves the node and its data to the tree's end.
@@ -844,20 +848,19 @@ TDataObject_shtv::TDataObject_shtv(TUiCustomShellTree* tree, TTreeNode* node) {
     TUiShellTreeData* data = tree->GetDataFromNode(node);
     if (!data) return;
     IShellFolder_NRC* parentFolder = data->GetParentIShf();
-    // A root stands in the folder its absolute list leads through.
+    // A root stands in the folder its absolute list leads through. A failed copy of that list
+    // raises: taken for the desktop, it would hand out the root as an item of the desktop.
     TUiPidlGuard rootParent;
     LPCITEMIDLIST parent;
     if (TUiShellTreeData* parentData = data->ParentData()) {
         parent = parentData->GetAbsPidl();
     } else {
-        rootParent.Out() = CopyIdList(nullptr, TUiIdListArray(data->GetAbsPidl()).GoUp(1));
+        rootParent.Out() = CopyIdListOrRaise(TUiIdListArray(data->GetAbsPidl()).GoUp(1));
         parent = rootParent.Get();
     }
     AnsiString path;
     if (parentFolder) GetItemDisplayName(parentFolder, data->RelPidl(), SHGDN_FORPARSING, path);
-    std::vector<AnsiString> paths;
-    if (!path.IsEmpty()) paths.push_back(path);
-    Build(parent, {data->RelPidl()}, paths);
+    Build(parent, {data->RelPidl()}, {path});
 }
 
 void TUiCustomShellTree::BeginDragNotify(TMessage& message, TMouseButton button) {

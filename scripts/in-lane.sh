@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command in a free lane of the Wine session (scripts/with-wine.sh): a prefix, display,
+# wineserver and serial pairs that no other command of the session uses while it runs. Waits
+# while every lane is taken.
+# Usage: in-lane.sh <command> [args...]
+set -u
+table=${WINE_LANE_TABLE:?in-lane.sh runs inside scripts/with-wine.sh}
+taken=75
+while :; do
+  for settings in "$table"/*.env; do
+    # The lock is held by flock itself, not by the command: what the command leaves running
+    # (a Wine service it started) does not keep the lane.
+    flock --nonblock --close --conflict-exit-code $taken "${settings%.env}.lock" \
+      bash -c '. "$0" && exec "$@"' "$settings" "$@"
+    status=$?
+    [ $status -eq $taken ] || exit $status
+  done
+  sleep 0.2
+done
