@@ -1205,6 +1205,23 @@ TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     preview_->Execute();
 }
 
+// The page shown is the stored page at the page index: an index outside the stored pages (one
+// before the first, one past the last, any when none is stored) raises the lists' index error.
+// The zoom reads no page: it applies whatever the index.
+TEST_F(Preview, APageIndexOutsideTheStoredPagesRaisesTheListIndexError) {
+    PaintPreview(10);
+    PaintZoomsAsTheCommandDoes();
+    const int count = static_cast<int>(preview_->Pages.size());
+    for (int index : {-1, count}) {
+        preview_->PageIndex = index;
+        EXPECT_THROW(preview_->ShowCurrentPage(), EListError) << index;
+        EXPECT_NO_THROW(preview_->ZoomComboBoxChange(preview_->ZoomComboBox)) << index;
+    }
+    preview_->ClearPages();
+    preview_->PageIndex = 0;
+    EXPECT_THROW(preview_->ShowCurrentPage(), EListError) << "no page stored";
+}
+
 // The preview's sheet and the PDF page keep the paper's proportions when the printer's
 // resolutions differ: each axis is scaled by its own.
 TEST_F(Preview, TheSheetKeepsThePaperProportionsAndShowsItsMargins) {

@@ -17,6 +17,7 @@
 #include "UiPanel.h"
 #include "UiSpacer.h"
 #include "cl_dialogs.h"
+#include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_imagelist.h"
 #include "cl_number.h"
@@ -389,8 +390,7 @@ void TfrmPrintPreview::ShowCurrentPage() {
                                  printer->Printers()->Strings(printer->PrinterIndex()));
     TotalPagesLabel->SetCaption(IntToStr(static_cast<int>(Pages.size())));
     CurrPageEdit->SetText(IntToStr(PageIndex + 1));
-    if (PageIndex >= 0 && PageIndex < static_cast<int>(Pages.size()))
-        PageBitmap()->Assign(Pages[PageIndex].get());
+    PageBitmap()->Assign(ListItem(Pages, PageIndex).get());
     ZoomComboBoxChange(ZoomComboBox);
     imgPage->Invalidate();
 }
@@ -463,7 +463,7 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
     // Above 100 % the pages painted for 100 % are enlarged.
     const double painting = std::min(zoom, 1.0);
     if (zoomedAt_ != painting) PaintPagesAt(painting);
-    const bool painted = PageIndex < static_cast<int>(zoomedPages_.size());
+    const bool painted = PageIndex >= 0 && PageIndex < static_cast<int>(zoomedPages_.size());
     pageImage_->SetPaintedPage(painted ? zoomedPages_[PageIndex].get() : nullptr);
     CenterPage();
     UpdateZoomButtons();
