@@ -1320,6 +1320,30 @@ TEST_F(Preview, TestResultsWithTheDialogCancelledPaintsNothing) {
     EXPECT_GT(before, 0u);
 }
 
+// Test Results closed with Close in its preview prints nothing; a Print Preview after it holds
+// its own report's pages only, painted afresh.
+TEST_F(Preview, CloseAfterTestResultsPrintsNothingAndTheNextPreviewHoldsFreshPagesOnly) {
+    InstallPrinter({"Letter", 8.5, 11});
+    auto* paper = dynamic_cast<TRecordingCanvas*>(Printer()->Canvas());
+    ASSERT_TRUE(paper);
+    ShownTestSpec spec;
+    spec.Count = 101;
+    ShowTest(spec);
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->TestResults1Click(nullptr);
+    EXPECT_EQ(dialogs_, 1) << "the print dialog";
+    EXPECT_GE(preview_->Pages.size(), 4u);
+    EXPECT_TRUE(paper->Calls().empty()) << "drawn on the printer";
+    EXPECT_FALSE(Printer()->Printing());
+
+    spec.Count = 10;
+    ShowTest(spec);
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->PrintPreview1Click(nullptr);
+    EXPECT_EQ(preview_->Pages.size(), 2u) << "the first page and one table page";
+    EXPECT_TRUE(paper->Calls().empty());
+}
+
 TEST_F(Preview, PrintToPdfFromThePreviewWritesTheChosenFileWithItsExtension) {
     const std::string name = TempFile("report_preview"), file = name + ".pdf";
     DeleteFileA(file.c_str());
