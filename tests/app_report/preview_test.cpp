@@ -17,6 +17,7 @@
 #include "UiComboBox.h"
 #include "UiEdit.h"
 #include "UiLabel.h"
+#include "UiPageControl.h"
 #include "UiPanel.h"
 #include "UiToolButton.h"
 #include "cl_dialogs.h"
@@ -1306,6 +1307,30 @@ TEST_F(Preview, CommandsRefuseWhileAPrintJobRuns) {
     }
     Printer()->Abort();
     EXPECT_FALSE(Printer()->Printing());
+}
+
+// The messages that a print job lets run at its page ends are the application's: a key goes
+// through the application's handling of keys, so Tab moves the focus in the window as it does
+// at any other time.
+TEST_F(Preview, APrintJobLetsTheApplicationHandleTheWindowsKeys) {
+    PaintPreview(30);
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+    const HWND name = form.CustomerNameEdit->Handle();
+    auto pressTab = [&form, name] {
+        form.CustomerNameEdit->SetFocus();
+        PostMessageA(name, WM_KEYDOWN, VK_TAB, 0);
+    };
+    pressTab();
+    Application->ProcessMessages();
+    ASSERT_NE(GetFocus(), name) << "Tab moves the focus outside a job";
+    pressTab();
+    form.ReportScale = form.ReportScaleDown = 6.5;
+    form.PrintReportOnPrinter();
+    EXPECT_NE(GetFocus(), name) << "Tab during the job moved nothing";
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, name, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "the key waited for the job to end";
 }
 
 TEST_F(Preview, TestResultsWithTheDialogCancelledPaintsNothing) {
