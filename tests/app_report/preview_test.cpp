@@ -1194,6 +1194,26 @@ TEST_F(Preview, TheMouseWheelScrollsTheSheet) {
     preview_->Execute();
 }
 
+// A preview window shown for the first time centres its sheet in the view as it shows, beside
+// the vertical bar that a sheet taller than the view needs.
+TEST_F(Preview, TheFirstShowingCentresTheSheetBesideTheVerticalBar) {
+    auto* window = new TfrmPrintPreview(nullptr);
+    TReportTarget target;
+    window->SetupPreviewTarget(target);
+    window->AddLastPage();
+    bool shown = false;
+    WhileModal([window, &shown] {
+        shown = true;
+        TScrollBox* box = window->ScrollBox1;
+        EXPECT_NE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+        EXPECT_EQ(window->pnlPage->Left(), (box->ClientWidth() - window->pnlPage->Width()) / 2);
+        window->CloseSpeedButtonClick(nullptr);
+    });
+    window->Execute();
+    EXPECT_TRUE(shown);
+    window->Free();
+}
+
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     PaintPreview(10);
     preview_->ClearPages();

@@ -398,6 +398,9 @@ void TfrmPrintPreview::ShowCurrentPage() {
 // A sheet wider than the view starts where the scrolled width starts, which lies left of the
 // view by the scroll position.
 void TfrmPrintPreview::CenterPage() {
+    // The scroll box shows its bars only with its window: without one (before the first showing)
+    // its client width would leave out the bar that the sheet is about to need.
+    ScrollBox1->HandleNeeded();
     const int clientWidth = ScrollBox1->ClientWidth();
     const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2
                                                     : -ScrollBox1->HorzScrollBar()->Position();
