@@ -640,6 +640,8 @@ void TfrmPreferences::RetrieveMonitorInformation() {
             ShowMonitorError(e);
             return;
         }
+        // The calibration is marked on the main window's label, without the reminder's box:
+        // this window's own retrieval asks nothing of the calibration.
         RadonMainForm->ShowTestReadFromMonitor(false);
         MonitorRecordToControls();
     }
