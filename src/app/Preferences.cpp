@@ -66,12 +66,12 @@ TUiCheckBox* MakeCheck(TComponent* owner, TWinControl* parent, const AnsiString&
     return box;
 }
 
+// A drop-down list with no item chosen.
 TUiComboBox* MakeList(TComponent* owner, TWinControl* parent, const AnsiString& name, int x, int y,
                       int w, std::initializer_list<const char*> items) {
     auto* combo = PlaceControl<TUiComboBox>(owner, parent, name, x, y, w, RowHeight);
     combo->SetStyle(csDropDownList);
     for (const char* item : items) combo->Items()->Add(item);
-    combo->SetItemIndex(0);
     return combo;
 }
 
@@ -292,6 +292,8 @@ void TfrmPreferences::CreateSiteRows() {
                  {"NA", "Clear and Dry", "Overcast", "Raining", "Recent Rainfall", "Snowing",
                   "Recent Snow Fall"});
     MakeLabel(this, g, "", "Wind Direction/Speed", 8, row(5) + 3, labelWidth - 4);
+    // Of the two lists' items, the empty one is read as the speed list's first (no speed given),
+    // not as the direction list's last.
     WindDirCB = MakeList(this, g, "WindDirCB", 8 + labelWidth, row(5), 46,
                          {"NA", "N", "NE", "E", "SE", "S", "SW", "W", "NW"});
     WindSpeedCB = MakeList(this, g, "WindSpeedCB", 8 + labelWidth + 50, row(5), editWidth - 50,
@@ -638,6 +640,8 @@ void TfrmPreferences::RetrieveMonitorInformation() {
             ShowMonitorError(e);
             return;
         }
+        // The calibration is marked on the main window's label, without the reminder's box:
+        // this window's own retrieval asks nothing of the calibration.
         RadonMainForm->ShowTestReadFromMonitor(false);
         MonitorRecordToControls();
     }

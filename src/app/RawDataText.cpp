@@ -87,6 +87,8 @@ AnsiString RawDataText(const TDeviceRecord& record, bool convert,
     // Up to the readings the record holds: a count past them (a damaged header) would read on
     // beyond its measurements.
     for (int i = 1; i <= ReadingCount(record); ++i, t += interval) {
+        // The first reading always opens a day, as the day test alone would not on 12/30/1899
+        // (day 0): a test data file of that day would then have no first date to be read by.
         if (i == 1 || Trunc(t) != lastDay) {
             lastDay = Trunc(t);
             text += DayHeader(model6916, conversion, t);

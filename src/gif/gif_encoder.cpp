@@ -98,7 +98,9 @@ void TGIFEncoder::EncodeFrame(TGIFByteStream& stream, TGIFSubBlockSink& writer, 
     FirstFreeCode = CodeClear + 2;
     Bucket = 0;
     BucketBits = 0;
-    PixelsLeft = Interlaced ? FrameWidth : FrameWidth * FrameHeight;
+    PixelsLeft = static_cast<uint32_t>(FrameWidth);
+    if (!Interlaced)
+        PixelsLeft *= static_cast<uint32_t>(FrameHeight);
     Row = 0;
     PassIndex = 0;
     PixelPtr = Pixels;
@@ -130,7 +132,7 @@ bool TGIFEncoder::NextPixelPosition()
     }
     if (!Interlaced)
         return false;
-    PixelsLeft = FrameWidth;
+    PixelsLeft = static_cast<uint32_t>(FrameWidth);
     Row += passStep[PassIndex];
     while (Row >= FrameHeight) {
         if (++PassIndex > 3)

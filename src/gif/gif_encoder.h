@@ -98,7 +98,9 @@ protected:
     int CodeEnd = 0;
     int FirstFreeCode = 0;
     const uint8_t* PixelPtr = nullptr;
-    int PixelsLeft = 0;  // in the row of an interlaced frame, else in the frame
+    // In the row of an interlaced frame, else in the frame: unsigned, so that it counts the
+    // 65535 x 65535 pixels of the largest frame, which an int cannot.
+    uint32_t PixelsLeft = 0;
     int Row = 0;
     int PassIndex = 0;
 };

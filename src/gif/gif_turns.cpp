@@ -92,7 +92,9 @@ bool TGIFFrameTurns::MainThreadRested() const
 }
 
 // The timer's message is the least urgent a thread gets: it arrives only when no message, input
-// or painting waits. Whatever else is due when it comes (another timer's tick) goes first too.
+// or painting waits. Whatever else is due when it comes goes first too, another timer's tick only
+// once: the thread's timers of the same period are due with this one at every tick, and the turns
+// would never be dealt again. Deferred once, that tick is taken before this timer's next one.
 void TGIFFrameTurns::OnTick()
 {
     std::lock_guard<std::mutex> guard(Lock);
@@ -101,8 +103,16 @@ void TGIFFrameTurns::OnTick()
         Ticking = false;
         return;
     }
-    if (Holder || !MainThreadRested() || LOWORD(GetQueueStatus(QS_ALLINPUT)) != 0)
+    if (Holder || !MainThreadRested())
         return;
+    const WORD arrived = LOWORD(GetQueueStatus(QS_ALLINPUT));
+    if ((arrived & ~QS_TIMER) != 0)
+        return;
+    if ((arrived & QS_TIMER) != 0 && !DeferredToTimer) {
+        DeferredToTimer = true;
+        return;
+    }
+    DeferredToTimer = false;
     Holder = Waiting.front();
     Waiting.pop_front();
     Busy = 0;

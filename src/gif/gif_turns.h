@@ -46,4 +46,5 @@ private:
     bool WakePosted = false;
     DWORD Busy = 0;              // main thread only
     DWORD IdleSince = 0;         // main thread only
+    bool DeferredToTimer = false; // the last tick left the turn to another timer's (main thread)
 };

@@ -651,8 +651,11 @@ void TOpenGLPanel::PrintPicture(TBitmap* bitmap) {
 
 // The panel counts as painting off-screen only while a target stands: after a failure its text
 // still goes to the window's fonts, not to off-screen fonts that were never made or that went
-// with the target released here.
+// with the target released here. A target still standing is ended as the clean-up ends it: the
+// context current before it is made current again and saved anew, where saving the state left
+// by releasing it would lose that context for good, after a failure as after the clean-up.
 int TOpenGLPanel::SetupPaintToDIB(int width, int, void*, int resolution) {
+    if (paintingToDIB_) CleanupPaintToDIB();
     ReleaseDIBObjs();
     paintingToDIB_ = false;
     TFPUControlGuard openGLCalls;

@@ -679,6 +679,7 @@ void ChangePrintControls(TfrmPreferences* form) {
 
 TEST_F(Preferences, CancelKeepsThePreferencesAndOkWritesThem) {
     WriteStoredPreferences();
+    const int windShown = form->WindDirCB->ItemIndex();
     PrintPreferences([&] {
         EXPECT_EQ(form->InspectorNameEdit->GetText(), "Pat Smith");
         EXPECT_EQ(form->LetterHeadSpaceEdit->GetText(), "1.13");
@@ -695,7 +696,7 @@ TEST_F(Preferences, CancelKeepsThePreferencesAndOkWritesThem) {
     EXPECT_EQ(copied.ActionLevel, 3.333);
     EXPECT_EQ(copied.HeaderImageAlignment, 1);
     EXPECT_EQ(form->StructureTypeEdit->GetText(), "NA");
-    EXPECT_EQ(form->WindDirCB->ItemIndex(), 0);
+    EXPECT_EQ(form->WindDirCB->ItemIndex(), windShown);
     EXPECT_FALSE(form->PrintMitigationSystemInstalledchk->GetChecked());
     EXPECT_FALSE(form->radioMitigationWorking->Enabled());
     EXPECT_EQ(form->radioMitigationWorking->ItemIndex(), 0);
@@ -1281,6 +1282,46 @@ TEST_F(Preferences, AnAlignmentOutside0To2IsToldOnceAndKeptUntilTheUserChoosesOn
         DeleteFileA(SettingsFileName().c_str());
     }
     form->ReadSettings();
+}
+
+// The window as its form makes it: each list with its items and the item chosen (none where the
+// form chooses none), and the states the form gives its other controls when created.
+TEST(PreferencesWindow, IsMadeWithItsListsAndTheirChosenItemsAndItsCreationStates) {
+    auto* window = new TfrmPreferences(nullptr);
+    const struct {
+        TUiComboBox* List;
+        std::vector<std::string> Items;
+        int Chosen;
+    } lists[] = {
+        {window->RadonUnitsComboBox, {"Bq/m3", "pCi/l"}, 1},
+        {window->AtomosphericConditionsCB,
+         {"NA", "Clear and Dry", "Overcast", "Raining", "Recent Rainfall", "Snowing",
+          "Recent Snow Fall"},
+         -1},
+        {window->WindDirCB, {"NA", "N", "NE", "E", "SE", "S", "SW", "W", "NW"}, -1},
+        {window->WindSpeedCB, {"", "0 - 5mph", "1-10mph", "10-15mph", "15-20mph", ">20mph"}, -1},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.List->Name().c_str());
+        std::vector<std::string> items;
+        for (int i = 0; i < list.List->Items()->Count(); ++i)
+            items.push_back(list.List->Items()->Strings(i).c_str());
+        EXPECT_EQ(items, list.Items);
+        EXPECT_EQ(list.List->ItemIndex(), list.Chosen);
+    }
+    const std::pair<TUiEdit*, const char*> edits[] = {
+        {window->StructureTypeEdit, "NA"},  {window->YearBuildEdit, "NA"},
+        {window->SqftEdit, "NA"},           {window->LocationEdit, "NA"},
+        {window->LetterHeadSpaceEdit, "0.0"}, {window->ActionLevelEdit, "4"}};
+    for (const auto& [edit, text] : edits) EXPECT_EQ(edit->GetText(), text) << edit->Name().c_str();
+    EXPECT_EQ(window->TemperatureUnitsLabel->Caption(), "Celcius");
+    EXPECT_EQ(window->PressureUnitsValue->Caption(), "kPa");
+    EXPECT_TRUE(window->SetMonitorTimeCB->GetChecked());
+    EXPECT_FALSE(window->SetupSendRMBtn->Enabled());
+    EXPECT_EQ(window->radioHeaderImageAlignment->ItemIndex(), 1);
+    EXPECT_EQ(window->radioMitigationWorking->ItemIndex(), 0);
+    EXPECT_FALSE(window->radioMitigationWorking->Enabled());
+    window->Free();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "UiComboBox.h"
 #include "UiEdit.h"
 #include "UiLabel.h"
+#include "UiPageControl.h"
 #include "UiPanel.h"
 #include "UiToolButton.h"
 #include "cl_dialogs.h"
@@ -1193,6 +1194,26 @@ TEST_F(Preview, TheMouseWheelScrollsTheSheet) {
     preview_->Execute();
 }
 
+// A preview window shown for the first time centres its sheet in the view as it shows, beside
+// the vertical bar that a sheet taller than the view needs.
+TEST_F(Preview, TheFirstShowingCentresTheSheetBesideTheVerticalBar) {
+    auto* window = new TfrmPrintPreview(nullptr);
+    TReportTarget target;
+    window->SetupPreviewTarget(target);
+    window->AddLastPage();
+    bool shown = false;
+    WhileModal([window, &shown] {
+        shown = true;
+        TScrollBox* box = window->ScrollBox1;
+        EXPECT_NE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+        EXPECT_EQ(window->pnlPage->Left(), (box->ClientWidth() - window->pnlPage->Width()) / 2);
+        window->CloseSpeedButtonClick(nullptr);
+    });
+    window->Execute();
+    EXPECT_TRUE(shown);
+    window->Free();
+}
+
 TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
     PaintPreview(10);
     preview_->ClearPages();
@@ -1203,6 +1224,23 @@ TEST_F(Preview, AOnePageReportDisablesPagingAndTheNumberEntry) {
         preview_->CloseSpeedButtonClick(nullptr);
     });
     preview_->Execute();
+}
+
+// The page shown is the stored page at the page index: an index outside the stored pages (one
+// before the first, one past the last, any when none is stored) raises the lists' index error.
+// The zoom reads no page: it applies whatever the index.
+TEST_F(Preview, APageIndexOutsideTheStoredPagesRaisesTheListIndexError) {
+    PaintPreview(10);
+    PaintZoomsAsTheCommandDoes();
+    const int count = static_cast<int>(preview_->Pages.size());
+    for (int index : {-1, count}) {
+        preview_->PageIndex = index;
+        EXPECT_THROW(preview_->ShowCurrentPage(), EListError) << index;
+        EXPECT_NO_THROW(preview_->ZoomComboBoxChange(preview_->ZoomComboBox)) << index;
+    }
+    preview_->ClearPages();
+    preview_->PageIndex = 0;
+    EXPECT_THROW(preview_->ShowCurrentPage(), EListError) << "no page stored";
 }
 
 // The preview's sheet and the PDF page keep the paper's proportions when the printer's
@@ -1291,6 +1329,30 @@ TEST_F(Preview, CommandsRefuseWhileAPrintJobRuns) {
     EXPECT_FALSE(Printer()->Printing());
 }
 
+// The messages that a print job lets run at its page ends are the application's: a key goes
+// through the application's handling of keys, so Tab moves the focus in the window as it does
+// at any other time.
+TEST_F(Preview, APrintJobLetsTheApplicationHandleTheWindowsKeys) {
+    PaintPreview(30);
+    TRadonMainForm& form = *RadonMainForm;
+    form.UiPageControl1->SetActivePage(form.InspectionSheet);
+    const HWND name = form.CustomerNameEdit->Handle();
+    auto pressTab = [&form, name] {
+        form.CustomerNameEdit->SetFocus();
+        PostMessageA(name, WM_KEYDOWN, VK_TAB, 0);
+    };
+    pressTab();
+    Application->ProcessMessages();
+    ASSERT_NE(GetFocus(), name) << "Tab moves the focus outside a job";
+    pressTab();
+    form.ReportScale = form.ReportScaleDown = 6.5;
+    form.PrintReportOnPrinter();
+    EXPECT_NE(GetFocus(), name) << "Tab during the job moved nothing";
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, name, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "the key waited for the job to end";
+}
+
 TEST_F(Preview, TestResultsWithTheDialogCancelledPaintsNothing) {
     PaintPreview(10);
     const size_t before = preview_->Pages.size();
@@ -1301,6 +1363,30 @@ TEST_F(Preview, TestResultsWithTheDialogCancelledPaintsNothing) {
     EXPECT_EQ(dialogs_, 1);
     EXPECT_TRUE(preview_->Pages.empty());
     EXPECT_GT(before, 0u);
+}
+
+// Test Results closed with Close in its preview prints nothing; a Print Preview after it holds
+// its own report's pages only, painted afresh.
+TEST_F(Preview, CloseAfterTestResultsPrintsNothingAndTheNextPreviewHoldsFreshPagesOnly) {
+    InstallPrinter({"Letter", 8.5, 11});
+    auto* paper = dynamic_cast<TRecordingCanvas*>(Printer()->Canvas());
+    ASSERT_TRUE(paper);
+    ShownTestSpec spec;
+    spec.Count = 101;
+    ShowTest(spec);
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->TestResults1Click(nullptr);
+    EXPECT_EQ(dialogs_, 1) << "the print dialog";
+    EXPECT_GE(preview_->Pages.size(), 4u);
+    EXPECT_TRUE(paper->Calls().empty()) << "drawn on the printer";
+    EXPECT_FALSE(Printer()->Printing());
+
+    spec.Count = 10;
+    ShowTest(spec);
+    WhileModal([] { frmPrintPreview->CloseSpeedButtonClick(nullptr); });
+    RadonMainForm->PrintPreview1Click(nullptr);
+    EXPECT_EQ(preview_->Pages.size(), 2u) << "the first page and one table page";
+    EXPECT_TRUE(paper->Calls().empty());
 }
 
 TEST_F(Preview, PrintToPdfFromThePreviewWritesTheChosenFileWithItsExtension) {

@@ -273,6 +273,7 @@ struct ColumnCase {
     uint32_t Units;
     std::vector<std::string> Units_;
     std::vector<std::string> FirstRow;
+    float SecondFactor = 2.0f;
 };
 
 class TableColumns : public ReportFlow, public ::testing::WithParamInterface<ColumnCase> {};
@@ -284,6 +285,7 @@ TEST_P(TableColumns, ShowTheReadingInTheUnitsOfTheTest) {
     spec.Model = c.Model;
     spec.Units = c.Units;
     ShowTest(spec);
+    Monitor->CF2 = c.SecondFactor;
     const PaintedPage table = PaintPages(W, H)[1];
     const int unitsLine = std::string(c.Model) == "6916" ? 4 : 3;
     std::vector<std::string> units, row;
@@ -301,11 +303,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ColumnCase{"Model6915pCi", "6915", 1, {"pCi/l"}, {"23:30", "4.0", " "}},
         ColumnCase{"Model6915Bq", "6915", 0, {"Bq/m3"}, {"23:30", "148.0", " "}},
+        // A 6915 uses no second factor: one of 0 changes nothing.
+        ColumnCase{"Model6915NoSecondFactor", "6915", 1, {"pCi/l"}, {"23:30", "4.0", " "}, 0},
         ColumnCase{"Model6916pCi", "6916", 1, {"pCi/l", "F", "inHg", "%"},
                    {"23:30", "7.0", "68.0", "29.9", "45.0", " "}},
         ColumnCase{"Model6916Bq", "6916", 0, {"Bq/M3", "C", "hPa", "%"},
                    {"23:30", "259.0", "20.0", "1012.1", "45.0", " "}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Without any site condition to print (every flag off, no mitigation system), the block is left
+// out whole: the test summary follows the address columns, whose longest ends with the licence
+// on line 13, two lines down.
+TEST_F(ReportFlow, WithoutSiteConditionsTheSummaryFollowsTheColumnsTwoLinesDown) {
+    TfrmPreferences& p = *frmPreferences;
+    p.PrintAtomosphericConditions = p.PrintWind = p.PrintMonitorLocation = false;
+    p.PrintStructureType = p.PrintYearBuilt = p.PrintSQFT = false;
+    ShowTest(ShownTestSpec{});
+    const PaintedPage first = PaintPages(W, H)[0];
+    EXPECT_FALSE(first.TextStarting("Site & Condition"));
+    EXPECT_FALSE(first.TextStarting("Mitigation System: "));
+    const TCanvasCall* licence = first.TextStarting("License Number: ");
+    const TCanvasCall* summary = first.TextStarting("Test Summary");
+    ASSERT_TRUE(licence && summary);
+    EXPECT_EQ(licence->Args[1], 13 * Pitch);
+    EXPECT_EQ(summary->Args[1], 15 * Pitch);
+}
+
+// A picture's comment of blanks is drawn, one line below the picture, and shows nothing; an
+// empty one is not drawn.
+TEST_F(ReportFlow, APictureCommentOfBlanksIsDrawnAndAnEmptyOneIsNot) {
+    ShowTest(ShownTestSpec{});
+    TRadonMainForm& form = *RadonMainForm;
+    form.cbPrintImage1->SetChecked(true);
+    form.cbPrintImage2->SetChecked(true);
+    form.txtImage1Comments->SetText("   ");
+    form.txtImage2Comments->SetText("");
+    const PaintedPage pictures = PaintPages(W, H).back();
+    form.txtImage1Comments->SetText("");
+    // The top row's bottom: 1 % of the width down, plus 16 % of the height.
+    const int commentY = static_cast<int>(0.01 * W) + static_cast<int>(0.16 * H) + Pitch;
+    std::vector<std::pair<int, std::string>> comments;
+    for (const TCanvasCall& call : pictures.Calls)
+        if (call.Name == "TextOut" && call.Args[1] == commentY)
+            comments.push_back({call.Args[0], call.Text});
+    EXPECT_EQ(comments, (std::vector<std::pair<int, std::string>>{{W / 10, "   "}}));
+}
 
 TEST_F(ReportFlow, ATestOpenedFromAFileHasNoMonitorClockOrFirmwareVersion) {
     ShownTestSpec spec;
@@ -619,6 +661,35 @@ TEST_F(ReportFlow, CoverPageLeavesOutAbsentTextsButKeepsTheirLines) {
     EXPECT_FALSE(first.HasText("None"));
     EXPECT_FALSE(first.TextStarting("Phone Number: "));
     EXPECT_FALSE(first.HasText("Jane Homeowner")) << "no billing name, no name row";
+}
+
+// With a billing name, the heading and the name fill the second and third of the four lines
+// between the inspection date and "Report Prepared By:". A monitor whose company texts are all
+// "None" leaves the first page's company column with the inspector's name alone.
+TEST_F(ReportFlow, CoverNamesTheBillingCustomerAndNoneTextsLeaveTheInspectorAlone) {
+    frmPreferences->CreateCoverPage = true;
+    ShowTest(ShownTestSpec{});
+    for (AnsiString* text : {&Monitor->CompanyName, &Monitor->Address1, &Monitor->Address2,
+                             &Monitor->City, &Monitor->State, &Monitor->Zip,
+                             &Monitor->PhoneNumber, &Monitor->LicenseNumber})
+        *text = "None";
+    const std::vector<PaintedPage> pages = PaintPages(W, H);
+    std::vector<std::pair<int, std::string>> cover;
+    for (const TCanvasCall& call : pages[0].Calls)
+        if (call.Name == "TextOut" && call.Args[1] >= 35 * Pitch && call.Args[1] <= 42 * Pitch)
+            cover.push_back({call.Args[1] / Pitch, call.Text});
+    const std::vector<std::pair<int, std::string>> expected = {
+        {35, "Inspection Date:"},     {36, "March 15, 2026"}, {38, "Report Prepared For:"},
+        {39, "Jane Homeowner"},       {41, "Report Prepared By:"}, {42, "None"}};
+    EXPECT_EQ(cover, expected);
+    const TCanvasCall* conditions = pages[1].TextStarting("Site & Condition");
+    ASSERT_TRUE(conditions);
+    std::vector<std::string> company;
+    for (const TCanvasCall& call : pages[1].Calls)
+        if (call.Name == "TextOut" && call.Args[0] == static_cast<int>(0.1f * W) &&
+            call.Args[1] > 6 * Pitch && call.Args[1] < conditions->Args[1])
+            company.push_back(call.Text);
+    EXPECT_EQ(company, std::vector<std::string>{"Pat Inspector"});
 }
 
 // Windows' font mapper weighs a fixed pitch above the face name, so the report's fixed-pitch

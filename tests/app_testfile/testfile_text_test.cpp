@@ -727,6 +727,12 @@ TEST_P(RawDataTextTest, ADayBlockStartsAtEachNewDate) {
               "\n23:50\t0.0\t \t"
               "\n\nDate:\t 01/01/2010\nTime\tCounts\tFlags\n\tpCi/l\n00:20\t0.0\t \t"
               "\n00:50\t0.0\t \t");
+    // The first reading opens its day also on 12/30/1899, day 0 of the dates.
+    r.NumMeasurements = 3;
+    r.StartTime = 0;
+    EXPECT_EQ(RawDataText(r, false, ""),
+              "\n\nDate:\t 12/30/1899\nTime\tCounts\tFlags\n\tpCi/l\n00:30\t0.0\t \t"
+              "\n01:00\t0.0\t \t");
     r.NumMeasurements = 1;
     EXPECT_EQ(RawDataText(r, false, ""), "");
     EXPECT_THAT(RawDataText(r, true, "").str(), ::testing::StartsWith("\n\nError Flags:"));

@@ -371,6 +371,27 @@ TEST(GIFEncoder, WritesAnInterlacedFramesRowsInPassOrder)
     }
 }
 
+// The largest frame the format holds, 65535 x 65535 pixels, has more pixels than an int counts:
+// the walk over it still goes on after its first pixel. It is followed without reading a pixel,
+// so that no such frame needs to be made.
+TEST(GIFEncoder, TheWalkOverTheLargestFrameGoesOnAfterItsFirstPixel)
+{
+    struct TWalkCounter : TGIFEncoder {
+        int Steps = 0;
+        void EncodePixels() override
+        {
+            const uint8_t* first = PixelPtr;
+            while (Steps < 3 && NextPixelPosition())
+                ++Steps;
+            EXPECT_EQ(PixelPtr, first + Steps);
+        }
+    } counter;
+    const uint8_t pixel = 0;
+    TGIFMemoryBytes out;
+    counter.EncodeFrame(out, 8, 65535, 65535, false, &pixel, 256);
+    EXPECT_EQ(counter.Steps, 3);
+}
+
 TEST(GIFEncoder, RunLengthArithmetic)
 {
     for (auto [r, root] : std::vector<std::pair<int, int>>{{1, 1}, {3, 1}, {4, 2}, {99, 9}, {100, 10}, {65535, 255}})

@@ -842,6 +842,41 @@ TEST(GIFPainter, AWindowShowingSlowFramesStaysResponsive)
     }
 }
 
+// The thread runs timers of its own at the shortest period the system has, the period at which
+// the painters' turns are dealt: one of them is due whenever a turn could be dealt. The window's
+// animation still goes on.
+TEST(GIFPainter, AnAnimationGoesOnWhileOtherTimersTickAsOftenAsTheTurns)
+{
+    Application->Initialize();
+    TOwnedPtr<TGIFImage> gif = EndlessAnimation(2, 16);
+    TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+    auto* form = new TForm(owner.get());
+    form->SetBounds(40, 40, 200, 200);
+    auto* slot = new TImage(form);
+    slot->SetParent(form);
+    slot->SetBounds(10, 10, 64, 64);
+    slot->Picture()->SetGraphic(gif.get());
+    auto* shown = static_cast<TGIFImage*>(slot->Picture()->Graphic());
+    shown->SetAnimationSpeed(1000);
+    int frames = 0;
+    shown->OnFramePainted = [&](TObject*) { ++frames; };
+    std::vector<UINT_PTR> timers;
+    for (int i = 0; i < 16; ++i)
+        timers.push_back(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr));
+    form->Show();
+    // The thread is busy for longer than the period between two rounds of its messages, so that
+    // all its timers are due together in each.
+    for (int round = 0; round < 500 && frames < 50; ++round) {
+        Application->ProcessMessages();
+        Sleep(30);
+    }
+    shown->PaintStop();
+    form->Hide();
+    for (UINT_PTR timer : timers)
+        KillTimer(nullptr, timer);
+    EXPECT_GE(frames, 50);
+}
+
 // Two frames on a 2 x 1 screen; frame 0 shows its left pixel transparent.
 TOwnedPtr<TGIFImage> TwoFramesFirstTransparent()
 {

@@ -690,6 +690,21 @@ TEST_F(OpenGLPanelTest, ASecondSetUpThatFailsLeavesTheTextToTheWindowsFonts) {
     panel->MakeOpenGLPanelNotCurrent();
 }
 
+// Set-ups over a target still standing keep the context that was current before the first: the
+// clean-up makes it current again, and so does a set-up that fails.
+TEST_F(OpenGLPanelTest, SetUpsOverAStandingTargetKeepTheContextCurrentBeforeThem) {
+    TOpenGLPanel* panel = AddPanel();
+    ASSERT_TRUE(panel->MakeOpenGLPanelCurrent());
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    panel->CleanupPaintToDIB();
+    EXPECT_EQ(wglGetCurrentContext(), panel->RenderContext());
+    ASSERT_EQ(panel->SetupPaintToDIB(400, 0, nullptr, 0), 0);
+    EXPECT_EQ(panel->SetupPaintToDIB(0, 0, nullptr, 0), -1);
+    EXPECT_EQ(wglGetCurrentContext(), panel->RenderContext());
+    panel->MakeOpenGLPanelNotCurrent();
+}
+
 TEST_F(OpenGLPanelTest, FailedSetUpIsReportedAndPaintingStillRuns) {
     int painted = 0;
     TOpenGLPanel* panel = AddPanel([&](TOpenGLPanel* p) {

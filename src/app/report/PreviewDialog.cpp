@@ -17,6 +17,7 @@
 #include "UiPanel.h"
 #include "UiSpacer.h"
 #include "cl_dialogs.h"
+#include "cl_except.h"
 #include "cl_extctrls.h"
 #include "cl_imagelist.h"
 #include "cl_number.h"
@@ -389,8 +390,7 @@ void TfrmPrintPreview::ShowCurrentPage() {
                                  printer->Printers()->Strings(printer->PrinterIndex()));
     TotalPagesLabel->SetCaption(IntToStr(static_cast<int>(Pages.size())));
     CurrPageEdit->SetText(IntToStr(PageIndex + 1));
-    if (PageIndex >= 0 && PageIndex < static_cast<int>(Pages.size()))
-        PageBitmap()->Assign(Pages[PageIndex].get());
+    PageBitmap()->Assign(ListItem(Pages, PageIndex).get());
     ZoomComboBoxChange(ZoomComboBox);
     imgPage->Invalidate();
 }
@@ -398,6 +398,9 @@ void TfrmPrintPreview::ShowCurrentPage() {
 // A sheet wider than the view starts where the scrolled width starts, which lies left of the
 // view by the scroll position.
 void TfrmPrintPreview::CenterPage() {
+    // The scroll box shows its bars only with its window: without one (before the first showing)
+    // its client width would leave out the bar that the sheet is about to need.
+    ScrollBox1->HandleNeeded();
     const int clientWidth = ScrollBox1->ClientWidth();
     const int left = clientWidth > pnlPage->Width() ? (clientWidth - pnlPage->Width()) / 2
                                                     : -ScrollBox1->HorzScrollBar()->Position();
@@ -463,7 +466,7 @@ void TfrmPrintPreview::ZoomComboBoxChange(TObject*) {
     // Above 100 % the pages painted for 100 % are enlarged.
     const double painting = std::min(zoom, 1.0);
     if (zoomedAt_ != painting) PaintPagesAt(painting);
-    const bool painted = PageIndex < static_cast<int>(zoomedPages_.size());
+    const bool painted = PageIndex >= 0 && PageIndex < static_cast<int>(zoomedPages_.size());
     pageImage_->SetPaintedPage(painted ? zoomedPages_[PageIndex].get() : nullptr);
     CenterPage();
     UpdateZoomButtons();
