@@ -53,6 +53,9 @@ class Preview : public ::testing::Test {
 protected:
     void SetUp() override {
         DefaultReportPreferences();
+        // The chart filled from the default test, whatever an earlier test left in it.
+        ShowTest(ShownTestSpec{});
+        FeedShownTest();
         Boxes().clear();
         Hooks().ExecuteDialog = [this](TCommonDialog& dialog) {
             ++dialogs_;

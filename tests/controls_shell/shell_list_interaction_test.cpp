@@ -255,6 +255,12 @@ TEST_F(ShellListInteractionTest, ADragOverTheDesktopsEmptySpaceGoesToItsDirector
     list->Folder()->SetIdList(nullptr);
     Application->ProcessMessages();
     ASSERT_TRUE(IsDesktopIdList(list->CurrentFolderIdList()));
+    // The desktop shows what the user's own folder holds, and the columns may be as wide as
+    // an earlier list left them: the list grows until its items leave space below them.
+    const int count = list->Items()->Count();
+    const int itemsBottom = count ? list->Items()->Item(count - 1)->DisplayRect(drBounds).Bottom : 0;
+    list->SetHeight(list->Height() + std::max(0, itemsBottom + 40 - list->ClientHeight()));
+    Application->ProcessMessages();
     const TPoint client(250, list->ClientHeight() - 5);
     ASSERT_EQ(nullptr, list->GetItemAt(client.X, client.Y));
     const TPoint space = list->ClientToScreen(client);
