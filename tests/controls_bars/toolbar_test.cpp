@@ -57,6 +57,16 @@ protected:
         }
         return toolbar;
     }
+    // A classic bar too narrow for its three items, laid out in one row: its shown chevron.
+    TUiToolbarPopupButton* ClassicBarWithChevron() {
+        AddToolbar(150, {60, 60, 60});
+        toolbar->SetVisualStyle(vsClassic);
+        toolbar->SetWrapControls(false);
+        toolbar->PositionControls();
+        toolbar->Realign();
+        Application->ProcessMessages();
+        return toolbar->Chevron();
+    }
     // The toolbar of a form read back from a stream.
     static TUiToolbar* BarOf(TForm* copy) {
         return dynamic_cast<TUiToolbar*>(copy->FindComponent("Bar"));
@@ -223,14 +233,8 @@ TEST_F(ToolbarTest, NonWrappingToolbarShowsTheChevronFromTheLastLayout) {
 }
 
 TEST_F(ToolbarTest, ChevronIsDrawnDownOnlyWhilePressedOverIt) {
-    AddToolbar(150, {60, 60, 60});
-    toolbar->SetVisualStyle(vsClassic);
-    toolbar->SetWrapControls(false);
-    toolbar->PositionControls();
-    toolbar->Realign();
-    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    TUiToolbarPopupButton* chevron = ClassicBarWithChevron();
     ASSERT_NE(chevron, nullptr);
-    Application->ProcessMessages();
     HWND window = chevron->WindowHandle();
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_TRUE(chevron->IsDown());
@@ -259,14 +263,8 @@ TEST_F(ToolbarTest, ChevronIsDrawnDownOnlyWhilePressedOverIt) {
 // A press whose release will not reach the chevron (another window takes the mouse, or the
 // system cancels the mode) leaves it up and armed no more.
 TEST_F(ToolbarTest, ChevronPressEndsWhenTheMouseIsTakenAway) {
-    AddToolbar(150, {60, 60, 60});
-    toolbar->SetVisualStyle(vsClassic);
-    toolbar->SetWrapControls(false);
-    toolbar->PositionControls();
-    toolbar->Realign();
-    TUiToolbarPopupButton* chevron = toolbar->Chevron();
+    TUiToolbarPopupButton* chevron = ClassicBarWithChevron();
     ASSERT_NE(chevron, nullptr);
-    Application->ProcessMessages();
     HWND window = chevron->WindowHandle();
     const std::pair<const char*, std::function<void()>> losses[] = {
         {"capture taken", [this] { SetCapture(form->Handle()); }},

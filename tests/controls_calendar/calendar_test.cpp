@@ -50,6 +50,15 @@ protected:
         ADD_FAILURE() << "no cell for " << DateToStr(date).c_str();
         return TPoint(0, 0);
     }
+    // The colour the screen shows at a client point, once pending messages have run.
+    TColor ShownColourAt(TPoint at) {
+        Pump();
+        const WindowShot shot(calendar);
+        const TPoint origin = calendar->ClientOrigin();
+        RECT window;
+        GetWindowRect(calendar->Handle(), &window);
+        return shot.At(origin.X - window.left + at.X, origin.Y - window.top + at.Y);
+    }
     static TPoint Middle(const TRect& r) {
         return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
@@ -412,14 +421,7 @@ TEST_F(CalendarTest, AHeldArrowStopsWhenTheCalendarLosesTheMouse) {
 // application, and the button no longer looks pressed under the mouse.
 TEST_F(CalendarTest, AReleaseWhoseClickHandlerRaisesStillEndsThePress) {
     const TRect today = Area(caTodayButton);
-    auto topLeft = [&] {
-        Pump();
-        const WindowShot shot(calendar);
-        const TPoint origin = calendar->ClientOrigin();
-        RECT window;
-        GetWindowRect(calendar->Handle(), &window);
-        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
-    };
+    auto topLeft = [&] { return ShownColourAt(today.TopLeft()); };
     const TColor raised = topLeft();
     std::vector<AnsiString> reported;
     Application->OnException = [&](TObject*, Exception* e) { reported.push_back(e->Message()); };
@@ -736,14 +738,7 @@ TEST_F(CalendarTest, TheMonthMenuMovesTheViewToTheChosenMonth) {
 // A button shows pressed only while it is pressed and the mouse is over it.
 TEST_F(CalendarTest, AButtonLooksPressedOnlyWhileTheMouseIsOnIt) {
     const TRect today = Area(caTodayButton);
-    auto topLeft = [&] {
-        Pump();
-        const WindowShot shot(calendar);
-        const TPoint origin = calendar->ClientOrigin();
-        RECT window;
-        GetWindowRect(calendar->Handle(), &window);
-        return shot.At(origin.X - window.left + today.Left, origin.Y - window.top + today.Top);
-    };
+    auto topLeft = [&] { return ShownColourAt(today.TopLeft()); };
     const TColor raised = topLeft();
     Press(Middle(today));
     EXPECT_NE(topLeft(), raised) << "pressed";
