@@ -6,14 +6,22 @@
 set -u
 table=${WINE_LANE_TABLE:?in-lane.sh runs inside scripts/with-wine.sh}
 taken=75
+# The command's output goes through a file, shown once it has ended: a Wine process it started
+# (the desktop's explorer) inherits the output and may outlive it, and would keep ctest waiting
+# for the end of a pipe.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
 while :; do
   for settings in "$table"/*.env; do
     # The lock is held by flock itself, not by the command: what the command leaves running
     # (a Wine service it started) does not keep the lane.
     flock --nonblock --close --conflict-exit-code $taken "${settings%.env}.lock" \
-      bash -c '. "$0" && exec "$@"' "$settings" "$@"
+      bash -c '. "$0" && exec "$@"' "$settings" "$@" >"$output" 2>&1
     status=$?
-    [ $status -eq $taken ] || exit $status
+    if [ $status -ne $taken ]; then
+      cat "$output"
+      exit $status
+    fi
   done
   sleep 0.2
 done
