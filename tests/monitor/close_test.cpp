@@ -2,6 +2,7 @@
 // by a message its own pump services, a reader that cannot be started, and a write the line
 // does not take.
 #include "monitor_link.h"
+#include "raised_by.h"
 
 #include <windows.h>
 
@@ -201,17 +202,17 @@ TEST(SerialWrite, AWriteTheLineDoesNotTakeEndsWithSendTimeoutWithinItsBound) {
     com->ComInit();
     ASSERT_TRUE(com->Open());
     const Bytes request{0xAA, 0x08, 0x00, 0x46, 0x99, 0, 0, 0, 0, 0x91, 0x01};
-    AnsiString failure;
+    std::string failure;
     DWORD elapsed = 0;
     int written = 0;
-    for (; written < 20000 && failure.IsEmpty(); ++written) {
+    for (; written < 20000 && failure.empty(); ++written) {
         const DWORD start = GetTickCount();
-        failure = ExceptionText([&] { com->Write(request.data(), 11); });
+        failure = RaisedBy([&] { com->Write(request.data(), 11); });
         if (failure == "(nothing raised)") failure = "";
         elapsed = GetTickCount() - start;
     }
     EXPECT_GT(written, 100) << "the line took writes before it filled";
-    EXPECT_EQ(failure, AnsiString("Send Timeout"));
+    EXPECT_EQ(failure, "Send Timeout");
     EXPECT_GE(elapsed, 1833u - 20u);
     EXPECT_LT(elapsed, 1833u + 500u + 300u);
     TObject::Free(com);

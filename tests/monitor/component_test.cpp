@@ -1,6 +1,7 @@
 // The serial port component on its own: settings refused while open, opening failures, writes
 // on a closed port, and the PIN rule of the monitor object.
 #include "monitor_link.h"
+#include "raised_by.h"
 
 #include <windows.h>
 
@@ -42,8 +43,8 @@ TEST_F(SerialComponent, DefaultsAndClosedPortBehaviour) {
     EXPECT_EQ(com->GetPacketSize(), 0xFFFFFFFFu);
     com->Write("abc");
     EXPECT_EQ(com->ErrorText(), AnsiString("Com not initialized."));
-    EXPECT_EQ(ExceptionText([&] { com->SetDtr(true); }), AnsiString("Initialize port before setting DTR"));
-    EXPECT_EQ(ExceptionText([&] { com->SetRts(true); }), AnsiString("Set Serial port before Starting"));
+    EXPECT_EQ(RaisedBy([&] { com->SetDtr(true); }), std::string("Initialize port before setting DTR"));
+    EXPECT_EQ(RaisedBy([&] { com->SetRts(true); }), std::string("Set Serial port before Starting"));
 }
 
 // Closing keeps the flag of the last opening; a write on the closed port clears it.
@@ -142,11 +143,11 @@ TEST_F(SerialComponent, WaitForBlocksWithoutDispatchingMessages) {
 TEST_F(SerialComponent, StopBitRuleHoldsEvenWhileClosed) {
     com->SetDataBits(5);
     com->SetStopBits(s1_5);
-    const AnsiString text = "1.5 Stop Bits with 6,7, or 8 Data Bits is an invalid combination";
-    EXPECT_EQ(ExceptionText([&] { com->SetDataBits(6); }), text);
+    const std::string text = "1.5 Stop Bits with 6,7, or 8 Data Bits is an invalid combination";
+    EXPECT_EQ(RaisedBy([&] { com->SetDataBits(6); }), text);
     com->SetStopBits(s1);
     com->SetDataBits(8);
-    EXPECT_EQ(ExceptionText([&] { com->SetStopBits(s1_5); }), text);
+    EXPECT_EQ(RaisedBy([&] { com->SetStopBits(s1_5); }), text);
 }
 
 // A failed opening clears the flag of the one before and leaves the port closed with port 0.
@@ -183,7 +184,7 @@ TEST_F(SerialComponent, OpenPortRefusesLineSettingsButTakesTheBaudRate) {
         {[&] { com->SetDtrControl(dtrEnable); }, "Dtr control can only be set before ComInit()!"},
         {[&] { com->SetRtsControl(rtsEnable); }, "Rts control can only be set before ComInit()!"},
     };
-    for (const auto& [setter, text] : refusals) EXPECT_EQ(ExceptionText(setter), AnsiString(text));
+    for (const auto& [setter, text] : refusals) EXPECT_EQ(RaisedBy(setter), std::string(text));
     EXPECT_EQ(com->Port(), 5u);
     com->ComClose();
     EXPECT_FALSE(com->Open());
@@ -303,20 +304,20 @@ TEST(MonitorObject, DemonstrationRecord) {
 TEST(MonitorObject, ComInitOnAMissingPortTellsTheCaller) {
     TRadon* radon = new TRadon(nullptr);
     radon->SetPortA(42);
-    EXPECT_EQ(ExceptionText([&] { radon->ComInit(); }), AnsiString("Set Serial port before Starting"));
+    EXPECT_EQ(RaisedBy([&] { radon->ComInit(); }), std::string("Set Serial port before Starting"));
     TObject::Free(radon);
 }
 
 // A line has no speed of 0 (a write's time-out is the time its bytes take at the speed): it is
 // refused like any speed the port does not take, open or closed, and the speed stays.
 TEST_F(SerialComponent, ASpeedOfZeroIsRefused) {
-    const AnsiString refusal = "Baud rate cannot be set!";
-    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    const std::string refusal = "Baud rate cannot be set!";
+    EXPECT_EQ(RaisedBy([&] { com->SetBaud(0); }), refusal);
     EXPECT_EQ(com->Baud(), 9600u);
     com->SetPortA(5);
     com->ComInit();
     ASSERT_TRUE(com->Open());
-    EXPECT_EQ(ExceptionText([&] { com->SetBaud(0); }), refusal);
+    EXPECT_EQ(RaisedBy([&] { com->SetBaud(0); }), refusal);
     EXPECT_EQ(com->Baud(), 9600u);
     EXPECT_EQ(PortState(com->PortHandle()).BaudRate, 9600u);
 }

@@ -2,6 +2,7 @@
 // and the reader's reports of CTS, DSR, RING and RLSD. A pseudo-terminal neither drives nor
 // reports lines, so stand-ins take the place of the two system calls.
 #include "monitor_link.h"
+#include "raised_by.h"
 
 #include <windows.h>
 
@@ -105,10 +106,10 @@ TEST_F(ModemLines, SetDtrAndSetRtsDriveTheLinesUnlessHandshakeOwnsThem) {
     com->SetRtsControl(rtsHandshake);
     com->ComInit();
     ASSERT_TRUE(com->Open());
-    EXPECT_EQ(ExceptionText([&] { com->SetDtr(true); }),
-              AnsiString("Can't set DTR when DtrControl is dtrHandshake"));
-    EXPECT_EQ(ExceptionText([&] { com->SetRts(false); }),
-              AnsiString("Can't set RTS when RtsControl is rtsHandshake"));
+    EXPECT_EQ(RaisedBy([&] { com->SetDtr(true); }),
+              std::string("Can't set DTR when DtrControl is dtrHandshake"));
+    EXPECT_EQ(RaisedBy([&] { com->SetRts(false); }),
+              std::string("Can't set RTS when RtsControl is rtsHandshake"));
     EXPECT_TRUE(escapes.empty());
     EXPECT_FALSE(com->Dtr());
     EXPECT_TRUE(com->Rts()) << "a refused setting keeps the last value";
@@ -156,9 +157,9 @@ TEST_F(ModemLines, ResetSequenceDrivesItsThreeLineChangesAndRestoresTheSpeed) {
 
 TEST_F(ModemLines, LoaderSequencesRefusedByAClosedPortOrHandshakeChangeNothing) {
     radon = new TRadon(nullptr);
-    const AnsiString closed = "Initialize port before setting DTR";
-    EXPECT_EQ(ExceptionText([&] { radon->BSLEntrySequence(); }), closed);
-    EXPECT_EQ(ExceptionText([&] { radon->StandardRESETSequence(); }), closed);
+    const std::string closed = "Initialize port before setting DTR";
+    EXPECT_EQ(RaisedBy([&] { radon->BSLEntrySequence(); }), closed);
+    EXPECT_EQ(RaisedBy([&] { radon->StandardRESETSequence(); }), closed);
     TObject::Free(radon);
 
     sim = std::make_unique<MonitorSimulator>(6, SimMonitor{});
@@ -167,11 +168,11 @@ TEST_F(ModemLines, LoaderSequencesRefusedByAClosedPortOrHandshakeChangeNothing) 
     radon->SetPortA(5);
     radon->SetBaud(57600);
     radon->SetDtrControl(dtrHandshake);
-    const AnsiString handshake = "Can't set DTR when DtrControl is dtrHandshake";
-    EXPECT_EQ(ExceptionText([&] { radon->ComInit(); }), handshake);
+    const std::string handshake = "Can't set DTR when DtrControl is dtrHandshake";
+    EXPECT_EQ(RaisedBy([&] { radon->ComInit(); }), handshake);
     ASSERT_TRUE(radon->Open());
     escapes.clear();
-    EXPECT_EQ(ExceptionText([&] { radon->StandardRESETSequence(); }), handshake);
+    EXPECT_EQ(RaisedBy([&] { radon->StandardRESETSequence(); }), handshake);
     EXPECT_TRUE(escapes.empty());
     EXPECT_EQ(PortBaud(radon->PortHandle()), 57600u);
 }

@@ -9,16 +9,6 @@
 #include "Radon.h"
 #include "monitor_simulator.h"
 
-// Runs `operation`; the message of the class library exception it raised, or "(nothing raised)".
-template <class F> AnsiString ExceptionText(F operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 class MonitorLink : public ::testing::Test {
 protected:
     void TearDown() override;
